@@ -1,0 +1,36 @@
+#include "db/dialect.h"
+
+namespace vurn::db::dialect {
+
+QString escapeLike(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_') out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+QString containsPattern(const QString& text) { return u'%' + escapeLike(text) + u'%'; }
+QString startsWithPattern(const QString& text) { return escapeLike(text) + u'%'; }
+
+QString likeClause(Engine e, const QString& column) {
+    return column + (e == Engine::Postgres ? QStringLiteral(" ILIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ? ESCAPE '\\'"));
+}
+
+QString yearOf(Engine e, const QString& column) {
+    if (e == Engine::Postgres) return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS INTEGER)").arg(column);
+    return QStringLiteral("CAST(strftime('%Y', %1) AS INTEGER)").arg(column);
+}
+
+QString monthOf(Engine e, const QString& column) {
+    if (e == Engine::Postgres) return QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS INTEGER)").arg(column);
+    return QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(column);
+}
+
+void lockTableForWrite(const Connection& c, const QString& table) {
+    if (c.isPostgres()) c.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
+}
+
+}  // namespace vurn::db::dialect

@@ -1,0 +1,29 @@
+#pragma once
+// The few places where the two engines really differ. Column names passed in
+// come from fixed lists in the code, never from typed text.
+
+#include "db/connection.h"
+
+#include <QString>
+
+namespace vurn::db::dialect {
+
+// Escapes the LIKE wildcards and the escape character itself, so typed text
+// matches literally. Use with likeClause(), which declares the escape.
+QString escapeLike(const QString& text);
+QString containsPattern(const QString& text);    // "%text%"
+QString startsWithPattern(const QString& text);  // "text%"
+
+// "<column> ILIKE ? ESCAPE '\'" on PostgreSQL, "<column> LIKE ? ESCAPE '\'"
+// on SQLite (whose LIKE already ignores case).
+QString likeClause(Engine e, const QString& column);
+
+// Year and month of a business-date column, as integers.
+QString yearOf(Engine e, const QString& column);
+QString monthOf(Engine e, const QString& column);
+
+// Locks a table against concurrent writers for the rest of the transaction.
+// SQLite needs nothing: the transaction already holds the database's write lock.
+void lockTableForWrite(const Connection& c, const QString& table);
+
+}  // namespace vurn::db::dialect

@@ -1,0 +1,148 @@
+#include "db/money.h"
+
+#include <cstdlib>
+#include <limits>
+
+namespace vurn {
+namespace {
+
+using i128 = __int128;
+
+constexpr std::int64_t pow10(int n) {
+    std::int64_t p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+// Divides n by d (d > 0) and rounds the quotient as asked.
+i128 divRound(i128 n, i128 d, Rounding r) {
+    bool neg = n < 0;
+    i128 a = neg ? -n : n;
+    i128 q = a / d;
+    i128 rem = a % d;
+    i128 twice = rem * 2;
+    if (twice > d) {
+        ++q;
+    } else if (twice == d) {
+        if (r == Rounding::HalfAwayFromZero || (q % 2) != 0) ++q;
+    }
+    return neg ? -q : q;
+}
+
+bool fits(i128 v) {
+    return v >= std::numeric_limits<std::int64_t>::min() && v <= std::numeric_limits<std::int64_t>::max();
+}
+
+}  // namespace
+
+std::optional<Money> Money::parse(QStringView text, QString* error) {
+    auto fail = [&](const QString& why) -> std::optional<Money> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    QStringView t = text.trimmed();
+    if (t.isEmpty()) return fail(QStringLiteral("empty amount"));
+    bool neg = false;
+    qsizetype i = 0;
+    if (t[0] == u'-' || t[0] == u'+') {
+        neg = t[0] == u'-';
+        ++i;
+    }
+    i128 whole = 0;
+    i128 frac = 0;  // first five fraction digits, for rounding
+    int fracDigits = 0;
+    bool sticky = false;  // any non-zero digit beyond the fifth
+    bool seenPoint = false;
+    int digits = 0;
+    for (; i < t.size(); ++i) {
+        QChar c = t[i];
+        if (c == u'.') {
+            if (seenPoint) return fail(QStringLiteral("more than one decimal point"));
+            seenPoint = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9') return fail(QStringLiteral("not a number: %1").arg(text.toString()));
+        int d = c.unicode() - u'0';
+        ++digits;
+        if (!seenPoint) {
+            whole = whole * 10 + d;
+            if (whole > i128(std::numeric_limits<std::int64_t>::max() / kScale)) return fail(QStringLiteral("amount too large"));
+        } else if (fracDigits < 5) {
+            frac = frac * 10 + d;
+            ++fracDigits;
+        } else if (d != 0) {
+            sticky = true;
+        }
+    }
+    if (digits == 0) return fail(QStringLiteral("not a number: %1").arg(text.toString()));
+    while (fracDigits < 5) {
+        frac *= 10;
+        ++fracDigits;
+    }
+    // frac now holds five digits: round the fifth away, half to even.
+    i128 q = frac / 10;
+    int last = int(frac % 10);
+    if (last > 5 || (last == 5 && (sticky || (q % 2) != 0))) ++q;
+    i128 v = whole * kScale + q;
+    if (neg) v = -v;
+    if (!fits(v)) return fail(QStringLiteral("amount too large"));
+    return Money(std::int64_t(v));
+}
+
+Money Money::of(const char* text) {
+    auto m = parse(QString::fromUtf8(text));
+    if (!m) std::abort();
+    return *m;
+}
+
+Money Money::times(Money o, Rounding r) const {
+    i128 p = i128(v_) * i128(o.v_);
+    return Money(std::int64_t(divRound(p, kScale, r)));
+}
+
+std::optional<Money> Money::dividedBy(Money o, Rounding r) const {
+    if (o.v_ == 0) return std::nullopt;
+    i128 n = i128(v_) * kScale;
+    i128 d = o.v_;
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    return Money(std::int64_t(divRound(n, d, r)));
+}
+
+Money Money::rounded(int decimals, Rounding r) const {
+    if (decimals >= 4) return *this;
+    if (decimals < 0) decimals = 0;
+    std::int64_t unit = pow10(4 - decimals);
+    return Money(std::int64_t(divRound(v_, unit, r) * unit));
+}
+
+QString Money::toString(int decimals) const {
+    if (decimals > 4) decimals = 4;
+    if (decimals < 0) decimals = 0;
+    Money m = rounded(decimals, Rounding::HalfAwayFromZero);
+    std::int64_t a = m.v_ < 0 ? -m.v_ : m.v_;
+    QString s = QString::number(a / kScale);
+    if (decimals > 0) {
+        std::int64_t f = (a % kScale) / pow10(4 - decimals);
+        s += u'.' + QString::number(f).rightJustified(decimals, u'0');
+    }
+    if (m.v_ < 0) s.prepend(u'-');
+    return s;
+}
+
+QString Money::toPlainString() const {
+    QString s = toString(4);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0')) s.chop(1);
+        if (s.endsWith(u'.')) s.chop(1);
+    }
+    return s;
+}
+
+QString formatAmount(Money m) { return m.toString(2); }
+QString formatQuantity(Money m) { return m.toString(4); }
+QString formatPrice(Money m) { return m.toString(3); }
+
+}  // namespace vurn

@@ -1,0 +1,72 @@
+#pragma once
+// Exact money: quantities, prices, amounts and factors are counted in
+// ten-thousandths in a 64-bit integer, the same in memory and in both
+// database engines. Never a double for a stored value.
+
+#include <QString>
+#include <QStringView>
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+namespace vurn {
+
+enum class Rounding {
+    HalfEven,      // the stored type's own rounding to four decimals
+    HalfAwayFromZero,
+};
+
+class Money {
+public:
+    static constexpr std::int64_t kScale = 10000;  // four decimals
+
+    constexpr Money() = default;
+    static constexpr Money fromRaw(std::int64_t tenThousandths) { return Money(tenThousandths); }
+    static constexpr Money fromInt(std::int64_t whole) { return Money(whole * kScale); }
+
+    // Parses typed text exactly: optional blanks, optional sign, digits with at
+    // most one decimal point ("12", "-3.5", ".25", "1,234.5" is refused).
+    // More than four decimals are rounded half to even, as the stored type does.
+    // Returns nothing and sets *error for anything else.
+    static std::optional<Money> parse(QStringView text, QString* error = nullptr);
+    // Convenience for literals in code and tests; aborts on bad text.
+    static Money of(const char* text);
+
+    constexpr std::int64_t raw() const { return v_; }
+    constexpr bool isZero() const { return v_ == 0; }
+    constexpr bool isNegative() const { return v_ < 0; }
+    constexpr Money abs() const { return Money(v_ < 0 ? -v_ : v_); }
+
+    constexpr Money operator-() const { return Money(-v_); }
+    constexpr Money operator+(Money o) const { return Money(v_ + o.v_); }
+    constexpr Money operator-(Money o) const { return Money(v_ - o.v_); }
+    Money& operator+=(Money o) { v_ += o.v_; return *this; }
+    Money& operator-=(Money o) { v_ -= o.v_; return *this; }
+    constexpr auto operator<=>(const Money&) const = default;
+
+    // Product and quotient, rounded to four decimals (half to even unless told).
+    Money times(Money o, Rounding r = Rounding::HalfEven) const;
+    // Quotient; nothing when dividing by zero.
+    std::optional<Money> dividedBy(Money o, Rounding r = Rounding::HalfEven) const;
+
+    // Rounds to the given number of decimals (0..4).
+    Money rounded(int decimals, Rounding r) const;
+
+    // Plain decimal text with the given number of decimals ("1234.50"),
+    // rounding half away from zero as the display formats do.
+    QString toString(int decimals) const;
+    // Shortest exact decimal text ("12.5", "3", "-0.0001").
+    QString toPlainString() const;
+
+private:
+    constexpr explicit Money(std::int64_t v) : v_(v) {}
+    std::int64_t v_ = 0;
+};
+
+// Display formats used by every list, grid and print.
+QString formatAmount(Money m);    // "0.00"
+QString formatQuantity(Money m);  // "0.0000"
+QString formatPrice(Money m);     // "0.000"
+
+}  // namespace vurn

@@ -1,0 +1,87 @@
+#pragma once
+// The schema catalogue: every table and view of the system file, the common
+// database and an account-set database, as data. The DDL of both engines is
+// generated from it, so the creation tool, account-set creation and the
+// embedded files all build the same tables, columns in the same order.
+
+#include "db/connection.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace vurn::db {
+
+enum class ColumnType {
+    Identity,   // the row number ID, first column, the primary key
+    Text,       // varchar(width)
+    Money,      // quantities, prices, amounts, factors: ten-thousandths in a 64-bit integer
+    Flag,       // yes/no as SMALLINT 0/1
+    Int,        // counts, levels, years, months, codes
+    Date,       // business date
+    Timestamp,  // date and time of an action
+};
+
+struct ColumnDef {
+    QString name;
+    ColumnType type;
+    int width = 0;  // Text only
+};
+
+struct TableDef {
+    QString name;
+    std::vector<ColumnDef> columns;
+    // Print and report tables: private to each connection of the common database.
+    bool perConnection = false;
+};
+
+struct ViewDef {
+    QString name;
+    QString select;  // the view's SELECT, in the subset both engines share
+};
+
+struct IndexDef {
+    QString name;
+    QString table;
+    QStringList columns;
+    bool unique = true;
+};
+
+enum class DatabaseKind {
+    System,      // DBSQL, DBINI, SYSINI
+    Common,      // operators, account sets, master tables, print and report tables
+    AccountSet,  // vouchers, stock book, plans, accounts, copies of the master tables
+};
+
+// Tables in creation order.
+const std::vector<TableDef>& systemTables();
+const std::vector<TableDef>& commonTables();
+const std::vector<TableDef>& accountSetTables();
+const std::vector<ViewDef>& commonViews();
+const std::vector<IndexDef>& commonIndexes();
+const std::vector<IndexDef>& accountSetIndexes();
+
+const std::vector<TableDef>& tablesOf(DatabaseKind kind);
+const TableDef* findTable(DatabaseKind kind, const QString& name);  // case-insensitive
+
+// DDL for one table; temporary for the per-connection copies.
+QString createTableSql(Engine e, const TableDef& t, bool temporary = false);
+QString createViewSql(const ViewDef& v, bool temporary = false);
+QString createIndexSql(const IndexDef& i);
+
+// Each runs in one transaction: a failure leaves no table behind.
+// The common database: its tables, views and indexes.
+void createCommonSchema(Connection& c);
+// An account-set database: its 40 tables and indexes.
+void createAccountSetSchema(Connection& c);
+// The system file (always SQLite): the system tables and, since in embedded
+// mode the same file is the common database, the common tables too.
+void createSystemFileSchema(Connection& c);
+
+// Creates the print and report tables and the print views as temporary
+// objects of this connection, so that two workstations printing at once
+// never see each other's rows. Called whenever a common database opens.
+void createPerConnectionTables(Connection& c);
+
+}  // namespace vurn::db

@@ -1,0 +1,85 @@
+#pragma once
+// The one working session of the main program: the installation's database
+// mode, the server, the operator logged in to an account set with its period,
+// book currency and exchange factor, and the run-time settings. Every window
+// and procedure reads these values here; the status bar only displays them.
+
+#include "db/money.h"
+
+#include <QString>
+
+namespace vurn {
+
+// The twelve status-bar panels, addressed by their index (1-based).
+enum StatusPanel : int {
+    OperatorCaptionPanel = 1,
+    OperatorPanel = 2,
+    SetNamePanel = 3,
+    PeriodCaptionPanel = 4,
+    PeriodPanel = 5,
+    ClockCaptionPanel = 6,
+    ClockPanel = 7,
+    SloganPanel = 8,
+    ServerPanel = 9,
+    ServerUserPanel = 10,
+    ServerPasswordPanel = 11,
+    SetCodePanel = 12,
+};
+constexpr int kStatusPanelCount = 12;
+
+struct Session {
+    // Database mode: "1" server (PostgreSQL), anything else the embedded files.
+    QString DbKind;
+    bool isServerMode() const { return DbKind == QLatin1String("1"); }
+
+    // Server mode: host (optionally "host:port", "(local)" for the local server)
+    // and login. The password is never kept here: it lives in PostgreSQL's own
+    // password file, read by the client library.
+    QString ServerName;
+    QString ServerUser;
+
+    QString OperatorName;  // XTUSER.MC of the operator logged in
+    QString OperatorCode;  // XTUSER.BH
+    bool OperatorIsAdministrator = false;  // recognised by the operator record (built-in 999)
+
+    QString CurSetCode;  // ZT.BH as decimal digits
+    QString CurSetName;
+    QString CurYear;     // decimal digits
+    QString CurMonth;    // 1 to 12, no leading zero
+    QString StartYear;
+    QString StartMonth;
+    QString BaseCurrency;
+    Money ExchangeFactor = Money::fromInt(1);
+
+    int PasswordFailures = 0;
+    int RelogPending = 0;
+
+    // Run-time settings (SYSINI).
+    bool CustomBackupPath = false;
+    QString BackupPath;
+    bool ShowZeroRows = false;
+    bool CustomColors = false;
+    QString GridColor1;
+    QString GridColor2;
+    QString GridColor3;
+    bool AutoStart = false;
+    bool AutoResolution = false;
+    QString SkinFile;
+
+    // The statement of the data operation under way (shown in error reports).
+    QString SqlText;
+
+    // Clock text for panel 7, kept by the main window's timer.
+    QString ClockText;
+
+    // "2003-8": the period as the period panel shows it.
+    QString periodText() const;
+    // The period year and month as numbers (0 when not set).
+    int periodYear() const { return CurYear.toInt(); }
+    int periodMonth() const { return CurMonth.toInt(); }
+
+    // Text of a status-bar panel (1..12), derived from the values above.
+    QString panelText(int panel) const;
+};
+
+}  // namespace vurn

@@ -1,0 +1,241 @@
+#include "db/connection.h"
+#include "db/databases.h"
+#include "db/dialect.h"
+#include "db/schema.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vurn;
+using namespace vurn::db;
+
+namespace {
+
+class EngineTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        scratch_ = std::make_unique<test::ScratchDatabase>(GetParam());
+        c_ = scratch_->connect();
+        c_.exec(QStringLiteral("CREATE TABLE T (ID INTEGER, NAME VARCHAR(50), AMOUNT BIGINT, FLAG SMALLINT, DAY %1, AT %2)")
+                    .arg(GetParam() == Engine::Postgres ? "DATE" : "TEXT", GetParam() == Engine::Postgres ? "TIMESTAMP" : "TEXT"));
+    }
+    int count() const { return c_.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(); }
+    std::unique_ptr<test::ScratchDatabase> scratch_;
+    Connection c_;
+};
+
+TEST_P(EngineTest, ValuesRoundTripThroughBoundParameters) {
+    const QString quoteAndSemicolon = QStringLiteral("O'Neil'); DROP TABLE T; --水泥");
+    c_.exec(QStringLiteral("INSERT INTO T(ID, NAME, AMOUNT, FLAG, DAY, AT) VALUES(?, ?, ?, ?, ?, ?)"),
+            {1, quoteAndSemicolon, Money::of("-1234.5678"), Flag{true}, QDate(2026, 12, 31),
+             QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))});
+    c_.exec(QStringLiteral("INSERT INTO T(ID, NAME, AMOUNT, FLAG, DAY, AT) VALUES(?, ?, ?, ?, ?, ?)"),
+            {2, Null{}, Null{}, Null{}, QDate(), QDateTime()});
+
+    Statement q(c_, QStringLiteral("SELECT ID, NAME, AMOUNT, FLAG, DAY, AT FROM T ORDER BY ID"), {});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text("NAME"), quoteAndSemicolon);
+    EXPECT_EQ(q.money("amount"), Money::of("-1234.5678"));
+    EXPECT_TRUE(q.flag("FLAG"));
+    EXPECT_EQ(q.date("DAY"), QDate(2026, 12, 31));
+    EXPECT_EQ(q.text("DAY"), QStringLiteral("2026-12-31"));
+    EXPECT_EQ(q.timestamp("AT"), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    ASSERT_TRUE(q.next());
+    // NULL reads as empty, zero, false and an invalid date; the row is not lost.
+    EXPECT_TRUE(q.isNull("NAME"));
+    EXPECT_EQ(q.text("NAME"), QString());
+    EXPECT_EQ(q.money("AMOUNT"), Money());
+    EXPECT_FALSE(q.flag("FLAG"));
+    EXPECT_FALSE(q.date("DAY").isValid());
+    EXPECT_FALSE(q.next());
+
+    // A SUM comes back exact, whatever type the engine gives it.
+    c_.exec(QStringLiteral("INSERT INTO T(ID, AMOUNT) VALUES(3, ?)"), {Money::fromRaw(900719925474099)});
+    Statement s(c_, QStringLiteral("SELECT SUM(AMOUNT) FROM T"), {});
+    ASSERT_TRUE(s.next());
+    EXPECT_EQ(s.money(0), Money::fromRaw(900719925474099) + Money::of("-1234.5678"));
+}
+
+TEST_P(EngineTest, TransactionRollsBackUnlessCommitted) {
+    {
+        Transaction tx(c_);
+        c_.exec(QStringLiteral("INSERT INTO T(ID) VALUES(1)"));
+    }
+    EXPECT_EQ(count(), 0);
+    {
+        Transaction tx(c_);
+        c_.exec(QStringLiteral("INSERT INTO T(ID) VALUES(1)"));
+        {
+            Transaction inner(c_);
+            c_.exec(QStringLiteral("INSERT INTO T(ID) VALUES(2)"));
+        }  // the inner part alone is undone
+        {
+            Transaction inner(c_);
+            c_.exec(QStringLiteral("INSERT INTO T(ID) VALUES(3)"));
+            inner.commit();
+        }
+        tx.commit();
+    }
+    EXPECT_EQ(count(), 2);
+    // A failing statement inside a transaction throws and the guard undoes the rest.
+    try {
+        Transaction tx(c_);
+        c_.exec(QStringLiteral("INSERT INTO T(ID) VALUES(4)"));
+        c_.exec(QStringLiteral("INSERT INTO NO_SUCH_TABLE(ID) VALUES(5)"));
+        tx.commit();
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+        EXPECT_TRUE(e.sql().contains("NO_SUCH_TABLE"));
+    }
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_P(EngineTest, LikeMatchesTypedTextLiterally) {
+    int id = 0;
+    for (const char* n : {"50%水泥", "500水泥", "a_b", "axb", "Steel", "back\\slash"})
+        c_.exec(QStringLiteral("INSERT INTO T(ID, NAME) VALUES(?, ?)"), {++id, n});
+    auto matches = [&](const QString& pattern) {
+        QStringList out;
+        Statement q(c_, QStringLiteral("SELECT NAME FROM T WHERE ") + dialect::likeClause(c_.engine(), "NAME") + " ORDER BY ID", {pattern});
+        while (q.next()) out << q.text(0);
+        return out;
+    };
+    EXPECT_EQ(matches(dialect::containsPattern("50%")), QStringList{"50%水泥"});
+    EXPECT_EQ(matches(dialect::containsPattern("_")), QStringList{"a_b"});
+    EXPECT_EQ(matches(dialect::startsWithPattern("steel")), QStringList{"Steel"});
+    EXPECT_EQ(matches(dialect::containsPattern("k\\s")), QStringList{"back\\slash"});
+    EXPECT_EQ(matches(dialect::containsPattern("")).size(), 6);
+}
+
+TEST_P(EngineTest, YearAndMonthOfADate) {
+    c_.exec(QStringLiteral("INSERT INTO T(ID, DAY) VALUES(1, ?)"), {QDate(2026, 3, 9)});
+    Statement q(c_, QStringLiteral("SELECT %1, %2 FROM T").arg(dialect::yearOf(c_.engine(), "DAY"), dialect::monthOf(c_.engine(), "DAY")), {});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.integer(0), 2026);
+    EXPECT_EQ(q.integer(1), 3);
+    // Dates compare in order in both engines.
+    EXPECT_EQ(c_.scalar("SELECT COUNT(*) FROM T WHERE DAY>=? AND DAY<=?", {QDate(2026, 3, 9), QDate(2026, 3, 10)}).toInt(), 1);
+    EXPECT_EQ(c_.scalar("SELECT COUNT(*) FROM T WHERE DAY>?", {QDate(2026, 3, 9)}).toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EngineTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+TEST(ServerNames, ParseAsTyped) {
+    auto p = PgParams::fromServerName("db.example:6543", "sa", "x");
+    EXPECT_EQ(p.host, "db.example");
+    EXPECT_EQ(p.port, 6543);
+    EXPECT_EQ(p.user, "sa");
+    p = PgParams::fromServerName("(local)", "u", "x");
+    EXPECT_TRUE(p.host.isEmpty());
+    EXPECT_EQ(p.port, -1);
+    p = PgParams::fromServerName("10.0.0.5", "u", "x");
+    EXPECT_EQ(p.host, "10.0.0.5");
+    EXPECT_EQ(p.port, -1);
+    p = PgParams::fromConnectionString("host=127.0.0.1 port=5433 user=postgres dbname='a b'");
+    EXPECT_EQ(p.host, "127.0.0.1");
+    EXPECT_EQ(p.port, 5433);
+    EXPECT_EQ(p.database, "a b");
+}
+
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override { qputenv("VURNMAT_HOME", dir_.path().toUtf8()); }
+    void TearDown() override { qunsetenv("VURNMAT_HOME"); }
+    QTemporaryDir dir_;
+};
+
+TEST_F(ProgramFolderTest, FileNamesUnderTheProgramFolder) {
+    EXPECT_EQ(SystemFilePath(), QDir(dir_.path()).filePath("DATA/SYSTEM/LOGO.vzd"));
+    EXPECT_EQ(AccountSetFilePath("12"), QDir(dir_.path()).filePath("DATA/12/VurnCL2003-12.vzd"));
+    EXPECT_EQ(AccountSetDatabaseName("12"), "VurnCL200312");
+    EXPECT_EQ(CommonDatabaseName(), "VurnCL2003ZT");
+    EXPECT_EQ(pgDatabaseName(AccountSetDatabaseName("12")), "vurncl200312");
+}
+
+TEST_F(ProgramFolderTest, FailedOpenGivesTheThreeLineTextAndLeavesTheConnectionUnopened) {
+    Session s;
+    s.CurSetCode = "12";
+    Databases d;
+    QString text = OpenAccountSetJet(s, d);
+    QStringList lines = text.split(u'\r');
+    ASSERT_EQ(lines.size(), 3) << text.toStdString();
+    EXPECT_FALSE(text.contains(u'\n'));
+    EXPECT_EQ(lines[0], QStringLiteral("无法连接数据库！"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("原因："))) << lines[1].toStdString();
+    EXPECT_GT(lines[1].size(), 3);
+    EXPECT_EQ(lines[2], QStringLiteral("请退出！"));
+    EXPECT_FALSE(d.AccountSetDatabase.isOpen());
+
+    // A file that is not a database is refused at the open.
+    QDir().mkpath(QDir(dir_.path()).filePath("DATA/SYSTEM"));
+    QFile f(SystemFilePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a database at all, just text that is long enough to be read as a header");
+    f.close();
+    EXPECT_TRUE(OpenCommonJet(s, d).startsWith(QStringLiteral("无法连接数据库！\r原因：")));
+    EXPECT_FALSE(d.CommonDatabase.isOpen());
+}
+
+TEST_F(ProgramFolderTest, EmbeddedFilesOpenAndAreOwnerOnly) {
+    {
+        Connection sys = Connection::openSqlite(SystemFilePath(), true);
+        createSystemFileSchema(sys);
+    }
+    EXPECT_EQ(QFile(SystemFilePath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+    Session s;
+    s.CurSetCode = "12";
+    Databases d;
+    EXPECT_EQ(OpenCommonJet(s, d), QString());
+    EXPECT_TRUE(d.CommonDatabase.isOpen());
+    EXPECT_TRUE(d.CommonDatabase.tableExists("DY_DJT"));
+    {
+        Connection set = Connection::openSqlite(AccountSetFilePath("12"), true);
+        createAccountSetSchema(set);
+    }
+    EXPECT_EQ(OpenAccountSetJet(s, d), QString());
+    EXPECT_TRUE(d.AccountSetDatabase.tableExists("RKDT"));
+}
+
+TEST(ServerOpen, CommonAndAccountSetOnPostgres) {
+    if (!test::havePostgres()) GTEST_SKIP() << "VURNMAT_TEST_PG not set";
+    auto admin = test::pgAdmin();
+    const QString prefix = test::uniqueName("t") + "_";
+    setServerDatabasePrefix(prefix);
+    const QString common = pgDatabaseName(CommonDatabaseName());
+    const QString set = pgDatabaseName(AccountSetDatabaseName("12"));
+    admin.exec(QStringLiteral("CREATE DATABASE %1").arg(common));
+    admin.exec(QStringLiteral("CREATE DATABASE %1").arg(set));
+    auto p = PgParams::fromConnectionString(test::pgConnectionString());
+    Session s;
+    s.DbKind = "1";
+    s.ServerName = p.host + (p.port > 0 ? QStringLiteral(":%1").arg(p.port) : QString());
+    s.ServerUser = p.user;
+    s.CurSetCode = "12";
+    {
+        Connection c = Connection::openPostgres(serverParams(s, CommonDatabaseName()));
+        createCommonSchema(c);
+    }
+    {
+        Databases d;
+        EXPECT_EQ(OpenCommonSql(s, d), QString());
+        EXPECT_EQ(OpenAccountSetSql(s, d), QString());
+        EXPECT_TRUE(d.AccountSetDatabase.isOpen());
+        EXPECT_EQ(d.AccountSetDatabase.databaseName(), set);
+        // A wrong login reports the server's reason.
+        Session wrong = s;
+        wrong.ServerUser = "no_such_login_vurn";
+        QString text = OpenCommonSql(wrong, d);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("无法连接数据库！\r原因："))) << text.toStdString();
+        EXPECT_FALSE(d.CommonDatabase.isOpen());
+    }
+    setServerDatabasePrefix(QString());
+    admin.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(common));
+    admin.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(set));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "support/test_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QUuid>
+
+namespace vurn::test {
+
+QString pgConnectionString() { return qEnvironmentVariable("VURNMAT_TEST_PG"); }
+bool havePostgres() { return !pgConnectionString().isEmpty(); }
+
+QString uniqueName(const QString& stem) {
+    return (stem + u'_' + QUuid::createUuid().toString(QUuid::Id128).left(12)).toLower();
+}
+
+db::Connection pgAdmin() {
+    auto p = db::PgParams::fromConnectionString(pgConnectionString());
+    if (p.database.isEmpty()) p.database = QStringLiteral("postgres");
+    return db::Connection::openPostgres(p);
+}
+
+ScratchDatabase::ScratchDatabase(db::Engine e) : engine_(e) {
+    if (e == db::Engine::Postgres) {
+        name_ = uniqueName(QStringLiteral("vurntest"));
+        pgAdmin().exec(QStringLiteral("CREATE DATABASE %1").arg(name_));
+    } else {
+        dir_ = std::make_unique<QTemporaryDir>();
+        name_ = QDir(dir_->path()).filePath(QStringLiteral("scratch.vzd"));
+        db::Connection::openSqlite(name_, true);
+    }
+}
+
+ScratchDatabase::~ScratchDatabase() {
+    if (engine_ == db::Engine::Postgres) {
+        try {
+            pgAdmin().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
+        } catch (...) {
+        }
+    }
+}
+
+db::Connection ScratchDatabase::connect() const {
+    if (engine_ == db::Engine::Postgres) {
+        auto p = db::PgParams::fromConnectionString(pgConnectionString());
+        p.database = name_;
+        return db::Connection::openPostgres(p);
+    }
+    return db::Connection::openSqlite(name_);
+}
+
+std::vector<db::Engine> engines() {
+    std::vector<db::Engine> out{db::Engine::Sqlite};
+    if (havePostgres()) out.push_back(db::Engine::Postgres);
+    return out;
+}
+
+std::string engineName(db::Engine e) { return e == db::Engine::Postgres ? "Postgres" : "Sqlite"; }
+
+}  // namespace vurn::test

@@ -1,0 +1,48 @@
+#pragma once
+// Shared test helpers: temporary program folders, SQLite files and scratch
+// PostgreSQL databases (from VURNMAT_TEST_PG), and a parameterisation over
+// both engines.
+
+#include "db/connection.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vurn::test {
+
+// The connection string for the PostgreSQL tests, or empty when unset.
+QString pgConnectionString();
+bool havePostgres();
+
+// A database created for one test and dropped afterwards.
+class ScratchDatabase {
+public:
+    explicit ScratchDatabase(db::Engine e);
+    ~ScratchDatabase();
+    db::Engine engine() const { return engine_; }
+    // A new connection to the scratch database.
+    db::Connection connect() const;
+    // PostgreSQL: the database name; SQLite: the file path.
+    const QString& name() const { return name_; }
+
+private:
+    db::Engine engine_;
+    QString name_;
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// A unique lower-case name for a scratch PostgreSQL database or prefix.
+QString uniqueName(const QString& stem);
+// An administrative connection to the PostgreSQL server of VURNMAT_TEST_PG.
+db::Connection pgAdmin();
+
+// Engines to run a parameterised test on: SQLite always, PostgreSQL when set
+// (in CI always set, so nothing skips there).
+std::vector<db::Engine> engines();
+std::string engineName(db::Engine e);
+
+}  // namespace vurn::test
