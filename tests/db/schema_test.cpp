@@ -1,0 +1,629 @@
+// The schema catalogue and the databases built from it, checked against an
+// independently written list of every table's columns (fixtures/schema_columns.txt):
+// names and order, logical types, text widths, the print views, the private
+// print and report tables of each connection, and the unique number indexes.
+
+#include "db/connection.h"
+#include "db/schema.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+
+// Readable failure output.
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+namespace vurn::db {
+static void PrintTo(Engine e, std::ostream* os) { *os << vurn::test::engineName(e); }
+}  // namespace vurn::db
+
+using namespace vurn;
+using namespace vurn::db;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The fixture
+
+struct TableSpec {
+    QString name;
+    QStringList columns;
+    QString types;  // one letter per column, see the fixture's header
+};
+
+struct Fixture {
+    // Tables per database, in the fixture's order.
+    std::map<DatabaseKind, std::vector<TableSpec>> tables;
+    std::vector<TableSpec> views;
+    // "TABLE.COL" -> width, per database.
+    std::map<DatabaseKind, QMap<QString, int>> widths;
+    std::map<DatabaseKind, QMap<QString, int>> minWidths;
+
+    const TableSpec* table(DatabaseKind kind, const QString& name) const {
+        for (const auto& t : tables.at(kind))
+            if (t.name == name) return &t;
+        return nullptr;
+    }
+    QSet<QString> tableNames(DatabaseKind kind) const {
+        QSet<QString> out;
+        for (const auto& t : tables.at(kind)) out.insert(t.name);
+        return out;
+    }
+};
+
+DatabaseKind kindOf(const QString& word) {
+    if (word == u"system") return DatabaseKind::System;
+    if (word == u"common") return DatabaseKind::Common;
+    if (word == u"accountset") return DatabaseKind::AccountSet;
+    throw std::runtime_error("unknown database in fixture: " + word.toStdString());
+}
+
+std::string kindName(DatabaseKind k) {
+    switch (k) {
+    case DatabaseKind::System: return "system";
+    case DatabaseKind::Common: return "common";
+    case DatabaseKind::AccountSet: return "accountset";
+    }
+    return "?";
+}
+
+// Names go into statement text in these tests, so the fixture may only hold
+// plain upper-case identifiers.
+void requireIdentifier(const QString& s) {
+    static const QRegularExpression ok(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
+    if (!ok.match(s).hasMatch()) throw std::runtime_error("bad identifier in fixture: " + s.toStdString());
+}
+
+Fixture loadFixture() {
+    QFile f(QDir(QStringLiteral(VURN_FIXTURES_DIR)).filePath(QStringLiteral("schema_columns.txt")));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) throw std::runtime_error("schema_columns.txt missing");
+    Fixture fx;
+    for (auto k : {DatabaseKind::System, DatabaseKind::Common, DatabaseKind::AccountSet}) fx.tables[k];
+    QMap<QString, QString> types;  // "db TABLE" -> letters
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(u'#')) continue;
+        const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+        if (words[0] == u"width" || words[0] == u"minwidth") {
+            if (words.size() != 4) throw std::runtime_error("bad width line: " + line.toStdString());
+            auto& target = words[0] == u"width" ? fx.widths[kindOf(words[1])] : fx.minWidths[kindOf(words[1])];
+            target.insert(words[2], words[3].toInt());
+            continue;
+        }
+        const int colon = line.indexOf(u':');
+        if (colon < 0) throw std::runtime_error("bad fixture line: " + line.toStdString());
+        const QStringList head = line.left(colon).split(u' ', Qt::SkipEmptyParts);
+        const QStringList rest = line.mid(colon + 1).split(u' ', Qt::SkipEmptyParts);
+        if (head[0] == u"types") {
+            types.insert(head[1] + u' ' + head[2], rest.join(QString()));
+        } else if (head[0] == u"commonview") {
+            requireIdentifier(head[1]);
+            for (const auto& c : rest) requireIdentifier(c);
+            fx.views.push_back({head[1], rest, QString()});
+        } else {
+            requireIdentifier(head[1]);
+            for (const auto& c : rest) requireIdentifier(c);
+            fx.tables[kindOf(head[0])].push_back({head[1], rest, QString()});
+        }
+    }
+    // Join the type letters to their tables, and keep the fixture honest.
+    for (auto& [kind, list] : fx.tables) {
+        for (auto& t : list) {
+            const QString key = QString::fromStdString(kindName(kind)) + u' ' + t.name;
+            t.types = types.take(key);
+            if (t.types.size() != t.columns.size())
+                throw std::runtime_error("types do not match columns for " + key.toStdString());
+        }
+    }
+    if (!types.isEmpty()) throw std::runtime_error("types line without table: " + types.firstKey().toStdString());
+    for (auto* m : {&fx.widths, &fx.minWidths}) {
+        for (const auto& [kind, map] : *m) {
+            for (const auto& key : map.keys()) {
+                const TableSpec* t = fx.table(kind, key.section(u'.', 0, 0));
+                const int i = t ? t->columns.indexOf(key.section(u'.', 1)) : -1;
+                if (i < 0 || t->types[i] != u'T')
+                    throw std::runtime_error("width line for no text column: " + key.toStdString());
+            }
+        }
+    }
+    return fx;
+}
+
+const Fixture& fixture() {
+    static const Fixture fx = loadFixture();
+    return fx;
+}
+
+QChar letterOf(ColumnType t) {
+    switch (t) {
+    case ColumnType::Identity: return u'I';
+    case ColumnType::Text: return u'T';
+    case ColumnType::Money: return u'M';
+    case ColumnType::Flag: return u'F';
+    case ColumnType::Int: return u'N';
+    case ColumnType::Date: return u'D';
+    case ColumnType::Timestamp: return u'S';
+    }
+    return u'?';
+}
+
+QStringList catalogueColumns(const TableDef& t) {
+    QStringList out;
+    for (const auto& c : t.columns) out << c.name.toUpper();
+    return out;
+}
+
+QSet<QString> catalogueTableNames(DatabaseKind kind) {
+    QSet<QString> out;
+    for (const auto& t : tablesOf(kind)) out.insert(t.name.toUpper());
+    return out;
+}
+
+QString describe(const QSet<QString>& s) {
+    QStringList l(s.begin(), s.end());
+    l.sort();
+    return l.join(u' ');
+}
+
+// Base tables ("table") or views ("view") that really exist in the database.
+QSet<QString> databaseObjects(const Connection& c, bool views) {
+    QSet<QString> out;
+    if (c.isPostgres()) {
+        Statement s(c,
+                    QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                   "WHERE table_schema = current_schema() AND table_type = ?"),
+                    {views ? "VIEW" : "BASE TABLE"});
+        while (s.next()) out.insert(s.text(0).toUpper());
+    } else {
+        Statement s(c,
+                    QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? "
+                                   "AND name NOT LIKE 'sqlite!_%' ESCAPE '!'"),
+                    {views ? "view" : "table"});
+        while (s.next()) out.insert(s.text(0).toUpper());
+    }
+    return out;
+}
+
+// A value of the fixture's type letter, distinct for each n.
+Value sampleValue(QChar type, const QString& column, int n) {
+    switch (type.unicode()) {
+    case 'T': return QStringLiteral("%1-%2").arg(column).arg(n);
+    case 'M': return Money::fromRaw(10000 * n + 1234);
+    case 'F': return Flag{n % 2 == 1};
+    case 'N': return n;
+    case 'D': return QDate(2024, 1, 1).addDays(n);
+    case 'S': return QDateTime(QDate(2024, 1, 1).addDays(n), QTime(8, 30, 15));
+    }
+    return Null{};
+}
+
+// The same value as read back, for comparison.
+QString readBack(const Statement& s, int i, QChar type) {
+    switch (type.unicode()) {
+    case 'M': return s.money(i).toPlainString();
+    case 'D': return s.date(i).toString(Qt::ISODate);
+    case 'S': return s.timestamp(i).toString(Qt::ISODate);
+    case 'F': return s.flag(i) ? QStringLiteral("1") : QStringLiteral("0");
+    case 'N': return QString::number(s.integer(i));
+    default: return s.text(i);
+    }
+}
+
+QString expectedText(QChar type, const QString& column, int n) {
+    switch (type.unicode()) {
+    case 'T': return QStringLiteral("%1-%2").arg(column).arg(n);
+    case 'M': return Money::fromRaw(10000 * n + 1234).toPlainString();
+    case 'F': return n % 2 == 1 ? QStringLiteral("1") : QStringLiteral("0");
+    case 'N': return QString::number(n);
+    case 'D': return QDate(2024, 1, 1).addDays(n).toString(Qt::ISODate);
+    case 'S': return QDateTime(QDate(2024, 1, 1).addDays(n), QTime(8, 30, 15)).toString(Qt::ISODate);
+    }
+    return QString();
+}
+
+// Inserts one row into a fixture table: the given values by column, every other
+// non-identity column a sample value of its type numbered n.
+void insertRow(const Connection& c, const TableSpec& t, const QMap<QString, QString>& given, int n) {
+    QStringList cols;
+    QStringList marks;
+    std::vector<Value> values;
+    for (int i = 0; i < t.columns.size(); ++i) {
+        if (t.types[i] == u'I') continue;
+        cols << t.columns[i];
+        marks << QStringLiteral("?");
+        values.push_back(given.contains(t.columns[i]) ? Value(given.value(t.columns[i]))
+                                                      : sampleValue(t.types[i], t.columns[i], n));
+    }
+    c.exec(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(t.name, cols.join(u", "), marks.join(u", ")), values);
+}
+
+qint64 countRows(const Connection& c, const QString& table) {
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
+}
+
+// ---------------------------------------------------------------------------
+// The catalogue against the fixture (no database needed)
+
+TEST(SchemaCatalogue, HoldsExactlyTheTablesOfEachDatabase) {
+    for (auto kind : {DatabaseKind::System, DatabaseKind::Common, DatabaseKind::AccountSet}) {
+        SCOPED_TRACE(kindName(kind));
+        const QSet<QString> expected = fixture().tableNames(kind);
+        const QSet<QString> actual = catalogueTableNames(kind);
+        EXPECT_EQ(describe(expected - actual), QString()) << "missing from the catalogue";
+        EXPECT_EQ(describe(actual - expected), QString()) << "not expected in the catalogue";
+        // Each name only once.
+        EXPECT_EQ(int(tablesOf(kind).size()), int(actual.size()));
+    }
+    EXPECT_EQ(fixture().tables.at(DatabaseKind::Common).size(), 34u);
+    EXPECT_EQ(fixture().tables.at(DatabaseKind::AccountSet).size(), 40u);
+
+    QSet<QString> views;
+    for (const auto& v : commonViews()) views.insert(v.name.toUpper());
+    EXPECT_EQ(describe(views), QStringLiteral("DY_BEI DY_DJ DY_JH"));
+}
+
+TEST(SchemaCatalogue, ColumnsAndTypesFollowTheFixture) {
+    for (const auto& [kind, list] : fixture().tables) {
+        for (const auto& spec : list) {
+            SCOPED_TRACE(kindName(kind) + " " + spec.name.toStdString());
+            const TableDef* t = findTable(kind, spec.name);
+            if (!t) continue;  // reported by the test above
+            EXPECT_EQ(catalogueColumns(*t).join(u' '), spec.columns.join(u' '));
+            if (catalogueColumns(*t) != spec.columns) continue;
+            for (int i = 0; i < spec.columns.size(); ++i)
+                EXPECT_EQ(QString(letterOf(t->columns[i].type)), QString(spec.types[i])) << spec.columns[i].toStdString();
+        }
+    }
+}
+
+TEST(SchemaCatalogue, TextWidthsFollowTheFixture) {
+    for (auto kind : {DatabaseKind::Common, DatabaseKind::AccountSet}) {
+        const auto& widths = fixture().widths.at(kind);
+        const auto minWidths = fixture().minWidths.count(kind) ? fixture().minWidths.at(kind) : QMap<QString, int>();
+        for (const auto& t : tablesOf(kind)) {
+            for (const auto& c : t.columns) {
+                if (c.type != ColumnType::Text) continue;
+                const QString key = t.name.toUpper() + u'.' + c.name.toUpper();
+                SCOPED_TRACE(kindName(kind) + " " + key.toStdString());
+                if (minWidths.contains(key)) {
+                    EXPECT_GE(c.width, minWidths.value(key));
+                } else {
+                    EXPECT_EQ(c.width, widths.value(key, 50));
+                }
+            }
+        }
+    }
+    // The system tables' widths are free, but a text column needs one.
+    for (const auto& t : systemTables()) {
+        for (const auto& c : t.columns) {
+            if (c.type == ColumnType::Text) {
+                EXPECT_GT(c.width, 0) << t.name.toStdString() << "." << c.name.toStdString();
+            }
+        }
+    }
+}
+
+TEST(SchemaCatalogue, PrintAndReportTablesArePrivateToEachConnection) {
+    for (const auto& t : commonTables()) {
+        const QString n = t.name.toUpper();
+        if (n.startsWith(u"BB_") || n.startsWith(u"DY_")) {
+            EXPECT_TRUE(t.perConnection) << n.toStdString();
+        } else if (n != u"DLOGO") {
+            EXPECT_FALSE(t.perConnection) << n.toStdString() << " holds shared data";
+        }
+    }
+    for (const auto& t : accountSetTables()) EXPECT_FALSE(t.perConnection) << t.name.toStdString();
+}
+
+// ---------------------------------------------------------------------------
+// Databases built from the catalogue, on each engine
+
+class SchemaTest : public ::testing::TestWithParam<Engine> {
+protected:
+    // Checks that the database holds exactly the fixture's tables (and views),
+    // each with the fixture's columns in order.
+    void expectDatabaseMatches(const Connection& c, std::initializer_list<DatabaseKind> kinds, bool withViews) {
+        QSet<QString> expected;
+        for (auto kind : kinds) {
+            for (const auto& spec : fixture().tables.at(kind)) {
+                expected.insert(spec.name);
+                SCOPED_TRACE(kindName(kind) + " " + spec.name.toStdString());
+                EXPECT_TRUE(c.tableExists(spec.name));
+                EXPECT_EQ(c.columnNames(spec.name).join(u' '), spec.columns.join(u' '));
+            }
+        }
+        const QSet<QString> actual = databaseObjects(c, false);
+        EXPECT_EQ(describe(expected - actual), QString()) << "tables missing from the database";
+        EXPECT_EQ(describe(actual - expected), QString()) << "unexpected tables in the database";
+
+        QSet<QString> views;
+        if (withViews)
+            for (const auto& v : fixture().views) {
+                views.insert(v.name);
+                EXPECT_EQ(c.columnNames(v.name).join(u' '), v.columns.join(u' ')) << v.name.toStdString();
+            }
+        EXPECT_EQ(describe(databaseObjects(c, true)), describe(views));
+    }
+};
+
+TEST_P(SchemaTest, CommonDatabaseHasTheFixtureTablesAndViews) {
+    test::ScratchDatabase db(GetParam());
+    Connection c = db.connect();
+    createCommonSchema(c);
+    expectDatabaseMatches(c, {DatabaseKind::Common}, true);
+}
+
+TEST_P(SchemaTest, AccountSetDatabaseHasTheFixtureTables) {
+    test::ScratchDatabase db(GetParam());
+    Connection c = db.connect();
+    createAccountSetSchema(c);
+    expectDatabaseMatches(c, {DatabaseKind::AccountSet}, false);
+}
+
+TEST(SystemFileSchema, HoldsTheSystemAndTheCommonTables) {
+    QTemporaryDir dir;
+    Connection c = Connection::openSqlite(QDir(dir.path()).filePath(QStringLiteral("LOGO.vzd")), true);
+    createSystemFileSchema(c);
+    QSet<QString> expected = fixture().tableNames(DatabaseKind::System) + fixture().tableNames(DatabaseKind::Common);
+    for (auto kind : {DatabaseKind::System, DatabaseKind::Common})
+        for (const auto& spec : fixture().tables.at(kind))
+            EXPECT_EQ(c.columnNames(spec.name).join(u' '), spec.columns.join(u' ')) << spec.name.toStdString();
+    EXPECT_EQ(describe(databaseObjects(c, false)), describe(expected));
+    EXPECT_EQ(describe(databaseObjects(c, true)), QStringLiteral("DY_BEI DY_DJ DY_JH"));
+}
+
+// Inserting a row with one column leaves every other column NULL and gives the
+// row an identity of its own: the database fills in no defaults.
+TEST_P(SchemaTest, RowsGetAnIdentityAndNoDefaults) {
+    test::ScratchDatabase db(GetParam());
+    Connection c = db.connect();
+    createAccountSetSchema(c);
+    for (const auto& spec : fixture().tables.at(DatabaseKind::AccountSet)) {
+        SCOPED_TRACE(spec.name.toStdString());
+        const bool hasId = spec.types[0] == u'I';
+        const QString firstData = spec.columns[hasId ? 1 : 0];
+        for (int n = 1; n <= 2; ++n)
+            c.exec(QStringLiteral("INSERT INTO %1(%2) VALUES(?)").arg(spec.name, firstData),
+                   {sampleValue(spec.types[hasId ? 1 : 0], firstData, n)});
+        Statement s(c, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                           .arg(spec.columns.join(u", "), spec.name, firstData),
+                    {});
+        QSet<qint64> ids;
+        int rows = 0;
+        while (s.next()) {
+            ++rows;
+            for (int i = 0; i < spec.columns.size(); ++i) {
+                if (spec.types[i] == u'I') {
+                    EXPECT_FALSE(s.isNull(i));
+                    ids.insert(s.integer(i));
+                } else if (spec.columns[i] != firstData) {
+                    EXPECT_TRUE(s.isNull(i)) << spec.columns[i].toStdString();
+                }
+            }
+        }
+        EXPECT_EQ(rows, 2);
+        if (hasId) {
+            EXPECT_EQ(ids.size(), 2);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Print views over the connection's own print tables
+
+struct PrintView {
+    const char* view;
+    const char* head;
+    const char* lines;
+    const char* material;  // the line column joined to WZLB.WZBM
+};
+
+const PrintView kPrintViews[] = {
+    {"DY_JH", "DY_JHT", "DY_JHM", "WBH"},
+    {"DY_BEI", "DY_BEIT", "DY_BEIM", "WZBM"},
+    {"DY_DJ", "DY_DJT", "DY_DJM", "WZBM"},
+};
+
+TEST_P(SchemaTest, PrintViewsShowLinesWithTheirHeadAndMaterial) {
+    test::ScratchDatabase db(GetParam());
+    Connection c = db.connect();
+    createCommonSchema(c);
+    createPerConnectionTables(c);
+
+    const Fixture& fx = fixture();
+    const TableSpec& wzlb = *fx.table(DatabaseKind::Common, QStringLiteral("WZLB"));
+    // Materials 01 and 02 exist; 09 does not.
+    insertRow(c, wzlb, {{"WZBM", "01"}, {"WZMC", "水泥"}, {"WZGG", "P.O 42.5"}, {"JZDW", "吨"}}, 1);
+    insertRow(c, wzlb, {{"WZBM", "02"}, {"WZMC", "钢筋"}, {"WZGG", "Φ12"}, {"JZDW", "根"}}, 2);
+
+    for (const auto& pv : kPrintViews) {
+        SCOPED_TRACE(pv.view);
+        const QString material = QString::fromLatin1(pv.material);
+        const TableSpec& head = *fx.table(DatabaseKind::Common, QString::fromLatin1(pv.head));
+        const TableSpec& lines = *fx.table(DatabaseKind::Common, QString::fromLatin1(pv.lines));
+        const TableSpec* view = nullptr;
+        for (const auto& v : fx.views)
+            if (v.name == QLatin1String(pv.view)) view = &v;
+        ASSERT_NE(view, nullptr);
+
+        insertRow(c, head, {{"BH", "H1"}}, 1);
+        // Shown: head H1, materials 01 and 02 (numbers 1 and 2 give the other values).
+        insertRow(c, lines, {{"BH", "H1"}, {material, "01"}}, 1);
+        insertRow(c, lines, {{"BH", "H1"}, {material, "02"}}, 2);
+        // Not shown: a material missing from WZLB, and a line whose head is missing.
+        insertRow(c, lines, {{"BH", "H1"}, {material, "09"}}, 3);
+        insertRow(c, lines, {{"BH", "H2"}, {material, "01"}}, 4);
+
+        Statement s(c, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QString::fromLatin1(pv.view), material), {});
+        QStringList out;
+        for (int i = 0; i < s.columnCount(); ++i) out << s.columnName(i);
+        EXPECT_EQ(out.join(u' '), view->columns.join(u' '));
+
+        int n = 0;
+        while (s.next()) {
+            ++n;
+            if (n > 2) break;
+            const TableSpec& wz = wzlb;
+            for (int i = 0; i < view->columns.size() && i < s.columnCount(); ++i) {
+                const QString& col = view->columns[i];
+                SCOPED_TRACE(col.toStdString());
+                const int li = lines.columns.indexOf(col);
+                QString expected;
+                QChar type;
+                if (col == u"BH") {
+                    expected = QStringLiteral("H1");
+                    type = u'T';
+                } else if (col == material) {
+                    expected = n == 1 ? QStringLiteral("01") : QStringLiteral("02");
+                    type = u'T';
+                } else if (li >= 0) {
+                    type = lines.types[li];
+                    expected = expectedText(type, col, n);
+                } else {
+                    // Taken from the material catalogue.
+                    const int wi = wz.columns.indexOf(col);
+                    ASSERT_GE(wi, 0);
+                    type = wz.types[wi];
+                    if (col == u"WZMC") expected = n == 1 ? QStringLiteral("水泥") : QStringLiteral("钢筋");
+                    else if (col == u"WZGG") expected = n == 1 ? QStringLiteral("P.O 42.5") : QStringLiteral("Φ12");
+                    else if (col == u"JZDW") expected = n == 1 ? QStringLiteral("吨") : QStringLiteral("根");
+                    else expected = expectedText(type, col, n);
+                }
+                EXPECT_EQ(readBack(s, i, type), expected);
+            }
+        }
+        EXPECT_EQ(n, 2) << "only the lines with a head and a known material";
+    }
+}
+
+// Two workstations printing at once never see each other's rows, in any print
+// or report table, nor in the views over them.
+TEST_P(SchemaTest, PrintAndReportRowsArePrivateToTheConnection) {
+    test::ScratchDatabase db(GetParam());
+    {
+        Connection setup = db.connect();
+        createCommonSchema(setup);
+    }
+    Connection a = db.connect();
+    Connection b = db.connect();
+    createPerConnectionTables(a);
+    createPerConnectionTables(b);
+
+    const Fixture& fx = fixture();
+    int tables = 0;
+    for (const auto& t : commonTables()) {
+        if (!t.perConnection) continue;
+        const TableSpec* spec = fx.table(DatabaseKind::Common, t.name.toUpper());
+        if (!spec) continue;  // reported by the catalogue tests
+        SCOPED_TRACE(spec->name.toStdString());
+        ++tables;
+        insertRow(a, *spec, {}, 1);
+        insertRow(b, *spec, {}, 2);
+        insertRow(b, *spec, {}, 3);
+        EXPECT_EQ(countRows(a, spec->name), 1);
+        EXPECT_EQ(countRows(b, spec->name), 2);
+    }
+    EXPECT_EQ(tables, 25);
+
+    // The same voucher number printed on both: each sees its own head only.
+    const TableSpec& djt = *fx.table(DatabaseKind::Common, QStringLiteral("DY_DJT"));
+    const TableSpec& djm = *fx.table(DatabaseKind::Common, QStringLiteral("DY_DJM"));
+    insertRow(a, *fx.table(DatabaseKind::Common, QStringLiteral("WZLB")), {{"WZBM", "01"}, {"WZMC", "水泥"}}, 1);
+    insertRow(a, djt, {{"BH", "R1"}, {"ZD", "甲"}}, 1);
+    insertRow(b, djt, {{"BH", "R1"}, {"ZD", "乙"}}, 1);
+    insertRow(a, djm, {{"BH", "R1"}, {"WZBM", "01"}, {"BEI", "甲的行"}}, 1);
+    for (const auto* conn : {&a, &b}) {
+        Statement s(*conn, QStringLiteral("SELECT ZD FROM DY_DJT WHERE BH = ?"), {"R1"});
+        QStringList makers;
+        while (s.next()) makers << s.text(0);
+        EXPECT_EQ(makers, QStringList{conn == &a ? QStringLiteral("甲") : QStringLiteral("乙")});
+    }
+    EXPECT_EQ(a.scalar(QStringLiteral("SELECT BEI FROM DY_DJ WHERE BH = ?"), {"R1"}).toString(), QStringLiteral("甲的行"));
+    EXPECT_EQ(countRows(b, QStringLiteral("DY_DJ")), 0);
+
+    // Nothing reached the shared tables behind the private copies.
+    Connection other = db.connect();
+    EXPECT_EQ(countRows(other, QStringLiteral("DY_DJT")), 0);
+    EXPECT_EQ(countRows(other, QStringLiteral("BB_JXC")), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Unique numbers
+
+struct UniqueCase {
+    const char* table;
+    std::vector<std::pair<const char*, const char*>> first;
+    std::vector<std::pair<const char*, const char*>> second;
+    bool accepted;
+};
+
+QMap<QString, QString> valuesOf(const std::vector<std::pair<const char*, const char*>>& v) {
+    QMap<QString, QString> out;
+    for (const auto& [k, val] : v) out.insert(QString::fromLatin1(k), QString::fromUtf8(val));
+    return out;
+}
+
+TEST_P(SchemaTest, VoucherNumbersAndStockRowsAreUnique) {
+    test::ScratchDatabase db(GetParam());
+    Connection c = db.connect();
+    createAccountSetSchema(c);
+
+    const std::vector<UniqueCase> cases = {
+        // Every voucher head's number.
+        {"QCYET", {{"BH", "Q0001"}}, {{"BH", "Q0001"}}, false},
+        {"DHDT", {{"BH", "D0001"}}, {{"BH", "D0001"}}, false},
+        {"RKDT", {{"BH", "R0001"}}, {{"BH", "R0001"}}, false},
+        {"THDT", {{"BH", "T0001"}}, {{"BH", "T0001"}}, false},
+        {"LLDT", {{"BH", "L0001"}}, {{"BH", "L0001"}}, false},
+        {"TKDT", {{"BH", "K0001"}}, {{"BH", "K0001"}}, false},
+        {"CKDT", {{"BH", "C0001"}}, {{"BH", "C0001"}}, false},
+        {"GTDT", {{"BH", "G0001"}}, {{"BH", "G0001"}}, false},
+        {"PFDT", {{"BH", "P0001"}}, {{"BH", "P0001"}}, false},
+        // Different numbers are fine.
+        {"RKDT", {{"BH", "R0002"}}, {{"BH", "R0003"}}, true},
+        // One stock row per material and warehouse.
+        {"KC", {{"WZBM", "01"}, {"CKBH", "1"}}, {{"WZBM", "01"}, {"CKBH", "1"}}, false},
+        {"KC", {{"WZBM", "02"}, {"CKBH", "1"}}, {{"WZBM", "02"}, {"CKBH", "2"}}, true},
+        {"KC", {{"WZBM", "03"}, {"CKBH", "1"}}, {{"WZBM", "04"}, {"CKBH", "1"}}, true},
+        // Lines share their head's number; master codes are checked by the windows.
+        {"RKDM", {{"BH", "R0001"}, {"WZBM", "01"}}, {{"BH", "R0001"}, {"WZBM", "01"}}, true},
+        {"GTDM", {{"BH", "G0001"}}, {{"BH", "G0001"}}, true},
+        {"GYS", {{"BH", "001"}}, {{"BH", "001"}}, true},
+        {"WZLB", {{"WZBM", "01"}}, {{"WZBM", "01"}}, true},
+    };
+    for (const auto& uc : cases) {
+        const TableSpec* spec = fixture().table(DatabaseKind::AccountSet, QString::fromLatin1(uc.table));
+        ASSERT_NE(spec, nullptr) << uc.table;
+        SCOPED_TRACE(std::string(uc.table) + (uc.accepted ? " accepted" : " refused"));
+        insertRow(c, *spec, valuesOf(uc.first), 1);
+        if (uc.accepted) {
+            EXPECT_NO_THROW(insertRow(c, *spec, valuesOf(uc.second), 2));
+        } else {
+            EXPECT_THROW(insertRow(c, *spec, valuesOf(uc.second), 2), DbError);
+        }
+    }
+
+    // The common database's master tables take repeated codes too.
+    test::ScratchDatabase common(GetParam());
+    Connection cc = common.connect();
+    createCommonSchema(cc);
+    for (const char* table : {"GYS", "CK", "LLDW", "FKLB"}) {
+        const TableSpec& spec = *fixture().table(DatabaseKind::Common, QString::fromLatin1(table));
+        insertRow(cc, spec, {{"BH", "001"}}, 1);
+        EXPECT_NO_THROW(insertRow(cc, spec, {{"BH", "001"}}, 2)) << table;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SchemaTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+// A stand-in for the dialog seam: records every message, answers questions
+// from a queue and lets a test drive each modal window. An unexpected
+// question fails the test instead of blocking it.
+
+#include "platform/dialogs.h"
+
+#include <QDialog>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace vurn::test {
+
+struct ShownMessage {
+    QString text;
+    platform::Icon icon;
+    platform::Buttons buttons;
+    QString title;
+};
+
+class ScriptedDialogs : public platform::Dialogs {
+public:
+    ScriptedDialogs();   // installs itself
+    ~ScriptedDialogs() override;  // restores the real dialogs
+
+    // The answer to the next question (a box with more than an OK button).
+    void answer(platform::Answer a) { answers_.push_back(a); }
+    // What to do with the next modal window; returns its result code. Without
+    // one, the window is recorded and rejected unshown.
+    void onModal(std::function<int(QDialog*)> handler) { modalHandlers_.push_back(std::move(handler)); }
+    void chooseFolder(const QString& folder) { folders_.push_back(folder); }
+    void chooseColor(const QColor& c) { colors_.push_back(c); }
+    void chooseFile(const QString& file) { files_.push_back(file); }
+
+    const std::vector<ShownMessage>& messages() const { return messages_; }
+    QStringList texts() const;
+    QString lastText() const { return messages_.empty() ? QString() : messages_.back().text; }
+    // Class names of the modal windows shown, in order.
+    const QStringList& modalShown() const { return modalShown_; }
+    void clear();
+
+    platform::Answer message(QWidget* parent, const QString& text, platform::Icon icon, platform::Buttons buttons,
+                             const QString& title) override;
+    int showModal(QDialog* dialog) override;
+    QColor chooseColor(QWidget* parent, const QColor& initial) override;
+    QString chooseExistingFolder(QWidget* parent, const QString& caption, const QString& start) override;
+    QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter) override;
+
+private:
+    std::vector<ShownMessage> messages_;
+    std::deque<platform::Answer> answers_;
+    std::deque<std::function<int(QDialog*)>> modalHandlers_;
+    std::deque<QString> folders_;
+    std::deque<QColor> colors_;
+    std::deque<QString> files_;
+    QStringList modalShown_;
+};
+
+}  // namespace vurn::test
