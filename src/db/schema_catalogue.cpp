@@ -229,8 +229,13 @@ const std::vector<TableDef>& commonTables() {
                                  moneys({"SL", "DJ", "JE"}),
                                  texts({"BEI", "CMC", "GYS", "LLDW", "HTH", "FPH", "LH", "DH", "ZN", "ZY", "ZL"})}),
 
-        // Filled only to print the log; shared, unlike the print tables above.
-        dlogo(),
+        // Filled only to print the log: private like the print tables above, so
+        // two workstations printing the log never mix their rows.
+        [] {
+            TableDef t = dlogo();
+            t.perConnection = true;
+            return t;
+        }(),
     };
     return tables;
 }

@@ -33,7 +33,7 @@ namespace {
 // ---------------------------------------------------------------------------
 // The fixture
 
-struct TableSpec {
+struct ExpectedTable {
     QString name;
     QStringList columns;
     QString types;  // one letter per column, see the fixture's header
@@ -41,13 +41,13 @@ struct TableSpec {
 
 struct Fixture {
     // Tables per database, in the fixture's order.
-    std::map<DatabaseKind, std::vector<TableSpec>> tables;
-    std::vector<TableSpec> views;
+    std::map<DatabaseKind, std::vector<ExpectedTable>> tables;
+    std::vector<ExpectedTable> views;
     // "TABLE.COL" -> width, per database.
     std::map<DatabaseKind, QMap<QString, int>> widths;
     std::map<DatabaseKind, QMap<QString, int>> minWidths;
 
-    const TableSpec* table(DatabaseKind kind, const QString& name) const {
+    const ExpectedTable* table(DatabaseKind kind, const QString& name) const {
         for (const auto& t : tables.at(kind))
             if (t.name == name) return &t;
         return nullptr;
@@ -128,7 +128,7 @@ Fixture loadFixture() {
     for (auto* m : {&fx.widths, &fx.minWidths}) {
         for (const auto& [kind, map] : *m) {
             for (const auto& key : map.keys()) {
-                const TableSpec* t = fx.table(kind, key.section(u'.', 0, 0));
+                const ExpectedTable* t = fx.table(kind, key.section(u'.', 0, 0));
                 const int i = t ? t->columns.indexOf(key.section(u'.', 1)) : -1;
                 if (i < 0 || t->types[i] != u'T')
                     throw std::runtime_error("width line for no text column: " + key.toStdString());
@@ -232,7 +232,7 @@ QString expectedText(QChar type, const QString& column, int n) {
 
 // Inserts one row into a fixture table: the given values by column, every other
 // non-identity column a sample value of its type numbered n.
-void insertRow(const Connection& c, const TableSpec& t, const QMap<QString, QString>& given, int n) {
+void insertRow(const Connection& c, const ExpectedTable& t, const QMap<QString, QString>& given, int n) {
     QStringList cols;
     QStringList marks;
     std::vector<Value> values;
@@ -273,14 +273,14 @@ TEST(SchemaCatalogue, HoldsExactlyTheTablesOfEachDatabase) {
 
 TEST(SchemaCatalogue, ColumnsAndTypesFollowTheFixture) {
     for (const auto& [kind, list] : fixture().tables) {
-        for (const auto& spec : list) {
-            SCOPED_TRACE(kindName(kind) + " " + spec.name.toStdString());
-            const TableDef* t = findTable(kind, spec.name);
+        for (const auto& want : list) {
+            SCOPED_TRACE(kindName(kind) + " " + want.name.toStdString());
+            const TableDef* t = findTable(kind, want.name);
             if (!t) continue;  // reported by the test above
-            EXPECT_EQ(catalogueColumns(*t).join(u' '), spec.columns.join(u' '));
-            if (catalogueColumns(*t) != spec.columns) continue;
-            for (int i = 0; i < spec.columns.size(); ++i)
-                EXPECT_EQ(QString(letterOf(t->columns[i].type)), QString(spec.types[i])) << spec.columns[i].toStdString();
+            EXPECT_EQ(catalogueColumns(*t).join(u' '), want.columns.join(u' '));
+            if (catalogueColumns(*t) != want.columns) continue;
+            for (int i = 0; i < want.columns.size(); ++i)
+                EXPECT_EQ(QString(letterOf(t->columns[i].type)), QString(want.types[i])) << want.columns[i].toStdString();
         }
     }
 }
@@ -334,11 +334,11 @@ protected:
     void expectDatabaseMatches(const Connection& c, std::initializer_list<DatabaseKind> kinds, bool withViews) {
         QSet<QString> expected;
         for (auto kind : kinds) {
-            for (const auto& spec : fixture().tables.at(kind)) {
-                expected.insert(spec.name);
-                SCOPED_TRACE(kindName(kind) + " " + spec.name.toStdString());
-                EXPECT_TRUE(c.tableExists(spec.name));
-                EXPECT_EQ(c.columnNames(spec.name).join(u' '), spec.columns.join(u' '));
+            for (const auto& want : fixture().tables.at(kind)) {
+                expected.insert(want.name);
+                SCOPED_TRACE(kindName(kind) + " " + want.name.toStdString());
+                EXPECT_TRUE(c.tableExists(want.name));
+                EXPECT_EQ(c.columnNames(want.name).join(u' '), want.columns.join(u' '));
             }
         }
         const QSet<QString> actual = databaseObjects(c, false);
@@ -375,8 +375,8 @@ TEST(SystemFileSchema, HoldsTheSystemAndTheCommonTables) {
     createSystemFileSchema(c);
     QSet<QString> expected = fixture().tableNames(DatabaseKind::System) + fixture().tableNames(DatabaseKind::Common);
     for (auto kind : {DatabaseKind::System, DatabaseKind::Common})
-        for (const auto& spec : fixture().tables.at(kind))
-            EXPECT_EQ(c.columnNames(spec.name).join(u' '), spec.columns.join(u' ')) << spec.name.toStdString();
+        for (const auto& want : fixture().tables.at(kind))
+            EXPECT_EQ(c.columnNames(want.name).join(u' '), want.columns.join(u' ')) << want.name.toStdString();
     EXPECT_EQ(describe(databaseObjects(c, false)), describe(expected));
     EXPECT_EQ(describe(databaseObjects(c, true)), QStringLiteral("DY_BEI DY_DJ DY_JH"));
 }
@@ -387,26 +387,26 @@ TEST_P(SchemaTest, RowsGetAnIdentityAndNoDefaults) {
     test::ScratchDatabase db(GetParam());
     Connection c = db.connect();
     createAccountSetSchema(c);
-    for (const auto& spec : fixture().tables.at(DatabaseKind::AccountSet)) {
-        SCOPED_TRACE(spec.name.toStdString());
-        const bool hasId = spec.types[0] == u'I';
-        const QString firstData = spec.columns[hasId ? 1 : 0];
+    for (const auto& want : fixture().tables.at(DatabaseKind::AccountSet)) {
+        SCOPED_TRACE(want.name.toStdString());
+        const bool hasId = want.types[0] == u'I';
+        const QString firstData = want.columns[hasId ? 1 : 0];
         for (int n = 1; n <= 2; ++n)
-            c.exec(QStringLiteral("INSERT INTO %1(%2) VALUES(?)").arg(spec.name, firstData),
-                   {sampleValue(spec.types[hasId ? 1 : 0], firstData, n)});
+            c.exec(QStringLiteral("INSERT INTO %1(%2) VALUES(?)").arg(want.name, firstData),
+                   {sampleValue(want.types[hasId ? 1 : 0], firstData, n)});
         Statement s(c, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                           .arg(spec.columns.join(u", "), spec.name, firstData),
+                           .arg(want.columns.join(u", "), want.name, firstData),
                     {});
         QSet<qint64> ids;
         int rows = 0;
         while (s.next()) {
             ++rows;
-            for (int i = 0; i < spec.columns.size(); ++i) {
-                if (spec.types[i] == u'I') {
+            for (int i = 0; i < want.columns.size(); ++i) {
+                if (want.types[i] == u'I') {
                     EXPECT_FALSE(s.isNull(i));
                     ids.insert(s.integer(i));
-                } else if (spec.columns[i] != firstData) {
-                    EXPECT_TRUE(s.isNull(i)) << spec.columns[i].toStdString();
+                } else if (want.columns[i] != firstData) {
+                    EXPECT_TRUE(s.isNull(i)) << want.columns[i].toStdString();
                 }
             }
         }
@@ -440,7 +440,7 @@ TEST_P(SchemaTest, PrintViewsShowLinesWithTheirHeadAndMaterial) {
     createPerConnectionTables(c);
 
     const Fixture& fx = fixture();
-    const TableSpec& wzlb = *fx.table(DatabaseKind::Common, QStringLiteral("WZLB"));
+    const ExpectedTable& wzlb = *fx.table(DatabaseKind::Common, QStringLiteral("WZLB"));
     // Materials 01 and 02 exist; 09 does not.
     insertRow(c, wzlb, {{"WZBM", "01"}, {"WZMC", "水泥"}, {"WZGG", "P.O 42.5"}, {"JZDW", "吨"}}, 1);
     insertRow(c, wzlb, {{"WZBM", "02"}, {"WZMC", "钢筋"}, {"WZGG", "Φ12"}, {"JZDW", "根"}}, 2);
@@ -448,17 +448,19 @@ TEST_P(SchemaTest, PrintViewsShowLinesWithTheirHeadAndMaterial) {
     for (const auto& pv : kPrintViews) {
         SCOPED_TRACE(pv.view);
         const QString material = QString::fromLatin1(pv.material);
-        const TableSpec& head = *fx.table(DatabaseKind::Common, QString::fromLatin1(pv.head));
-        const TableSpec& lines = *fx.table(DatabaseKind::Common, QString::fromLatin1(pv.lines));
-        const TableSpec* view = nullptr;
+        const ExpectedTable& head = *fx.table(DatabaseKind::Common, QString::fromLatin1(pv.head));
+        const ExpectedTable& lines = *fx.table(DatabaseKind::Common, QString::fromLatin1(pv.lines));
+        const ExpectedTable* view = nullptr;
         for (const auto& v : fx.views)
             if (v.name == QLatin1String(pv.view)) view = &v;
         ASSERT_NE(view, nullptr);
 
         insertRow(c, head, {{"BH", "H1"}}, 1);
-        // Shown: head H1, materials 01 and 02 (numbers 1 and 2 give the other values).
-        insertRow(c, lines, {{"BH", "H1"}, {material, "01"}}, 1);
-        insertRow(c, lines, {{"BH", "H1"}, {material, "02"}}, 2);
+        // Shown: head H1, materials 01 and 02. The lines' other values are numbered
+        // 11 and 12, apart from the materials' 1 and 2, so a column taken from the
+        // wrong table (DJ is in both) shows.
+        insertRow(c, lines, {{"BH", "H1"}, {material, "01"}}, 11);
+        insertRow(c, lines, {{"BH", "H1"}, {material, "02"}}, 12);
         // Not shown: a material missing from WZLB, and a line whose head is missing.
         insertRow(c, lines, {{"BH", "H1"}, {material, "09"}}, 3);
         insertRow(c, lines, {{"BH", "H2"}, {material, "01"}}, 4);
@@ -472,7 +474,6 @@ TEST_P(SchemaTest, PrintViewsShowLinesWithTheirHeadAndMaterial) {
         while (s.next()) {
             ++n;
             if (n > 2) break;
-            const TableSpec& wz = wzlb;
             for (int i = 0; i < view->columns.size() && i < s.columnCount(); ++i) {
                 const QString& col = view->columns[i];
                 SCOPED_TRACE(col.toStdString());
@@ -487,12 +488,12 @@ TEST_P(SchemaTest, PrintViewsShowLinesWithTheirHeadAndMaterial) {
                     type = u'T';
                 } else if (li >= 0) {
                     type = lines.types[li];
-                    expected = expectedText(type, col, n);
+                    expected = expectedText(type, col, n + 10);
                 } else {
                     // Taken from the material catalogue.
-                    const int wi = wz.columns.indexOf(col);
+                    const int wi = wzlb.columns.indexOf(col);
                     ASSERT_GE(wi, 0);
-                    type = wz.types[wi];
+                    type = wzlb.types[wi];
                     if (col == u"WZMC") expected = n == 1 ? QStringLiteral("水泥") : QStringLiteral("钢筋");
                     else if (col == u"WZGG") expected = n == 1 ? QStringLiteral("P.O 42.5") : QStringLiteral("Φ12");
                     else if (col == u"JZDW") expected = n == 1 ? QStringLiteral("吨") : QStringLiteral("根");
@@ -522,21 +523,21 @@ TEST_P(SchemaTest, PrintAndReportRowsArePrivateToTheConnection) {
     int tables = 0;
     for (const auto& t : commonTables()) {
         if (!t.perConnection) continue;
-        const TableSpec* spec = fx.table(DatabaseKind::Common, t.name.toUpper());
-        if (!spec) continue;  // reported by the catalogue tests
-        SCOPED_TRACE(spec->name.toStdString());
+        const ExpectedTable* want = fx.table(DatabaseKind::Common, t.name.toUpper());
+        if (!want) continue;  // reported by the catalogue tests
+        SCOPED_TRACE(want->name.toStdString());
         ++tables;
-        insertRow(a, *spec, {}, 1);
-        insertRow(b, *spec, {}, 2);
-        insertRow(b, *spec, {}, 3);
-        EXPECT_EQ(countRows(a, spec->name), 1);
-        EXPECT_EQ(countRows(b, spec->name), 2);
+        insertRow(a, *want, {}, 1);
+        insertRow(b, *want, {}, 2);
+        insertRow(b, *want, {}, 3);
+        EXPECT_EQ(countRows(a, want->name), 1);
+        EXPECT_EQ(countRows(b, want->name), 2);
     }
     EXPECT_EQ(tables, 25);
 
     // The same voucher number printed on both: each sees its own head only.
-    const TableSpec& djt = *fx.table(DatabaseKind::Common, QStringLiteral("DY_DJT"));
-    const TableSpec& djm = *fx.table(DatabaseKind::Common, QStringLiteral("DY_DJM"));
+    const ExpectedTable& djt = *fx.table(DatabaseKind::Common, QStringLiteral("DY_DJT"));
+    const ExpectedTable& djm = *fx.table(DatabaseKind::Common, QStringLiteral("DY_DJM"));
     insertRow(a, *fx.table(DatabaseKind::Common, QStringLiteral("WZLB")), {{"WZBM", "01"}, {"WZMC", "水泥"}}, 1);
     insertRow(a, djt, {{"BH", "R1"}, {"ZD", "甲"}}, 1);
     insertRow(b, djt, {{"BH", "R1"}, {"ZD", "乙"}}, 1);
@@ -601,14 +602,14 @@ TEST_P(SchemaTest, VoucherNumbersAndStockRowsAreUnique) {
         {"WZLB", {{"WZBM", "01"}}, {{"WZBM", "01"}}, true},
     };
     for (const auto& uc : cases) {
-        const TableSpec* spec = fixture().table(DatabaseKind::AccountSet, QString::fromLatin1(uc.table));
-        ASSERT_NE(spec, nullptr) << uc.table;
+        const ExpectedTable* want = fixture().table(DatabaseKind::AccountSet, QString::fromLatin1(uc.table));
+        ASSERT_NE(want, nullptr) << uc.table;
         SCOPED_TRACE(std::string(uc.table) + (uc.accepted ? " accepted" : " refused"));
-        insertRow(c, *spec, valuesOf(uc.first), 1);
+        insertRow(c, *want, valuesOf(uc.first), 1);
         if (uc.accepted) {
-            EXPECT_NO_THROW(insertRow(c, *spec, valuesOf(uc.second), 2));
+            EXPECT_NO_THROW(insertRow(c, *want, valuesOf(uc.second), 2));
         } else {
-            EXPECT_THROW(insertRow(c, *spec, valuesOf(uc.second), 2), DbError);
+            EXPECT_THROW(insertRow(c, *want, valuesOf(uc.second), 2), DbError);
         }
     }
 
@@ -617,9 +618,9 @@ TEST_P(SchemaTest, VoucherNumbersAndStockRowsAreUnique) {
     Connection cc = common.connect();
     createCommonSchema(cc);
     for (const char* table : {"GYS", "CK", "LLDW", "FKLB"}) {
-        const TableSpec& spec = *fixture().table(DatabaseKind::Common, QString::fromLatin1(table));
-        insertRow(cc, spec, {{"BH", "001"}}, 1);
-        EXPECT_NO_THROW(insertRow(cc, spec, {{"BH", "001"}}, 2)) << table;
+        const ExpectedTable& want = *fixture().table(DatabaseKind::Common, QString::fromLatin1(table));
+        insertRow(cc, want, {{"BH", "001"}}, 1);
+        EXPECT_NO_THROW(insertRow(cc, want, {{"BH", "001"}}, 2)) << table;
     }
 }
 
