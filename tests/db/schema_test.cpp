@@ -533,7 +533,7 @@ TEST_P(SchemaTest, PrintAndReportRowsArePrivateToTheConnection) {
         EXPECT_EQ(countRows(a, want->name), 1);
         EXPECT_EQ(countRows(b, want->name), 2);
     }
-    EXPECT_EQ(tables, 25);
+    EXPECT_EQ(tables, 26);  // 15 report tables, 10 print tables and the log's print copy
 
     // The same voucher number printed on both: each sees its own head only.
     const ExpectedTable& djt = *fx.table(DatabaseKind::Common, QStringLiteral("DY_DJT"));
