@@ -130,6 +130,7 @@ Connection Connection::openSqlite(const QString& path, bool create) {
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open()) {
         QString why = describe(db.lastError());
+        db = QSqlDatabase();
         c.close();
         throw DbError(why);
     }
@@ -138,6 +139,7 @@ Connection Connection::openSqlite(const QString& path, bool create) {
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) {
         QString why = describe(q.lastError());
         q = QSqlQuery();
+        db = QSqlDatabase();
         c.close();
         throw DbError(why);
     }
@@ -157,6 +159,7 @@ Connection Connection::openPostgres(const PgParams& p) {
     db.setConnectOptions(QStringLiteral("connect_timeout=10"));
     if (!db.open()) {
         QString why = describe(db.lastError());
+        db = QSqlDatabase();
         c.close();
         throw DbError(why);
     }
