@@ -238,7 +238,10 @@ QStringList Connection::columnNames(const QString& table) const {
 }
 
 Statement::Statement(const Connection& c, const QString& sql) : engine_(c.engine()), sql_(sql), q_(c.qt()) {
-    q_.setForwardOnly(true);
+    // PostgreSQL reads forward-only results row by row, and a second statement
+    // on the connection would cut the first one's rows short; reading the
+    // whole result lets callers nest statements safely.
+    q_.setForwardOnly(engine_ == Engine::Sqlite);
     q_.setNumericalPrecisionPolicy(QSql::HighPrecision);
 }
 

@@ -38,7 +38,10 @@ PgParams serverParams(const Session& s, const QString& databaseName) {
 }
 
 QString connectionFailureText(const QString& reason) {
-    return QStringLiteral("无法连接数据库！\r原因：") + reason + QStringLiteral("\r请退出！");
+    // The text has exactly three lines: a driver's own line breaks become blanks.
+    QString r = reason.trimmed();
+    r.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
+    return QStringLiteral("无法连接数据库！\r原因：") + r + QStringLiteral("\r请退出！");
 }
 
 Connection openCommonConnection(const Session& s, bool server) {

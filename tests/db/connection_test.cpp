@@ -59,6 +59,21 @@ TEST_P(EngineTest, ValuesRoundTripThroughBoundParameters) {
     EXPECT_EQ(s.money(0), Money::fromRaw(900719925474099) + Money::of("-1234.5678"));
 }
 
+TEST_P(EngineTest, StatementsNestOnOneConnection) {
+    for (int i = 1; i <= 50; ++i) c_.exec(QStringLiteral("INSERT INTO T(ID, NAME) VALUES(?, ?)"), {i, QStringLiteral("n%1").arg(i)});
+    int outer = 0;
+    Statement all(c_, QStringLiteral("SELECT ID FROM T ORDER BY ID"), {});
+    while (all.next()) {
+        ++outer;
+        // A lookup and a write while the outer rows are being read.
+        EXPECT_EQ(c_.scalar(QStringLiteral("SELECT NAME FROM T WHERE ID=?"), {all.integer(0)}).toString(),
+                  QStringLiteral("n%1").arg(all.integer(0)));
+        c_.exec(QStringLiteral("UPDATE T SET FLAG=1 WHERE ID=?"), {all.integer(0)});
+    }
+    EXPECT_EQ(outer, 50);
+    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE FLAG=1")).toInt(), 50);
+}
+
 TEST_P(EngineTest, TransactionRollsBackUnlessCommitted) {
     {
         Transaction tx(c_);
@@ -231,6 +246,8 @@ TEST(ServerOpen, CommonAndAccountSetOnPostgres) {
         wrong.ServerUser = "no_such_login_vurn";
         QString text = OpenCommonSql(wrong, d);
         EXPECT_TRUE(text.startsWith(QStringLiteral("无法连接数据库！\r原因："))) << text.toStdString();
+        EXPECT_EQ(text.split(u'\r').size(), 3);
+        EXPECT_FALSE(text.contains(u'\n'));
         EXPECT_FALSE(d.CommonDatabase.isOpen());
     }
     setServerDatabasePrefix(QString());

@@ -1,0 +1,198 @@
+#include "accountsets/backup.h"
+
+#include "accountsets/account_sets.h"
+#include "accountsets/server_database.h"
+#include "db/databases.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <system_error>
+
+namespace vurn::accountsets {
+namespace {
+
+// A failed step: the number and description the user is shown.
+struct Failure {
+    qint64 number;
+    QString description;
+};
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString sqlErrorText(const QSqlError& e) {
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty()) t = e.driverText().trimmed();
+    return t;
+}
+
+qint64 sqlErrorNumber(const QSqlError& e) {
+    bool ok = false;
+    const qint64 n = e.nativeErrorCode().toLongLong(&ok);
+    return ok ? n : qint64(e.type());
+}
+
+// "VurnCL2003-1-2026-05-12.vzd" -> "VurnCL2003-1-2026-05-12TMP.vzd": the copy
+// is made under this name and takes the final name only when complete.
+QString temporaryPath(const QString& finalPath) {
+    const QFileInfo fi(finalPath);
+    return fi.dir().filePath(fi.completeBaseName() + QStringLiteral("TMP.") + fi.suffix());
+}
+
+// An empty file readable and writable by its owner only, for the copy to fill:
+// the backups hold the books as much as the databases do. A failure names the
+// backup file the user knows, not the temporary one.
+void makePrivateEmptyFile(const QString& path, const QString& shownPath) {
+    QFile::remove(path);  // left by an earlier run that failed
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw Failure{qint64(f.error()), f.errorString() + QStringLiteral("：") + native(shownPath)};
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// Replaces the final file by the finished copy in one step.
+void moveIntoPlace(const QString& temporary, const QString& finalPath) {
+    std::error_code ec;
+    std::filesystem::rename(temporary.toStdString(), finalPath.toStdString(), ec);
+    if (ec) throw Failure{ec.value(), QString::fromLocal8Bit(ec.message()) + QStringLiteral("：") + native(finalPath)};
+}
+
+// A consistent copy of an SQLite database while other connections use it.
+void copySqlite(const QString& source, const QString& target) {
+    static QAtomicInt counter;
+    const QString connectionName = QStringLiteral("vurn-backup-%1").arg(counter.fetchAndAddRelaxed(1));
+    Failure failure{0, QString()};
+    bool failed = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(source);
+        // Read-only: a missing source is an error here, never a new empty file.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!db.open()) {
+            failure = {sqlErrorNumber(db.lastError()), sqlErrorText(db.lastError()) + QStringLiteral("：") + native(source)};
+            failed = true;
+        } else {
+            QSqlQuery q(db);
+            if (!q.prepare(QStringLiteral("VACUUM INTO ?"))) {
+                failure = {sqlErrorNumber(q.lastError()), sqlErrorText(q.lastError())};
+                failed = true;
+            } else {
+                q.addBindValue(target);
+                if (!q.exec()) {
+                    failure = {sqlErrorNumber(q.lastError()), sqlErrorText(q.lastError())};
+                    failed = true;
+                }
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    if (failed) throw failure;
+}
+
+QString pgDumpProgram() {
+    QString found = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
+    if (!found.isEmpty()) return found;
+    // Debian keeps the versioned clients out of PATH when the wrapper is missing.
+    QDir versions(QStringLiteral("/usr/lib/postgresql"));
+    const QStringList dirs = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+    for (const QString& v : dirs) {
+        const QString candidate = versions.filePath(v + QStringLiteral("/bin/pg_dump"));
+        if (QFileInfo(candidate).isExecutable()) return candidate;
+    }
+    return QStringLiteral("pg_dump");
+}
+
+// pg_dump of one server database into the target file, run with an argument
+// list (no shell). --no-password: the password file answers or nothing does.
+void dumpServerDatabase(const Session& s, const QString& logicalName, const QString& target) {
+    const db::PgParams p = db::serverParams(s, logicalName);
+    QString name;
+    try {
+        name = serverDatabaseName(logicalName);
+    } catch (const db::DbError& e) {
+        throw Failure{0, e.message()};
+    }
+    QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
+                     QStringLiteral("--file=") + target};
+    if (!p.host.isEmpty()) args << QStringLiteral("--host=") + p.host;
+    if (p.port > 0) args << QStringLiteral("--port=") + QString::number(p.port);
+    if (!p.user.isEmpty()) args << QStringLiteral("--username=") + p.user;
+    args << QStringLiteral("--dbname=") + name;
+
+    QProcess proc;
+    proc.setProgram(pgDumpProgram());
+    proc.setArguments(args);
+    proc.setStandardInputFile(QProcess::nullDevice());
+    proc.start();
+    if (!proc.waitForStarted(-1)) throw Failure{qint64(proc.error()), proc.errorString()};
+    proc.waitForFinished(-1);
+    const QString err = QString::fromLocal8Bit(proc.readAllStandardError()).trimmed();
+    if (proc.exitStatus() != QProcess::NormalExit)
+        throw Failure{qint64(proc.error()), err.isEmpty() ? proc.errorString() : err};
+    if (proc.exitCode() != 0) throw Failure{proc.exitCode(), err};
+}
+
+}  // namespace
+
+QString BackupErrorText(qint64 number, const QString& description) {
+    return QString::number(number) + QStringLiteral("  ") + description;
+}
+
+QString BackupFolder(const Session& s) {
+    const QString path = s.BackupPath.trimmed();
+    return path.isEmpty() ? db::programPath(QStringLiteral("BACKUP")) : path;
+}
+
+QStringList BackupFilePaths(const Session& s, const QDate& today) {
+    const QDir folder(BackupFolder(s));
+    const QString code = s.CurSetCode;
+    if (s.isServerMode())
+        return {folder.filePath(db::AccountSetDatabaseName(code) + QStringLiteral(".vzs")),
+                folder.filePath(db::CommonDatabaseName() + QStringLiteral(".vzs"))};
+    const QString date = today.toString(QStringLiteral("yyyy-MM-dd"));
+    return {folder.filePath(QStringLiteral("VurnCL2003-%1-%2.vzd").arg(code, date)),
+            folder.filePath(QStringLiteral("LOGO-%1.vzd").arg(date))};
+}
+
+BackupResult BackupAccountSet(const Session& s, const QDate& today) {
+    if (!IsValidSetCode(s.CurSetCode))
+        return {BackupOutcome::Failed, BackupErrorText(0, QStringLiteral("账套编号 [%1] 不正确").arg(s.CurSetCode)), {}};
+    const QStringList targets = BackupFilePaths(s, today);
+    // The account set first, then the common database.
+    QStringList done;
+    for (int i = 0; i < targets.size(); ++i) {
+        const QString& target = targets[i];
+        const QString temporary = temporaryPath(target);
+        try {
+            makePrivateEmptyFile(temporary, target);
+            try {
+                if (s.isServerMode()) {
+                    dumpServerDatabase(s, i == 0 ? db::AccountSetDatabaseName(s.CurSetCode) : db::CommonDatabaseName(),
+                                       temporary);
+                } else {
+                    copySqlite(i == 0 ? db::AccountSetFilePath(s.CurSetCode) : db::SystemFilePath(), temporary);
+                }
+                moveIntoPlace(temporary, target);
+            } catch (...) {
+                QFile::remove(temporary);
+                throw;
+            }
+        } catch (const Failure& f) {
+            return {BackupOutcome::Failed, BackupErrorText(f.number, f.description), done};
+        }
+        done << target;
+    }
+    return {BackupOutcome::Done, QString::fromUtf8(kBackupDoneText), done};
+}
+
+}  // namespace vurn::accountsets

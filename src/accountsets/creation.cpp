@@ -1,0 +1,190 @@
+#include "accountsets/creation.h"
+
+#include "accountsets/account_sets.h"
+#include "accountsets/server_database.h"
+#include "common/password.h"
+#include "db/dialect.h"
+#include "db/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+#include <memory>
+
+namespace vurn::accountsets {
+namespace {
+
+// Thrown inside the registration when the code was taken meanwhile.
+struct CodeTaken {};
+
+bool codeInUse(const db::Connection& common, const QString& code) {
+    return common.scalar(QStringLiteral("SELECT COUNT(*) FROM ZT WHERE BH=?"), {code.toInt()}).toLongLong() > 0;
+}
+
+// The ZT row and, for the first set, the ZTWZ row: one transaction, under a
+// lock, so two workstations never register the same code.
+void registerSet(db::Connection& common, const AccountSetParams& p, const QString& passwordHash) {
+    db::Transaction tx(common);
+    db::dialect::lockTableForWrite(common, QStringLiteral("ZT"));
+    if (codeInUse(common, p.code)) throw CodeTaken{};
+    LevelLengths levels = p.levels;
+    if (auto fixed = FixedLevelLengths(common)) {
+        levels = *fixed;
+    } else {
+        common.exec(QStringLiteral("INSERT INTO ZTWZ(BM1,BM2,BM3,BM4,BM5,BM6,BM7,BM8) VALUES(?,?,?,?,?,?,?,?)"),
+                    {levels[0], levels[1], levels[2], levels[3], levels[4], levels[5], levels[6], levels[7]});
+    }
+    const Money factor = ParseExchangeFactor(p.exchangeFactor).value_or(Money::fromInt(1));
+    common.exec(QStringLiteral("INSERT INTO ZT(BH,MC,PASS,MON,XS,BM1,BM2,BM3,BM4,BM5,BM6,BM7,BM8,KC) "
+                               "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                {p.code.toInt(), p.name, passwordHash, p.currency, factor, levels[0], levels[1], levels[2], levels[3],
+                 levels[4], levels[5], levels[6], levels[7], db::Flag{p.allowNegativeStock}});
+    tx.commit();
+}
+
+// One way of making the set's database: on the server or as a file.
+class SetDatabase {
+public:
+    virtual ~SetDatabase() = default;
+    virtual bool exists() = 0;
+    // Makes the empty database; throws when it cannot.
+    virtual void make() = 0;
+    virtual db::Connection connect() = 0;
+    // Removes what make() made; never throws.
+    virtual void remove() noexcept = 0;
+};
+
+class ServerSetDatabase : public SetDatabase {
+public:
+    ServerSetDatabase(const Session& s, db::Connection& common, const QString& code)
+        : s_(s), common_(common), logicalName_(db::AccountSetDatabaseName(code)),
+          name_(serverDatabaseName(logicalName_)) {}
+
+    bool exists() override {
+        return common_.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname=?"), {name_})
+                   .toLongLong() > 0;
+    }
+    void make() override { common_.exec(QStringLiteral("CREATE DATABASE ") + name_); }
+    db::Connection connect() override { return db::Connection::openPostgres(db::serverParams(s_, logicalName_)); }
+    void remove() noexcept override {
+        try {
+            dropServerDatabase(common_, name_);
+        } catch (...) {
+        }
+    }
+
+private:
+    const Session& s_;
+    db::Connection& common_;
+    QString logicalName_;
+    QString name_;
+};
+
+class FileSetDatabase : public SetDatabase {
+public:
+    explicit FileSetDatabase(const QString& code) : path_(db::AccountSetFilePath(code)) {}
+
+    bool exists() override { return QFileInfo::exists(path_); }
+    void make() override {
+        if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
+            throw db::DbError(QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(QFileInfo(path_).absolutePath())));
+        // Made exclusively: a file that appeared since exists() is not ours to fill.
+        QFile f(path_);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (f.exists()) throw AlreadyThere{};
+            throw db::DbError(f.errorString());
+        }
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    db::Connection connect() override { return db::Connection::openSqlite(path_); }
+    void remove() noexcept override {
+        QFile::remove(path_);
+        QFile::remove(path_ + QStringLiteral("-journal"));
+    }
+
+    struct AlreadyThere {};
+
+private:
+    QString path_;
+};
+
+}  // namespace
+
+QString CodeInUseText(const QString& code) {
+    return QStringLiteral("对不起，账套编号 [%1] 已经被其他账套使用，请重新打开向导！").arg(code);
+}
+
+QString DatabaseExistsText(const QString& code) {
+    return QStringLiteral("对不起，编号为 [%1] 的账套数据库已经存在，不得覆盖，请与系统管理员联系！").arg(code);
+}
+
+QString CreationSuccessText(const QString& code) {
+    return QStringLiteral("建库成功！文件保存在 ") +
+           QDir::toNativeSeparators(db::programPath(QStringLiteral("DATA/") + code)) + QStringLiteral(" 里面。");
+}
+
+CreationResult CreateAccountSet(const Session& s, db::Databases& d, const AccountSetParams& p,
+                                const CreationProgress& progress) {
+    auto advance = [&](int position) {
+        if (progress) progress(position, kCreationSteps);
+    };
+    auto failed = [](const QString& why) {
+        return CreationResult{CreationOutcome::Failed, failureText(QString::fromUtf8(kCreationFailedText), why)};
+    };
+    db::Connection& common = d.CommonDatabase;
+
+    QString passwordHash;
+    try {
+        const WizardCheck check = ValidateWizard(common, p);
+        if (!check.ok) return {CreationOutcome::Invalid, check.message};
+        if (!IsValidSetCode(p.code)) return failed(QStringLiteral("账套编号 [%1] 不正确").arg(p.code));
+        if (codeInUse(common, p.code)) return {CreationOutcome::CodeInUse, CodeInUseText(p.code)};
+        // Hashed before anything is made, so a failure here leaves nothing behind.
+        passwordHash = HashPassword(p.password);
+    } catch (const db::DbError& e) {
+        return failed(e.message());
+    } catch (const std::exception& e) {
+        return failed(QString::fromLocal8Bit(e.what()));
+    }
+
+    std::unique_ptr<SetDatabase> target;
+    try {
+        if (s.isServerMode()) target = std::make_unique<ServerSetDatabase>(s, common, p.code);
+        else target = std::make_unique<FileSetDatabase>(p.code);
+        if (target->exists()) return {CreationOutcome::DatabaseExists, DatabaseExistsText(p.code)};
+        target->make();
+    } catch (const FileSetDatabase::AlreadyThere&) {
+        return {CreationOutcome::DatabaseExists, DatabaseExistsText(p.code)};
+    } catch (const db::DbError& e) {
+        return failed(e.message());
+    }
+    advance(1);
+
+    // From here on the database is ours: any failure removes it again.
+    try {
+        {
+            db::Connection c = target->connect();
+            db::createAccountSetSchema(c);
+        }
+        advance(2);
+        registerSet(common, p, passwordHash);
+        advance(3);
+    } catch (const CodeTaken&) {
+        target->remove();
+        return {CreationOutcome::CodeInUse, CodeInUseText(p.code)};
+    } catch (const db::DbError& e) {
+        target->remove();
+        return failed(e.message());
+    } catch (const std::exception& e) {
+        target->remove();
+        return failed(QString::fromLocal8Bit(e.what()));
+    }
+
+    if (s.isServerMode()) return {CreationOutcome::Created, QString()};
+    return {CreationOutcome::Created, CreationSuccessText(p.code)};
+}
+
+}  // namespace vurn::accountsets

@@ -1,0 +1,227 @@
+#include "platform/flex_grid.h"
+
+#include "platform/geometry.h"
+
+#include <QHeaderView>
+
+namespace vurn::platform {
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int r, int c) {
+        if (r >= 0 && c >= 0) emit enterCell(r, c);
+    });
+    // Row 0 is the heading row: its texts show in the header, which stays in
+    // view, and the row itself is hidden.
+    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!syncing_ && fixedRows_ >= 1 && item->row() == 0) syncHeadings();
+    });
+    // New lines need only their fixed cells; the heading row may have moved.
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        for (int r = first; r <= last; ++r)
+            for (int c = 0; c < fixedCols_ && c < columnCount(); ++c) cell(r, c);
+        if (first == 0) {
+            if (last + 1 < rowCount()) setRowHidden(last + 1, false);  // the former heading row
+            headingRowChanged();
+        }
+    });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int) {
+        if (first == 0) headingRowChanged();
+    });
+    connect(model(), &QAbstractItemModel::columnsInserted, this, [this](const QModelIndex&, int first, int last) {
+        for (int c = first; c <= last; ++c) {
+            widths_.insert(c, -1);
+            alignments_.insert(c, Qt::AlignLeft);
+        }
+        restyleAll();
+    });
+    connect(model(), &QAbstractItemModel::columnsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        widths_.remove(first, last - first + 1);
+        alignments_.remove(first, last - first + 1);
+        restyleAll();
+    });
+    setRows(2);
+    setCols(2);
+}
+
+void FlexGrid::setRows(int rows) { setRowCount(qMax(0, rows)); }
+
+void FlexGrid::setCols(int cols) { setColumnCount(qMax(0, cols)); }
+
+void FlexGrid::setFixedRows(int rows) {
+    fixedRows_ = qMax(0, rows);
+    restyleAll();
+}
+
+void FlexGrid::setFixedCols(int cols) {
+    fixedCols_ = qMax(0, cols);
+    restyleAll();
+}
+
+QTableWidgetItem* FlexGrid::cell(int row, int col) {
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount()) return nullptr;
+    QTableWidgetItem* it = item(row, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        styleCell(it, row, col);
+        const bool was = syncing_;
+        syncing_ = true;
+        setItem(row, col, it);
+        syncing_ = was;
+    }
+    return it;
+}
+
+void FlexGrid::styleCell(QTableWidgetItem* it, int row, int col) const {
+    const bool fixed = row < fixedRows_ || col < fixedCols_;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled;
+    if (!fixed) {
+        flags |= Qt::ItemIsSelectable;
+        if (editable_) flags |= Qt::ItemIsEditable;
+    }
+    it->setFlags(flags);
+    it->setTextAlignment(colAlignment(col) | Qt::AlignVCenter);
+    if (fixed && !it->background().style()) it->setBackground(palette().button());
+}
+
+void FlexGrid::restyleAll() {
+    const bool was = syncing_;
+    syncing_ = true;
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            if (r < fixedRows_ || c < fixedCols_)
+                cell(r, c);  // fixed cells always exist, so they never become editable
+            if (QTableWidgetItem* it = item(r, c)) styleCell(it, r, c);
+        }
+    }
+    if (rowCount() > 0) setRowHidden(0, fixedRows_ >= 1);
+    for (int c = 0; c < columnCount(); ++c) {
+        if (widths_[c] == 0) {
+            setColumnHidden(c, true);
+        } else {
+            setColumnHidden(c, false);
+            if (widths_[c] > 0) setColumnWidth(c, twips(widths_[c]));
+        }
+    }
+    syncing_ = was;
+    syncHeadings();
+}
+
+void FlexGrid::headingRowChanged() {
+    if (rowCount() > 0) setRowHidden(0, fixedRows_ >= 1);
+    syncHeadings();
+}
+
+void FlexGrid::syncHeadings() {
+    horizontalHeader()->setVisible(fixedRows_ >= 1);
+    if (fixedRows_ < 1) return;
+    const bool was = syncing_;
+    syncing_ = true;
+    for (int c = 0; c < columnCount(); ++c) {
+        QTableWidgetItem* h = horizontalHeaderItem(c);
+        if (!h) {
+            h = new QTableWidgetItem;
+            setHorizontalHeaderItem(c, h);
+        }
+        h->setText(text(0, c));
+        h->setTextAlignment(colAlignment(c) | Qt::AlignVCenter);
+    }
+    syncing_ = was;
+}
+
+QString FlexGrid::text(int row, int col) const {
+    const QTableWidgetItem* it = item(row, col);
+    return it ? it->text() : QString();
+}
+
+void FlexGrid::setText(int row, int col, const QString& text) {
+    if (QTableWidgetItem* it = cell(row, col)) it->setText(text);
+}
+
+void FlexGrid::setColWidthTwips(int col, int value) {
+    if (col < 0 || col >= columnCount()) return;
+    widths_[col] = qMax(0, value);
+    if (widths_[col] == 0) {
+        setColumnHidden(col, true);
+    } else {
+        setColumnHidden(col, false);
+        setColumnWidth(col, twips(widths_[col]));
+    }
+}
+
+int FlexGrid::colWidthTwips(int col) const {
+    if (col < 0 || col >= columnCount()) return 0;
+    if (widths_.value(col, -1) >= 0) return widths_[col];
+    return columnWidth(col) * 15;
+}
+
+void FlexGrid::setColAlignment(int col, Qt::Alignment horizontal) {
+    if (col < 0 || col >= columnCount()) return;
+    alignments_[col] = horizontal & Qt::AlignHorizontal_Mask;
+    for (int r = 0; r < rowCount(); ++r)
+        if (QTableWidgetItem* it = item(r, col)) it->setTextAlignment(alignments_[col] | Qt::AlignVCenter);
+    syncHeadings();
+}
+
+Qt::Alignment FlexGrid::colAlignment(int col) const { return alignments_.value(col, Qt::AlignLeft); }
+
+void FlexGrid::addRow(const QString& tabSeparated, int beforeRow) {
+    const int at = beforeRow < 0 || beforeRow > rowCount() ? rowCount() : beforeRow;
+    insertRow(at);
+    const QStringList parts = tabSeparated.split(u'\t');
+    for (int c = 0; c < parts.size() && c < columnCount(); ++c) setText(at, c, parts[c]);
+}
+
+void FlexGrid::clearCells() {
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            if (QTableWidgetItem* it = item(r, c)) {
+                it->setText(QString());
+                it->setBackground(QBrush());
+                it->setForeground(QBrush());
+                styleCell(it, r, c);
+            }
+        }
+    }
+}
+
+void FlexGrid::setCellBackground(int row, int col, const QColor& color) {
+    QTableWidgetItem* it = cell(row, col);
+    if (!it) return;
+    it->setBackground(color);
+    // The row colours of the settings are light; keep the text readable on
+    // them whatever the skin's text colour is.
+    it->setForeground(color.lightness() >= 128 ? QColor(Qt::black) : QColor(Qt::white));
+}
+
+QColor FlexGrid::cellBackground(int row, int col) const {
+    const QTableWidgetItem* it = item(row, col);
+    return it && it->background().style() != Qt::NoBrush ? it->background().color() : QColor();
+}
+
+void FlexGrid::setRowBackground(int row, const QColor& color) {
+    for (int c = 0; c < columnCount(); ++c) setCellBackground(row, c, color);
+}
+
+void FlexGrid::setEditable(bool on) {
+    editable_ = on;
+    setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed
+                       : QAbstractItemView::NoEditTriggers);
+    restyleAll();
+}
+
+QRect FlexGrid::cellRect(int row, int col) const {
+    const QRect r = visualRect(model()->index(row, col));
+    return QRect(viewport()->mapTo(this, r.topLeft()), r.size());
+}
+
+}  // namespace vurn::platform

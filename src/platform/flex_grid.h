@@ -1,0 +1,85 @@
+#pragma once
+// The flexible grid of the entry and result windows, over QTableWidget,
+// addressed as the windows address it: rows and columns from 0, the fixed
+// heading row 0 included in the row count, column widths in twips. Row 0's
+// texts show as the column headings and stay in view while the lines scroll;
+// fixed columns keep their place (the windows' column 0 has width 0).
+// Columns of width 0 are hidden but keep their positions.
+
+#include <QColor>
+#include <QTableWidget>
+
+namespace vurn::platform {
+
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    // Row and column counts (fixed ones included).
+    void setRows(int rows);
+    int rows() const { return rowCount(); }
+    void setCols(int cols);
+    int cols() const { return columnCount(); }
+    void setFixedRows(int rows);
+    int fixedRows() const { return fixedRows_; }
+    void setFixedCols(int cols);
+    int fixedCols() const { return fixedCols_; }
+
+    // Cell text; reading outside the grid gives "", writing there is ignored.
+    QString text(int row, int col) const;
+    void setText(int row, int col, const QString& text);
+
+    // Column width in twips (0 hides the column, which keeps its position).
+    void setColWidthTwips(int col, int twips);
+    int colWidthTwips(int col) const;
+    // Alignment of a column's line cells (row 0 follows it too); always
+    // vertically centred.
+    void setColAlignment(int col, Qt::Alignment horizontal);
+    Qt::Alignment colAlignment(int col) const;
+
+    // Appends a row (or inserts it before `beforeRow`) from tab-separated
+    // cell texts, starting at column 0; extra texts are dropped.
+    void addRow(const QString& tabSeparated, int beforeRow = -1);
+    void removeRowAt(int row) { removeRow(row); }
+
+    // Empties every cell's text and colour; rows and columns stay.
+    void clearCells();
+
+    // The current cell; setting it raises enterCell.
+    using QTableWidget::row;
+    int row() const { return currentRow(); }
+    int col() const { return currentColumn(); }
+    void setCurrent(int row, int col) { setCurrentCell(row, col); }
+
+    void setCellBackground(int row, int col, const QColor& color);
+    QColor cellBackground(int row, int col) const;
+    void setRowBackground(int row, const QColor& color);
+
+    // In-cell editing of the line cells (fixed rows and columns never edit).
+    void setEditable(bool on);
+    bool isEditable() const { return editable_; }
+
+    // The current cell's rectangle in the grid's coordinates (for a floating
+    // editor placed over it).
+    QRect cellRect(int row, int col) const;
+
+signals:
+    void enterCell(int row, int col);
+
+private:
+    QTableWidgetItem* cell(int row, int col);
+    void styleCell(QTableWidgetItem* item, int row, int col) const;
+    void restyleAll();
+    void syncHeadings();
+    void headingRowChanged();
+
+    int fixedRows_ = 1;
+    int fixedCols_ = 1;
+    bool editable_ = false;
+    QList<int> widths_;                 // twips, -1 = not set
+    QList<Qt::Alignment> alignments_;
+    bool syncing_ = false;
+};
+
+}  // namespace vurn::platform

@@ -1,0 +1,412 @@
+#include "platform/report/report_layout.h"
+
+#include <QDate>
+#include <QHash>
+
+#include <algorithm>
+#include <optional>
+
+namespace vurn::platform::report {
+namespace {
+
+constexpr double kMmPerPt = 25.4 / 72.0;
+constexpr double kCellPadding = 1.0;   // mm each side of a cell's text
+constexpr double kHeaderGap = 2.0;     // mm between the page header and the table
+constexpr double kPageNumberBand = 7.0;
+
+bool isNameChar(QChar c) { return (c.isLetterOrNumber() && c.unicode() < 128) || c == u'_'; }
+
+std::optional<Format> formatByName(const QString& n) {
+    if (n == QLatin1String("amount")) return Format::Amount;
+    if (n == QLatin1String("quantity")) return Format::Quantity;
+    if (n == QLatin1String("price")) return Format::Price;
+    if (n == QLatin1String("date")) return Format::Date;
+    if (n == QLatin1String("integer")) return Format::Integer;
+    if (n == QLatin1String("text")) return Format::Text;
+    return std::nullopt;
+}
+
+// A rough width for centring rules under a title: a CJK character is one em,
+// anything else about half.
+double estimateWidth(const QString& text, double pt) {
+    double ems = 0;
+    for (QChar c : text) ems += c.unicode() >= 0x2E80 ? 1.0 : 0.55;
+    return ems * pt * kMmPerPt;
+}
+
+QString columnText(const Column& c, const FieldValue& v) { return v.format(c.format, c.blankZero); }
+
+// Sums of every field the table shows, for one group or the whole report.
+struct Sums {
+    QHash<QString, Money> byField;
+    void add(const std::vector<Column>& cols, const Record& r) {
+        for (const Column& c : cols) {
+            byField[c.field] += r.value(c.field).figure();
+        }
+    }
+    QString text(const Column& c) const {
+        switch (c.total) {
+        case TotalKind::None: return QString();
+        case TotalKind::Sum: return FieldValue::ofNumber(byField.value(c.field)).format(c.format);
+        case TotalKind::Ratio: {
+            const auto q = byField.value(c.numerator).dividedBy(byField.value(c.denominator));
+            return FieldValue::ofNumber(q.value_or(Money())).format(c.format);
+        }
+        }
+        return QString();
+    }
+};
+
+class Layouter {
+public:
+    Layouter(const ReportTemplate& t, const ReportData& d, int pages) : t_(t), d_(d), pages_(pages) {
+        const double W = t.pageWidth();
+        const double contentLeft = t.margins.left;
+        const double contentWidth = std::max(10.0, W - t.margins.left - t.margins.right);
+        double sum = 0;
+        for (const Column& c : t.columns) sum += c.width;
+        const double scale = sum > contentWidth ? contentWidth / sum : 1.0;
+        tableWidth_ = t.columns.empty() ? contentWidth : sum * scale;
+        x0_ = contentLeft + (contentWidth - tableWidth_) / 2;
+        double x = x0_;
+        for (const Column& c : t.columns) {
+            colX_.push_back(x);
+            colW_.push_back(c.width * scale);
+            x += c.width * scale;
+        }
+        bodyBottom_ = t.pageHeight() - t.margins.bottom - (t.pageNumber.isEmpty() ? 0 : kPageNumberBand);
+    }
+
+    Document run() {
+        doc_.title = expand(t_.title);
+        doc_.paper = t_.paper;
+        doc_.orientation = t_.orientation;
+        doc_.pageSize = QSizeF(t_.pageWidth(), t_.pageHeight());
+        newPage(true);
+
+        const int n = int(d_.rows.size());
+        std::vector<Sums> groupSums(t_.groups.size());
+        std::vector<QString> groupKeys(t_.groups.size());
+        std::vector<int> groupFirst(t_.groups.size(), 0);
+        Sums total;
+        for (int i = 0; i < n; ++i) {
+            const Record& r = d_.rows[size_t(i)];
+            // The outermost level whose value changed closes every inner group.
+            int changed = -1;
+            for (size_t g = 0; g < t_.groups.size(); ++g) {
+                const QString key = r.value(t_.groups[g].field).format(Format::Text);
+                if (i == 0 || key != groupKeys[g]) {
+                    changed = int(g);
+                    break;
+                }
+            }
+            if (changed >= 0) {
+                if (i > 0)
+                    for (int g = int(t_.groups.size()) - 1; g >= changed; --g)
+                        groupFooter(size_t(g), groupSums[size_t(g)], groupFirst[size_t(g)]);
+                for (size_t g = size_t(changed); g < t_.groups.size(); ++g) {
+                    groupKeys[g] = r.value(t_.groups[g].field).format(Format::Text);
+                    groupSums[g] = Sums();
+                    groupFirst[g] = i;
+                    groupHeader(g, r);
+                }
+            }
+            dataRow(i, &r);
+            for (Sums& s : groupSums) s.add(t_.columns, r);
+            total.add(t_.columns, r);
+        }
+        if (n > 0)
+            for (int g = int(t_.groups.size()) - 1; g >= 0; --g)
+                groupFooter(size_t(g), groupSums[size_t(g)], groupFirst[size_t(g)]);
+        for (int i = n; i < t_.minRows; ++i) dataRow(-1, nullptr);
+        if (t_.totals) totalRow(Role::Total, expand(t_.totalCaption), total);
+        footer();
+        pageNumbers();
+        return std::move(doc_);
+    }
+
+private:
+    QString expand(const QString& text, const Record* row = nullptr) const {
+        return expandText(text, t_, d_, row, int(doc_.pages.size()), pages_);
+    }
+
+    Page& page() { return doc_.pages.back(); }
+
+    void text(Role role, const QRectF& r, const QString& s, double size, bool bold, Align a,
+              const QString& field = QString(), int row = -1) {
+        PageItem i;
+        i.kind = PageItem::Kind::Text;
+        i.role = role;
+        i.rect = r;
+        i.text = s;
+        i.fontSize = size;
+        i.bold = bold;
+        i.align = a;
+        i.field = field;
+        i.row = row;
+        page().items.push_back(i);
+    }
+    void box(const QRectF& r, double pen = 0.2) {
+        PageItem i;
+        i.kind = PageItem::Kind::Box;
+        i.role = Role::Rule;
+        i.rect = r;
+        i.penWidth = pen;
+        page().items.push_back(i);
+    }
+    void line(Role role, QPointF a, QPointF b, double pen) {
+        PageItem i;
+        i.kind = PageItem::Kind::Line;
+        i.role = role;
+        i.rect = QRectF(a, b);
+        i.penWidth = pen;
+        page().items.push_back(i);
+    }
+
+    void newPage(bool withHeading) {
+        doc_.pages.emplace_back();
+        y_ = t_.margins.top;
+        fresh_ = true;
+        pageHeader();
+        if (withHeading) tableHeading();
+    }
+
+    void pageHeader() {
+        if (!t_.title.isEmpty()) {
+            const QString s = expand(t_.title);
+            const double h = t_.titleSize * kMmPerPt * 1.6;
+            text(Role::Title, QRectF(x0_, y_, tableWidth_, h), s, t_.titleSize, true, Align::Center);
+            y_ += h;
+            if (t_.titleDoubleUnderline) {
+                const double w = std::min(tableWidth_, estimateWidth(s, t_.titleSize) + 8);
+                const double left = x0_ + (tableWidth_ - w) / 2;
+                line(Role::TitleRule, QPointF(left, y_ - 1.2), QPointF(left + w, y_ - 1.2), 0.3);
+                line(Role::TitleRule, QPointF(left, y_ - 0.4), QPointF(left + w, y_ - 0.4), 0.3);
+            }
+            y_ += 1;
+        }
+        for (const auto& [s, size] : t_.subtitles) {
+            const double h = size * kMmPerPt * 1.6;
+            text(Role::Subtitle, QRectF(x0_, y_, tableWidth_, h), expand(s), size, false, Align::Center);
+            y_ += h;
+        }
+        for (const HeadRow& row : t_.head) fieldRow(Role::Head, row);
+        y_ += kHeaderGap;
+    }
+
+    void fieldRow(Role role, const HeadRow& row) {
+        double fixed = 0;
+        int shared = 0;
+        for (const HeadField& f : row) {
+            if (f.width > 0) fixed += f.width;
+            else ++shared;
+        }
+        const double share = shared ? std::max(0.0, tableWidth_ - fixed) / shared : 0;
+        double x = x0_;
+        for (const HeadField& f : row) {
+            const double w = f.width > 0 ? f.width : share;
+            QString s = expand(f.text);
+            if (!f.label.isEmpty()) s = expand(f.label) + u'：' + s;
+            text(role, QRectF(x, y_, w, t_.headRowHeight), s, t_.fontSize + 0.5, f.bold, f.align);
+            x += w;
+        }
+        y_ += t_.headRowHeight;
+    }
+
+    void headingCell(double x, double y, double w, double h, const QString& caption) {
+        const QRectF r(x, y, w, h);
+        box(r, 0.3);
+        text(Role::Heading, r.adjusted(kCellPadding, 0, -kCellPadding, 0), caption, t_.fontSize, true, Align::Center);
+    }
+
+    void tableHeading() {
+        if (t_.columns.empty()) return;
+        const double h = t_.headingHeight;
+        if (t_.bands.empty()) {
+            for (size_t c = 0; c < t_.columns.size(); ++c) headingCell(colX_[c], y_, colW_[c], h, t_.columns[c].caption);
+            y_ += h;
+            return;
+        }
+        // Two rows: a band over its columns' captions; other captions take both rows.
+        size_t c = 0;
+        for (const HeadingBand& b : t_.bands) {
+            while (c < t_.columns.size() && t_.columns[c].field != b.firstField) {
+                headingCell(colX_[c], y_, colW_[c], 2 * h, t_.columns[c].caption);
+                ++c;
+            }
+            const size_t first = c;
+            while (c < t_.columns.size() && t_.columns[c].field != b.lastField) ++c;
+            const size_t last = std::min(c, t_.columns.size() - 1);
+            headingCell(colX_[first], y_, colX_[last] + colW_[last] - colX_[first], h, b.caption);
+            for (size_t i = first; i <= last; ++i) headingCell(colX_[i], y_ + h, colW_[i], h, t_.columns[i].caption);
+            c = last + 1;
+        }
+        for (; c < t_.columns.size(); ++c) headingCell(colX_[c], y_, colW_[c], 2 * h, t_.columns[c].caption);
+        y_ += 2 * h;
+    }
+
+    // Makes room for a band of the given height, starting a page when needed.
+    // A band on a fresh page is placed whatever its height, so nothing loops.
+    void room(double h, bool withHeading = true) {
+        if (!fresh_ && y_ + h > bodyBottom_ + 1e-6) newPage(withHeading);
+        fresh_ = false;
+    }
+
+    void dataRow(int index, const Record* r) {
+        room(t_.rowHeight);
+        for (size_t c = 0; c < t_.columns.size(); ++c) {
+            const Column& col = t_.columns[c];
+            const QRectF cell(colX_[c], y_, colW_[c], t_.rowHeight);
+            box(cell);
+            QString value;
+            if (r) value = col.field == QLatin1String("_ROW") ? QString::number(index + 1) : columnText(col, r->value(col.field));
+            text(Role::Cell, cell.adjusted(kCellPadding, 0, -kCellPadding, 0), value, t_.fontSize, false, col.align,
+                 col.field, index);
+        }
+        y_ += t_.rowHeight;
+    }
+
+    void groupHeader(size_t g, const Record& first) {
+        if (t_.groups[g].header.isEmpty()) return;
+        // Kept with the group's first row: never alone at the foot of a page.
+        room(2 * t_.rowHeight);
+        const QRectF r(x0_, y_, tableWidth_, t_.rowHeight);
+        box(r);
+        text(Role::GroupHeader, r.adjusted(kCellPadding, 0, -kCellPadding, 0), expand(t_.groups[g].header, &first),
+             t_.fontSize, true, Align::Left);
+        y_ += t_.rowHeight;
+    }
+
+    // The caption may name the group's fields ("{MC} 小计"), read from its first row.
+    void groupFooter(size_t g, const Sums& s, int firstRow) {
+        if (t_.groups[g].footer.isEmpty()) return;
+        totalRow(Role::GroupTotal, expand(t_.groups[g].footer, &d_.rows[size_t(firstRow)]), s);
+    }
+
+    // The caption spans the columns before the first total; the totals stand
+    // under their columns.
+    void totalRow(Role role, const QString& caption, const Sums& s) {
+        room(t_.rowHeight);
+        size_t first = 0;
+        while (first < t_.columns.size() && t_.columns[first].total == TotalKind::None) ++first;
+        if (first == 0 && !caption.isEmpty()) first = std::min<size_t>(1, t_.columns.size());
+        if (first > 0) {
+            const QRectF r(colX_[0], y_, colX_[first - 1] + colW_[first - 1] - colX_[0], t_.rowHeight);
+            box(r);
+            text(role, r.adjusted(kCellPadding, 0, -kCellPadding, 0), caption, t_.fontSize, true, Align::Center);
+        }
+        for (size_t c = first; c < t_.columns.size(); ++c) {
+            const Column& col = t_.columns[c];
+            const QRectF r(colX_[c], y_, colW_[c], t_.rowHeight);
+            box(r);
+            if (col.total != TotalKind::None)
+                text(role, r.adjusted(kCellPadding, 0, -kCellPadding, 0), s.text(col), t_.fontSize, true, col.align,
+                     col.field);
+        }
+        y_ += t_.rowHeight;
+    }
+
+    void footer() {
+        if (t_.footer.empty()) return;
+        const double h = kHeaderGap + t_.headRowHeight * double(t_.footer.size());
+        room(h, false);
+        y_ += kHeaderGap;
+        for (const HeadRow& row : t_.footer) fieldRow(Role::Footer, row);
+    }
+
+    void pageNumbers() {
+        if (t_.pageNumber.isEmpty()) return;
+        const double y = t_.pageHeight() - t_.margins.bottom - kPageNumberBand + 1;
+        for (size_t p = 0; p < doc_.pages.size(); ++p) {
+            PageItem i;
+            i.kind = PageItem::Kind::Text;
+            i.role = Role::PageNumber;
+            i.rect = QRectF(x0_, y, tableWidth_, kPageNumberBand - 1);
+            i.text = expandText(t_.pageNumber, t_, d_, nullptr, int(p) + 1, pages_);
+            i.fontSize = t_.fontSize;
+            i.align = Align::Center;
+            doc_.pages[p].items.push_back(i);
+        }
+    }
+
+    const ReportTemplate& t_;
+    const ReportData& d_;
+    int pages_;
+    Document doc_;
+    double x0_ = 0, tableWidth_ = 0, bodyBottom_ = 0, y_ = 0;
+    bool fresh_ = true;
+    std::vector<double> colX_, colW_;
+};
+
+}  // namespace
+
+QString expandText(const QString& text, const ReportTemplate& t, const ReportData& data, const Record* row, int page,
+                   int pages) {
+    QString out;
+    out.reserve(text.size());
+    int i = 0;
+    while (i < text.size()) {
+        const QChar c = text[i];
+        if (c != u'{') {
+            out += c;
+            ++i;
+            continue;
+        }
+        const int close = text.indexOf(u'}', i + 1);
+        if (close < 0) {
+            out += text.mid(i);
+            break;
+        }
+        const QString inner = text.mid(i + 1, close - i - 1);
+        QString name = inner.section(u':', 0, 0).trimmed().toUpper();
+        const QString fmtName = inner.contains(u':') ? inner.section(u':', 1).trimmed().toLower() : QString();
+        const std::optional<Format> fmt = fmtName.isEmpty() ? std::optional<Format>() : formatByName(fmtName);
+        bool valid = !name.isEmpty() && (fmtName.isEmpty() || fmt.has_value());
+        for (QChar n : name) valid = valid && isNameChar(n);
+        if (!valid) {
+            out += u'{';
+            ++i;
+            continue;
+        }
+        const Format f = fmt.value_or(Format::Text);
+        QString value;
+        if (name == QLatin1String("PAGE")) {
+            value = QString::number(page);
+        } else if (name == QLatin1String("PAGES")) {
+            value = QString::number(pages);
+        } else if (name == QLatin1String("ROWS")) {
+            value = QString::number(data.rows.size());
+        } else if (name == QLatin1String("TODAY")) {
+            value = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        } else if (row && row->has(name)) {
+            value = row->value(name).format(f);
+        } else {
+            bool found = false;
+            for (auto it = data.formulas.begin(); it != data.formulas.end(); ++it)
+                if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+                    value = it.value();
+                    found = true;
+                    break;
+                }
+            if (!found) {
+                const auto def = t.formulas.find(name);
+                if (def != t.formulas.end()) {
+                    value = def->second;
+                    found = true;
+                }
+            }
+            if (!found && data.head.has(name)) value = data.head.value(name).format(f);
+        }
+        out += value;
+        i = close + 1;
+    }
+    return out;
+}
+
+Document layoutReport(const ReportTemplate& t, const ReportData& data) {
+    // The first pass counts the pages, so "共 m 页" is known on page 1.
+    const int pages = Layouter(t, data, 0).run().pageCount();
+    return Layouter(t, data, pages).run();
+}
+
+}  // namespace vurn::platform::report

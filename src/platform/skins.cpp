@@ -1,0 +1,56 @@
+#include "platform/skins.h"
+
+#include "db/databases.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace vurn::platform {
+namespace {
+
+QDir skinFolder() { return QDir(db::programPath(QStringLiteral("skins"))); }
+
+// The existing file of that name in skins/, whatever its case; empty if none.
+QString findSkin(const QString& name) {
+    if (!isBareFileName(name)) return QString();
+    const QDir dir = skinFolder();
+    if (QFile::exists(dir.filePath(name))) return dir.filePath(name);
+    const QStringList entries = dir.entryList(QDir::Files);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString defaultSkin() { return QStringLiteral("green.vzk"); }
+
+bool isBareFileName(const QString& name) {
+    if (name.trimmed().isEmpty()) return false;
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(u':')) return false;
+    if (name.contains(QLatin1String(".."))) return false;
+    return true;
+}
+
+QString resolveSkinFile(const QString& name) {
+    QString path = findSkin(name.trimmed());
+    if (path.isEmpty()) path = findSkin(defaultSkin());
+    return path;
+}
+
+QString skinStyleSheet(const QString& name) { return readSkinFile(resolveSkinFile(name)); }
+
+QString readSkinFile(const QString& path) {
+    if (path.isEmpty()) return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QStringList availableSkins() {
+    QStringList names = skinFolder().entryList({QStringLiteral("*.vzk")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    return names;
+}
+
+}  // namespace vurn::platform

@@ -1,0 +1,32 @@
+#pragma once
+// Skins: Qt style sheets of our own in the folder skins/ under the program
+// folder (*.vzk). A skin is named by a bare file name; anything else, or a
+// file that is not there, falls back to the default skin, and without that
+// the window keeps Qt's default style.
+
+#include <QString>
+#include <QStringList>
+
+namespace vurn::platform {
+
+// The skin every window falls back to, and the one the first-run windows use.
+QString defaultSkin();  // "green.vzk"
+
+// True for a plain file name: no folder part, no "..", not empty.
+bool isBareFileName(const QString& name);
+
+// The path of the skin file to apply for a requested name (matched without
+// regard to case, as the original file system did), after the fallback to
+// the default skin; empty when neither exists.
+QString resolveSkinFile(const QString& name);
+
+// The style sheet text to apply for a requested name; empty means Qt's
+// default style.
+QString skinStyleSheet(const QString& name);
+// The text of a skin file; empty when it cannot be read.
+QString readSkinFile(const QString& path);
+
+// The skin files present in skins/, sorted by name.
+QStringList availableSkins();
+
+}  // namespace vurn::platform

@@ -1,0 +1,30 @@
+#include "platform/working_window.h"
+
+#include "platform/errors.h"
+#include "platform/geometry.h"
+#include "platform/skins.h"
+
+#include <QFileInfo>
+
+namespace vurn::platform {
+
+WorkingWindow::WorkingWindow(QWidget* parent) : QDialog(parent), keys_(new CtrlKeys(this)) {
+    // No "?" button: the windows have their own help command.
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+QString WorkingWindow::applySkin(const QString& fileName) {
+    const QString path = resolveSkinFile(fileName);
+    setStyleSheet(readSkinFile(path));
+    return path.isEmpty() ? QString() : QFileInfo(path).fileName();
+}
+
+void WorkingWindow::setFixedTwipsSize(int width, int height) { fixTwipsSize(this, width, height); }
+
+void WorkingWindow::showError(const QString& description) { platform::showError(this, description); }
+
+void WorkingWindow::showError(int number, const QString& description, int blanks) {
+    platform::showError(this, number, description, blanks);
+}
+
+}  // namespace vurn::platform

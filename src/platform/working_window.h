@@ -1,0 +1,37 @@
+#pragma once
+// The base of every working window: a dialog that wears the chosen skin and
+// answers Ctrl + the underlined letter of its buttons.
+
+#include "platform/ctrl_keys.h"
+
+#include <QDialog>
+#include <QString>
+
+namespace vurn::platform {
+
+class WorkingWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit WorkingWindow(QWidget* parent = nullptr);
+
+    // Applies skins/<fileName> as the window's style sheet (see skins.h for
+    // the fallback); returns the file applied, empty for Qt's default style.
+    QString applySkin(const QString& fileName);
+
+    // The Ctrl+letter keys of the window; windows that map no keys switch
+    // them off with keys().setEnabled(false).
+    CtrlKeys& keys() { return *keys_; }
+
+    // Fixed-size windows: the client area in twips, no resizing.
+    void setFixedTwipsSize(int width, int height);
+
+    // A run-time error of a handler: the description alone, or the number,
+    // blanks and the description.
+    void showError(const QString& description);
+    void showError(int number, const QString& description, int blanks = 2);
+
+private:
+    CtrlKeys* keys_;
+};
+
+}  // namespace vurn::platform

@@ -1,0 +1,79 @@
+#include "reports/material_list_print.h"
+
+#include "db/dialect.h"
+#include "platform/dialogs.h"
+#include "platform/report/print_tables.h"
+#include "reports/voucher_print.h"
+
+#include <vector>
+
+namespace vurn::reports {
+
+namespace pr = platform::report;
+
+QString IndentedMaterialName(const QString& name, int level) {
+    switch (level) {
+    case 1: return name;
+    case 2: return QStringLiteral(" ") + name;
+    case 3: return QStringLiteral("  ") + name;
+    default: return QStringLiteral("   ") + name;
+    }
+}
+
+int FillMaterialListPrint(const db::Connection& common, const db::Connection& accountSet,
+                          const MaterialListCondition& condition) {
+    QString sql = QStringLiteral("SELECT WZBM, WZMC, WZGG, DW, JZDW, PP, CD, DJ, XS, JB FROM WZLB");
+    std::vector<db::Value> values;
+    // The patterns keep the text as typed (inner and outer blanks included);
+    // only an all-blank box counts as empty and then adds no condition.
+    if (!condition.code.trimmed().isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + db::dialect::likeClause(accountSet.engine(), QStringLiteral("WZBM"));
+        values.emplace_back(db::dialect::startsWithPattern(condition.code));
+    } else if (!condition.name.trimmed().isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + db::dialect::likeClause(accountSet.engine(), QStringLiteral("WZMC"));
+        values.emplace_back(db::dialect::containsPattern(condition.name));
+    }
+    sql += QStringLiteral(" ORDER BY WZBM");
+
+    db::Statement s(accountSet, sql);
+    for (const db::Value& v : values) s.bind(v);
+    s.exec();
+    auto fit = [](const char* column, const QString& text) {
+        return db::Value(pr::fitPrintColumn(QStringLiteral("DY_WZLB"), QLatin1String(column), text));
+    };
+    int written = 0;
+    while (s.next()) {
+        common.exec(QStringLiteral("INSERT INTO DY_WZLB(WZBM,WZMC,WZGG,DW,JZDW,PP,CD,DJ,XS) VALUES(?,?,?,?,?,?,?,?,?)"),
+                    {fit("WZBM", s.text(0)), fit("WZMC", IndentedMaterialName(s.text(1), int(s.integer(9)))),
+                     fit("WZGG", s.text(2)), fit("DW", s.text(3)), fit("JZDW", s.text(4)), fit("PP", s.text(5)),
+                     fit("CD", s.text(6)), s.money(7), s.money(8)});
+        ++written;
+    }
+    return written;
+}
+
+pr::ReportRequest MaterialListReportRequest(const db::Connection& accountSet) {
+    pr::ReportRequest r;
+    r.templateName = QStringLiteral("dy_wzlb.rpt");
+    r.formulas.insert(QStringLiteral("DWMC"), CompanyName(accountSet));
+    return r;
+}
+
+bool PreviewMaterialList(QWidget* parent, db::Databases& databases, const MaterialListCondition& condition,
+                         pr::Destination destination, const QString& pdfPath) {
+    pr::ReportRequest r;
+    try {
+        r = MaterialListReportRequest(databases.AccountSetDatabase);
+    } catch (const db::DbError& e) {
+        platform::warning(parent, e.message());
+        return false;
+    }
+    r.destination = destination;
+    r.pdfPath = pdfPath;
+    return pr::runReport(parent, databases.CommonDatabase, r, [&](db::Connection& common) {
+        common.exec(QStringLiteral("DELETE FROM DY_WZLB"));
+        FillMaterialListPrint(common, databases.AccountSetDatabase, condition);
+    });
+}
+
+}  // namespace vurn::reports

@@ -1,0 +1,34 @@
+#include "start/first_run.h"
+
+#include "db/databases.h"
+#include "start/data_source.h"
+
+#include <stdexcept>
+
+namespace vurn::start {
+
+using db::Connection;
+using db::Flag;
+
+void WriteFirstRun(Session& s, DatabaseMode mode) {
+    if (mode == DatabaseMode::FirstRun) throw std::invalid_argument("WriteFirstRun needs a database mode");
+    const bool server = mode == DatabaseMode::Server;
+    if (!server) CreateAccessDsn(db::SystemFilePath(), kDataSourceName);
+
+    const QString backup = DefaultBackupPath();
+    Connection c = Connection::openSqlite(db::SystemFilePath());
+    db::Transaction tx(c);
+    c.exec(QStringLiteral("INSERT INTO SYSINI(MR, SPATH, BB, C1, C2, C3, KJ, FB, CBIT, FG) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+           {Flag{false}, backup, Flag{false}, kDefaultGridColor1, kDefaultGridColor2, kDefaultGridColor3, Flag{false},
+            Flag{true}, Flag{false}, kDefaultSkinFile});
+    c.exec(QStringLiteral("INSERT INTO DBSQL(ASQL) VALUES(?)"), {Flag{server}});
+    tx.commit();
+
+    s.BackupPath = backup;
+    s.ShowZeroRows = false;
+    s.GridColor1 = kDefaultGridColor1;
+    s.GridColor2 = kDefaultGridColor2;
+    s.GridColor3 = kDefaultGridColor3;
+}
+
+}  // namespace vurn::start

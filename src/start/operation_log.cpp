@@ -1,0 +1,63 @@
+#include "start/operation_log.h"
+
+#include "db/dialect.h"
+
+#include <QStringList>
+
+namespace vurn::start {
+
+using db::Connection;
+using db::Statement;
+using db::Value;
+
+namespace {
+QString nonNull(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
+}  // namespace
+
+void WriteOperationLog(Connection& accountSet, const QString& operatorName, const QString& action) {
+    db::Transaction tx(accountSet);
+    // Two workstations on one set would otherwise both empty or both pass the limit.
+    db::dialect::lockTableForWrite(accountSet, QStringLiteral("DLOGO"));
+    const qint64 count = accountSet.scalar(QStringLiteral("SELECT COUNT(*) FROM DLOGO")).toLongLong();
+    if (count > kOperationLogLimit) accountSet.exec(QStringLiteral("DELETE FROM DLOGO"));
+    accountSet.exec(QStringLiteral("INSERT INTO DLOGO(RQ, CZY, MC) VALUES(?, ?, ?)"),
+                    {QDate::currentDate(), nonNull(operatorName), nonNull(action)});
+    tx.commit();
+}
+
+void WriteOperationLog(const Session& s, db::Databases& d, const QString& action) {
+    WriteOperationLog(d.AccountSetDatabase, s.OperatorName, action);
+}
+
+std::vector<OperationLogRow> ReadOperationLog(const Connection& accountSet, const OperationLogFilter& filter) {
+    QStringList conditions;
+    std::vector<Value> values;
+    if (!filter.operatorText.trimmed().isEmpty()) {
+        conditions << db::dialect::likeClause(accountSet.engine(), QStringLiteral("CZY"));
+        values.push_back(db::dialect::containsPattern(filter.operatorText));
+    }
+    if (!filter.actionText.trimmed().isEmpty()) {
+        conditions << db::dialect::likeClause(accountSet.engine(), QStringLiteral("MC"));
+        values.push_back(db::dialect::containsPattern(filter.actionText));
+    }
+    if (filter.from.isValid()) {
+        conditions << QStringLiteral("RQ >= ?");
+        values.push_back(filter.from);
+    }
+    if (filter.to.isValid()) {
+        conditions << QStringLiteral("RQ <= ?");
+        values.push_back(filter.to);
+    }
+    QString sql = QStringLiteral("SELECT RQ, CZY, MC FROM DLOGO");
+    if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY RQ DESC");
+
+    Statement st(accountSet, sql);
+    for (const auto& v : values) st.bind(v);
+    st.exec();
+    std::vector<OperationLogRow> rows;
+    while (st.next()) rows.push_back({st.date(0), st.text(1), st.text(2)});
+    return rows;
+}
+
+}  // namespace vurn::start

@@ -1,0 +1,54 @@
+#pragma once
+// The server set-up after the first run chose the server mode: a test of the
+// typed server data against the common database, saving it, or abandoning
+// the set-up so the next start is a first run again.
+
+#include <QString>
+
+namespace vurn::start {
+
+inline const QString kServerTestSucceededText =
+    QStringLiteral("测试联接成功！请将系统连接参数进行保存，运行建库程序！");
+inline const QString kServerTestFailedText = QStringLiteral("测试联接失败，系统数据库不存在，请运行建库程序！谢谢！");
+inline const QString kServerMissingText = QStringLiteral("对不起，请将服务器名称或IP地址输入完整！");
+inline const QString kLoginMissingText = QStringLiteral("对不起，请将服务器用户名称输入完整！");
+inline const QString kServerSavedText = QStringLiteral("数据库基本参数保存完毕！如果没有建库，请运行建库程序。谢谢！");
+
+// Help texts of the three boxes (each begins with four blanks).
+inline const QString kServerBoxHelpText = QStringLiteral("    输入SQL服务器的名称或IP地址，如果在本机上使用，建议输入(local)。");
+inline const QString kLoginBoxHelpText = QStringLiteral("    输入SQL服务器的用户名称。");
+inline const QString kPasswordBoxHelpText = QStringLiteral("    输入SQL服务器的用户口令。");
+
+struct ServerTestResult {
+    bool ok = false;
+    QString message;  // kServerTestSucceededText or kServerTestFailedText
+    QString reason;   // the driver's description of a failure
+};
+
+// Opens the common database with the typed data (trimmed) through a
+// short-lived connection and closes it at once. On success the caller
+// registers the data source (CreateSqlServerDsn); on failure it abandons the
+// set-up and ends the program.
+ServerTestResult TestServerConnection(const QString& server, const QString& login, const QString& password);
+
+enum class ServerSaveResult {
+    Saved,          // kServerSavedText; the program then ends
+    ServerMissing,  // kServerMissingText; nothing written
+    LoginMissing,   // kLoginMissingText; nothing written
+    PasswordFileFailed,  // DBINI written, the password file could not be: *error tells why
+};
+QString messageOf(ServerSaveResult r);
+
+// Writes DBINI (server and login as typed, the password column empty) in
+// one transaction, and the password into PostgreSQL's password file for the
+// server and login, for every database of that server (the common one and
+// the account sets'). Password, server and login are trimmed there, as the
+// test and every later connection use them. An empty password is accepted.
+// Throws db::DbError when the system file cannot be written.
+ServerSaveResult SaveServerData(const QString& server, const QString& login, const QString& password,
+                                QString* error = nullptr);
+
+// Empties DBSQL: the next start is a first run again. Throws db::DbError.
+void AbandonServerSetup();
+
+}  // namespace vurn::start

@@ -1,0 +1,138 @@
+#include "tools/createdb/FrmMAIN.h"
+
+#include "db/connection.h"
+#include "db/databases.h"
+#include "platform/dialogs.h"
+#include "platform/geometry.h"
+#include "platform/skins.h"
+#include "tools/createdb/create_common_database.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+namespace vurn::createdb {
+
+QString ReadSkinFromSystemFile() {
+    QString skin;
+    try {
+        if (QFileInfo::exists(db::SystemFilePath())) {
+            db::Connection c = db::Connection::openSqlite(db::SystemFilePath());
+            db::Statement q(c, QStringLiteral("SELECT FG FROM SYSINI ORDER BY ID ASC"), {});
+            while (q.next()) skin = q.text(0).trimmed();
+        }
+    } catch (const db::DbError&) {
+        // Without a readable system file the tool still runs, in the default skin.
+    }
+    return skin.isEmpty() ? platform::defaultSkin() : skin;
+}
+
+FrmMAIN::FrmMAIN(QWidget* parent) : platform::WorkingWindow(parent) {
+    setWindowTitle(QStringLiteral("Ketro软件—Kelvara6.0建库程序"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setFixedTwipsSize(4455, 2475);
+
+    auto label = [&](int i, const QString& text, int left, int top) {
+        auto* l = Label1.add(i, new QLabel(text, this));
+        platform::placeTwips(l, left, top, 1300, 255);
+        return l;
+    };
+    auto field = [&](int i, int left, int top) {
+        auto* e = TB1.add(i, new QLineEdit(this));
+        platform::placeTwips(e, left, top, 1485, 285);
+        return e;
+    };
+    label(0, QStringLiteral("IP地址/名称(&I)"), 210, 233)->setBuddy(field(0, 1500, 210));
+    label(1, QStringLiteral("数据库用户名(&N)"), 120, 533)->setBuddy(field(2, 1500, 510));
+    label(2, QStringLiteral("数据库口令(&P)"), 300, 833)->setBuddy(field(3, 1500, 810));
+    TB1(3)->setEchoMode(QLineEdit::Password);
+    auto* dbName = TB1.add(1, new QLineEdit(db::CommonDatabaseName(), this));
+    dbName->hide();
+
+    auto* frame = new QGroupBox(QStringLiteral("简单说明"), this);
+    platform::placeTwips(frame, 120, 1230, 2925, 1185);
+    auto* layout = new QVBoxLayout(frame);
+    Label2 = new QLabel(frame);
+    Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PBar1 = new QProgressBar(frame);
+    PBar1->setRange(0, 100);
+    PBar1->setValue(0);
+    PBar1->setTextVisible(false);
+    PBar1->hide();
+    layout->addWidget(Label2, 1);
+    layout->addWidget(PBar1);
+
+    auto* start = ImageButton1.add(1, new QPushButton(QStringLiteral("&J 建 库"), this));
+    platform::placeTwips(start, 3120, 1470, 1155, 465);
+    auto* quit = ImageButton1.add(0, new QPushButton(QStringLiteral("&Q 退 出"), this));
+    platform::placeTwips(quit, 3120, 1950, 1155, 465);
+    for (auto* b : {start, quit}) b->setAutoDefault(false);
+    ImageButton1.onClicked([this](int i) { buttonClicked(i); });
+    TB1.onGotFocus([this](int i) { fieldFocused(i); });
+
+    endProgram = [] { QCoreApplication::exit(0); };
+    skin_ = ReadSkinFromSystemFile();
+    applySkin(skin_);
+}
+
+void FrmMAIN::fieldFocused(int index) {
+    switch (index) {
+    case 0: Label2->setText(QStringLiteral("    输入SQL服务器的名称或IP地址，如果在本机上使用，建议输入(local)。")); break;
+    case 2: Label2->setText(QStringLiteral("    输入SQL服务器的用户名称。")); break;
+    case 3: Label2->setText(QStringLiteral("    输入SQL服务器的用户口令。")); break;
+    default: break;
+    }
+}
+
+void FrmMAIN::buttonClicked(int index) {
+    if (index == 1) {
+        runCreation();
+    } else if (index == 0) {
+        if (platform::askYesNo(this, QStringLiteral("您确认要退出建库程序吗？"))) end();
+    }
+}
+
+void FrmMAIN::runCreation() {
+    ServerLogin login{TB1(0)->text(), TB1(2)->text(), TB1(3)->text()};
+    PBar1->setMaximum(100);
+    bool shown = false;
+    QString failure = CreateCommonDatabase(login, [&] {
+        if (!shown) {
+            PBar1->show();
+            shown = true;
+        }
+        PBar1->setValue(std::min(PBar1->maximum(), PBar1->value() + 1));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    if (!failure.isEmpty()) {
+        PBar1->hide();
+        platform::plain(this, failure);
+        return;
+    }
+    platform::information(this, QStringLiteral("系统主库已经建立完毕！请重新运行 [Ketro软件—Kelvara6.0]，谢谢！ "));
+    end();
+}
+
+void FrmMAIN::end() {
+    ended_ = true;
+    hide();
+    if (endProgram) endProgram();
+}
+
+void FrmMAIN::closeEvent(QCloseEvent* e) {
+    if (ended_) {
+        e->accept();
+        return;
+    }
+    if (platform::askYesNo(this, QStringLiteral("您确认要退出建库程序吗？"))) {
+        e->accept();
+        end();
+    } else {
+        e->ignore();
+    }
+}
+
+}  // namespace vurn::createdb

@@ -1,0 +1,150 @@
+// Backups of the set's and the common database under their file names, and
+// that they restore: the SQLite copies open, the PostgreSQL dumps go back
+// with pg_restore.
+
+#include "accountsets/backup.h"
+#include "installation.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace vurn;
+using namespace vurn::accountsets;
+
+namespace {
+
+const QDate kToday(2026, 5, 12);
+
+class BackupTest : public test::InstallationTest {
+protected:
+    void SetUp() override {
+        InstallationTest::SetUp();
+        inst->enter(inst->createSet("总账"));
+        inst->d.AccountSetDatabase.exec("INSERT INTO RKDT(BH, XZ) VALUES(?, 0)", {"C1202605001"});
+    }
+    QString backupFile(const QString& name) const { return QDir(inst->s.BackupPath).filePath(name); }
+
+    // The rows a restored copy must hold, one text per row.
+    static QStringList rows(const db::Connection& c, const QString& sql) {
+        QStringList out;
+        db::Statement s(c, sql, {});
+        while (s.next()) {
+            QStringList cells;
+            for (int i = 0; i < s.columnCount(); ++i) cells << s.text(i);
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    const QString ztRows = QStringLiteral("SELECT BH, MC, PASS, MON, XS FROM ZT ORDER BY ID");
+    const QString voucherRows = QStringLiteral("SELECT BH, XZ FROM RKDT ORDER BY ID");
+
+    // Restores a dump into a new scratch database and opens it.
+    db::Connection restore(test::ScratchDatabase& into, const QString& dump) {
+        const auto pg = db::PgParams::fromConnectionString(test::pgConnectionString());
+        QStringList args{"--no-owner", "--exit-on-error", "--dbname=" + into.name()};
+        if (!pg.host.isEmpty()) args << "--host=" + pg.host;
+        if (pg.port > 0) args << "--port=" + QString::number(pg.port);
+        if (!pg.user.isEmpty()) args << "--username=" + pg.user;
+        args << dump;
+        QProcess p;
+        p.start("pg_restore", args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return into.connect();
+    }
+};
+
+TEST_P(BackupTest, BothDatabasesGoUnderTheirNamesAndRestore) {
+    const auto r = BackupAccountSet(inst->s, kToday);
+    ASSERT_EQ(r.outcome, BackupOutcome::Done) << r.message.toStdString();
+    EXPECT_EQ(r.message, "数据备份完毕！");
+    const QStringList expected =
+        inst->server() ? QStringList{"VurnCL20031.vzs", "VurnCL2003ZT.vzs"}
+                       : QStringList{"VurnCL2003-1-2026-05-12.vzd", "LOGO-2026-05-12.vzd"};
+    EXPECT_EQ(r.files, (QStringList{backupFile(expected[0]), backupFile(expected[1])}));
+    EXPECT_EQ(BackupFilePaths(inst->s, kToday), r.files);
+    // Only the finished files are left, and only their owner can read them.
+    QStringList sorted = expected;
+    sorted.sort();
+    EXPECT_EQ(QDir(inst->s.BackupPath).entryList(QDir::Files, QDir::Name), sorted);
+    for (const QString& f : r.files) EXPECT_TRUE(test::privateToOwner(f)) << f.toStdString();
+
+    const QStringList setRows = rows(inst->d.AccountSetDatabase, voucherRows);
+    const QStringList commonRows = rows(inst->d.CommonDatabase, ztRows);
+    ASSERT_EQ(setRows.size(), 1);
+    ASSERT_EQ(commonRows.size(), 1);
+    if (inst->server()) {
+        test::ScratchDatabase setCopy(db::Engine::Postgres), commonCopy(db::Engine::Postgres);
+        EXPECT_EQ(rows(restore(setCopy, r.files[0]), voucherRows), setRows);
+        EXPECT_EQ(rows(restore(commonCopy, r.files[1]), ztRows), commonRows);
+    } else {
+        EXPECT_EQ(rows(db::Connection::openSqlite(r.files[0]), voucherRows), setRows);
+        EXPECT_EQ(rows(db::Connection::openSqlite(r.files[1]), ztRows), commonRows);
+    }
+}
+
+// A second run replaces the files of its names with the current content.
+TEST_P(BackupTest, LaterRunReplacesTheFiles) {
+    ASSERT_EQ(BackupAccountSet(inst->s, kToday).outcome, BackupOutcome::Done);
+    inst->d.AccountSetDatabase.exec("INSERT INTO RKDT(BH, XZ) VALUES(?, 1)", {"C1202605002"});
+    const auto r = BackupAccountSet(inst->s, kToday);
+    ASSERT_EQ(r.outcome, BackupOutcome::Done) << r.message.toStdString();
+    EXPECT_EQ(QDir(inst->s.BackupPath).entryList(QDir::Files).size(), 2);
+    const QStringList setRows = rows(inst->d.AccountSetDatabase, voucherRows);
+    ASSERT_EQ(setRows.size(), 2);
+    if (inst->server()) {
+        test::ScratchDatabase copy(db::Engine::Postgres);
+        EXPECT_EQ(rows(restore(copy, r.files[0]), voucherRows), setRows);
+    } else {
+        EXPECT_EQ(rows(db::Connection::openSqlite(r.files[0]), voucherRows), setRows);
+    }
+}
+
+TEST_P(BackupTest, FolderWithOrWithoutClosingSeparatorAndWithAQuote) {
+    const QString folder = QDir(inst->home()).filePath("O'Neil BAK");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& path : {folder, folder + "/"}) {
+        inst->s.BackupPath = path;
+        const auto r = BackupAccountSet(inst->s, kToday);
+        ASSERT_EQ(r.outcome, BackupOutcome::Done) << r.message.toStdString();
+        for (const QString& f : r.files) {
+            EXPECT_EQ(QFileInfo(f).absolutePath(), QDir(folder).absolutePath());
+            EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+        }
+    }
+}
+
+// Failures show the error number, two blanks and the description; nothing
+// half-written is left under a backup's name.
+TEST_P(BackupTest, FailuresReportNumberAndDescription) {
+    const QRegularExpression form("^-?\\d+  \\S");
+
+    inst->s.BackupPath = QDir(inst->home()).filePath("NO-SUCH-FOLDER");
+    auto r = BackupAccountSet(inst->s, kToday);
+    EXPECT_EQ(r.outcome, BackupOutcome::Failed);
+    EXPECT_TRUE(form.match(r.message).hasMatch()) << r.message.toStdString();
+    EXPECT_TRUE(r.files.isEmpty());
+    EXPECT_FALSE(QDir(inst->s.BackupPath).exists());  // the backup creates no folder
+
+    // A set whose database is gone: the first step fails, the second never runs.
+    inst->s.BackupPath = QDir(inst->home()).filePath("BACKUP");
+    inst->s.CurSetCode = "7";
+    r = BackupAccountSet(inst->s, kToday);
+    EXPECT_EQ(r.outcome, BackupOutcome::Failed);
+    EXPECT_TRUE(form.match(r.message).hasMatch()) << r.message.toStdString();
+    if (inst->server()) {
+        EXPECT_TRUE(r.message.contains(inst->serverName("7"))) << r.message.toStdString();
+    }
+    EXPECT_TRUE(QDir(inst->s.BackupPath).entryList(QDir::Files).isEmpty());
+    // The missing set's file is not created by the attempt.
+    if (!inst->server()) {
+        EXPECT_FALSE(QFileInfo::exists(db::AccountSetFilePath("7")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BackupTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace

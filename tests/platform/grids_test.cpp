@@ -1,0 +1,298 @@
+// The grid, list and tree wrappers and control arrays, as later windows use
+// them: positions by index (zero-width columns included), record IDs, rows
+// appended from tab-separated text.
+#include "platform/control_array.h"
+#include "platform/flex_grid.h"
+#include "platform/list_view.h"
+#include "platform/tree_view.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace vurn::platform;
+
+namespace {
+
+// A voucher grid as the layout procedures set it up: 12 columns, the first two
+// of width 0, headings in row 0.
+void layOutVoucherGrid(FlexGrid& g, int rows) {
+    g.setRows(rows);
+    g.setCols(12);
+    const QStringList headings = {"", "", "  物资编码", "  物资名称", "  物资规格", "单位", " 品牌", " 产地",
+                                  "数量  ", "单价  ", "金额  ", "  备注"};
+    const int widths[] = {0, 0, 1150, 1500, 1200, 600, 800, 800, 1000, 1000, 1100, 1500};
+    for (int c = 0; c < 12; ++c) {
+        g.setText(0, c, headings[c]);
+        g.setColWidthTwips(c, widths[c]);
+        g.setColAlignment(c, c >= 8 && c <= 10 ? Qt::AlignRight : Qt::AlignLeft);
+    }
+}
+
+TEST(FlexGrid, StartsAsTheOriginalGridDid) {
+    FlexGrid g;
+    EXPECT_EQ(g.rows(), 2);
+    EXPECT_EQ(g.cols(), 2);
+    EXPECT_EQ(g.fixedRows(), 1);
+    EXPECT_EQ(g.fixedCols(), 1);
+}
+
+TEST(FlexGrid, AppendsRowsFromTabSeparatedText) {
+    FlexGrid g;
+    layOutVoucherGrid(g, 1);
+    g.addRow(QStringLiteral("\t\tC001\t水泥\tP.O42.5\t吨\t\t\t10.0000\t320.000\t3200.00\t"));
+    g.addRow(QStringLiteral("\t\tC002\t钢筋"));  // fewer texts: the rest stay empty
+    g.addRow(QStringLiteral("0\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13"));  // extra texts are dropped
+    ASSERT_EQ(g.rows(), 4);
+    EXPECT_EQ(g.text(1, 2), QStringLiteral("C001"));
+    EXPECT_EQ(g.text(1, 3), QStringLiteral("水泥"));
+    EXPECT_EQ(g.text(1, 10), QStringLiteral("3200.00"));
+    EXPECT_EQ(g.text(1, 0), QString());
+    EXPECT_EQ(g.text(2, 3), QStringLiteral("钢筋"));
+    EXPECT_EQ(g.text(2, 8), QString());
+    EXPECT_EQ(g.text(3, 11), QStringLiteral("11"));
+    EXPECT_EQ(g.text(0, 3), QStringLiteral("  物资名称"));  // the heading row is row 0
+    // Insert before a row.
+    g.addRow(QStringLiteral("\t\tC000"), 1);
+    EXPECT_EQ(g.text(1, 2), QStringLiteral("C000"));
+    EXPECT_EQ(g.text(2, 2), QStringLiteral("C001"));
+}
+
+TEST(FlexGrid, ZeroWidthColumnsKeepTheirPositions) {
+    FlexGrid g;
+    layOutVoucherGrid(g, 2);
+    g.setText(1, 1, QStringLiteral("42"));  // a stored line's ID in a hidden column
+    EXPECT_TRUE(g.isColumnHidden(0));
+    EXPECT_TRUE(g.isColumnHidden(1));
+    EXPECT_EQ(g.colWidthTwips(1), 0);
+    EXPECT_EQ(g.text(1, 1), QStringLiteral("42"));
+    EXPECT_FALSE(g.isColumnHidden(2));
+    EXPECT_EQ(g.colWidthTwips(2), 1150);
+    EXPECT_EQ(g.columnWidth(2), 77);
+    g.setColWidthTwips(1, 600);  // widening shows it again
+    EXPECT_FALSE(g.isColumnHidden(1));
+}
+
+TEST(FlexGrid, TheHeadingRowShowsAsTheHeaderAndStaysFixed) {
+    FlexGrid g;
+    layOutVoucherGrid(g, 1);
+    g.addRow(QStringLiteral("\t\tC001"));
+    EXPECT_TRUE(g.isRowHidden(0));
+    EXPECT_FALSE(g.isRowHidden(1));
+    EXPECT_EQ(g.horizontalHeaderItem(3)->text(), QStringLiteral("  物资名称"));
+    g.setText(0, 3, QStringLiteral("名称"));
+    EXPECT_EQ(g.horizontalHeaderItem(3)->text(), QStringLiteral("名称"));
+    // Re-laying out with more rows keeps the heading row hidden.
+    g.setRows(0);
+    layOutVoucherGrid(g, 3);
+    EXPECT_TRUE(g.isRowHidden(0));
+    EXPECT_FALSE(g.isRowHidden(1));
+    EXPECT_FALSE(g.isRowHidden(2));
+    // Heading cells and the fixed column never edit.
+    g.setEditable(true);
+    EXPECT_FALSE(g.item(0, 3)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(g.item(1, 0)->flags() & Qt::ItemIsEditable);
+    g.setText(1, 3, QStringLiteral("水泥"));
+    EXPECT_TRUE(g.item(1, 3)->flags() & Qt::ItemIsEditable);
+    g.setEditable(false);
+    EXPECT_FALSE(g.item(1, 3)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(g.editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST(FlexGrid, AlignmentColoursAndTheCurrentCell) {
+    FlexGrid g;
+    layOutVoucherGrid(g, 3);
+    g.setText(1, 10, QStringLiteral("3200.00"));
+    EXPECT_EQ(g.item(1, 10)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(g.item(1, 3) ? g.item(1, 3)->textAlignment() : int(Qt::AlignLeft | Qt::AlignVCenter),
+              int(Qt::AlignLeft | Qt::AlignVCenter));
+
+    g.setCellBackground(2, 4, QColor(0xAF, 0xD1, 0xFA));
+    EXPECT_EQ(g.cellBackground(2, 4), QColor(0xAF, 0xD1, 0xFA));
+    EXPECT_FALSE(g.cellBackground(2, 5).isValid());
+
+    QSignalSpy entered(&g, &FlexGrid::enterCell);
+    g.setCurrent(2, 4);
+    EXPECT_EQ(g.row(), 2);
+    EXPECT_EQ(g.col(), 4);
+    ASSERT_EQ(entered.count(), 1);
+    EXPECT_EQ(entered[0][0].toInt(), 2);
+    EXPECT_EQ(entered[0][1].toInt(), 4);
+
+    g.clearCells();
+    EXPECT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.text(1, 10), QString());
+    EXPECT_FALSE(g.cellBackground(2, 4).isValid());
+}
+
+TEST(FlexGrid, ReadingOutsideTheGridGivesEmptyText) {
+    FlexGrid g;
+    g.setText(5, 5, QStringLiteral("x"));
+    EXPECT_EQ(g.text(5, 5), QString());
+    EXPECT_EQ(g.text(-1, 0), QString());
+}
+
+// A voucher list: the key, a mark column, zero-width code and period columns.
+void layOutVoucherList(ListView& lv) {
+    lv.addColumn(QStringLiteral("单据编号"), 1500);
+    lv.addColumn(QStringLiteral("√"), 300, Qt::AlignCenter);
+    lv.addColumn(QStringLiteral("供应商编码"), 0);
+    lv.addColumn(QStringLiteral("供应商"), 2000);
+    lv.addColumn(QStringLiteral("金额"), 1200, Qt::AlignRight);
+    lv.addColumn(QStringLiteral("年"), 0);
+    lv.setSmallIcons({markIcon(Mark::Done), markIcon(Mark::Pending)});
+}
+
+TEST(ListView, SubItemsByPositionIncludingZeroWidthColumns) {
+    ListView lv;
+    layOutVoucherList(lv);
+    ASSERT_EQ(lv.columnCount(), 6);
+    EXPECT_TRUE(lv.isColumnHidden(2));
+    EXPECT_TRUE(lv.isColumnHidden(5));
+    EXPECT_EQ(lv.columnWidthTwips(2), 0);
+    EXPECT_EQ(lv.columnWidth(3), 133);  // 2000 twips
+
+    const int line = lv.addLine(QStringLiteral("C1200308001 "), 1);  // the key untrimmed
+    EXPECT_EQ(line, 1);
+    lv.setText(line, 1, QStringLiteral("√"));
+    lv.setText(line, 2, QStringLiteral("G001"));
+    lv.setText(line, 3, QStringLiteral("华北建材"));
+    lv.setText(line, 4, QStringLiteral("3200.00"));
+    lv.setText(line, 5, QStringLiteral("2003"));
+    EXPECT_EQ(lv.text(1, 0), QStringLiteral("C1200308001 "));
+    EXPECT_EQ(lv.text(1, 2), QStringLiteral("G001"));
+    EXPECT_EQ(lv.text(1, 5), QStringLiteral("2003"));
+    EXPECT_EQ(lv.text(1, 6), QString());
+    EXPECT_EQ(lv.text(2, 0), QString());
+    EXPECT_FALSE(lv.line(1)->icon(0).isNull());
+    EXPECT_EQ(lv.line(1)->textAlignment(4), int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+TEST(ListView, EachLineCarriesItsRecordId) {
+    ListView lv;
+    layOutVoucherList(lv);
+    lv.setRecordId(lv.addLine(QStringLiteral("C1")), 42);
+    lv.setRecordId(lv.addLine(QStringLiteral("C2")), 7);
+    const int third = lv.addLine(QStringLiteral("C3"));
+    EXPECT_EQ(lv.recordId(1), 42);
+    EXPECT_EQ(lv.recordId(2), 7);
+    EXPECT_EQ(lv.recordId(third), 0);
+    EXPECT_EQ(lv.line(1)->data(0, ListView::IdRole).toLongLong(), 42);
+    // The ID follows its line when the list is sorted.
+    lv.sortByText(0, Qt::DescendingOrder);
+    EXPECT_EQ(lv.text(1, 0), QStringLiteral("C3"));
+    EXPECT_EQ(lv.recordId(3), 42);
+}
+
+TEST(ListView, SelectionAndClearing) {
+    ListView lv;
+    layOutVoucherList(lv);
+    for (const char* key : {"A", "B", "C"}) lv.addLine(QString::fromLatin1(key), 2);
+    EXPECT_EQ(lv.selectedLine(), 0);
+    lv.selectLine(2);
+    EXPECT_EQ(lv.selectedLine(), 2);
+    EXPECT_TRUE(lv.isLineSelected(2));
+    lv.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lv.selectLine(3);
+    EXPECT_EQ(lv.selectedLines(), (QList<int>{2, 3}));
+    lv.clearLines();
+    EXPECT_EQ(lv.lineCount(), 0);
+    EXPECT_EQ(lv.columnCount(), 6);
+    EXPECT_EQ(lv.selectedLine(), 0);
+}
+
+TEST(TreeView, NodesByKey) {
+    TreeView tv;
+    tv.setImages({markIcon(Mark::Folder), markIcon(Mark::OpenFolder)});
+    ASSERT_NE(tv.addNode(QString(), QStringLiteral("root"), QStringLiteral("物资分类-第三工程处"), 1, 2), nullptr);
+    ASSERT_NE(tv.addNode(QStringLiteral("root"), QStringLiteral("J01"), QStringLiteral("01 钢材"), 1, 2), nullptr);
+    ASSERT_NE(tv.addNode(QStringLiteral("J01"), QStringLiteral("J0101"), QStringLiteral("01 螺纹钢"), 1, 2), nullptr);
+    ASSERT_NE(tv.addNode(QStringLiteral("root"), QStringLiteral("J02"), QStringLiteral("02 水泥"), 1, 2), nullptr);
+
+    // A key already in the tree: the add fails and the node stays as it was.
+    EXPECT_EQ(tv.addNode(QStringLiteral("root"), QStringLiteral("J01"), QStringLiteral("other")), nullptr);
+    EXPECT_EQ(tv.node(QStringLiteral("J01"))->text(0), QStringLiteral("01 钢材"));
+    // A missing parent: nothing is added.
+    EXPECT_EQ(tv.addNode(QStringLiteral("J99"), QStringLiteral("J9901"), QStringLiteral("x")), nullptr);
+    EXPECT_EQ(tv.nodeCount(), 4);
+
+    QTreeWidgetItem* root = tv.node(QStringLiteral("root"));
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(TreeView::keyOf(root->child(0)), QStringLiteral("J01"));
+    EXPECT_EQ(TreeView::keyOf(root->child(1)), QStringLiteral("J02"));
+
+    EXPECT_TRUE(tv.selectedKey().isEmpty());
+    ASSERT_TRUE(tv.selectNode(QStringLiteral("J0101")));
+    EXPECT_EQ(tv.selectedKey(), QStringLiteral("J0101"));
+    EXPECT_EQ(tv.selectedText(), QStringLiteral("01 螺纹钢"));
+    tv.expandNode(QStringLiteral("root"));
+    EXPECT_TRUE(root->isExpanded());
+
+    tv.removeNode(QStringLiteral("J01"));
+    EXPECT_EQ(tv.node(QStringLiteral("J0101")), nullptr);
+    EXPECT_EQ(tv.nodeCount(), 2);
+
+    tv.clearNodes();
+    EXPECT_EQ(tv.node(QStringLiteral("root")), nullptr);
+    EXPECT_NE(tv.addNode(QString(), QStringLiteral("root"), QStringLiteral("again")), nullptr);
+}
+
+TEST(ControlArray, SparseIndexesAndOneHandlerForAll) {
+    QWidget w;
+    ControlArray<QPushButton> buttons;
+    buttons.add(0, new QPushButton(QStringLiteral("&Q 退 出"), &w));
+    buttons.add(2, new QPushButton(QStringLiteral("&A 增 加"), &w));
+    buttons.add(5, new QPushButton(QStringLiteral("&P 打 印"), &w));
+    QList<int> fired;
+    buttons.onClicked([&fired](int i) { fired << i; });
+
+    buttons(5)->click();
+    buttons(0)->click();
+    EXPECT_EQ(fired, (QList<int>{5, 0}));
+    EXPECT_EQ(buttons.indexes(), (std::vector<int>{0, 2, 5}));
+    EXPECT_EQ(buttons.count(), 3);
+    EXPECT_EQ(buttons.find(1), nullptr);
+    EXPECT_THROW(buttons(1), std::out_of_range);
+    EXPECT_EQ(buttons.indexOf(buttons(2)), 2);
+
+    // Replacing a control: the old one no longer reports.
+    QPushButton* old = buttons(2);
+    buttons.add(2, new QPushButton(QStringLiteral("&E 修 改"), &w));
+    fired.clear();
+    old->click();
+    buttons(2)->click();
+    EXPECT_EQ(fired, (QList<int>{2}));
+    EXPECT_EQ(buttons.indexOf(old), -1);
+}
+
+TEST(ControlArray, LineEditsReportChangesAndFocusByIndex) {
+    QWidget w;
+    ControlArray<QLineEdit> boxes;
+    boxes.add(0, new QLineEdit(&w));
+    boxes.add(3, new QLineEdit(&w));
+    QList<int> changed, focused;
+    boxes.onChanged([&changed](int i) { changed << i; });
+    boxes.onGotFocus([&focused](int i) { focused << i; });
+    boxes(3)->setText(QStringLiteral("10.5"));
+    EXPECT_EQ(changed, (QList<int>{3}));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    boxes(0)->setFocus();
+    boxes(3)->setFocus();
+    EXPECT_EQ(focused, (QList<int>{0, 3}));
+}
+
+TEST(ControlArray, AControlDeletedByItsWindowIsGone) {
+    ControlArray<QPushButton> buttons;
+    auto* b = new QPushButton;
+    buttons.add(1, b);
+    delete b;
+    EXPECT_EQ(buttons.find(1), nullptr);
+    EXPECT_EQ(buttons.count(), 0);
+}
+
+}  // namespace

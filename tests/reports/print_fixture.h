@@ -1,0 +1,50 @@
+#pragma once
+// A common database and an account set on one engine, opened the way the
+// program opens them (the common connection with its private print tables),
+// with the shipped templates and helpers to read a written PDF.
+
+#include "db/databases.h"
+#include "db/session.h"
+#include "support/test_support.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace vurn::test {
+
+class PrintFixture : public ::testing::TestWithParam<db::Engine> {
+protected:
+    // The databases are made once per engine for the suite (creating server
+    // databases is slow) and emptied of what the tests write before each test.
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Another common connection to the same database, as a second workstation.
+    db::Connection secondCommonConnection() const;
+
+    // A material in the account set's catalogue and, for its names, in the common one.
+    void addMaterial(const QString& code, const QString& name, const QString& factor, const QString& spec = QString(),
+                     const QString& unit = QStringLiteral("吨"), bool inCommon = true);
+    void addCompany(const QString& name);
+
+    const ScratchDatabase* commonDb_ = nullptr;
+    const ScratchDatabase* setDb_ = nullptr;
+    db::Databases dbs_;
+    Session session_;
+};
+
+// Page count and page size in points of a PDF, read with pdfinfo.
+struct PdfInfo {
+    int pages = 0;
+    double widthPt = 0, heightPt = 0;
+};
+// Nothing when pdfinfo is not installed (the caller skips).
+std::optional<PdfInfo> readPdfInfo(const QString& path);
+bool havePdfInfo();
+
+}  // namespace vurn::test

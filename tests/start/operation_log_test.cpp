@@ -1,0 +1,102 @@
+#include "start/operation_log.h"
+
+#include "installation.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+using namespace vurn;
+using namespace vurn::db;
+using namespace vurn::start;
+using vurn::test::Installation;
+
+namespace {
+
+class OperationLogTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        inst_ = std::make_unique<Installation>(GetParam());
+        log_ = inst_->accountSet();
+    }
+    int rows() { return log_.scalar(QStringLiteral("SELECT COUNT(*) FROM DLOGO")).toInt(); }
+    void fill(int n) {
+        Transaction tx(log_);
+        for (int i = 0; i < n; ++i)
+            log_.exec(QStringLiteral("INSERT INTO DLOGO(RQ, CZY, MC) VALUES(?, ?, ?)"),
+                      {QDate(2004, 1, 1), QStringLiteral("旧"), QStringLiteral("旧操作")});
+        tx.commit();
+    }
+
+    std::unique_ptr<Installation> inst_;
+    Connection log_;
+};
+
+TEST_P(OperationLogTest, GrowsTo101ThenStartsAgain) {
+    fill(100);
+    WriteOperationLog(log_, "张三", "物资入库凭单填写");
+    EXPECT_EQ(rows(), 101);
+    WriteOperationLog(log_, "李四", "退出系统");
+    ASSERT_EQ(rows(), 1);
+    const auto all = ReadOperationLog(log_);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].operatorName, "李四");
+    EXPECT_EQ(all[0].action, "退出系统");
+    EXPECT_EQ(all[0].date, QDate::currentDate());
+}
+
+TEST_P(OperationLogTest, TheRowHoldsTodayAsADateAndTheTextsAsPassed) {
+    WriteOperationLog(log_, QString(), "O'Brien's \"action\" 100%");
+    {
+        Statement st(log_, QStringLiteral("SELECT RQ, CZY, MC FROM DLOGO"), {});
+        ASSERT_TRUE(st.next());
+        EXPECT_EQ(st.date("RQ"), QDate::currentDate());
+        EXPECT_EQ(st.text("RQ"), QDate::currentDate().toString(Qt::ISODate));  // no time of day
+        EXPECT_FALSE(st.isNull("CZY"));  // an empty operator is an empty text
+        EXPECT_EQ(st.text("CZY"), "");
+        EXPECT_EQ(st.text("MC"), "O'Brien's \"action\" 100%");
+    }
+
+    // The session's operator on its account-set database.
+    Session s;
+    s.OperatorName = QStringLiteral("SYSTEM");
+    inst_->dbs.AccountSetDatabase = inst_->accountSet();
+    WriteOperationLog(s, inst_->dbs, "系统帮助");
+    EXPECT_EQ(log_.scalar(QStringLiteral("SELECT COUNT(*) FROM DLOGO WHERE CZY = ?"), {"SYSTEM"}).toInt(), 1);
+}
+
+TEST_P(OperationLogTest, AClosedAccountSetDatabaseFails) {
+    Connection none;
+    EXPECT_THROW(WriteOperationLog(none, "a", "b"), DbError);
+}
+
+TEST_P(OperationLogTest, TheListIsNewestFirstAndFilters) {
+    const char* insert = "INSERT INTO DLOGO(RQ, CZY, MC) VALUES(?, ?, ?)";
+    log_.exec(insert, {QDate(2006, 3, 1), "Zhang San", "物资入库凭单填写"});
+    log_.exec(insert, {QDate(2006, 3, 31), "李四", "数据备份"});
+    log_.exec(insert, {QDate(2006, 4, 1), Null{}, "月结处理"});
+    log_.exec(insert, {QDate(2006, 2, 28), "zhang_x", "100%完成"});
+
+    auto dates = [&](const OperationLogFilter& f) {
+        QStringList out;
+        for (const auto& r : ReadOperationLog(log_, f)) out << r.date.toString(Qt::ISODate);
+        return out;
+    };
+    // No condition drops nothing, a NULL operator included.
+    EXPECT_EQ(dates({}), (QStringList{"2006-04-01", "2006-03-31", "2006-03-01", "2006-02-28"}));
+    EXPECT_EQ(dates({QStringLiteral("   "), QString(), {}, {}}).size(), 4);
+    // Texts match anywhere, ignoring letter case; wildcards are plain characters.
+    EXPECT_EQ(dates({QStringLiteral("ZHANG"), QString(), {}, {}}), (QStringList{"2006-03-01", "2006-02-28"}));
+    EXPECT_EQ(dates({QStringLiteral("g_"), QString(), {}, {}}), QStringList{"2006-02-28"});
+    EXPECT_EQ(dates({QString(), QStringLiteral("%"), {}, {}}), QStringList{"2006-02-28"});
+    EXPECT_EQ(dates({QString(), QStringLiteral("备份"), {}, {}}), QStringList{"2006-03-31"});
+    // Both bounds count.
+    EXPECT_EQ(dates({QString(), QString(), QDate(2006, 3, 1), QDate(2006, 3, 31)}),
+              (QStringList{"2006-03-31", "2006-03-01"}));
+    EXPECT_EQ(dates({QString(), QString(), QDate(2006, 4, 1), {}}), QStringList{"2006-04-01"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OperationLogTest, ::testing::ValuesIn(vurn::test::engines()),
+                         [](const auto& info) { return vurn::test::engineName(info.param); });
+
+}  // namespace

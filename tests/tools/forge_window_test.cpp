@@ -1,0 +1,107 @@
+#include "db/connection.h"
+#include "db/databases.h"
+#include "db/schema.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_support.h"
+#include "tools/createdb/FrmMAIN.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vurn;
+using platform::Answer;
+
+namespace {
+
+class ForgeWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { qputenv("VURNMAT_HOME", home_.path().toUtf8()); }
+    void TearDown() override {
+        qunsetenv("VURNMAT_HOME");
+        db::setServerDatabasePrefix(QString());
+    }
+    QTemporaryDir home_;
+    test::ScriptedDialogs dialogs_;
+};
+
+TEST_F(ForgeWindowTest, SkinComesFromTheLastSettingsRow) {
+    {
+        createdb::FrmMAIN w;
+        EXPECT_EQ(w.skinName(), "green.vzk");  // no system file
+    }
+    {
+        db::Connection c = db::Connection::openSqlite(db::SystemFilePath(), true);
+        db::createSystemFileSchema(c);
+        c.exec("INSERT INTO SYSINI(FG) VALUES(?)", {"Paper.vzk"});
+        c.exec("INSERT INTO SYSINI(FG) VALUES(?)", {"  winaqua.vzk "});
+    }
+    createdb::FrmMAIN w;
+    EXPECT_EQ(w.skinName(), "winaqua.vzk");
+}
+
+TEST_F(ForgeWindowTest, HelpTextFollowsTheFocus) {
+    createdb::FrmMAIN w;
+    w.show();
+    w.TB1(2)->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w.Label2->text(), QStringLiteral("    输入SQL服务器的用户名称。"));
+    w.TB1(3)->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w.Label2->text(), QStringLiteral("    输入SQL服务器的用户口令。"));
+    EXPECT_EQ(w.TB1(3)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(w.TB1(1)->text(), "VurnCL2003ZT");
+}
+
+TEST_F(ForgeWindowTest, QuitAsksFirst) {
+    createdb::FrmMAIN w;
+    int ends = 0;
+    w.endProgram = [&] { ++ends; };
+    dialogs_.answer(Answer::No);
+    QTest::mouseClick(w.ImageButton1(0), Qt::LeftButton);
+    EXPECT_EQ(ends, 0);
+    dialogs_.answer(Answer::Yes);
+    QTest::mouseClick(w.ImageButton1(0), Qt::LeftButton);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(dialogs_.lastText(), QStringLiteral("您确认要退出建库程序吗？"));
+}
+
+TEST_F(ForgeWindowTest, CreatesTheDatabaseThenReportsItExists) {
+    if (!test::havePostgres()) GTEST_SKIP() << "VURNMAT_TEST_PG not set";
+    db::setServerDatabasePrefix(test::uniqueName("forgew") + "_");
+    const QString name = db::pgDatabaseName(db::CommonDatabaseName());
+    auto p = db::PgParams::fromConnectionString(test::pgConnectionString());
+    auto type = [&](createdb::FrmMAIN& w) {
+        w.TB1(0)->setText(p.host + QStringLiteral(":%1").arg(p.port));
+        w.TB1(2)->setText(p.user);
+        w.TB1(3)->setText(p.password);
+    };
+    {
+        createdb::FrmMAIN w;
+        int ends = 0;
+        w.endProgram = [&] { ++ends; };
+        type(w);
+        QTest::mouseClick(w.ImageButton1(1), Qt::LeftButton);
+        ASSERT_EQ(dialogs_.messages().size(), 1u);
+        EXPECT_EQ(dialogs_.lastText(), QStringLiteral("系统主库已经建立完毕！请重新运行 [Ketro软件—Kelvara6.0]，谢谢！ "));
+        EXPECT_EQ(dialogs_.messages().back().icon, platform::Icon::Information);
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(w.PBar1->value(), 38);
+    }
+    dialogs_.clear();
+    {
+        createdb::FrmMAIN w;
+        int ends = 0;
+        w.endProgram = [&] { ++ends; };
+        type(w);
+        QTest::mouseClick(w.ImageButton1(1), Qt::LeftButton);
+        ASSERT_EQ(dialogs_.messages().size(), 1u);
+        EXPECT_TRUE(dialogs_.lastText().contains("exists")) << dialogs_.lastText().toStdString();
+        EXPECT_EQ(dialogs_.messages().back().icon, platform::Icon::None);
+        EXPECT_EQ(ends, 0);
+        EXPECT_TRUE(w.PBar1->isHidden());
+    }
+    test::pgAdmin().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
+}  // namespace
