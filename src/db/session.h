@@ -27,6 +27,21 @@ enum StatusPanel : int {
 };
 constexpr int kStatusPanelCount = 12;
 
+// The logged-in operator's rights, one per governed top menu (XTUSER's flags).
+struct Rights {
+    bool JBXX = false;   // 基本信息
+    bool FGFGL = false;  // 账务处理 (menu ZWCL)
+    bool JHGL = false;   // 计划管理
+    bool WZRK = false;   // 物资入库
+    bool WOUT = false;   // 物资出库
+    bool XXCX = false;   // 信息查询及图表
+    bool TJBB = false;   // 统计报表
+    bool XTGL = false;   // 系统管理
+
+    static Rights all() { return Rights{true, true, true, true, true, true, true, true}; }
+    bool operator==(const Rights&) const = default;
+};
+
 struct Session {
     // Database mode: "1" server (PostgreSQL), anything else the embedded files.
     QString DbKind;
@@ -41,6 +56,8 @@ struct Session {
     QString OperatorName;  // XTUSER.MC of the operator logged in
     QString OperatorCode;  // XTUSER.BH
     bool OperatorIsAdministrator = false;  // recognised by the operator record (built-in 999)
+    // Commands check these, not only a menu's enabled state.
+    Rights OperatorRights;
 
     QString CurSetCode;  // ZT.BH as decimal digits
     QString CurSetName;

@@ -145,6 +145,7 @@ LoginResult CompleteLogin(Session& session, db::Databases& d, const QString& ope
         s.OperatorCode = op.number;
         s.OperatorIsAdministrator = op.isAdministrator();
         result.rights = op.rights;
+        s.OperatorRights = op.rights;
 
         result.started = accountSet.scalar(QStringLiteral("SELECT COUNT(*) FROM ZN")).toLongLong() > 0;
         if (result.started) {

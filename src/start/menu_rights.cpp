@@ -2,8 +2,6 @@
 
 namespace vurn::start {
 
-Rights Rights::all() { return Rights{true, true, true, true, true, true, true, true}; }
-
 const QStringList& rightColumns() {
     static const QStringList columns = {QStringLiteral("JBXX"), QStringLiteral("FGFGL"), QStringLiteral("JHGL"),
                                         QStringLiteral("WZRK"), QStringLiteral("WOUT"),  QStringLiteral("XXCX"),
@@ -25,8 +23,8 @@ const QStringList& governedSystemItems() {
     return items;
 }
 
-bool Rights::allowsTopMenu(const QString& topMenu) const {
-    const bool flags[] = {JBXX, FGFGL, JHGL, WZRK, WOUT, XXCX, TJBB, XTGL};
+bool allowsTopMenu(const Rights& r, const QString& topMenu) {
+    const bool flags[] = {r.JBXX, r.FGFGL, r.JHGL, r.WZRK, r.WOUT, r.XXCX, r.TJBB, r.XTGL};
     const qsizetype i = rightMenus().indexOf(topMenu);
     return i < 0 ? true : flags[i];
 }
@@ -58,7 +56,7 @@ MenuStates MenuStatesAfterLogin(const Rights& rights, bool started, const MenuSt
     }
     m.set(startItem, false);
     for (const QString& menu : rightMenus())
-        if (menu != system) m.set(menu, rights.allowsTopMenu(menu));
+        if (menu != system) m.set(menu, allowsTopMenu(rights, menu));
     if (rights.XTGL) {
         m.set(system, true);
         for (const QString& item : governedSystemItems()) m.set(item, item != startItem);

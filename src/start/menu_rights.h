@@ -2,6 +2,8 @@
 // An operator's eight rights and the Enabled state they give the main
 // window's top menus and the governed items of "系统管理(&X)".
 
+#include "db/session.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,22 +11,10 @@
 
 namespace vurn::start {
 
-// The right flags of an operator record (XTUSER), one per governed top menu.
-struct Rights {
-    bool JBXX = false;   // 基本信息
-    bool FGFGL = false;  // 账务处理 (menu ZWCL)
-    bool JHGL = false;   // 计划管理
-    bool WZRK = false;   // 物资入库
-    bool WOUT = false;   // 物资出库
-    bool XXCX = false;   // 信息查询及图表
-    bool TJBB = false;   // 统计报表
-    bool XTGL = false;   // 系统管理
+using Rights = vurn::Rights;
 
-    static Rights all();
-    // The right that governs a top menu; true for menus no right governs (help).
-    bool allowsTopMenu(const QString& topMenu) const;
-    bool operator==(const Rights&) const = default;
-};
+// The right that governs a top menu; true for menus no right governs (help).
+bool allowsTopMenu(const Rights& rights, const QString& topMenu);
 
 // The right columns of XTUSER and the top menu each governs, in the same order.
 const QStringList& rightColumns();

@@ -1,0 +1,7 @@
+#include "start/command_registry.h"
+
+namespace vurn::start {
+
+void RegisterStartCommands(CommandRegistry&) {}
+
+}  // namespace vurn::start
