@@ -25,6 +25,15 @@ QString describe(const QSqlError& e) {
     return t;
 }
 
+// Drops a connection that did not open and reports why; the handle must go
+// before the connection is removed.
+[[noreturn]] void failOpen(Connection& c, QSqlDatabase& db, const QSqlError& e) {
+    QString why = describe(e);
+    db = QSqlDatabase();
+    c.close();
+    throw DbError(why);
+}
+
 }  // namespace
 
 DbError::DbError(const QString& message, const QString& sql)
@@ -128,21 +137,14 @@ Connection Connection::openSqlite(const QString& path, bool create) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c.name_);
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!db.open()) {
-        QString why = describe(db.lastError());
-        db = QSqlDatabase();
-        c.close();
-        throw DbError(why);
-    }
+    if (!db.open()) failOpen(c, db, db.lastError());
     // Refuse files that are not databases at once, not at the first statement.
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) {
-        QString why = describe(q.lastError());
-        q = QSqlQuery();
-        db = QSqlDatabase();
-        c.close();
-        throw DbError(why);
+    QSqlError notADatabase;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) notADatabase = q.lastError();
     }
+    if (notADatabase.isValid()) failOpen(c, db, notADatabase);
     return c;
 }
 
@@ -157,12 +159,7 @@ Connection Connection::openPostgres(const PgParams& p) {
     if (!p.password.isEmpty()) db.setPassword(p.password);
     db.setDatabaseName(p.database);
     db.setConnectOptions(QStringLiteral("connect_timeout=10"));
-    if (!db.open()) {
-        QString why = describe(db.lastError());
-        db = QSqlDatabase();
-        c.close();
-        throw DbError(why);
-    }
+    if (!db.open()) failOpen(c, db, db.lastError());
     QSqlQuery q(db);
     q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
     return c;
