@@ -2,13 +2,18 @@
 // The main window: menus, toolbar, status bar with the session's panels, the
 // clock and the navigator panel. Every working window opens from here.
 
+#include "start/menu_commands.h"
 #include "start/menu_rights.h"
 #include "start/program.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QMenu;
+class QTimer;
+class QToolBar;
 
 namespace vurn::platform {
 class StatusBar;
@@ -18,6 +23,18 @@ namespace vurn::start {
 
 class FrmAADH;
 
+// Where a command was chosen: the menu bar, a toolbar button or a picture
+// of the navigator. Each source checks its own Enabled flags.
+enum class CommandSource { Menu, Toolbar, Navigator };
+
+enum class CommandOutcome {
+    Done,         // ran (its log row written, its window shown and closed)
+    Refused,      // no right: kNoRightText shown, nothing logged
+    Declined,     // the month-end or quit question was answered No: nothing logged
+    Unavailable,  // no command, or its window is not built yet
+    Failed,       // the log row could not be written: reported, nothing opened
+};
+
 class MDIFrmMAIN : public QMainWindow {
     Q_OBJECT
 public:
@@ -26,27 +43,86 @@ public:
 
     Program& program() { return program_; }
     platform::StatusBar* SBar1 = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QTimer* Timer1 = nullptr;
 
     // Shows the session's values in the status bar.
     void refreshStatusBar();
-    // The Enabled flags that the login and the start of a set write.
+    // The Enabled flags that the login and the start of a set write. An item
+    // whose window is not registered in Commands() stays disabled whatever
+    // these say.
     void applyMenuStates(const MenuStates& states);
+    // The flags last applied (not narrowed by the registration of windows).
     MenuStates menuStates() const;
     // A menu item or top menu by the menu table's name; nullptr when unknown.
     QAction* menuItem(const QString& name) const;
     QMenu* topMenu(const QString& name) const;
+    // A top menu's or sub-menu's Enabled flag.
+    bool menuEnabled(const QString& name) const;
     // Runs an item's command as if it were chosen (the navigator, tests).
     void runCommand(const QString& itemName);
+    CommandOutcome runCommand(const QString& itemName, CommandSource source);
+
+    // True when the item has a command that can run now: its window (if it
+    // shows one) is registered in Commands().
+    static bool commandAvailable(const QString& itemName);
+    // Re-reads the registry: items and buttons of windows not registered are disabled.
+    void refreshCommandStates();
+
+    // What the session's operator may use, read from the rights in the
+    // session and the account set's state, not from the menus: a set never
+    // started opens only "&A 启用当前账套" among the governed items.
+    bool accountSetStarted() const;
+    bool mayUseTopMenu(const QString& topMenu) const;
+    bool mayUseItem(const QString& itemName) const;
+
+    // Toolbar buttons by index 1..25 (the even ones are spacers); a click
+    // runs the toolbar dispatch.
+    QAction* toolbarButton(int index) const;
+    void clickToolbarButton(int index);
 
     FrmAADH* navigator() const;
+    // Shows the navigator panel at the client area's top-left corner (loading
+    // it afresh when it is closed); writes no log row.
     void openNavigator();
     void closeNavigator();
 
     // Disables the window and shows the login window; nothing else changes.
     void logout();
+    // The quit question; on Yes the log row and the end of the program.
+    CommandOutcome quit();
+    // Rewrites the clock panel (Timer1, twice a second).
+    void tick();
+
+    // The address of the mail link.
+    static QString contactMailAddress();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildMenus();
+    void buildToolbar();
+    void updateEnabledStates();
+    bool menuPathEnabled(const MenuEntry& e) const;
+    CommandOutcome execute(const MenuEntry& e);
+    CommandOutcome showWindow(const MenuEntry& e);
+    void runRegistered(const QString& name);
+    void toolbarClicked(int index);
+    void navigatorButtonClicked(bool pressed);
+    // Writes the operation-log row; a failure is reported and gives false.
+    bool writeLog(const QString& action);
+
     Program& program_;
+    QWidget* clientArea_ = nullptr;
+    QPointer<FrmAADH> navigator_;
+    MenuStates states_ = MenuStates::allEnabled();
+    QHash<QString, QMenu*> menus_;     // top menus and sub-menus
+    QHash<QString, QAction*> items_;
+    QHash<int, QAction*> buttons_;     // toolbar, by index
+    QString pendingClass_;             // the window class a command is opening
+    bool quitting_ = false;
 };
 
 }  // namespace vurn::start

@@ -1,0 +1,153 @@
+#include "start/FrmCONN.h"
+
+#include "db/connection.h"
+#include "db/databases.h"
+#include "platform/dialogs.h"
+#include "platform/geometry.h"
+#include "platform/skins.h"
+#include "start/data_source.h"
+#include "start/login.h"
+#include "start/server_connection.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace vurn::start {
+
+FrmCONN::FrmCONN(Program& program, QWidget* parent) : platform::WorkingWindow(parent), program_(program) {
+    setWindowTitle(kServerDialogCaption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setFixedTwipsSize(4455, 2475);
+
+    auto label = [&](int i, const QString& text, int left, int top) {
+        auto* l = Label1.add(i, new QLabel(text, this));
+        platform::placeTwips(l, left, top, 1300, 255);
+        return l;
+    };
+    auto box = [&](int i, int left, int top) {
+        auto* e = TB1.add(i, new QLineEdit(this));
+        platform::placeTwips(e, left, top, 1485, 285);
+        return e;
+    };
+    label(0, QStringLiteral("IP地址/名称(&I)"), 210, 233)->setBuddy(box(0, 1500, 210));
+    label(1, QStringLiteral("数据库用户名(&N)"), 120, 533)->setBuddy(box(2, 1500, 510));
+    label(2, QStringLiteral("数据库口令(&P)"), 300, 833)->setBuddy(box(3, 1500, 810));
+    TB1(3)->setEchoMode(QLineEdit::Password);
+    TB1(3)->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
+    TB1.add(1, new QLineEdit(db::CommonDatabaseName(), this))->hide();
+
+    Picture1 = new QLabel(this);
+    Picture1->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32));
+    platform::placeTwips(Picture1, 3480, 240, 600, 600);
+
+    auto* frame = new QGroupBox(QStringLiteral("简单说明"), this);
+    platform::placeTwips(frame, 120, 1230, 2925, 1185);
+    auto* layout = new QVBoxLayout(frame);
+    Label2 = new QLabel(frame);
+    Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(Label2, 1);
+
+    auto* saveButton = ImageButton1.add(2, new QPushButton(QStringLiteral("&S 保 存"), this));
+    platform::placeTwips(saveButton, 3120, 990, 1155, 465);
+    saveButton->setEnabled(false);
+    auto* testButton = ImageButton1.add(1, new QPushButton(QStringLiteral("测试连接"), this));
+    platform::placeTwips(testButton, 3120, 1470, 1155, 465);
+    auto* quitButton = ImageButton1.add(0, new QPushButton(QStringLiteral("&Q 退 出"), this));
+    platform::placeTwips(quitButton, 3120, 1950, 1155, 465);
+    for (QPushButton* b : {saveButton, testButton, quitButton}) b->setAutoDefault(false);
+    ImageButton1.onClicked([this](int i) { buttonClicked(i); });
+    TB1.onGotFocus([this](int i) { boxFocused(i); });
+
+    // Ctrl+Q and Ctrl+S come from the captions (saving only once a test has
+    // succeeded and enabled the button); the labels' letters focus their boxes.
+    keys().bindFocus(u'I', TB1(0));
+    keys().bindFocus(u'N', TB1(2));
+    keys().bindFocus(u'P', TB1(3));
+
+    // The settings are not read yet: always the default skin.
+    skin_ = applySkin(platform::defaultSkin());
+}
+
+void FrmCONN::boxFocused(int index) {
+    switch (index) {
+    case 0: Label2->setText(kServerBoxHelpText); break;
+    case 2: Label2->setText(kLoginBoxHelpText); break;
+    case 3: Label2->setText(kPasswordBoxHelpText); break;
+    default: break;
+    }
+}
+
+void FrmCONN::buttonClicked(int index) {
+    switch (index) {
+    case 0: quit(); break;
+    case 1: testConnection(); break;
+    case 2: save(); break;
+    default: break;
+    }
+}
+
+void FrmCONN::testConnection() {
+    const QString server = TB1(0)->text().trimmed();
+    const QString login = TB1(2)->text().trimmed();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ServerTestResult result = TestServerConnection(server, login, TB1(3)->text());
+    QApplication::restoreOverrideCursor();
+    if (result.ok) {
+        platform::information(this, result.message);
+        // Only printing needs the data source: a refusal does not stop the set-up.
+        CreateSqlServerDsn(kDataSourceName, login, server);
+        ImageButton1(2)->setEnabled(true);
+        return;
+    }
+    platform::information(this, result.message);
+    try {
+        AbandonServerSetup();
+    } catch (const db::DbError& e) {
+        showError(e.message());
+    }
+    if (program_.endProgram) program_.endProgram(1);
+}
+
+void FrmCONN::save() {
+    QString error;
+    ServerSaveResult result;
+    try {
+        result = SaveServerData(TB1(0)->text(), TB1(2)->text(), TB1(3)->text(), &error);
+    } catch (const db::DbError& e) {
+        showError(e.message());
+        return;
+    }
+    if (result == ServerSaveResult::PasswordFileFailed) {
+        // Without the password no later start could connect: the dialog stays for another try.
+        showError(error);
+        return;
+    }
+    platform::information(this, messageOf(result));
+    if (result == ServerSaveResult::Saved && program_.endProgram) program_.endProgram(0);
+}
+
+void FrmCONN::quit() {
+    if (!platform::askYesNo(this, kQuitQuestion)) return;
+    try {
+        AbandonServerSetup();
+    } catch (const db::DbError& e) {
+        showError(e.message());
+    }
+    if (program_.endProgram) program_.endProgram(0);
+}
+
+void FrmCONN::reject() { quit(); }
+
+FrmCONN* ShowServerWindow(Program& program) {
+    auto* w = new FrmCONN(program);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+}  // namespace vurn::start
