@@ -34,4 +34,15 @@ private:
     CtrlKeys* keys_;
 };
 
+// Shows a window not modal, in front, deleted when it closes (the start-up's
+// windows: first run, server dialog, login).
+template <typename W>
+W* showModeless(W* window) {
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
 }  // namespace vurn::platform

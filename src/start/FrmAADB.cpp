@@ -73,12 +73,7 @@ void FrmAADB::choose() {
 }
 
 FrmAADB* ShowFirstRunWindow(Program& program) {
-    auto* w = new FrmAADB(program);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return w;
+    return platform::showModeless(new FrmAADB(program));
 }
 
 }  // namespace vurn::start

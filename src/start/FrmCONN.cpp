@@ -4,6 +4,7 @@
 #include "db/databases.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
+#include "platform/server_login_fields.h"
 #include "platform/skins.h"
 #include "start/data_source.h"
 #include "start/login.h"
@@ -21,22 +22,7 @@ FrmCONN::FrmCONN(Program& program, QWidget* parent) : platform::WorkingWindow(pa
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setFixedTwipsSize(4455, 2475);
 
-    auto label = [&](int i, const QString& text, int left, int top) {
-        auto* l = Label1.add(i, new QLabel(text, this));
-        platform::placeTwips(l, left, top, 1300, 255);
-        return l;
-    };
-    auto box = [&](int i, int left, int top) {
-        auto* e = TB1.add(i, new QLineEdit(this));
-        platform::placeTwips(e, left, top, 1485, 285);
-        return e;
-    };
-    label(0, QStringLiteral("IP地址/名称(&I)"), 210, 233)->setBuddy(box(0, 1500, 210));
-    label(1, QStringLiteral("数据库用户名(&N)"), 120, 533)->setBuddy(box(2, 1500, 510));
-    label(2, QStringLiteral("数据库口令(&P)"), 300, 833)->setBuddy(box(3, 1500, 810));
-    TB1(3)->setEchoMode(QLineEdit::Password);
-    TB1(3)->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
-    TB1.add(1, new QLineEdit(db::CommonDatabaseName(), this))->hide();
+    platform::buildServerLoginFields(this, Label1, TB1, db::CommonDatabaseName());
 
     Picture1 = new QLabel(this);
     Picture1->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32));
@@ -142,12 +128,7 @@ void FrmCONN::quit() {
 void FrmCONN::reject() { quit(); }
 
 FrmCONN* ShowServerWindow(Program& program) {
-    auto* w = new FrmCONN(program);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return w;
+    return platform::showModeless(new FrmCONN(program));
 }
 
 }  // namespace vurn::start

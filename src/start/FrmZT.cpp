@@ -177,11 +177,7 @@ void FrmZT::deleteSet() {
 void FrmZT::unload() { done(QDialog::Accepted); }
 
 FrmZT* ShowLoginWindow(Program& program) {
-    auto* w = new FrmZT(program);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    auto* w = platform::showModeless(new FrmZT(program));
     w->Text1->setFocus();
     // The load shows nothing itself; an unreadable system file or an
     // unreachable common database is said once the window stands.

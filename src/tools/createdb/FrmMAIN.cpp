@@ -4,6 +4,7 @@
 #include "db/databases.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
+#include "platform/server_login_fields.h"
 #include "platform/skins.h"
 #include "tools/createdb/create_common_database.h"
 
@@ -34,22 +35,7 @@ FrmMAIN::FrmMAIN(QWidget* parent) : platform::WorkingWindow(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setFixedTwipsSize(4455, 2475);
 
-    auto label = [&](int i, const QString& text, int left, int top) {
-        auto* l = Label1.add(i, new QLabel(text, this));
-        platform::placeTwips(l, left, top, 1300, 255);
-        return l;
-    };
-    auto field = [&](int i, int left, int top) {
-        auto* e = TB1.add(i, new QLineEdit(this));
-        platform::placeTwips(e, left, top, 1485, 285);
-        return e;
-    };
-    label(0, QStringLiteral("IP地址/名称(&I)"), 210, 233)->setBuddy(field(0, 1500, 210));
-    label(1, QStringLiteral("数据库用户名(&N)"), 120, 533)->setBuddy(field(2, 1500, 510));
-    label(2, QStringLiteral("数据库口令(&P)"), 300, 833)->setBuddy(field(3, 1500, 810));
-    TB1(3)->setEchoMode(QLineEdit::Password);
-    auto* dbName = TB1.add(1, new QLineEdit(db::CommonDatabaseName(), this));
-    dbName->hide();
+    platform::buildServerLoginFields(this, Label1, TB1, db::CommonDatabaseName());
 
     auto* frame = new QGroupBox(QStringLiteral("简单说明"), this);
     platform::placeTwips(frame, 120, 1230, 2925, 1185);

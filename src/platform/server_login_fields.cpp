@@ -1,0 +1,27 @@
+#include "platform/server_login_fields.h"
+
+#include "platform/geometry.h"
+
+namespace vurn::platform {
+
+void buildServerLoginFields(QWidget* window, ControlArray<QLabel>& Label1, ControlArray<QLineEdit>& TB1,
+                            const QString& databaseName) {
+    auto label = [&](int i, const QString& text, int left, int top) {
+        auto* l = Label1.add(i, new QLabel(text, window));
+        placeTwips(l, left, top, 1300, 255);
+        return l;
+    };
+    auto box = [&](int i, int left, int top) {
+        auto* e = TB1.add(i, new QLineEdit(window));
+        placeTwips(e, left, top, 1485, 285);
+        return e;
+    };
+    label(0, QStringLiteral("IP地址/名称(&I)"), 210, 233)->setBuddy(box(0, 1500, 210));
+    label(1, QStringLiteral("数据库用户名(&N)"), 120, 533)->setBuddy(box(2, 1500, 510));
+    label(2, QStringLiteral("数据库口令(&P)"), 300, 833)->setBuddy(box(3, 1500, 810));
+    TB1(3)->setEchoMode(QLineEdit::Password);
+    TB1(3)->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
+    TB1.add(1, new QLineEdit(databaseName, window))->hide();
+}
+
+}  // namespace vurn::platform

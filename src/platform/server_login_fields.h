@@ -1,0 +1,16 @@
+#pragma once
+// The server, login and password boxes that the server dialog and the
+// database-creation tool lay out alike: Label1(0..2) and TB1(0), TB1(2),
+// TB1(3) at their design places, TB1(1) hidden with the database name.
+
+#include "platform/control_array.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace vurn::platform {
+
+void buildServerLoginFields(QWidget* window, ControlArray<QLabel>& Label1, ControlArray<QLineEdit>& TB1,
+                            const QString& databaseName);
+
+}  // namespace vurn::platform
