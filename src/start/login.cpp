@@ -1,5 +1,7 @@
 #include "start/login.h"
 
+#include "accountsets/account_sets.h"
+
 #include "common/password.h"
 #include "start/master_data_copy.h"
 #include "start/system_file.h"
@@ -39,8 +41,7 @@ QStringList ListOperators(const Connection& common) {
 
 QStringList ListAccountSets(const Connection& common) {
     QStringList entries;
-    Statement st(common, QStringLiteral("SELECT BH, MC FROM ZT ORDER BY ID"), {});
-    while (st.next()) entries << st.text(0) + u' ' + st.text(1);
+    for (const auto& set : accountsets::ListAccountSets(common)) entries << set.entryText();
     return entries;
 }
 
