@@ -167,11 +167,10 @@ CreationResult CreateAccountSet(const Session& s, db::Databases& d, const Accoun
     try {
         {
             db::Connection c = target->connect();
-            db::createAccountSetSchema(c);
+            int position = 1;
+            db::createAccountSetSchema(c, [&] { advance(++position); });
         }
-        advance(2);
         registerSet(common, p, passwordHash);
-        advance(3);
     } catch (const CodeTaken&) {
         target->remove();
         return {CreationOutcome::CodeInUse, CodeInUseText(p.code)};

@@ -32,8 +32,8 @@ struct CreationResult {
     QString message;
 };
 
-// Progress: the database made, its tables made, the set registered.
-inline constexpr int kCreationSteps = 3;
+// The database, then each of its 40 tables: the bar ends at 41.
+inline constexpr int kCreationSteps = 41;
 using CreationProgress = std::function<void(int position, int total)>;
 
 inline constexpr char kCreationFailedText[] = "对不起，账套数据库创建失败！";

@@ -19,10 +19,12 @@ QString columnSql(Engine e, const ColumnDef& c) {
     return c.name;
 }
 
-void createTables(Connection& c, const std::vector<TableDef>& tables, bool skipPerConnection) {
+void createTables(Connection& c, const std::vector<TableDef>& tables, bool skipPerConnection,
+                  const std::function<void()>& afterEachTable = {}) {
     for (const auto& t : tables) {
         if (skipPerConnection && t.perConnection) continue;
         c.exec(createTableSql(c.engine(), t));
+        if (afterEachTable) afterEachTable();
     }
 }
 
@@ -67,9 +69,9 @@ void createCommonSchema(Connection& c) {
     tx.commit();
 }
 
-void createAccountSetSchema(Connection& c) {
+void createAccountSetSchema(Connection& c, const std::function<void()>& afterEachTable) {
     Transaction tx(c);
-    createTables(c, accountSetTables(), false);
+    createTables(c, accountSetTables(), false, afterEachTable);
     for (const auto& i : accountSetIndexes()) c.exec(createIndexSql(i));
     tx.commit();
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace vurn::db {
@@ -73,8 +74,9 @@ QString createIndexSql(const IndexDef& i);
 // Each runs in one transaction: a failure leaves no table behind.
 // The common database: its tables, views and indexes.
 void createCommonSchema(Connection& c);
-// An account-set database: its 40 tables and indexes.
-void createAccountSetSchema(Connection& c);
+// An account-set database: its 40 tables and indexes; afterEachTable runs
+// after each table (the creation window advances its bar).
+void createAccountSetSchema(Connection& c, const std::function<void()>& afterEachTable = {});
 // The system file (always SQLite): the system tables and, since in embedded
 // mode the same file is the common database, the common tables too.
 void createSystemFileSchema(Connection& c);

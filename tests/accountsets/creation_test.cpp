@@ -141,7 +141,9 @@ TEST_P(InstallationTest, FirstSetGetsItsDatabaseAndBothRows) {
         positions.push_back(pos);
     });
     ASSERT_EQ(r.outcome, CreationOutcome::Created) << r.message.toStdString();
-    EXPECT_EQ(positions, (std::vector<int>{1, 2, 3}));
+    // One step for the database, then one for each table, in order, ending at 41.
+    ASSERT_EQ(positions.size(), 41u);
+    for (size_t i = 0; i < positions.size(); ++i) EXPECT_EQ(positions[i], int(i) + 1);
     if (inst->server()) {
         EXPECT_TRUE(r.message.isEmpty());
     } else {
