@@ -17,7 +17,7 @@ enum class NumberedTable {
     LLDT,       // stock-out
     TKDT,       // return to stock
     CKDT,       // warehouse transfer
-    GTDT,       // specification adjustment
+    GTDT,       // 规格调整: one material turned into another
     PFDT,       // scrap
     QCYET,      // opening balance
     GCJHT_ALL,  // whole-project plan

@@ -4,6 +4,7 @@
 #include "platform/report/report_output.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_template.h"
+#include "preview_capture.h"
 #include "print_fixture.h"
 #include "reports/material_list_print.h"
 #include "support/scripted_dialogs.h"
@@ -109,15 +110,7 @@ TEST_P(MaterialListTest, PreviewShowsTheListInCodeOrderEveryTimeAfresh) {
     catalogue();
     Document shown;
     for (int i = 0; i < 2; ++i)
-        dialogs_.onModal([&](QDialog* d) {
-            auto* p = qobject_cast<platform::report::ReportPreview*>(d);
-            EXPECT_NE(p, nullptr);
-            if (p) {
-                EXPECT_TRUE(p->windowState() & Qt::WindowMaximized);
-                shown = p->document();
-            }
-            return int(QDialog::Accepted);
-        });
+        test::capturePreview(dialogs_, shown);
     ASSERT_TRUE(PreviewMaterialList(nullptr, dbs_, {QString(), QString()}));
     ASSERT_EQ(shown.pageCount(), 1);
     const auto& p = shown.pages[0];

@@ -5,6 +5,7 @@
 #include "platform/report/report_output.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_template.h"
+#include "preview_capture.h"
 #include "print_fixture.h"
 #include "reports/voucher_print.h"
 #include "support/scripted_dialogs.h"
@@ -61,15 +62,7 @@ protected:
     // Prints to the preview and returns the document it showed.
     Document preview(const VoucherPrintRequest& r, PrintOutcome expected = PrintOutcome::Delivered) {
         Document shown;
-        dialogs_.onModal([&](QDialog* d) {
-            auto* p = qobject_cast<platform::report::ReportPreview*>(d);
-            EXPECT_NE(p, nullptr);
-            if (p) {
-                EXPECT_TRUE(p->windowState() & Qt::WindowMaximized);
-                shown = p->document();
-            }
-            return int(QDialog::Accepted);
-        });
+        test::capturePreview(dialogs_, shown);
         EXPECT_EQ(PrintVoucher(nullptr, session_, dbs_, r), expected);
         return shown;
     }
