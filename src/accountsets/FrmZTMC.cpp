@@ -4,33 +4,15 @@
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 
-#include <optional>
-#include <utility>
-
 namespace vurn::accountsets {
 namespace {
 
 using platform::placeTwips;
 
-struct FrameSettings {
-    QStringList shown;
-    QStringList hidden;
-    QString caption;
-};
-// Stored by a caller for the next window that loads.
-std::optional<FrameSettings>& nextFrames() {
-    static std::optional<FrameSettings> settings;
-    return settings;
-}
-
 const QString kRenameCaption = QStringLiteral("修改账套名称");
 const QString kPasswordCaption = QStringLiteral("修改账套口令");
 
 }  // namespace
-
-void FrmZTMC::setNextFrames(const QStringList& shown, const QStringList& hidden, const QString& caption) {
-    nextFrames() = FrameSettings{shown, hidden, caption};
-}
 
 FrmZTMC::FrmZTMC(Session& session, db::Databases& databases, QWidget* parent)
     : platform::WorkingWindow(parent), session_(session), dbs_(databases) {
@@ -95,7 +77,6 @@ FrmZTMC::FrmZTMC(Session& session, db::Databases& databases, QWidget* parent)
     TB1(1)->clear();
 
     setFrames({QStringLiteral("MC")}, {QStringLiteral("MM")});
-    if (auto next = std::exchange(nextFrames(), std::nullopt)) setFrames(next->shown, next->hidden, next->caption);
 }
 
 void FrmZTMC::setFrames(const QStringList& shown, const QStringList& hidden, const QString& caption) {

@@ -21,18 +21,14 @@ namespace vurn::accountsets {
 class FrmZTMC : public platform::WorkingWindow {
     Q_OBJECT
 public:
-    // Loading happens here; the frames and caption a caller stored with
-    // setNextFrames are applied, else the window opens renaming.
+    // Loading happens here; the window opens renaming until a caller sets
+    // other frames (the menu commands name them "MC" and "MM").
     FrmZTMC(Session& session, db::Databases& databases, QWidget* parent = nullptr);
 
     // What a caller sets on the window before showing it (the menu items and
     // the navigator pictures): the frames made visible, those hidden (by name,
     // "MC" or "MM") and the caption; an empty caption keeps the window's.
     void setFrames(const QStringList& shown, const QStringList& hidden, const QString& caption = QString());
-    // The same for a window the caller does not hold: the next FrmZTMC to
-    // load takes these settings (once). This is how the menu commands, which
-    // open the window through the command registry, choose its mode.
-    static void setNextFrames(const QStringList& shown, const QStringList& hidden, const QString& caption);
 
     // The mode follows the frame MC: shown renames, hidden changes the password.
     bool renaming() const { return !MC->isHidden(); }

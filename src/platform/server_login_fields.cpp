@@ -4,6 +4,15 @@
 
 namespace vurn::platform {
 
+QString serverLoginHelpText(int index) {
+    switch (index) {
+    case 0: return QStringLiteral("    输入SQL服务器的名称或IP地址，如果在本机上使用，建议输入(local)。");
+    case 2: return QStringLiteral("    输入SQL服务器的用户名称。");
+    case 3: return QStringLiteral("    输入SQL服务器的用户口令。");
+    default: return QString();
+    }
+}
+
 void buildServerLoginFields(QWidget* window, ControlArray<QLabel>& Label1, ControlArray<QLineEdit>& TB1,
                             const QString& databaseName) {
     auto label = [&](int i, const QString& text, int left, int top) {

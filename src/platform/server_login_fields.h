@@ -10,6 +10,10 @@
 
 namespace vurn::platform {
 
+// The help text of a box (TB1 index 0, 2 or 3) when it takes the focus;
+// empty for any other index.
+QString serverLoginHelpText(int index);
+
 void buildServerLoginFields(QWidget* window, ControlArray<QLabel>& Label1, ControlArray<QLineEdit>& TB1,
                             const QString& databaseName);
 

@@ -58,12 +58,8 @@ FrmCONN::FrmCONN(Program& program, QWidget* parent) : platform::WorkingWindow(pa
 }
 
 void FrmCONN::boxFocused(int index) {
-    switch (index) {
-    case 0: Label2->setText(kServerBoxHelpText); break;
-    case 2: Label2->setText(kLoginBoxHelpText); break;
-    case 3: Label2->setText(kPasswordBoxHelpText); break;
-    default: break;
-    }
+    const QString help = platform::serverLoginHelpText(index);
+    if (!help.isEmpty()) Label2->setText(help);
 }
 
 void FrmCONN::buttonClicked(int index) {

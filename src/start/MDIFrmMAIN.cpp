@@ -1,6 +1,5 @@
 #include "start/MDIFrmMAIN.h"
 
-#include "accountsets/FrmZTMC.h"
 #include "db/connection.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -361,9 +360,6 @@ CommandOutcome MDIFrmMAIN::showWindow(const MenuEntry& e) {
     for (const auto& [name, text] : e.modeValues) StoreModeValue(name, text);
     const WindowSetup setup{e.windowCaption, e.framesShown, e.framesHidden};
     SetPendingWindowSetup(e.window, setup);
-    // The account-set window takes its frames when it loads, from its own store.
-    if (e.window == QLatin1String("FrmZTMC") && !setup.isEmpty())
-        accountsets::FrmZTMC::setNextFrames(setup.framesShown, setup.framesHidden, setup.caption);
     pendingClass_ = e.window;
     runRegistered(e.window);
     pendingClass_.clear();

@@ -60,7 +60,7 @@ void RegisterAccountSetCommands(CommandRegistry& r) {
     });
 
     // Renaming or a new password: the command sets the frames and caption
-    // the menu table gives (FrmZTMC::setNextFrames, or the pending setup).
+    // the menu table gives, through the pending window setup.
     r.add(QStringLiteral("FrmZTMC"), [](Program& p, QWidget* parent) {
         accountsets::FrmZTMC w(p.session, p.dbs, parent);
         ApplyPendingWindowSetup(QStringLiteral("FrmZTMC"), &w);

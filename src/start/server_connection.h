@@ -14,11 +14,6 @@ inline const QString kServerMissingText = QStringLiteral("对不起，请将服�
 inline const QString kLoginMissingText = QStringLiteral("对不起，请将服务器用户名称输入完整！");
 inline const QString kServerSavedText = QStringLiteral("数据库基本参数保存完毕！如果没有建库，请运行建库程序。谢谢！");
 
-// Help texts of the three boxes (each begins with four blanks).
-inline const QString kServerBoxHelpText = QStringLiteral("    输入SQL服务器的名称或IP地址，如果在本机上使用，建议输入(local)。");
-inline const QString kLoginBoxHelpText = QStringLiteral("    输入SQL服务器的用户名称。");
-inline const QString kPasswordBoxHelpText = QStringLiteral("    输入SQL服务器的用户口令。");
-
 struct ServerTestResult {
     bool ok = false;
     QString message;  // kServerTestSucceededText or kServerTestFailedText

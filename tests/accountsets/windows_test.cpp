@@ -425,8 +425,8 @@ TEST_P(PeriodWindowsTest, RenameNeedsTheSetsPassword) {
 }
 
 TEST_P(PeriodWindowsTest, NewPasswordNeedsTheOldOneAndAnEqualConfirmation) {
-    FrmZTMC::setNextFrames({"MM"}, {"MC"}, text("修改账套口令"));
     FrmZTMC w(inst->s, inst->d);
+    w.setFrames({"MM"}, {"MC"}, text("修改账套口令"));
     EXPECT_FALSE(w.renaming());
     EXPECT_TRUE(w.MC->isHidden());
     EXPECT_EQ(w.windowTitle(), text("修改账套口令"));

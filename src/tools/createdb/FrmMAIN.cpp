@@ -65,12 +65,8 @@ FrmMAIN::FrmMAIN(QWidget* parent) : platform::WorkingWindow(parent) {
 }
 
 void FrmMAIN::fieldFocused(int index) {
-    switch (index) {
-    case 0: Label2->setText(QStringLiteral("    输入SQL服务器的名称或IP地址，如果在本机上使用，建议输入(local)。")); break;
-    case 2: Label2->setText(QStringLiteral("    输入SQL服务器的用户名称。")); break;
-    case 3: Label2->setText(QStringLiteral("    输入SQL服务器的用户口令。")); break;
-    default: break;
-    }
+    const QString help = platform::serverLoginHelpText(index);
+    if (!help.isEmpty()) Label2->setText(help);
 }
 
 void FrmMAIN::buttonClicked(int index) {
