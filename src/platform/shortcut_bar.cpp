@@ -99,6 +99,12 @@ QToolButton* ShortcutBar::toolButton(const QString& caption) const {
     return nullptr;
 }
 
+void ShortcutBar::markTool(const QString& caption) {
+    marked_ = caption;
+    QToolButton* mark = toolButton(caption);
+    for (QToolButton* b : buttons_) b->setChecked(b == mark);
+}
+
 void ShortcutBar::clearView() {
     buttons_.clear();
     while (QLayoutItem* item = layout_->takeAt(0)) {
@@ -147,19 +153,27 @@ void ShortcutBar::refresh() {
                 if (band->childText().isValid()) pal.setColor(QPalette::ButtonText, band->childText());
                 column->setPalette(pal);
             }
+            // Tight enough that the windows' bars show all their tools at the
+            // windows' sizes without scrolling.
             auto* tools = new QVBoxLayout(column);
-            tools->setContentsMargins(4, 8, 4, 8);
-            tools->setSpacing(10);
+            tools->setContentsMargins(4, 4, 4, 4);
+            tools->setSpacing(2);
             for (ShortcutTool* t : child->tools()) {
                 auto* button = new QToolButton(column);
+                button->setObjectName(QStringLiteral("shortcutTool"));
                 button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
                 button->setAutoRaise(true);
+                button->setCheckable(true);
+                button->setChecked(!marked_.isEmpty() && t->caption == marked_);
                 button->setIconSize(QSize(32, 32));
                 button->setIcon(t->picture);
                 button->setText(t->caption);
                 button->setToolTip(t->caption);
                 button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-                connect(button, &QToolButton::clicked, this, [this, t] { emit toolClicked(*t); });
+                connect(button, &QToolButton::clicked, this, [this, t] {
+                    markTool(t->caption);
+                    emit toolClicked(*t);
+                });
                 tools->addWidget(button);
                 buttons_.append(button);
             }

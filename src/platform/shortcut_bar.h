@@ -113,6 +113,11 @@ public:
     // The button of the first shown tool with that caption, or nullptr.
     QToolButton* toolButton(const QString& caption) const;
 
+    // Marks the tool of that caption as the one whose page shows (a click
+    // on a tool marks it too); an unknown caption marks none.
+    void markTool(const QString& caption);
+    const QString& markedTool() const { return marked_; }
+
     // Redraws the bar from its bands and tools (the bands call it when they
     // change; call it after changing a tool's caption or picture).
     void refresh();
@@ -142,6 +147,7 @@ private:
     std::vector<std::unique_ptr<ShortcutBand>> bands_;
     QVBoxLayout* layout_;
     QList<QToolButton*> buttons_;
+    QString marked_;
     int frozen_ = 0;
 };
 

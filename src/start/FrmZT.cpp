@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 #include "start/MDIFrmMAIN.h"
 #include "start/command_registry.h"
 #include "start/login.h"
@@ -31,7 +32,7 @@ FrmZT::FrmZT(Program& program, QWidget* parent) : platform::WorkingWindow(parent
     };
     label(0, QStringLiteral("操作员(&C)："), 270)->setBuddy(list(0, 270));
     Text1 = new QLineEdit(this);
-    Text1->setEchoMode(QLineEdit::Password);
+    platform::makePasswordBox(Text1);
     Text1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
     Text1->setMaxLength(8);
     platform::placeTwips(Text1, 1620, 720, 4290, 330);
