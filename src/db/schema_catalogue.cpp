@@ -222,8 +222,9 @@ const std::vector<TableDef>& commonTables() {
 
         // Print tables, their texts as wide as the report tables' above; a
         // voucher total takes kTotalWidth, a remark kRemarkWidth.
-        privateTable("DY_WZLB", {text("WZBM", 50), materialTexts({"WZMC", "WZGG", "DW", "JZDW", "PP", "CD"}),
-                                 moneys({"DJ", "XS"})}),
+        // WZMC: the name indented by up to three blanks for its level.
+        privateTable("DY_WZLB", {text("WZBM", 50), text("WZMC", kMaterialTextWidth + 3),
+                                 materialTexts({"WZGG", "DW", "JZDW", "PP", "CD"}), moneys({"DJ", "XS"})}),
 
         // An address or telephone of a unit is wider than a supplier's.
         privateTable("DY_GYS", {text("BH", 50), text("MC", kNameWidth), text("JC", 50), text("DZ", 200),

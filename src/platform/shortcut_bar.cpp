@@ -105,8 +105,29 @@ void ShortcutBar::markTool(const QString& caption) {
     for (QToolButton* b : buttons_) b->setChecked(b == mark);
 }
 
+void ShortcutBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitTools();
+}
+
+void ShortcutBar::fitTools() {
+    if (!area_ || !area_->widget() || buttons_.isEmpty() || height() <= 0) return;
+    int others = 0;
+    for (int i = 0; i < layout_->count(); ++i) {
+        QLayoutItem* item = layout_->itemAt(i);
+        if (item->widget() != area_) others += item->sizeHint().height();
+    }
+    const int room = height() - others;
+    for (int size = 32; size >= 16; size -= 2) {
+        for (QToolButton* b : buttons_) b->setIconSize(QSize(size, size));
+        area_->widget()->adjustSize();
+        if (area_->widget()->sizeHint().height() <= room) break;
+    }
+}
+
 void ShortcutBar::clearView() {
     buttons_.clear();
+    area_ = nullptr;
     while (QLayoutItem* item = layout_->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             // Later, not now: the click that led here may come from this widget.
@@ -180,9 +201,11 @@ void ShortcutBar::refresh() {
             tools->addStretch(1);
             area->setWidget(column);
             layout_->addWidget(area, 1);
+            area_ = area;
         }
     }
     if (bands_.empty()) layout_->addStretch(1);
+    fitTools();
 }
 
 }  // namespace vurn::platform

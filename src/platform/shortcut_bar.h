@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -140,13 +141,20 @@ public:
 signals:
     void toolClicked(const vurn::platform::ShortcutTool& tool);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void clearView();
+    // Sets the pictures as large as they can be (32 pixels at most) with
+    // every tool of the current child band in sight.
+    void fitTools();
 
     std::vector<std::unique_ptr<ShortcutTool>> tools_;
     std::vector<std::unique_ptr<ShortcutBand>> bands_;
     QVBoxLayout* layout_;
     QList<QToolButton*> buttons_;
+    QScrollArea* area_ = nullptr;
     QString marked_;
     int frozen_ = 0;
 };

@@ -13,6 +13,8 @@
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOption>
@@ -113,18 +115,34 @@ TEST_P(InputLimitsTest, ARefusedFactorShowsAndMarksTheCurrencyPage) {
     EXPECT_EQ(inst->d.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM ZT")).toLongLong(), 0);
 }
 
+// With the shipped pictures (they decide the tools' height) and in skins
+// light and dark; with VURN_SKIN_SHOTS set to a folder, the stock-rule page
+// of each is written there as a PNG to look at.
 TEST_P(InputLimitsTest, TheWizardsBarShowsAllItsToolsWithoutScrolling) {
-    FrmZTADD w(inst->s, inst->d, nullptr, kToday);
-    w.show();
-    QApplication::processEvents();
-    auto* area = w.ActiveBar->findChild<QScrollArea*>();
-    ASSERT_NE(area, nullptr);
-    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
-    const QRect view = area->viewport()->rect();
-    ASSERT_EQ(w.ActiveBar->toolButtons().size(), 4);
-    for (QToolButton* b : w.ActiveBar->toolButtons()) {
-        const QRect r(b->mapTo(area->viewport(), QPoint()), b->size());
-        EXPECT_TRUE(view.contains(r)) << b->text().toStdString();
+    for (const char* folder : {"PICS", "skins"}) {
+        const QDir shipped(QStringLiteral(VURN_SOURCE_DIR "/") + QLatin1String(folder));
+        const QDir copy(QDir(inst->home()).filePath(QLatin1String(folder)));
+        ASSERT_TRUE(copy.mkpath(QStringLiteral(".")));
+        for (const QString& f : shipped.entryList(QDir::Files)) QFile::copy(shipped.filePath(f), copy.filePath(f));
+    }
+    for (const char* skin : {"green.vzk", "galaxy.vzk", "Paper.vzk", "TopSecret.vzk"}) {
+        inst->s.SkinFile = QLatin1String(skin);
+        FrmZTADD w(inst->s, inst->d, nullptr, kToday);
+        w.showPage(WizardPage::StockRule);
+        w.show();
+        QApplication::processEvents();
+        auto* area = w.ActiveBar->findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << skin;
+        const QRect view = area->viewport()->rect();
+        ASSERT_EQ(w.ActiveBar->toolButtons().size(), 4);
+        for (QToolButton* b : w.ActiveBar->toolButtons()) {
+            EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+            EXPECT_TRUE(view.contains(QRect(b->mapTo(area->viewport(), QPoint()), b->size())))
+                << skin << " " << b->text().toStdString();
+        }
+        if (const QString dir = qEnvironmentVariable("VURN_SKIN_SHOTS"); !dir.isEmpty())
+            w.grab().save(QDir(dir).filePath(QStringLiteral("wizard-%1.png").arg(QLatin1String(skin))));
     }
 }
 
