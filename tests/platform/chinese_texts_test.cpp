@@ -1,12 +1,15 @@
 // The real dialogs of the seam speak Chinese: the standard buttons of a
-// question and a message read 是, 否 and 确定, and the colour dialog's own
-// texts are Chinese too.
+// question and a message read 是, 否 and 确定, and the colour, file and
+// print dialogs' own texts are Chinese too.
 #include "platform/chinese_texts.h"
 #include "platform/dialogs.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QGroupBox>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -51,7 +54,7 @@ TEST(ChineseTextsTest, AMessagesButtonReadsOk) {
     EXPECT_EQ(captions, QStringList({QStringLiteral("确定")}));
 }
 
-TEST(ChineseTextsTest, TheColourAndFileDialogsTextsAreChinese) {
+TEST(ChineseTextsTest, TheColourFileAndPrintDialogsTextsAreChinese) {
     platform::installChineseTexts();
     QColorDialog d;
     d.setOption(QColorDialog::DontUseNativeDialog);
@@ -61,6 +64,11 @@ TEST(ChineseTextsTest, TheColourAndFileDialogsTextsAreChinese) {
     EXPECT_TRUE(captions.contains(QStringLiteral("取消"))) << captions.join(u'|').toStdString();
     EXPECT_TRUE(captions.contains(QStringLiteral("添加到自定义颜色(&A)"))) << captions.join(u'|').toStdString();
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("查找范围："));
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    QStringList groups;
+    for (QGroupBox* g : print.findChildren<QGroupBox*>()) groups << g->title();
+    EXPECT_TRUE(groups.contains(QStringLiteral("打印机"))) << groups.join(u'|').toStdString();
     // A text the table does not hold stays as Qt has it.
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "no such text"), QStringLiteral("no such text"));
 }
