@@ -1,5 +1,7 @@
 // Vurnforge: creates the common database on a PostgreSQL server.
+#include "db/connection.h"
 #include "platform/chinese_texts.h"
+#include "platform/dialogs.h"
 #include "tools/createdb/FrmMAIN.h"
 
 #include <QApplication>
@@ -7,6 +9,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // No window asks a question while it holds rows other workstations wait for.
+    vurn::platform::refuseDialogsWhile(vurn::db::writeTransactionOpen);
     app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
     vurn::platform::installChineseTexts();
     vurn::createdb::FrmMAIN window;

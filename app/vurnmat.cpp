@@ -1,6 +1,8 @@
 // Vurnmat: the main program. The splash window starts everything: the main
 // window, the first run or the login.
+#include "db/connection.h"
 #include "platform/chinese_texts.h"
+#include "platform/dialogs.h"
 #include "start/FrmAA.h"
 #include "start/MDIFrmMAIN.h"
 #include "start/command_registry.h"
@@ -14,6 +16,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // No window asks a question while it holds rows other workstations wait for.
+    vurn::platform::refuseDialogsWhile(vurn::db::writeTransactionOpen);
     app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
     vurn::platform::installChineseTexts();
 

@@ -4,7 +4,8 @@ namespace vurn::accountsets {
 
 std::vector<AccountSetEntry> ListAccountSets(const db::Connection& common) {
     std::vector<AccountSetEntry> out;
-    db::Statement s(common, QStringLiteral("SELECT BH, MC FROM ZT ORDER BY ID ASC"), {});
+    db::Statement s(common, QStringLiteral("SELECT BH, MC FROM ZT ORDER BY ID ASC"));
+    s.exec();
     while (s.next()) out.push_back({QString::number(s.integer(0)), s.text(1)});
     return out;
 }
@@ -22,7 +23,8 @@ bool IsValidSetCode(const QString& code) {
 }
 
 std::optional<QString> StoredSetPassword(const db::Connection& common, const QString& code) {
-    db::Statement s(common, QStringLiteral("SELECT PASS FROM ZT WHERE BH=? ORDER BY ID ASC"), {code.toInt()});
+    db::Statement s(common, QStringLiteral("SELECT PASS FROM ZT WHERE BH=? ORDER BY ID ASC"));
+    s.exec({code.toInt()});
     if (!s.next()) return std::nullopt;
     return s.text(0);
 }

@@ -3,13 +3,15 @@
 namespace vurn::accountsets {
 
 QString NextAccountSetCode(const db::Connection& common) {
-    db::Statement s(common, QStringLiteral("SELECT MAX(BH) FROM ZT"), {});
+    db::Statement s(common, QStringLiteral("SELECT MAX(BH) FROM ZT"));
+    s.exec();
     const qint64 highest = s.next() ? s.integer(0) : 0;
     return QString::number(highest + 1);
 }
 
 std::optional<LevelLengths> FixedLevelLengths(const db::Connection& common) {
-    db::Statement s(common, QStringLiteral("SELECT BM1, BM2, BM3, BM4, BM5, BM6, BM7, BM8 FROM ZTWZ"), {});
+    db::Statement s(common, QStringLiteral("SELECT BM1, BM2, BM3, BM4, BM5, BM6, BM7, BM8 FROM ZTWZ"));
+    s.exec();
     if (!s.next()) return std::nullopt;
     LevelLengths l{};
     for (int i = 0; i < kLevelCount; ++i) l[i] = int(s.integer(i));
@@ -23,7 +25,8 @@ WizardDefaults LoadWizardDefaults(const db::Connection& common, const QDate& tod
     w.password = QString::number(today.year());
     const QString rmb = QString::fromUtf8(kDefaultCurrency);
     w.currencies << rmb;
-    db::Statement s(common, QStringLiteral("SELECT MON FROM ZT GROUP BY MON ORDER BY MON"), {});
+    db::Statement s(common, QStringLiteral("SELECT MON FROM ZT GROUP BY MON ORDER BY MON"));
+    s.exec();
     while (s.next()) {
         const QString mon = s.text(0);
         if (!mon.isEmpty() && !w.currencies.contains(mon)) w.currencies << mon;

@@ -35,8 +35,8 @@ QString NextVoucherNumber(const db::Connection& c, const Session& s, const QStri
     const QString stem = voucherNumberStem(s, letter);
     const QString col = numberColumnName(t);
     db::Statement q(c,
-                    QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(col, numberedTableName(t), db::dialect::likeClause(c.engine(), col)),
-                    {db::dialect::startsWithPattern(stem)});
+                    QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(col, numberedTableName(t), db::dialect::likeClause(c.engine(), col)));
+    q.exec({db::dialect::startsWithPattern(stem)});
     qint64 highest = 0;
     while (q.next()) {
         QString number = q.text(0).trimmed();

@@ -1,5 +1,7 @@
 #include "db/connection.h"
 
+#include "db/schema.h"
+
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,9 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+
+#include <functional>
+#include <utility>
 
 namespace vurn::db {
 namespace {
@@ -25,6 +30,37 @@ QString describe(const QSqlError& e) {
     return t;
 }
 
+thread_local int writeTransactions = 0;
+
+bool startsWithAny(const QString& code, std::initializer_list<const char*> prefixes) {
+    for (const char* p : prefixes)
+        if (code.startsWith(QLatin1String(p))) return true;
+    return false;
+}
+
+DbError::Kind classify(const QSqlError& e, Engine engine, bool open) {
+    if (!open) return DbError::Kind::ConnectionLost;
+    const QString code = e.nativeErrorCode();
+    if (engine == Engine::Postgres) {
+        if (code == u"23505") return DbError::Kind::DuplicateKey;
+        // lock_timeout, lock not available, deadlock, serialization failure
+        if (code == u"55P03" || code == u"40P01" || code == u"40001") return DbError::Kind::InUse;
+        // The server ended the session, or the client lost it (no state at all).
+        if (code.isEmpty() || startsWithAny(code, {"08", "57P"})) return DbError::Kind::ConnectionLost;
+        return DbError::Kind::Other;
+    }
+    // SQLite primary codes: 19 constraint, 5 busy, 6 locked; extended codes keep them in the low byte.
+    const int n = code.toInt();
+    if ((n & 0xff) == 19 && e.databaseText().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
+        return DbError::Kind::DuplicateKey;
+    if ((n & 0xff) == 5 || (n & 0xff) == 6) return DbError::Kind::InUse;
+    return DbError::Kind::Other;
+}
+
+[[noreturn]] void fail(const QSqlError& e, const QString& sql, Engine engine, bool open) {
+    throw DbError(describe(e), sql, classify(e, engine, open));
+}
+
 // Drops a connection that did not open and reports why; the handle must go
 // before the connection is removed.
 [[noreturn]] void failOpen(Connection& c, QSqlDatabase& db, const QSqlError& e) {
@@ -36,8 +72,34 @@ QString describe(const QSqlError& e) {
 
 }  // namespace
 
-DbError::DbError(const QString& message, const QString& sql)
-    : std::runtime_error(message.toStdString()), message_(message), sql_(sql) {}
+DbError::DbError(const QString& message, const QString& sql, Kind kind)
+    : std::runtime_error(message.toStdString()), message_(message), sql_(sql), kind_(kind) {}
+
+QString dataInUseText() { return QStringLiteral("对不起，数据正被其他用户使用，请稍后再试！"); }
+QString connectionLostText() { return QStringLiteral("对不起，与数据库的联接已断开，请退出本系统后重新登录！"); }
+
+QString DbError::userText(const QString& duplicateText) const {
+    switch (kind_) {
+    case Kind::DuplicateKey: return duplicateText.isEmpty() ? message_ : duplicateText;
+    case Kind::InUse: return dataInUseText();
+    case Kind::ConnectionLost: return connectionLostText();
+    case Kind::Other: break;
+    }
+    return message_;
+}
+
+bool writeTransactionOpen() { return writeTransactions > 0; }
+
+QString Value::pgType() const {
+    switch (kind_) {
+    case Kind::Null: return QString();
+    case Kind::Text: return QStringLiteral("TEXT");
+    case Kind::Int: return QStringLiteral("BIGINT");
+    case Kind::Date: return QStringLiteral("DATE");
+    case Kind::Timestamp: return QStringLiteral("TIMESTAMP");
+    }
+    return QString();
+}
 
 QVariant Value::toVariant(Engine e) const {
     switch (kind_) {
@@ -136,7 +198,7 @@ Connection Connection::openSqlite(const QString& path, bool create) {
     c.engine_ = Engine::Sqlite;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c.name_);
     db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kDefaultLockWaitMs));
     if (!db.open()) failOpen(c, db, db.lastError());
     // Refuse files that are not databases at once, not at the first statement.
     QSqlError notADatabase;
@@ -160,8 +222,11 @@ Connection Connection::openPostgres(const PgParams& p) {
     db.setDatabaseName(p.database);
     db.setConnectOptions(QStringLiteral("connect_timeout=10"));
     if (!db.open()) failOpen(c, db, db.lastError());
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    }
+    c.setLockWait(kDefaultLockWaitMs);
     return c;
 }
 
@@ -171,36 +236,55 @@ bool Connection::isOpen() const {
 }
 
 QSqlDatabase Connection::qt() const {
-    if (name_.isEmpty()) throw DbError(QStringLiteral("数据库没有打开"));
+    if (name_.isEmpty()) throw DbError(QStringLiteral("数据库没有打开"), QString(), DbError::Kind::ConnectionLost);
     return QSqlDatabase::database(name_, false);
 }
 
 QString Connection::databaseName() const { return name_.isEmpty() ? QString() : qt().databaseName(); }
 
 int Connection::exec(const QString& sql, std::initializer_list<Value> values) const {
-    Statement s(*this, sql);
-    for (const auto& v : values) s.bind(v);
-    s.exec();
-    return s.rowsAffected();
+    return exec(sql, std::vector<Value>(values));
 }
 
 int Connection::exec(const QString& sql, const std::vector<Value>& values) const {
     Statement s(*this, sql);
-    for (const auto& v : values) s.bind(v);
-    s.exec();
+    s.exec(values);
     return s.rowsAffected();
 }
 
 QVariant Connection::scalar(const QString& sql, std::initializer_list<Value> values) const {
-    Statement s(*this, sql, values);
+    Statement s(*this, sql);
+    s.exec(values);
     if (!s.next()) return QVariant();
     return s.value(0);
 }
 
 qint64 Connection::insertReturningId(const QString& sql, std::initializer_list<Value> values) const {
-    Statement s(*this, sql + QStringLiteral(" RETURNING ID"), values);
+    Statement s(*this, sql + QStringLiteral(" RETURNING ID"));
+    s.exec(values);
     if (!s.next()) throw DbError(QStringLiteral("no row inserted"), sql);
     return s.integer(0);
+}
+
+void Connection::setLockWait(int milliseconds) const {
+    if (engine_ == Engine::Postgres) {
+        scalar(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"), {QString::number(milliseconds)});
+    } else {
+        // A pragma takes no parameters; the number is the program's own.
+        scalar(QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds));
+    }
+}
+
+QStringList Connection::indexNames(const QString& table) const {
+    Statement s(*this, engine_ == Engine::Postgres
+                           ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = LOWER(?) "
+                                            "AND schemaname = current_schema() ORDER BY indexname")
+                           : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                                            "AND LOWER(tbl_name) = LOWER(?) ORDER BY name"));
+    s.exec({table});
+    QStringList out;
+    while (s.next()) out << s.text(0).toUpper();
+    return out;
 }
 
 bool Connection::tableExists(const QString& name) const {
@@ -223,10 +307,9 @@ QStringList Connection::columnNames(const QString& table) const {
     QSqlRecord r = qt().record(engine_ == Engine::Postgres ? table.toLower() : table);
     if (r.isEmpty() && engine_ == Engine::Postgres) {
         // QSqlDatabase::record does not see temporary relations; ask the catalogue.
-        Statement s(*this,
-                    QStringLiteral("SELECT a.attname FROM pg_attribute a WHERE a.attrelid = to_regclass(LOWER(?)) "
-                                   "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
-                    {table});
+        Statement s(*this, QStringLiteral("SELECT a.attname FROM pg_attribute a WHERE a.attrelid = to_regclass(LOWER(?)) "
+                                          "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
+        s.exec({table});
         while (s.next()) out << s.text(0).toUpper();
         return out;
     }
@@ -234,64 +317,221 @@ QStringList Connection::columnNames(const QString& table) const {
     return out;
 }
 
-Statement::Statement(const Connection& c, const QString& sql) : engine_(c.engine()), sql_(sql), q_(c.qt()) {
+namespace {
+
+constexpr int kBatchRows = 2000;
+
+// Replaces each ? outside quoted text by the SQL that stands for it.
+QString replacePlaceholders(const QString& sql, const std::function<QString(int)>& standIn) {
+    QString out;
+    out.reserve(sql.size() + 64);
+    QChar quote;
+    int n = 0;
+    for (QChar ch : sql) {
+        if (!quote.isNull()) {
+            if (ch == quote) quote = QChar();
+        } else if (ch == u'\'' || ch == u'"') {
+            quote = ch;
+        } else if (ch == u'?') {
+            out += standIn(n++);
+            continue;
+        }
+        out += ch;
+    }
+    return out;
+}
+
+bool isNumeric(QMetaType t) {
+    switch (t.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+Statement::Statement(const Connection& c, const QString& sql, Mode mode)
+    : conn_(&c), engine_(c.engine()), sql_(sql), mode_(mode), q_(c.qt()) {
     // PostgreSQL reads forward-only results row by row, and a second statement
     // on the connection would cut the first one's rows short; reading the
-    // whole result lets callers nest statements safely.
+    // whole result (or a batch of a cursor) lets callers nest statements safely.
     q_.setForwardOnly(engine_ == Engine::Sqlite);
     q_.setNumericalPrecisionPolicy(QSql::HighPrecision);
 }
 
-Statement::Statement(const Connection& c, const QString& sql, std::initializer_list<Value> values) : Statement(c, sql) {
-    for (const auto& v : values) bind(v);
-    exec();
-}
+Statement::~Statement() { closeCursor(); }
 
-Statement& Statement::bind(const Value& v) {
-    values_.push_back(v.toVariant(engine_));
-    return *this;
-}
+Statement& Statement::exec(std::initializer_list<Value> values) { return exec(std::vector<Value>(values)); }
 
-Statement& Statement::exec() {
+Statement& Statement::exec(const std::vector<Value>& values) {
+    ran_ = false;
+    if (mode_ == Mode::Streaming && engine_ == Engine::Postgres) {
+        closeCursor();
+        openCursor(values);
+        ran_ = true;
+        return *this;
+    }
     // A statement without values runs as it stands: the server cannot prepare
     // DDL or transaction control.
     bool ok;
-    if (values_.isEmpty()) {
+    if (values.empty()) {
         ok = q_.exec(sql_);
+        prepared_ = false;
     } else {
-        ok = q_.prepare(sql_);
-        if (ok) {
-            for (const auto& v : values_) q_.addBindValue(v);
-            ok = q_.exec();
+        if (!prepared_) {
+            if (!q_.prepare(sql_)) fail(q_.lastError(), sql_, engine_, conn_->isOpen());
+            prepared_ = true;
         }
+        for (int i = 0; i < int(values.size()); ++i) q_.bindValue(i, values[size_t(i)].toVariant(engine_));
+        ok = q_.exec();
     }
-    if (!ok) throw DbError(describe(q_.lastError()), sql_);
+    if (!ok) fail(q_.lastError(), sql_, engine_, conn_->isOpen());
+    ran_ = true;
     return *this;
 }
 
-bool Statement::next() { return q_.isActive() && q_.isSelect() && q_.next(); }
-
-int Statement::columnCount() const { return q_.record().count(); }
-QString Statement::columnName(int i) const { return q_.record().fieldName(i).toUpper(); }
-
-int Statement::indexOf(const QString& column) const {
-    int i = q_.record().indexOf(column);
-    if (i < 0) throw DbError(QStringLiteral("没有字段 %1").arg(column), sql_);
-    return i;
+void Statement::openCursor(const std::vector<Value>& values) {
+    Connection& c = const_cast<Connection&>(*conn_);
+    // A cursor lives inside a transaction; a read that finds none opens its own.
+    if (c.txDepth_ == 0) ownTx_.reset(new Transaction(c, false));
+    cursor_ = QStringLiteral("vurn_cur%1").arg(++c.cursorCount_);
+    cursorDepth_ = c.txDepth_;
+    cursorDone_ = false;
+    QString select = sql_;
+    if (!values.empty()) {
+        // A cursor's declaration takes no parameters through the driver, so the
+        // values go in through bound settings of this transaction, which the
+        // query reads back with their types.
+        QStringList sets;
+        std::vector<Value> bound;
+        for (int i = 0; i < int(values.size()); ++i) {
+            if (values[size_t(i)].pgType().isEmpty()) continue;
+            sets << QStringLiteral("set_config(?, ?, true)");
+            bound.emplace_back(QStringLiteral("vurn.%1_%2").arg(cursor_).arg(i));
+            bound.emplace_back(values[size_t(i)].toVariant(Engine::Postgres).toString());
+        }
+        if (!sets.isEmpty()) {
+            Statement setter(c, QStringLiteral("SELECT ") + sets.join(QStringLiteral(", ")));
+            setter.exec(bound);
+        }
+        select = replacePlaceholders(sql_, [&](int i) {
+            if (i >= int(values.size())) return QStringLiteral("NULL");
+            const QString type = values[size_t(i)].pgType();
+            if (type.isEmpty()) return QStringLiteral("NULL");
+            return QStringLiteral("CAST(current_setting('vurn.%1_%2') AS %3)").arg(cursor_).arg(i).arg(type);
+        });
+    }
+    if (!q_.exec(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(cursor_) + select))
+        fail(q_.lastError(), sql_, engine_, conn_->isOpen());
+    fetchBatch();
 }
 
-bool Statement::isNull(int i) const { return q_.isNull(i); }
-QVariant Statement::value(int i) const { return q_.value(i); }
+bool Statement::fetchBatch() {
+    if (!q_.exec(QStringLiteral("FETCH %1 FROM %2").arg(kBatchRows).arg(cursor_)))
+        fail(q_.lastError(), sql_, engine_, conn_->isOpen());
+    const int rows = q_.size();
+    if (rows < kBatchRows) cursorDone_ = true;
+    return rows > 0;
+}
+
+void Statement::closeCursor() noexcept {
+    if (cursor_.isEmpty()) return;
+    const QString name = std::exchange(cursor_, QString());
+    try {
+        if (ownTx_) {
+            // Statements run on the connection while the rows were read belong
+            // to this transaction too: keep them.
+            ownTx_->commit();
+            ownTx_.reset();
+        } else if (conn_->txDepth_ >= cursorDepth_) {
+            // Still inside the transaction that holds it (a savepoint rolled
+            // back since has closed it already).
+            QSqlQuery close(conn_->qt());
+            close.exec(QStringLiteral("CLOSE %1").arg(name));
+        }
+    } catch (const DbError&) {
+        ownTx_.reset();
+    }
+}
+
+void Statement::requireRun() const {
+    if (!ran_) throw DbError(QStringLiteral("语句没有执行"), sql_);
+}
+
+bool Statement::next() {
+    requireRun();
+    if (!q_.isActive() || !q_.isSelect()) return false;
+    if (q_.next()) return true;
+    if (cursor_.isEmpty()) return false;
+    if (!cursorDone_ && fetchBatch() && q_.next()) return true;
+    closeCursor();
+    return false;
+}
+
+int Statement::rowsAffected() const {
+    requireRun();
+    return q_.numRowsAffected();
+}
+
+void Statement::learnColumns() const {
+    if (columnsKnown_) return;
+    requireRun();
+    const QSqlRecord r = q_.record();
+    columns_.clear();
+    moneyColumn_.assign(size_t(r.count()), false);
+    for (int i = 0; i < r.count(); ++i) {
+        const QString name = r.fieldName(i).toUpper();
+        if (!columns_.contains(name)) columns_.insert(name, i);
+        moneyColumn_[size_t(i)] = isNumeric(r.field(i).metaType()) && isMoneyColumnName(name);
+    }
+    columnsKnown_ = true;
+}
+
+int Statement::columnCount() const {
+    learnColumns();
+    return int(moneyColumn_.size());
+}
+
+QString Statement::columnName(int i) const {
+    requireRun();
+    return q_.record().fieldName(i).toUpper();
+}
+
+int Statement::indexOf(const QString& column) const {
+    learnColumns();
+    const auto it = columns_.constFind(column.toUpper());
+    if (it == columns_.constEnd()) throw DbError(QStringLiteral("没有字段 %1").arg(column), sql_);
+    return *it;
+}
+
+QVariant Statement::cell(int i) const {
+    requireRun();
+    return q_.value(i);
+}
+
+bool Statement::isNull(int i) const {
+    requireRun();
+    return q_.isNull(i);
+}
+QVariant Statement::value(int i) const { return cell(i); }
 
 QString Statement::text(int i) const {
-    QVariant v = q_.value(i);
+    QVariant v = cell(i);
     if (v.isNull()) return QString();
+    learnColumns();
+    if (i >= 0 && i < int(moneyColumn_.size()) && moneyColumn_[size_t(i)]) return money(i).toPlainString();
     if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate);
     return v.toString();
 }
 
 Money Statement::money(int i) const {
-    QVariant v = q_.value(i);
+    QVariant v = cell(i);
     if (v.isNull()) return Money();
     if (v.metaType().id() == QMetaType::QString) {
         // SUM over a bigint comes back as NUMERIC text; read it exactly.
@@ -304,7 +544,7 @@ Money Statement::money(int i) const {
 }
 
 qint64 Statement::integer(int i) const {
-    QVariant v = q_.value(i);
+    QVariant v = cell(i);
     if (v.isNull()) return 0;
     if (v.metaType().id() == QMetaType::QString) return v.toString().section(u'.', 0, 0).toLongLong();
     return v.toLongLong();
@@ -313,7 +553,7 @@ qint64 Statement::integer(int i) const {
 bool Statement::flag(int i) const { return integer(i) != 0; }
 
 QDate Statement::date(int i) const {
-    QVariant v = q_.value(i);
+    QVariant v = cell(i);
     if (v.isNull()) return QDate();
     if (v.metaType().id() == QMetaType::QDate) return v.toDate();
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
@@ -321,7 +561,7 @@ QDate Statement::date(int i) const {
 }
 
 QDateTime Statement::timestamp(int i) const {
-    QVariant v = q_.value(i);
+    QVariant v = cell(i);
     if (v.isNull()) return QDateTime();
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
     if (v.metaType().id() == QMetaType::QDate) return v.toDate().startOfDay();
@@ -332,34 +572,49 @@ QDateTime Statement::timestamp(int i) const {
     return t;
 }
 
-Transaction::Transaction(Connection& c) : c_(c), level_(c.txDepth_) {
+Transaction::Transaction(const Connection& c, bool writes)
+    : c_(const_cast<Connection&>(c)), level_(c.txDepth_), writes_(writes) {
     if (level_ == 0) {
         // SQLite: take the write lock at once, so a read-then-write (numbering)
         // cannot be overtaken by another writer.
-        c_.exec(c_.isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        c_.exec(c_.isPostgres() || !writes_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     } else {
         c_.exec(QStringLiteral("SAVEPOINT vurn_sp%1").arg(level_));
     }
     ++c_.txDepth_;
+    if (writes_) ++writeTransactions;
+}
+
+void Transaction::end(const QString& topLevel, const QString& savepoint) {
+    done_ = true;
+    c_.txDepth_ = level_;
+    if (writes_) --writeTransactions;
+    c_.exec(level_ == 0 ? topLevel : savepoint.arg(level_));
 }
 
 Transaction::~Transaction() {
     if (done_) return;
     try {
-        if (level_ == 0) c_.exec(QStringLiteral("ROLLBACK"));
-        else c_.exec(QStringLiteral("ROLLBACK TO SAVEPOINT vurn_sp%1").arg(level_));
+        end(QStringLiteral("ROLLBACK"), QStringLiteral("ROLLBACK TO SAVEPOINT vurn_sp%1"));
     } catch (const DbError&) {
         // The connection may be gone; nothing more can be undone.
     }
-    c_.txDepth_ = level_;
 }
 
 void Transaction::commit() {
     if (done_) return;
-    if (level_ == 0) c_.exec(QStringLiteral("COMMIT"));
-    else c_.exec(QStringLiteral("RELEASE SAVEPOINT vurn_sp%1").arg(level_));
-    done_ = true;
-    c_.txDepth_ = level_;
+    try {
+        end(QStringLiteral("COMMIT"), QStringLiteral("RELEASE SAVEPOINT vurn_sp%1"));
+    } catch (const DbError&) {
+        // A failed commit leaves nothing open: the server ends the transaction.
+        if (level_ == 0) {
+            try {
+                c_.exec(QStringLiteral("ROLLBACK"));
+            } catch (const DbError&) {
+            }
+        }
+        throw;
+    }
 }
 
 }  // namespace vurn::db

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -27,15 +28,43 @@ enum class Engine { Sqlite, Postgres };
 
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString& message, const QString& sql = QString());
+    // What kind of failure it is, so a window can answer each in its own way.
+    enum class Kind {
+        Other,
+        DuplicateKey,    // a unique index refused the row (a number or code that exists)
+        InUse,           // the rows are locked by another workstation past the wait limit, or a deadlock
+        ConnectionLost,  // the connection is closed or the server went away
+    };
+
+    DbError(const QString& message, const QString& sql = QString(), Kind kind = Kind::Other);
     // The driver's description, as shown to the user after "原因：".
     const QString& message() const { return message_; }
     const QString& sql() const { return sql_; }
+    Kind kind() const { return kind_; }
+
+    // The text a window shows for this failure: its own duplicate text for a
+    // duplicate key (the driver's reason when it gives none), one text for
+    // data in use and one for a lost connection, otherwise the driver's reason.
+    QString userText(const QString& duplicateText = QString()) const;
 
 private:
     QString message_;
     QString sql_;
+    Kind kind_;
 };
+
+// The texts userText() gives for data in use and for a lost connection.
+QString dataInUseText();
+QString connectionLostText();
+
+// How long a statement waits for rows another connection holds before it
+// fails with DbError::Kind::InUse; the same limit on both engines.
+inline constexpr int kDefaultLockWaitMs = 10000;
+
+// True while this thread has a write transaction open on any connection; the
+// program installs it as the dialog seam's guard, so no window asks a question
+// while other workstations wait for the rows it holds.
+bool writeTransactionOpen();
 
 // A yes/no column value: stored as 0 or 1.
 struct Flag {
@@ -61,6 +90,8 @@ public:
     Value(const std::optional<QString>& s) : kind_(s ? Kind::Text : Kind::Null), v_(s ? QVariant(*s) : QVariant()) {}
 
     QVariant toVariant(Engine e) const;
+    // The value's SQL type on PostgreSQL ("BIGINT", "TEXT"...); empty for NULL.
+    QString pgType() const;
 
 private:
     enum class Kind { Null, Text, Int, Date, Timestamp };
@@ -104,7 +135,8 @@ public:
     QSqlDatabase qt() const;
     QString databaseName() const;  // file path or database name
 
-    // Runs one statement with its values; returns the rows affected.
+    // Runs one statement with its values and returns the rows affected: it is
+    // prepared, run and dropped. Use a Statement to run one many times.
     int exec(const QString& sql, std::initializer_list<Value> values = {}) const;
     int exec(const QString& sql, const std::vector<Value>& values) const;
     // First column of the first row, or an invalid QVariant when no row.
@@ -112,38 +144,72 @@ public:
     // Inserts and returns the new row's ID (the statement must not end in ';').
     qint64 insertReturningId(const QString& sql, std::initializer_list<Value> values = {}) const;
 
+    // Sets how long a statement waits for locked rows (lock_timeout on
+    // PostgreSQL, the busy timeout on SQLite).
+    void setLockWait(int milliseconds) const;
+
     bool tableExists(const QString& name) const;
+    // Database index names (upper case) of a table.
+    QStringList indexNames(const QString& table) const;
+
+    // Depth of open transactions (0: none).
+    int transactionDepth() const { return txDepth_; }
     QStringList columnNames(const QString& table) const;
 
     void close();
 
 private:
     friend class Transaction;
+    friend class Statement;
     QString name_;
     Engine engine_ = Engine::Sqlite;
     int txDepth_ = 0;
+    mutable int cursorCount_ = 0;
 };
 
-// A statement with its bound values and, for queries, its rows.
+class Transaction;
+
+// A statement. It is prepared when made and runs only through exec(), which
+// takes the values and may be called again and again with new ones: the
+// statement is prepared once (bulk saves, posting, generators). Reading a
+// statement that never ran is an error.
+//
+//     Statement s(c, "SELECT ... WHERE BH = ?");
+//     s.exec({number});
+//     while (s.next()) ... s.money(0) ...
+//
+// A Streaming statement reads forward only and keeps a small batch of rows in
+// memory at a time, for lists and reports over large tables. On PostgreSQL it
+// is a server-side cursor inside the transaction (one is opened for it when
+// none is), so other statements still run on the connection while it is read.
 class Statement {
 public:
-    Statement(const Connection& c, const QString& sql);
-    Statement(const Connection& c, const QString& sql, std::initializer_list<Value> values);
+    enum class Mode { Whole, Streaming };
 
-    Statement& bind(const Value& v);
-    Statement& exec();
+    Statement(const Connection& c, const QString& sql, Mode mode = Mode::Whole);
+    // The connection must outlive the statement.
+    Statement(Connection&& c, const QString& sql, Mode mode = Mode::Whole) = delete;
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Runs with these values in place of the ?s, in order.
+    Statement& exec(std::initializer_list<Value> values = {});
+    Statement& exec(const std::vector<Value>& values);
     bool next();
-    int rowsAffected() const { return q_.numRowsAffected(); }
+    int rowsAffected() const;
 
     int columnCount() const;
     QString columnName(int i) const;
-    int indexOf(const QString& column) const;  // case-insensitive; throws when missing
+    // Case-insensitive; looked up once per statement; throws when missing.
+    int indexOf(const QString& column) const;
 
     bool isNull(int i) const;
     bool isNull(const QString& c) const { return isNull(indexOf(c)); }
     QVariant value(int i) const;
     QVariant value(const QString& c) const { return value(indexOf(c)); }
-    // NULL reads as empty text, 0, false or an invalid date.
+    // NULL reads as empty text, 0, false or an invalid date. The text of a
+    // money column is its decimal value, never the stored integer.
     QString text(int i) const;
     QString text(const QString& c) const { return text(indexOf(c)); }
     Money money(int i) const;
@@ -158,25 +224,51 @@ public:
     QDateTime timestamp(const QString& c) const { return timestamp(indexOf(c)); }
 
 private:
+    QVariant cell(int i) const;
+    void requireRun() const;
+    void learnColumns() const;
+    void openCursor(const std::vector<Value>& values);
+    bool fetchBatch();
+    void closeCursor() noexcept;
+
+    const Connection* conn_;
     Engine engine_;
     QString sql_;
-    QVariantList values_;
+    Mode mode_;
     QSqlQuery q_;
+    bool prepared_ = false;
+    bool ran_ = false;
+    // Column names and money columns, learned once.
+    mutable bool columnsKnown_ = false;
+    mutable QHash<QString, int> columns_;
+    mutable std::vector<bool> moneyColumn_;
+    // PostgreSQL cursor of a streaming read.
+    QString cursor_;
+    bool cursorDone_ = false;
+    int cursorDepth_ = 0;
+    int batchRows_ = 0;
+    std::unique_ptr<Transaction> ownTx_;
 };
 
 // Begins a transaction (a savepoint when one is already open on the
 // connection) and rolls it back unless commit() was called.
 class Transaction {
 public:
-    explicit Transaction(Connection& c);
+    explicit Transaction(Connection& c) : Transaction(c, true) {}
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit();
 
 private:
+    friend class Statement;
+    // A read-only transaction (a streaming read's own) does not count as writing.
+    Transaction(const Connection& c, bool writes);
+    void end(const QString& topLevel, const QString& savepoint);
+
     Connection& c_;
     int level_;
+    bool writes_;
     bool done_ = false;
 };
 

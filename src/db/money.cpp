@@ -33,6 +33,20 @@ bool fits(i128 v) {
     return v >= std::numeric_limits<std::int64_t>::min() && v <= std::numeric_limits<std::int64_t>::max();
 }
 
+std::int64_t checked(i128 v) {
+    if (!fits(v)) throw MoneyOverflow();
+    return std::int64_t(v);
+}
+
+// n ÷ d rounded, for any sign of d (d != 0).
+i128 divRoundSigned(i128 n, i128 d, Rounding r) {
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    return divRound(n, d, r);
+}
+
 }  // namespace
 
 std::optional<Money> Money::parse(QStringView text, QString* error) {
@@ -96,26 +110,25 @@ Money Money::of(const char* text) {
 }
 
 Money Money::times(Money o, Rounding r) const {
-    i128 p = i128(v_) * i128(o.v_);
-    return Money(std::int64_t(divRound(p, kScale, r)));
+    return Money(checked(divRound(i128(v_) * i128(o.v_), kScale, r)));
 }
 
 std::optional<Money> Money::dividedBy(Money o, Rounding r) const {
     if (o.v_ == 0) return std::nullopt;
-    i128 n = i128(v_) * kScale;
-    i128 d = o.v_;
-    if (d < 0) {
-        n = -n;
-        d = -d;
-    }
-    return Money(std::int64_t(divRound(n, d, r)));
+    return Money(checked(divRoundSigned(i128(v_) * kScale, o.v_, r)));
+}
+
+std::optional<Money> Money::mulDiv(Money a, Money b, Money c, Rounding r) {
+    if (c.v_ == 0) return std::nullopt;
+    // (a/S × b/S) ÷ (c/S) = a×b ÷ c in ten-thousandths; a×b fits in 127 bits.
+    return Money(checked(divRoundSigned(i128(a.v_) * i128(b.v_), c.v_, r)));
 }
 
 Money Money::rounded(int decimals, Rounding r) const {
     if (decimals >= 4) return *this;
     if (decimals < 0) decimals = 0;
     std::int64_t unit = pow10(4 - decimals);
-    return Money(std::int64_t(divRound(v_, unit, r) * unit));
+    return Money(checked(divRound(v_, unit, r) * unit));
 }
 
 QString Money::toString(int decimals) const {

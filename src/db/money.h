@@ -9,8 +9,15 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 namespace vurn {
+
+// A money result beyond the 64-bit range: an error, never a wrapped value.
+class MoneyOverflow : public std::overflow_error {
+public:
+    MoneyOverflow() : std::overflow_error("money value out of range") {}
+};
 
 enum class Rounding {
     HalfEven,      // the stored type's own rounding to four decimals
@@ -23,10 +30,15 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromRaw(std::int64_t tenThousandths) { return Money(tenThousandths); }
-    static constexpr Money fromInt(std::int64_t whole) { return Money(whole * kScale); }
+    static constexpr Money fromInt(std::int64_t whole) {
+        std::int64_t r = 0;
+        if (__builtin_mul_overflow(whole, kScale, &r)) throw MoneyOverflow();
+        return Money(r);
+    }
 
-    // Parses typed text exactly: optional blanks, optional sign, digits with at
-    // most one decimal point ("12", "-3.5", ".25", "1,234.5" is refused).
+    // Parses typed text exactly: optional blanks, optional sign, ASCII digits
+    // with at most one decimal point ("12", "-3.5", ".25"; "1,234.5" and
+    // full-width "１２" are refused alike).
     // More than four decimals are rounded half to even, as the stored type does.
     // Returns nothing and sets *error for anything else.
     static std::optional<Money> parse(QStringView text, QString* error = nullptr);
@@ -36,19 +48,32 @@ public:
     constexpr std::int64_t raw() const { return v_; }
     constexpr bool isZero() const { return v_ == 0; }
     constexpr bool isNegative() const { return v_ < 0; }
-    constexpr Money abs() const { return Money(v_ < 0 ? -v_ : v_); }
+    constexpr Money abs() const { return v_ < 0 ? -*this : *this; }
 
-    constexpr Money operator-() const { return Money(-v_); }
-    constexpr Money operator+(Money o) const { return Money(v_ + o.v_); }
-    constexpr Money operator-(Money o) const { return Money(v_ - o.v_); }
-    Money& operator+=(Money o) { v_ += o.v_; return *this; }
-    Money& operator-=(Money o) { v_ -= o.v_; return *this; }
+    // Checked: a result out of range throws MoneyOverflow.
+    constexpr Money operator-() const { return Money(0) - *this; }
+    constexpr Money operator+(Money o) const {
+        std::int64_t r = 0;
+        if (__builtin_add_overflow(v_, o.v_, &r)) throw MoneyOverflow();
+        return Money(r);
+    }
+    constexpr Money operator-(Money o) const {
+        std::int64_t r = 0;
+        if (__builtin_sub_overflow(v_, o.v_, &r)) throw MoneyOverflow();
+        return Money(r);
+    }
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
     constexpr auto operator<=>(const Money&) const = default;
 
     // Product and quotient, rounded to four decimals (half to even unless told).
+    // A result out of range throws MoneyOverflow.
     Money times(Money o, Rounding r = Rounding::HalfEven) const;
     // Quotient; nothing when dividing by zero.
     std::optional<Money> dividedBy(Money o, Rounding r = Rounding::HalfEven) const;
+    // a × b ÷ c in one step, exact until the one rounding at the end (average
+    // prices KJE × q ÷ KSL, conversions); nothing when c is zero.
+    static std::optional<Money> mulDiv(Money a, Money b, Money c, Rounding r);
 
     // Rounds to the given number of decimals (0..4).
     Money rounded(int decimals, Rounding r) const;

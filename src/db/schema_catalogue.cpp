@@ -395,24 +395,47 @@ const std::vector<TableDef>& accountSetTables() {
 }
 
 const std::vector<IndexDef>& commonIndexes() {
-    static const std::vector<IndexDef> indexes;
+    static const std::vector<IndexDef> indexes = {
+        // Operators are chosen by name at login: one row per name.
+        {QStringLiteral("UX_XTUSER_MC"), QStringLiteral("XTUSER"), {QStringLiteral("MC")}, true},
+    };
     return indexes;
 }
 
 const std::vector<IndexDef>& accountSetIndexes() {
     static const std::vector<IndexDef> indexes = [] {
         std::vector<IndexDef> list;
+        auto add = [&list](const char* t, std::initializer_list<const char*> cols, bool unique) {
+            QStringList columns;
+            for (const char* c : cols) columns << name(c);
+            list.push_back({QStringLiteral("%1_%2_%3").arg(unique ? QStringLiteral("UX") : QStringLiteral("IX"), name(t),
+                                                         columns.join(u'_')),
+                            name(t), columns, unique});
+        };
         // One stock row per material and warehouse.
-        list.push_back({QStringLiteral("UX_KC_WZBM_CKBH"), QStringLiteral("KC"),
-                        {QStringLiteral("WZBM"), QStringLiteral("CKBH")}, true});
+        add("KC", {"WZBM", "CKBH"}, true);
         // Voucher, plan and instalment numbers: two workstations never keep the same one.
         const std::pair<const char*, const char*> numbered[] = {
             {"RKDT", "BH"},  {"DHDT", "BH"},      {"THDT", "BH"},    {"LLDT", "BH"},  {"TKDT", "BH"},
             {"CKDT", "BH"},  {"GTDT", "BH"},      {"PFDT", "BH"},    {"QCYET", "BH"}, {"GCJHT_ALL", "BH"},
             {"GCJHT_M", "BH"}, {"GYSFK", "RBH"}, {"LLDWFK", "RBH"},
         };
-        for (const auto& [t, c] : numbered)
-            list.push_back({QStringLiteral("UX_%1_%2").arg(name(t), name(c)), name(t), {name(c)}, true});
+        for (const auto& [t, c] : numbered) add(t, {c}, true);
+        // Lines are read by their voucher and by material; heads by period and by date.
+        for (const char* t : {"DHDM", "RKDM", "THDM", "CKDM", "LLDM", "TKDM", "PFDM", "QCYEM", "GCJHM_ALL", "GCJHM_M"}) {
+            add(t, {"BH"}, false);
+            add(t, {"WZBM"}, false);
+        }
+        add("GTDM", {"BH"}, false);
+        add("GTDM", {"CWZBM"}, false);
+        add("GTDM", {"RWZBM"}, false);
+        for (const char* t : {"RKDT", "THDT", "CKDT", "GTDT", "LLDT", "TKDT", "PFDT", "QCYET", "PYK", "GCJHT_M"}) {
+            add(t, {"ZN", "ZY"}, false);
+            add(t, {"RQ"}, false);
+        }
+        add("DHDT", {"RQ"}, false);
+        add("GCJHT_ALL", {"RQ"}, false);
+        add("PYK", {"WZBM"}, false);
         return list;
     }();
     return indexes;

@@ -64,12 +64,19 @@ RealDialogs& realDialogs() {
     return d;
 }
 Dialogs* current = nullptr;
+std::function<bool()> busyNow;
 
 }  // namespace
 
 QString programTitle() { return QStringLiteral("Ketro软件—Kelvara6.5"); }
 
-Dialogs& dialogs() { return current ? *current : realDialogs(); }
+Dialogs& dialogs() {
+    if (dialogsRefused()) throw DialogRefused("a dialog was asked for while a write transaction is open");
+    return current ? *current : realDialogs();
+}
+
+void refuseDialogsWhile(std::function<bool()> busy) { busyNow = std::move(busy); }
+bool dialogsRefused() { return busyNow && busyNow(); }
 void setDialogs(Dialogs* d) { current = d; }
 
 void information(QWidget* p, const QString& t, const QString& title) { dialogs().message(p, t, Icon::Information, Buttons::Ok, title); }

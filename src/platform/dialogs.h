@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <stdexcept>
+
 class QWidget;
 class QDialog;
 
@@ -35,7 +38,21 @@ public:
 };
 
 // The dialogs in force (the real ones unless a test installed others).
+// Refuses with DialogRefused while the guard below says the program is busy.
 Dialogs& dialogs();
+
+// A dialog asked for at a time none may show: a window asked a question
+// while a write transaction held rows that other workstations wait for.
+class DialogRefused : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// Installs what tells the seam that no dialog may show now (the program
+// passes "a write transaction is open"); empty: dialogs always show.
+void refuseDialogsWhile(std::function<bool()> busy);
+// True when a dialog asked for now would be refused.
+bool dialogsRefused();
 // Installs other dialogs (nullptr restores the real ones); the caller keeps ownership.
 void setDialogs(Dialogs* d);
 

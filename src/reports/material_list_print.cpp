@@ -35,16 +35,15 @@ int FillMaterialListPrint(const db::Connection& common, const db::Connection& ac
     }
     sql += QStringLiteral(" ORDER BY WZBM");
 
-    db::Statement s(accountSet, sql);
-    for (const db::Value& v : values) s.bind(v);
-    s.exec();
+    db::Statement s(accountSet, sql, db::Statement::Mode::Streaming);
+    s.exec(values);
+    db::Statement insert(common, QStringLiteral("INSERT INTO DY_WZLB(WZBM,WZMC,WZGG,DW,JZDW,PP,CD,DJ,XS) VALUES(?,?,?,?,?,?,?,?,?)"));
     auto fit = [](const char* column, const QString& text) {
         return db::Value(pr::fitPrintColumn(QStringLiteral("DY_WZLB"), QLatin1String(column), text));
     };
     int written = 0;
     while (s.next()) {
-        common.exec(QStringLiteral("INSERT INTO DY_WZLB(WZBM,WZMC,WZGG,DW,JZDW,PP,CD,DJ,XS) VALUES(?,?,?,?,?,?,?,?,?)"),
-                    {fit("WZBM", s.text(0)), fit("WZMC", IndentedMaterialName(s.text(1), int(s.integer(9)))),
+        insert.exec({fit("WZBM", s.text(0)), fit("WZMC", IndentedMaterialName(s.text(1), int(s.integer(9)))),
                      fit("WZGG", s.text(2)), fit("DW", s.text(3)), fit("JZDW", s.text(4)), fit("PP", s.text(5)),
                      fit("CD", s.text(6)), s.money(7), s.money(8)});
         ++written;

@@ -62,7 +62,8 @@ std::vector<PrintedLine> PrintedVoucherLines(const db::Connection& accountSet, V
         // The last catalogue row of the code counts; a code without a row, or a
         // row without a factor, converts nothing.
         Money factor = Money::fromInt(1);
-        db::Statement s(accountSet, QStringLiteral("SELECT XS FROM WZLB WHERE WZBM = ? ORDER BY ID"), {code});
+        db::Statement s(accountSet, QStringLiteral("SELECT XS FROM WZLB WHERE WZBM = ? ORDER BY ID"));
+        s.exec({code});
         while (s.next()) factor = s.isNull(0) ? Money::fromInt(1) : s.money(0);
         factors.insert(code, factor);
         return factor;
@@ -72,8 +73,8 @@ std::vector<PrintedLine> PrintedVoucherLines(const db::Connection& accountSet, V
     // one statement at a time.
     std::vector<PrintedLine> out;
     std::vector<std::pair<Money, Money>> stored;  // quantity, amount
-    db::Statement s(accountSet, QStringLiteral("SELECT WZBM, SL, JE, BEI FROM %1 WHERE BH = ? ORDER BY WZBM").arg(k.lineTable),
-                    {number});
+    db::Statement s(accountSet, QStringLiteral("SELECT WZBM, SL, JE, BEI FROM %1 WHERE BH = ? ORDER BY WZBM").arg(k.lineTable));
+    s.exec({number});
     while (s.next()) {
         PrintedLine l;
         l.materialCode = s.text(0);
@@ -126,7 +127,8 @@ void FillVoucherPrintTables(const db::Connection& common, const db::Connection& 
 }
 
 QString CompanyName(const db::Connection& accountSet) {
-    db::Statement s(accountSet, QStringLiteral("SELECT MC FROM GSZL ORDER BY ID"), {});
+    db::Statement s(accountSet, QStringLiteral("SELECT MC FROM GSZL ORDER BY ID"));
+    s.exec();
     return s.next() ? s.text(0).trimmed() : QString();
 }
 

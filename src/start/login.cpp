@@ -34,7 +34,8 @@ bool EnsureSystemOperator(const Connection& common) {
 
 QStringList ListOperators(const Connection& common) {
     QStringList names;
-    Statement st(common, QStringLiteral("SELECT MC FROM XTUSER ORDER BY ID"), {});
+    Statement st(common, QStringLiteral("SELECT MC FROM XTUSER ORDER BY ID"));
+    st.exec();
     while (st.next()) names << st.text(0);
     return names;
 }
@@ -81,7 +82,8 @@ PasswordCheck CheckOperatorPassword(Session& s, const Connection& common, const 
                                     const QString& typed) {
     bool correct = false;
     {
-        Statement st(common, QStringLiteral("SELECT PASS FROM XTUSER WHERE MC = ? ORDER BY ID"), {operatorName});
+        Statement st(common, QStringLiteral("SELECT PASS FROM XTUSER WHERE MC = ? ORDER BY ID"));
+        st.exec({operatorName});
         if (st.next() && !st.isNull(0)) correct = VerifyPassword(st.text(0), typed);
     }
     if (correct) {
@@ -97,8 +99,8 @@ OperatorRecord ReadOperator(const Connection& common, const QString& operatorNam
     OperatorRecord r;
     Statement st(common,
                  QStringLiteral("SELECT BH, JBXX, FGFGL, JHGL, WZRK, WOUT, XXCX, TJBB, XTGL FROM XTUSER "
-                                "WHERE MC = ? ORDER BY ID"),
-                 {operatorName});
+                                "WHERE MC = ? ORDER BY ID"));
+    st.exec({operatorName});
     if (!st.next()) return r;
     r.found = true;
     r.number = st.text("BH");
@@ -110,7 +112,8 @@ OperatorRecord ReadOperator(const Connection& common, const QString& operatorNam
 namespace {
 
 QString firstText(const Connection& c, const QString& sql) {
-    Statement st(c, sql, {});
+    Statement st(c, sql);
+    st.exec();
     return st.next() ? st.text(0).trimmed() : QString();
 }
 
@@ -153,7 +156,8 @@ LoginResult CompleteLogin(Session& session, db::Databases& d, const QString& ope
             // A set never started keeps the period of the login before.
             s.CurYear = firstText(accountSet, QStringLiteral("SELECT N FROM ZN"));
             s.CurMonth = firstText(accountSet, QStringLiteral("SELECT Y FROM ZY"));
-            Statement st(accountSet, QStringLiteral("SELECT KZN, KZY FROM KZTZY"), {});
+            Statement st(accountSet, QStringLiteral("SELECT KZN, KZY FROM KZTZY"));
+            st.exec();
             if (st.next()) {
                 s.StartYear = st.text(0).trimmed();
                 s.StartMonth = st.text(1).trimmed();

@@ -67,7 +67,8 @@ void readCurrency(Session& s, const Connection& common) {
     bool ok = false;
     const qint64 code = s.CurSetCode.trimmed().toLongLong(&ok);
     if (!ok) return;
-    Statement st(common, QStringLiteral("SELECT MON, XS FROM ZT WHERE BH = ? ORDER BY BH"), {code});
+    Statement st(common, QStringLiteral("SELECT MON, XS FROM ZT WHERE BH = ? ORDER BY BH"));
+    st.exec({code});
     while (st.next()) {
         s.BaseCurrency = st.text("MON");
         s.ExchangeFactor = st.money("XS");
@@ -85,7 +86,8 @@ void copyTable(const CopiedTable& t, const Connection& common, Connection& accou
     const QString insert = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table, list, marks.join(QStringLiteral(", ")));
 
     accountSet.exec(QStringLiteral("DELETE FROM %1").arg(table));
-    Statement source(common, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(list, table, QString::fromLatin1(t.order)), {});
+    Statement source(common, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(list, table, QString::fromLatin1(t.order)));
+    source.exec();
     std::vector<Value> values;
     values.reserve(t.columns.size());
     while (source.next()) {

@@ -59,8 +59,7 @@ std::vector<OperationLogRow> ReadOperationLog(const Connection& accountSet, cons
     sql += QStringLiteral(" ORDER BY RQ DESC");
 
     Statement st(accountSet, sql);
-    for (const auto& v : values) st.bind(v);
-    st.exec();
+    st.exec(values);
     std::vector<OperationLogRow> rows;
     while (st.next()) rows.push_back({st.date(0), st.text(1), st.text(2)});
     return rows;

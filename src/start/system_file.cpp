@@ -35,7 +35,8 @@ QString requiredText(const Statement& st, const char* column) {
 }
 
 Settings readSettings(const Connection& c) {
-    Statement st(c, QStringLiteral("SELECT MR, SPATH, BB, C1, C2, C3, KJ, FB, CBIT, FG FROM SYSINI ORDER BY ID"), {});
+    Statement st(c, QStringLiteral("SELECT MR, SPATH, BB, C1, C2, C3, KJ, FB, CBIT, FG FROM SYSINI ORDER BY ID"));
+    st.exec();
     if (!st.next()) throw DbError(QStringLiteral("系统参数表SYSINI中没有记录"));
     Settings s;
     // A flag reads true only when set; NULL reads false.
@@ -54,7 +55,8 @@ Settings readSettings(const Connection& c) {
 }
 
 bool readServerFlag(const Connection& c) {
-    Statement st(c, QStringLiteral("SELECT ASQL FROM DBSQL"), {});
+    Statement st(c, QStringLiteral("SELECT ASQL FROM DBSQL"));
+    st.exec();
     if (!st.next()) throw DbError(QStringLiteral("数据库模式表DBSQL中没有记录"));
     return st.flag(0);
 }
@@ -114,14 +116,16 @@ bool IsDatabaseModeResult(const QString& result) {
 
 DatabaseMode ReadDatabaseMode() {
     Connection c = openSystemFile();
-    Statement st(c, QStringLiteral("SELECT ASQL FROM DBSQL"), {});
+    Statement st(c, QStringLiteral("SELECT ASQL FROM DBSQL"));
+    st.exec();
     if (!st.next()) return DatabaseMode::FirstRun;
     return st.flag(0) ? DatabaseMode::Server : DatabaseMode::Embedded;
 }
 
 void ReadServerData(Session& s) {
     Connection c = openSystemFile();
-    Statement st(c, QStringLiteral("SELECT SERVER, UID FROM DBINI ORDER BY ID"), {});
+    Statement st(c, QStringLiteral("SELECT SERVER, UID FROM DBINI ORDER BY ID"));
+    st.exec();
     if (!st.next()) throw DbError(QStringLiteral("服务器参数表DBINI中没有记录"));
     s.ServerName = st.text("SERVER").trimmed();
     s.ServerUser = st.text("UID").trimmed();

@@ -29,7 +29,8 @@ protected:
     // The rows a restored copy must hold, one text per row.
     static QStringList rows(const db::Connection& c, const QString& sql) {
         QStringList out;
-        db::Statement s(c, sql, {});
+        db::Statement s(c, sql);
+        s.exec();
         while (s.next()) {
             QStringList cells;
             for (int i = 0; i < s.columnCount(); ++i) cells << s.text(i);

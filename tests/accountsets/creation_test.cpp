@@ -153,7 +153,8 @@ TEST_P(InstallationTest, FirstSetGetsItsDatabaseAndBothRows) {
         EXPECT_TRUE(test::privateToOwner(db::AccountSetFilePath("1")));
     }
 
-    db::Statement zt(inst->d.CommonDatabase, "SELECT BH, MC, PASS, MON, XS, BM1, BM2, BM8, KC FROM ZT", {});
+    db::Statement zt(inst->d.CommonDatabase, "SELECT BH, MC, PASS, MON, XS, BM1, BM2, BM8, KC FROM ZT");
+    zt.exec();
     ASSERT_TRUE(zt.next());
     EXPECT_EQ(zt.integer("BH"), 1);
     EXPECT_EQ(zt.text("MC"), "总账");
@@ -185,7 +186,8 @@ TEST_P(InstallationTest, LaterSetsTakeTheFirstSetsCodeLevels) {
     ASSERT_EQ(CreateAccountSet(inst->s, inst->d, second).outcome, CreationOutcome::Created);
 
     EXPECT_EQ(count(inst->d.CommonDatabase, "ZTWZ"), 1);
-    db::Statement zt(inst->d.CommonDatabase, "SELECT BM1, BM5, BM8, XS, KC FROM ZT WHERE BH=?", {2});
+    db::Statement zt(inst->d.CommonDatabase, "SELECT BM1, BM5, BM8, XS, KC FROM ZT WHERE BH=?");
+    zt.exec({2});
     ASSERT_TRUE(zt.next());
     EXPECT_EQ(zt.integer(0), 2);
     EXPECT_EQ(zt.integer(1), 2);

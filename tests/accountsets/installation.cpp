@@ -45,8 +45,8 @@ Installation::~Installation() {
         try {
             db::Connection admin = pgAdmin();
             QStringList names;
-            db::Statement st(admin, QStringLiteral("SELECT datname FROM pg_database WHERE starts_with(datname, ?)"),
-                             {prefix_});
+            db::Statement st(admin, QStringLiteral("SELECT datname FROM pg_database WHERE starts_with(datname, ?)"));
+            st.exec({prefix_});
             while (st.next()) names << st.text(0);
             for (const QString& n : names)
                 admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));

@@ -140,7 +140,8 @@ TEST_P(WindowsTest, WizardCreatesTheFirstSetFromItsPages) {
         EXPECT_EQ(dialogs.messages().back().icon, platform::Icon::Information);
     }
 
-    db::Statement zt(inst->d.CommonDatabase, "SELECT BH, MC, PASS, MON, XS, BM2, BM8, KC FROM ZT", {});
+    db::Statement zt(inst->d.CommonDatabase, "SELECT BH, MC, PASS, MON, XS, BM2, BM8, KC FROM ZT");
+    zt.exec();
     ASSERT_TRUE(zt.next());
     EXPECT_EQ(zt.integer("BH"), 1);
     EXPECT_EQ(zt.text("MC"), text("总账"));
@@ -183,7 +184,8 @@ TEST_P(WindowsTest, LaterSetsTakeTheFirstSetsLevelsAndItsCurrencies) {
     ASSERT_EQ(w.result(), QDialog::Accepted) << dialogs.lastText().toStdString();
     EXPECT_TRUE(inst->setDatabaseExists("2"));
     EXPECT_EQ(count(inst->d.CommonDatabase, "ZTWZ"), 1);
-    db::Statement zt(inst->d.CommonDatabase, "SELECT MON, XS FROM ZT WHERE BH=2", {});
+    db::Statement zt(inst->d.CommonDatabase, "SELECT MON, XS FROM ZT WHERE BH=2");
+    zt.exec();
     ASSERT_TRUE(zt.next());
     EXPECT_EQ(zt.text("MON"), text("美元"));
     EXPECT_EQ(zt.money("XS"), Money::of("6.5"));

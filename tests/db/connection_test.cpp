@@ -35,7 +35,8 @@ TEST_P(EngineTest, ValuesRoundTripThroughBoundParameters) {
     c_.exec(QStringLiteral("INSERT INTO T(ID, NAME, AMOUNT, FLAG, DAY, AT) VALUES(?, ?, ?, ?, ?, ?)"),
             {2, Null{}, Null{}, Null{}, QDate(), QDateTime()});
 
-    Statement q(c_, QStringLiteral("SELECT ID, NAME, AMOUNT, FLAG, DAY, AT FROM T ORDER BY ID"), {});
+    Statement q(c_, QStringLiteral("SELECT ID, NAME, AMOUNT, FLAG, DAY, AT FROM T ORDER BY ID"));
+    q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.text("NAME"), quoteAndSemicolon);
     EXPECT_EQ(q.money("amount"), Money::of("-1234.5678"));
@@ -54,7 +55,8 @@ TEST_P(EngineTest, ValuesRoundTripThroughBoundParameters) {
 
     // A SUM comes back exact, whatever type the engine gives it.
     c_.exec(QStringLiteral("INSERT INTO T(ID, AMOUNT) VALUES(3, ?)"), {Money::fromRaw(900719925474099)});
-    Statement s(c_, QStringLiteral("SELECT SUM(AMOUNT) FROM T"), {});
+    Statement s(c_, QStringLiteral("SELECT SUM(AMOUNT) FROM T"));
+    s.exec();
     ASSERT_TRUE(s.next());
     EXPECT_EQ(s.money(0), Money::fromRaw(900719925474099) + Money::of("-1234.5678"));
 }
@@ -62,7 +64,8 @@ TEST_P(EngineTest, ValuesRoundTripThroughBoundParameters) {
 TEST_P(EngineTest, StatementsNestOnOneConnection) {
     for (int i = 1; i <= 50; ++i) c_.exec(QStringLiteral("INSERT INTO T(ID, NAME) VALUES(?, ?)"), {i, QStringLiteral("n%1").arg(i)});
     int outer = 0;
-    Statement all(c_, QStringLiteral("SELECT ID FROM T ORDER BY ID"), {});
+    Statement all(c_, QStringLiteral("SELECT ID FROM T ORDER BY ID"));
+    all.exec();
     while (all.next()) {
         ++outer;
         // A lookup and a write while the outer rows are being read.
@@ -115,7 +118,8 @@ TEST_P(EngineTest, LikeMatchesTypedTextLiterally) {
         c_.exec(QStringLiteral("INSERT INTO T(ID, NAME) VALUES(?, ?)"), {++id, n});
     auto matches = [&](const QString& pattern) {
         QStringList out;
-        Statement q(c_, QStringLiteral("SELECT NAME FROM T WHERE ") + dialect::likeClause(c_.engine(), "NAME") + " ORDER BY ID", {pattern});
+        Statement q(c_, QStringLiteral("SELECT NAME FROM T WHERE ") + dialect::likeClause(c_.engine(), "NAME") + " ORDER BY ID");
+        q.exec({pattern});
         while (q.next()) out << q.text(0);
         return out;
     };
@@ -128,7 +132,8 @@ TEST_P(EngineTest, LikeMatchesTypedTextLiterally) {
 
 TEST_P(EngineTest, YearAndMonthOfADate) {
     c_.exec(QStringLiteral("INSERT INTO T(ID, DAY) VALUES(1, ?)"), {QDate(2026, 3, 9)});
-    Statement q(c_, QStringLiteral("SELECT %1, %2 FROM T").arg(dialect::yearOf(c_.engine(), "DAY"), dialect::monthOf(c_.engine(), "DAY")), {});
+    Statement q(c_, QStringLiteral("SELECT %1, %2 FROM T").arg(dialect::yearOf(c_.engine(), "DAY"), dialect::monthOf(c_.engine(), "DAY")));
+    q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.integer(0), 2026);
     EXPECT_EQ(q.integer(1), 3);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using vurn::Money;
 using vurn::Rounding;
 
@@ -43,6 +45,69 @@ TEST(Money, RefusesBadInputWithAReason) {
         EXPECT_FALSE(Money::parse(QString::fromUtf8(bad), &why).has_value()) << bad;
         EXPECT_FALSE(why.isEmpty()) << bad;
     }
+}
+
+TEST(Money, FullWidthDigitsAreRefusedLikeOtherBadInput) {
+    QString latin, fullWidth;
+    EXPECT_FALSE(Money::parse(QStringLiteral("12a"), &latin).has_value());
+    for (const char* bad : {"１２", "１２.５", "1２", "12．5"}) {
+        EXPECT_FALSE(Money::parse(QString::fromUtf8(bad), &fullWidth).has_value()) << bad;
+        EXPECT_EQ(fullWidth.section(u':', 0, 0), latin.section(u':', 0, 0)) << bad;
+    }
+}
+
+TEST(Money, OverflowIsAnErrorNeverAWrappedValue) {
+    const Money max = Money::fromRaw(std::numeric_limits<std::int64_t>::max());
+    const Money min = Money::fromRaw(std::numeric_limits<std::int64_t>::min());
+    EXPECT_THROW(max + Money::fromRaw(1), vurn::MoneyOverflow);
+    EXPECT_THROW(min - Money::fromRaw(1), vurn::MoneyOverflow);
+    EXPECT_THROW(-min, vurn::MoneyOverflow);
+    Money sum = max;
+    EXPECT_THROW(sum += Money::of("0.0001"), vurn::MoneyOverflow);
+    EXPECT_EQ(sum, max);
+    // 1e8 × 1e8 = 1e16 is beyond 922337203685477.5807.
+    EXPECT_THROW(Money::of("100000000").times(Money::of("100000000")), vurn::MoneyOverflow);
+    EXPECT_THROW((void)Money::of("1000000000000").dividedBy(Money::of("0.0001")), vurn::MoneyOverflow);
+    EXPECT_THROW((void)Money::mulDiv(Money::of("100000000"), Money::of("100000000"), Money::of("1"), Rounding::HalfEven),
+                 vurn::MoneyOverflow);
+    EXPECT_THROW(Money::fromInt(std::numeric_limits<std::int64_t>::max() / 1000), vurn::MoneyOverflow);
+    // At the edge, still exact.
+    EXPECT_EQ(max - Money::fromRaw(1) + Money::fromRaw(1), max);
+}
+
+TEST(Money, MultiplyThenDivideInOneStep) {
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* c;
+        Rounding r;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"10", "3", "3", Rounding::HalfEven, "10"},
+        // The stock book's amount for the whole quantity comes back whole: KJE × KSL ÷ KSL.
+        {"100", "3", "3", Rounding::HalfEven, "100"},
+        // Issuing one of three at 100.00 total: 33.3333, not 33.3333 × 3 ≠ 100 later.
+        {"100", "1", "3", Rounding::HalfEven, "33.3333"},
+        {"100", "2", "3", Rounding::HalfEven, "66.6667"},
+        // The intermediate product is far beyond 64 bits, the result is not.
+        {"900000000", "900000", "900000", Rounding::HalfEven, "900000000"},
+        // Halves round as asked.
+        {"0.0001", "1", "2", Rounding::HalfEven, "0"},
+        {"0.0003", "1", "2", Rounding::HalfEven, "0.0002"},
+        {"0.0001", "1", "2", Rounding::HalfAwayFromZero, "0.0001"},
+        {"-0.0001", "1", "2", Rounding::HalfAwayFromZero, "-0.0001"},
+        {"10", "-3", "3", Rounding::HalfEven, "-10"},
+        {"10", "3", "-4", Rounding::HalfEven, "-7.5"},
+    };
+    for (const auto& c : cases) {
+        auto got = Money::mulDiv(Money::of(c.a), Money::of(c.b), Money::of(c.c), c.r);
+        ASSERT_TRUE(got.has_value()) << c.a << " x " << c.b << " / " << c.c;
+        EXPECT_EQ(*got, Money::of(c.want)) << c.a << " x " << c.b << " / " << c.c;
+    }
+    // Two steps would lose the last ten-thousandth.
+    EXPECT_NE(Money::of("100").dividedBy(Money::of("3"))->times(Money::of("3")), Money::of("100"));
+    EXPECT_FALSE(Money::mulDiv(Money::of("1"), Money::of("1"), Money(), Rounding::HalfEven).has_value());
 }
 
 TEST(Money, ArithmeticIsExact) {

@@ -180,14 +180,14 @@ QSet<QString> databaseObjects(const Connection& c, bool views) {
     if (c.isPostgres()) {
         Statement s(c,
                     QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                   "WHERE table_schema = current_schema() AND table_type = ?"),
-                    {views ? "VIEW" : "BASE TABLE"});
+                                   "WHERE table_schema = current_schema() AND table_type = ?"));
+        s.exec({views ? "VIEW" : "BASE TABLE"});
         while (s.next()) out.insert(s.text(0).toUpper());
     } else {
         Statement s(c,
                     QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? "
-                                   "AND name NOT LIKE 'sqlite!_%' ESCAPE '!'"),
-                    {views ? "view" : "table"});
+                                   "AND name NOT LIKE 'sqlite!_%' ESCAPE '!'"));
+        s.exec({views ? "view" : "table"});
         while (s.next()) out.insert(s.text(0).toUpper());
     }
     return out;
@@ -395,8 +395,8 @@ TEST_P(SchemaTest, RowsGetAnIdentityAndNoDefaults) {
             c.exec(QStringLiteral("INSERT INTO %1(%2) VALUES(?)").arg(want.name, firstData),
                    {sampleValue(want.types[hasId ? 1 : 0], firstData, n)});
         Statement s(c, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                           .arg(want.columns.join(u", "), want.name, firstData),
-                    {});
+                           .arg(want.columns.join(u", "), want.name, firstData));
+        s.exec();
         QSet<qint64> ids;
         int rows = 0;
         while (s.next()) {
@@ -465,7 +465,8 @@ TEST_P(SchemaTest, PrintViewsShowLinesWithTheirHeadAndMaterial) {
         insertRow(c, lines, {{"BH", "H1"}, {material, "09"}}, 3);
         insertRow(c, lines, {{"BH", "H2"}, {material, "01"}}, 4);
 
-        Statement s(c, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QString::fromLatin1(pv.view), material), {});
+        Statement s(c, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QString::fromLatin1(pv.view), material));
+        s.exec();
         QStringList out;
         for (int i = 0; i < s.columnCount(); ++i) out << s.columnName(i);
         EXPECT_EQ(out.join(u' '), view->columns.join(u' '));
@@ -543,7 +544,8 @@ TEST_P(SchemaTest, PrintAndReportRowsArePrivateToTheConnection) {
     insertRow(b, djt, {{"BH", "R1"}, {"ZD", "乙"}}, 1);
     insertRow(a, djm, {{"BH", "R1"}, {"WZBM", "01"}, {"BEI", "甲的行"}}, 1);
     for (const auto* conn : {&a, &b}) {
-        Statement s(*conn, QStringLiteral("SELECT ZD FROM DY_DJT WHERE BH = ?"), {"R1"});
+        Statement s(*conn, QStringLiteral("SELECT ZD FROM DY_DJT WHERE BH = ?"));
+        s.exec({"R1"});
         QStringList makers;
         while (s.next()) makers << s.text(0);
         EXPECT_EQ(makers, QStringList{conn == &a ? QStringLiteral("甲") : QStringLiteral("乙")});
@@ -609,7 +611,12 @@ TEST_P(SchemaTest, VoucherNumbersAndStockRowsAreUnique) {
         if (uc.accepted) {
             EXPECT_NO_THROW(insertRow(c, *want, valuesOf(uc.second), 2));
         } else {
-            EXPECT_THROW(insertRow(c, *want, valuesOf(uc.second), 2), DbError);
+            try {
+                insertRow(c, *want, valuesOf(uc.second), 2);
+                ADD_FAILURE() << "accepted";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.kind(), DbError::Kind::DuplicateKey) << e.message().toStdString();
+            }
         }
     }
 
@@ -622,6 +629,49 @@ TEST_P(SchemaTest, VoucherNumbersAndStockRowsAreUnique) {
         insertRow(cc, want, {{"BH", "001"}}, 1);
         EXPECT_NO_THROW(insertRow(cc, want, {{"BH", "001"}}, 2)) << table;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Indexes: lines by voucher and material, heads by period and date, our own
+// names, the tables' columns untouched.
+
+TEST_P(SchemaTest, IndexesExistInBothDatabases) {
+    const QStringList lineTables = {"DHDM", "RKDM", "THDM", "CKDM", "LLDM", "TKDM", "PFDM", "QCYEM", "GCJHM_ALL", "GCJHM_M"};
+    const QStringList periodHeads = {"RKDT", "THDT", "CKDT", "GTDT", "LLDT", "TKDT", "PFDT", "QCYET", "PYK", "GCJHT_M"};
+    QMap<QString, QStringList> want;  // table -> index names
+    for (const QString& t : lineTables) want[t] << "IX_" + t + "_BH" << "IX_" + t + "_WZBM";
+    want["GTDM"] << "IX_GTDM_BH" << "IX_GTDM_CWZBM" << "IX_GTDM_RWZBM";
+    for (const QString& t : periodHeads) want[t] << "IX_" + t + "_ZN_ZY" << "IX_" + t + "_RQ";
+    want["DHDT"] << "IX_DHDT_RQ";
+    want["GCJHT_ALL"] << "IX_GCJHT_ALL_RQ";
+    want["PYK"] << "IX_PYK_WZBM";
+    want["KC"] << "UX_KC_WZBM_CKBH";
+    for (const char* t : {"RKDT", "DHDT", "THDT", "LLDT", "TKDT", "CKDT", "GTDT", "PFDT", "QCYET", "GCJHT_ALL", "GCJHT_M"})
+        want[t] << "UX_" + QString(t) + "_BH";
+
+    test::ScratchDatabase db(GetParam());
+    Connection c = db.connect();
+    createAccountSetSchema(c);
+    for (auto it = want.cbegin(); it != want.cend(); ++it) {
+        const QStringList have = c.indexNames(it.key());
+        for (const QString& name : it.value()) EXPECT_TRUE(have.contains(name)) << name.toStdString();
+    }
+    // The account set's tables still hold exactly their columns.
+    expectDatabaseMatches(c, {DatabaseKind::AccountSet}, false);
+
+    // The common database: one operator per name.
+    test::ScratchDatabase common(GetParam());
+    Connection cc = common.connect();
+    createCommonSchema(cc);
+    EXPECT_TRUE(cc.indexNames("XTUSER").contains("UX_XTUSER_MC"));
+    cc.exec(QStringLiteral("INSERT INTO XTUSER(BH, MC) VALUES(?, ?)"), {"1", "SYSTEM"});
+    try {
+        cc.exec(QStringLiteral("INSERT INTO XTUSER(BH, MC) VALUES(?, ?)"), {"2", "SYSTEM"});
+        ADD_FAILURE() << "a second operator of one name was stored";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::DuplicateKey);
+    }
+    expectDatabaseMatches(cc, {DatabaseKind::Common}, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaTest, ::testing::ValuesIn(test::engines()),

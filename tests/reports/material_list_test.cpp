@@ -52,7 +52,8 @@ protected:
     // The rows DY_WZLB holds, as "code|name".
     QStringList printed() {
         QStringList out;
-        db::Statement s(dbs_.CommonDatabase, QStringLiteral("SELECT WZBM, WZMC FROM DY_WZLB"), {});
+        db::Statement s(dbs_.CommonDatabase, QStringLiteral("SELECT WZBM, WZMC FROM DY_WZLB"));
+        s.exec();
         while (s.next()) out << s.text(0) + u'|' + s.text(1);
         out.sort();
         return out;

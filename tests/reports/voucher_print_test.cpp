@@ -210,7 +210,8 @@ TEST_P(VoucherPrintTest, EveryKindPrintsItsOwnLinesOnItsOwnForm) {
         ASSERT_EQ(p.dataRows().size(), 1u) << c.title;
         EXPECT_EQ(p.cell(0, QStringLiteral("JE")), QStringLiteral("%1.00").arg(i)) << c.title;
 
-        db::Statement t(dbs_.CommonDatabase, QStringLiteral("SELECT ZL, HTH, FPH FROM DY_DJT"), {});
+        db::Statement t(dbs_.CommonDatabase, QStringLiteral("SELECT ZL, HTH, FPH FROM DY_DJT"));
+        t.exec();
         ASSERT_TRUE(t.next());
         EXPECT_EQ(t.text(0), QString::fromUtf8(c.kindPrinted));
         EXPECT_EQ(t.isNull(1), !c.contractAndInvoice) << c.title;

@@ -60,7 +60,8 @@ TEST_F(FirstRunTest, EmbeddedWritesTheDefaultsTheModeAndTheDataSource) {
     WriteFirstRun(s_, DatabaseMode::Embedded);
 
     Connection c = systemFile();
-    Statement st(c, QStringLiteral("SELECT MR, SPATH, BB, C1, C2, C3, KJ, FB, CBIT, FG FROM SYSINI"), {});
+    Statement st(c, QStringLiteral("SELECT MR, SPATH, BB, C1, C2, C3, KJ, FB, CBIT, FG FROM SYSINI"));
+    st.exec();
     ASSERT_TRUE(st.next());
     const QString backup = QDir::toNativeSeparators(QDir(folder_.path()).absolutePath() + QStringLiteral("/BACKUP/"));
     EXPECT_EQ(st.text("SPATH"), backup);

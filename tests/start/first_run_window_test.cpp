@@ -70,7 +70,9 @@ TEST_F(FirstRunWindowTest, EmbeddedChoiceWritesTheDefaultsAndTheModeThenShowsThe
     test::flushDeletes();
 
     EXPECT_EQ(ReadDatabaseMode(), DatabaseMode::Embedded);
-    db::Statement st(systemFile(), QStringLiteral("SELECT SPATH, C1, FG FROM SYSINI"), {});
+    const db::Connection sys = systemFile();
+    db::Statement st(sys, QStringLiteral("SELECT SPATH, C1, FG FROM SYSINI"));
+    st.exec();
     ASSERT_TRUE(st.next());
     EXPECT_EQ(st.text(0), DefaultBackupPath());
     EXPECT_EQ(st.text(1), "&H00FAD1AF&");
@@ -182,7 +184,9 @@ TEST_F(ServerDialogTest, SuccessfulTestUnlocksSavingWhichStoresTheDataAndEnds) {
     pressCtrl(w_, Qt::Key_S);
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("数据库基本参数保存完毕！如果没有建库，请运行建库程序。谢谢！"));
     EXPECT_EQ(ends, std::vector<int>{0});
-    db::Statement st(systemFile(), QStringLiteral("SELECT SERVER, UID, PASS FROM DBINI"), {});
+    const db::Connection sys = systemFile();
+    db::Statement st(sys, QStringLiteral("SELECT SERVER, UID, PASS FROM DBINI"));
+    st.exec();
     ASSERT_TRUE(st.next());
     EXPECT_EQ(st.text(0), u' ' + test::testServerName() + u' ');  // as typed
     EXPECT_EQ(st.text(1), test::testServerUser());

@@ -47,7 +47,8 @@ protected:
 TEST_P(LoginTest, SystemOperatorIsMadeOnceWithAHashedPassword) {
     EXPECT_TRUE(EnsureSystemOperator(common()));
     EXPECT_FALSE(EnsureSystemOperator(common()));
-    Statement st(common(), QStringLiteral("SELECT * FROM XTUSER"), {});
+    Statement st(common(), QStringLiteral("SELECT * FROM XTUSER"));
+    st.exec();
     ASSERT_TRUE(st.next());
     EXPECT_EQ(st.text("BH"), "999");
     EXPECT_EQ(st.text("MC"), "SYSTEM");
@@ -83,9 +84,14 @@ TEST_P(LoginTest, ThirdWrongPasswordInARowEndsACorrectOneStartsAgain) {
 
 TEST_P(LoginTest, ANullPasswordOrAMissingOperatorMatchesNothing) {
     addOperator("2", "李四", std::nullopt, Rights::all());
-    // Of two operators of one name the first counts.
+    // One operator per name: a second of the same name is refused.
     addOperator("3", "王五", QStringLiteral("first"), Rights{});
-    addOperator("4", "王五", QStringLiteral("second"), Rights::all());
+    try {
+        addOperator("4", "王五", QStringLiteral("second"), Rights::all());
+        ADD_FAILURE() << "a second operator of one name was stored";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::DuplicateKey);
+    }
     Session s;
     EXPECT_EQ(CheckOperatorPassword(s, common(), "李四", ""), PasswordCheck::Wrong);
     EXPECT_EQ(CheckOperatorPassword(s, common(), "nobody", ""), PasswordCheck::Wrong);

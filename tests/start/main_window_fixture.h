@@ -103,13 +103,15 @@ protected:
     // The actions of the log, oldest first.
     QStringList logActions() {
         QStringList out;
-        db::Statement st(program.dbs.AccountSetDatabase, QStringLiteral("SELECT MC FROM DLOGO ORDER BY rowid"), {});
+        db::Statement st(program.dbs.AccountSetDatabase, QStringLiteral("SELECT MC FROM DLOGO ORDER BY rowid"));
+        st.exec();
         while (st.next()) out << st.text(0);
         return out;
     }
     QStringList logOperators() {
         QStringList out;
-        db::Statement st(program.dbs.AccountSetDatabase, QStringLiteral("SELECT CZY FROM DLOGO ORDER BY rowid"), {});
+        db::Statement st(program.dbs.AccountSetDatabase, QStringLiteral("SELECT CZY FROM DLOGO ORDER BY rowid"));
+        st.exec();
         while (st.next()) out << st.text(0);
         return out;
     }

@@ -23,7 +23,8 @@ protected:
     void copy() { CopyMasterDataToAccountSet(inst_->session, inst_->dbs); }
     QStringList column(const QString& sql) {
         QStringList out;
-        Statement st(accountSet_, sql, {});
+        Statement st(accountSet_, sql);
+        st.exec();
         while (st.next()) out << (st.isNull(0) ? QStringLiteral("<NULL>") : st.text(0));
         return out;
     }
@@ -53,7 +54,8 @@ TEST_P(MasterDataCopyTest, MaterialsAreCopiedInCodeOrderWithTheirValues) {
     EXPECT_EQ(column("SELECT SF FROM WZLB ORDER BY ID"), (QStringList{"0", "1", "0"}));
     EXPECT_EQ(column("SELECT HG FROM WZLB ORDER BY ID"), (QStringList{"1", "1", "0"}));
     // A number is exact; a NULL number stays NULL.
-    Statement st(accountSet_, QStringLiteral("SELECT DJ, XS, JB, MAXSL, MINSL FROM WZLB ORDER BY ID"), {});
+    Statement st(accountSet_, QStringLiteral("SELECT DJ, XS, JB, MAXSL, MINSL FROM WZLB ORDER BY ID"));
+    st.exec();
     ASSERT_TRUE(st.next());
     EXPECT_TRUE(st.isNull("DJ"));
     EXPECT_TRUE(st.isNull("XS"));
@@ -79,7 +81,8 @@ TEST_P(MasterDataCopyTest, SuppliersUnitsWarehousesAndPaymentKinds) {
     accountSet_.exec("INSERT INTO FKLB(BH, MC) VALUES(?, ?)", {"F0", "旧"});
     copy();
 
-    Statement g(accountSet_, QStringLiteral("SELECT JC, ZJ, HG, ZD, XYDJ, SF, EMAIL, BEI FROM GYS"), {});
+    Statement g(accountSet_, QStringLiteral("SELECT JC, ZJ, HG, ZD, XYDJ, SF, EMAIL, BEI FROM GYS"));
+    g.exec();
     ASSERT_TRUE(g.next());
     EXPECT_FALSE(g.isNull("JC"));
     EXPECT_EQ(g.text("JC"), "");
@@ -92,7 +95,8 @@ TEST_P(MasterDataCopyTest, SuppliersUnitsWarehousesAndPaymentKinds) {
     EXPECT_EQ(g.text("BEI"), "");
     EXPECT_FALSE(g.next());
 
-    Statement l(accountSet_, QStringLiteral("SELECT SF, MJ, JB, TBH FROM LLDW"), {});
+    Statement l(accountSet_, QStringLiteral("SELECT SF, MJ, JB, TBH FROM LLDW"));
+    l.exec();
     ASSERT_TRUE(l.next());
     EXPECT_EQ(l.integer("SF"), 0);
     EXPECT_EQ(l.integer("MJ"), 1);

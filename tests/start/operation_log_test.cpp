@@ -48,7 +48,8 @@ TEST_P(OperationLogTest, GrowsTo101ThenStartsAgain) {
 TEST_P(OperationLogTest, TheRowHoldsTodayAsADateAndTheTextsAsPassed) {
     WriteOperationLog(log_, QString(), "O'Brien's \"action\" 100%");
     {
-        Statement st(log_, QStringLiteral("SELECT RQ, CZY, MC FROM DLOGO"), {});
+        Statement st(log_, QStringLiteral("SELECT RQ, CZY, MC FROM DLOGO"));
+        st.exec();
         ASSERT_TRUE(st.next());
         EXPECT_EQ(st.date("RQ"), QDate::currentDate());
         EXPECT_EQ(st.text("RQ"), QDate::currentDate().toString(Qt::ISODate));  // no time of day

@@ -67,7 +67,8 @@ TEST_F(ServerSetupTest, SavingKeepsTheTypedServerAndThePasswordOnlyInThePassword
         << error.toStdString();
 
     Connection c = systemFile();
-    Statement st(c, QStringLiteral("SELECT SERVER, UID, PASS FROM DBINI"), {});
+    Statement st(c, QStringLiteral("SELECT SERVER, UID, PASS FROM DBINI"));
+    st.exec();
     ASSERT_TRUE(st.next());
     EXPECT_EQ(st.text("SERVER"), " db.example.org:6543 ");  // as typed; the start-up trims
     EXPECT_EQ(st.text("UID"), " vurn ");

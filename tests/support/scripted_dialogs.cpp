@@ -1,11 +1,24 @@
 #include "support/scripted_dialogs.h"
 
+#include "db/connection.h"
+
 #include <gtest/gtest.h>
 
 namespace vurn::test {
 
-ScriptedDialogs::ScriptedDialogs() { platform::setDialogs(this); }
-ScriptedDialogs::~ScriptedDialogs() { platform::setDialogs(nullptr); }
+ScriptedDialogs::ScriptedDialogs() {
+    platform::setDialogs(this);
+    // A window that asks while it holds a write transaction fails its test
+    // (the program refuses the dialog outright).
+    platform::refuseDialogsWhile([] {
+        if (db::writeTransactionOpen()) ADD_FAILURE() << "a dialog was asked for while a write transaction is open";
+        return false;
+    });
+}
+ScriptedDialogs::~ScriptedDialogs() {
+    platform::refuseDialogsWhile({});
+    platform::setDialogs(nullptr);
+}
 
 QStringList ScriptedDialogs::texts() const {
     QStringList out;

@@ -132,9 +132,8 @@ std::vector<Record> readRows(const db::Connection& c, const ReportTemplate& t, c
         lookups.emplace_back(c, t, l);
     }
 
-    db::Statement s(c, sql);
-    for (const db::Value& v : values) s.bind(v);
-    s.exec();
+    db::Statement s(c, sql, db::Statement::Mode::Streaming);
+    s.exec(values);
     std::vector<Record> rows;
     while (s.next()) {
         Record r;

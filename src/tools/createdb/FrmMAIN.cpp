@@ -21,7 +21,8 @@ QString ReadSkinFromSystemFile() {
     try {
         if (QFileInfo::exists(db::SystemFilePath())) {
             db::Connection c = db::Connection::openSqlite(db::SystemFilePath());
-            db::Statement q(c, QStringLiteral("SELECT FG FROM SYSINI ORDER BY ID ASC"), {});
+            db::Statement q(c, QStringLiteral("SELECT FG FROM SYSINI ORDER BY ID ASC"));
+            q.exec();
             while (q.next()) skin = q.text(0).trimmed();
         }
     } catch (const db::DbError&) {

@@ -1,0 +1,230 @@
+// Prepared statements run many times, streaming reads, failure kinds, stock
+// row locks across workstations, and the dialog seam's guard.
+#include "db/connection.h"
+#include "db/schema.h"
+#include "db/stock_locks.h"
+#include "platform/dialogs.h"
+#include "support/test_support.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace vurn;
+using namespace vurn::db;
+
+namespace {
+
+class StatementTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        scratch_ = std::make_unique<test::ScratchDatabase>(GetParam());
+        c_ = scratch_->connect();
+        createAccountSetSchema(c_);
+    }
+    std::unique_ptr<test::ScratchDatabase> scratch_;
+    Connection c_;
+};
+
+DbError::Kind kindOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const DbError& e) {
+        return e.kind();
+    }
+    ADD_FAILURE() << "no error";
+    return DbError::Kind::Other;
+}
+
+TEST_P(StatementTest, ANeverRunStatementIsAnError) {
+    Statement s(c_, QStringLiteral("SELECT BH FROM RKDT"));
+    EXPECT_THROW(s.next(), DbError);
+    EXPECT_THROW(s.text(0), DbError);
+    EXPECT_THROW(s.indexOf("BH"), DbError);
+    EXPECT_THROW(s.rowsAffected(), DbError);
+    s.exec();
+    EXPECT_FALSE(s.next());
+}
+
+TEST_P(StatementTest, OnePreparedStatementRunsWithNewValuesAndReadsByNameOrPosition) {
+    Statement insert(c_, QStringLiteral("INSERT INTO RKDM(BH, WZBM, SL, DJ, JE) VALUES(?, ?, ?, ?, ?)"));
+    for (int i = 0; i < 300; ++i)
+        insert.exec({QStringLiteral("R%1").arg(i % 3), QStringLiteral("M%1").arg(i), Money::fromInt(i), Money::of("2.5"),
+                     Money::fromInt(i) + Money::of("0.25")});
+    EXPECT_EQ(insert.rowsAffected(), 1);
+
+    Statement read(c_, QStringLiteral("SELECT WZBM, SL, JE FROM RKDM WHERE BH = ? ORDER BY ID"));
+    for (int round = 0; round < 3; ++round) {
+        read.exec({QStringLiteral("R%1").arg(round)});
+        int rows = 0;
+        while (read.next()) {
+            const int i = round + 3 * rows++;
+            EXPECT_EQ(read.text("wzbm"), QStringLiteral("M%1").arg(i));
+            EXPECT_EQ(read.text(0), read.text("WZBM"));
+            EXPECT_EQ(read.money(read.indexOf("SL")), Money::fromInt(i));
+            // A money column reads as its decimal value, never the stored integer.
+            EXPECT_EQ(read.text("JE"), Money::fromInt(i).toPlainString() + ".25");
+        }
+        EXPECT_EQ(rows, 100);
+    }
+    EXPECT_THROW(read.indexOf("NO_SUCH"), DbError);
+}
+
+TEST_P(StatementTest, StreamingReadsAllRowsAndLetsStatementsNest) {
+    {
+        Transaction tx(c_);
+        Statement insert(c_, QStringLiteral("INSERT INTO RKDM(BH, WZBM, SL, JE) VALUES(?, ?, ?, ?)"));
+        for (int i = 0; i < 4500; ++i) insert.exec({i % 2 ? "ODD" : "EVEN", QString::number(i), Money::fromInt(i), Null{}});
+        tx.commit();
+    }
+    // Read outside a transaction (the read opens its own) and inside one.
+    for (bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "inside a transaction" : "outside a transaction");
+        std::unique_ptr<Transaction> tx;
+        if (inside) tx = std::make_unique<Transaction>(c_);
+        Statement s(c_, QStringLiteral("SELECT ID, WZBM, SL FROM RKDM WHERE BH = ? AND SL >= ? ORDER BY ID"),
+                    Statement::Mode::Streaming);
+        s.exec({"ODD", Money::fromInt(0)});
+        Statement mark(c_, QStringLiteral("UPDATE RKDM SET JE = SL WHERE ID = ?"));
+        int rows = 0;
+        qint64 last = 0;
+        while (s.next()) {
+            ++rows;
+            EXPECT_GT(s.integer(0), last);
+            last = s.integer(0);
+            // A lookup and a write between the rows of the read.
+            EXPECT_EQ(c_.scalar(QStringLiteral("SELECT WZBM FROM RKDM WHERE ID = ?"), {s.integer(0)}).toString(), s.text(1));
+            mark.exec({s.integer(0)});
+        }
+        EXPECT_EQ(rows, 2250);
+        if (tx) tx->commit();
+        EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM RKDM WHERE JE = SL")).toInt(), 2250);
+        c_.exec(QStringLiteral("UPDATE RKDM SET JE = NULL"));
+    }
+    // A read left half-way ends cleanly; the connection goes on.
+    {
+        Statement s(c_, QStringLiteral("SELECT ID FROM RKDM"), Statement::Mode::Streaming);
+        s.exec();
+        ASSERT_TRUE(s.next());
+    }
+    EXPECT_EQ(c_.transactionDepth(), 0);
+    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM RKDM")).toInt(), 4500);
+}
+
+TEST_P(StatementTest, FailuresSayWhatKindTheyAre) {
+    c_.exec(QStringLiteral("INSERT INTO RKDT(BH) VALUES(?)"), {"R001"});
+    const DbError::Kind duplicate = kindOf([&] { c_.exec(QStringLiteral("INSERT INTO RKDT(BH) VALUES(?)"), {"R001"}); });
+    EXPECT_EQ(duplicate, DbError::Kind::DuplicateKey);
+    EXPECT_EQ(kindOf([&] { c_.exec(QStringLiteral("INSERT INTO NO_SUCH(BH) VALUES(1)")); }), DbError::Kind::Other);
+
+    // The window's texts for each kind.
+    const QString dup = QStringLiteral("对不起，该单据编号已经存在！");
+    EXPECT_EQ(DbError("x", "", DbError::Kind::DuplicateKey).userText(dup), dup);
+    EXPECT_EQ(DbError("x", "", DbError::Kind::InUse).userText(dup), dataInUseText());
+    EXPECT_EQ(DbError("x", "", DbError::Kind::ConnectionLost).userText(dup), connectionLostText());
+    EXPECT_EQ(DbError("reason", "", DbError::Kind::Other).userText(dup), QStringLiteral("reason"));
+
+    // Another workstation holds the rows past the wait limit.
+    Connection other = scratch_->connect();
+    other.setLockWait(200);
+    {
+        Transaction tx(c_);
+        lockStockRows(c_, {{"01", "1"}});
+        tx.commit();
+    }
+    {
+        Transaction tx(c_);
+        lockStockRows(c_, {{"01", "1"}});
+        EXPECT_EQ(kindOf([&] {
+                      Transaction t2(other);
+                      other.exec(QStringLiteral("UPDATE KC SET KSL = KSL + 1 WHERE WZBM = ?"), {"01"});
+                      t2.commit();
+                  }),
+                  DbError::Kind::InUse);
+        tx.commit();
+    }
+    // Once free, the other connection goes on.
+    other.exec(QStringLiteral("UPDATE KC SET KSL = KSL + 1 WHERE WZBM = ?"), {"01"});
+
+    // A connection that is gone.
+    if (GetParam() == Engine::Postgres) {
+        const qint64 pid = other.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        c_.exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+    } else {
+        other.qt().close();
+    }
+    EXPECT_EQ(kindOf([&] { other.scalar(QStringLiteral("SELECT COUNT(*) FROM KC")); }), DbError::Kind::ConnectionLost);
+    other.close();
+    EXPECT_EQ(kindOf([&] { other.exec(QStringLiteral("SELECT 1")); }), DbError::Kind::ConnectionLost);
+}
+
+TEST_P(StatementTest, TwoWorkstationsLockingInOppositeOrdersNeitherDeadlockNorLoseAnUpdate) {
+    const std::vector<StockKey> keys = {{"01", "1"}, {"02", "1"}, {"03", "2"}, {"04", "1"}};
+    constexpr int kRounds = 40;
+    std::atomic<int> failures{0};
+    auto work = [&](bool reversed) {
+        try {
+            Connection c = scratch_->connect();
+            std::vector<StockKey> mine = keys;
+            if (reversed) std::reverse(mine.begin(), mine.end());
+            Statement read(c, QStringLiteral("SELECT KSL FROM KC WHERE ID = ?"));
+            Statement write(c, QStringLiteral("UPDATE KC SET KSL = ? WHERE ID = ?"));
+            for (int round = 0; round < kRounds; ++round) {
+                Transaction tx(c);
+                const auto ids = lockStockRows(c, mine);
+                // Read, change in C++ and write back: only a lock keeps this from losing updates.
+                for (const StockKey& k : mine) {
+                    read.exec({ids.at(k)});
+                    read.next();
+                    const Money now = read.money(0);
+                    std::this_thread::yield();
+                    write.exec({now + Money::fromInt(1), ids.at(k)});
+                }
+                tx.commit();
+            }
+        } catch (const std::exception& e) {
+            ++failures;
+            ADD_FAILURE() << e.what();
+        }
+    };
+    std::thread a(work, false);
+    std::thread b(work, true);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures.load(), 0);
+    Statement s(c_, QStringLiteral("SELECT WZBM, KSL FROM KC ORDER BY WZBM"));
+    s.exec();
+    int rows = 0;
+    while (s.next()) {
+        ++rows;
+        EXPECT_EQ(s.money(1), Money::fromInt(2 * kRounds)) << s.text(0).toStdString();
+    }
+    EXPECT_EQ(rows, 4);
+    // Locking needs a transaction.
+    EXPECT_THROW(lockStockRows(c_, keys), DbError);
+}
+
+TEST_P(StatementTest, NoDialogWhileAWriteTransactionIsOpen) {
+    platform::refuseDialogsWhile(writeTransactionOpen);
+    EXPECT_FALSE(platform::dialogsRefused());
+    {
+        Transaction tx(c_);
+        EXPECT_TRUE(platform::dialogsRefused());
+        EXPECT_THROW(platform::askYesNo(nullptr, QStringLiteral("您确认要删除吗？")), platform::DialogRefused);
+        tx.commit();
+    }
+    EXPECT_FALSE(platform::dialogsRefused());
+    // A streaming read's own transaction writes nothing: it does not count.
+    Statement s(c_, QStringLiteral("SELECT ID FROM KC"), Statement::Mode::Streaming);
+    s.exec();
+    EXPECT_FALSE(platform::dialogsRefused());
+    platform::refuseDialogsWhile({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StatementTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace
