@@ -1,0 +1,251 @@
+#include "common/entry_grid.h"
+
+#include "common/line_arithmetic.h"
+#include "db/connection.h"
+#include "platform/dialogs.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace vurn::common {
+
+std::optional<CatalogueMaterial> lookUpMaterial(const db::Connection& common, const QString& code) {
+    db::Statement s(common, QStringLiteral("SELECT WZMC, WZGG, DW, PP, CD FROM WZLB WHERE WZBM = ? ORDER BY ID"));
+    s.exec({code});
+    if (!s.next()) return std::nullopt;
+    return CatalogueMaterial{code,
+                             trimBlanks(s.text(0)),
+                             trimBlanks(s.text(1)),
+                             trimBlanks(s.text(2)),
+                             trimBlanks(s.text(3)),
+                             trimBlanks(s.text(4))};
+}
+
+GridColours gridColours(const QString& c1, const QString& c2, const QString& c3) {
+    return GridColours{{colorFromSettingText(c1), colorFromSettingText(c2), colorFromSettingText(c3)}};
+}
+
+EntryGrid::EntryGrid(GridKind kind, QWidget* parent)
+    : FlexGrid(parent), layout_(&gridLayout(kind)), editor_(new QLineEdit(this)), picker_(new QToolButton(this)) {
+    editor_->setObjectName(QStringLiteral("TB2"));
+    editor_->setFrame(false);
+    editor_->hide();
+    editor_->installEventFilter(this);
+    picker_->setObjectName(QStringLiteral("IB1"));
+    picker_->setText(QStringLiteral("…"));
+    picker_->setFocusPolicy(Qt::NoFocus);
+    picker_->hide();
+    connect(picker_, &QToolButton::clicked, this, [this] { emit pickerRequested(my_); });
+    connect(this, &FlexGrid::enterCell, this, &EntryGrid::enterEditableCell);
+    // A scroll would leave the editor over another cell.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &EntryGrid::hideEditor);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &EntryGrid::hideEditor);
+    layOut(2);
+}
+
+void EntryGrid::layOut(int rows) {
+    hideEditor();
+    layOutGrid(*this, *layout_, rows);
+}
+
+int EntryGrid::appendLines(const std::vector<QStringList>& lines) {
+    const int first = rows();
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    setRows(first + int(lines.size()));
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (int c = 0; c < lines[i].size() && c < cols(); ++c)
+            if (!lines[i][c].isEmpty()) setText(first + int(i), c, lines[i][c]);
+    setUpdatesEnabled(updates);
+    emit linesChanged();
+    return first;
+}
+
+void EntryGrid::colourRows(const GridColours& colours) {
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    for (int r = 1; r < rows(); ++r) {
+        const auto& colour = colours.colour[gridColorIndex(r) - 1];
+        if (!colour) continue;
+        for (int c = 2; c < cols(); ++c) setCellBackground(r, c, *colour);
+    }
+    setUpdatesEnabled(updates);
+}
+
+void EntryGrid::hideEditor() {
+    editor_->hide();
+    picker_->hide();
+}
+
+void EntryGrid::enterEditableCell(int row, int col) {
+    if (row < 1 || !layout_->isEditorColumn(col)) {
+        hideEditor();  // MX and MY keep their values
+        return;
+    }
+    mx_ = row;
+    my_ = col;
+    editor_->setText(text(row, col));
+    placeEditor(row, col);
+    picker_->setVisible(layout_->isPickerColumn(col));
+    editor_->show();
+    editor_->raise();
+    picker_->raise();
+    editor_->setFocus();
+    editor_->selectAll();
+}
+
+void EntryGrid::placeEditor(int row, int col) {
+    // Exactly over the cell, one pixel wider; the button inside its right end.
+    QRect r = cellRect(row, col);
+    r.setWidth(r.width() + 1);
+    editor_->setGeometry(r);
+    const int w = qMin(r.height(), r.width());
+    picker_->setGeometry(r.right() - w + 1, r.top(), w, r.height());
+}
+
+bool EntryGrid::acceptsCharacter(int col, const QString& typed) const {
+    if (layout_->takesAnyText(col)) return true;
+    const QChar ch = typed.at(0);
+    return (ch >= u'0' && ch <= u'9') || ch == u'-' || ch == u'.' || ch == u'\b';
+}
+
+bool EntryGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != editor_) return FlexGrid::eventFilter(watched, event);
+    const int row = currentRow();
+    const int col = currentColumn();
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        switch (k->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down: return handleArrow(k->key());
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return !layout_->takesAnyText(col);  // Enter means nothing in a figure column
+        default: break;
+        }
+        if (!k->text().isEmpty() && (k->text().at(0).isPrint() || k->text().at(0) == u'\b')) {
+            if (!acceptsCharacter(col, k->text())) return true;
+            setText(row, col, editor_->text());
+        }
+        return false;
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        if (row >= 1 && layout_->isEditorColumn(col)) {
+            setText(row, col, editor_->text());
+            deriveFigures();
+        }
+        return false;
+    }
+    return FlexGrid::eventFilter(watched, event);
+}
+
+bool EntryGrid::handleArrow(int key) {
+    const int row = currentRow();
+    const int col = currentColumn();
+    const auto& order = layout_->editorColumns;
+    const auto at = std::find(order.begin(), order.end(), col);
+    const int limit = layout_->rowLimit;
+    switch (key) {
+    case Qt::Key_Left:
+        if (at != order.end() && at != order.begin()) setCurrent(row, *(at - 1));
+        return true;
+    case Qt::Key_Right:
+        if (const LineSide* side = layout_->sideWithCode(col)) {
+            lookUpCode(*side);
+        } else if (at != order.end() && at + 1 != order.end()) {
+            setCurrent(row, *(at + 1));
+        }
+        return true;
+    case Qt::Key_Up:
+        if (row >= 2 && (limit == 0 || row <= limit - 1)) setCurrent(row - 1, col);
+        return true;
+    case Qt::Key_Down:
+        if (row != rows() - 1 && row >= 1 && (limit == 0 || row <= limit - 2)) setCurrent(row + 1, col);
+        return true;
+    default: return false;
+    }
+}
+
+void EntryGrid::lookUpCode(const LineSide& side) {
+    if (!lookup_) return;
+    const QString code = editor_->text();
+    std::optional<CatalogueMaterial> m;
+    try {
+        m = lookup_(code);
+    } catch (const db::DbError& e) {
+        platform::information(this, e.userText());
+        return;
+    }
+    if (!m) {
+        platform::information(this, QStringLiteral("对不起，物资编码为 [") + code +
+                                        QStringLiteral("] 的物资不存在，请重新输入！"));
+        editor_->clear();
+        return;
+    }
+    const int row = currentRow();
+    const QString fields[] = {m->name, m->spec, m->unit, m->brand, m->origin};
+    for (int i = 0; i < 5; ++i) setText(row, side.name + i, fields[i]);
+    setCurrent(row, side.name);
+    if (side.lookupAddsRow && (layout_->rowLimit == 0 || rows() < layout_->rowLimit)) setRows(rows() + 1);
+    emit linesChanged();
+}
+
+void EntryGrid::deriveFigures() {
+    const int row = currentRow();
+    const int col = currentColumn();
+    const LineSide* side = layout_->sideWithFigure(col);
+    if (!side || side->price < 0 || side->quantity < 0 || side->amount < 0) return;
+    if (col == side->quantity || col == side->price) {
+        if (const auto a = lineAmountText(text(row, side->quantity), text(row, side->price)))
+            setText(row, side->amount, *a);
+    } else if (col == side->amount) {
+        if (const auto p = linePriceText(text(row, side->amount), text(row, side->quantity)))
+            setText(row, side->price, *p);
+    }
+    emit linesChanged();
+}
+
+bool EntryGrid::placeMaterial(const CatalogueMaterial& m, const std::optional<QString>& extra) {
+    const LineSide* side = layout_->sideWithName(my_);
+    if (!side || mx_ < 1 || mx_ >= rows()) return false;
+    setText(mx_, my_ - 1, m.code);
+    const QString fields[] = {m.name, m.spec, m.unit, m.brand, m.origin};
+    for (int i = 0; i < 5; ++i) setText(mx_, my_ + i, fields[i]);
+    if (extra) setText(mx_, my_ + 6, *extra);
+    editor_->setText(text(currentRow(), currentColumn()));
+    emit linesChanged();
+    if (!side->pickerAppends) return true;
+    if (layout_->rowLimit != 0 && rows() >= layout_->rowLimit) return false;
+    setRows(rows() + 1);
+    ++mx_;
+    return true;
+}
+
+std::optional<Money> EntryGrid::lineSum() const {
+    Money sum;
+    try {
+        for (int r = 1; r < rows(); ++r) {
+            const auto v = cellFigure(text(r, layout_->totalColumn));
+            if (!v) return std::nullopt;
+            sum += *v;
+        }
+    } catch (const MoneyOverflow&) {
+        return std::nullopt;
+    }
+    return sum;
+}
+
+std::optional<VoucherTotal> EntryGrid::total(Money exchangeFactor) const {
+    const auto sum = lineSum();
+    if (!sum) return std::nullopt;
+    try {
+        return VoucherTotalText(*sum, exchangeFactor);
+    } catch (const MoneyOverflow&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace vurn::common

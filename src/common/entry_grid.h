@@ -1,0 +1,122 @@
+#pragma once
+// The line grid of every entry window (MFG1): a FlexGrid laid out from one of
+// the grid layouts, with the floating cell editor (TB2) and its "…" picker
+// button over the editable columns, the character filters and arrow keys of
+// the entry windows, the Right-arrow code look-up, the line arithmetic, and
+// the place (MX, MY) where the material picker writes the next material.
+
+#include "common/capitals.h"
+#include "common/grid_layouts.h"
+#include "platform/flex_grid.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLineEdit;
+class QToolButton;
+
+namespace vurn::db {
+class Connection;
+}
+
+namespace vurn::common {
+
+// The catalogue fields a look-up or the picker writes into a line.
+struct CatalogueMaterial {
+    QString code;
+    QString name;
+    QString spec;
+    QString unit;
+    QString brand;
+    QString origin;
+};
+
+// The catalogue row of a code typed as is (untrimmed, no wildcard), any row
+// with exactly that code counting; fields trimmed of blanks. Nothing when the
+// catalogue holds no such code. Throws db::DbError.
+std::optional<CatalogueMaterial> lookUpMaterial(const db::Connection& common, const QString& code);
+
+// The three grid colours of the settings, in their order; an unreadable
+// setting gives no colour.
+struct GridColours {
+    std::optional<QColor> colour[3];
+};
+GridColours gridColours(const QString& c1, const QString& c2, const QString& c3);
+
+class EntryGrid : public platform::FlexGrid {
+    Q_OBJECT
+public:
+    explicit EntryGrid(GridKind kind, QWidget* parent = nullptr);
+
+    const GridLayout& layout() const { return *layout_; }
+    // The layout procedure: empties every cell and sets rows (heading row
+    // included: 2 on opening and on add, 1 before lines are appended).
+    void layOut(int rows);
+
+    // Appends lines in one go, each from column 0, without letting the event
+    // loop run; returns the grid row of the first.
+    int appendLines(const std::vector<QStringList>& lines);
+    // Colours columns 2 and on of the data rows in the cycle of the three
+    // colours; the hidden columns 0 and 1 keep the grid's background.
+    void colourRows(const GridColours& colours);
+
+    // The floating editor and its "…" button.
+    QLineEdit* editor() const { return editor_; }
+    QToolButton* pickerButton() const { return picker_; }
+    void hideEditor();
+
+    // The row and column of the editable cell last entered: the material
+    // picker writes at row MX, the code into column MY − 1 and the name and
+    // the next four fields from column MY on.
+    int mx() const { return mx_; }
+    int my() const { return my_; }
+
+    // Called with the editor's text when Right is pressed in a code column.
+    // Returns the material, nothing when the catalogue has no such code;
+    // a db::DbError it throws is shown and changes nothing.
+    using CodeLookup = std::function<std::optional<CatalogueMaterial>(const QString& code)>;
+    void setCodeLookup(CodeLookup lookup) { lookup_ = std::move(lookup); }
+
+    // The material picker's write of one chosen material at (MX, MY); extra
+    // (the stock-out's average price) goes into column MY + 6 when given.
+    // Returns false when the picker must stop: the grid has reached its row
+    // limit, or MY is not a name column. On the side that grows the grid a row
+    // is added and MX moves on; on the other side the same row is rewritten.
+    bool placeMaterial(const CatalogueMaterial& m, const std::optional<QString>& extra = std::nullopt);
+
+    // The sum of the total column over the data rows (an empty cell counts 0),
+    // and the total box's text from it; nothing on overflow.
+    std::optional<Money> lineSum() const;
+    std::optional<VoucherTotal> total(Money exchangeFactor) const;
+
+signals:
+    // The "…" button was clicked in the given column (3, or 12 for the
+    // incoming side of a specification adjustment).
+    void pickerRequested(int col);
+    // A figure of a line or the lines themselves changed; windows recompute
+    // their total box.
+    void linesChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void enterEditableCell(int row, int col);
+    void placeEditor(int row, int col);
+    bool handleArrow(int key);
+    void lookUpCode(const LineSide& side);
+    void deriveFigures();
+    bool acceptsCharacter(int col, const QString& text) const;
+
+    const GridLayout* layout_;
+    QLineEdit* editor_;
+    QToolButton* picker_;
+    CodeLookup lookup_;
+    int mx_ = 1;
+    int my_ = 2;
+};
+
+}  // namespace vurn::common

@@ -1,0 +1,80 @@
+#include "common/line_arithmetic.h"
+
+namespace vurn::common {
+
+QString trimBlanks(QStringView text) {
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text[b] == u' ') ++b;
+    while (e > b && text[e - 1] == u' ') --e;
+    return text.mid(b, e - b).toString();
+}
+
+std::optional<Money> leadingNumber(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ') ++i;
+    const qsizetype start = i;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch >= u'0' && ch <= u'9') {
+            digits = true;
+        } else if (ch == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return Money();
+    return Money::parse(text.mid(start, i - start));
+}
+
+std::optional<Money> cellFigure(QStringView text) {
+    if (trimBlanks(text).isEmpty()) return Money();
+    return leadingNumber(text);
+}
+
+std::optional<Money> lineAmount(Money quantity, Money price) {
+    try {
+        // The exact product counted in cents, rounded once, then back to money.
+        const auto cents = Money::mulDiv(quantity, price, Money::fromInt(100), Rounding::HalfAwayFromZero);
+        if (!cents) return std::nullopt;
+        return cents->times(Money::fromInt(100));
+    } catch (const MoneyOverflow&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Money> linePrice(Money amount, Money quantity) {
+    if (quantity.isZero()) return Money();
+    try {
+        // The exact quotient counted in tenths of a cent, rounded once.
+        const auto mils = Money::mulDiv(amount, Money::fromRaw(1000), quantity, Rounding::HalfAwayFromZero);
+        if (!mils) return std::nullopt;
+        return mils->times(Money::fromInt(10));
+    } catch (const MoneyOverflow&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> lineAmountText(QStringView quantity, QStringView price) {
+    const auto q = leadingNumber(quantity);
+    const auto p = leadingNumber(price);
+    if (!q || !p) return std::nullopt;
+    const auto a = lineAmount(*q, *p);
+    if (!a) return std::nullopt;
+    return formatAmount(*a);
+}
+
+std::optional<QString> linePriceText(QStringView amount, QStringView quantity) {
+    const auto a = leadingNumber(amount);
+    const auto q = leadingNumber(quantity);
+    if (!a || !q) return std::nullopt;
+    const auto p = linePrice(*a, *q);
+    if (!p) return std::nullopt;
+    return formatPrice(*p);
+}
+
+}  // namespace vurn::common

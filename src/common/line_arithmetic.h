@@ -1,0 +1,39 @@
+#pragma once
+// The figures of a voucher line as the entry grids compute them while the
+// user types: quantity × price gives the amount in cents, amount ÷ quantity
+// gives the price in tenths of a cent, each computed exactly and rounded once,
+// halves away from zero.
+
+#include "db/money.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace vurn::common {
+
+// Leading and trailing ordinary blanks (U+0020) removed; nothing else.
+QString trimBlanks(QStringView text);
+
+// The number at the start of a cell's text, as the grids read their figures:
+// leading blanks, an optional sign, digits with at most one point; whatever
+// follows is ignored; no number reads 0. Nothing when the number is beyond
+// the money range.
+std::optional<Money> leadingNumber(QStringView text);
+
+// A cell's figure for a total: nothing counts 0 when the cell is empty after
+// trimming blanks; otherwise its leading number.
+std::optional<Money> cellFigure(QStringView text);
+
+// quantity × price rounded to cents, as "0.00"; nothing on overflow.
+std::optional<QString> lineAmountText(QStringView quantity, QStringView price);
+// amount ÷ quantity rounded to three decimals, as "0.000"; "0.000" when the
+// quantity is 0; nothing on overflow.
+std::optional<QString> linePriceText(QStringView amount, QStringView quantity);
+
+// The exact values behind the two texts.
+std::optional<Money> lineAmount(Money quantity, Money price);
+std::optional<Money> linePrice(Money amount, Money quantity);
+
+}  // namespace vurn::common
