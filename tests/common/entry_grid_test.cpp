@@ -1,0 +1,281 @@
+// The entry grid driven through its floating editor, as a user types into an
+// entry window: codes looked up with Right from the catalogue, figures
+// derived on key release, characters filtered, arrows kept within the lines,
+// and the material picker's writes at MX/MY up to the row limit.
+#include "common/entry_grid.h"
+#include "db/schema.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_support.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace vurn;
+using namespace vurn::common;
+using namespace vurn::db;
+
+namespace {
+
+const QString kUnknown = QStringLiteral("对不起，物资编码为 [%1] 的物资不存在，请重新输入！");
+
+class EntryGridTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        scratch_ = std::make_unique<test::ScratchDatabase>(GetParam());
+        common_ = scratch_->connect();
+        createCommonSchema(common_);
+        // Blanks at both ends of the names are ordinary ones or, in the
+        // specification, a full-width one that is part of the text.
+        addMaterial("0101", "水泥  ", "\u3000P.O42.5", "吨", " 海螺", "安徽 ");
+        addMaterial("0102", "钢筋", "Φ12", "吨", "首钢", "北京");
+        addMaterial("01", "建材类", "", "", "", "");  // a category counts as well
+    }
+    void addMaterial(const char* code, const char* name, const char* spec, const char* unit, const char* brand,
+                     const char* origin) {
+        common_.exec(QStringLiteral("INSERT INTO WZLB(WZBM, WZMC, WZGG, DW, PP, CD, MJ, SF) VALUES(?, ?, ?, ?, ?, ?, 1, 0)"),
+                     {QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(spec), QString::fromUtf8(unit),
+                      QString::fromUtf8(brand), QString::fromUtf8(origin)});
+    }
+    std::unique_ptr<EntryGrid> grid(GridKind kind) {
+        auto g = std::make_unique<EntryGrid>(kind);
+        g->resize(1200, 400);
+        g->setCodeLookup([this](const QString& code) { return lookUpMaterial(common_, code); });
+        g->show();
+        return g;
+    }
+    static void type(EntryGrid& g, const QString& text) {
+        g.editor()->selectAll();
+        // Each character as the key events a keyboard or an input method gives.
+        for (const QChar ch : text) {
+            if (ch.unicode() < 128)
+                QTest::keyClick(g.editor(), char(ch.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, g.editor(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+    static void key(EntryGrid& g, Qt::Key k) { QTest::keyClick(g.editor(), k); }
+
+    std::unique_ptr<test::ScratchDatabase> scratch_;
+    Connection common_;
+    test::ScriptedDialogs dialogs_;
+};
+
+TEST_P(EntryGridTest, CodeWithRightFillsTheMaterialAndFiguresFollow) {
+    auto g = grid(GridKind::StockIn);
+    g->setCurrent(1, 2);
+    ASSERT_TRUE(g->editor()->isVisible());
+    EXPECT_FALSE(g->pickerButton()->isVisible());
+    EXPECT_EQ(g->mx(), 1);
+    EXPECT_EQ(g->my(), 2);
+
+    type(*g, "0101");
+    EXPECT_EQ(g->text(1, 2), "0101");  // the cell takes the editor's text on key release
+    key(*g, Qt::Key_Right);
+    EXPECT_EQ(g->text(1, 3), "水泥");
+    EXPECT_EQ(g->text(1, 4), QStringLiteral("\u3000P.O42.5"));  // only ordinary blanks are trimmed
+    EXPECT_EQ(g->text(1, 5), "吨");
+    EXPECT_EQ(g->text(1, 6), "海螺");
+    EXPECT_EQ(g->text(1, 7), "安徽");
+    EXPECT_EQ(g->col(), 3);
+    EXPECT_TRUE(g->pickerButton()->isVisible());
+    EXPECT_EQ(g->rows(), 3);  // one empty line added
+    EXPECT_TRUE(dialogs_.messages().empty());
+
+    // Name column: digits only; Right walks 3 -> 8 -> 9 -> 10 -> 11.
+    type(*g, "ab");
+    EXPECT_EQ(g->editor()->text(), "水泥");
+    key(*g, Qt::Key_Right);
+    EXPECT_EQ(g->col(), 8);
+    type(*g, "3吨x");
+    EXPECT_EQ(g->text(1, 8), "3");
+    key(*g, Qt::Key_Right);
+    type(*g, "2.5");
+    EXPECT_EQ(g->text(1, 10), "7.50");
+    key(*g, Qt::Key_Right);
+    EXPECT_EQ(g->col(), 10);
+    type(*g, "10");
+    EXPECT_EQ(g->text(1, 9), "3.333");
+    EXPECT_EQ(g->text(1, 10), "10");  // the typed amount keeps its form
+    key(*g, Qt::Key_Right);
+    type(*g, "备注 abc");
+    EXPECT_EQ(g->text(1, 11), "备注 abc");  // the remark takes every character
+    key(*g, Qt::Key_Right);
+    EXPECT_EQ(g->col(), 11);  // nothing beyond the remark
+    key(*g, Qt::Key_Left);
+    key(*g, Qt::Key_Left);
+    key(*g, Qt::Key_Left);
+    key(*g, Qt::Key_Left);
+    EXPECT_EQ(g->col(), 3);  // 11 -> 10 -> 9 -> 8 -> 3, skipping 4 to 7
+    key(*g, Qt::Key_Left);
+    key(*g, Qt::Key_Left);
+    EXPECT_EQ(g->col(), 2);
+
+    // An unknown code: the message, an emptied editor, nothing else.
+    g->setCurrent(2, 2);
+    type(*g, "9999 ");
+    key(*g, Qt::Key_Right);
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    EXPECT_EQ(dialogs_.lastText(), kUnknown.arg("9999 "));
+    EXPECT_EQ(g->editor()->text(), "");
+    EXPECT_EQ(g->col(), 2);
+    EXPECT_EQ(g->rows(), 3);
+
+    // The total of the amount column, times the exchange factor, rounded once.
+    const auto t = g->total(Money::fromInt(2));
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(t->amount, Money::fromInt(20));
+    EXPECT_EQ(t->text, QStringLiteral("贰拾元整      20.00"));
+}
+
+TEST_P(EntryGridTest, LookUpsAndArrowsStopAtSevenRows) {
+    auto g = grid(GridKind::StockIn);
+    for (int r = 1; r <= 6; ++r) {
+        g->setCurrent(r, 2);
+        type(*g, "0102");
+        key(*g, Qt::Key_Right);
+        EXPECT_EQ(g->rows(), qMin(r + 2, 7)) << r;
+    }
+    EXPECT_EQ(g->rows(), 7);  // heading and six lines
+    EXPECT_EQ(g->text(6, 3), "钢筋");
+
+    // Down from row 5 reaches row 6, never further; Up never reaches row 0.
+    g->setCurrent(5, 8);
+    key(*g, Qt::Key_Down);
+    EXPECT_EQ(g->row(), 6);
+    key(*g, Qt::Key_Down);
+    EXPECT_EQ(g->row(), 6);
+    g->setCurrent(1, 8);
+    key(*g, Qt::Key_Up);
+    EXPECT_EQ(g->row(), 1);
+    key(*g, Qt::Key_Down);
+    EXPECT_EQ(g->row(), 2);
+    key(*g, Qt::Key_Up);
+    EXPECT_EQ(g->row(), 1);
+
+    // Down in the last row of a shorter grid adds nothing.
+    g->layOut(2);
+    g->setCurrent(1, 9);
+    key(*g, Qt::Key_Down);
+    EXPECT_EQ(g->row(), 1);
+    EXPECT_EQ(g->rows(), 2);
+}
+
+TEST_P(EntryGridTest, TheIncomingSideOfAnAdjustmentFillsItsOwnLine) {
+    auto g = grid(GridKind::SpecAdjust);
+    g->setCurrent(1, 2);
+    type(*g, "0101");
+    key(*g, Qt::Key_Right);
+    EXPECT_EQ(g->rows(), 3);
+    EXPECT_EQ(g->text(1, 3), "水泥");
+    // Right from 3 to 8, 9, 10, then the incoming code column 11.
+    for (int i = 0; i < 4; ++i) key(*g, Qt::Key_Right);
+    EXPECT_EQ(g->col(), 11);
+    type(*g, "0102");
+    key(*g, Qt::Key_Right);
+    EXPECT_EQ(g->text(1, 12), "钢筋");
+    EXPECT_EQ(g->text(1, 16), "北京");
+    EXPECT_EQ(g->col(), 12);
+    EXPECT_TRUE(g->pickerButton()->isVisible());
+    EXPECT_EQ(g->rows(), 3);  // the incoming side adds no line
+
+    // Each side derives its own figures.
+    g->setCurrent(1, 17);
+    type(*g, "4");
+    key(*g, Qt::Key_Right);
+    type(*g, "0.125");
+    EXPECT_EQ(g->text(1, 19), "0.50");
+    EXPECT_EQ(g->text(1, 10), "0.00");  // the outgoing side's own figures
+    key(*g, Qt::Key_Left);
+    key(*g, Qt::Key_Left);
+    EXPECT_EQ(g->col(), 12);
+    key(*g, Qt::Key_Left);
+    EXPECT_EQ(g->col(), 11);
+    g->setCurrent(1, 20);
+    type(*g, "改规格");
+    EXPECT_EQ(g->text(1, 20), "改规格");
+    ASSERT_TRUE(g->lineSum().has_value());
+    EXPECT_EQ(*g->lineSum(), Money::of("0.5"));  // column 19 alone
+}
+
+TEST_P(EntryGridTest, TheCountSheetEditsItsCountsOnly) {
+    auto g = grid(GridKind::Stocktake);
+    g->layOut(1);
+    std::vector<QStringList> lines;
+    for (int i = 0; i < 8; ++i) lines.push_back({"", "", QStringLiteral("01%1").arg(i)});
+    g->appendLines(lines);
+    g->setCurrent(1, 2);
+    EXPECT_FALSE(g->editor()->isVisible());
+    g->setCurrent(7, 10);
+    ASSERT_TRUE(g->editor()->isVisible());
+    type(*g, "约5");  // no filter on the count sheet
+    EXPECT_EQ(g->text(7, 10), "约5");
+    key(*g, Qt::Key_Down);
+    EXPECT_EQ(g->row(), 8);  // no six-line limit here
+    key(*g, Qt::Key_Down);
+    EXPECT_EQ(g->row(), 8);
+    key(*g, Qt::Key_Right);
+    key(*g, Qt::Key_Right);
+    key(*g, Qt::Key_Right);
+    EXPECT_EQ(g->col(), 12);
+    key(*g, Qt::Key_Left);
+    key(*g, Qt::Key_Left);
+    key(*g, Qt::Key_Left);
+    EXPECT_EQ(g->col(), 10);
+    EXPECT_TRUE(dialogs_.messages().empty());
+}
+
+TEST_P(EntryGridTest, ThePickerWritesAtMxMyUntilTheRowLimit) {
+    const CatalogueMaterial m{"0102", "钢筋", "Φ12", "吨", "首钢", "北京"};
+    {
+        auto g = grid(GridKind::StockOut);
+        g->setCurrent(1, 3);
+        ASSERT_TRUE(g->pickerButton()->isVisible());
+        int requested = -1;
+        QObject::connect(g.get(), &EntryGrid::pickerRequested, [&](int col) { requested = col; });
+        QTest::mouseClick(g->pickerButton(), Qt::LeftButton);
+        EXPECT_EQ(requested, 3);
+
+        int written = 0;
+        while (g->placeMaterial(m, QStringLiteral("12.500"))) ++written;
+        EXPECT_EQ(written, 5);  // rows 1 to 5 move on; row 6 is the last line
+        EXPECT_EQ(g->rows(), 7);
+        for (int r = 1; r <= 6; ++r) {
+            EXPECT_EQ(g->text(r, 2), "0102") << r;
+            EXPECT_EQ(g->text(r, 7), "北京") << r;
+            EXPECT_EQ(g->text(r, 9), "12.500") << r;  // the stock-out's average price
+        }
+        EXPECT_EQ(g->editor()->text(), "钢筋");  // the current cell's text
+    }
+    {
+        // The incoming side of an adjustment rewrites its one line.
+        auto g = grid(GridKind::SpecAdjust);
+        g->setCurrent(1, 12);
+        EXPECT_TRUE(g->placeMaterial(m));
+        EXPECT_TRUE(g->placeMaterial(CatalogueMaterial{"0101", "水泥", "", "", "", ""}));
+        EXPECT_EQ(g->rows(), 2);
+        EXPECT_EQ(g->mx(), 1);
+        EXPECT_EQ(g->text(1, 11), "0101");
+        EXPECT_EQ(g->text(1, 12), "水泥");
+    }
+    {
+        auto g = grid(GridKind::ProjectPlan);
+        g->setCurrent(1, 3);
+        for (int i = 0; i < 9; ++i) EXPECT_TRUE(g->placeMaterial(m));
+        EXPECT_EQ(g->rows(), 11);  // plans have no line limit
+        EXPECT_EQ(g->mx(), 10);
+    }
+    {
+        auto g = grid(GridKind::StockIn);
+        g->setCurrent(1, 8);  // not a name column: the picker writes nothing
+        EXPECT_FALSE(g->placeMaterial(m));
+        EXPECT_EQ(g->text(1, 2), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EntryGridTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace
