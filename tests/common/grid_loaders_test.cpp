@@ -1,0 +1,169 @@
+// The count sheet from the stock book and the stock-in lines taken over from
+// an arrival, on both engines: every row in code order, the figures in their
+// columns, the row colours, and totals from the exact stored amounts.
+#include "common/grid_loaders.h"
+#include "db/schema.h"
+#include "support/test_support.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace vurn;
+using namespace vurn::common;
+using namespace vurn::db;
+
+namespace {
+
+class GridLoadersTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        scratch_ = std::make_unique<test::ScratchDatabase>(GetParam());
+        c_ = scratch_->connect();
+        createAccountSetSchema(c_);
+        material("0101", "水泥", "P.O42.5", "吨", "海螺", "安徽");
+        material("0102", "钢筋", "Φ12", "吨", "首钢", "北京");
+        material("0103", "砂", "中砂", "方", "", "");
+    }
+    void material(const char* code, const char* name, const char* spec, const char* unit, const char* brand,
+                  const char* origin) {
+        c_.exec(QStringLiteral("INSERT INTO WZLB(WZBM, WZMC, WZGG, DW, PP, CD, MJ, SF) VALUES(?, ?, ?, ?, ?, ?, 1, 0)"),
+                {QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(spec), QString::fromUtf8(unit),
+                 QString::fromUtf8(brand), QString::fromUtf8(origin)});
+    }
+    static Value money(const char* text) { return text ? Value(Money::of(text)) : Value(Null{}); }
+    void stock(const char* warehouse, const char* code, const char* quantity, const char* amount) {
+        c_.exec(QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES(?, ?, ?, ?)"),
+                {QString::fromUtf8(code), QString::fromUtf8(warehouse), money(quantity), money(amount)});
+    }
+    void arrivalLine(const char* number, const char* code, const char* q, const char* p, const char* a,
+                     std::optional<QString> remark) {
+        c_.exec(QStringLiteral("INSERT INTO DHDM(BH, WZBM, SL, DJ, JE, BEI) VALUES(?, ?, ?, ?, ?, ?)"),
+                {QString::fromUtf8(number), QString::fromUtf8(code), money(q), money(p), money(a), remark});
+    }
+
+    std::unique_ptr<test::ScratchDatabase> scratch_;
+    Connection c_;
+};
+
+QStringList row(const EntryGrid& g, int r) {
+    QStringList cells;
+    for (int c = 0; c < g.cols(); ++c) cells << g.text(r, c);
+    return cells;
+}
+
+TEST_P(GridLoadersTest, TheCountSheetListsEveryStockRowOfTheWarehouse) {
+    // Inserted out of order; the sheet lists them by code.
+    stock("01", "0103", "0", "0");             // an empty stock row is listed too
+    stock("01", "0101", "2.5", "10.004");
+    stock("01", "0199", "1", "3");             // its material has left the catalogue: the row stays
+    stock("01", "0102", "-1.25", "10.004");    // negative stock where the set allows it
+    stock("02", "0101", "100", "1000");        // another warehouse
+    stock("01", "0104", nullptr, nullptr);     // figures never written: empty cells, counting 0
+
+    const StocktakeSheet sheet = loadStocktakeSheet(c_, QStringLiteral("01"), Money::fromInt(1));
+    ASSERT_EQ(sheet.rows.size(), 5u);
+
+    EntryGrid g(GridKind::Stocktake);
+    g.layOut(1);
+    g.setCurrent(0, 10);
+    const GridColours colours = gridColours("&H00FAD1AF&", "&H00FFF4E8&", "&H00FFFFFF&");
+    fillStocktakeGrid(g, sheet, colours);
+    ASSERT_EQ(g.rows(), 6);
+    EXPECT_FALSE(g.editor()->isVisible());
+
+    const QStringList expected[] = {
+        {"", "", "0101", "水泥", "P.O42.5", "吨", "海螺", "安徽", "2.5000", "10.00", "2.5000", "10.00", ""},
+        {"", "", "0102", "钢筋", "Φ12", "吨", "首钢", "北京", "-1.2500", "10.00", "-1.2500", "10.00", ""},
+        {"", "", "0103", "砂", "中砂", "方", "", "", "0.0000", "0.00", "0.0000", "0.00", ""},
+        {"", "", "0104", "", "", "", "", "", "", "", "", "", ""},
+        {"", "", "0199", "", "", "", "", "", "1.0000", "3.00", "1.0000", "3.00", ""},
+    };
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(row(g, r), expected[r - 1]) << r;
+
+    // Rows take colours 1, 2, 3, 1, 2 (blue-green-red texts); columns 0 and 1 none.
+    const QColor c1(0xAF, 0xD1, 0xFA), c2(0xE8, 0xF4, 0xFF), c3(0xFF, 0xFF, 0xFF);
+    const QColor cycle[] = {c1, c2, c3, c1, c2};
+    EntryGrid plain(GridKind::Stocktake);  // the same rows, never coloured
+    plain.layOut(1);
+    fillStocktakeGrid(plain, sheet, GridColours{});
+    for (int r = 1; r <= 5; ++r) {
+        for (int c = 2; c <= 12; ++c) EXPECT_EQ(g.cellBackground(r, c), cycle[r - 1]) << r << "," << c;
+        for (int c = 0; c <= 1; ++c) EXPECT_EQ(g.cellBackground(r, c), plain.cellBackground(r, c)) << r << "," << c;
+    }
+
+    // The stored amounts summed exactly and rounded once: 10.004 + 10.004 + 3
+    // shows 23.01, though the cells read 10.00 twice and 3.00.
+    EXPECT_EQ(sheet.total.amount, Money::of("23.01"));
+    EXPECT_EQ(sheet.total.text, QStringLiteral("贰拾叁元零壹分      23.01"));
+    EXPECT_FALSE(sheet.total.negative);
+
+    // The exchange factor enters the total, never the cells.
+    const StocktakeSheet doubled = loadStocktakeSheet(c_, QStringLiteral("01"), Money::fromInt(2));
+    EXPECT_EQ(doubled.total.amount, Money::of("46.02"));  // 46.016 rounded once
+    EXPECT_EQ(stocktakeCells(doubled.rows[0])[9], "10.00");
+}
+
+TEST_P(GridLoadersTest, EmptyAndNegativeWarehouses) {
+    stock("03", "0101", "-3", "-20");
+    const StocktakeSheet none = loadStocktakeSheet(c_, QStringLiteral("09"), Money::fromInt(1));
+    EXPECT_TRUE(none.rows.empty());
+    EXPECT_EQ(none.total.text, QStringLiteral("零      0.00"));
+    EXPECT_FALSE(none.total.negative);
+
+    EntryGrid g(GridKind::Stocktake);
+    g.layOut(1);
+    fillStocktakeGrid(g, none, gridColours("", "", ""));
+    EXPECT_EQ(g.rows(), 1);  // the heading row alone
+
+    const StocktakeSheet negative = loadStocktakeSheet(c_, QStringLiteral("03"), Money::fromInt(1));
+    EXPECT_TRUE(negative.total.negative);
+    EXPECT_EQ(negative.total.text, QStringLiteral("负   贰拾元整      -20.00"));
+
+    // A colour setting that cannot be read leaves its rows uncoloured.
+    EntryGrid h(GridKind::Stocktake);
+    h.layOut(1);
+    fillStocktakeGrid(h, negative, gridColours("bad", "", ""));
+    EXPECT_FALSE(h.cellBackground(1, 2).isValid());
+}
+
+TEST_P(GridLoadersTest, StockInTakesOverTheArrivalLines) {
+    arrivalLine("D1200603001", "0102", "2", "5.002", "10.004", std::nullopt);
+    arrivalLine("D1200603001", "0101", "1", "10.004", "10.004", QStringLiteral("急用 "));
+    arrivalLine("D1200603001", "0103", "4", nullptr, nullptr, QStringLiteral(""));
+    arrivalLine("D1200603002", "0101", "9", "9", "81", std::nullopt);  // another arrival
+
+    const ArrivalTakeOver t = loadArrivalLines(c_, QStringLiteral("D1200603001"), Money::fromInt(1));
+    EntryGrid g(GridKind::StockIn);
+    g.layOut(1);
+    fillStockInGrid(g, t);
+    ASSERT_EQ(g.rows(), 4);
+    const QStringList expected[] = {
+        {"", "", "0101", "水泥", "P.O42.5", "吨", "海螺", "安徽", "1.0000", "10.004", "10.00", "急用 "},
+        {"", "", "0102", "钢筋", "Φ12", "吨", "首钢", "北京", "2.0000", "5.002", "10.00", ""},
+        {"", "", "0103", "砂", "中砂", "方", "", "", "4.0000", "", "", ""},
+    };
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(row(g, r), expected[r - 1]) << r;
+
+    // From the stored line amounts, rounded once: 20.008 gives 20.01.
+    EXPECT_EQ(t.total.amount, Money::of("20.01"));
+    EXPECT_EQ(t.total.text, QStringLiteral("贰拾元零壹分      20.01"));
+    const ArrivalTakeOver doubled = loadArrivalLines(c_, QStringLiteral("D1200603001"), Money::fromInt(2));
+    EXPECT_EQ(doubled.total.amount, Money::of("40.02"));
+
+    const ArrivalTakeOver none = loadArrivalLines(c_, QStringLiteral("D9"), Money::fromInt(1));
+    EXPECT_TRUE(none.lines.empty());
+    EXPECT_EQ(none.total.text, QStringLiteral("零      0.00"));
+}
+
+TEST_P(GridLoadersTest, AFailingStatementGivesAnErrorNotAShortSheet) {
+    stock("01", "0101", "1", "1");
+    c_.exec(QStringLiteral("DROP TABLE WZLB"));
+    EXPECT_THROW(loadStocktakeSheet(c_, QStringLiteral("01"), Money::fromInt(1)), DbError);
+    EXPECT_THROW(loadArrivalLines(c_, QStringLiteral("D1"), Money::fromInt(1)), DbError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GridLoadersTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace
