@@ -39,6 +39,11 @@ EntryGrid::EntryGrid(GridKind kind, QWidget* parent)
     picker_->hide();
     connect(picker_, &QToolButton::clicked, this, [this] { emit pickerRequested(my_); });
     connect(this, &FlexGrid::enterCell, this, &EntryGrid::enterEditableCell);
+    // Text that arrives without key events (an input method, a paste) reaches
+    // the cell too.
+    connect(editor_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (currentRow() >= 1 && layout_->isEditorColumn(currentColumn())) setText(currentRow(), currentColumn(), t);
+    });
     // A scroll would leave the editor over another cell.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &EntryGrid::hideEditor);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &EntryGrid::hideEditor);
@@ -48,6 +53,7 @@ EntryGrid::EntryGrid(GridKind kind, QWidget* parent)
 void EntryGrid::layOut(int rows) {
     hideEditor();
     layOutGrid(*this, *layout_, rows);
+    emit linesChanged();
 }
 
 int EntryGrid::appendLines(const std::vector<QStringList>& lines) {
@@ -107,8 +113,9 @@ void EntryGrid::placeEditor(int row, int col) {
 
 bool EntryGrid::acceptsCharacter(int col, const QString& typed) const {
     if (layout_->takesAnyText(col)) return true;
-    const QChar ch = typed.at(0);
-    return (ch >= u'0' && ch <= u'9') || ch == u'-' || ch == u'.' || ch == u'\b';
+    for (const QChar ch : typed)
+        if (!((ch >= u'0' && ch <= u'9') || ch == u'-' || ch == u'.' || ch == u'\b')) return false;
+    return true;
 }
 
 bool EntryGrid::eventFilter(QObject* watched, QEvent* event) {
@@ -132,10 +139,20 @@ bool EntryGrid::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
+    if (event->type() == QEvent::InputMethod) {
+        // A composed text (Chinese input) goes through the same filter as keys.
+        const auto* im = static_cast<QInputMethodEvent*>(event);
+        return !im->commitString().isEmpty() && !acceptsCharacter(col, im->commitString());
+    }
+    if (event->type() == QEvent::FocusIn) {
+        editor_->selectAll();
+        return false;
+    }
     if (event->type() == QEvent::KeyRelease) {
         if (row >= 1 && layout_->isEditorColumn(col)) {
             setText(row, col, editor_->text());
             deriveFigures();
+            emit linesChanged();
         }
         return false;
     }
@@ -205,7 +222,6 @@ void EntryGrid::deriveFigures() {
         if (const auto p = linePriceText(text(row, side->amount), text(row, side->quantity)))
             setText(row, side->price, *p);
     }
-    emit linesChanged();
 }
 
 bool EntryGrid::placeMaterial(const CatalogueMaterial& m, const std::optional<QString>& extra) {

@@ -7,6 +7,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -128,6 +130,23 @@ TEST_P(EntryGridTest, CodeWithRightFillsTheMaterialAndFiguresFollow) {
     ASSERT_TRUE(t.has_value());
     EXPECT_EQ(t->amount, Money::fromInt(20));
     EXPECT_EQ(t->text, QStringLiteral("贰拾元整      20.00"));
+}
+
+TEST_P(EntryGridTest, ComposedTextIsFilteredLikeTypedKeys) {
+    auto g = grid(GridKind::StockIn);
+    auto compose = [&](const QString& text) {
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QCoreApplication::sendEvent(g->editor(), &e);
+    };
+    g->setCurrent(1, 11);
+    compose(QStringLiteral("急用"));
+    EXPECT_EQ(g->text(1, 11), "急用");  // no key release follows, the cell still takes it
+    g->setCurrent(1, 8);
+    compose(QStringLiteral("五"));
+    EXPECT_EQ(g->editor()->text(), "");
+    compose(QStringLiteral("12"));
+    EXPECT_EQ(g->text(1, 8), "12");
 }
 
 TEST_P(EntryGridTest, LookUpsAndArrowsStopAtSevenRows) {

@@ -152,6 +152,45 @@ TEST(GridLayouts, EachLayoutMatchesItsTable) {
     }
 }
 
+// Where each entry window's editor opens, where its "…" button shows, which
+// columns take every character, which column the total sums and how many rows
+// its look-up and picker grow the grid to.
+TEST(GridLayouts, EditorColumnsOfEachWindow) {
+    struct Case {
+        GridKind kind;
+        std::vector<int> editor, picker, anyText;
+        int total, rowLimit;
+    };
+    const std::vector<int> voucher = {2, 3, 8, 9, 10, 11};
+    const Case cases[] = {
+        {GridKind::StockIn, voucher, {3}, {2, 11}, 10, 7},
+        {GridKind::Arrival, voucher, {3}, {2, 11}, 10, 7},
+        {GridKind::PurchaseReturn, voucher, {3}, {2, 11}, 10, 7},
+        {GridKind::StockOut, voucher, {3}, {2, 11}, 10, 7},
+        {GridKind::ReturnToStock, voucher, {3}, {2, 11}, 10, 7},
+        {GridKind::Transfer, voucher, {3}, {2, 11}, 10, 7},
+        {GridKind::Scrap, voucher, {3}, {2, 11}, 10, 7},
+        {GridKind::SpecAdjust, {2, 3, 8, 9, 10, 11, 12, 17, 18, 19, 20}, {3, 12}, {2, 11, 20}, 19, 7},
+        {GridKind::Stocktake, {10, 11, 12}, {}, {}, 11, 0},
+        {GridKind::OpeningBalance, {2, 3, 8, 9, 10, 11, 12, 13, 14}, {3}, {2}, 10, 7},
+        {GridKind::MonthPlan, {2, 3, 8, 9}, {3}, {2}, 9, 0},
+        {GridKind::ProjectPlan, {2, 3, 8, 9}, {3}, {2}, 9, 0},
+    };
+    for (const Case& c : cases) {
+        const GridLayout& l = gridLayout(c.kind);
+        SCOPED_TRACE(l.procedure.toStdString());
+        EXPECT_EQ(l.editorColumns, c.editor);
+        EXPECT_EQ(l.pickerColumns, c.picker);
+        EXPECT_EQ(l.totalColumn, c.total);
+        EXPECT_EQ(l.rowLimit, c.rowLimit);
+        for (int col = 0; col < l.cols(); ++col) {
+            const bool any = std::find(c.anyText.begin(), c.anyText.end(), col) != c.anyText.end();
+            if (!l.isEditorColumn(col)) continue;
+            EXPECT_EQ(l.takesAnyText(col), any || c.kind == GridKind::Stocktake) << col;
+        }
+    }
+}
+
 TEST(GridLayouts, LayingOutAgainEmptiesEveryCell) {
     for (GridKind kind : kAllGridKinds) {
         EntryGrid g(kind);
