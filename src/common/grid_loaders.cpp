@@ -23,6 +23,19 @@ QStringList materialCells(const QString& code, const CatalogueMaterial& m) {
     return {QString(), QString(), code, m.name, m.spec, m.unit, m.brand, m.origin};
 }
 
+// Reads every row through make(statement) and sums the rows' stored amounts
+// exactly; the total is rounded to cents once.
+template <class Row, class Make>
+VoucherTotal readRows(db::Statement& s, Money exchangeFactor, std::vector<Row>& rows, Make make) {
+    Money sum;
+    while (s.next()) {
+        Row row = make(s);
+        if (row.amount) sum += *row.amount;
+        rows.push_back(std::move(row));
+    }
+    return VoucherTotalText(sum, exchangeFactor);
+}
+
 }  // namespace
 
 StocktakeSheet loadStocktakeSheet(const db::Connection& accountSet, const QString& warehouseCode, Money exchangeFactor) {
@@ -34,14 +47,10 @@ StocktakeSheet loadStocktakeSheet(const db::Connection& accountSet, const QStrin
                     db::Statement::Mode::Streaming);
     s.exec({warehouseCode});
     StocktakeSheet sheet;
-    Money sum;
-    while (s.next()) {
-        const QString code = s.text(0);
-        StocktakeRow row{code, material(s, code, 3), figure(s, 1), figure(s, 2)};
-        if (row.amount) sum += *row.amount;
-        sheet.rows.push_back(std::move(row));
-    }
-    sheet.total = VoucherTotalText(sum, exchangeFactor);
+    sheet.total = readRows(s, exchangeFactor, sheet.rows, [](const db::Statement& r) {
+        const QString code = r.text(0);
+        return StocktakeRow{code, material(r, code, 3), figure(r, 1), figure(r, 2)};
+    });
     return sheet;
 }
 
@@ -70,14 +79,10 @@ ArrivalTakeOver loadArrivalLines(const db::Connection& accountSet, const QString
                                    "WHERE DHDM.BH = ? ORDER BY DHDM.WZBM, DHDM.ID"));
     s.exec({arrivalNumber});
     ArrivalTakeOver t;
-    Money sum;
-    while (s.next()) {
-        const QString code = s.text(0);
-        ArrivalLine line{code, material(s, code, 5), figure(s, 1), figure(s, 2), figure(s, 3), s.text(4)};
-        if (line.amount) sum += *line.amount;
-        t.lines.push_back(std::move(line));
-    }
-    t.total = VoucherTotalText(sum, exchangeFactor);
+    t.total = readRows(s, exchangeFactor, t.lines, [](const db::Statement& r) {
+        const QString code = r.text(0);
+        return ArrivalLine{code, material(r, code, 5), figure(r, 1), figure(r, 2), figure(r, 3), r.text(4)};
+    });
     return t;
 }
 

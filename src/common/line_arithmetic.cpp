@@ -59,22 +59,27 @@ std::optional<Money> linePrice(Money amount, Money quantity) {
     }
 }
 
+namespace {
+
+// f applied to the leading numbers of two cell texts, formatted.
+template <class F>
+std::optional<QString> fromCells(QStringView a, QStringView b, F f, QString (*format)(Money)) {
+    const auto x = leadingNumber(a);
+    const auto y = leadingNumber(b);
+    if (!x || !y) return std::nullopt;
+    const auto r = f(*x, *y);
+    if (!r) return std::nullopt;
+    return format(*r);
+}
+
+}  // namespace
+
 std::optional<QString> lineAmountText(QStringView quantity, QStringView price) {
-    const auto q = leadingNumber(quantity);
-    const auto p = leadingNumber(price);
-    if (!q || !p) return std::nullopt;
-    const auto a = lineAmount(*q, *p);
-    if (!a) return std::nullopt;
-    return formatAmount(*a);
+    return fromCells(quantity, price, lineAmount, formatAmount);
 }
 
 std::optional<QString> linePriceText(QStringView amount, QStringView quantity) {
-    const auto a = leadingNumber(amount);
-    const auto q = leadingNumber(quantity);
-    if (!a || !q) return std::nullopt;
-    const auto p = linePrice(*a, *q);
-    if (!p) return std::nullopt;
-    return formatPrice(*p);
+    return fromCells(amount, quantity, linePrice, formatPrice);
 }
 
 }  // namespace vurn::common
