@@ -307,6 +307,22 @@ TEST_P(LoginWindowTest, LogoutThroughTheMainWindowThenQuitKeepsTheSessionAndANew
     EXPECT_TRUE(ends.empty());
 }
 
+// The built-in password is a setting of any length: typed key by key, a
+// twelve-character one is taken whole and accepted.
+TEST_P(LoginWindowTest, ATwelveCharacterBuiltInPasswordIsTypedAndAccepted) {
+    ScopedEnv twelve(kSystemPasswordVariable, QByteArray("Twelve-Chars"));
+    addSet(1, QStringLiteral("工地"));
+    QPointer<FrmZT> w = ShowLoginWindow(program);
+    w->Text1->clear();
+    QTest::keyClicks(w->Text1, QStringLiteral("Twelve-Chars"));
+    EXPECT_EQ(w->Text1->text(), "Twelve-Chars");
+    QTest::mouseClick(w->ImageButton1(1), Qt::LeftButton);
+    test::flushDeletes();
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(program.mainWindow->isEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, LoginWindowTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
