@@ -1,5 +1,6 @@
 // Vurnmat: the main program. The splash window starts everything: the main
 // window, the first run or the login.
+#include "platform/chinese_texts.h"
 #include "start/FrmAA.h"
 #include "start/MDIFrmMAIN.h"
 #include "start/command_registry.h"
@@ -14,6 +15,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+    vurn::platform::installChineseTexts();
 
     vurn::start::Program program;
     program.endProgram = QCoreApplication::exit;

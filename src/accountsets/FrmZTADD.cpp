@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "platform/shortcut_build.h"
+#include "platform/text_boxes.h"
 
 #include <array>
 
@@ -99,13 +100,14 @@ void FrmZTADD::buildNameAndPasswordPage() {
     QLabel* nameLabel = label(MC, QStringLiteral("账套名称(&M)："), 240, 810, 1500);
     auto* name = TB1.add(1, new QLineEdit(MC));
     placeTwips(name, 1740, 780, 1935, 285);
+    platform::limitToColumn(name, db::DatabaseKind::Common, QStringLiteral("ZT"), QStringLiteral("MC"));
     nameLabel->setBuddy(name);
     label(MC, QStringLiteral("[不得为空]"), 3780, 810, 1800);
 
     QLabel* passwordLabel = label(MC, QStringLiteral("账套口令(&K)："), 240, 1230, 1500);
     auto* password = TB1.add(2, new QLineEdit(MC));
     placeTwips(password, 1740, 1200, 1935, 285);
-    password->setEchoMode(QLineEdit::Password);
+    platform::makePasswordBox(password);
     passwordLabel->setBuddy(password);
 
     Text1 = new QPlainTextEdit(MC);
@@ -125,6 +127,7 @@ void FrmZTADD::buildCurrencyPage() {
     CB1 = new QComboBox(BWB);
     CB1->setEditable(true);
     CB1->setInsertPolicy(QComboBox::NoInsert);
+    platform::limitToColumn(CB1, db::DatabaseKind::Common, QStringLiteral("ZT"), QStringLiteral("MON"));
     placeTwips(CB1, 1740, 360, 1935, 300);
     currencyLabel->setBuddy(CB1);
     connect(CB1, &QComboBox::currentTextChanged, this, &FrmZTADD::currencyChanged);
@@ -227,6 +230,13 @@ void FrmZTADD::showPage(WizardPage p) {
     BWB->setVisible(p == WizardPage::Currency);
     BM->setVisible(p == WizardPage::CodeLevels);
     KC->setVisible(p == WizardPage::StockRule);
+    // The bar marks the page that shows, also when a refusal moves there.
+    switch (p) {
+    case WizardPage::NameAndPassword: ActiveBar->markTool(kToolNameAndPassword); break;
+    case WizardPage::Currency: ActiveBar->markTool(kToolCurrency); break;
+    case WizardPage::CodeLevels: ActiveBar->markTool(kToolCodeLevels); break;
+    case WizardPage::StockRule: ActiveBar->markTool(kToolStockRule); break;
+    }
 }
 
 void FrmZTADD::toolClicked(const platform::ShortcutTool& tool) {

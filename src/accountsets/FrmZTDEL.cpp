@@ -4,6 +4,7 @@
 #include "accountsets/deletion.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::accountsets {
 
@@ -22,7 +23,7 @@ FrmZTDEL::FrmZTDEL(const Session& session, db::Databases& databases, const QStri
         placeTwips(Label1(i), 240, top + 30, 1455, 255);
         auto* e = Text1.add(i, new QLineEdit(this));
         placeTwips(e, 1695, top, i == 0 ? 3465 : 2055, 285);
-        if (i > 0) e->setEchoMode(QLineEdit::Password);
+        if (i > 0) platform::makePasswordBox(e);
     }
     Text1(0)->setReadOnly(true);
     Text1(0)->setText(entry);

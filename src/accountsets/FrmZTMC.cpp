@@ -3,6 +3,7 @@
 #include "accountsets/set_password.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::accountsets {
 namespace {
@@ -32,12 +33,13 @@ FrmZTMC::FrmZTMC(Session& session, db::Databases& databases, QWidget* parent)
     auto field = [this](int i, QWidget* frame, int left, int top, int width, bool secret) {
         auto* e = TB1.add(i, new QLineEdit(frame));
         placeTwips(e, left, top, width, 285);
-        if (secret) e->setEchoMode(QLineEdit::Password);
+        if (secret) platform::makePasswordBox(e);
         return e;
     };
     Label1.add(0, new QLabel(QStringLiteral("账套名称(&A)："), MC));
     placeTwips(Label1(0), 240, 330, 1560, 255);
     Label1(0)->setBuddy(field(0, MC, 240, 600, 4200, false));
+    platform::limitToColumn(TB1(0), db::DatabaseKind::Common, QStringLiteral("ZT"), QStringLiteral("MC"));
     Label1.add(1, new QLabel(QStringLiteral("账套口令(&B)："), MC));
     placeTwips(Label1(1), 240, 1170, 1560, 255);
     Label1(1)->setBuddy(field(1, MC, 1800, 1140, 2640, true));

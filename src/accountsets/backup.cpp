@@ -34,6 +34,14 @@ QString sqlErrorText(const QSqlError& e) {
     return t;
 }
 
+// The database's own words come after the program's.
+QString copyFailedText(const QString& source, const QSqlError& e) {
+    QString t = QStringLiteral("无法复制数据库文件：") + native(source);
+    const QString reason = sqlErrorText(e);
+    if (!reason.isEmpty()) t += QStringLiteral("（") + reason + QStringLiteral("）");
+    return t;
+}
+
 qint64 sqlErrorNumber(const QSqlError& e) {
     bool ok = false;
     const qint64 n = e.nativeErrorCode().toLongLong(&ok);
@@ -53,8 +61,12 @@ QString temporaryPath(const QString& finalPath) {
 void makePrivateEmptyFile(const QString& path, const QString& shownPath) {
     QFile::remove(path);  // left by an earlier run that failed
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw Failure{qint64(f.error()), f.errorString() + QStringLiteral("：") + native(shownPath)};
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        const QString folder = QFileInfo(shownPath).absolutePath();
+        if (!QFileInfo(folder).isDir())
+            throw Failure{qint64(f.error()), QStringLiteral("备份文件夹不存在：") + native(folder)};
+        throw Failure{qint64(f.error()), QStringLiteral("无法建立备份文件：") + native(shownPath)};
+    }
     f.close();
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
@@ -63,7 +75,7 @@ void makePrivateEmptyFile(const QString& path, const QString& shownPath) {
 void moveIntoPlace(const QString& temporary, const QString& finalPath) {
     std::error_code ec;
     std::filesystem::rename(temporary.toStdString(), finalPath.toStdString(), ec);
-    if (ec) throw Failure{ec.value(), QString::fromLocal8Bit(ec.message()) + QStringLiteral("：") + native(finalPath)};
+    if (ec) throw Failure{ec.value(), QStringLiteral("无法保存备份文件：") + native(finalPath)};
 }
 
 // A consistent copy of an SQLite database while other connections use it.
@@ -78,17 +90,17 @@ void copySqlite(const QString& source, const QString& target) {
         // Read-only: a missing source is an error here, never a new empty file.
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
         if (!db.open()) {
-            failure = {sqlErrorNumber(db.lastError()), sqlErrorText(db.lastError()) + QStringLiteral("：") + native(source)};
+            failure = {sqlErrorNumber(db.lastError()), QStringLiteral("无法打开数据库文件：") + native(source)};
             failed = true;
         } else {
             QSqlQuery q(db);
             if (!q.prepare(QStringLiteral("VACUUM INTO ?"))) {
-                failure = {sqlErrorNumber(q.lastError()), sqlErrorText(q.lastError())};
+                failure = {sqlErrorNumber(q.lastError()), copyFailedText(source, q.lastError())};
                 failed = true;
             } else {
                 q.addBindValue(target);
                 if (!q.exec()) {
-                    failure = {sqlErrorNumber(q.lastError()), sqlErrorText(q.lastError())};
+                    failure = {sqlErrorNumber(q.lastError()), copyFailedText(source, q.lastError())};
                     failed = true;
                 }
             }
@@ -134,12 +146,15 @@ void dumpServerDatabase(const Session& s, const QString& logicalName, const QStr
     proc.setArguments(args);
     proc.setStandardInputFile(QProcess::nullDevice());
     proc.start();
-    if (!proc.waitForStarted(-1)) throw Failure{qint64(proc.error()), proc.errorString()};
+    if (!proc.waitForStarted(-1))
+        throw Failure{qint64(proc.error()), QStringLiteral("无法启动备份程序：") + native(proc.program())};
     proc.waitForFinished(-1);
+    // pg_dump's own words come after the program's.
     const QString err = QString::fromLocal8Bit(proc.readAllStandardError()).trimmed();
+    const QString reason = err.isEmpty() ? QString() : QStringLiteral("（") + err + QStringLiteral("）");
     if (proc.exitStatus() != QProcess::NormalExit)
-        throw Failure{qint64(proc.error()), err.isEmpty() ? proc.errorString() : err};
-    if (proc.exitCode() != 0) throw Failure{proc.exitCode(), err};
+        throw Failure{qint64(proc.error()), QStringLiteral("备份程序意外中止：") + name + reason};
+    if (proc.exitCode() != 0) throw Failure{proc.exitCode(), QStringLiteral("无法备份数据库：") + name + reason};
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ struct BackupResult {
 QString BackupErrorText(qint64 number, const QString& description);
 
 // Session::BackupPath, or the program folder's BACKUP when none is set.
-// The backup neither creates nor tests the folder.
+// The backup does not create the folder (the first run creates the default
+// one); a missing folder is named in the failure.
 QString BackupFolder(const Session& s);
 
 // The files a backup of the session's set writes on the given day, the

@@ -54,8 +54,10 @@ WizardCheck ValidateWizard(const db::Connection& common, const AccountSetParams&
     if (p.currency.trimmed().isEmpty()) return refuse(kEmptyCurrencyText, WizardPage::Currency, WizardField::Currency);
     if (p.exchangeFactor.trimmed().isEmpty())
         return refuse(kEmptyFactorText, WizardPage::Currency, WizardField::ExchangeFactor);
-    if (!ParseExchangeFactor(p.exchangeFactor))
-        return refuse(kFactorNotNumberText, WizardPage::Currency, WizardField::ExchangeFactor);
+    const std::optional<Money> factor = ParseExchangeFactor(p.exchangeFactor);
+    if (!factor) return refuse(kFactorNotNumberText, WizardPage::Currency, WizardField::ExchangeFactor);
+    if (factor->isZero() || factor->isNegative())
+        return refuse(kFactorNotPositiveText, WizardPage::Currency, WizardField::ExchangeFactor);
     // Once the first set has fixed the lengths, every later set takes them.
     const LevelLengths levels = FixedLevelLengths(common).value_or(p.levels);
     int sum = 0;

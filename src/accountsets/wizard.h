@@ -34,6 +34,9 @@ inline constexpr char kEmptyNameText[] = "对不起，账套名称不得为空�
 inline constexpr char kEmptyCurrencyText[] = "对不起，记账本位币不得为空，请输入或选择记账本位币！";
 inline constexpr char kEmptyFactorText[] = "对不起，兑换系数不得为空，请输入兑换系数！";
 inline constexpr char kFactorNotNumberText[] = "对不起，兑换系数要输入数字，请重新输入！";
+// Every amount of the set is converted with the factor: zero or less would
+// wipe out or turn over every printed amount.
+inline constexpr char kFactorNotPositiveText[] = "对不起，兑换系数必须大于零，请重新输入！";
 inline constexpr char kCodeTooLongText[] = "对不起，本系统的物资编码最大支持30位，请重新进行选择！";
 
 // What the wizard's fields hold when the set is created.

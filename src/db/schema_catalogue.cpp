@@ -32,6 +32,16 @@ Cols moneys(std::initializer_list<const char*> names) { return of(ColumnType::Mo
 Cols flags(std::initializer_list<const char*> names) { return of(ColumnType::Flag, names); }
 Cols integers(std::initializer_list<const char*> names) { return of(ColumnType::Int, names); }
 
+// Widths of the texts that the print and report tables receive: names of
+// suppliers, units, warehouses and payment kinds; a material's name,
+// specification, units, brand and origin; a voucher's total in words and
+// figures; a remark.
+constexpr int kNameWidth = 100;
+constexpr int kMaterialTextWidth = 200;
+constexpr int kTotalWidth = 100;
+constexpr int kRemarkWidth = 200;
+Cols materialTexts(std::initializer_list<const char*> names) { return texts(names, kMaterialTextWidth); }
+
 // Report figures come in groups: a prefix P gives PSL, PDJ, PJE.
 Cols figureGroups(std::initializer_list<const char*> prefixes) {
     Cols cols;
@@ -157,77 +167,98 @@ const std::vector<TableDef>& commonTables() {
 
         gys(),
 
-        // Report tables: dates, years and months are kept as text here.
-        privateTable("BB_JXC", {texts({"BM", "MC", "GG", "JZDW"}),
+        // Report tables: dates, years and months are kept as text here. A name,
+        // specification or unit is as wide as the master column it comes from
+        // (kNameWidth, kMaterialTextWidth), so nothing prints cut off.
+        privateTable("BB_JXC", {text("BM", 50), materialTexts({"MC", "GG", "JZDW"}),
                                 figureGroups({"S", "R", "O", "J", "LR", "LO", "RC", "RD", "RJ", "RZ", "LC", "LD",
                                               "LX", "LQ"}),
                                 moneys({"PYSL", "PYJE", "PKSL", "PKJE"}), figureGroups({""})}),
 
         privateTable("BB_LS", {id(), texts({"RQ", "BH", "ZL"}), figureGroups({"R", "L", "J"}), text("LB", 50)}),
 
-        privateTable("BB_RKGYS", {texts({"GYSBH", "MC", "JC", "RQ", "WZBM", "WZMC", "GG", "JZDW", "PP", "CD"}),
-                                  moneys({"SL", "DJ", "JE"}), texts({"ZN", "ZY", "ZL", "HTH", "FPH", "BH", "CK"})}),
+        privateTable("BB_RKGYS", {text("GYSBH", 50), text("MC", kNameWidth), texts({"JC", "RQ", "WZBM"}),
+                                  materialTexts({"WZMC", "GG", "JZDW", "PP", "CD"}), moneys({"SL", "DJ", "JE"}),
+                                  texts({"ZN", "ZY", "ZL", "HTH", "FPH", "BH"}), text("CK", kNameWidth)}),
 
-        privateTable("BB_FKHZ", {texts({"LB", "BH", "MC", "JC"}), moneys({"CJE", "RJE", "LJE", "JJE"})}),
+        privateTable("BB_FKHZ", {texts({"LB", "BH"}), text("MC", kNameWidth), text("JC", 50),
+                                 moneys({"CJE", "RJE", "LJE", "JJE"})}),
 
-        privateTable("BB_FKMX", {texts({"LB", "BH", "MC", "JC", "DJH", "RQ", "FK"}), money("JE"),
-                                 texts({"ZN", "ZY", "ZL"})}),
+        privateTable("BB_FKMX", {texts({"LB", "BH"}), text("MC", kNameWidth), texts({"JC", "DJH", "RQ"}),
+                                 text("FK", kNameWidth), money("JE"), texts({"ZN", "ZY", "ZL"})}),
 
-        privateTable("BB_FKLS", {id(), texts({"RQ", "BH", "ZL"}), moneys({"RJE", "LJE", "JJE"}), texts({"FK", "LB"})}),
+        privateTable("BB_FKLS", {id(), texts({"RQ", "BH", "ZL"}), moneys({"RJE", "LJE", "JJE"}), text("FK", kNameWidth),
+                                 text("LB", 50)}),
 
-        privateTable("BB_DHRK", {texts({"LB", "BH", "MC", "GG", "JZDW"}),
+        privateTable("BB_DHRK", {texts({"LB", "BH"}), materialTexts({"MC", "GG", "JZDW"}),
                                  moneys({"DSL", "DDJ", "DJE", "RSL", "RDJ", "RJE", "JSL", "JJE"})}),
 
-        privateTable("BB_JHHZ", {texts({"BH", "MC", "GG", "DW"}), numberedMoneys("SL", 0, 12)}),
+        privateTable("BB_JHHZ", {text("BH", 50), materialTexts({"MC", "GG", "DW"}), numberedMoneys("SL", 0, 12)}),
 
-        privateTable("BB_CRKLJ", {texts({"BH", "MC", "GG", "DW"}), moneys({"SL", "DJ", "JE"})}),
+        privateTable("BB_CRKLJ", {text("BH", 50), materialTexts({"MC", "GG", "DW"}), moneys({"SL", "DJ", "JE"})}),
 
-        privateTable("BB_JHSJ", {texts({"BH", "MC", "GG", "DW"}),
+        privateTable("BB_JHSJ", {text("BH", 50), materialTexts({"MC", "GG", "DW"}),
                                  moneys({"JSL", "JDJ", "JJE", "SSL", "SDJ", "SJE", "CSL", "CJE"})}),
 
-        privateTable("BB_JXCLLDW", {texts({"BH", "MC", "GG", "DW"}), moneys({"CSL", "CJE", "RSL", "RJE", "JSL", "JJE"}),
+        privateTable("BB_JXCLLDW", {text("BH", 50), materialTexts({"MC", "GG", "DW"}),
+                                    moneys({"CSL", "CJE", "RSL", "RJE", "JSL", "JJE"}),
                                     moneys({"LSL1", "LJE1", "LSL2", "LJE2", "LSL3", "LJE3", "LSL4", "LJE4", "LSL5",
                                             "LJE5"})}),
 
         // J0 really is the last column.
-        privateTable("BB_CLHY", {texts({"BH", "MC"}), numberedMoneys("J", 1, 14), money("J0")}),
+        privateTable("BB_CLHY", {text("BH", 50), text("MC", kMaterialTextWidth), numberedMoneys("J", 1, 14),
+                                 money("J0")}),
 
-        privateTable("BB_KCBBL", {id(), texts({"BH", "MC", "GG", "DW"}), moneys({"SL", "DJ", "JE"}), integer("LN"),
-                                  text("LB", 50)}),
+        privateTable("BB_KCBBL", {id(), text("BH", 50), materialTexts({"MC", "GG", "DW"}), moneys({"SL", "DJ", "JE"}),
+                                  integer("LN"), text("LB", 50)}),
 
-        privateTable("BB_KCBBR", {id(), texts({"BH", "MC", "GG", "DW"}), moneys({"SL", "DJ", "JE"}), integer("RN"),
-                                  text("LB", 50)}),
+        privateTable("BB_KCBBR", {id(), text("BH", 50), materialTexts({"MC", "GG", "DW"}), moneys({"SL", "DJ", "JE"}),
+                                  integer("RN"), text("LB", 50)}),
 
         // RN is text here although LN and BB_KCBBR.RN are numbers.
-        privateTable("BB_KCBB", {id(), integer("LN"), texts({"LBH", "LMC", "LGG", "LDW"}), moneys({"LSL", "LDJ", "LJE"}),
-                                 text("RN", 50), texts({"RBH", "RMC", "RGG", "RDW"}), moneys({"RSL", "RDJ", "RJE"})}),
+        privateTable("BB_KCBB", {id(), integer("LN"), text("LBH", 50), materialTexts({"LMC", "LGG", "LDW"}),
+                                 moneys({"LSL", "LDJ", "LJE"}), text("RN", 50), text("RBH", 50),
+                                 materialTexts({"RMC", "RGG", "RDW"}), moneys({"RSL", "RDJ", "RJE"})}),
 
-        // Print tables.
-        privateTable("DY_WZLB", {texts({"WZBM", "WZMC", "WZGG", "DW", "JZDW", "PP", "CD"}), moneys({"DJ", "XS"})}),
+        // Print tables, their texts as wide as the report tables' above; a
+        // voucher total takes kTotalWidth, a remark kRemarkWidth.
+        // WZMC: the name indented by up to three blanks for its level.
+        privateTable("DY_WZLB", {text("WZBM", 50), text("WZMC", kMaterialTextWidth + 3),
+                                 materialTexts({"WZGG", "DW", "JZDW", "PP", "CD"}), moneys({"DJ", "XS"})}),
 
-        privateTable("DY_GYS", {texts({"BH", "MC", "JC", "DZ", "DH", "LXR", "MO", "EMAIL", "UIL"}),
-                                texts({"GWZBM", "GMC", "GGG", "GDW"}), moneys({"GDJ", "GSL"}),
-                                texts({"SWZBM", "SMC", "SGG", "SDW"}), moneys({"SDJ", "SSL"})}),
+        // An address or telephone of a unit is wider than a supplier's.
+        privateTable("DY_GYS", {text("BH", 50), text("MC", kNameWidth), text("JC", 50), text("DZ", 200),
+                                text("DH", 100), texts({"LXR", "MO", "EMAIL", "UIL"}), text("GWZBM", 50),
+                                materialTexts({"GMC", "GGG", "GDW"}), moneys({"GDJ", "GSL"}), text("SWZBM", 50),
+                                materialTexts({"SMC", "SGG", "SDW"}), moneys({"SDJ", "SSL"})}),
 
-        privateTable("DY_JHT", {text("BH", 50), date("RQ"), texts({"ZD", "SH", "DJE", "ZN", "ZY"})}),
+        privateTable("DY_JHT", {text("BH", 50), date("RQ"), texts({"ZD", "SH"}), text("DJE", kTotalWidth),
+                                texts({"ZN", "ZY"})}),
 
         privateTable("DY_JHM", {texts({"BH", "WBH"}), moneys({"SL", "JE"})}),
 
         privateTable("DY_BEIM", {texts({"BH", "WZBM"}), moneys({"SL", "DJ", "JE", "RSL", "RJE", "LSL", "LJE"})}),
 
-        privateTable("DY_BEIT", {text("BH", 50), date("RQ"), texts({"ZD", "SH", "DJE", "ZN", "ZY", "MC"})}),
+        // MC: the warehouse's name.
+        privateTable("DY_BEIT", {text("BH", 50), date("RQ"), texts({"ZD", "SH"}), text("DJE", kTotalWidth),
+                                 texts({"ZN", "ZY"}), text("MC", kNameWidth)}),
 
-        privateTable("DY_DJM", {texts({"BH", "WZBM"}), moneys({"SL", "DJ", "JE"}), text("BEI", 50)}),
+        privateTable("DY_DJM", {texts({"BH", "WZBM"}), moneys({"SL", "DJ", "JE"}), text("BEI", kRemarkWidth)}),
 
-        privateTable("DY_DJT", {texts({"BH", "SBH"}), date("RQ"),
-                                texts({"ZD", "SH", "DJE", "ZL", "GLMC", "CMC", "HTH", "FPH"})}),
+        // GLMC holds a supplier's, unit's or warehouse's name, or a scrap
+        // voucher's remark.
+        privateTable("DY_DJT", {texts({"BH", "SBH"}), date("RQ"), texts({"ZD", "SH"}), text("DJE", kTotalWidth),
+                                text("ZL", 50), text("GLMC", kRemarkWidth), text("CMC", kNameWidth),
+                                texts({"HTH", "FPH"})}),
 
-        privateTable("DY_PD", {texts({"WZBM", "MC", "GG", "DW", "CMC"}), moneys({"SL", "JE"}),
-                               texts({"BEI", "ZD", "SH", "ZN", "ZY", "ZL"}), date("RQ")}),
+        privateTable("DY_PD", {text("WZBM", 50), materialTexts({"MC", "GG", "DW"}), text("CMC", kNameWidth),
+                               moneys({"SL", "JE"}), text("BEI", kRemarkWidth), texts({"ZD", "SH", "ZN", "ZY", "ZL"}),
+                               date("RQ")}),
 
-        privateTable("DY_TJCX", {texts({"BH", "SBH"}), date("RQ"), texts({"WZBM", "WZMC", "GG", "DW", "PP", "CD"}),
-                                 moneys({"SL", "DJ", "JE"}),
-                                 texts({"BEI", "CMC", "GYS", "LLDW", "HTH", "FPH", "LH", "DH", "ZN", "ZY", "ZL"})}),
+        privateTable("DY_TJCX", {texts({"BH", "SBH"}), date("RQ"), text("WZBM", 50),
+                                 materialTexts({"WZMC", "GG", "DW", "PP", "CD"}), moneys({"SL", "DJ", "JE"}),
+                                 text("BEI", kRemarkWidth), texts({"CMC", "GYS", "LLDW"}, kNameWidth),
+                                 texts({"HTH", "FPH", "LH", "DH", "ZN", "ZY", "ZL"})}),
 
         // Filled only to print the log: private like the print tables above, so
         // two workstations printing the log never mix their rows.

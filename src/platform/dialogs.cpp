@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/chinese_texts.h"
+
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -10,7 +12,10 @@ namespace {
 
 class RealDialogs final : public Dialogs {
 public:
+    // Each dialog makes sure Qt's own texts (the standard buttons, the file
+    // and colour dialogs) are Chinese, even in a program that did not ask.
     Answer message(QWidget* parent, const QString& text, Icon icon, Buttons buttons, const QString& title) override {
+        installChineseTexts();
         QMessageBox box(parent);
         box.setWindowTitle(title.isEmpty() ? programTitle() : title);
         box.setText(QString(text).replace(u'\r', u'\n'));
@@ -36,12 +41,20 @@ public:
         default: return Answer::Ok;
         }
     }
-    int showModal(QDialog* dialog) override { return dialog->exec(); }
-    QColor chooseColor(QWidget* parent, const QColor& initial) override { return QColorDialog::getColor(initial, parent); }
+    int showModal(QDialog* dialog) override {
+        installChineseTexts();
+        return dialog->exec();
+    }
+    QColor chooseColor(QWidget* parent, const QColor& initial) override {
+        installChineseTexts();
+        return QColorDialog::getColor(initial, parent);
+    }
     QString chooseExistingFolder(QWidget* parent, const QString& caption, const QString& start) override {
+        installChineseTexts();
         return QFileDialog::getExistingDirectory(parent, caption, start);
     }
     QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter) override {
+        installChineseTexts();
         return QFileDialog::getSaveFileName(parent, caption, start, filter);
     }
 };

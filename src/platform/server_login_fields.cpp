@@ -1,6 +1,7 @@
 #include "platform/server_login_fields.h"
 
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::platform {
 
@@ -28,8 +29,7 @@ void buildServerLoginFields(QWidget* window, ControlArray<QLabel>& Label1, Contr
     label(0, QStringLiteral("IP地址/名称(&I)"), 210, 233)->setBuddy(box(0, 1500, 210));
     label(1, QStringLiteral("数据库用户名(&N)"), 120, 533)->setBuddy(box(2, 1500, 510));
     label(2, QStringLiteral("数据库口令(&P)"), 300, 833)->setBuddy(box(3, 1500, 810));
-    TB1(3)->setEchoMode(QLineEdit::Password);
-    TB1(3)->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
+    makePasswordBox(TB1(3));
     TB1.add(1, new QLineEdit(databaseName, window))->hide();
 }
 

@@ -99,8 +99,35 @@ QToolButton* ShortcutBar::toolButton(const QString& caption) const {
     return nullptr;
 }
 
+void ShortcutBar::markTool(const QString& caption) {
+    marked_ = caption;
+    QToolButton* mark = toolButton(caption);
+    for (QToolButton* b : buttons_) b->setChecked(b == mark);
+}
+
+void ShortcutBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitTools();
+}
+
+void ShortcutBar::fitTools() {
+    if (!area_ || !area_->widget() || buttons_.isEmpty() || height() <= 0) return;
+    int others = 0;
+    for (int i = 0; i < layout_->count(); ++i) {
+        QLayoutItem* item = layout_->itemAt(i);
+        if (item->widget() != area_) others += item->sizeHint().height();
+    }
+    const int room = height() - others;
+    for (int size = 32; size >= 16; size -= 2) {
+        for (QToolButton* b : buttons_) b->setIconSize(QSize(size, size));
+        area_->widget()->adjustSize();
+        if (area_->widget()->sizeHint().height() <= room) break;
+    }
+}
+
 void ShortcutBar::clearView() {
     buttons_.clear();
+    area_ = nullptr;
     while (QLayoutItem* item = layout_->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             // Later, not now: the click that led here may come from this widget.
@@ -147,28 +174,38 @@ void ShortcutBar::refresh() {
                 if (band->childText().isValid()) pal.setColor(QPalette::ButtonText, band->childText());
                 column->setPalette(pal);
             }
+            // Tight enough that the windows' bars show all their tools at the
+            // windows' sizes without scrolling.
             auto* tools = new QVBoxLayout(column);
-            tools->setContentsMargins(4, 8, 4, 8);
-            tools->setSpacing(10);
+            tools->setContentsMargins(4, 4, 4, 4);
+            tools->setSpacing(2);
             for (ShortcutTool* t : child->tools()) {
                 auto* button = new QToolButton(column);
+                button->setObjectName(QStringLiteral("shortcutTool"));
                 button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
                 button->setAutoRaise(true);
+                button->setCheckable(true);
+                button->setChecked(!marked_.isEmpty() && t->caption == marked_);
                 button->setIconSize(QSize(32, 32));
                 button->setIcon(t->picture);
                 button->setText(t->caption);
                 button->setToolTip(t->caption);
                 button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-                connect(button, &QToolButton::clicked, this, [this, t] { emit toolClicked(*t); });
+                connect(button, &QToolButton::clicked, this, [this, t] {
+                    markTool(t->caption);
+                    emit toolClicked(*t);
+                });
                 tools->addWidget(button);
                 buttons_.append(button);
             }
             tools->addStretch(1);
             area->setWidget(column);
             layout_->addWidget(area, 1);
+            area_ = area;
         }
     }
     if (bands_.empty()) layout_->addStretch(1);
+    fitTools();
 }
 
 }  // namespace vurn::platform

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -113,6 +114,11 @@ public:
     // The button of the first shown tool with that caption, or nullptr.
     QToolButton* toolButton(const QString& caption) const;
 
+    // Marks the tool of that caption as the one whose page shows (a click
+    // on a tool marks it too); an unknown caption marks none.
+    void markTool(const QString& caption);
+    const QString& markedTool() const { return marked_; }
+
     // Redraws the bar from its bands and tools (the bands call it when they
     // change; call it after changing a tool's caption or picture).
     void refresh();
@@ -135,13 +141,21 @@ public:
 signals:
     void toolClicked(const vurn::platform::ShortcutTool& tool);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void clearView();
+    // Sets the pictures as large as they can be (32 pixels at most) with
+    // every tool of the current child band in sight.
+    void fitTools();
 
     std::vector<std::unique_ptr<ShortcutTool>> tools_;
     std::vector<std::unique_ptr<ShortcutBand>> bands_;
     QVBoxLayout* layout_;
     QList<QToolButton*> buttons_;
+    QScrollArea* area_ = nullptr;
+    QString marked_;
     int frozen_ = 0;
 };
 

@@ -287,6 +287,7 @@ void FrmAADH::toolClicked(const QString& caption) {
     const qsizetype shown = pageCaptions().indexOf(caption);
     if (shown < 0) return;
     for (int i = 0; i < 5; ++i) page(i)->setVisible(i == shown);
+    ActiveBar->markTool(caption);
 }
 
 QGroupBox* FrmAADH::visiblePage() const {

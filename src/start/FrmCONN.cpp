@@ -6,6 +6,7 @@
 #include "platform/geometry.h"
 #include "platform/server_login_fields.h"
 #include "platform/skins.h"
+#include "platform/text_boxes.h"
 #include "start/data_source.h"
 #include "start/login.h"
 #include "start/server_connection.h"
@@ -23,6 +24,9 @@ FrmCONN::FrmCONN(Program& program, QWidget* parent) : platform::WorkingWindow(pa
     setFixedTwipsSize(4455, 2475);
 
     platform::buildServerLoginFields(this, Label1, TB1, db::CommonDatabaseName());
+    // The server and the login are kept in DBINI (the password is not).
+    platform::limitToColumn(TB1(0), db::DatabaseKind::System, QStringLiteral("DBINI"), QStringLiteral("SERVER"));
+    platform::limitToColumn(TB1(2), db::DatabaseKind::System, QStringLiteral("DBINI"), QStringLiteral("UID"));
 
     Picture1 = new QLabel(this);
     Picture1->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32));

@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 #include "start/MDIFrmMAIN.h"
 #include "start/command_registry.h"
 #include "start/login.h"
@@ -31,7 +32,7 @@ FrmZT::FrmZT(Program& program, QWidget* parent) : platform::WorkingWindow(parent
     };
     label(0, QStringLiteral("操作员(&C)："), 270)->setBuddy(list(0, 270));
     Text1 = new QLineEdit(this);
-    Text1->setEchoMode(QLineEdit::Password);
+    platform::makePasswordBox(Text1);
     Text1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
     // No eight-character limit: the built-in password is a setting of any
     // length, and a stored password that cannot be typed locks its operator out.

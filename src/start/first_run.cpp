@@ -3,6 +3,8 @@
 #include "db/databases.h"
 #include "start/data_source.h"
 
+#include <QDir>
+
 #include <stdexcept>
 
 namespace vurn::start {
@@ -25,6 +27,10 @@ void WriteFirstRun(Session& s, DatabaseMode mode) {
     c.exec(QStringLiteral("DELETE FROM DBSQL"));
     c.exec(QStringLiteral("INSERT INTO DBSQL(ASQL) VALUES(?)"), {Flag{server}});
     tx.commit();
+
+    // The default backup folder, so that the first backup finds it. A folder
+    // that cannot be made is reported by the backup that needs it.
+    QDir().mkpath(backup);
 
     s.BackupPath = backup;
     s.ShowZeroRows = false;

@@ -1,5 +1,6 @@
 #include "start/operation_log.h"
 
+#include "db/column_width.h"
 #include "db/dialect.h"
 
 #include <QStringList>
@@ -11,7 +12,12 @@ using db::Statement;
 using db::Value;
 
 namespace {
-QString nonNull(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
+// Held to the column's width: PostgreSQL would refuse a longer text (and with
+// it the command being logged) where SQLite keeps it.
+QString logText(const char* column, const QString& t) {
+    return db::fitTextColumn(db::DatabaseKind::AccountSet, QStringLiteral("DLOGO"), QLatin1String(column),
+                             t.isNull() ? QStringLiteral("") : t);
+}
 }  // namespace
 
 void WriteOperationLog(Connection& accountSet, const QString& operatorName, const QString& action) {
@@ -21,7 +27,7 @@ void WriteOperationLog(Connection& accountSet, const QString& operatorName, cons
     const qint64 count = accountSet.scalar(QStringLiteral("SELECT COUNT(*) FROM DLOGO")).toLongLong();
     if (count > kOperationLogLimit) accountSet.exec(QStringLiteral("DELETE FROM DLOGO"));
     accountSet.exec(QStringLiteral("INSERT INTO DLOGO(RQ, CZY, MC) VALUES(?, ?, ?)"),
-                    {QDate::currentDate(), nonNull(operatorName), nonNull(action)});
+                    {QDate::currentDate(), logText("CZY", operatorName), logText("MC", action)});
     tx.commit();
 }
 

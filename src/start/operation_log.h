@@ -18,7 +18,7 @@ constexpr int kOperationLogLimit = 100;
 
 // Appends one row (today's date, operator, action); the count, the emptying
 // and the insert are one transaction. An empty operator is written as an
-// empty text. Throws db::DbError (the account-set database not open, say).
+// empty text; an operator or action longer than its column is cut to it. Throws db::DbError (the account-set database not open, say).
 void WriteOperationLog(db::Connection& accountSet, const QString& operatorName, const QString& action);
 // The same for the session's operator on its account-set database.
 void WriteOperationLog(const Session& s, db::Databases& d, const QString& action);

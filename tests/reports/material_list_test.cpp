@@ -172,12 +172,12 @@ TEST_P(MaterialListTest, MissingTemplateShowsItsMessage) {
     EXPECT_TRUE(dialogs_.modalShown().isEmpty());
 }
 
-TEST_P(MaterialListTest, LongNamesAreCutToThePrintColumn) {
+TEST_P(MaterialListTest, LongNamesPrintWhole) {
     row(QStringLiteral("01"), QString(200, QChar(u'长')), 3, true);
     QTemporaryDir dir;
     EXPECT_TRUE(PreviewMaterialList(nullptr, dbs_, {}, Destination::Pdf, dir.filePath(QStringLiteral("x.pdf"))));
     EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.lastText().toStdString();
-    EXPECT_EQ(printed(), QStringList{QStringLiteral("01|  ") + QString(48, QChar(u'长'))});
+    EXPECT_EQ(printed(), QStringList{QStringLiteral("01|  ") + QString(200, QChar(u'长'))});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MaterialListTest, ::testing::ValuesIn(test::engines()),

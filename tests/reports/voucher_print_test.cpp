@@ -226,14 +226,15 @@ TEST_P(VoucherPrintTest, LongTextsAreCutToThePrintColumns) {
     const QString remark = QString(200, QChar(u'备'));
     save(VoucherKind::StockIn, QStringLiteral("C1"), {{"0101", "1", "1", remark}});
     VoucherPrintRequest r = request(VoucherKind::StockIn, QStringLiteral("C1"));
-    r.head.partyName = QString(100, QChar(u'名'));
+    r.head.partyName = QString(250, QChar(u'名'));  // longer than any name: cut to the column
     r.head.totalText = QStringLiteral("负   ") + QString(60, QChar(u'玖'));
     const Document doc = preview(r);
     EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.lastText().toStdString();
-    EXPECT_EQ(dbs_.CommonDatabase.scalar(QStringLiteral("SELECT GLMC FROM DY_DJT")).toString(), QString(50, QChar(u'名')));
-    EXPECT_EQ(dbs_.CommonDatabase.scalar(QStringLiteral("SELECT BEI FROM DY_DJM")).toString(), QString(50, QChar(u'备')));
+    EXPECT_EQ(dbs_.CommonDatabase.scalar(QStringLiteral("SELECT GLMC FROM DY_DJT")).toString(), QString(200, QChar(u'名')));
+    // A remark fits its print column whole.
+    EXPECT_EQ(dbs_.CommonDatabase.scalar(QStringLiteral("SELECT BEI FROM DY_DJM")).toString(), remark);
     ASSERT_EQ(doc.pageCount(), 1);
-    EXPECT_EQ(doc.pages[0].cell(0, QStringLiteral("BEI")), QString(50, QChar(u'备')));
+    EXPECT_EQ(doc.pages[0].cell(0, QStringLiteral("BEI")).remove(u'\n'), remark);
 }
 
 TEST_P(VoucherPrintTest, ManyLinesBreakOverPagesWithTheHeadOnEach) {

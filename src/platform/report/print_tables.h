@@ -1,8 +1,9 @@
 #pragma once
-// Values written into the print and report tables. Their text columns are
-// narrower than the columns the values come from (names and remarks hold up
-// to 200 characters, a print column 50), and PostgreSQL refuses a longer
-// value where SQLite keeps it: every filler cuts its texts to the column.
+// Values written into the print and report tables. Their text columns are as
+// wide as the columns the values come from (a total 100, a remark 200, a name
+// as wide as its master column), so a stored text prints whole; a text from
+// elsewhere that is longer is cut to the column, since PostgreSQL refuses a
+// longer value where SQLite keeps it.
 
 #include <QString>
 

@@ -36,6 +36,51 @@ double estimateWidth(const QString& text, double pt) {
 
 QString columnText(const Column& c, const FieldValue& v) { return v.format(c.format, c.blankZero); }
 
+// The renderer sets a text that is too wide smaller, down to this share of
+// its size; beyond that it would have to cut it.
+constexpr double kSmallestScale = 0.7;
+// A text broken into lines is set at this share of its size, its lines this
+// far apart (of that size).
+constexpr double kWrappedScale = 0.8;
+constexpr double kLineSpacing = 1.35;
+
+// A text placed in a cell: its lines and its size.
+struct FittedText {
+    QString text;
+    double pt = 0;
+    int lines() const { return int(text.count(u'\n')) + 1; }
+    // The height it needs, or the band's own when that is more.
+    double height(double bandHeight) const {
+        if (lines() == 1) return bandHeight;
+        return std::max(bandHeight, lines() * pt * kMmPerPt * kLineSpacing + 2 * kCellPadding);
+    }
+};
+
+// A text the renderer could not fit even at its smallest size is set smaller
+// and broken into lines (by the estimated widths), so that a long remark or
+// name prints whole and its row grows instead; any other text stays as it is.
+FittedText fitText(const QString& text, double width, double pt) {
+    if (width <= 0 || text.contains(u'\n') || estimateWidth(text, pt) * kSmallestScale <= width) return {text, pt};
+    const double small = pt * kWrappedScale;
+    QStringList lines;
+    QString line;
+    double used = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QString ch(text.at(i));
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size()) ch += text.at(++i);
+        const double w = estimateWidth(ch, small);
+        if (!line.isEmpty() && used + w > width) {
+            lines << line;
+            line.clear();
+            used = 0;
+        }
+        line += ch;
+        used += w;
+    }
+    lines << line;
+    return {lines.join(u'\n'), small};
+}
+
 // Sums of every field the table shows, for one group or the whole report.
 struct Sums {
     QHash<QString, Money> byField;
@@ -194,7 +239,14 @@ private:
         y_ += kHeaderGap;
     }
 
-    void fieldRow(Role role, const HeadRow& row) {
+    // A row of labelled fields: their widths, their texts (broken into lines
+    // where they would not fit) and the row's height.
+    struct FieldRowLayout {
+        std::vector<double> widths;
+        std::vector<FittedText> texts;
+        double height = 0;
+    };
+    FieldRowLayout layoutFieldRow(const HeadRow& row) const {
         double fixed = 0;
         int shared = 0;
         for (const HeadField& f : row) {
@@ -202,15 +254,27 @@ private:
             else ++shared;
         }
         const double share = shared ? std::max(0.0, tableWidth_ - fixed) / shared : 0;
-        double x = x0_;
+        const double pt = t_.fontSize + 0.5;
+        FieldRowLayout l;
+        l.height = t_.headRowHeight;
         for (const HeadField& f : row) {
-            const double w = f.width > 0 ? f.width : share;
             QString s = expand(f.text);
             if (!f.label.isEmpty()) s = expand(f.label) + u'：' + s;
-            text(role, QRectF(x, y_, w, t_.headRowHeight), s, t_.fontSize + 0.5, f.bold, f.align);
-            x += w;
+            l.widths.push_back(f.width > 0 ? f.width : share);
+            l.texts.push_back(fitText(s, l.widths.back(), pt));
+            l.height = std::max(l.height, l.texts.back().height(t_.headRowHeight));
         }
-        y_ += t_.headRowHeight;
+        return l;
+    }
+
+    void fieldRow(Role role, const HeadRow& row) {
+        const FieldRowLayout l = layoutFieldRow(row);
+        double x = x0_;
+        for (size_t i = 0; i < row.size(); ++i) {
+            text(role, QRectF(x, y_, l.widths[i], l.height), l.texts[i].text, l.texts[i].pt, row[i].bold, row[i].align);
+            x += l.widths[i];
+        }
+        y_ += l.height;
     }
 
     void headingCell(double x, double y, double w, double h, const QString& caption) {
@@ -253,17 +317,24 @@ private:
     }
 
     void dataRow(int index, const Record* r) {
-        room(t_.rowHeight);
+        std::vector<FittedText> values(t_.columns.size(), FittedText{QString(), t_.fontSize});
+        double height = t_.rowHeight;
+        for (size_t c = 0; c < t_.columns.size() && r; ++c) {
+            const Column& col = t_.columns[c];
+            const QString value =
+                col.field == QLatin1String("_ROW") ? QString::number(index + 1) : columnText(col, r->value(col.field));
+            values[c] = fitText(value, colW_[c] - 2 * kCellPadding, t_.fontSize);
+            height = std::max(height, values[c].height(t_.rowHeight));
+        }
+        room(height);
         for (size_t c = 0; c < t_.columns.size(); ++c) {
             const Column& col = t_.columns[c];
-            const QRectF cell(colX_[c], y_, colW_[c], t_.rowHeight);
+            const QRectF cell(colX_[c], y_, colW_[c], height);
             box(cell);
-            QString value;
-            if (r) value = col.field == QLatin1String("_ROW") ? QString::number(index + 1) : columnText(col, r->value(col.field));
-            text(Role::Cell, cell.adjusted(kCellPadding, 0, -kCellPadding, 0), value, t_.fontSize, false, col.align,
-                 col.field, index);
+            text(Role::Cell, cell.adjusted(kCellPadding, 0, -kCellPadding, 0), values[c].text, values[c].pt, false,
+                 col.align, col.field, index);
         }
-        y_ += t_.rowHeight;
+        y_ += height;
     }
 
     void groupHeader(size_t g, const Record& first) {
@@ -308,7 +379,8 @@ private:
 
     void footer() {
         if (t_.footer.empty()) return;
-        const double h = kHeaderGap + t_.headRowHeight * double(t_.footer.size());
+        double h = kHeaderGap;
+        for (const HeadRow& row : t_.footer) h += layoutFieldRow(row).height;
         room(h, false);
         y_ += kHeaderGap;
         for (const HeadRow& row : t_.footer) fieldRow(Role::Footer, row);

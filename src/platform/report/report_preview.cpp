@@ -1,5 +1,6 @@
 #include "platform/report/report_preview.h"
 
+#include "platform/chinese_texts.h"
 #include "platform/dialogs.h"
 #include "platform/report/report_output.h"
 #include "platform/report/report_render.h"
@@ -169,6 +170,7 @@ bool ReportPreview::printToPaper() {
         return false;
     }
     QPrinter printer(QPrinter::HighResolution);
+    installChineseTexts();  // the dialog takes its texts when it is made
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, std::max(1, pageCount()));
     if (showModal(&dialog) != QDialog::Accepted) return false;

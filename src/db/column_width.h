@@ -1,0 +1,21 @@
+#pragma once
+// How long a text may be in a column of the schema catalogue. PostgreSQL
+// refuses a text longer than its varchar column where SQLite keeps it whole;
+// every value the program stores is held to the catalogue's width first, so
+// both engines store the same thing.
+
+#include "db/schema.h"
+
+#include <QString>
+
+namespace vurn::db {
+
+// The width of a text column, or 0 when the table or column is unknown or
+// the column holds no text.
+int textColumnWidth(DatabaseKind kind, const QString& table, const QString& column);
+
+// The text cut to the column's width (never inside a surrogate pair); a text
+// that fits, or a column without a width, is returned unchanged.
+QString fitTextColumn(DatabaseKind kind, const QString& table, const QString& column, const QString& text);
+
+}  // namespace vurn::db

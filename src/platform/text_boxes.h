@@ -1,0 +1,26 @@
+#pragma once
+// Text boxes of the windows. A box whose value is stored takes the width of
+// its column in the schema catalogue as its limit, so an over-long text
+// cannot be typed: PostgreSQL would refuse it where SQLite keeps it. A
+// password box shows each character as "*".
+
+#include "db/schema.h"
+
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+
+namespace vurn::platform {
+
+// Limits the box to the width of the text column table.column of the
+// database kind; a column the catalogue does not know as text leaves the box
+// as it is.
+void limitToColumn(QLineEdit* box, db::DatabaseKind kind, const QString& table, const QString& column);
+// The same for the typing box of an editable drop-down list.
+void limitToColumn(QComboBox* box, db::DatabaseKind kind, const QString& table, const QString& column);
+
+// Hides what is typed behind "*".
+void makePasswordBox(QLineEdit* box);
+
+}  // namespace vurn::platform
