@@ -195,8 +195,8 @@ TEST_P(CrashTest, CreationKilledAtAnyMomentLeavesSetsWholeAndCodesFree) {
 
 TEST_P(CrashTest, DeletionKilledAtAnyMomentNeverLeavesASetWithoutItsDatabase) {
     Helper helper(inst->server(), inst->home());
-    inst->createSet(QStringLiteral("测量"));
-    const qint64 duration = median(helper.complete(QStringLiteral("delete"), 1));
+    for (int i = 0; i < 3; ++i) inst->createSet(QStringLiteral("测量%1").arg(i));
+    const qint64 duration = median(helper.complete(QStringLiteral("delete"), 3));
     int deleted = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         if (ListAccountSets(inst->d.CommonDatabase).empty()) inst->createSet(QStringLiteral("待删账套"));
