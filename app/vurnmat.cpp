@@ -1,9 +1,10 @@
 // Vurnmat: the main program. The splash window starts everything: the main
 // window, the first run or the login.
+#include "accountsets/commands.h"
+#include "platform/commands.h"
+#include "platform/program.h"
+#include "start/commands.h"
 #include "start/FrmAA.h"
-#include "start/MDIFrmMAIN.h"
-#include "start/command_registry.h"
-#include "start/program.h"
 #include "start/startup.h"
 
 #include <QApplication>
@@ -15,9 +16,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
 
-    vurn::start::Program program;
+    vurn::Program program;
     program.endProgram = QCoreApplication::exit;
-    vurn::start::RegisterAllCommands();
+    // Each subsystem registers the windows and commands it has built.
+    vurn::start::RegisterStartCommands(vurn::Commands());
+    vurn::accountsets::RegisterAccountSetCommands(vurn::Commands());
     // Held for the whole run: it is what makes a second start refuse.
     vurn::start::SingleInstanceLock lock;
 

@@ -9,8 +9,8 @@
 // clean, and the set is registered only when its database is complete.
 
 #include "accountsets/wizard.h"
+#include "base/session.h"
 #include "db/databases.h"
-#include "db/session.h"
 
 #include <QString>
 

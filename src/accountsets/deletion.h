@@ -4,8 +4,8 @@
 // DATA/DELETED/ under a timestamped name), then its ZT row. The set's own
 // password guards it, and the set logged in to in this session is refused.
 
+#include "base/session.h"
 #include "db/databases.h"
-#include "db/session.h"
 
 #include <QString>
 

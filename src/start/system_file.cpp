@@ -1,5 +1,6 @@
 #include "start/system_file.h"
 
+#include "base/program_folder.h"
 #include "db/schema.h"
 
 #include <QDir>
@@ -75,7 +76,7 @@ void apply(Session& s, const Settings& v) {
 }  // namespace
 
 QString DefaultBackupPath() {
-    return QDir::toNativeSeparators(QDir(db::ProgramFolder()).filePath(QStringLiteral("BACKUP"))) + QDir::separator();
+    return QDir::toNativeSeparators(QDir(ProgramFolder()).filePath(QStringLiteral("BACKUP"))) + QDir::separator();
 }
 
 bool EnsureSystemFile() {

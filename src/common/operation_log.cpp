@@ -1,10 +1,10 @@
-#include "start/operation_log.h"
+#include "common/operation_log.h"
 
 #include "db/dialect.h"
 
 #include <QStringList>
 
-namespace vurn::start {
+namespace vurn {
 
 using db::Connection;
 using db::Statement;
@@ -60,4 +60,4 @@ std::vector<OperationLogRow> ReadOperationLog(const Connection& accountSet, cons
     return rows;
 }
 
-}  // namespace vurn::start
+}  // namespace vurn
