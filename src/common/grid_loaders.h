@@ -8,7 +8,7 @@
 
 #include "common/capitals.h"
 #include "common/entry_grid.h"
-#include "db/money.h"
+#include "base/money.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 // gives the price in tenths of a cent, each computed exactly and rounded once,
 // halves away from zero.
 
-#include "db/money.h"
+#include "base/money.h"
 
 #include <QString>
 #include <QStringView>

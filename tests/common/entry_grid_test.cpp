@@ -5,7 +5,7 @@
 #include "common/entry_grid.h"
 #include "db/schema.h"
 #include "support/scripted_dialogs.h"
-#include "support/test_support.h"
+#include "support/installation.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -23,12 +23,10 @@ namespace {
 
 const QString kUnknown = QStringLiteral("对不起，物资编码为 [%1] 的物资不存在，请重新输入！");
 
-class EntryGridTest : public ::testing::TestWithParam<Engine> {
+class EntryGridTest : public test::InstallationTest {
 protected:
     void SetUp() override {
-        scratch_ = std::make_unique<test::ScratchDatabase>(GetParam());
-        common_ = scratch_->connect();
-        createCommonSchema(common_);
+        InstallationTest::SetUp();
         // Blanks at both ends of the names are ordinary ones or, in the
         // specification, a full-width one that is part of the text.
         addMaterial("0101", "水泥  ", "\u3000P.O42.5", "吨", " 海螺", "安徽 ");
@@ -37,14 +35,14 @@ protected:
     }
     void addMaterial(const char* code, const char* name, const char* spec, const char* unit, const char* brand,
                      const char* origin) {
-        common_.exec(QStringLiteral("INSERT INTO WZLB(WZBM, WZMC, WZGG, DW, PP, CD, MJ, SF) VALUES(?, ?, ?, ?, ?, ?, 1, 0)"),
+        common().exec(QStringLiteral("INSERT INTO WZLB(WZBM, WZMC, WZGG, DW, PP, CD, MJ, SF) VALUES(?, ?, ?, ?, ?, ?, 1, 0)"),
                      {QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(spec), QString::fromUtf8(unit),
                       QString::fromUtf8(brand), QString::fromUtf8(origin)});
     }
     std::unique_ptr<EntryGrid> grid(GridKind kind) {
         auto g = std::make_unique<EntryGrid>(kind);
         g->resize(1200, 400);
-        g->setCodeLookup([this](const QString& code) { return lookUpMaterial(common_, code); });
+        g->setCodeLookup([this](const QString& code) { return lookUpMaterial(common(), code); });
         g->show();
         return g;
     }
@@ -60,8 +58,8 @@ protected:
     }
     static void key(EntryGrid& g, Qt::Key k) { QTest::keyClick(g.editor(), k); }
 
-    std::unique_ptr<test::ScratchDatabase> scratch_;
-    Connection common_;
+    const Connection& common() const { return inst->dbs.CommonDatabase; }
+
     test::ScriptedDialogs dialogs_;
 };
 

@@ -3,7 +3,7 @@
 // columns, the row colours, and totals from the exact stored amounts.
 #include "common/grid_loaders.h"
 #include "db/schema.h"
-#include "support/test_support.h"
+#include "support/installation.h"
 
 #include <QLineEdit>
 
@@ -15,11 +15,11 @@ using namespace vurn::db;
 
 namespace {
 
-class GridLoadersTest : public ::testing::TestWithParam<Engine> {
+class GridLoadersTest : public test::InstallationTest {
 protected:
     void SetUp() override {
-        scratch_ = std::make_unique<test::ScratchDatabase>(GetParam());
-        c_ = scratch_->connect();
+        InstallationTest::SetUp();
+        c_ = inst->newAccountSetDatabase(QStringLiteral("1"));
         createAccountSetSchema(c_);
         material("0101", "水泥", "P.O42.5", "吨", "海螺", "安徽");
         material("0102", "钢筋", "Φ12", "吨", "首钢", "北京");
@@ -42,7 +42,6 @@ protected:
                 {QString::fromUtf8(number), QString::fromUtf8(code), money(q), money(p), money(a), remark});
     }
 
-    std::unique_ptr<test::ScratchDatabase> scratch_;
     Connection c_;
 };
 
