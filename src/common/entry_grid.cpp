@@ -27,6 +27,8 @@ GridColours gridColours(const QString& c1, const QString& c2, const QString& c3)
     return GridColours{{colorFromSettingText(c1), colorFromSettingText(c2), colorFromSettingText(c3)}};
 }
 
+GridColours gridColours(const Session& s) { return gridColours(s.GridColor1, s.GridColor2, s.GridColor3); }
+
 EntryGrid::EntryGrid(GridKind kind, QWidget* parent)
     : FlexGrid(parent), layout_(&gridLayout(kind)), editor_(new QLineEdit(this)), picker_(new QToolButton(this)) {
     editor_->setObjectName(QStringLiteral("TB2"));

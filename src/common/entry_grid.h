@@ -5,6 +5,7 @@
 // the entry windows, the Right-arrow code look-up, the line arithmetic, and
 // the place (MX, MY) where the material picker writes the next material.
 
+#include "base/session.h"
 #include "common/capitals.h"
 #include "common/grid_layouts.h"
 #include "platform/flex_grid.h"
@@ -45,6 +46,8 @@ struct GridColours {
     std::optional<QColor> colour[3];
 };
 GridColours gridColours(const QString& c1, const QString& c2, const QString& c3);
+// The session's GridColor1 to GridColor3.
+GridColours gridColours(const Session& s);
 
 class EntryGrid : public platform::FlexGrid {
     Q_OBJECT

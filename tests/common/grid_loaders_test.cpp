@@ -66,7 +66,10 @@ TEST_P(GridLoadersTest, TheCountSheetListsEveryStockRowOfTheWarehouse) {
     EntryGrid g(GridKind::Stocktake);
     g.layOut(1);
     g.setCurrent(0, 10);
-    const GridColours colours = gridColours("&H00FAD1AF&", "&H00FFF4E8&", "&H00FFFFFF&");
+    inst->session.GridColor1 = QStringLiteral("&H00FAD1AF&");
+    inst->session.GridColor2 = QStringLiteral("&H00FFF4E8&");
+    inst->session.GridColor3 = QStringLiteral("&H00FFFFFF&");
+    const GridColours colours = gridColours(inst->session);
     fillStocktakeGrid(g, sheet, colours);
     ASSERT_EQ(g.rows(), 6);
     EXPECT_FALSE(g.editor()->isVisible());
