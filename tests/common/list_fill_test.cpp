@@ -1,0 +1,271 @@
+// The list fillers over fixtures on both engines: every row shows (NULLs,
+// master rows that are gone), each value in its fixed position, the marks,
+// pictures, IDs and keys right; failures come back instead of short lists.
+
+#include "common/list_fill.h"
+#include "common/list_queries.h"
+#include "db/schema.h"
+#include "platform/list_view.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace vurn;
+using namespace vurn::common;
+using db::Engine;
+using db::Value;
+using platform::ListLine;
+
+namespace {
+
+using Row = std::map<QString, Value>;
+
+// Inserts the values of `row` whose columns the table has; returns the ID.
+qint64 insert(const db::Connection& c, db::DatabaseKind kind, const QString& table, const Row& row) {
+    const db::TableDef* t = db::findTable(kind, table);
+    EXPECT_NE(t, nullptr) << table.toStdString();
+    QStringList names, marks;
+    std::vector<Value> values;
+    for (const db::ColumnDef& col : t->columns) {
+        const auto it = row.find(col.name);
+        if (it == row.end()) continue;
+        names << col.name;
+        marks << QStringLiteral("?");
+        values.push_back(it->second);
+    }
+    c.exec(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table, names.join(','), marks.join(',')), values);
+    return c.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(table)).toLongLong();
+}
+
+const QString kBill = QStringLiteral("壹佰元整      100.00");
+
+// A full head: blanks around texts, a full-width blank kept at an end, every
+// flag set, partner and warehouse rows present, a payment kind whose code two
+// rows share.
+Row fullRow(const char* specialKind) {
+    return {
+        {"BH", "X001  "},          {"WZBM", "M1 "},          {"SBH", " A12 "},       {"DBH", " D1 "},
+        {"YBH", " Y1 "},           {"RQ", QDate(2003, 5, 7)}, {"GBH", "G1 "},         {"LBH", "L1 "},
+        {"CBH", "W1 "},            {"CKBH", "W1 "},          {"CCBH", "W1 "},        {"RCBH", "W2"},
+        {"HTH", " H1 "},           {"FPH", " F1 "},          {"LH", " 3号 "},        {"DH", " 2栋 "},
+        {"ZD", " 张三　"},         {"SH", " 李四 "},         {"ZDR", " 张三　"},     {"SHR", " 李四 "},
+        {"DJE", " " + kBill + " "}, {"XZ", db::Flag{true}},  {"CZ", db::Flag{true}}, {"ZG", db::Flag{true}},
+        {"SHBIT", db::Flag{true}}, {"ZN", 2003},             {"ZY", 5},              {"ZL", specialKind},
+        {"FKBH", "K1"},            {"FK", Money::of("1234.5")}, {"WBH", " 依据 "},   {"BEI", " 备注 "},
+        {"SL", Money::of("3")},    {"JE", Money::of("12.5")},
+    };
+}
+
+// A sparse head: NULL texts and flags, partner, unit, warehouse and material
+// rows that are gone, an empty payment-kind code.
+Row sparseRow() {
+    return {{"BH", "X002"}, {"WZBM", "M9"}, {"RQ", QDate(2003, 5, 8)}, {"GBH", "P9"}, {"LBH", "P9"},
+            {"CBH", "W9"},  {"CKBH", "W9"}, {"CCBH", "W9"},            {"ZN", 2003},  {"ZY", 5},
+            {"FKBH", ""}};
+}
+
+class ListFillTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        common_ = std::make_unique<test::ScratchDatabase>(GetParam());
+        set_ = std::make_unique<test::ScratchDatabase>(GetParam());
+        dbs_.CommonDatabase = common_->connect();
+        dbs_.AccountSetDatabase = set_->connect();
+        db::createCommonSchema(dbs_.CommonDatabase);
+        db::createAccountSetSchema(dbs_.AccountSetDatabase);
+        s_.CurYear = "2003";
+        s_.CurMonth = "5";
+
+        const auto setMaster = [&](const char* t, const Row& r) { insert(dbs_.AccountSetDatabase, db::DatabaseKind::AccountSet, t, r); };
+        setMaster("GYS", {{"BH", "G1 "}, {"MC", " 华北建材 "}});
+        setMaster("LLDW", {{"BH", "L1 "}, {"MC", " 一工区 "}});
+        setMaster("CK", {{"BH", "W1 "}, {"MC", " 一号库　"}});
+        setMaster("FKLB", {{"BH", "K1"}, {"MC", "旧名"}});
+        setMaster("FKLB", {{"BH", "K1"}, {"MC", " 现金 "}});
+        setMaster("FKLB", {{"BH", ""}, {"MC", "空码"}});
+        setMaster("WZLB", {{"WZBM", "M1 "}, {"WZMC", " 螺纹钢 "}, {"WZGG", "Φ12"}, {"DW", "吨"}, {"PP", "首钢"}, {"CD", "北京"}});
+        // Transfers name their warehouses from the common database.
+        insert(dbs_.CommonDatabase, db::DatabaseKind::Common, "CK", {{"BH", "W1 "}, {"MC", " 一号库　"}});
+        insert(dbs_.CommonDatabase, db::DatabaseKind::Common, "CK", {{"BH", "W2"}, {"MC", " 二号库 "}});
+    }
+
+    std::unique_ptr<test::ScratchDatabase> common_, set_;
+    db::Databases dbs_;
+    Session s_;
+};
+
+struct VoucherCase {
+    VoucherKind kind;
+    const char* specialKind;  // ZL of the full head
+    std::vector<const char*> full;    // "#" stands for the head's ID
+    std::vector<const char*> sparse;
+};
+
+const char* const B = "壹佰元整      100.00";
+
+const std::vector<VoucherCase>& voucherCases() {
+    static const std::vector<VoucherCase> cases = {
+        {VoucherKind::StockIn, "暂估入库",
+         {"X001  ", "√", "*", "@", "D1", "A12", "2003-05-07", "华北建材", "一号库　", "H1", "F1", "张三　", "李四", B,
+          "#", "G1", "W1", "2003", "5", "现金", "1234.50", "K1"},
+         {"X002", "", "", "", "", "", "2003-05-08", "", "", "", "", "", "", "", "#", "P9", "W9", "2003", "5", "",
+          "0.00", ""}},
+        {VoucherKind::StockOut, "其它出库",
+         {"X001  ", "√", "*", "@", "Y1", "A12", "2003-05-07", "一工区", "一号库　", "3号", "2栋", "张三　", "李四", B,
+          "#", "L1", "W1", "2003", "5", "现金", "1234.50", "K1"},
+         {"X002", "", "", "", "", "", "2003-05-08", "", "", "", "", "", "", "", "#", "P9", "W9", "2003", "5", "",
+          "0.00", ""}},
+        {VoucherKind::PurchaseReturn, "暂估退货",
+         {"X001  ", "√", "*", "@", "", "A12", "2003-05-07", "华北建材", "一号库　", "H1", "F1", "张三　", "李四", B,
+          "#", "G1", "W1", "2003", "5"},
+         {"X002", "", "", "", "", "", "2003-05-08", "", "", "", "", "", "", "", "#", "P9", "W9", "2003", "5"}},
+        {VoucherKind::ReturnToStock, "其它退库",
+         {"X001  ", "√", "*", "@", "", "A12", "2003-05-07", "一工区", "一号库　", "3号", "2栋", "张三　", "李四", B,
+          "#", "L1", "W1", "2003", "5"},
+         {"X002", "", "", "", "", "", "2003-05-08", "", "", "", "", "", "", "", "#", "P9", "W9", "2003", "5"}},
+        {VoucherKind::Arrival, "",
+         {"X001  ", "√", "*", "A12", "2003-05-07", "华北建材", "一号库　", "H1", "F1", "张三　", "李四", B, "#", "G1",
+          "W1"},
+         {"X002", "", "", "", "2003-05-08", "", "", "", "", "", "", "", "#", "P9", "W9"}},
+        {VoucherKind::Transfer, "",
+         {"X001  ", "√", "*", "A12", "2003-05-07", "一号库　", "二号库", "张三　", "李四", B, "#", "W1", "W2", "2003",
+          "5"},
+         {"X002", "", "", "", "2003-05-08", "", "", "", "", "", "#", "W9", "", "2003", "5"}},
+        {VoucherKind::SpecAdjust, "",
+         {"X001  ", "√", "*", "A12", "2003-05-07", "一号库　", "张三　", "李四", B, "#", "W1", "2003", "5"},
+         {"X002", "", "", "", "2003-05-08", "", "", "", "", "#", "W9", "2003", "5"}},
+        {VoucherKind::Scrap, "",
+         {"X001  ", "√", "*", "A12", "2003-05-07", "依据", "一号库　", "备注", "张三　", "李四", B, "#", "W1", "2003",
+          "5"},
+         {"X002", "", "", "", "2003-05-08", "", "", "", "", "", "", "#", "W9", "2003", "5"}},
+        {VoucherKind::Stocktake, "盘盈",
+         {"M1 ", "螺纹钢", "√", "Y", "", "2003-05-07", "一号库　", "Φ12", "吨", "首钢", "北京", "3.0000", "12.50",
+          "备注", "张三　", "李四", "W1", "2003", "5", "#"},
+         {"M9", "", "", "", "K", "2003-05-08", "", "", "", "", "", "", "", "", "", "", "W9", "2003", "5", "#"}},
+        {VoucherKind::OpeningBalance, "",
+         {"X001  ", "√", "2003-05-07", "张三　", "李四", "一号库　", B, "2003", "5"},
+         {"X002", "", "2003-05-08", "", "", "", "", "2003", "5"}},
+    };
+    return cases;
+}
+
+QStringList expected(const std::vector<const char*>& texts, qint64 id) {
+    QStringList out;
+    for (const char* t : texts) out << (QByteArray(t) == "#" ? QString::number(id) : QString::fromUtf8(t));
+    return out;
+}
+
+TEST_P(ListFillTest, EveryVoucherListShowsEveryHeadInItsPositions) {
+    for (const VoucherCase& c : voucherCases()) {
+        const QString table = headTable(c.kind);
+        SCOPED_TRACE(table.toStdString());
+        const qint64 fullId = insert(dbs_.AccountSetDatabase, db::DatabaseKind::AccountSet, table, fullRow(c.specialKind));
+        const qint64 sparseId = insert(dbs_.AccountSetDatabase, db::DatabaseKind::AccountSet, table, sparseRow());
+        // Another period's head stays out of the periodic lists.
+        Row other = sparseRow();
+        other.insert_or_assign(QStringLiteral("BH"), Value("X000"));
+        other.insert_or_assign(QStringLiteral("ZY"), Value(4));
+        other.insert_or_assign(QStringLiteral("RQ"), Value(QDate(2003, 4, 1)));
+        insert(dbs_.AccountSetDatabase, db::DatabaseKind::AccountSet, table, other);
+        const bool periodic = c.kind != VoucherKind::Arrival && c.kind != VoucherKind::OpeningBalance;
+
+        const std::vector<ListLine> lines = readListLines(listOf(c.kind), dbs_, voucherListQuery(c.kind, s_));
+        const size_t first = periodic ? 0 : 1;  // the arrival and opening lists show every head
+        ASSERT_EQ(lines.size(), first + 2);
+        const ListLine& full = lines[first];
+        const ListLine& sparse = lines[first + 1];
+        const int columns = int(listColumns(listOf(c.kind)).size());
+        EXPECT_EQ(int(c.full.size()), columns);
+        EXPECT_EQ(full.texts, expected(c.full, fullId));
+        EXPECT_EQ(sparse.texts, expected(c.sparse, sparseId));
+        EXPECT_EQ(full.icon, 1);
+        EXPECT_EQ(sparse.icon, 2);
+        EXPECT_EQ(full.id, fullId);
+        EXPECT_EQ(sparse.id, sparseId);
+        EXPECT_EQ(full.data.value(platform::NumberRole).toString(), QString::fromUtf8(c.full[0]));
+        EXPECT_TRUE(full.data.value(platform::PostedRole).toBool());
+        EXPECT_FALSE(sparse.data.value(platform::PostedRole).toBool());
+        EXPECT_EQ(full.data.value(platform::WarehouseRole).toString(), "W1 ");
+        if (periodic) {
+            EXPECT_EQ(full.data.value(platform::YearRole).toInt(), 2003);
+            EXPECT_EQ(full.data.value(platform::MonthRole).toInt(), 5);
+        }
+    }
+}
+
+TEST_P(ListFillTest, StockInMarksAndPaymentEdges) {
+    const auto add = [&](const char* number, const char* kind, const char* payment, const char* amount) {
+        Row r = sparseRow();
+        r.insert_or_assign(QStringLiteral("BH"), Value(number));
+        r.insert_or_assign(QStringLiteral("ZL"), Value(kind));
+        r.insert_or_assign(QStringLiteral("FKBH"), Value(payment));
+        r.insert_or_assign(QStringLiteral("FK"), Value(Money::of(amount)));
+        r.insert_or_assign(QStringLiteral("XZ"), Value(db::Flag{false}));
+        return insert(dbs_.AccountSetDatabase, db::DatabaseKind::AccountSet, "RKDT", r);
+    };
+    add("X1", "暂估入库 ", "   ", "5");   // a blank after the kind: no mark; blanks only: no payment kind
+    add("X2", "暂估入库", "K9", "-12");   // a code without a payment-kind row
+    const std::vector<ListLine> lines = readListLines(ListKind::StockIn, dbs_, voucherListQuery(VoucherKind::StockIn, s_));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text(3), "");
+    EXPECT_EQ(lines[0].text(19), "");
+    EXPECT_EQ(lines[0].text(20), "0.00");
+    EXPECT_EQ(lines[0].text(21), "");
+    EXPECT_EQ(lines[1].text(3), "@");
+    EXPECT_EQ(lines[1].text(19), "");
+    EXPECT_EQ(lines[1].text(20), "-12.00");
+    EXPECT_EQ(lines[1].text(21), "K9");
+}
+
+TEST_P(ListFillTest, FailuresComeBackAndLeaveTheListAsItWas) {
+    insert(dbs_.AccountSetDatabase, db::DatabaseKind::AccountSet, "RKDT", sparseRow());
+    for (int k = 0; k < kListKindCount; ++k) {
+        SCOPED_TRACE(k);
+        platform::ListView list;
+        layOutList(list, ListKind(k));
+        list.addLine("kept");
+        // A statement that cannot run.
+        FillResult r = fillList(list, ListKind(k), dbs_, {QStringLiteral("SELECT * FROM NO_SUCH_TABLE"), {}});
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_EQ(list.lineCount(), 1);
+        // A statement without the columns the list shows.
+        const db::Connection& c = listConnection(ListKind(k), dbs_);
+        if (&c == &dbs_.AccountSetDatabase) {
+            r = fillList(list, ListKind(k), dbs_, {QStringLiteral("SELECT ID FROM RKDT"), {}});
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(list.lineCount(), 1);
+            EXPECT_EQ(list.text(1, 0), "kept");
+        }
+    }
+}
+
+TEST_P(ListFillTest, FillAppendsToTheListWithPicturesIdsAndLayout) {
+    const qint64 id = insert(dbs_.AccountSetDatabase, db::DatabaseKind::AccountSet, "RKDT", fullRow("暂估入库"));
+    platform::ListView list;
+    layOutList(list, ListKind::StockIn);
+    ASSERT_EQ(list.columnCount(), 22);
+    EXPECT_EQ(list.heading(0), "   入库单号");
+    EXPECT_EQ(list.heading(20), "付款金额   ");
+    EXPECT_EQ(list.columnAlignment(20), Qt::AlignRight);
+    EXPECT_EQ(list.columnAlignment(6), Qt::AlignHCenter);
+    EXPECT_EQ(list.headerPicture(2), 3);
+    EXPECT_EQ(list.headerPicture(3), 2);
+    EXPECT_EQ(list.columnWidthTwips(1), 500);
+    for (int hiddenColumn : {14, 15, 16, 17, 18, 21}) EXPECT_TRUE(list.isColumnHidden(hiddenColumn));
+    const FillResult r = fillList(list, ListKind::StockIn, dbs_, voucherListQuery(VoucherKind::StockIn, s_));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.lines, 1);
+    ASSERT_EQ(list.lineCount(), 1);
+    EXPECT_EQ(list.text(1, 19), "现金");
+    EXPECT_EQ(list.recordId(1), id);
+    EXPECT_EQ(list.smallIcon(1), 1);
+    EXPECT_EQ(list.lineData(1, platform::PartnerRole).toString(), "G1 ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ListFillTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace
