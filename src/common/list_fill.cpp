@@ -130,12 +130,12 @@ Spec returns(bool purchase) {
 }
 
 Spec planList(bool monthly) {
-    std::vector<Col> cols = {key("   计划编号", 1440, "BH"), mark(0, 500, "√", "SH"), left("      工程名称", 2000, "MC"),
+    std::vector<Col> cols = {key("   计划编号", 1440, "BH"), mark(1, 400, "√", "SH"), left("      工程名称", 2200, "MC"),
                              date("填报日期", 1440), left("    填报人", 1440, "ZDR"), left("    审核人", 1440, "SHR"),
                              left(kBill, 1440, "DJE")};
     if (monthly) {
-        cols.push_back(integer("年份", 800, 'C', "ZN"));
-        cols.push_back(integer("月份", 800, 'C', "ZY"));
+        cols.push_back(integer("年份", 1000, 'C', "ZN"));
+        cols.push_back(integer("月份", 1000, 'C', "ZY"));
     }
     cols.push_back(hidden("ID", "ID", Show::Integer));
     return {cols, Icon::ByFlag, "SH", 0, Db::AccountSet, Lookup::None,
@@ -365,12 +365,13 @@ QString cellText(const Col& col, int i, const db::Statement& s, const ListLookup
         return !s.isNull(i) && s.text(i) == u(col.literal) ? QString() : u(col.mark);
     case Show::MarkIfNotBlank:
         return trimBlanks(s.text(i)).isEmpty() ? QString() : u(col.mark);
+    // An empty code names nothing, even where a master row has an empty code.
     case Show::PaymentKindName:
-        return names.paymentKinds.value(s.text(i));
+        return trimBlanks(s.text(i)).isEmpty() ? QString() : names.paymentKinds.value(s.text(i));
     case Show::PartnerName:
-        return names.partners.value(s.text(i));
+        return trimBlanks(s.text(i)).isEmpty() ? QString() : names.partners.value(s.text(i));
     case Show::CommonWarehouseName:
-        return names.commonWarehouses.value(s.text(i));
+        return trimBlanks(s.text(i)).isEmpty() ? QString() : names.commonWarehouses.value(s.text(i));
     case Show::PaymentName:
     case Show::PaymentAmount:
     case Show::PaymentCode:

@@ -109,6 +109,15 @@ BoundQuery openingAmountListQuery(bool supplier) {
             {}};
 }
 
+BoundQuery supplierOffersQuery(const QString& supplierCode, bool produced) {
+    return {QStringLiteral("SELECT O.WZBM, M.WZMC, M.WZGG, M.DW, M.CD, M.PP, O.DJ, O.SL, O.YS, O.BEI, O.ID FROM GYS_WZ O "
+                           "LEFT JOIN (SELECT WZBM, MAX(WZMC) AS WZMC, MAX(WZGG) AS WZGG, MAX(DW) AS DW, MAX(CD) AS CD, "
+                           "MAX(PP) AS PP FROM WZLB GROUP BY WZBM) M ON M.WZBM = O.WZBM "
+                           "WHERE O.BH = ? AND %1 ORDER BY O.WZBM ASC, O.ID ASC")
+                .arg(produced ? QStringLiteral("O.GS <> 0") : QStringLiteral("(O.GS = 0 OR O.GS IS NULL)")),
+            {db::Value(supplierCode)}};
+}
+
 BoundQuery paymentKindListQuery() { return {QStringLiteral("SELECT * FROM FKLB ORDER BY BH ASC, ID ASC"), {}}; }
 
 }  // namespace vurn::common

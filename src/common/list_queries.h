@@ -62,6 +62,9 @@ BoundQuery planListQuery(bool monthly);
 BoundQuery instalmentListQuery(bool supplier, const Session& s);
 // Opening amounts with the partner's name, by date.
 BoundQuery openingAmountListQuery(bool supplier);
+// The materials a supplier supplies (produced false) or produces, with their
+// catalogue columns, by material code.
+BoundQuery supplierOffersQuery(const QString& supplierCode, bool produced);
 // Payment kinds by code (the payment-kind window's own statement).
 BoundQuery paymentKindListQuery();
 

@@ -11,6 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
+
+// Readable failures.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
 
 using namespace vurn;
 using namespace vurn::common;
@@ -267,5 +273,170 @@ TEST_P(ListFillTest, FillAppendsToTheListWithPicturesIdsAndLayout) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, ListFillTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace
+
+namespace {
+
+// The plan, payment and master-data lists: a full row and a sparse one each.
+struct ListCase {
+    ListKind kind;
+    db::DatabaseKind where;
+    const char* table;
+    Row full;
+    Row sparse;
+    std::vector<const char*> fullTexts;  // "#" stands for the row's ID
+    std::vector<const char*> sparseTexts;
+    int fullIcon;
+    int sparseIcon;
+};
+
+using K = db::DatabaseKind;
+
+Row party(const char* code) {
+    return {{"BH", code},       {"MC", " 华北建材 "}, {"JC", " 华北 "},  {"DQ", " 河北　"},       {"LXR", " 王五 "},
+            {"DZ", " 北京路 "}, {"DH", " 123 "},      {"UIL", " www.x.cn "}, {"EMAIL", " a@b.cn "}, {"RY", " 赵六 "},
+            {"BEI", " 备注 "},  {"SF", db::Flag{false}}, {"HG", db::Flag{true}}, {"ZD", db::Flag{true}}};
+}
+// A disabled record with nothing else but blanks in its web address.
+Row bare(const char* code) { return {{"BH", code}, {"UIL", "   "}, {"SF", db::Flag{true}}}; }
+
+Row plan(bool full) {
+    if (!full) return {{"BH", "J2"}, {"RQ", QDate(2006, 3, 1)}};
+    return {{"BH", "J1  "}, {"SH", db::Flag{true}}, {"MC", " 一号楼 "}, {"RQ", QDate(2006, 3, 3)}, {"ZDR", " 张三　"},
+            {"SHR", " 李四 "}, {"DJE", " " + kBill + " "}, {"ZN", 2006}, {"ZY", 3}};
+}
+
+Row instalment(const char* partnerColumn, const char* partner) {
+    return {{"RBH", "R1  "}, {partnerColumn, partner}, {"RQ", QDate(2003, 5, 7)}, {"FKBH", "K1"},
+            {"JE", Money::of("1234.5")}, {"ZN", 2003}, {"ZY", 5}};
+}
+Row sparseInstalment(const char* partnerColumn) {
+    return {{"RBH", "R2"}, {partnerColumn, "P9"}, {"FKBH", ""}, {"ZN", 2003}, {"ZY", 5}};
+}
+
+Row opening(const char* partnerColumn, const char* partner) {
+    return {{partnerColumn, partner}, {"RQ", QDate(2003, 1, 2)}, {"JE", Money::of("1234.5")}, {"ZD", " 张三　"},
+            {"SH", db::Flag{true}}};
+}
+
+Row offer(const char* material, bool produced, bool full) {
+    Row r = {{"BH", "S1  "}, {"WZBM", material}, {"GS", db::Flag{produced}}};
+    if (full) {
+        r.insert_or_assign(QStringLiteral("DJ"), Value(Money::of("12.5")));
+        r.insert_or_assign(QStringLiteral("SL"), Value(Money::of("3")));
+        r.insert_or_assign(QStringLiteral("YS"), Value(" 汽运 "));
+        r.insert_or_assign(QStringLiteral("BEI"), Value(" 备注 "));
+    }
+    return r;
+}
+
+const std::vector<ListCase>& listCases() {
+    static const std::vector<ListCase> cases = {
+        {ListKind::MonthPlan, K::AccountSet, "GCJHT_M", plan(true), plan(false),
+         {"J1  ", "√", "一号楼", "2006-03-03", "张三　", "李四", B, "2006", "3", "#"},
+         {"J2", "", "", "2006-03-01", "", "", "", "", "", "#"}, 1, 2},
+        {ListKind::ProjectPlan, K::AccountSet, "GCJHT_ALL", plan(true), plan(false),
+         {"J1  ", "√", "一号楼", "2006-03-03", "张三　", "李四", B, "#"}, {"J2", "", "", "2006-03-01", "", "", "", "#"}, 1, 2},
+        {ListKind::SupplierPayment, K::AccountSet, "GYSFK", instalment("GYSBH", "G1 "), sparseInstalment("GYSBH"),
+         {"R1  ", "G1", "华北建材", "2003-05-07", "现金", "1234.50", "2003", "5", "K1", "#"},
+         {"R2", "P9", "", "", "", "", "2003", "5", "", "#"}, 1, 1},
+        {ListKind::UnitReceipt, K::AccountSet, "LLDWFK", instalment("LBH", "L1 "), sparseInstalment("LBH"),
+         {"R1  ", "L1", "一工区", "2003-05-07", "现金", "1234.50", "2003", "5", "K1", "#"},
+         {"R2", "P9", "", "", "", "", "2003", "5", "", "#"}, 1, 1},
+        {ListKind::OpeningPayable, K::AccountSet, "GYSYF", opening("GYSBH", "G1 "),
+         {{"GYSBH", "P9"}, {"RQ", QDate(2003, 1, 3)}},
+         {"G1 ", "华北建材", "√", "2003-01-02", "1234.50", "张三　", "#"}, {"P9", "", "", "2003-01-03", "", "", "#"}, 1, 2},
+        {ListKind::OpeningReceivable, K::AccountSet, "LLDWYF", opening("LBH", "L1 "),
+         {{"LBH", "P9"}, {"RQ", QDate(2003, 1, 3)}},
+         {"L1 ", "一工区", "√", "2003-01-02", "1234.50", "张三　", "#"}, {"P9", "", "", "2003-01-03", "", "", "#"}, 1, 2},
+        {ListKind::Supplier, K::Common, "GYS", party("S1  "), bare("S2"),
+         {"S1  ", "√", "*", "华北建材", "华北", "河北　", "王五", "123", "I", "E", "#"},
+         {"S2", "", "", "", "", "", "", "", "", "", "#"}, 1, 2},
+        {ListKind::SupplierOffersTop, K::AccountSet, "GYS_WZ", offer("M1 ", false, true), offer("M9", false, false),
+         {"M1 ", "螺纹钢", "Φ12", "吨", "北京", "首钢", "12.500", "3.0000", "汽运", "备注"},
+         {"M9", "", "", "", "", "", "", "", "", ""}, 9, 9},
+        {ListKind::SupplierOffersBottom, K::AccountSet, "GYS_WZ", offer("M1 ", true, true), offer("M9", true, false),
+         {"M1 ", "螺纹钢", "Φ12", "吨", "北京", "首钢", "12.500", "3.0000", "汽运", "备注"},
+         {"M9", "", "", "", "", "", "", "", "", ""}, 7, 7},
+        {ListKind::SupplierPick, K::Common, "GYS", party("S1  "), bare("S2"),
+         {"S1  ", "华北建材", "华北", "河北　", "王五", "北京路", "123"}, {"S2", "", "", "", "", "", ""}, 1, 1},
+        {ListKind::UnitPick, K::Common, "LLDW", party("U1  "), bare("U2"),
+         {"U1  ", "华北建材", "华北", "河北　", "王五", "北京路", "123"}, {"U2", "", "", "", "", "", ""}, 1, 1},
+        {ListKind::Warehouse, K::Common, "CK", party("W3 "), bare("W4"), {"W3 ", "华北建材", "赵六", "备注", "#"},
+         {"W4", "", "", "", "#"}, 1, 2},
+        {ListKind::Unit, K::Common, "LLDW", party("U1  "), bare("U2"),
+         {"U1  ", "华北建材", "华北", "河北　", "北京路", "王五", "123", "#"}, {"U2", "", "", "", "", "", "", "#"}, 1, 2},
+        {ListKind::PaymentKind, K::Common, "FKLB", party("K5"), bare("K6"), {"K5", "华北建材", "备注", "#"},
+         {"K6", "", "", "#"}, 1, 2},
+    };
+    return cases;
+}
+
+// The statement each list's window opens with.
+BoundQuery queryFor(ListKind kind, const Session& s) {
+    switch (kind) {
+    case ListKind::MonthPlan: return planListQuery(true);
+    case ListKind::ProjectPlan: return planListQuery(false);
+    case ListKind::SupplierPayment: return instalmentListQuery(true, s);
+    case ListKind::UnitReceipt: return instalmentListQuery(false, s);
+    case ListKind::OpeningPayable: return openingAmountListQuery(true);
+    case ListKind::OpeningReceivable: return openingAmountListQuery(false);
+    case ListKind::SupplierOffersTop: return supplierOffersQuery("S1  ", false);
+    case ListKind::SupplierOffersBottom: return supplierOffersQuery("S1  ", true);
+    case ListKind::Supplier:
+    case ListKind::SupplierPick: return {"SELECT * FROM GYS ORDER BY BH ASC", {}};
+    case ListKind::UnitPick:
+    case ListKind::Unit: return {"SELECT * FROM LLDW ORDER BY BH ASC", {}};
+    case ListKind::Warehouse: return {"SELECT * FROM CK ORDER BY ID ASC", {}};
+    case ListKind::PaymentKind: return paymentKindListQuery();
+    default: return {};
+    }
+}
+
+TEST_P(ListFillTest, EveryOtherListShowsEveryRowInItsPositions) {
+    for (const ListCase& c : listCases()) {
+        SCOPED_TRACE(c.table);
+        const db::Connection& conn = c.where == K::Common ? dbs_.CommonDatabase : dbs_.AccountSetDatabase;
+        // Start from the fixture's master rows only where the list lists them.
+        if (c.where == K::Common) conn.exec(QStringLiteral("DELETE FROM %1").arg(c.table));
+        const qint64 fullId = insert(conn, c.where, c.table, c.full);
+        const qint64 sparseId = insert(conn, c.where, c.table, c.sparse);
+
+        platform::ListView list;
+        layOutList(list, c.kind);
+        const FillResult r = fillList(list, c.kind, dbs_, queryFor(c.kind, s_));
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ASSERT_EQ(list.lineCount(), 2);
+        EXPECT_EQ(list.columnCount(), int(c.fullTexts.size()));
+        // Each statement's order puts the full row first (plans: newest first).
+        const int f = 1, s = 2;
+        EXPECT_EQ(list.line(f).texts, expected(c.fullTexts, fullId));
+        EXPECT_EQ(list.line(s).texts, expected(c.sparseTexts, sparseId));
+        EXPECT_EQ(list.smallIcon(f), c.fullIcon);
+        EXPECT_EQ(list.smallIcon(s), c.sparseIcon);
+        EXPECT_EQ(list.recordId(f), fullId);
+        EXPECT_EQ(list.lineData(f, platform::NumberRole).toString(), QString::fromUtf8(c.fullTexts[0]));
+    }
+}
+
+TEST_P(ListFillTest, UnitAndPaymentKindListsEmptyThemselvesOthersAppend) {
+    insert(dbs_.CommonDatabase, K::Common, "FKLB", {{"BH", "K1"}, {"MC", "现金"}});
+    insert(dbs_.CommonDatabase, K::Common, "FKLB", {{"BH", "K1"}, {"MC", "支票"}});
+    for (ListKind k : {ListKind::PaymentKind, ListKind::Warehouse}) {
+        platform::ListView list;
+        layOutList(list, k);
+        list.addLine("old");
+        BoundQuery q = k == ListKind::PaymentKind ? paymentKindListQuery()
+                                                  : BoundQuery{"SELECT * FROM CK ORDER BY ID ASC", {}};
+        ASSERT_TRUE(fillList(list, k, dbs_, q).ok);
+        ASSERT_TRUE(fillList(list, k, dbs_, q).ok);
+        const int rows = int(dbs_.CommonDatabase
+                                 .scalar(k == ListKind::PaymentKind ? "SELECT COUNT(*) FROM FKLB" : "SELECT COUNT(*) FROM CK")
+                                 .toLongLong());
+        // Twice in a row: each payment kind once; the warehouse list keeps what the caller left.
+        EXPECT_EQ(list.lineCount(), k == ListKind::PaymentKind ? rows : 1 + 2 * rows);
+    }
+}
 
 }  // namespace
