@@ -14,9 +14,7 @@
 #include <ostream>
 
 // Readable failures.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace vurn;
 using namespace vurn::common;
@@ -223,6 +221,42 @@ TEST_P(ListFillTest, StockInMarksAndPaymentEdges) {
     EXPECT_EQ(lines[1].text(19), "");
     EXPECT_EQ(lines[1].text(20), "-12.00");
     EXPECT_EQ(lines[1].text(21), "K9");
+}
+
+TEST_P(ListFillTest, HeadSelectionsNarrowAndOrderTheStandardStatement) {
+    const auto add = [&](const char* number, bool posted, QDate date, int month) {
+        Row r = sparseRow();
+        r.insert_or_assign(QStringLiteral("BH"), Value(number));
+        r.insert_or_assign(QStringLiteral("XZ"), Value(db::Flag{posted}));
+        r.insert_or_assign(QStringLiteral("RQ"), Value(date));
+        r.insert_or_assign(QStringLiteral("ZY"), Value(month));
+        r.insert_or_assign(QStringLiteral("ZD"), Value(QStringLiteral("王%_")));
+        insert(dbs_.AccountSetDatabase, db::DatabaseKind::AccountSet, "RKDT", r);
+    };
+    add("C3", true, QDate(2003, 5, 1), 5);
+    add("C1", false, QDate(2003, 5, 9), 5);
+    add("C2", true, QDate(2003, 5, 5), 5);
+    add("C0", true, QDate(2003, 4, 5), 4);
+    const auto numbers = [&](const HeadSelection& sel) {
+        QStringList out;
+        for (const ListLine& l : readListLines(ListKind::StockIn, dbs_, voucherListQuery(VoucherKind::StockIn, s_, sel)))
+            out << l.text(0);
+        return out;
+    };
+    EXPECT_EQ(numbers({}), (QStringList{"C1", "C2", "C3"}));
+    HeadSelection posted;
+    posted.posted = true;
+    EXPECT_EQ(numbers(posted), (QStringList{"C2", "C3"}));
+    posted.posted = false;
+    EXPECT_EQ(numbers(posted), (QStringList{"C1"}));
+    HeadSelection byDate;
+    byDate.order = HeadOrder::Date;
+    EXPECT_EQ(numbers(byDate), (QStringList{"C3", "C2", "C1"}));
+    HeadSelection all;
+    all.currentPeriod = false;
+    all.condition = QStringLiteral("RKDT.BH <> ? AND RKDT.ZD = ?");
+    all.values = {Value("C2"), Value(QStringLiteral("王%_"))};
+    EXPECT_EQ(numbers(all), (QStringList{"C0", "C1", "C3"}));
 }
 
 TEST_P(ListFillTest, FailuresComeBackAndLeaveTheListAsItWas) {
