@@ -18,7 +18,8 @@ FrmMJCL::FrmMJCL(Session& session, db::Databases& databases, QWidget* parent)
 bool FrmMJCL::closeMonth() {
     result_ = CloseMonth(session_, dbs_, [this](int, int) { advance(kStepsPerCheck); });
     const bool ok = result_.outcome == MonthEndOutcome::Closed;
-    if (ok && periodChanged) periodChanged();
+    // A period moved by another workstation shows as it now stands.
+    if ((ok || result_.outcome == MonthEndOutcome::PeriodMoved) && periodChanged) periodChanged();
     platform::information(this, result_.message);
     return ok;
 }

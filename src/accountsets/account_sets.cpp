@@ -1,5 +1,9 @@
 #include "accountsets/account_sets.h"
 
+#include "db/databases.h"
+
+#include <QFileInfo>
+
 namespace vurn::accountsets {
 
 std::vector<AccountSetEntry> ListAccountSets(const db::Connection& common) {
@@ -20,6 +24,15 @@ bool IsValidSetCode(const QString& code) {
     for (QChar ch : code)
         if (ch < u'0' || ch > u'9') return false;
     return code.toInt() > 0;
+}
+
+bool SetDatabaseExists(const db::Connection& common, const QString& code) {
+    if (common.isPostgres())
+        return common
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname=?"),
+                           {db::pgDatabaseName(db::AccountSetDatabaseName(code))})
+                   .toLongLong() > 0;
+    return QFileInfo::exists(db::AccountSetFilePath(code));
 }
 
 std::optional<QString> StoredSetPassword(const db::Connection& common, const QString& code) {

@@ -32,6 +32,11 @@ QString CodeOfEntry(const QString& entry);
 // ever reach a database name or a file path.
 bool IsValidSetCode(const QString& code);
 
+// True when a database of the code is already there, registered or not (a
+// leftover of a creation or deletion that was cut short): on the server of
+// `common` when it is a server connection, otherwise as a file under DATA/.
+bool SetDatabaseExists(const db::Connection& common, const QString& code);
+
 // The stored password (ZT.PASS) of a set, or nothing when the set is not in ZT.
 std::optional<QString> StoredSetPassword(const db::Connection& common, const QString& code);
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <exception>
 #include <memory>
@@ -44,33 +45,52 @@ void registerSet(db::Connection& common, const AccountSetParams& p, const QStrin
     tx.commit();
 }
 
-// One way of making the set's database: on the server or as a file.
+// A short random suffix for a database under construction, so two
+// workstations (or a run cut short and the next one) never share one.
+QString buildingSuffix() {
+    return QStringLiteral("_new_%1").arg(QRandomGenerator::system()->generate(), 8, 16, QChar(u'0'));
+}
+
+// One way of making the set's database: on the server or as a file. It is
+// built under a temporary name and put in place under the set's own name only
+// when complete, so a run cut short never leaves a half-built database where
+// a set's database belongs.
 class SetDatabase {
 public:
     virtual ~SetDatabase() = default;
-    virtual bool exists() = 0;
-    // Makes the empty database; throws when it cannot.
+    // Makes the empty database under its temporary name; throws when it cannot.
     virtual void make() = 0;
     virtual db::Connection connect() = 0;
-    // Removes what make() made; never throws.
+    // Renames the complete database to the set's name (no connection may be
+    // open on it); throws AlreadyThere when that name is taken meanwhile.
+    virtual void putInPlace() = 0;
+    // Removes what make() made, under whichever name it has; never throws.
     virtual void remove() noexcept = 0;
+
+    struct AlreadyThere {};
 };
 
 class ServerSetDatabase : public SetDatabase {
 public:
     ServerSetDatabase(const Session& s, db::Connection& common, const QString& code)
-        : s_(s), common_(common), logicalName_(db::AccountSetDatabaseName(code)),
-          name_(serverDatabaseName(logicalName_)) {}
+        : s_(s), common_(common), code_(code), logicalName_(db::AccountSetDatabaseName(code)),
+          name_(serverDatabaseName(logicalName_)), building_(serverDatabaseName(logicalName_ + buildingSuffix())) {}
 
-    bool exists() override {
-        return common_.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname=?"), {name_})
-                   .toLongLong() > 0;
+    void make() override { common_.exec(QStringLiteral("CREATE DATABASE ") + building_); }
+    db::Connection connect() override {
+        db::PgParams p = db::serverParams(s_, logicalName_);
+        p.database = building_;
+        return db::Connection::openPostgres(p);
     }
-    void make() override { common_.exec(QStringLiteral("CREATE DATABASE ") + name_); }
-    db::Connection connect() override { return db::Connection::openPostgres(db::serverParams(s_, logicalName_)); }
+    void putInPlace() override {
+        if (SetDatabaseExists(common_, code_)) throw AlreadyThere{};
+        // The server refuses the rename when the name exists: two workstations never both succeed.
+        common_.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building_, name_));
+        inPlace_ = true;
+    }
     void remove() noexcept override {
         try {
-            dropServerDatabase(common_, name_);
+            dropServerDatabase(common_, inPlace_ ? name_ : building_);
         } catch (...) {
         }
     }
@@ -78,37 +98,43 @@ public:
 private:
     const Session& s_;
     db::Connection& common_;
+    QString code_;
     QString logicalName_;
     QString name_;
+    QString building_;
+    bool inPlace_ = false;
 };
 
 class FileSetDatabase : public SetDatabase {
 public:
-    explicit FileSetDatabase(const QString& code) : path_(db::AccountSetFilePath(code)) {}
+    explicit FileSetDatabase(const QString& code)
+        : path_(db::AccountSetFilePath(code)), building_(path_ + buildingSuffix()) {}
 
-    bool exists() override { return QFileInfo::exists(path_); }
     void make() override {
         if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
             throw db::DbError(QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(QFileInfo(path_).absolutePath())));
-        // Made exclusively: a file that appeared since exists() is not ours to fill.
-        QFile f(path_);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (f.exists()) throw AlreadyThere{};
-            throw db::DbError(f.errorString());
+        db::Connection::openSqlite(building_, true);
+    }
+    db::Connection connect() override { return db::Connection::openSqlite(building_); }
+    void putInPlace() override {
+        // QFile::rename never replaces an existing file.
+        if (QFile::rename(building_, path_)) {
+            inPlace_ = true;
+            return;
         }
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (QFileInfo::exists(path_)) throw AlreadyThere{};
+        throw db::DbError(QStringLiteral("无法建立文件 %1").arg(QDir::toNativeSeparators(path_)));
     }
-    db::Connection connect() override { return db::Connection::openSqlite(path_); }
     void remove() noexcept override {
-        QFile::remove(path_);
-        QFile::remove(path_ + QStringLiteral("-journal"));
+        const QString path = inPlace_ ? path_ : building_;
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-journal"));
     }
-
-    struct AlreadyThere {};
 
 private:
     QString path_;
+    QString building_;
+    bool inPlace_ = false;
 };
 
 }  // namespace
@@ -152,25 +178,29 @@ CreationResult CreateAccountSet(const Session& s, db::Databases& d, const Accoun
 
     std::unique_ptr<SetDatabase> target;
     try {
+        if (SetDatabaseExists(common, p.code)) return {CreationOutcome::DatabaseExists, DatabaseExistsText(p.code)};
         if (s.isServerMode()) target = std::make_unique<ServerSetDatabase>(s, common, p.code);
         else target = std::make_unique<FileSetDatabase>(p.code);
-        if (target->exists()) return {CreationOutcome::DatabaseExists, DatabaseExistsText(p.code)};
         target->make();
-    } catch (const FileSetDatabase::AlreadyThere&) {
-        return {CreationOutcome::DatabaseExists, DatabaseExistsText(p.code)};
     } catch (const db::DbError& e) {
         return failed(e.message());
     }
     advance(1);
 
-    // From here on the database is ours: any failure removes it again.
+    // From here on the database is ours: any failure removes it again. A run
+    // cut short leaves either a database under a temporary name, or a
+    // complete one that is not registered and whose code is never proposed.
     try {
         {
             db::Connection c = target->connect();
             int position = 1;
             db::createAccountSetSchema(c, [&] { advance(++position); });
         }
+        target->putInPlace();
         registerSet(common, p, passwordHash);
+    } catch (const SetDatabase::AlreadyThere&) {
+        target->remove();
+        return {CreationOutcome::DatabaseExists, DatabaseExistsText(p.code)};
     } catch (const CodeTaken&) {
         target->remove();
         return {CreationOutcome::CodeInUse, CodeInUseText(p.code)};

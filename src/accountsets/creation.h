@@ -4,9 +4,11 @@
 // then its ZT row and, for the first set, the ZTWZ row that fixes the code
 // levels of every later set.
 //
-// A database or file that already carries the new code is never touched. A
-// failure after the database was made removes it again, so a retry starts
-// clean, and the set is registered only when its database is complete.
+// A database or file that already carries the new code is never touched. The
+// new database is built under a temporary name and renamed to the set's name
+// only when complete; then the set is registered. A failure removes what was
+// made, so a retry starts clean; a run killed midway leaves at most an
+// unregistered database, whose code is never proposed again.
 
 #include "accountsets/wizard.h"
 #include "db/databases.h"

@@ -18,8 +18,9 @@ namespace {
 
 QString deleteFailed(const QString& why) { return failureText(QString::fromUtf8(kDeleteFailedText), why); }
 
-// SQLite keeps a journal beside the file while (or after) writing.
-const char* const kSidecars[] = {"", "-journal", "-wal", "-shm"};
+// SQLite keeps a journal beside the file while (or after) writing. The file
+// itself moves last: cut short, it never stays behind without its journal.
+const char* const kSidecars[] = {"-journal", "-wal", "-shm", ""};
 
 struct Moved {
     QString from;
@@ -34,8 +35,8 @@ bool moveFile(const QString& from, const QString& to, QString* why) {
 }
 
 // Moves the set's file and its journals to DATA/DELETED; throws DbError with
-// the reason. Returns what was moved, so a later failure can put it back.
-std::vector<Moved> moveSetFileAway(const QString& code) {
+// the reason after putting back what it had moved.
+void moveSetFileAway(const QString& code) {
     std::vector<Moved> moved;
     const QString path = db::AccountSetFilePath(code);
     const QDir deleted(DeletedSetsFolder());
@@ -56,10 +57,16 @@ std::vector<Moved> moveSetFileAway(const QString& code) {
         }
         moved.push_back({from, to});
     }
-    return moved;
 }
 
 }  // namespace
+
+qint64 OtherConnectionsToSet(const db::Connection& server, const QString& code) {
+    return server
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname=? AND pid<>pg_backend_pid()"),
+                {serverDatabaseName(db::AccountSetDatabaseName(code))})
+        .toLongLong();
+}
 
 QString DeletedSetsFolder() { return db::programPath(QStringLiteral("DATA/DELETED")); }
 
@@ -75,6 +82,9 @@ DeletionResult CheckAccountSetDeletion(const Session& s, db::Databases& d, const
         if (!stored) return {DeletionOutcome::NotFound, QString::fromUtf8(kDeleteSetMissingText)};
         if (!VerifyPassword(*stored, password))
             return {DeletionOutcome::WrongPassword, QString::fromUtf8(kDeleteWrongPasswordText)};
+        // Dropping the database under other workstations would cut them off.
+        if (s.isServerMode() && OtherConnectionsToSet(d.CommonDatabase, code) > 0)
+            return {DeletionOutcome::SetConnected, QString::fromUtf8(kDeleteSetConnectedText)};
     } catch (const db::DbError& e) {
         return {DeletionOutcome::Failed, deleteFailed(e.message())};
     }
@@ -86,23 +96,24 @@ DeletionResult DeleteAccountSet(const Session& s, db::Databases& d, const QStrin
     DeletionResult check = CheckAccountSetDeletion(s, d, code, password, confirmation);
     if (check.outcome != DeletionOutcome::Ready) return check;
 
-    std::vector<Moved> moved;
+    // The registration goes first: cut short after it, the database is an
+    // unregistered leftover whose code is never proposed again, never a
+    // registered set without its database.
     try {
-        if (s.isServerMode()) {
-            // Other workstations still connected to the set are disconnected.
-            dropServerDatabase(d.CommonDatabase, serverDatabaseName(db::AccountSetDatabaseName(code)));
-        } else {
-            moved = moveSetFileAway(code);
-        }
+        if (d.CommonDatabase.exec(QStringLiteral("DELETE FROM ZT WHERE BH=?"), {code.toInt()}) == 0)
+            return {DeletionOutcome::NotFound, QString::fromUtf8(kDeleteSetMissingText)};
     } catch (const db::DbError& e) {
         return {DeletionOutcome::Failed, deleteFailed(e.message())};
     }
     try {
-        d.CommonDatabase.exec(QStringLiteral("DELETE FROM ZT WHERE BH=?"), {code.toInt()});
+        if (s.isServerMode()) {
+            // Not forced: a workstation that connected since the check keeps
+            // its connection, and the database stays as a leftover.
+            dropServerDatabase(d.CommonDatabase, serverDatabaseName(db::AccountSetDatabaseName(code)), false);
+        } else {
+            moveSetFileAway(code);
+        }
     } catch (const db::DbError& e) {
-        // The file can still go back, so the set stays whole; a dropped
-        // server database cannot, and the row then names a set without one.
-        for (const auto& m : moved) moveFile(m.to, m.from, nullptr);
         return {DeletionOutcome::Failed, deleteFailed(e.message())};
     }
     // The set's folder goes too once it is empty; a folder with other files stays.

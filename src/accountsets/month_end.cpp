@@ -44,6 +44,10 @@ QString MonthEndBlockedText(UnpostedKind kind) {
     return UnpostedReasonText(kind) + QStringLiteral("\r\r") + QString::fromUtf8(kMonthEndPausedText);
 }
 
+QString MonthEndPeriodMovedText(const QString& year, const QString& month) {
+    return QStringLiteral("对不起，其他工作站已经进行了月结，现在账套年月为 [ %1 年 %2 月 ]，本次月结取消！").arg(year, month);
+}
+
 QString MonthEndDoneText(const QString& year, const QString& month) {
     return QStringLiteral("月结完成！现在账套年月为 [ %1 年 %2 月 ]。").arg(year, month);
 }
@@ -74,6 +78,13 @@ MonthEndResult CloseMonth(Session& s, db::Databases& d, const MonthEndProgress& 
                     failureText(QString::fromUtf8(kMonthEndFailedText),
                                 QStringLiteral("账套年月 %1-%2 不正确").arg(n.toString(), y.toString())),
                     std::nullopt};
+        // Only the month the user confirmed is closed: read under the lock, a
+        // period moved by another workstation meanwhile is left as it is.
+        if (s.CurYear.trimmed().toInt() != curYear || s.CurMonth.trimmed().toInt() != curMonth) {
+            s.CurYear = QString::number(curYear);
+            s.CurMonth = QString::number(curMonth);
+            return {MonthEndOutcome::PeriodMoved, MonthEndPeriodMovedText(s.CurYear, s.CurMonth), std::nullopt};
+        }
         if (curMonth == 12) {
             curMonth = 1;
             ++curYear;

@@ -32,6 +32,7 @@ enum class MonthEndOutcome {
     Closed,
     Blocked,     // an unposted voucher: blockedBy names its kind
     NotStarted,  // the set has no period yet
+    PeriodMoved, // another workstation closed the month meanwhile: nothing written
     Failed,
 };
 
@@ -49,6 +50,8 @@ inline constexpr char kMonthEndFailedText[] = "对不起，月结处理失败！
 QString UnpostedReasonText(UnpostedKind kind);
 // The reason, two carriage returns and "月结暂停！".
 QString MonthEndBlockedText(UnpostedKind kind);
+// "对不起，其他工作站已经进行了月结，现在账套年月为 [ 2026 年 3 月 ]，本次月结取消！"
+QString MonthEndPeriodMovedText(const QString& year, const QString& month);
 // "月结完成！现在账套年月为 [ 2026 年 2 月 ]。"
 QString MonthEndDoneText(const QString& year, const QString& month);
 
@@ -57,8 +60,11 @@ QString MonthEndDoneText(const QString& year, const QString& month);
 using MonthEndProgress = std::function<void(int done, int total)>;
 
 // The nine checks, then the period change in one transaction on
-// d.AccountSetDatabase; December moves to January of the next year. On
-// success CurYear and CurMonth hold the new period (the period panel follows).
+// d.AccountSetDatabase; December moves to January of the next year. Only the
+// period the user confirmed (CurYear, CurMonth) is closed: when the stored
+// period, read under the lock, is another, nothing is written and the session
+// takes the stored period (PeriodMoved). On success CurYear and CurMonth
+// hold the new period (the period panel follows).
 MonthEndResult CloseMonth(Session& s, db::Databases& d, const MonthEndProgress& progress = {});
 
 }  // namespace vurn::accountsets

@@ -18,9 +18,9 @@ QString serverDatabaseName(const QString& logicalName) {
     return name;
 }
 
-void dropServerDatabase(const db::Connection& server, const QString& serverName) {
+void dropServerDatabase(const db::Connection& server, const QString& serverName, bool force) {
     requirePlainIdentifier(serverName);
-    server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(serverName));
+    server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1%2").arg(serverName, force ? QStringLiteral(" WITH (FORCE)") : QString()));
 }
 
 }  // namespace vurn::accountsets

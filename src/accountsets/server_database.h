@@ -14,7 +14,8 @@ namespace vurn::accountsets {
 // lower-case identifier.
 QString serverDatabaseName(const QString& logicalName);
 
-// Drops the database if it exists, ending the sessions still connected to it.
-void dropServerDatabase(const db::Connection& server, const QString& serverName);
+// Drops the database if it exists; forced, it ends the sessions still
+// connected to it, otherwise the server refuses while any is.
+void dropServerDatabase(const db::Connection& server, const QString& serverName, bool force = true);
 
 }  // namespace vurn::accountsets

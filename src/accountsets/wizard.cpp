@@ -1,12 +1,16 @@
 #include "accountsets/wizard.h"
 
+#include "accountsets/account_sets.h"
+
 namespace vurn::accountsets {
 
 QString NextAccountSetCode(const db::Connection& common) {
     db::Statement s(common, QStringLiteral("SELECT MAX(BH) FROM ZT"));
     s.exec();
-    const qint64 highest = s.next() ? s.integer(0) : 0;
-    return QString::number(highest + 1);
+    qint64 next = (s.next() ? s.integer(0) : 0) + 1;
+    // A database nobody registered (a creation or deletion cut short) keeps its code.
+    while (SetDatabaseExists(common, QString::number(next))) ++next;
+    return QString::number(next);
 }
 
 std::optional<LevelLengths> FixedLevelLengths(const db::Connection& common) {

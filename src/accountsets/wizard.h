@@ -50,8 +50,10 @@ struct AccountSetParams {
     bool allowNegativeStock = true;
 };
 
-// The highest code in ZT plus one ("1" when there is none): a code in use is
-// never proposed again, even after a set below it was deleted.
+// The highest code in ZT plus one ("1" when there is none), passing over any
+// code whose database or file is already there: a code in use is never
+// proposed again, even after a set below it was deleted, and neither is the
+// code of a leftover database.
 QString NextAccountSetCode(const db::Connection& common);
 
 // The level lengths fixed by the first account set (the ZTWZ row), if any.

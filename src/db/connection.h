@@ -189,6 +189,8 @@ public:
     Statement(const Connection& c, const QString& sql, Mode mode = Mode::Whole);
     // The connection must outlive the statement.
     Statement(Connection&& c, const QString& sql, Mode mode = Mode::Whole) = delete;
+    // Values go to exec(): a statement is never run by being made.
+    Statement(const Connection& c, const QString& sql, std::initializer_list<Value> values) = delete;
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;

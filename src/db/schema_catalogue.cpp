@@ -396,7 +396,7 @@ const std::vector<TableDef>& accountSetTables() {
 
 const std::vector<IndexDef>& commonIndexes() {
     static const std::vector<IndexDef> indexes = {
-        // Operators are chosen by name at login: one row per name.
+        // Operators are found by name: two workstations never make one name twice.
         {QStringLiteral("UX_XTUSER_MC"), QStringLiteral("XTUSER"), {QStringLiteral("MC")}, true},
     };
     return indexes;

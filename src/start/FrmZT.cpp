@@ -34,7 +34,8 @@ FrmZT::FrmZT(Program& program, QWidget* parent) : platform::WorkingWindow(parent
     Text1 = new QLineEdit(this);
     platform::makePasswordBox(Text1);
     Text1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
-    Text1->setMaxLength(8);
+    // No eight-character limit: the built-in password is a setting of any
+    // length, and a stored password that cannot be typed locks its operator out.
     platform::placeTwips(Text1, 1620, 720, 4290, 330);
     label(1, QStringLiteral("操作口令(&P)："), 720)->setBuddy(Text1);
     label(2, QStringLiteral("选择账套(&X)："), 1170)->setBuddy(list(1, 1170));

@@ -23,6 +23,8 @@ void WriteFirstRun(Session& s, DatabaseMode mode) {
     c.exec(QStringLiteral("INSERT INTO SYSINI(MR, SPATH, BB, C1, C2, C3, KJ, FB, CBIT, FG) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
            {Flag{false}, backup, Flag{false}, kDefaultGridColor1, kDefaultGridColor2, kDefaultGridColor3, Flag{false},
             Flag{true}, Flag{false}, kDefaultSkinFile});
+    // The new choice replaces one whose server set-up was never finished.
+    c.exec(QStringLiteral("DELETE FROM DBSQL"));
     c.exec(QStringLiteral("INSERT INTO DBSQL(ASQL) VALUES(?)"), {Flag{server}});
     tx.commit();
 

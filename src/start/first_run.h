@@ -12,9 +12,10 @@ namespace vurn::start {
 // Writes, in one transaction on the system file, a default SYSINI row (rows
 // already there stay) and the DBSQL row of the mode (Embedded or Server), and
 // sets the session's BackupPath, ShowZeroRows and grid colours to their
-// defaults; the default backup folder is created. In the embedded mode it first registers the data source
-// "Vurnmat" on the system file; a refusal there does not stop the first run
-// (only printing needs it). Throws db::DbError when the file cannot be written.
+// defaults; the default backup folder is created, and a DBSQL row left by a
+// server set-up that was never finished is replaced. In the embedded mode it
+// first registers the data source "Vurnmat" on the system file; a refusal
+// there does not stop the first run (only printing needs it). Throws db::DbError when the file cannot be written.
 void WriteFirstRun(Session& s, DatabaseMode mode);
 
 }  // namespace vurn::start

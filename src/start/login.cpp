@@ -3,6 +3,7 @@
 #include "accountsets/account_sets.h"
 
 #include "common/password.h"
+#include "db/dialect.h"
 #include "start/master_data_copy.h"
 #include "start/system_file.h"
 
@@ -20,7 +21,11 @@ QString SystemOperatorInitialPassword() {
     return set.isEmpty() ? kDefaultSystemOperatorPassword : set;
 }
 
-bool EnsureSystemOperator(const Connection& common) {
+bool EnsureSystemOperator(Connection& common) {
+    // Counted and inserted under a lock in one transaction: two workstations
+    // loading their login windows at once make one SYSTEM between them.
+    db::Transaction tx(common);
+    db::dialect::lockTableForWrite(common, QStringLiteral("XTUSER"));
     const qint64 count =
         common.scalar(QStringLiteral("SELECT COUNT(*) FROM XTUSER WHERE MC = ?"), {kSystemOperatorName}).toLongLong();
     if (count > 0) return false;
@@ -29,6 +34,7 @@ bool EnsureSystemOperator(const Connection& common) {
                                "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {kSystemOperatorNumber, kSystemOperatorName, HashPassword(SystemOperatorInitialPassword()), yes, yes,
                  yes, yes, yes, yes, yes, yes});
+    tx.commit();
     return true;
 }
 
@@ -81,13 +87,24 @@ QString messageOf(PasswordCheck r) {
 PasswordCheck CheckOperatorPassword(Session& s, const Connection& common, const QString& operatorName,
                                     const QString& typed) {
     bool correct = false;
+    qint64 id = 0;
+    QString stored;
     {
-        Statement st(common, QStringLiteral("SELECT PASS FROM XTUSER WHERE MC = ? ORDER BY ID"));
+        Statement st(common, QStringLiteral("SELECT ID, PASS FROM XTUSER WHERE MC = ? ORDER BY ID"));
         st.exec({operatorName});
-        if (st.next() && !st.isNull(0)) correct = VerifyPassword(st.text(0), typed);
+        if (st.next() && !st.isNull(1)) {
+            id = st.integer(0);
+            stored = st.text(1);
+            correct = VerifyPassword(stored, typed);
+        }
     }
     if (correct) {
         s.PasswordFailures = 0;
+        // A password stored in the clear before hashing is hashed now; the
+        // condition keeps a change made meanwhile elsewhere.
+        if (!IsPasswordHash(stored))
+            common.exec(QStringLiteral("UPDATE XTUSER SET PASS = ? WHERE ID = ? AND PASS = ?"),
+                        {HashPassword(typed), id, stored});
         return PasswordCheck::Correct;
     }
     if (s.PasswordFailures >= 2) return PasswordCheck::TooManyWrong;

@@ -31,8 +31,10 @@ inline const char kSystemPasswordVariable[] = "VURNMAT_SYSTEM_PASSWORD";
 QString SystemOperatorInitialPassword();
 
 // Inserts SYSTEM (number 999, all eight rights, the initial password as an
-// Argon2id hash) when no operator is named SYSTEM. Returns true when it did.
-bool EnsureSystemOperator(const db::Connection& common);
+// Argon2id hash) when no operator is named SYSTEM, counting and inserting in
+// one transaction under a lock (XTUSER.MC is also unique). Returns true when
+// it did.
+bool EnsureSystemOperator(db::Connection& common);
 
 // Operator names (XTUSER.MC) in ID order.
 QStringList ListOperators(const db::Connection& common);
@@ -66,7 +68,8 @@ QString messageOf(PasswordCheck r);
 // Compares the typed password with that of the first operator of this name
 // (letter case counts; a NULL password matches nothing; an operator gone
 // meanwhile counts as wrong). The third wrong one in a row ends the program;
-// a correct one resets Session::PasswordFailures. Throws db::DbError.
+// a correct one resets Session::PasswordFailures. A correct password stored
+// in the clear (before hashing) is replaced by its hash. Throws db::DbError.
 PasswordCheck CheckOperatorPassword(Session& s, const db::Connection& common, const QString& operatorName,
                                     const QString& typed);
 

@@ -40,6 +40,13 @@ StartupOutcome StartupTick(Session& s, db::Databases& d) {
             out.action = StartupAction::ShowFirstRun;
             return out;
         case DatabaseMode::Server: {
+            // The server mode without its server data: the program ended while
+            // the server window was open, before saving. The set-up starts over,
+            // as it does when that window is left.
+            if (!HasServerData()) {
+                out.action = StartupAction::ShowFirstRun;
+                return out;
+            }
             ReadServerData(s);
             s.DbKind = QStringLiteral("1");
             const QString failure = db::OpenCommonSql(s, d);

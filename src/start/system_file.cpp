@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 namespace vurn::start {
 
@@ -83,15 +84,38 @@ QString DefaultBackupPath() {
 bool EnsureSystemFile() {
     const QString path = db::SystemFilePath();
     if (QFile::exists(path)) return false;
+    // Account sets without their system file: the installation is damaged,
+    // and a fresh first run would hide its sets.
+    const QDir data(db::programPath(QStringLiteral("DATA")));
+    const QStringList entries = data.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries)
+        if (entry.compare(QStringLiteral("SYSTEM"), Qt::CaseInsensitive) != 0)
+            throw DbError(QStringLiteral("系统文件 %1 不存在").arg(QDir::toNativeSeparators(path)));
+
+    // Built under a temporary name and renamed when complete: a start cut
+    // short never leaves a half-made file that reads as damaged ever after.
+    const QString building =
+        path + QStringLiteral(".new-%1").arg(QRandomGenerator::system()->generate(), 8, 16, QChar(u'0'));
     try {
-        Connection c = Connection::openSqlite(path, true);
+        Connection c = Connection::openSqlite(building, true);
         db::createSystemFileSchema(c);
     } catch (const DbError&) {
-        // A half-made file would read as damaged at every later start.
-        QFile::remove(path);
+        QFile::remove(building);
+        QFile::remove(building + QStringLiteral("-journal"));
         throw;
     }
+    // QFile::rename never replaces a file that appeared meanwhile.
+    if (!QFile::rename(building, path)) {
+        QFile::remove(building);
+        if (QFile::exists(path)) return false;
+        throw DbError(QStringLiteral("无法建立系统文件 %1").arg(QDir::toNativeSeparators(path)));
+    }
     return true;
+}
+
+bool HasServerData() {
+    Connection c = openSystemFile();
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM DBINI")).toLongLong() > 0;
 }
 
 QString LoadSystemSettings(Session& s, db::Databases& d) {

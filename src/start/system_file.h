@@ -22,8 +22,11 @@ inline const QString kDefaultSkinFile = QStringLiteral("green.vzk");
 QString DefaultBackupPath();
 
 // Creates the system file from the schema catalogue when it is missing
-// (readable and writable by its owner only). Returns true when it was made.
-// A file that exists is left alone, damaged or not. Throws db::DbError.
+// (readable and writable by its owner only), under a temporary name that is
+// renamed into place when complete. Returns true when it was made. A file
+// that exists is left alone, damaged or not. Throws db::DbError, also when
+// the file is missing while DATA/ holds anything besides SYSTEM (account-set
+// files or folders): such an installation is damaged, not new.
 bool EnsureSystemFile();
 
 // Reads the first SYSINI row into the session's run-time settings, decides
@@ -50,6 +53,9 @@ enum class DatabaseMode {
 // The DBSQL row's mode. Throws db::DbError when the file or table is missing
 // or damaged.
 DatabaseMode ReadDatabaseMode();
+
+// True when DBINI holds a row. Throws db::DbError when the file is damaged.
+bool HasServerData();
 
 // DBINI's first row by ID, trimmed, into ServerName and ServerUser. The
 // password column is not read: the password lives in PostgreSQL's password

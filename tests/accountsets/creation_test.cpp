@@ -199,8 +199,10 @@ TEST_P(InstallationTest, LaterSetsTakeTheFirstSetsCodeLevels) {
     EXPECT_EQ(sets[1].entryText(), "2 二");
 }
 
-// Whatever carries the proposed code already is refused and left as it is.
+// Whatever carries the proposed code already (made after the wizard
+// proposed it) is refused and left as it is.
 TEST_P(InstallationTest, ExistingDatabaseOfTheCodeIsRefusedAndUntouched) {
+    const auto p = inst->params("新");
     if (inst->server()) {
         test::pgAdmin().exec("CREATE DATABASE " + inst->serverName("1"));
     } else {
@@ -211,7 +213,7 @@ TEST_P(InstallationTest, ExistingDatabaseOfTheCodeIsRefusedAndUntouched) {
         c.exec("CREATE TABLE MARKER (V VARCHAR(10))");
         c.exec("INSERT INTO MARKER(V) VALUES(?)", {"keep"});
     }
-    const auto r = CreateAccountSet(inst->s, inst->d, inst->params("新"));
+    const auto r = CreateAccountSet(inst->s, inst->d, p);
     EXPECT_EQ(r.outcome, CreationOutcome::DatabaseExists);
     EXPECT_EQ(r.message, DatabaseExistsText("1"));
     EXPECT_EQ(count(inst->d.CommonDatabase, "ZT"), 0);

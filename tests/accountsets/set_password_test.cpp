@@ -135,8 +135,10 @@ TEST_P(SetPasswordTest, DeletionRemovesDatabaseAndRowAndTheCodeComesBackEmpty) {
         db::Connection c = inst->openSet("2");
         c.exec("INSERT INTO RKDT(BH, XZ) VALUES(?, 1)", {"C2202601001"});
     }
-    // Another workstation still has the set open: it does not stop the deletion.
-    db::Connection other = inst->openSet("2");
+    // A file moves away under a connection still open on it (on the server
+    // another workstation's connection refuses the deletion instead).
+    db::Connection other;
+    if (!inst->server()) other = inst->openSet("2");
 
     const auto r = DeleteAccountSet(inst->s, inst->d, "2", "pw", "pw");
     ASSERT_EQ(r.outcome, DeletionOutcome::Deleted) << r.message.toStdString();

@@ -254,9 +254,11 @@ TEST_P(WindowsTest, WizardRefusesMoreThanThirtyDigitsOnTheFirstSet) {
     EXPECT_EQ(count(inst->d.CommonDatabase, "ZT"), 0);
 }
 
-// A database already there for the code: nothing is overwritten, the
-// creation window stays open behind its reason and the wizard stays too.
+// A database there for the code (made after the wizard proposed it): nothing
+// is overwritten, the creation window stays open behind its reason and the
+// wizard stays too.
 TEST_P(WindowsTest, CreationThatFailsKeepsTheWindowsOpen) {
+    FrmZTADD w(inst->s, inst->d, nullptr, kToday);
     if (inst->server()) {
         test::pgAdmin().exec(QStringLiteral("CREATE DATABASE ") + inst->serverName("1"));
     } else {
@@ -265,7 +267,6 @@ TEST_P(WindowsTest, CreationThatFailsKeepsTheWindowsOpen) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not ours");
     }
-    FrmZTADD w(inst->s, inst->d, nullptr, kToday);
     w.show();
     ProgressRun run;
     expectCreationWindow(run);

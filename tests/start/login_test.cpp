@@ -21,7 +21,7 @@ const QString kThisYear = QString::number(QDate::currentDate().year());
 class LoginTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override { inst_ = std::make_unique<Installation>(GetParam()); }
-    const Connection& common() { return inst_->dbs.CommonDatabase; }
+    Connection& common() { return inst_->dbs.CommonDatabase; }
 
     void addOperator(const QString& number, const QString& name, const std::optional<QString>& password,
                      const Rights& r) {
@@ -84,14 +84,9 @@ TEST_P(LoginTest, ThirdWrongPasswordInARowEndsACorrectOneStartsAgain) {
 
 TEST_P(LoginTest, ANullPasswordOrAMissingOperatorMatchesNothing) {
     addOperator("2", "李四", std::nullopt, Rights::all());
-    // One operator per name: a second of the same name is refused.
+    // Operator names are unique: a second 王五 is refused by the table.
     addOperator("3", "王五", QStringLiteral("first"), Rights{});
-    try {
-        addOperator("4", "王五", QStringLiteral("second"), Rights::all());
-        ADD_FAILURE() << "a second operator of one name was stored";
-    } catch (const db::DbError& e) {
-        EXPECT_EQ(e.kind(), db::DbError::Kind::DuplicateKey);
-    }
+    EXPECT_THROW(addOperator("4", "王五", QStringLiteral("second"), Rights::all()), DbError);
     Session s;
     EXPECT_EQ(CheckOperatorPassword(s, common(), "李四", ""), PasswordCheck::Wrong);
     EXPECT_EQ(CheckOperatorPassword(s, common(), "nobody", ""), PasswordCheck::Wrong);

@@ -99,7 +99,7 @@ TEST_P(LoginWindowTest, LoadReadsTheSettingsMakesSystemAndFillsBothLists) {
     EXPECT_EQ(w->Combo1(0)->currentText(), "SYSTEM");
     EXPECT_EQ(w->Combo1(1)->count(), 2);
     EXPECT_EQ(w->accountSetEntry(), QStringLiteral("1 一号 工地"));
-    EXPECT_EQ(w->Text1->maxLength(), 8);
+    EXPECT_GT(w->Text1->maxLength(), 8);  // a longer built-in password can be typed
     EXPECT_EQ(w->Text1->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(w->ImageButton1(2)->isEnabled());
     EXPECT_TRUE(w->ImageButton1(3)->isEnabled());
@@ -305,6 +305,22 @@ TEST_P(LoginWindowTest, LogoutThroughTheMainWindowThenQuitKeepsTheSessionAndANew
     EXPECT_EQ(program.session.OperatorName, QStringLiteral("王五"));
     EXPECT_EQ(main->SBar1->panelText(OperatorPanel), QStringLiteral("王五"));
     EXPECT_TRUE(ends.empty());
+}
+
+// The built-in password is a setting of any length: typed key by key, a
+// twelve-character one is taken whole and accepted.
+TEST_P(LoginWindowTest, ATwelveCharacterBuiltInPasswordIsTypedAndAccepted) {
+    ScopedEnv twelve(kSystemPasswordVariable, QByteArray("Twelve-Chars"));
+    addSet(1, QStringLiteral("工地"));
+    QPointer<FrmZT> w = ShowLoginWindow(program);
+    w->Text1->clear();
+    QTest::keyClicks(w->Text1, QStringLiteral("Twelve-Chars"));
+    EXPECT_EQ(w->Text1->text(), "Twelve-Chars");
+    QTest::mouseClick(w->ImageButton1(1), Qt::LeftButton);
+    test::flushDeletes();
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(program.mainWindow->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LoginWindowTest, ::testing::ValuesIn(test::engines()),
