@@ -64,7 +64,7 @@ struct Keys {
     const char* secondWarehouse = nullptr;
 };
 
-struct Spec {
+struct ListDef {
     std::vector<Col> cols;
     Icon icon;
     const char* iconColumn;  // ByFlag / ByDisabled
@@ -100,7 +100,7 @@ Keys voucherKeys(const char* partner, const char* warehouse, const char* posted 
 
 // Stock-in and stock-out share everything but their special sub-kind and a
 // few columns.
-Spec stockInOut(bool in) {
+ListDef stockInOut(bool in) {
     return {{key(in ? "   入库单号" : "   出库单号", 1440, "BH"), mark(1, 500, "√", "XZ"), mark(3, 500, "*", "CZ"),
              markIf(2, "@", "ZL", in ? "暂估入库" : "其它出库"),
              left(in ? "   到货单号" : "   预算编号", 1440, in ? "DBH" : "YBH"), left(kManual, 1440, "SBH"),
@@ -115,7 +115,7 @@ Spec stockInOut(bool in) {
             voucherKeys(in ? "GBH" : "LBH", "CBH")};
 }
 
-Spec returns(bool purchase) {
+ListDef returns(bool purchase) {
     return {{key(purchase ? "   退货单号" : "   退库单号", 1440, "BH"), mark(1, 500, "√", "XZ"),
              mark(3, 500, "*", "CZ"), markIf(2, "@", "ZL", purchase ? "暂估退货" : "其它退库"),
              {"   ", 0, 'L', 0, Show::Nothing}, left(kManual, 1440, "SBH"), date("日期", 1440),
@@ -129,7 +129,7 @@ Spec returns(bool purchase) {
             voucherKeys(purchase ? "GBH" : "LBH", "CBH")};
 }
 
-Spec planList(bool monthly) {
+ListDef planList(bool monthly) {
     std::vector<Col> cols = {key("   计划编号", 1440, "BH"), mark(1, 400, "√", "SH"), left("      工程名称", 2200, "MC"),
                              date("填报日期", 1440), left("    填报人", 1440, "ZDR"), left("    审核人", 1440, "SHR"),
                              left(kBill, 1440, "DJE")};
@@ -142,7 +142,7 @@ Spec planList(bool monthly) {
             {"BH", "SH", monthly ? "ZN" : nullptr, monthly ? "ZY" : nullptr, nullptr, nullptr, nullptr}};
 }
 
-Spec instalments(bool supplier) {
+ListDef instalments(bool supplier) {
     const char* partner = supplier ? "GYSBH" : "LBH";
     return {{key("   凭单编号", 1440, "RBH"), left(supplier ? "   供方编码" : " 领料单位编码", 1440, partner),
              {supplier ? "   供方名称" : " 领料单位名称", 1440, 'L', 0, Show::PartnerName, partner},
@@ -154,7 +154,7 @@ Spec instalments(bool supplier) {
             {"RBH", nullptr, "ZN", "ZY", partner, nullptr, nullptr}};
 }
 
-Spec openingAmounts(bool supplier) {
+ListDef openingAmounts(bool supplier) {
     return {{key(supplier ? "  供应商编号" : " 领料单位编号", 1440, "BH"),
              left(supplier ? "  供应商名称" : " 领料单位名称", 1440, "MC"), mark(3, 500, "√", "SH"),
              date("填写日期", 1440), right("应付金额   ", 1440, Show::Amount, "JE"), left("      制单", 1440, "ZD"),
@@ -163,7 +163,7 @@ Spec openingAmounts(bool supplier) {
             {"BH", "SH", nullptr, nullptr, "BH", nullptr, nullptr}};
 }
 
-Spec offers(bool top) {
+ListDef offers(bool top) {
     return {{key("   物资编码", 1440, "WZBM"), left("   物资名称", 1440, "WZMC"), left("   物资规格", 1440, "WZGG"),
              centre("单位", 1000, "DW"), left("   产    地", 1440, "CD"),
              left(top ? "   品    牌   " : "   品    牌", 1440, "PP"),
@@ -174,14 +174,14 @@ Spec offers(bool top) {
             {"WZBM", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}};
 }
 
-Spec pickList() {
+ListDef pickList() {
     return {{key("     编号", 1440, "BH"), left("     名称", 1440, "MC"), left("     简称", 1440, "JC"),
              left("     地区", 1440, "DQ"), left("    联系人", 1440, "LXR"), left("   所在地址", 1440, "DZ"),
              left("   联系电话", 1440, "DH")},
             Icon::Fixed, nullptr, 1, Db::Common, Lookup::None, {"BH"}};
 }
 
-Spec makeSpec(ListKind kind) {
+ListDef makeDef(ListKind kind) {
     switch (kind) {
     case ListKind::StockIn:
         return stockInOut(true);
@@ -283,10 +283,10 @@ Spec makeSpec(ListKind kind) {
     return {};
 }
 
-const Spec& specOf(ListKind kind) {
-    static const std::array<Spec, kListKindCount> specs = [] {
-        std::array<Spec, kListKindCount> s;
-        for (int k = 0; k < kListKindCount; ++k) s[size_t(k)] = makeSpec(ListKind(k));
+const ListDef& defOf(ListKind kind) {
+    static const std::array<ListDef, kListKindCount> specs = [] {
+        std::array<ListDef, kListKindCount> s;
+        for (int k = 0; k < kListKindCount; ++k) s[size_t(k)] = makeDef(ListKind(k));
         return s;
     }();
     return specs[size_t(kind)];
@@ -326,15 +326,15 @@ int find(const db::Statement& s, const char* name, bool required) {
     return -1;
 }
 
-Columns resolve(const Spec& spec, const db::Statement& s) {
+Columns resolve(const ListDef& def, const db::Statement& s) {
     Columns c;
-    for (const Col& col : spec.cols) c.shown.push_back(col.show == Show::Nothing ? -1 : find(s, col.column, true));
+    for (const Col& col : def.cols) c.shown.push_back(col.show == Show::Nothing ? -1 : find(s, col.column, true));
     c.id = find(s, "ID", false);
-    const Keys& k = spec.keys;
+    const Keys& k = def.keys;
     const std::array<const char*, 7> names = {k.number, k.posted, k.year, k.month, k.partner, k.warehouse,
                                               k.secondWarehouse};
     for (size_t i = 0; i < names.size(); ++i) c.keys[i] = find(s, names[i], false);
-    if (spec.icon != Icon::Fixed) find(s, spec.iconColumn, true);
+    if (def.icon != Icon::Fixed) find(s, def.iconColumn, true);
     return c;
 }
 
@@ -384,7 +384,7 @@ QString cellText(const Col& col, int i, const db::Statement& s, const ListLookup
 
 std::vector<ListColumnLayout> listColumns(ListKind kind) {
     std::vector<ListColumnLayout> out;
-    for (const Col& c : specOf(kind).cols) out.push_back({u(c.heading), c.width, alignmentOf(c.align), c.picture});
+    for (const Col& c : defOf(kind).cols) out.push_back({u(c.heading), c.width, alignmentOf(c.align), c.picture});
     return out;
 }
 
@@ -394,13 +394,13 @@ void layOutList(platform::ListView& list, ListKind kind) {
 }
 
 const db::Connection& listConnection(ListKind kind, const db::Databases& dbs) {
-    return specOf(kind).db == Db::Common ? dbs.CommonDatabase : dbs.AccountSetDatabase;
+    return defOf(kind).db == Db::Common ? dbs.CommonDatabase : dbs.AccountSetDatabase;
 }
 
 ListLookups loadListLookups(ListKind kind, const db::Databases& dbs) {
     ListLookups l;
     const db::Connection& set = dbs.AccountSetDatabase;
-    switch (specOf(kind).lookup) {
+    switch (defOf(kind).lookup) {
     case Lookup::None:
         break;
     case Lookup::PaymentKinds:
@@ -429,13 +429,13 @@ ListLookups loadListLookups(ListKind kind, const db::Databases& dbs) {
 
 namespace {
 
-ListLine mapRow(const Spec& spec, const Columns& cols, const db::Statement& s, const ListLookups& names) {
+ListLine mapRow(const ListDef& def, const Columns& cols, const db::Statement& s, const ListLookups& names) {
     ListLine line;
-    line.texts.reserve(qsizetype(spec.cols.size()));
+    line.texts.reserve(qsizetype(def.cols.size()));
     // A stock-in or stock-out voucher without a payment kind shows none.
     bool noPayment = false;
-    for (size_t c = 0; c < spec.cols.size(); ++c) {
-        const Col& col = spec.cols[c];
+    for (size_t c = 0; c < def.cols.size(); ++c) {
+        const Col& col = def.cols[c];
         const int i = cols.shown[c];
         QString text;
         switch (col.show) {
@@ -454,15 +454,15 @@ ListLine mapRow(const Spec& spec, const Columns& cols, const db::Statement& s, c
         }
         line.texts.append(text);
     }
-    switch (spec.icon) {
+    switch (def.icon) {
     case Icon::ByFlag:
-        line.icon = s.flag(spec.iconColumn) ? 1 : 2;
+        line.icon = s.flag(def.iconColumn) ? 1 : 2;
         break;
     case Icon::ByDisabled:
-        line.icon = s.flag(spec.iconColumn) ? 2 : 1;
+        line.icon = s.flag(def.iconColumn) ? 2 : 1;
         break;
     case Icon::Fixed:
-        line.icon = spec.fixedIcon;
+        line.icon = def.fixedIcon;
         break;
     }
     if (cols.id >= 0 && !s.isNull(cols.id)) line.id = s.integer(cols.id);
@@ -486,20 +486,20 @@ ListLine mapRow(const Spec& spec, const Columns& cols, const db::Statement& s, c
 }  // namespace
 
 ListLine mapListRow(ListKind kind, const db::Statement& row, const ListLookups& names) {
-    const Spec& spec = specOf(kind);
-    return mapRow(spec, resolve(spec, row), row, names);
+    const ListDef& def = defOf(kind);
+    return mapRow(def, resolve(def, row), row, names);
 }
 
 std::vector<ListLine> readListLines(ListKind kind, const db::Databases& dbs, const BoundQuery& query) {
-    const Spec& spec = specOf(kind);
+    const ListDef& def = defOf(kind);
     const ListLookups names = loadListLookups(kind, dbs);
     db::Statement s(listConnection(kind, dbs), query.sql, db::Statement::Mode::Streaming);
     s.exec(query.values);
     std::vector<ListLine> lines;
     std::optional<Columns> cols;
     while (s.next()) {
-        if (!cols) cols = resolve(spec, s);
-        lines.push_back(mapRow(spec, *cols, s, names));
+        if (!cols) cols = resolve(def, s);
+        lines.push_back(mapRow(def, *cols, s, names));
     }
     return lines;
 }
@@ -514,7 +514,7 @@ FillResult fillList(platform::ListView& list, ListKind kind, const db::Databases
         r.error = e.userText();
         return r;
     }
-    if (specOf(kind).clearsItself) list.clearLines();
+    if (defOf(kind).clearsItself) list.clearLines();
     r.lines = int(lines.size());
     list.appendLines(std::move(lines));
     return r;
