@@ -1,12 +1,13 @@
 // Vurnmat: the main program. The splash window starts everything: the main
 // window, the first run or the login.
+#include "accountsets/commands.h"
 #include "db/connection.h"
 #include "platform/chinese_texts.h"
+#include "platform/commands.h"
 #include "platform/dialogs.h"
+#include "platform/program.h"
+#include "start/commands.h"
 #include "start/FrmAA.h"
-#include "start/MDIFrmMAIN.h"
-#include "start/command_registry.h"
-#include "start/program.h"
 #include "start/startup.h"
 
 #include <QApplication>
@@ -21,9 +22,11 @@ int main(int argc, char** argv) {
     app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
     vurn::platform::installChineseTexts();
 
-    vurn::start::Program program;
+    vurn::Program program;
     program.endProgram = QCoreApplication::exit;
-    vurn::start::RegisterAllCommands();
+    // Each subsystem registers the windows and commands it has built.
+    vurn::start::RegisterStartCommands(vurn::Commands());
+    vurn::accountsets::RegisterAccountSetCommands(vurn::Commands());
     // Held for the whole run: it is what makes a second start refuse.
     vurn::start::SingleInstanceLock lock;
 

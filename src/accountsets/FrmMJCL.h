@@ -4,8 +4,8 @@
 // next month, then shows the outcome and closes.
 
 #include "accountsets/month_end.h"
+#include "base/session.h"
 #include "db/databases.h"
-#include "db/session.h"
 #include "platform/progress_window.h"
 
 #include <functional>

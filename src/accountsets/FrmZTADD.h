@@ -6,8 +6,8 @@
 
 #include "accountsets/up_down.h"
 #include "accountsets/wizard.h"
+#include "base/session.h"
 #include "db/databases.h"
-#include "db/session.h"
 #include "platform/control_array.h"
 #include "platform/shortcut_bar.h"
 #include "platform/working_window.h"

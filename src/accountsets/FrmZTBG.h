@@ -2,8 +2,8 @@
 // Starting the logged-in account set: the year and month it begins with.
 // Everything dated before that month counts as opening balance.
 
+#include "base/session.h"
 #include "db/databases.h"
-#include "db/session.h"
 #include "platform/control_array.h"
 #include "platform/working_window.h"
 

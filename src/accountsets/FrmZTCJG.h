@@ -6,8 +6,8 @@
 
 #include "accountsets/creation.h"
 #include "accountsets/wizard.h"
+#include "base/session.h"
 #include "db/databases.h"
-#include "db/session.h"
 #include "platform/progress_window.h"
 
 namespace vurn::accountsets {

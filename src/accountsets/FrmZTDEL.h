@@ -3,8 +3,8 @@
 // ZT row, guarded by the set's own password. The set logged in to in this
 // session cannot be deleted.
 
+#include "base/session.h"
 #include "db/databases.h"
-#include "db/session.h"
 #include "platform/control_array.h"
 #include "platform/working_window.h"
 

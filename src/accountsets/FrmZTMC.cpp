@@ -75,7 +75,7 @@ FrmZTMC::FrmZTMC(Session& session, db::Databases& databases, QWidget* parent)
     keys().bind(u'D', [this] { focusField(-1, 4); });
 
     applySkin(session_.SkinFile);
-    TB1(0)->setText(session_.panelText(SetNamePanel));
+    TB1(0)->setText(session_.CurSetName);
     TB1(1)->clear();
 
     setFrames({QStringLiteral("MC")}, {QStringLiteral("MM")});
@@ -121,7 +121,7 @@ void FrmZTMC::savePassword() {
 
 void FrmZTMC::cancel() {
     if (renaming()) {
-        TB1(0)->setText(session_.panelText(SetNamePanel));
+        TB1(0)->setText(session_.CurSetName);
         TB1(1)->clear();
     } else {
         for (int i = 2; i <= 4; ++i) TB1(i)->clear();

@@ -3,8 +3,8 @@
 // by the set's own password. The caller chooses the mode by the frame it
 // shows: MC "修改账套名称" renames, MM "修改账套口令" changes the password.
 
+#include "base/session.h"
 #include "db/databases.h"
-#include "db/session.h"
 #include "platform/control_array.h"
 #include "platform/working_window.h"
 

@@ -14,10 +14,13 @@ std::vector<AccountSetEntry> ListAccountSets(const db::Connection& common) {
     return out;
 }
 
-QString CodeOfEntry(const QString& entry) {
+AccountSetEntry AccountSetEntry::fromText(const QString& entry) {
     const qsizetype blank = entry.indexOf(u' ');
-    return blank < 0 ? entry : entry.left(blank);
+    if (blank < 0) return {entry, QString()};
+    return {entry.left(blank), entry.mid(blank + 1)};
 }
+
+QString CodeOfEntry(const QString& entry) { return AccountSetEntry::fromText(entry).code; }
 
 bool IsValidSetCode(const QString& code) {
     if (code.isEmpty() || code.size() > 9) return false;
@@ -40,10 +43,6 @@ std::optional<QString> StoredSetPassword(const db::Connection& common, const QSt
     s.exec({code.toInt()});
     if (!s.next()) return std::nullopt;
     return s.text(0);
-}
-
-QString failureText(const QString& text, const QString& description) {
-    return text + QStringLiteral("\r原因：") + description;
 }
 
 }  // namespace vurn::accountsets

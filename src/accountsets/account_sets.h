@@ -6,6 +6,7 @@
 // returns an outcome and, where the window has something to show, the exact
 // text to show; the texts themselves are constants in the headers.
 
+#include "base/failure_text.h"
 #include "db/connection.h"
 
 #include <QString>
@@ -20,6 +21,9 @@ struct AccountSetEntry {
     QString code;  // ZT.BH as decimal digits
     QString name;  // ZT.MC as stored
     QString entryText() const { return code + u' ' + name; }
+    // An entry's text split at its first blank: the code before it, the
+    // name (blanks included) after it.
+    static AccountSetEntry fromText(const QString& entry);
 };
 
 // Every account set in ZT, in ID order (the order of the login list).
@@ -39,8 +43,5 @@ bool SetDatabaseExists(const db::Connection& common, const QString& code);
 
 // The stored password (ZT.PASS) of a set, or nothing when the set is not in ZT.
 std::optional<QString> StoredSetPassword(const db::Connection& common, const QString& code);
-
-// "<text>\r原因：<description>": how a failed database or file step is reported.
-QString failureText(const QString& text, const QString& description);
 
 }  // namespace vurn::accountsets

@@ -2,6 +2,7 @@
 
 #include "accountsets/account_sets.h"
 #include "accountsets/server_database.h"
+#include "base/program_folder.h"
 #include "db/databases.h"
 
 #include <QAtomicInt>
@@ -165,7 +166,7 @@ QString BackupErrorText(qint64 number, const QString& description) {
 
 QString BackupFolder(const Session& s) {
     const QString path = s.BackupPath.trimmed();
-    return path.isEmpty() ? db::programPath(QStringLiteral("BACKUP")) : path;
+    return path.isEmpty() ? programPath(QStringLiteral("BACKUP")) : path;
 }
 
 QStringList BackupFilePaths(const Session& s, const QDate& today) {

@@ -7,7 +7,7 @@
 // The server password never appears on a command line or in the environment:
 // pg_dump's client library reads PostgreSQL's password file itself.
 
-#include "db/session.h"
+#include "base/session.h"
 
 #include <QDate>
 #include <QString>

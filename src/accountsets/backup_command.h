@@ -4,7 +4,7 @@
 // message. It opens no window of its own.
 
 #include "accountsets/backup.h"
-#include "db/session.h"
+#include "base/session.h"
 
 #include <QDate>
 

@@ -2,6 +2,7 @@
 
 #include "accountsets/account_sets.h"
 #include "accountsets/server_database.h"
+#include "base/program_folder.h"
 #include "common/password.h"
 #include "db/dialect.h"
 #include "db/schema.h"
@@ -149,7 +150,7 @@ QString DatabaseExistsText(const QString& code) {
 
 QString CreationSuccessText(const QString& code) {
     return QStringLiteral("建库成功！文件保存在 ") +
-           QDir::toNativeSeparators(db::programPath(QStringLiteral("DATA/") + code)) + QStringLiteral(" 里面。");
+           QDir::toNativeSeparators(programPath(QStringLiteral("DATA/") + code)) + QStringLiteral(" 里面。");
 }
 
 CreationResult CreateAccountSet(const Session& s, db::Databases& d, const AccountSetParams& p,

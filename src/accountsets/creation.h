@@ -11,8 +11,8 @@
 // unregistered database, whose code is never proposed again.
 
 #include "accountsets/wizard.h"
+#include "base/session.h"
 #include "db/databases.h"
-#include "db/session.h"
 
 #include <QString>
 

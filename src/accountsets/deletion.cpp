@@ -2,6 +2,7 @@
 
 #include "accountsets/account_sets.h"
 #include "accountsets/server_database.h"
+#include "base/program_folder.h"
 #include "common/password.h"
 
 #include <QDateTime>
@@ -68,7 +69,7 @@ qint64 OtherConnectionsToSet(const db::Connection& server, const QString& code) 
         .toLongLong();
 }
 
-QString DeletedSetsFolder() { return db::programPath(QStringLiteral("DATA/DELETED")); }
+QString DeletedSetsFolder() { return programPath(QStringLiteral("DATA/DELETED")); }
 
 DeletionResult CheckAccountSetDeletion(const Session& s, db::Databases& d, const QString& code, const QString& password,
                                        const QString& confirmation) {

@@ -5,8 +5,8 @@
 // password guards it; the set logged in to in this session is refused, and
 // on the server so is a set that other workstations are connected to.
 
+#include "base/session.h"
 #include "db/databases.h"
-#include "db/session.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 // carried forward: the stock book is perpetual and reports compute opening
 // balances from the vouchers by period.
 
+#include "base/session.h"
 #include "db/databases.h"
-#include "db/session.h"
 
 #include <QString>
 

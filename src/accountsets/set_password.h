@@ -3,8 +3,8 @@
 // guarded by the set's own password (ZT.PASS), which the login never asks.
 // A new password is stored as a hash.
 
+#include "base/session.h"
 #include "db/databases.h"
-#include "db/session.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 // Starting an account set: its first period. Everything dated before the
 // start month counts as opening balance.
 
+#include "base/session.h"
 #include "db/databases.h"
-#include "db/session.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 // the currency list, the material-code level lengths fixed by the first set,
 // and the checks of the fields before a set is created.
 
+#include "base/money.h"
 #include "db/connection.h"
-#include "db/money.h"
 
 #include <QDate>
 #include <QString>

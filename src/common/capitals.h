@@ -2,7 +2,7 @@
 // Amounts written in Chinese capital numerals, and the total text that every
 // entry window shows in its total box and saves as the head's DJE.
 
-#include "db/money.h"
+#include "base/money.h"
 
 #include <QString>
 

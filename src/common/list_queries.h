@@ -8,7 +8,7 @@
 // supplier, unit or warehouse row is gone still shows (with an empty name).
 
 #include "common/list_fill.h"
-#include "db/session.h"
+#include "base/session.h"
 
 #include <optional>
 

@@ -2,8 +2,8 @@
 // Voucher, plan and instalment numbers: kind letter + account-set code +
 // four-digit year + two-digit month + serial of at least three digits.
 
+#include "base/session.h"
 #include "db/connection.h"
-#include "db/session.h"
 
 #include <QString>
 

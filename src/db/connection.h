@@ -6,7 +6,7 @@
 // at the window. SQL text is always a fixed string of the program: values,
 // whatever their origin, travel only through bind().
 
-#include "db/money.h"
+#include "base/money.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,10 +1,9 @@
 #include "db/databases.h"
 
+#include "base/failure_text.h"
+#include "base/program_folder.h"
 #include "db/schema.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 namespace vurn::db {
 namespace {
@@ -13,14 +12,6 @@ QString& serverPrefix() {
     return p;
 }
 }  // namespace
-
-QString ProgramFolder() {
-    QString home = qEnvironmentVariable("VURNMAT_HOME");
-    if (!home.isEmpty()) return QDir(home).absolutePath();
-    return QCoreApplication::applicationDirPath();
-}
-
-QString programPath(const QString& relative) { return QDir(ProgramFolder()).filePath(relative); }
 
 QString SystemFilePath() { return programPath(QStringLiteral("DATA/SYSTEM/LOGO.vzd")); }
 
@@ -38,10 +29,7 @@ PgParams serverParams(const Session& s, const QString& databaseName) {
 }
 
 QString connectionFailureText(const QString& reason) {
-    // The text has exactly three lines: a driver's own line breaks become blanks.
-    QString r = reason.trimmed();
-    r.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
-    return QStringLiteral("无法连接数据库！\r原因：") + r + QStringLiteral("\r请退出！");
+    return failureText(QStringLiteral("无法连接数据库！"), reason) + QStringLiteral("\r请退出！");
 }
 
 Connection openCommonConnection(const Session& s, bool server) {

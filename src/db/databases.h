@@ -1,19 +1,13 @@
 #pragma once
-// Where the databases are and how the program opens them: the program folder,
-// the system file, the account-set files and server databases, and the four
+// Where the databases are and how the program opens them: the system file, the account-set files and server databases, and the four
 // opening procedures of the two long-lived connections.
 
+#include "base/session.h"
 #include "db/connection.h"
-#include "db/session.h"
 
 #include <QString>
 
 namespace vurn::db {
-
-// The folder of the executable, or VURNMAT_HOME when set.
-QString ProgramFolder();
-// A path under the program folder ("DATA/SYSTEM/LOGO.vzd").
-QString programPath(const QString& relative);
 
 // DATA/SYSTEM/LOGO.vzd: database mode, server data, settings; in embedded mode
 // also the common database.

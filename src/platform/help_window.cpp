@@ -1,6 +1,6 @@
 #include "platform/help_window.h"
 
-#include "db/databases.h"
+#include "base/program_folder.h"
 #include "platform/links.h"
 
 #include <QDir>
@@ -50,7 +50,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), browser_(new QTextBro
 
 QString HelpWindow::startTopic() { return QStringLiteral("Vurnmat.0操作说明.htm"); }
 
-QString HelpWindow::helpFolder() { return db::programPath(QStringLiteral("help")); }
+QString HelpWindow::helpFolder() { return programPath(QStringLiteral("help")); }
 
 bool HelpWindow::showTopic(const QString& fileName) {
     const QFileInfo page(QDir(helpFolder()), fileName);

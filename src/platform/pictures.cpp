@@ -1,6 +1,6 @@
 #include "platform/pictures.h"
 
-#include "db/databases.h"
+#include "base/program_folder.h"
 
 #include <QBitmap>
 #include <QDir>
@@ -17,7 +17,7 @@ QString picturePath(const QString& name) {
     if (file.startsWith(QLatin1String("PICS/"), Qt::CaseInsensitive)) file.remove(0, 5);
     if (file.isEmpty() || file.contains(u'/') || file.contains(QLatin1String(".."))) return QString();
 
-    const QDir dir(db::programPath(QStringLiteral("PICS")));
+    const QDir dir(programPath(QStringLiteral("PICS")));
     if (QFile::exists(dir.filePath(file))) return dir.filePath(file);
     const QStringList entries = dir.entryList(QDir::Files);
     for (const QString& entry : entries) {

@@ -1,6 +1,6 @@
 #include "platform/skins.h"
 
-#include "db/databases.h"
+#include "base/program_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +8,7 @@
 namespace vurn::platform {
 namespace {
 
-QDir skinFolder() { return QDir(db::programPath(QStringLiteral("skins"))); }
+QDir skinFolder() { return QDir(programPath(QStringLiteral("skins"))); }
 
 // The existing file of that name in skins/, whatever its case; empty if none.
 QString findSkin(const QString& name) {

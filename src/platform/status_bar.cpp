@@ -1,6 +1,6 @@
 #include "platform/status_bar.h"
 
-#include "db/session.h"
+#include "base/session.h"
 #include "platform/geometry.h"
 
 #include <QLabel>
@@ -71,6 +71,21 @@ QString StatusBar::designText(int panel) {
     }
 }
 
+QString StatusBar::textFor(const Session& s, int panel) {
+    switch (panel) {
+    case OperatorPanel: return s.OperatorName;
+    case SetNamePanel: return s.CurSetName;
+    case PeriodPanel: return s.periodText();
+    case ClockPanel: return s.ClockText;
+    case ServerPanel: return s.isServerMode() ? s.ServerName : designText(panel);
+    case ServerUserPanel: return s.isServerMode() ? s.ServerUser : designText(panel);
+    case SetCodePanel: return s.CurSetCode.isEmpty() ? designText(panel) : s.CurSetCode;
+    // The captions, the slogan and the password panel: the server password
+    // is never shown.
+    default: return designText(panel);
+    }
+}
+
 QLabel* StatusBar::panel(int index) const {
     return index >= 1 && index <= kPanelCount ? strip_->panels[std::size_t(index - 1)] : nullptr;
 }
@@ -88,7 +103,7 @@ QString StatusBar::panelText(int index) const {
 }
 
 void StatusBar::refresh(const Session& session) {
-    for (int i = 1; i <= kPanelCount; ++i) setPanelText(i, session.panelText(i));
+    for (int i = 1; i <= kPanelCount; ++i) setPanelText(i, textFor(session, i));
 }
 
 void StatusBar::setDataPanelsVisible(bool visible) {

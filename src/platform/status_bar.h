@@ -10,6 +10,26 @@ namespace vurn {
 struct Session;
 }
 
+namespace vurn {
+
+// The twelve status-bar panels, addressed by their index (1-based).
+enum StatusPanel : int {
+    OperatorCaptionPanel = 1,
+    OperatorPanel = 2,
+    SetNamePanel = 3,
+    PeriodCaptionPanel = 4,
+    PeriodPanel = 5,
+    ClockCaptionPanel = 6,
+    ClockPanel = 7,
+    SloganPanel = 8,
+    ServerPanel = 9,
+    ServerUserPanel = 10,
+    ServerPasswordPanel = 11,
+    SetCodePanel = 12,
+};
+
+}  // namespace vurn
+
 namespace vurn::platform {
 
 class StatusBar : public QStatusBar {
@@ -21,6 +41,9 @@ public:
     // Design width of a panel in twips and its design text.
     static int designWidthTwips(int panel);
     static QString designText(int panel);
+    // The text a panel shows for the session: its value, or the design text
+    // while the session has none (the password panel always "PASS").
+    static QString textFor(const Session& session, int panel);
 
     // Panel texts by index 1..12; other indexes are ignored / read empty.
     // The password panel (11) always keeps "PASS".

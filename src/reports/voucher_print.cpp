@@ -138,7 +138,7 @@ pr::ReportRequest VoucherReportRequest(const Session& session, const db::Connect
     pr::ReportRequest r;
     r.templateName = k.templateName;
     r.formulas.insert(QStringLiteral("DWMC"), CompanyName(accountSet));
-    r.formulas.insert(QStringLiteral("ZTMC"), session.panelText(SetNamePanel));
+    r.formulas.insert(QStringLiteral("ZTMC"), session.CurSetName);
     r.formulas.insert(QStringLiteral("MC"), k.title);
     // Kinds that share a template tell it what their head fields are.
     r.formulas.insert(QStringLiteral("GLBT"), k.partyLabel);

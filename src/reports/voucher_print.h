@@ -5,10 +5,10 @@
 // account set's exchange factor, and the kind's template is shown. Every
 // entry and list window of the seven printable kinds calls PrintVoucher.
 
+#include "base/money.h"
+#include "base/session.h"
 #include "db/connection.h"
 #include "db/databases.h"
-#include "db/money.h"
-#include "db/session.h"
 #include "platform/report/report_output.h"
 
 #include <QDate>

@@ -52,7 +52,7 @@ FrmAA::FrmAA(Program& program, SingleInstanceLock& lock, QWidget* parent)
     }
 
     if (!program_.mainWindow) new MDIFrmMAIN(program_);
-    MDIFrmMAIN* main = program_.mainWindow;
+    auto* main = static_cast<MDIFrmMAIN*>(program_.mainWindow);
     // The whole screen also where no window manager maximises it.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) main->setGeometry(screen->availableGeometry());
     main->showMaximized();

@@ -4,7 +4,7 @@
 // copy; two seconds later its timer decides what comes next: the first-run
 // window, the login window, another try, or the end of the program.
 
-#include "start/program.h"
+#include "platform/program.h"
 
 #include <QWidget>
 

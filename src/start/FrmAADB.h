@@ -5,8 +5,8 @@
 // (embedded) or the server dialog (server).
 
 #include "platform/control_array.h"
+#include "platform/program.h"
 #include "platform/working_window.h"
-#include "start/program.h"
 
 #include <QLabel>
 #include <QPushButton>

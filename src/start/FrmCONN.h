@@ -4,8 +4,8 @@
 // succeeded they can be saved. The dialog is left only by ending the program.
 
 #include "platform/control_array.h"
+#include "platform/program.h"
 #include "platform/working_window.h"
-#include "start/program.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include "start/FrmZT.h"
 
 #include "db/connection.h"
+#include "platform/commands.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "platform/text_boxes.h"
-#include "start/MDIFrmMAIN.h"
-#include "start/command_registry.h"
 #include "start/login.h"
+#include "start/MDIFrmMAIN.h"
 #include "start/menu_rights.h"
 
 namespace vurn::start {
@@ -148,7 +148,7 @@ void FrmZT::CZYQX() {
         platform::information(this, result.message);
         return;
     }
-    if (MDIFrmMAIN* main = program_.mainWindow) {
+    if (auto* main = static_cast<MDIFrmMAIN*>(program_.mainWindow)) {
         main->setEnabled(true);
         main->applyMenuStates(MenuStatesAfterLogin(result.rights, result.started, main->menuStates()));
         main->refreshStatusBar();
@@ -172,8 +172,8 @@ void FrmZT::deleteSet() {
         platform::information(this, kNoSetChosenText);
         return;
     }
-    // The deletion window takes the chosen entry from this window (accountSetEntry).
-    if (Commands().open(QStringLiteral("FrmZTDEL"), program_, this)) refillAccountSets();
+    // The deletion window takes the entry chosen in the list.
+    if (Commands().open(QStringLiteral("FrmZTDEL"), program_, Opening{this, {}, accountSetEntry()})) refillAccountSets();
 }
 
 void FrmZT::unload() { done(QDialog::Accepted); }

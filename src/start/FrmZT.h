@@ -5,8 +5,8 @@
 // fresh window whose load reads the settings again.
 
 #include "platform/control_array.h"
+#include "platform/program.h"
 #include "platform/working_window.h"
-#include "start/program.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,8 @@
 #include "start/MDIFrmMAIN.h"
 
+#include "common/operation_log.h"
 #include "db/connection.h"
+#include "platform/commands.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/geometry.h"
@@ -10,10 +12,7 @@
 #include "platform/status_bar.h"
 #include "start/FrmAADH.h"
 #include "start/FrmZT.h"
-#include "start/command_modes.h"
-#include "start/command_registry.h"
 #include "start/login.h"
-#include "start/operation_log.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -100,7 +99,7 @@ QString registeredName(const MenuEntry& e) {
 
 }  // namespace
 
-MDIFrmMAIN::MDIFrmMAIN(Program& program, QWidget* parent) : QMainWindow(parent), program_(program) {
+MDIFrmMAIN::MDIFrmMAIN(Program& program, QWidget* parent) : MainFrame(parent), program_(program) {
     program_.mainWindow = this;
     program_.session.RelogPending = 0;
 
@@ -124,12 +123,9 @@ MDIFrmMAIN::MDIFrmMAIN(Program& program, QWidget* parent) : QMainWindow(parent),
     tick();
 
     updateEnabledStates();
-    // Windows opened by a command take its caption and frames when they show.
-    qApp->installEventFilter(this);
 }
 
 MDIFrmMAIN::~MDIFrmMAIN() {
-    if (qApp) qApp->removeEventFilter(this);
     if (program_.mainWindow == this) program_.mainWindow = nullptr;
 }
 
@@ -201,6 +197,11 @@ void MDIFrmMAIN::buildToolbar() {
 
 void MDIFrmMAIN::refreshStatusBar() { SBar1->refresh(program_.session); }
 
+void MDIFrmMAIN::showStartedSet() {
+    applyMenuStates(MenuStatesAfterLogin(program_.session.OperatorRights, true, menuStates()));
+    refreshStatusBar();
+}
+
 void MDIFrmMAIN::tick() {
     program_.session.ClockText = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     // The whole bar follows the session, so a login or a new period shows
@@ -232,8 +233,6 @@ void MDIFrmMAIN::updateEnabledStates() {
         case MenuEntryKind::Separator: break;
         }
     }
-    for (const ToolbarButton& b : ToolbarButtons())
-        if (!b.command.isEmpty()) buttons_.value(b.index)->setEnabled(commandAvailable(b.command));
     if (navigator_) navigator_->refreshCommandStates();
 }
 
@@ -248,17 +247,6 @@ QMenu* MDIFrmMAIN::topMenu(const QString& name) const { return menus_.value(name
 bool MDIFrmMAIN::menuEnabled(const QString& name) const {
     QMenu* m = menus_.value(name, nullptr);
     return m && m->menuAction()->isEnabled();
-}
-
-bool MDIFrmMAIN::menuPathEnabled(const MenuEntry& e) const {
-    QAction* a = items_.value(e.name, nullptr);
-    if (!a || !a->isEnabled()) return false;
-    for (QString parent = e.parent; !parent.isEmpty();) {
-        if (!menuEnabled(parent)) return false;
-        const MenuEntry* p = findMenuEntry(parent);
-        parent = p ? p->parent : QString();
-    }
-    return true;
 }
 
 // ---- rights -----------------------------------------------------------------
@@ -303,13 +291,9 @@ void MDIFrmMAIN::runCommand(const QString& itemName) { runCommand(itemName, Comm
 CommandOutcome MDIFrmMAIN::runCommand(const QString& itemName, CommandSource source) {
     const MenuEntry* e = findMenuEntry(itemName);
     if (!e || !commandAvailable(itemName)) return CommandOutcome::Unavailable;
-    bool allowed = false;
-    switch (source) {
-    case CommandSource::Menu: allowed = menuPathEnabled(*e) && mayUseItem(e->name); break;
-    // The toolbar and the navigator read the top menu's flag, not the item's.
-    case CommandSource::Toolbar:
-    case CommandSource::Navigator: allowed = menuEnabled(e->topMenu) && mayUseTopMenu(e->topMenu); break;
-    }
+    // The session's rights decide, whatever a menu's state shows. The toolbar
+    // and the navigator stand for the top menu, not for the item.
+    const bool allowed = source == CommandSource::Menu ? mayUseItem(e->name) : mayUseTopMenu(e->topMenu);
     if (!allowed) {
         platform::information(this, kNoRightText);
         return CommandOutcome::Refused;
@@ -339,7 +323,7 @@ CommandOutcome MDIFrmMAIN::execute(const MenuEntry& e) {
         if (!writeLog(e.logText)) return CommandOutcome::Failed;
         return showWindow(e);
     case CommandKind::Backup:
-        runRegistered(e.name);
+        runRegistered(e.name, Opening{this, {}, {}});
         return CommandOutcome::Done;
     case CommandKind::Help:
         if (!writeLog(e.logText)) return CommandOutcome::Failed;
@@ -358,20 +342,15 @@ CommandOutcome MDIFrmMAIN::execute(const MenuEntry& e) {
 
 CommandOutcome MDIFrmMAIN::showWindow(const MenuEntry& e) {
     for (const auto& [name, text] : e.modeValues) StoreModeValue(name, text);
-    const WindowSetup setup{e.windowCaption, e.framesShown, e.framesHidden};
-    SetPendingWindowSetup(e.window, setup);
-    pendingClass_ = e.window;
-    runRegistered(e.window);
-    pendingClass_.clear();
-    SetPendingWindowSetup(e.window, WindowSetup{});
+    runRegistered(e.window, Opening{this, WindowSetup{e.windowCaption, e.framesShown, e.framesHidden}, {}});
     return CommandOutcome::Done;
 }
 
-void MDIFrmMAIN::runRegistered(const QString& name) {
+void MDIFrmMAIN::runRegistered(const QString& name, const Opening& opening) {
     // A failure inside an opened window is that window's; one that escapes
     // it is shown rather than ending the program.
     try {
-        Commands().open(name, program_, this);
+        Commands().open(name, program_, opening);
     } catch (const db::DbError& error) {
         platform::showError(this, error.message());
     } catch (const std::exception& error) {
@@ -413,15 +392,6 @@ void MDIFrmMAIN::closeEvent(QCloseEvent* event) {
     quit();
 }
 
-bool MDIFrmMAIN::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show && !pendingClass_.isEmpty() && watched->isWidgetType()) {
-        auto* w = static_cast<QWidget*>(watched);
-        if (w->isWindow() && w != this && (WindowClassOf(w) == pendingClass_ || w->objectName() == pendingClass_))
-            ApplyPendingWindowSetup(pendingClass_, w);
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 // ---- toolbar ----------------------------------------------------------------
 
 QAction* MDIFrmMAIN::toolbarButton(int index) const { return buttons_.value(index, nullptr); }
@@ -434,7 +404,7 @@ void MDIFrmMAIN::clickToolbarButton(int index) {
 void MDIFrmMAIN::toolbarClicked(int index) {
     const ToolbarButton* b = findButton(index);
     if (!b || b->command.isEmpty()) return;
-    if (!b->guard.isEmpty() && !(menuEnabled(b->guard) && mayUseTopMenu(b->guard))) {
+    if (!b->guard.isEmpty() && !mayUseTopMenu(b->guard)) {
         platform::information(this, kNoRightText);
         return;
     }

@@ -2,9 +2,10 @@
 // The main window: menus, toolbar, status bar with the session's panels, the
 // clock and the navigator panel. Every working window opens from here.
 
+#include "platform/commands.h"
+#include "platform/program.h"
 #include "start/menu_commands.h"
 #include "start/menu_rights.h"
-#include "start/program.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -35,7 +36,7 @@ enum class CommandOutcome {
     Failed,       // the log row could not be written: reported, nothing opened
 };
 
-class MDIFrmMAIN : public QMainWindow {
+class MDIFrmMAIN : public MainFrame {
     Q_OBJECT
 public:
     explicit MDIFrmMAIN(Program& program, QWidget* parent = nullptr);
@@ -47,10 +48,13 @@ public:
     QTimer* Timer1 = nullptr;
 
     // Shows the session's values in the status bar.
-    void refreshStatusBar();
+    void refreshStatusBar() override;
+    // The menus as after a login to a started set, and the status bar.
+    void showStartedSet() override;
     // The Enabled flags that the login and the start of a set write. An item
     // whose window is not registered in Commands() stays disabled whatever
-    // these say.
+    // these say. They show the rights; the commands check the session's
+    // rights themselves (mayUseItem, mayUseTopMenu).
     void applyMenuStates(const MenuStates& states);
     // The flags last applied (not narrowed by the registration of windows).
     MenuStates menuStates() const;
@@ -66,7 +70,7 @@ public:
     // True when the item has a command that can run now: its window (if it
     // shows one) is registered in Commands().
     static bool commandAvailable(const QString& itemName);
-    // Re-reads the registry: items and buttons of windows not registered are disabled.
+    // Re-reads the registry: items of windows not registered are disabled.
     void refreshCommandStates();
 
     // What the session's operator may use, read from the rights in the
@@ -99,16 +103,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
     void buildToolbar();
     void updateEnabledStates();
-    bool menuPathEnabled(const MenuEntry& e) const;
     CommandOutcome execute(const MenuEntry& e);
     CommandOutcome showWindow(const MenuEntry& e);
-    void runRegistered(const QString& name);
+    void runRegistered(const QString& name, const Opening& opening);
     void toolbarClicked(int index);
     void navigatorButtonClicked(bool pressed);
     // Writes the operation-log row; a failure is reported and gives false.
@@ -121,7 +123,6 @@ private:
     QHash<QString, QMenu*> menus_;     // top menus and sub-menus
     QHash<QString, QAction*> items_;
     QHash<int, QAction*> buttons_;     // toolbar, by index
-    QString pendingClass_;             // the window class a command is opening
     bool quitting_ = false;
 };
 

@@ -2,7 +2,7 @@
 // The first run of an installation: the chosen database mode and the default
 // run-time settings go into the system file.
 
-#include "db/session.h"
+#include "base/session.h"
 #include "start/system_file.h"
 
 #include <QString>

@@ -52,12 +52,6 @@ QStringList ListAccountSets(const Connection& common) {
     return entries;
 }
 
-AccountSetEntry SplitAccountSetEntry(const QString& entry) {
-    const qsizetype blank = entry.indexOf(u' ');
-    if (blank < 0) return {entry, QString()};
-    return {entry.left(blank), entry.mid(blank + 1)};
-}
-
 LoginWindowData PrepareLoginWindow(Session& s, db::Databases& d) {
     LoginWindowData out;
     const QString mode = LoadSystemSettings(s, d);
@@ -140,7 +134,7 @@ LoginResult CompleteLogin(Session& session, db::Databases& d, const QString& ope
     LoginResult result;
     // Everything happens on a copy: the running session changes only when the login succeeds.
     Session s = session;
-    const AccountSetEntry set = SplitAccountSetEntry(setEntry);
+    const auto set = accountsets::AccountSetEntry::fromText(setEntry);
     s.CurSetCode = set.code;
     s.CurSetName = set.name;
     s.OperatorName = operatorName;

@@ -3,8 +3,8 @@
 // SYSTEM, the operator password with its count of failures, and entering an
 // account set (its database, master-data copy, year list and period).
 
+#include "base/session.h"
 #include "db/databases.h"
-#include "db/session.h"
 #include "start/menu_rights.h"
 
 #include <QString>
@@ -40,12 +40,6 @@ bool EnsureSystemOperator(db::Connection& common);
 QStringList ListOperators(const db::Connection& common);
 // One entry per account set, "code name", in ID order.
 QStringList ListAccountSets(const db::Connection& common);
-
-struct AccountSetEntry {
-    QString code;  // before the first blank
-    QString name;  // everything after it, blanks included
-};
-AccountSetEntry SplitAccountSetEntry(const QString& entry);
 
 // What the login window shows when it loads: the settings are read again
 // (LoadSystemSettings, which opens CommonDatabase), SYSTEM is made when

@@ -3,8 +3,8 @@
 // rebuilt from the common database, so joins inside the account-set
 // database see the master data of that moment.
 
+#include "base/session.h"
 #include "db/databases.h"
-#include "db/session.h"
 
 #include <functional>
 

@@ -5,7 +5,7 @@
 // The main window builds its menus from it; the navigator and the toolbar
 // look their commands up in it by item name.
 
-#include "db/session.h"
+#include "base/session.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // An operator's eight rights and the Enabled state they give the main
 // window's top menus and the governed items of "系统管理(&X)".
 
-#include "db/session.h"
+#include "base/session.h"
 
 #include <QString>
 #include <QStringList>

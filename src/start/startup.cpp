@@ -1,5 +1,6 @@
 #include "start/startup.h"
 
+#include "base/program_folder.h"
 #include "start/system_file.h"
 
 #include <QCryptographicHash>
@@ -13,7 +14,7 @@ QString systemFileDamagedMessage(const QString& reason) { return reason + u'\r' 
 SingleInstanceLock::SingleInstanceLock() = default;
 SingleInstanceLock::~SingleInstanceLock() = default;
 
-QString SingleInstanceLock::lockFilePath() { return db::programPath(QStringLiteral("Vurnmat.lock")); }
+QString SingleInstanceLock::lockFilePath() { return programPath(QStringLiteral("Vurnmat.lock")); }
 
 bool SingleInstanceLock::acquire() {
     if (lock_ && lock_->isLocked()) return true;
@@ -27,7 +28,7 @@ bool SingleInstanceLock::acquire() {
     if (lock_->error() == QLockFile::LockFailedError) return false;
     // A program folder the user may not write to: lock in the temporary folder
     // instead, under a name that stands for this program folder.
-    const QByteArray folder = QCryptographicHash::hash(db::ProgramFolder().toUtf8(), QCryptographicHash::Sha1).toHex();
+    const QByteArray folder = QCryptographicHash::hash(ProgramFolder().toUtf8(), QCryptographicHash::Sha1).toHex();
     return tryPath(QDir(QDir::tempPath()).filePath(QStringLiteral("Vurnmat-%1.lock").arg(QString::fromLatin1(folder.left(16)))));
 }
 

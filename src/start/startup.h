@@ -2,8 +2,8 @@
 // Start-up: one running copy per program folder, then the decision between
 // the first-run window, the login window and ending the program.
 
+#include "base/session.h"
 #include "db/databases.h"
-#include "db/session.h"
 
 #include <QString>
 

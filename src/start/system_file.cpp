@@ -1,5 +1,6 @@
 #include "start/system_file.h"
 
+#include "base/program_folder.h"
 #include "db/schema.h"
 
 #include <QDir>
@@ -78,7 +79,7 @@ void apply(Session& s, const Settings& v) {
 }  // namespace
 
 QString DefaultBackupPath() {
-    return QDir::toNativeSeparators(QDir(db::ProgramFolder()).filePath(QStringLiteral("BACKUP"))) + QDir::separator();
+    return QDir::toNativeSeparators(QDir(ProgramFolder()).filePath(QStringLiteral("BACKUP"))) + QDir::separator();
 }
 
 bool EnsureSystemFile() {
@@ -86,7 +87,7 @@ bool EnsureSystemFile() {
     if (QFile::exists(path)) return false;
     // Account sets without their system file: the installation is damaged,
     // and a fresh first run would hide its sets.
-    const QDir data(db::programPath(QStringLiteral("DATA")));
+    const QDir data(programPath(QStringLiteral("DATA")));
     const QStringList entries = data.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& entry : entries)
         if (entry.compare(QStringLiteral("SYSTEM"), Qt::CaseInsensitive) != 0)

@@ -6,8 +6,8 @@
 // Each procedure here opens a short-lived connection of its own on the file,
 // so nothing needs to stay open on it between start-up and login.
 
+#include "base/session.h"
 #include "db/databases.h"
-#include "db/session.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // with pg_restore.
 
 #include "accountsets/backup.h"
-#include "installation.h"
+#include "sets.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,10 +21,10 @@ class BackupTest : public test::InstallationTest {
 protected:
     void SetUp() override {
         InstallationTest::SetUp();
-        inst->enter(inst->createSet("总账"));
-        inst->d.AccountSetDatabase.exec("INSERT INTO RKDT(BH, XZ) VALUES(?, 0)", {"C1202605001"});
+        inst->enter(createSet(*inst, "总账"));
+        inst->dbs.AccountSetDatabase.exec("INSERT INTO RKDT(BH, XZ) VALUES(?, 0)", {"C1202605001"});
     }
-    QString backupFile(const QString& name) const { return QDir(inst->s.BackupPath).filePath(name); }
+    QString backupFile(const QString& name) const { return QDir(inst->session.BackupPath).filePath(name); }
 
     // The rows a restored copy must hold, one text per row.
     static QStringList rows(const db::Connection& c, const QString& sql) {
@@ -58,22 +58,22 @@ protected:
 };
 
 TEST_P(BackupTest, BothDatabasesGoUnderTheirNamesAndRestore) {
-    const auto r = BackupAccountSet(inst->s, kToday);
+    const auto r = BackupAccountSet(inst->session, kToday);
     ASSERT_EQ(r.outcome, BackupOutcome::Done) << r.message.toStdString();
     EXPECT_EQ(r.message, "数据备份完毕！");
     const QStringList expected =
         inst->server() ? QStringList{"VurnCL20031.vzs", "VurnCL2003ZT.vzs"}
                        : QStringList{"VurnCL2003-1-2026-05-12.vzd", "LOGO-2026-05-12.vzd"};
     EXPECT_EQ(r.files, (QStringList{backupFile(expected[0]), backupFile(expected[1])}));
-    EXPECT_EQ(BackupFilePaths(inst->s, kToday), r.files);
+    EXPECT_EQ(BackupFilePaths(inst->session, kToday), r.files);
     // Only the finished files are left, and only their owner can read them.
     QStringList sorted = expected;
     sorted.sort();
-    EXPECT_EQ(QDir(inst->s.BackupPath).entryList(QDir::Files, QDir::Name), sorted);
+    EXPECT_EQ(QDir(inst->session.BackupPath).entryList(QDir::Files, QDir::Name), sorted);
     for (const QString& f : r.files) EXPECT_TRUE(test::privateToOwner(f)) << f.toStdString();
 
-    const QStringList setRows = rows(inst->d.AccountSetDatabase, voucherRows);
-    const QStringList commonRows = rows(inst->d.CommonDatabase, ztRows);
+    const QStringList setRows = rows(inst->dbs.AccountSetDatabase, voucherRows);
+    const QStringList commonRows = rows(inst->dbs.CommonDatabase, ztRows);
     ASSERT_EQ(setRows.size(), 1);
     ASSERT_EQ(commonRows.size(), 1);
     if (inst->server()) {
@@ -88,12 +88,12 @@ TEST_P(BackupTest, BothDatabasesGoUnderTheirNamesAndRestore) {
 
 // A second run replaces the files of its names with the current content.
 TEST_P(BackupTest, LaterRunReplacesTheFiles) {
-    ASSERT_EQ(BackupAccountSet(inst->s, kToday).outcome, BackupOutcome::Done);
-    inst->d.AccountSetDatabase.exec("INSERT INTO RKDT(BH, XZ) VALUES(?, 1)", {"C1202605002"});
-    const auto r = BackupAccountSet(inst->s, kToday);
+    ASSERT_EQ(BackupAccountSet(inst->session, kToday).outcome, BackupOutcome::Done);
+    inst->dbs.AccountSetDatabase.exec("INSERT INTO RKDT(BH, XZ) VALUES(?, 1)", {"C1202605002"});
+    const auto r = BackupAccountSet(inst->session, kToday);
     ASSERT_EQ(r.outcome, BackupOutcome::Done) << r.message.toStdString();
-    EXPECT_EQ(QDir(inst->s.BackupPath).entryList(QDir::Files).size(), 2);
-    const QStringList setRows = rows(inst->d.AccountSetDatabase, voucherRows);
+    EXPECT_EQ(QDir(inst->session.BackupPath).entryList(QDir::Files).size(), 2);
+    const QStringList setRows = rows(inst->dbs.AccountSetDatabase, voucherRows);
     ASSERT_EQ(setRows.size(), 2);
     if (inst->server()) {
         test::ScratchDatabase copy(db::Engine::Postgres);
@@ -107,8 +107,8 @@ TEST_P(BackupTest, FolderWithOrWithoutClosingSeparatorAndWithAQuote) {
     const QString folder = QDir(inst->home()).filePath("O'Neil BAK");
     ASSERT_TRUE(QDir().mkpath(folder));
     for (const QString& path : {folder, folder + "/"}) {
-        inst->s.BackupPath = path;
-        const auto r = BackupAccountSet(inst->s, kToday);
+        inst->session.BackupPath = path;
+        const auto r = BackupAccountSet(inst->session, kToday);
         ASSERT_EQ(r.outcome, BackupOutcome::Done) << r.message.toStdString();
         for (const QString& f : r.files) {
             EXPECT_EQ(QFileInfo(f).absolutePath(), QDir(folder).absolutePath());
@@ -122,23 +122,23 @@ TEST_P(BackupTest, FolderWithOrWithoutClosingSeparatorAndWithAQuote) {
 TEST_P(BackupTest, FailuresReportNumberAndDescription) {
     const QRegularExpression form("^-?\\d+  \\S");
 
-    inst->s.BackupPath = QDir(inst->home()).filePath("NO-SUCH-FOLDER");
-    auto r = BackupAccountSet(inst->s, kToday);
+    inst->session.BackupPath = QDir(inst->home()).filePath("NO-SUCH-FOLDER");
+    auto r = BackupAccountSet(inst->session, kToday);
     EXPECT_EQ(r.outcome, BackupOutcome::Failed);
     EXPECT_TRUE(form.match(r.message).hasMatch()) << r.message.toStdString();
     EXPECT_TRUE(r.files.isEmpty());
-    EXPECT_FALSE(QDir(inst->s.BackupPath).exists());  // the backup creates no folder
+    EXPECT_FALSE(QDir(inst->session.BackupPath).exists());  // the backup creates no folder
 
     // A set whose database is gone: the first step fails, the second never runs.
-    inst->s.BackupPath = QDir(inst->home()).filePath("BACKUP");
-    inst->s.CurSetCode = "7";
-    r = BackupAccountSet(inst->s, kToday);
+    inst->session.BackupPath = QDir(inst->home()).filePath("BACKUP");
+    inst->session.CurSetCode = "7";
+    r = BackupAccountSet(inst->session, kToday);
     EXPECT_EQ(r.outcome, BackupOutcome::Failed);
     EXPECT_TRUE(form.match(r.message).hasMatch()) << r.message.toStdString();
     if (inst->server()) {
         EXPECT_TRUE(r.message.contains(inst->serverName("7"))) << r.message.toStdString();
     }
-    EXPECT_TRUE(QDir(inst->s.BackupPath).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(inst->session.BackupPath).entryList(QDir::Files).isEmpty());
     // The missing set's file is not created by the attempt.
     if (!inst->server()) {
         EXPECT_FALSE(QFileInfo::exists(db::AccountSetFilePath("7")));

@@ -2,21 +2,23 @@
 // under the names the menus and the login window open, and showing what
 // they change in the main window.
 
+#include "accountsets/backup.h"
+#include "accountsets/commands.h"
+#include "accountsets/deletion.h"
 #include "accountsets/FrmMJCL.h"
 #include "accountsets/FrmZTADD.h"
 #include "accountsets/FrmZTBG.h"
 #include "accountsets/FrmZTDEL.h"
 #include "accountsets/FrmZTMC.h"
-#include "accountsets/backup.h"
-#include "accountsets/deletion.h"
 #include "accountsets/month_end.h"
 #include "accountsets/set_password.h"
 #include "accountsets/start_set.h"
-#include "installation.h"
+#include "platform/commands.h"
 #include "platform/progress_window.h"
 #include "platform/status_bar.h"
+#include "sets.h"
+#include "start/commands.h"
 #include "start/MDIFrmMAIN.h"
-#include "start/command_registry.h"
 #include "start/menu_rights.h"
 #include "support/scripted_dialogs.h"
 
@@ -60,21 +62,22 @@ class CommandsTest : public test::InstallationTest {
 protected:
     void SetUp() override {
         InstallationTest::SetUp();
-        start::RegisterAllCommands();
+        start::RegisterStartCommands(Commands());
+        RegisterAccountSetCommands(Commands());
     }
     void TearDown() override {
         main.reset();
         p.dbs.AccountSetDatabase.close();
         p.dbs.CommonDatabase.close();
-        start::Commands().clear();
+        Commands().clear();
         InstallationTest::TearDown();
     }
 
     // Hands the installation's session and databases to the running program.
     void runProgram() {
-        p.session = inst->s;
-        p.dbs.CommonDatabase = std::move(inst->d.CommonDatabase);
-        p.dbs.AccountSetDatabase = std::move(inst->d.AccountSetDatabase);
+        p.session = inst->session;
+        p.dbs.CommonDatabase = std::move(inst->dbs.CommonDatabase);
+        p.dbs.AccountSetDatabase = std::move(inst->dbs.AccountSetDatabase);
         p.endProgram = [](int) {};
     }
     // The login as far as these commands need it: the set's database open,
@@ -101,12 +104,12 @@ protected:
     QString periodOfSet(const char* sql) { return p.dbs.AccountSetDatabase.scalar(QString::fromLatin1(sql)).toString(); }
 
     test::ScriptedDialogs dialogs;
-    start::Program p;
+    Program p;
     std::unique_ptr<start::MDIFrmMAIN> main;
 };
 
 TEST_P(CommandsTest, EachNameOpensItsWindow) {
-    inst->enter(inst->createSet(text("总账"), "pw"));
+    inst->enter(createSet(*inst, text("总账"), "pw"));
     runProgram();
     const std::vector<std::pair<const char*, const char*>> windows = {
         {"FrmZTADD", "vurn::accountsets::FrmZTADD"}, {"FrmZTDEL", "vurn::accountsets::FrmZTDEL"},
@@ -116,8 +119,8 @@ TEST_P(CommandsTest, EachNameOpensItsWindow) {
     for (const auto& [name, windowClass] : windows) {
         SCOPED_TRACE(name);
         dialogs.clear();
-        ASSERT_TRUE(start::Commands().has(name));
-        EXPECT_TRUE(start::Commands().open(name, p, nullptr));
+        ASSERT_TRUE(Commands().has(name));
+        EXPECT_TRUE(Commands().open(name, p, nullptr));
         EXPECT_EQ(dialogs.modalShown(), QStringList{windowClass});  // closed unshown: nothing written
     }
     EXPECT_EQ(count(p.dbs.AccountSetDatabase, "ZN"), 0);
@@ -125,9 +128,9 @@ TEST_P(CommandsTest, EachNameOpensItsWindow) {
 
     // The backup is a command, not a window: answered No, it writes nothing.
     dialogs.clear();
-    ASSERT_TRUE(start::Commands().has("SJBF"));
+    ASSERT_TRUE(Commands().has("SJBF"));
     dialogs.answer(Answer::No);
-    start::Commands().open("SJBF", p, nullptr);
+    Commands().open("SJBF", p, nullptr);
     EXPECT_EQ(dialogs.texts(), QStringList{text(kBackupQuestionText)});
     EXPECT_TRUE(dialogs.modalShown().isEmpty());
     EXPECT_EQ(count(p.dbs.AccountSetDatabase, "DLOGO"), 0);
@@ -144,7 +147,7 @@ TEST_P(CommandsTest, NewSetIsStartedAndClosedThroughItsWindows) {
         return w->result();
     });
     if (inst->server()) dialogs.onModal(runProgress);  // the creation window
-    start::Commands().open("FrmZTADD", p, nullptr);
+    Commands().open("FrmZTADD", p, nullptr);
     ASSERT_EQ(count(p.dbs.CommonDatabase, "ZT"), 1) << dialogs.lastText().toStdString();
     EXPECT_TRUE(inst->setDatabaseExists("1"));
 
@@ -160,7 +163,7 @@ TEST_P(CommandsTest, NewSetIsStartedAndClosedThroughItsWindows) {
         click(w->ImageButton1(1));
         return w->result();
     });
-    start::Commands().open("FrmZTBG", p, main.get());
+    Commands().open("FrmZTBG", p, main.get());
     EXPECT_EQ(dialogs.lastText(), text("系统已经将账套年月设置成 2026-1"));
     EXPECT_EQ(panel(PeriodPanel), "2026-1");
     EXPECT_FALSE(main->menuStates().enabled("BZT"));
@@ -171,14 +174,14 @@ TEST_P(CommandsTest, NewSetIsStartedAndClosedThroughItsWindows) {
     p.dbs.AccountSetDatabase.exec("INSERT INTO LLDT(BH, ZN, ZY, XZ) VALUES(?, 2026, 1, 0)", {"L1202601001"});
     dialogs.clear();
     dialogs.onModal(runProgress);
-    start::Commands().open("FrmMJCL", p, main.get());
+    Commands().open("FrmMJCL", p, main.get());
     EXPECT_EQ(dialogs.texts(), QStringList{MonthEndBlockedText(UnpostedKind::StockOut)});
     EXPECT_EQ(panel(PeriodPanel), "2026-1");
 
     p.dbs.AccountSetDatabase.exec("UPDATE LLDT SET XZ=1");
     dialogs.clear();
     dialogs.onModal(runProgress);
-    start::Commands().open("FrmMJCL", p, main.get());
+    Commands().open("FrmMJCL", p, main.get());
     EXPECT_EQ(dialogs.texts(), QStringList{MonthEndDoneText("2026", "2")});
     EXPECT_EQ(panel(PeriodPanel), "2026-2");
     EXPECT_EQ(periodOfSet("SELECT N FROM ZN"), "2026");
@@ -197,7 +200,7 @@ TEST_P(CommandsTest, NewSetIsStartedAndClosedThroughItsWindows) {
 // An operator without the system right starts the set: its own menus open,
 // "系统管理" closes.
 TEST_P(CommandsTest, StartOpensTheMenusByTheOperatorsRights) {
-    inst->createSet(text("总账"), "pw");
+    createSet(*inst, text("总账"), "pw");
     runProgram();
     Rights rights;
     rights.JBXX = true;
@@ -209,7 +212,7 @@ TEST_P(CommandsTest, StartOpensTheMenusByTheOperatorsRights) {
         click(w->ImageButton1(1));
         return w->result();
     });
-    start::Commands().open("FrmZTBG", p, main.get());
+    Commands().open("FrmZTBG", p, main.get());
     EXPECT_TRUE(main->menuStates().enabled("JBXX"));
     EXPECT_TRUE(main->menuStates().enabled("WZRK"));
     EXPECT_FALSE(main->menuStates().enabled("WOUT"));
@@ -219,7 +222,7 @@ TEST_P(CommandsTest, StartOpensTheMenusByTheOperatorsRights) {
 // The two menu items open the one window in their own mode; a rename shows
 // the new name in the status bar.
 TEST_P(CommandsTest, RenameAndPasswordItemsChooseTheirFrame) {
-    inst->createSet(text("总账"), "pw");
+    createSet(*inst, text("总账"), "pw");
     runProgram();
     logIn("1", Rights::all(), true);
     EXPECT_EQ(panel(SetNamePanel), text("总账"));
@@ -252,12 +255,12 @@ TEST_P(CommandsTest, RenameAndPasswordItemsChooseTheirFrame) {
 }
 
 TEST_P(CommandsTest, BackupAsksLogsAndWritesBothFiles) {
-    inst->enter(inst->createSet(text("总账"), "pw"));
+    inst->enter(createSet(*inst, text("总账"), "pw"));
     runProgram();
     p.session.OperatorName = QStringLiteral("SYSTEM");
     dialogs.answer(Answer::Yes);
     const QDate today = QDate::currentDate();
-    start::Commands().open("SJBF", p, nullptr);
+    Commands().open("SJBF", p, nullptr);
     EXPECT_EQ(dialogs.texts(), QStringList({text(kBackupQuestionText), text(kBackupDoneText)}));
     EXPECT_EQ(dialogs.messages().back().icon, platform::Icon::Information);
     EXPECT_EQ(p.dbs.AccountSetDatabase.scalar("SELECT MC FROM DLOGO").toString(), text("数据备份"));
@@ -266,11 +269,11 @@ TEST_P(CommandsTest, BackupAsksLogsAndWritesBothFiles) {
 }
 
 TEST_P(CommandsTest, BackupFailureShowsNumberAndDescription) {
-    inst->enter(inst->createSet(text("总账"), "pw"));
+    inst->enter(createSet(*inst, text("总账"), "pw"));
     runProgram();
     p.session.BackupPath = QDir(inst->home()).filePath("no/such/folder");
     dialogs.answer(Answer::Yes);
-    start::Commands().open("SJBF", p, nullptr);
+    Commands().open("SJBF", p, nullptr);
     ASSERT_EQ(dialogs.messages().size(), 2u);
     EXPECT_EQ(dialogs.messages().back().icon, platform::Icon::None);
     EXPECT_NE(dialogs.lastText(), text(kBackupDoneText));

@@ -5,7 +5,7 @@
 #include "accountsets/deletion.h"
 #include "accountsets/month_end.h"
 #include "accountsets/start_set.h"
-#include "installation.h"
+#include "sets.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -29,8 +29,8 @@ MonthEndResult monthEndElsewhere(Session s, const MonthEndProgress& progress = {
 }
 
 TEST_P(ConcurrencyTest, TwoMonthEndsAtOnceCloseOneMonth) {
-    inst->enter(inst->createSet("总账"));
-    ASSERT_EQ(StartAccountSet(inst->s, inst->d, 2026, 11).outcome, StartOutcome::Started);
+    inst->enter(createSet(*inst, "总账"));
+    ASSERT_EQ(StartAccountSet(inst->session, inst->dbs, 2026, 11).outcome, StartOutcome::Started);
     // Both workstations were asked about the same month. In the first rounds
     // the first one holds the lock while the second arrives; in the last ones
     // they only start together.
@@ -43,7 +43,7 @@ TEST_P(ConcurrencyTest, TwoMonthEndsAtOnceCloseOneMonth) {
     const Round rounds[] = {{true, "2026-12", "2026", "12"}, {true, "2027-1", "2027", "1"},
                             {false, "2027-2", "2027", "2"},  {false, "2027-3", "2027", "3"}};
     for (const Round& round : rounds) {
-        const Session confirmed = inst->s;
+        const Session confirmed = inst->session;
         std::atomic<bool> firstHoldsLock{!round.holdLock};
         MonthEndResult first, second;
         std::thread a([&] {
@@ -65,24 +65,24 @@ TEST_P(ConcurrencyTest, TwoMonthEndsAtOnceCloseOneMonth) {
         const MonthEndResult& other = first.outcome == MonthEndOutcome::Closed ? second : first;
         EXPECT_EQ(other.outcome, MonthEndOutcome::PeriodMoved) << other.message.toStdString();
         EXPECT_EQ(other.message, MonthEndPeriodMovedText(round.nextYear, round.nextMonth));
-        EXPECT_EQ(QStringLiteral("%1-%2").arg(inst->d.AccountSetDatabase.scalar("SELECT N FROM ZN").toString(),
-                                              inst->d.AccountSetDatabase.scalar("SELECT Y FROM ZY").toString()),
+        EXPECT_EQ(QStringLiteral("%1-%2").arg(inst->dbs.AccountSetDatabase.scalar("SELECT N FROM ZN").toString(),
+                                              inst->dbs.AccountSetDatabase.scalar("SELECT Y FROM ZY").toString()),
                   round.next);
-        inst->s.CurYear = round.nextYear;
-        inst->s.CurMonth = round.nextMonth;
+        inst->session.CurYear = round.nextYear;
+        inst->session.CurMonth = round.nextMonth;
     }
 }
 
 TEST_P(ConcurrencyTest, MonthEndOnAStaleSessionChangesNothingAndTakesTheStoredPeriod) {
-    inst->enter(inst->createSet("总账"));
-    ASSERT_EQ(StartAccountSet(inst->s, inst->d, 2026, 3).outcome, StartOutcome::Started);
-    Session stale = inst->s;
-    ASSERT_EQ(CloseMonth(inst->s, inst->d).outcome, MonthEndOutcome::Closed);
+    inst->enter(createSet(*inst, "总账"));
+    ASSERT_EQ(StartAccountSet(inst->session, inst->dbs, 2026, 3).outcome, StartOutcome::Started);
+    Session stale = inst->session;
+    ASSERT_EQ(CloseMonth(inst->session, inst->dbs).outcome, MonthEndOutcome::Closed);
 
-    const auto r = CloseMonth(stale, inst->d);
+    const auto r = CloseMonth(stale, inst->dbs);
     EXPECT_EQ(r.outcome, MonthEndOutcome::PeriodMoved);
     EXPECT_EQ(r.message, "对不起，其他工作站已经进行了月结，现在账套年月为 [ 2026 年 4 月 ]，本次月结取消！");
-    EXPECT_EQ(inst->d.AccountSetDatabase.scalar("SELECT Y FROM ZY").toString(), "4");
+    EXPECT_EQ(inst->dbs.AccountSetDatabase.scalar("SELECT Y FROM ZY").toString(), "4");
     EXPECT_EQ(stale.periodText(), "2026-4");
 }
 
@@ -94,25 +94,25 @@ INSTANTIATE_TEST_SUITE_P(Engines, ConcurrencyTest, ::testing::ValuesIn(test::eng
 TEST(ServerDeletionTest, RefusedWhileAnotherWorkstationIsConnected) {
     if (!test::havePostgres()) GTEST_SKIP() << "VURNMAT_TEST_PG not set";
     test::Installation inst(db::Engine::Postgres);
-    const QString code = inst.createSet("共享账套");
+    const QString code = createSet(inst, "共享账套");
     {
         db::Connection other = inst.openSet(code);
-        for (const auto& r : {CheckAccountSetDeletion(inst.s, inst.d, code, "pw", "pw"),
-                              DeleteAccountSet(inst.s, inst.d, code, "pw", "pw")}) {
+        for (const auto& r : {CheckAccountSetDeletion(inst.session, inst.dbs, code, "pw", "pw"),
+                              DeleteAccountSet(inst.session, inst.dbs, code, "pw", "pw")}) {
             EXPECT_EQ(r.outcome, DeletionOutcome::SetConnected);
             EXPECT_EQ(r.message, "对不起，其他工作站正在使用该账套，不得删除！");
         }
         EXPECT_TRUE(inst.setDatabaseExists(code));
-        EXPECT_EQ(ListAccountSets(inst.d.CommonDatabase).size(), 1u);
+        EXPECT_EQ(ListAccountSets(inst.dbs.CommonDatabase).size(), 1u);
         EXPECT_EQ(other.scalar("SELECT COUNT(*) FROM ZN").toInt(), 0);  // still connected
     }
     // The server forgets a closed connection a moment later.
     QDeadlineTimer deadline(5000);
-    while (OtherConnectionsToSet(inst.d.CommonDatabase, code) > 0 && !deadline.hasExpired()) QThread::msleep(20);
-    const auto r = DeleteAccountSet(inst.s, inst.d, code, "pw", "pw");
+    while (OtherConnectionsToSet(inst.dbs.CommonDatabase, code) > 0 && !deadline.hasExpired()) QThread::msleep(20);
+    const auto r = DeleteAccountSet(inst.session, inst.dbs, code, "pw", "pw");
     EXPECT_EQ(r.outcome, DeletionOutcome::Deleted) << r.message.toStdString();
     EXPECT_FALSE(inst.setDatabaseExists(code));
-    EXPECT_TRUE(ListAccountSets(inst.d.CommonDatabase).empty());
+    EXPECT_TRUE(ListAccountSets(inst.dbs.CommonDatabase).empty());
 }
 
 }  // namespace

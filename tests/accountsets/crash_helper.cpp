@@ -15,7 +15,7 @@
 #include "accountsets/deletion.h"
 #include "accountsets/wizard.h"
 #include "db/databases.h"
-#include "db/session.h"
+#include "base/session.h"
 #include "start/first_run.h"
 #include "start/login.h"
 #include "start/server_connection.h"

@@ -12,7 +12,7 @@
 #include "accountsets/deletion.h"
 #include "accountsets/wizard.h"
 #include "db/schema.h"
-#include "installation.h"
+#include "sets.h"
 #include "start/login.h"
 #include "start/startup.h"
 
@@ -141,7 +141,7 @@ protected:
 
     // Every registered set not checked before opens with all its tables.
     void checkRegisteredSets(QSet<QString>* checked = nullptr) {
-        for (const auto& set : ListAccountSets(inst->d.CommonDatabase)) {
+        for (const auto& set : ListAccountSets(inst->dbs.CommonDatabase)) {
             if (checked && checked->contains(set.code)) continue;
             db::Connection c;
             try {
@@ -158,18 +158,18 @@ protected:
 
     // The code proposed next has no database yet, and a set of it can be created.
     void checkNewSetCanBeCreated() {
-        const QString code = NextAccountSetCode(inst->d.CommonDatabase);
-        EXPECT_FALSE(SetDatabaseExists(inst->d.CommonDatabase, code)) << code.toStdString();
-        inst->createSet(QStringLiteral("收尾账套"));
+        const QString code = NextAccountSetCode(inst->dbs.CommonDatabase);
+        EXPECT_FALSE(SetDatabaseExists(inst->dbs.CommonDatabase, code)) << code.toStdString();
+        createSet(*inst, QStringLiteral("收尾账套"));
         checkRegisteredSets();
     }
 
     // Databases or files of codes that are not registered: what kills left behind.
     int leftovers() {
         QSet<QString> registered;
-        for (const auto& set : ListAccountSets(inst->d.CommonDatabase)) registered.insert(set.code);
+        for (const auto& set : ListAccountSets(inst->dbs.CommonDatabase)) registered.insert(set.code);
         int n = 0;
-        const int highest = NextAccountSetCode(inst->d.CommonDatabase).toInt();
+        const int highest = NextAccountSetCode(inst->dbs.CommonDatabase).toInt();
         for (int code = 1; code < highest; ++code)
             if (!registered.contains(QString::number(code)) && inst->setDatabaseExists(QString::number(code))) ++n;
         return n;
@@ -188,20 +188,20 @@ TEST_P(CrashTest, CreationKilledAtAnyMomentLeavesSetsWholeAndCodesFree) {
         if (HasFailure()) break;
     }
     std::cout << "[ crash    ] " << kKills << " kills over " << duration << " us per creation: "
-              << ListAccountSets(inst->d.CommonDatabase).size() << " sets registered, " << leftovers()
+              << ListAccountSets(inst->dbs.CommonDatabase).size() << " sets registered, " << leftovers()
               << " unregistered databases left" << std::endl;
     checkNewSetCanBeCreated();
 }
 
 TEST_P(CrashTest, DeletionKilledAtAnyMomentNeverLeavesASetWithoutItsDatabase) {
     Helper helper(inst->server(), inst->home());
-    for (int i = 0; i < 3; ++i) inst->createSet(QStringLiteral("测量%1").arg(i));
+    for (int i = 0; i < 3; ++i) createSet(*inst, QStringLiteral("测量%1").arg(i));
     const qint64 duration = median(helper.complete(QStringLiteral("delete"), 3));
     int deleted = 0;
     for (int kill = 0; kill < kKills; ++kill) {
-        if (ListAccountSets(inst->d.CommonDatabase).empty()) inst->createSet(QStringLiteral("待删账套"));
+        if (ListAccountSets(inst->dbs.CommonDatabase).empty()) createSet(*inst, QStringLiteral("待删账套"));
         helper.killAfter(QStringLiteral("delete"), randomDelay(duration));
-        if (ListAccountSets(inst->d.CommonDatabase).empty()) ++deleted;
+        if (ListAccountSets(inst->dbs.CommonDatabase).empty()) ++deleted;
         checkRegisteredSets();
         if (HasFailure()) break;
     }
@@ -223,7 +223,7 @@ TEST_P(CrashTest, FirstStartKilledAtAnyMomentStartsAgainToFirstRunOrLogin) {
         helper.killAfter(QStringLiteral("firststart"), randomDelay(duration));
 
         ProgramFolderOverride home(folder->path());
-        Session s = inst->s;
+        Session s = inst->session;
         db::Databases d;
         const auto tick = start::StartupTick(s, d);
         ASSERT_TRUE(tick.action == start::StartupAction::ShowFirstRun || tick.action == start::StartupAction::ShowLogin)
@@ -246,7 +246,7 @@ TEST_P(CrashTest, FirstStartKilledAtAnyMomentStartsAgainToFirstRunOrLogin) {
 class LeftoverTest : public test::InstallationTest {};
 
 TEST_P(LeftoverTest, CodesOfLeftoverDatabasesAreNeverProposed) {
-    ASSERT_EQ(inst->createSet(QStringLiteral("一号")), "1");
+    ASSERT_EQ(createSet(*inst, QStringLiteral("一号")), "1");
     const QString halfBuilt = QStringLiteral("_new_0badf00d");
     if (inst->server()) {
         test::pgAdmin().exec(QStringLiteral("CREATE DATABASE ") + inst->serverName("2"));
@@ -258,11 +258,11 @@ TEST_P(LeftoverTest, CodesOfLeftoverDatabasesAreNeverProposed) {
         QFile building(db::AccountSetFilePath("3") + halfBuilt);
         ASSERT_TRUE(building.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(NextAccountSetCode(inst->d.CommonDatabase), "3");
-    EXPECT_EQ(inst->createSet(QStringLiteral("三号")), "3");
+    EXPECT_EQ(NextAccountSetCode(inst->dbs.CommonDatabase), "3");
+    EXPECT_EQ(createSet(*inst, QStringLiteral("三号")), "3");
     EXPECT_TRUE(inst->setDatabaseExists("2"));
-    EXPECT_EQ(ListAccountSets(inst->d.CommonDatabase).size(), 2u);
-    EXPECT_EQ(NextAccountSetCode(inst->d.CommonDatabase), "4");
+    EXPECT_EQ(ListAccountSets(inst->dbs.CommonDatabase).size(), 2u);
+    EXPECT_EQ(NextAccountSetCode(inst->dbs.CommonDatabase), "4");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LeftoverTest, ::testing::ValuesIn(test::engines()),
@@ -272,17 +272,17 @@ INSTANTIATE_TEST_SUITE_P(Engines, LeftoverTest, ::testing::ValuesIn(test::engine
 // file leaves it unregistered, never a registered set without its file.
 TEST(LeftoverFileTest, DeletionThatCannotMoveTheFileLeavesItUnregistered) {
     test::Installation inst(db::Engine::Sqlite);
-    const QString code = inst.createSet(QStringLiteral("删不掉"));
+    const QString code = createSet(inst, QStringLiteral("删不掉"));
     {
         QFile blocker(DeletedSetsFolder());  // a file where the folder should go
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
-    const auto r = DeleteAccountSet(inst.s, inst.d, code, "pw", "pw");
+    const auto r = DeleteAccountSet(inst.session, inst.dbs, code, "pw", "pw");
     EXPECT_EQ(r.outcome, DeletionOutcome::Failed);
     EXPECT_TRUE(r.message.startsWith(QString::fromUtf8(kDeleteFailedText))) << r.message.toStdString();
-    EXPECT_TRUE(ListAccountSets(inst.d.CommonDatabase).empty());
+    EXPECT_TRUE(ListAccountSets(inst.dbs.CommonDatabase).empty());
     EXPECT_TRUE(inst.setDatabaseExists(code));
-    EXPECT_EQ(NextAccountSetCode(inst.d.CommonDatabase), "2");
+    EXPECT_EQ(NextAccountSetCode(inst.dbs.CommonDatabase), "2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CrashTest, ::testing::ValuesIn(test::engines()),

@@ -6,7 +6,7 @@
 #include "accountsets/wizard.h"
 #include "common/password.h"
 #include "db/schema.h"
-#include "installation.h"
+#include "sets.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +25,7 @@ qint64 count(const db::Connection& c, const QString& table) {
 }
 
 TEST_P(InstallationTest, WizardProposesFromWhatExists) {
-    auto w = LoadWizardDefaults(inst->d.CommonDatabase, QDate(2026, 3, 5));
+    auto w = LoadWizardDefaults(inst->dbs.CommonDatabase, QDate(2026, 3, 5));
     EXPECT_EQ(w.code, "1");
     EXPECT_EQ(w.name, "新建账套2026-03-05");
     EXPECT_EQ(w.password, "2026");
@@ -34,14 +34,14 @@ TEST_P(InstallationTest, WizardProposesFromWhatExists) {
     EXPECT_FALSE(w.levelsFixed);
     EXPECT_EQ(w.levels, kDefaultLevelLengths);
 
-    auto p = inst->params("美元账");
+    auto p = setParams(*inst, "美元账");
     p.currency = "美元";
     p.exchangeFactor = "7.1";
     p.levels = {4, 4, 4, 4, 4, 4, 3, 3};
-    ASSERT_EQ(CreateAccountSet(inst->s, inst->d, p).outcome, CreationOutcome::Created);
-    inst->createSet("人民币账");
+    ASSERT_EQ(CreateAccountSet(inst->session, inst->dbs, p).outcome, CreationOutcome::Created);
+    createSet(*inst, "人民币账");
 
-    w = LoadWizardDefaults(inst->d.CommonDatabase, QDate(2026, 3, 5));
+    w = LoadWizardDefaults(inst->dbs.CommonDatabase, QDate(2026, 3, 5));
     EXPECT_EQ(w.code, "3");
     EXPECT_EQ(w.currencies, (QStringList{"人民币", "美元"}));
     EXPECT_TRUE(w.levelsFixed);
@@ -49,7 +49,7 @@ TEST_P(InstallationTest, WizardProposesFromWhatExists) {
 }
 
 TEST_P(InstallationTest, WizardChecksInTheirOrder) {
-    inst->createSet("已有账套");
+    createSet(*inst, "已有账套");
     struct Case {
         const char* what;
         std::function<void(AccountSetParams&)> change;
@@ -83,9 +83,9 @@ TEST_P(InstallationTest, WizardChecksInTheirOrder) {
          }, nullptr, {}, {}},
     };
     for (const auto& c : cases) {
-        auto p = inst->params("新账套");
+        auto p = setParams(*inst, "新账套");
         c.change(p);
-        const WizardCheck r = ValidateWizard(inst->d.CommonDatabase, p);
+        const WizardCheck r = ValidateWizard(inst->dbs.CommonDatabase, p);
         if (!c.message) {
             EXPECT_TRUE(r.ok) << c.what << ": " << r.message.toStdString();
             continue;
@@ -111,9 +111,9 @@ TEST_P(InstallationTest, CodeLevelsAddUpToThirtyAtMost) {
         {{11, 1, 1, 1, 1, 1, 1, 1}, false},    // beyond the up-down control's limit
     };
     for (const auto& c : cases) {
-        auto p = inst->params("级别");
+        auto p = setParams(*inst, "级别");
         p.levels = c.levels;
-        const WizardCheck r = ValidateWizard(inst->d.CommonDatabase, p);
+        const WizardCheck r = ValidateWizard(inst->dbs.CommonDatabase, p);
         EXPECT_EQ(r.ok, c.ok) << c.levels[0] << "," << c.levels[3];
         if (!c.ok) {
             EXPECT_EQ(r.message, QString::fromUtf8(kCodeTooLongText));
@@ -121,22 +121,22 @@ TEST_P(InstallationTest, CodeLevelsAddUpToThirtyAtMost) {
         }
     }
     // An invalid form never reaches the database.
-    auto p = inst->params("太长");
+    auto p = setParams(*inst, "太长");
     p.levels = {10, 10, 10, 1, 0, 0, 0, 0};
-    const auto r = CreateAccountSet(inst->s, inst->d, p);
+    const auto r = CreateAccountSet(inst->session, inst->dbs, p);
     EXPECT_EQ(r.outcome, CreationOutcome::Invalid);
     EXPECT_EQ(r.message, QString::fromUtf8(kCodeTooLongText));
     EXPECT_FALSE(inst->setDatabaseExists("1"));
-    EXPECT_EQ(count(inst->d.CommonDatabase, "ZT"), 0);
+    EXPECT_EQ(count(inst->dbs.CommonDatabase, "ZT"), 0);
 }
 
 TEST_P(InstallationTest, FirstSetGetsItsDatabaseAndBothRows) {
-    auto p = inst->params("总账", "秘密'口令");
+    auto p = setParams(*inst, "总账", "秘密'口令");
     p.exchangeFactor = "1.000";
     p.allowNegativeStock = false;
     p.levels = {2, 2, 3, 3, 3, 3, 3, 3};
     std::vector<int> positions;
-    const auto r = CreateAccountSet(inst->s, inst->d, p, [&](int pos, int total) {
+    const auto r = CreateAccountSet(inst->session, inst->dbs, p, [&](int pos, int total) {
         EXPECT_EQ(total, kCreationSteps);
         positions.push_back(pos);
     });
@@ -153,7 +153,7 @@ TEST_P(InstallationTest, FirstSetGetsItsDatabaseAndBothRows) {
         EXPECT_TRUE(test::privateToOwner(db::AccountSetFilePath("1")));
     }
 
-    db::Statement zt(inst->d.CommonDatabase, "SELECT BH, MC, PASS, MON, XS, BM1, BM2, BM8, KC FROM ZT");
+    db::Statement zt(inst->dbs.CommonDatabase, "SELECT BH, MC, PASS, MON, XS, BM1, BM2, BM8, KC FROM ZT");
     zt.exec();
     ASSERT_TRUE(zt.next());
     EXPECT_EQ(zt.integer("BH"), 1);
@@ -167,26 +167,26 @@ TEST_P(InstallationTest, FirstSetGetsItsDatabaseAndBothRows) {
     EXPECT_EQ(zt.integer("BM8"), 3);
     EXPECT_FALSE(zt.flag("KC"));
     EXPECT_FALSE(zt.next());
-    EXPECT_EQ(count(inst->d.CommonDatabase, "ZTWZ"), 1);
+    EXPECT_EQ(count(inst->dbs.CommonDatabase, "ZTWZ"), 1);
 
     db::Connection set = inst->openSet("1");
     for (const auto& t : db::accountSetTables()) EXPECT_TRUE(set.tableExists(t.name)) << t.name.toStdString();
     EXPECT_EQ(count(set, "ZN"), 0);  // not started
-    EXPECT_EQ(ListAccountSets(inst->d.CommonDatabase).front().entryText(), "1 总账");
+    EXPECT_EQ(ListAccountSets(inst->dbs.CommonDatabase).front().entryText(), "1 总账");
 }
 
 TEST_P(InstallationTest, LaterSetsTakeTheFirstSetsCodeLevels) {
-    auto first = inst->params("一");
+    auto first = setParams(*inst, "一");
     first.levels = {2, 2, 2, 2, 2, 2, 2, 2};
-    ASSERT_EQ(CreateAccountSet(inst->s, inst->d, first).outcome, CreationOutcome::Created);
-    auto second = inst->params("二");
+    ASSERT_EQ(CreateAccountSet(inst->session, inst->dbs, first).outcome, CreationOutcome::Created);
+    auto second = setParams(*inst, "二");
     second.levels = {5, 5, 5, 5, 5, 5, 0, 0};
     second.currency = "港币";
     second.exchangeFactor = "0.9";
-    ASSERT_EQ(CreateAccountSet(inst->s, inst->d, second).outcome, CreationOutcome::Created);
+    ASSERT_EQ(CreateAccountSet(inst->session, inst->dbs, second).outcome, CreationOutcome::Created);
 
-    EXPECT_EQ(count(inst->d.CommonDatabase, "ZTWZ"), 1);
-    db::Statement zt(inst->d.CommonDatabase, "SELECT BM1, BM5, BM8, XS, KC FROM ZT WHERE BH=?");
+    EXPECT_EQ(count(inst->dbs.CommonDatabase, "ZTWZ"), 1);
+    db::Statement zt(inst->dbs.CommonDatabase, "SELECT BM1, BM5, BM8, XS, KC FROM ZT WHERE BH=?");
     zt.exec({2});
     ASSERT_TRUE(zt.next());
     EXPECT_EQ(zt.integer(0), 2);
@@ -194,7 +194,7 @@ TEST_P(InstallationTest, LaterSetsTakeTheFirstSetsCodeLevels) {
     EXPECT_EQ(zt.integer(2), 2);
     EXPECT_EQ(zt.money(3), Money::of("0.9"));
     EXPECT_TRUE(zt.flag(4));
-    const auto sets = ListAccountSets(inst->d.CommonDatabase);
+    const auto sets = ListAccountSets(inst->dbs.CommonDatabase);
     ASSERT_EQ(sets.size(), 2u);
     EXPECT_EQ(sets[1].entryText(), "2 二");
 }
@@ -202,7 +202,7 @@ TEST_P(InstallationTest, LaterSetsTakeTheFirstSetsCodeLevels) {
 // Whatever carries the proposed code already (made after the wizard
 // proposed it) is refused and left as it is.
 TEST_P(InstallationTest, ExistingDatabaseOfTheCodeIsRefusedAndUntouched) {
-    const auto p = inst->params("新");
+    const auto p = setParams(*inst, "新");
     if (inst->server()) {
         test::pgAdmin().exec("CREATE DATABASE " + inst->serverName("1"));
     } else {
@@ -213,31 +213,31 @@ TEST_P(InstallationTest, ExistingDatabaseOfTheCodeIsRefusedAndUntouched) {
         c.exec("CREATE TABLE MARKER (V VARCHAR(10))");
         c.exec("INSERT INTO MARKER(V) VALUES(?)", {"keep"});
     }
-    const auto r = CreateAccountSet(inst->s, inst->d, p);
+    const auto r = CreateAccountSet(inst->session, inst->dbs, p);
     EXPECT_EQ(r.outcome, CreationOutcome::DatabaseExists);
     EXPECT_EQ(r.message, DatabaseExistsText("1"));
-    EXPECT_EQ(count(inst->d.CommonDatabase, "ZT"), 0);
-    EXPECT_EQ(count(inst->d.CommonDatabase, "ZTWZ"), 0);
+    EXPECT_EQ(count(inst->dbs.CommonDatabase, "ZT"), 0);
+    EXPECT_EQ(count(inst->dbs.CommonDatabase, "ZTWZ"), 0);
     db::Connection c = inst->openSet("1");
     EXPECT_EQ(c.scalar("SELECT V FROM MARKER").toString(), "keep");
     EXPECT_FALSE(c.tableExists("ZN"));
 }
 
 TEST_P(InstallationTest, CodeTakenSinceTheWizardOpenedIsRefused) {
-    auto stale = inst->params("甲");
-    inst->createSet("乙");  // another workstation was quicker
+    auto stale = setParams(*inst, "甲");
+    createSet(*inst, "乙");  // another workstation was quicker
     stale.name = "丙";
-    const auto r = CreateAccountSet(inst->s, inst->d, stale);
+    const auto r = CreateAccountSet(inst->session, inst->dbs, stale);
     EXPECT_EQ(r.outcome, CreationOutcome::CodeInUse);
     EXPECT_EQ(r.message, CodeInUseText("1"));
-    EXPECT_EQ(count(inst->d.CommonDatabase, "ZT"), 1);
+    EXPECT_EQ(count(inst->dbs.CommonDatabase, "ZT"), 1);
 }
 
 // A failure once the database exists removes it, and a retry is clean.
 TEST_P(InstallationTest, FailedRegistrationRemovesTheNewDatabase) {
-    db::Connection& common = inst->d.CommonDatabase;
+    db::Connection& common = inst->dbs.CommonDatabase;
     test::refuse(common, "ZT", "INSERT");
-    const auto r = CreateAccountSet(inst->s, inst->d, inst->params("失败"));
+    const auto r = CreateAccountSet(inst->session, inst->dbs, setParams(*inst, "失败"));
     EXPECT_EQ(r.outcome, CreationOutcome::Failed);
     EXPECT_TRUE(r.message.startsWith(QString::fromUtf8(kCreationFailedText) + "\r原因：")) << r.message.toStdString();
     EXPECT_TRUE(r.message.contains("ZT refused")) << r.message.toStdString();
@@ -245,7 +245,7 @@ TEST_P(InstallationTest, FailedRegistrationRemovesTheNewDatabase) {
     EXPECT_EQ(count(common, "ZTWZ"), 0);  // the first set's levels went with it
 
     test::allow(common, "ZT");
-    const auto retry = CreateAccountSet(inst->s, inst->d, inst->params("重试"));
+    const auto retry = CreateAccountSet(inst->session, inst->dbs, setParams(*inst, "重试"));
     EXPECT_EQ(retry.outcome, CreationOutcome::Created) << retry.message.toStdString();
     EXPECT_TRUE(inst->setDatabaseExists("1"));
     EXPECT_EQ(count(common, "ZTWZ"), 1);

@@ -2,9 +2,10 @@
 // backup folder, so the backup finds it; a failure is described in Chinese.
 
 #include "accountsets/backup.h"
+#include "base/program_folder.h"
 #include "db/databases.h"
 #include "db/schema.h"
-#include "installation.h"
+#include "sets.h"
 #include "start/first_run.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@ using namespace vurn::accountsets;
 
 namespace {
 
-const QDate kToday(2026, 5, 12);
+const QDate kFirstBackupDay(2026, 5, 12);
 
 class FirstBackupTest : public test::InstallationTest {
 protected:
@@ -38,19 +39,15 @@ protected:
 };
 
 TEST_P(FirstBackupTest, AFreshProgramFoldersFirstBackupSucceeds) {
-    const QString folder = db::programPath(QStringLiteral("BACKUP"));
+    const QString folder = programPath(QStringLiteral("BACKUP"));
     ASSERT_TRUE(QDir(folder).removeRecursively());  // nothing but the system file yet
-    if (inst->server()) {
-        db::Connection c = db::Connection::openSqlite(db::SystemFilePath(), true);
-        db::createSystemFileSchema(c);
-    }
-    inst->s.BackupPath.clear();
+    inst->session.BackupPath.clear();
 
-    start::WriteFirstRun(inst->s, inst->server() ? start::DatabaseMode::Server : start::DatabaseMode::Embedded);
+    start::WriteFirstRun(inst->session, inst->server() ? start::DatabaseMode::Server : start::DatabaseMode::Embedded);
     EXPECT_TRUE(QFileInfo(folder).isDir());
 
-    inst->enter(inst->createSet(QStringLiteral("总账")));
-    const BackupResult r = BackupAccountSet(inst->s, kToday);
+    inst->enter(createSet(*inst, QStringLiteral("总账")));
+    const BackupResult r = BackupAccountSet(inst->session, kFirstBackupDay);
     ASSERT_EQ(r.outcome, BackupOutcome::Done) << r.message.toStdString();
     EXPECT_EQ(r.message, QStringLiteral("数据备份完毕！"));
     ASSERT_EQ(r.files.size(), 2);
@@ -61,11 +58,11 @@ TEST_P(FirstBackupTest, AFreshProgramFoldersFirstBackupSucceeds) {
 }
 
 TEST_P(FirstBackupTest, AMissingFolderIsNamedInChinese) {
-    inst->enter(inst->createSet(QStringLiteral("总账")));
-    inst->s.BackupPath = QDir(inst->home()).filePath(QStringLiteral("无此文件夹"));
-    const BackupResult r = BackupAccountSet(inst->s, kToday);
+    inst->enter(createSet(*inst, QStringLiteral("总账")));
+    inst->session.BackupPath = QDir(inst->home()).filePath(QStringLiteral("无此文件夹"));
+    const BackupResult r = BackupAccountSet(inst->session, kFirstBackupDay);
     ASSERT_EQ(r.outcome, BackupOutcome::Failed);
-    EXPECT_TRUE(r.message.contains(QStringLiteral("备份文件夹不存在：") + QDir::toNativeSeparators(inst->s.BackupPath)))
+    EXPECT_TRUE(r.message.contains(QStringLiteral("备份文件夹不存在：") + QDir::toNativeSeparators(inst->session.BackupPath)))
         << r.message.toStdString();
     EXPECT_TRUE(r.files.isEmpty());
 }

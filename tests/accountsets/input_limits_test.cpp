@@ -8,8 +8,8 @@
 #include "accountsets/FrmZTMC.h"
 #include "accountsets/creation.h"
 #include "accountsets/wizard.h"
-#include "installation.h"
-#include "start/operation_log.h"
+#include "sets.h"
+#include "common/operation_log.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
@@ -26,9 +26,9 @@ using namespace vurn::accountsets;
 
 namespace {
 
-const QDate kToday(2026, 3, 5);
+const QDate kWizardDay(2026, 3, 5);
 
-QString text(const char* s) { return QString::fromUtf8(s); }
+QString utf8(const char* s) { return QString::fromUtf8(s); }
 
 // The character a password box shows for each typed one.
 QChar passwordMark(QLineEdit* box) {
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_P(InputLimitsTest, ASetNameStopsAtTwoHundredAndIsStoredWhole) {
-    FrmZTADD w(inst->s, inst->d, nullptr, kToday);
+    FrmZTADD w(inst->session, inst->dbs, nullptr, kWizardDay);
     QLineEdit* name = w.TB1(1);
     name->clear();
     // Chinese comes in through the input method as a whole text, the rest
@@ -54,18 +54,18 @@ TEST_P(InputLimitsTest, ASetNameStopsAtTwoHundredAndIsStoredWhole) {
     QTest::keyClicks(name, typed.mid(120));
     EXPECT_EQ(name->text(), typed.left(200));
 
-    const QString code = inst->createSet(w.params().name);
+    const QString code = createSet(*inst, w.params().name);
     const QString stored =
-        inst->d.CommonDatabase.scalar(QStringLiteral("SELECT MC FROM ZT WHERE BH=?"), {code.toInt()}).toString();
+        inst->dbs.CommonDatabase.scalar(QStringLiteral("SELECT MC FROM ZT WHERE BH=?"), {code.toInt()}).toString();
     EXPECT_EQ(stored, typed.left(200));
 }
 
 TEST_P(InputLimitsTest, EveryStoredBoxTakesItsColumnsWidth) {
-    FrmZTADD wizard(inst->s, inst->d, nullptr, kToday);
+    FrmZTADD wizard(inst->session, inst->dbs, nullptr, kWizardDay);
     EXPECT_EQ(wizard.TB1(1)->maxLength(), 200);            // ZT.MC
     EXPECT_EQ(wizard.CB1->lineEdit()->maxLength(), 200);   // ZT.MON
-    inst->enter(inst->createSet(text("一号")));
-    FrmZTMC rename(inst->s, inst->d);
+    inst->enter(createSet(*inst, utf8("一号")));
+    FrmZTMC rename(inst->session, inst->dbs);
     EXPECT_EQ(rename.TB1(0)->maxLength(), 200);            // ZT.MC
 }
 
@@ -80,39 +80,39 @@ TEST_P(InputLimitsTest, TheExchangeFactorMustBeAboveZero) {
         {"6.8", nullptr},
     };
     for (const Case& c : cases) {
-        AccountSetParams p = inst->params(text("美元账"));
-        p.currency = text("美元");
+        AccountSetParams p = setParams(*inst, utf8("美元账"));
+        p.currency = utf8("美元");
         p.exchangeFactor = QString::fromUtf8(c.factor);
-        const WizardCheck check = ValidateWizard(inst->d.CommonDatabase, p);
+        const WizardCheck check = ValidateWizard(inst->dbs.CommonDatabase, p);
         if (!c.refusal) {
             EXPECT_TRUE(check.ok) << c.factor;
             continue;
         }
         EXPECT_FALSE(check.ok) << c.factor;
-        EXPECT_EQ(check.message, text(c.refusal)) << c.factor;
+        EXPECT_EQ(check.message, utf8(c.refusal)) << c.factor;
         EXPECT_EQ(check.page, WizardPage::Currency) << c.factor;
     }
     // Nor can the creation be asked directly with a factor of zero.
-    AccountSetParams p = inst->params(text("零系数"));
+    AccountSetParams p = setParams(*inst, utf8("零系数"));
     p.exchangeFactor = QStringLiteral("0");
-    EXPECT_NE(CreateAccountSet(inst->s, inst->d, p).outcome, CreationOutcome::Created);
-    EXPECT_EQ(inst->d.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM ZT")).toLongLong(), 0);
+    EXPECT_NE(CreateAccountSet(inst->session, inst->dbs, p).outcome, CreationOutcome::Created);
+    EXPECT_EQ(inst->dbs.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM ZT")).toLongLong(), 0);
 }
 
 TEST_P(InputLimitsTest, ARefusedFactorShowsAndMarksTheCurrencyPage) {
-    FrmZTADD w(inst->s, inst->d, nullptr, kToday);
-    EXPECT_EQ(w.ActiveBar->markedTool(), text("名称和口令"));
-    w.CB1->setCurrentText(text("美元"));
+    FrmZTADD w(inst->session, inst->dbs, nullptr, kWizardDay);
+    EXPECT_EQ(w.ActiveBar->markedTool(), utf8("名称和口令"));
+    w.CB1->setCurrentText(utf8("美元"));
     w.TB1(3)->setText(QStringLiteral("0"));
     QTest::mouseClick(w.ImageButton1(0), Qt::LeftButton);
-    EXPECT_EQ(dialogs.lastText(), text(kFactorNotPositiveText));
+    EXPECT_EQ(dialogs.lastText(), utf8(kFactorNotPositiveText));
     EXPECT_EQ(w.currentPage(), WizardPage::Currency);
-    EXPECT_EQ(w.ActiveBar->markedTool(), text("记账本位币"));
-    QToolButton* marked = w.ActiveBar->toolButton(text("记账本位币"));
+    EXPECT_EQ(w.ActiveBar->markedTool(), utf8("记账本位币"));
+    QToolButton* marked = w.ActiveBar->toolButton(utf8("记账本位币"));
     ASSERT_NE(marked, nullptr);
     EXPECT_TRUE(marked->isChecked());
     for (QToolButton* b : w.ActiveBar->toolButtons()) EXPECT_EQ(b->isChecked(), b == marked) << b->text().toStdString();
-    EXPECT_EQ(inst->d.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM ZT")).toLongLong(), 0);
+    EXPECT_EQ(inst->dbs.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM ZT")).toLongLong(), 0);
 }
 
 // With the shipped pictures (they decide the tools' height) and in skins
@@ -126,8 +126,8 @@ TEST_P(InputLimitsTest, TheWizardsBarShowsAllItsToolsWithoutScrolling) {
         for (const QString& f : shipped.entryList(QDir::Files)) QFile::copy(shipped.filePath(f), copy.filePath(f));
     }
     for (const char* skin : {"green.vzk", "galaxy.vzk", "Paper.vzk", "TopSecret.vzk"}) {
-        inst->s.SkinFile = QLatin1String(skin);
-        FrmZTADD w(inst->s, inst->d, nullptr, kToday);
+        inst->session.SkinFile = QLatin1String(skin);
+        FrmZTADD w(inst->session, inst->dbs, nullptr, kWizardDay);
         w.showPage(WizardPage::StockRule);
         w.show();
         QApplication::processEvents();
@@ -147,15 +147,15 @@ TEST_P(InputLimitsTest, TheWizardsBarShowsAllItsToolsWithoutScrolling) {
 }
 
 TEST_P(InputLimitsTest, ThePasswordBoxesShowStars) {
-    FrmZTADD wizard(inst->s, inst->d, nullptr, kToday);
+    FrmZTADD wizard(inst->session, inst->dbs, nullptr, kWizardDay);
     EXPECT_EQ(passwordMark(wizard.TB1(2)), u'*');
-    inst->enter(inst->createSet(text("一号")));
-    FrmZTMC rename(inst->s, inst->d);
+    inst->enter(createSet(*inst, utf8("一号")));
+    FrmZTMC rename(inst->session, inst->dbs);
     for (int i = 1; i <= 4; ++i) {
         EXPECT_EQ(rename.TB1(i)->echoMode(), QLineEdit::Password) << i;
         EXPECT_EQ(passwordMark(rename.TB1(i)), u'*') << i;
     }
-    FrmZTDEL deletion(inst->s, inst->d, QStringLiteral("1 ") + text("一号"));
+    FrmZTDEL deletion(inst->session, inst->dbs, QStringLiteral("1 ") + utf8("一号"));
     for (int i = 1; i <= 2; ++i) {
         EXPECT_EQ(deletion.Text1(i)->echoMode(), QLineEdit::Password) << i;
         EXPECT_EQ(passwordMark(deletion.Text1(i)), u'*') << i;
@@ -165,11 +165,11 @@ TEST_P(InputLimitsTest, ThePasswordBoxesShowStars) {
 // The operator and the action are cut to the log's columns alike in both
 // engines (PostgreSQL would otherwise refuse the row, and with it the command).
 TEST_P(InputLimitsTest, TheLogCutsAnOverlongOperatorAndAction) {
-    inst->enter(inst->createSet(text("一号")));
+    inst->enter(createSet(*inst, utf8("一号")));
     const QString op = QString(51, u'操');
     const QString action = QString(30, u'作') + QString(30, u'a');
-    start::WriteOperationLog(inst->d.AccountSetDatabase, op, action);
-    const auto rows = start::ReadOperationLog(inst->d.AccountSetDatabase);
+    WriteOperationLog(inst->dbs.AccountSetDatabase, op, action);
+    const auto rows = ReadOperationLog(inst->dbs.AccountSetDatabase);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].operatorName, op.left(50));
     EXPECT_EQ(rows[0].action, action.left(50));

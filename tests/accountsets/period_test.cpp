@@ -2,7 +2,8 @@
 
 #include "accountsets/month_end.h"
 #include "accountsets/start_set.h"
-#include "installation.h"
+#include "platform/status_bar.h"
+#include "sets.h"
 
 using namespace vurn;
 using namespace vurn::accountsets;
@@ -13,15 +14,15 @@ class PeriodTest : public test::InstallationTest {
 protected:
     void SetUp() override {
         InstallationTest::SetUp();
-        inst->enter(inst->createSet("总账"));
+        inst->enter(createSet(*inst, "总账"));
     }
-    db::Connection& set() { return inst->d.AccountSetDatabase; }
+    db::Connection& set() { return inst->dbs.AccountSetDatabase; }
     QString text(const char* sql) { return set().scalar(QString::fromLatin1(sql)).toString(); }
     qint64 count(const char* table) {
         return set().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(table)).toLongLong();
     }
     void start(int year, int month) {
-        const auto r = StartAccountSet(inst->s, inst->d, year, month);
+        const auto r = StartAccountSet(inst->session, inst->dbs, year, month);
         ASSERT_EQ(r.outcome, StartOutcome::Started) << r.message.toStdString();
     }
     // One voucher head of an earlier period with its posted flag.
@@ -40,7 +41,7 @@ TEST_P(PeriodTest, StartWritesTheFirstPeriodOnce) {
     EXPECT_EQ(StartQuestionText(2026, 3),
               "当前账套的启用时间为 2026-3 ，该时间前的业务就认为是“期初余额”。\r\r您确认要启用当前账套吗？");
 
-    const auto r = StartAccountSet(inst->s, inst->d, 2026, 1);
+    const auto r = StartAccountSet(inst->session, inst->dbs, 2026, 1);
     ASSERT_EQ(r.outcome, StartOutcome::Started);
     EXPECT_EQ(r.message, "系统已经将账套年月设置成 2026-1");
     EXPECT_EQ(text("SELECT N FROM ZN"), "2026");
@@ -49,36 +50,36 @@ TEST_P(PeriodTest, StartWritesTheFirstPeriodOnce) {
     EXPECT_EQ(text("SELECT KZY FROM KZTZY"), "1");
     EXPECT_EQ(count("GSZL"), 1);
     EXPECT_EQ(text("SELECT MC FROM GSZL"), "");
-    EXPECT_EQ(inst->s.CurYear, "2026");
-    EXPECT_EQ(inst->s.CurMonth, "1");
-    EXPECT_EQ(inst->s.StartYear, "2026");
-    EXPECT_EQ(inst->s.StartMonth, "1");
-    EXPECT_EQ(inst->s.panelText(PeriodPanel), "2026-1");
+    EXPECT_EQ(inst->session.CurYear, "2026");
+    EXPECT_EQ(inst->session.CurMonth, "1");
+    EXPECT_EQ(inst->session.StartYear, "2026");
+    EXPECT_EQ(inst->session.StartMonth, "1");
+    EXPECT_EQ(platform::StatusBar::textFor(inst->session, PeriodPanel), "2026-1");
 
     // A second start (another workstation, a stale menu) changes nothing.
-    const auto again = StartAccountSet(inst->s, inst->d, 2027, 12);
+    const auto again = StartAccountSet(inst->session, inst->dbs, 2027, 12);
     EXPECT_EQ(again.outcome, StartOutcome::AlreadyStarted);
     EXPECT_EQ(again.message, QString::fromUtf8(kAlreadyStartedText));
     for (const char* t : {"ZN", "ZY", "KZTZY", "GSZL"}) EXPECT_EQ(count(t), 1) << t;
     EXPECT_EQ(text("SELECT N FROM ZN"), "2026");
-    EXPECT_EQ(inst->s.CurYear, "2026");
+    EXPECT_EQ(inst->session.CurYear, "2026");
 }
 
 // The four rows go in together or not at all.
 TEST_P(PeriodTest, StartThatFailsWritesNothing) {
     set().exec("DROP TABLE GSZL");
-    const auto r = StartAccountSet(inst->s, inst->d, 2026, 4);
+    const auto r = StartAccountSet(inst->session, inst->dbs, 2026, 4);
     EXPECT_EQ(r.outcome, StartOutcome::Failed);
     EXPECT_TRUE(r.message.startsWith(QString::fromUtf8(kStartFailedText) + "\r原因：")) << r.message.toStdString();
     for (const char* t : {"ZN", "ZY", "KZTZY"}) EXPECT_EQ(count(t), 0) << t;
-    EXPECT_TRUE(inst->s.CurYear.isEmpty());
-    EXPECT_TRUE(inst->s.StartMonth.isEmpty());
+    EXPECT_TRUE(inst->session.CurYear.isEmpty());
+    EXPECT_TRUE(inst->session.StartMonth.isEmpty());
 }
 
 TEST_P(PeriodTest, MonthEndMovesToTheNextMonth) {
     start(2026, 1);
     std::vector<int> steps;
-    const auto r = CloseMonth(inst->s, inst->d, [&](int done, int total) {
+    const auto r = CloseMonth(inst->session, inst->dbs, [&](int done, int total) {
         EXPECT_EQ(total, kMonthEndChecks);
         steps.push_back(done);
     });
@@ -87,7 +88,7 @@ TEST_P(PeriodTest, MonthEndMovesToTheNextMonth) {
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(text("SELECT N FROM ZN"), "2026");
     EXPECT_EQ(text("SELECT Y FROM ZY"), "2");
-    EXPECT_EQ(inst->s.periodText(), "2026-2");
+    EXPECT_EQ(inst->session.periodText(), "2026-2");
     // The start period stays for good.
     EXPECT_EQ(text("SELECT KZY FROM KZTZY"), "1");
 }
@@ -96,29 +97,29 @@ TEST_P(PeriodTest, MonthEndMovesToTheNextMonth) {
 TEST_P(PeriodTest, MonthEndThatFailsMovesNothing) {
     start(2026, 12);
     test::refuse(set(), "ZY", "UPDATE");
-    const auto r = CloseMonth(inst->s, inst->d);
+    const auto r = CloseMonth(inst->session, inst->dbs);
     EXPECT_EQ(r.outcome, MonthEndOutcome::Failed);
     EXPECT_TRUE(r.message.startsWith(QString::fromUtf8(kMonthEndFailedText) + "\r原因：")) << r.message.toStdString();
     EXPECT_TRUE(r.message.contains("ZY refused")) << r.message.toStdString();
     EXPECT_EQ(text("SELECT N FROM ZN"), "2026");
-    EXPECT_EQ(inst->s.periodText(), "2026-12");
+    EXPECT_EQ(inst->session.periodText(), "2026-12");
 }
 
 TEST_P(PeriodTest, DecemberClosesIntoJanuaryOfTheNextYear) {
     start(2026, 11);
-    ASSERT_EQ(CloseMonth(inst->s, inst->d).outcome, MonthEndOutcome::Closed);
-    EXPECT_EQ(inst->s.periodText(), "2026-12");
-    const auto r = CloseMonth(inst->s, inst->d);
+    ASSERT_EQ(CloseMonth(inst->session, inst->dbs).outcome, MonthEndOutcome::Closed);
+    EXPECT_EQ(inst->session.periodText(), "2026-12");
+    const auto r = CloseMonth(inst->session, inst->dbs);
     ASSERT_EQ(r.outcome, MonthEndOutcome::Closed);
     EXPECT_EQ(r.message, "月结完成！现在账套年月为 [ 2027 年 1 月 ]。");
     EXPECT_EQ(text("SELECT N FROM ZN"), "2027");
     EXPECT_EQ(text("SELECT Y FROM ZY"), "1");
-    EXPECT_EQ(inst->s.CurYear, "2027");
-    EXPECT_EQ(inst->s.CurMonth, "1");
+    EXPECT_EQ(inst->session.CurYear, "2027");
+    EXPECT_EQ(inst->session.CurMonth, "1");
 }
 
 TEST_P(PeriodTest, SetNotStartedHasNoMonthToClose) {
-    const auto r = CloseMonth(inst->s, inst->d);
+    const auto r = CloseMonth(inst->session, inst->dbs);
     EXPECT_EQ(r.outcome, MonthEndOutcome::NotStarted);
     EXPECT_EQ(r.message, QString::fromUtf8(kNotStartedText));
     EXPECT_EQ(count("ZN"), 0);
@@ -151,30 +152,30 @@ TEST_P(PeriodTest, UnpostedVoucherOfAnyMonthBlocksWithItsKindsReason) {
         // A posted voucher beside the unposted one does not hide it.
         addVoucher(k.table, k.flag, 1, QStringLiteral("P-%1").arg(QLatin1String(k.table)));
         addVoucher(k.table, k.flag, 0, QStringLiteral("U-%1").arg(QLatin1String(k.table)));
-        const auto r = CloseMonth(inst->s, inst->d);
+        const auto r = CloseMonth(inst->session, inst->dbs);
         EXPECT_EQ(r.outcome, MonthEndOutcome::Blocked) << k.table;
         EXPECT_EQ(r.blockedBy, k.kind) << k.table;
         EXPECT_EQ(r.message, QString::fromUtf8(k.reason) + "\r\r月结暂停！") << k.table;
         EXPECT_EQ(text("SELECT Y FROM ZY"), "1") << k.table;
-        EXPECT_EQ(inst->s.periodText(), "2026-1") << k.table;
+        EXPECT_EQ(inst->session.periodText(), "2026-1") << k.table;
         set().exec(QStringLiteral("UPDATE %1 SET %2=1").arg(QLatin1String(k.table), QLatin1String(k.flag)));
     }
-    EXPECT_EQ(CloseMonth(inst->s, inst->d).outcome, MonthEndOutcome::Closed);
-    EXPECT_EQ(inst->s.periodText(), "2026-2");
+    EXPECT_EQ(CloseMonth(inst->session, inst->dbs).outcome, MonthEndOutcome::Closed);
+    EXPECT_EQ(inst->session.periodText(), "2026-2");
 }
 
 TEST_P(PeriodTest, FirstFailingCheckDecidesAndNullFlagCountsAsUnposted) {
     start(2026, 5);
     addVoucher("LLDT", "XZ", 0, "L1");
     addVoucher("QCYET", "XZ", 0, "Q1");
-    auto r = CloseMonth(inst->s, inst->d);
+    auto r = CloseMonth(inst->session, inst->dbs);
     EXPECT_EQ(r.blockedBy, UnpostedKind::OpeningBalance);
     EXPECT_EQ(r.message, MonthEndBlockedText(UnpostedKind::OpeningBalance));
 
     set().exec("UPDATE QCYET SET XZ=1");
     set().exec("UPDATE LLDT SET XZ=1");
     set().exec("INSERT INTO CKDT(BH) VALUES(?)", {"K1"});  // flag never written
-    r = CloseMonth(inst->s, inst->d);
+    r = CloseMonth(inst->session, inst->dbs);
     EXPECT_EQ(r.blockedBy, UnpostedKind::Transfer);
     EXPECT_EQ(r.message, "对不起，调库单据存在未下账凭单，请下账！\r\r月结暂停！");
 }

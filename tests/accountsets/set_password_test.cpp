@@ -6,7 +6,8 @@
 #include "accountsets/deletion.h"
 #include "accountsets/set_password.h"
 #include "common/password.h"
-#include "installation.h"
+#include "platform/status_bar.h"
+#include "sets.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +19,7 @@ namespace {
 
 class SetPasswordTest : public test::InstallationTest {
 protected:
-    db::Connection& common() { return inst->d.CommonDatabase; }
+    db::Connection& common() { return inst->dbs.CommonDatabase; }
     QString stored(const char* column, const QString& code) {
         return common()
             .scalar(QStringLiteral("SELECT %1 FROM ZT WHERE BH=?").arg(QLatin1String(column)), {code.toInt()})
@@ -32,7 +33,7 @@ protected:
 };
 
 TEST_P(SetPasswordTest, RenameNeedsTheSetsPasswordAndAName) {
-    inst->enter(inst->createSet("旧名", "Pw"));
+    inst->enter(createSet(*inst, "旧名", "Pw"));
     struct Case {
         const char* name;
         const char* password;
@@ -48,59 +49,59 @@ TEST_P(SetPasswordTest, RenameNeedsTheSetsPasswordAndAName) {
         {"新名", "Pw ", RenameOutcome::WrongPassword, kRenameWrongPasswordText},
     };
     for (const auto& c : refusals) {
-        const auto r = RenameAccountSet(inst->s, inst->d, QString::fromUtf8(c.name), QString::fromUtf8(c.password));
+        const auto r = RenameAccountSet(inst->session, inst->dbs, QString::fromUtf8(c.name), QString::fromUtf8(c.password));
         EXPECT_EQ(r.outcome, c.outcome) << c.name << "/" << c.password;
         EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << c.name << "/" << c.password;
     }
     EXPECT_EQ(stored("MC", "1"), "旧名");
-    EXPECT_EQ(inst->s.CurSetName, "账套1");
+    EXPECT_EQ(inst->session.CurSetName, "账套1");
 
-    const auto r = RenameAccountSet(inst->s, inst->d, " O'Neil 的账 ", "Pw");
+    const auto r = RenameAccountSet(inst->session, inst->dbs, " O'Neil 的账 ", "Pw");
     ASSERT_EQ(r.outcome, RenameOutcome::Renamed) << r.message.toStdString();
     EXPECT_EQ(r.message, "账套名称修改完毕！");
     EXPECT_EQ(stored("MC", "1"), " O'Neil 的账 ");  // as typed
-    EXPECT_EQ(inst->s.panelText(SetNamePanel), " O'Neil 的账 ");
+    EXPECT_EQ(platform::StatusBar::textFor(inst->session, SetNamePanel), " O'Neil 的账 ");
 }
 
 TEST_P(SetPasswordTest, PasswordChangeChecksOldThenConfirmation) {
-    inst->enter(inst->createSet("总账", "old"));
-    EXPECT_EQ(PasswordChangeQuestion(inst->s), "您确认要修改账套编号为 [1] 名称为 [账套1] 的账套口令吗？");
+    inst->enter(createSet(*inst, "总账", "old"));
+    EXPECT_EQ(PasswordChangeQuestion(inst->session), "您确认要修改账套编号为 [1] 名称为 [账套1] 的账套口令吗？");
     const QString before = stored("PASS", "1");
 
-    auto r = ChangeAccountSetPassword(inst->s, inst->d, "OLD", "new", "new");
+    auto r = ChangeAccountSetPassword(inst->session, inst->dbs, "OLD", "new", "new");
     EXPECT_EQ(r.outcome, PasswordChangeOutcome::WrongOldPassword);
     EXPECT_EQ(r.message, "对不起，账套旧口令不正确，不得修改账套口令！");
-    r = ChangeAccountSetPassword(inst->s, inst->d, "old", "new", "New");  // differs only in case
+    r = ChangeAccountSetPassword(inst->session, inst->dbs, "old", "new", "New");  // differs only in case
     EXPECT_EQ(r.outcome, PasswordChangeOutcome::ConfirmationDiffers);
     EXPECT_EQ(r.message, "对不起，请将确认口令和新口令保持一致！");
     EXPECT_EQ(stored("PASS", "1"), before);
 
-    r = ChangeAccountSetPassword(inst->s, inst->d, "old", "n'ew", "n'ew");
+    r = ChangeAccountSetPassword(inst->session, inst->dbs, "old", "n'ew", "n'ew");
     ASSERT_EQ(r.outcome, PasswordChangeOutcome::Changed) << r.message.toStdString();
     EXPECT_EQ(r.message, "编号为 [1] 名称为 [账套1] 的账套口令已经修改完毕！");
     const QString after = stored("PASS", "1");
     EXPECT_TRUE(IsPasswordHash(after));
     EXPECT_TRUE(VerifyPassword(after, "n'ew"));
     EXPECT_FALSE(VerifyPassword(after, "old"));
-    EXPECT_EQ(RenameAccountSet(inst->s, inst->d, "改名", "n'ew").outcome, RenameOutcome::Renamed);
+    EXPECT_EQ(RenameAccountSet(inst->session, inst->dbs, "改名", "n'ew").outcome, RenameOutcome::Renamed);
 }
 
 // A set with an empty password can get one, but not a new name without it;
 // a password stored before hashing still opens the set once.
 TEST_P(SetPasswordTest, EmptyAndOldStylePasswords) {
-    inst->enter(inst->createSet("空口令", ""));
-    EXPECT_EQ(RenameAccountSet(inst->s, inst->d, "新名", "").outcome, RenameOutcome::PasswordMissing);
-    EXPECT_EQ(ChangeAccountSetPassword(inst->s, inst->d, "", "abc", "abc").outcome, PasswordChangeOutcome::Changed);
+    inst->enter(createSet(*inst, "空口令", ""));
+    EXPECT_EQ(RenameAccountSet(inst->session, inst->dbs, "新名", "").outcome, RenameOutcome::PasswordMissing);
+    EXPECT_EQ(ChangeAccountSetPassword(inst->session, inst->dbs, "", "abc", "abc").outcome, PasswordChangeOutcome::Changed);
 
     common().exec("UPDATE ZT SET PASS=? WHERE BH=?", {"2003", 1});
-    EXPECT_EQ(ChangeAccountSetPassword(inst->s, inst->d, "2003", "x", "x").outcome, PasswordChangeOutcome::Changed);
+    EXPECT_EQ(ChangeAccountSetPassword(inst->session, inst->dbs, "2003", "x", "x").outcome, PasswordChangeOutcome::Changed);
     EXPECT_TRUE(IsPasswordHash(stored("PASS", "1")));
 }
 
 TEST_P(SetPasswordTest, DeletionRefusals) {
-    inst->createSet("一", "Secret");
-    inst->createSet("二", "Secret");
-    inst->s.CurSetCode = "1";  // logged in to set 1 (before a logout, say)
+    createSet(*inst, "一", "Secret");
+    createSet(*inst, "二", "Secret");
+    inst->session.CurSetCode = "1";  // logged in to set 1 (before a logout, say)
     struct Case {
         const char* code;
         const char* password;
@@ -116,12 +117,12 @@ TEST_P(SetPasswordTest, DeletionRefusals) {
         {"2", "Secret", "Secret", DeletionOutcome::Ready, ""},
     };
     for (const auto& c : cases) {
-        const auto r = CheckAccountSetDeletion(inst->s, inst->d, c.code, c.password, c.confirmation);
+        const auto r = CheckAccountSetDeletion(inst->session, inst->dbs, c.code, c.password, c.confirmation);
         EXPECT_EQ(r.outcome, c.outcome) << c.code << "/" << c.password << "/" << c.confirmation;
         EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << c.code;
         if (c.outcome == DeletionOutcome::Ready) continue;
         // The deletion itself refuses the same way and removes nothing.
-        EXPECT_EQ(DeleteAccountSet(inst->s, inst->d, c.code, c.password, c.confirmation).outcome, c.outcome);
+        EXPECT_EQ(DeleteAccountSet(inst->session, inst->dbs, c.code, c.password, c.confirmation).outcome, c.outcome);
     }
     EXPECT_EQ(codes(), (QStringList{"1", "2"}));
     EXPECT_TRUE(inst->setDatabaseExists("1"));
@@ -129,8 +130,8 @@ TEST_P(SetPasswordTest, DeletionRefusals) {
 }
 
 TEST_P(SetPasswordTest, DeletionRemovesDatabaseAndRowAndTheCodeComesBackEmpty) {
-    inst->createSet("一");
-    inst->createSet("二");
+    createSet(*inst, "一");
+    createSet(*inst, "二");
     {
         db::Connection c = inst->openSet("2");
         c.exec("INSERT INTO RKDT(BH, XZ) VALUES(?, 1)", {"C2202601001"});
@@ -140,7 +141,7 @@ TEST_P(SetPasswordTest, DeletionRemovesDatabaseAndRowAndTheCodeComesBackEmpty) {
     db::Connection other;
     if (!inst->server()) other = inst->openSet("2");
 
-    const auto r = DeleteAccountSet(inst->s, inst->d, "2", "pw", "pw");
+    const auto r = DeleteAccountSet(inst->session, inst->dbs, "2", "pw", "pw");
     ASSERT_EQ(r.outcome, DeletionOutcome::Deleted) << r.message.toStdString();
     EXPECT_TRUE(r.message.isEmpty());
     EXPECT_EQ(codes(), QStringList{"1"});
@@ -157,21 +158,21 @@ TEST_P(SetPasswordTest, DeletionRemovesDatabaseAndRowAndTheCodeComesBackEmpty) {
 
     // The next set takes the free code with a fresh, empty database.
     EXPECT_EQ(NextAccountSetCode(common()), "2");
-    ASSERT_EQ(inst->createSet("三"), "2");
+    ASSERT_EQ(createSet(*inst, "三"), "2");
     EXPECT_EQ(inst->openSet("2").scalar("SELECT COUNT(*) FROM RKDT").toLongLong(), 0);
 
     // A code below the highest is never handed out again while the highest lives.
-    ASSERT_EQ(DeleteAccountSet(inst->s, inst->d, "1", "pw", "pw").outcome, DeletionOutcome::Deleted);
+    ASSERT_EQ(DeleteAccountSet(inst->session, inst->dbs, "1", "pw", "pw").outcome, DeletionOutcome::Deleted);
     EXPECT_EQ(NextAccountSetCode(common()), "3");
-    EXPECT_EQ(inst->createSet("四"), "3");
+    EXPECT_EQ(createSet(*inst, "四"), "3");
     EXPECT_EQ(codes(), (QStringList{"2", "3"}));
 }
 
 // The file goes back when the row cannot be removed, so the set stays whole.
 TEST_P(SetPasswordTest, FailedRowDeletionIsReported) {
-    inst->createSet("一");
+    createSet(*inst, "一");
     test::refuse(common(), "ZT", "DELETE");
-    const auto r = DeleteAccountSet(inst->s, inst->d, "1", "pw", "pw");
+    const auto r = DeleteAccountSet(inst->session, inst->dbs, "1", "pw", "pw");
     EXPECT_EQ(r.outcome, DeletionOutcome::Failed);
     EXPECT_TRUE(r.message.startsWith(QString::fromUtf8(kDeleteFailedText) + "\r原因：")) << r.message.toStdString();
     EXPECT_TRUE(r.message.contains("ZT refused"));

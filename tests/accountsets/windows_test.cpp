@@ -2,20 +2,21 @@
 // the wizard with its creation window, the start of a set, month-end,
 // renaming and the set's password, and deletion.
 
+#include "accountsets/creation.h"
+#include "accountsets/deletion.h"
 #include "accountsets/FrmMJCL.h"
 #include "accountsets/FrmZTADD.h"
 #include "accountsets/FrmZTBG.h"
 #include "accountsets/FrmZTCJG.h"
 #include "accountsets/FrmZTDEL.h"
 #include "accountsets/FrmZTMC.h"
-#include "accountsets/creation.h"
-#include "accountsets/deletion.h"
 #include "accountsets/month_end.h"
 #include "accountsets/set_password.h"
 #include "accountsets/start_set.h"
 #include "common/password.h"
-#include "installation.h"
 #include "platform/dialogs.h"
+#include "platform/status_bar.h"
+#include "sets.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ protected:
     qint64 count(const db::Connection& c, const QString& table) {
         return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong();
     }
-    QString setValue(const char* sql) { return inst->d.AccountSetDatabase.scalar(QString::fromLatin1(sql)).toString(); }
+    QString setValue(const char* sql) { return inst->dbs.AccountSetDatabase.scalar(QString::fromLatin1(sql)).toString(); }
 
     // The creation window of the server mode, run to its end.
     void expectCreationWindow(ProgressRun& run) {
@@ -82,7 +83,7 @@ protected:
 };
 
 TEST_P(WindowsTest, WizardCreatesTheFirstSetFromItsPages) {
-    FrmZTADD w(inst->s, inst->d, nullptr, kToday);
+    FrmZTADD w(inst->session, inst->dbs, nullptr, kToday);
     EXPECT_EQ(w.windowTitle(), text("设置账套基本参数"));
     EXPECT_EQ(w.TB1(0)->text(), "1");
     EXPECT_FALSE(w.TB1(0)->isEnabled());
@@ -140,7 +141,7 @@ TEST_P(WindowsTest, WizardCreatesTheFirstSetFromItsPages) {
         EXPECT_EQ(dialogs.messages().back().icon, platform::Icon::Information);
     }
 
-    db::Statement zt(inst->d.CommonDatabase, "SELECT BH, MC, PASS, MON, XS, BM2, BM8, KC FROM ZT");
+    db::Statement zt(inst->dbs.CommonDatabase, "SELECT BH, MC, PASS, MON, XS, BM2, BM8, KC FROM ZT");
     zt.exec();
     ASSERT_TRUE(zt.next());
     EXPECT_EQ(zt.integer("BH"), 1);
@@ -152,15 +153,15 @@ TEST_P(WindowsTest, WizardCreatesTheFirstSetFromItsPages) {
     EXPECT_EQ(zt.integer("BM8"), 4);
     EXPECT_FALSE(zt.flag("KC"));
     EXPECT_FALSE(zt.next());
-    EXPECT_EQ(count(inst->d.CommonDatabase, "ZTWZ"), 1);
-    EXPECT_EQ(inst->d.CommonDatabase.scalar("SELECT BM2 FROM ZTWZ").toInt(), 2);
+    EXPECT_EQ(count(inst->dbs.CommonDatabase, "ZTWZ"), 1);
+    EXPECT_EQ(inst->dbs.CommonDatabase.scalar("SELECT BM2 FROM ZTWZ").toInt(), 2);
 }
 
 TEST_P(WindowsTest, LaterSetsTakeTheFirstSetsLevelsAndItsCurrencies) {
-    const QString first = inst->createSet(text("总账"));
-    inst->d.CommonDatabase.exec("UPDATE ZT SET MON=? WHERE BH=?", {text("美元"), first.toInt()});
+    const QString first = createSet(*inst, text("总账"));
+    inst->dbs.CommonDatabase.exec("UPDATE ZT SET MON=? WHERE BH=?", {text("美元"), first.toInt()});
 
-    FrmZTADD w(inst->s, inst->d, nullptr, kToday);
+    FrmZTADD w(inst->session, inst->dbs, nullptr, kToday);
     EXPECT_EQ(w.TB1(0)->text(), "2");
     EXPECT_EQ(w.CB1->count(), 2);
     EXPECT_EQ(w.CB1->itemText(1), text("美元"));
@@ -183,8 +184,8 @@ TEST_P(WindowsTest, LaterSetsTakeTheFirstSetsLevelsAndItsCurrencies) {
     click(w.ImageButton1(0));
     ASSERT_EQ(w.result(), QDialog::Accepted) << dialogs.lastText().toStdString();
     EXPECT_TRUE(inst->setDatabaseExists("2"));
-    EXPECT_EQ(count(inst->d.CommonDatabase, "ZTWZ"), 1);
-    db::Statement zt(inst->d.CommonDatabase, "SELECT MON, XS FROM ZT WHERE BH=2");
+    EXPECT_EQ(count(inst->dbs.CommonDatabase, "ZTWZ"), 1);
+    db::Statement zt(inst->dbs.CommonDatabase, "SELECT MON, XS FROM ZT WHERE BH=2");
     zt.exec();
     ASSERT_TRUE(zt.next());
     EXPECT_EQ(zt.text("MON"), text("美元"));
@@ -194,7 +195,7 @@ TEST_P(WindowsTest, LaterSetsTakeTheFirstSetsLevelsAndItsCurrencies) {
 // Each refusal shows its message, its page and keeps the wizard open with
 // nothing written; the first failing check wins.
 TEST_P(WindowsTest, WizardRefusalsShowTheirPage) {
-    inst->createSet(text("总账"));
+    createSet(*inst, text("总账"));
     struct Case {
         const char* what;
         std::function<void(FrmZTADD&)> fill;
@@ -222,7 +223,7 @@ TEST_P(WindowsTest, WizardRefusalsShowTheirPage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dialogs.clear();
-        FrmZTADD w(inst->s, inst->d, nullptr, kToday);
+        FrmZTADD w(inst->session, inst->dbs, nullptr, kToday);
         w.show();
         QApplication::setActiveWindow(&w);
         c.fill(w);
@@ -236,12 +237,12 @@ TEST_P(WindowsTest, WizardRefusalsShowTheirPage) {
             EXPECT_EQ(QApplication::focusWidget(), w.TB1(3));
         }
     }
-    EXPECT_EQ(count(inst->d.CommonDatabase, "ZT"), 1);
+    EXPECT_EQ(count(inst->dbs.CommonDatabase, "ZT"), 1);
     EXPECT_TRUE(dialogs.modalShown().isEmpty());
 }
 
 TEST_P(WindowsTest, WizardRefusesMoreThanThirtyDigitsOnTheFirstSet) {
-    FrmZTADD w(inst->s, inst->d, nullptr, kToday);
+    FrmZTADD w(inst->session, inst->dbs, nullptr, kToday);
     clickTool(w, "编码级别");
     for (int i = 0; i < 9; ++i) click(w.UD1(0)->upButton());  // 2 -> 10, held at its limit
     EXPECT_EQ(w.TB1(4)->text(), "10");
@@ -251,14 +252,14 @@ TEST_P(WindowsTest, WizardRefusesMoreThanThirtyDigitsOnTheFirstSet) {
     EXPECT_EQ(dialogs.texts(), QStringList{text(kCodeTooLongText)});
     EXPECT_EQ(w.currentPage(), WizardPage::CodeLevels);
     EXPECT_FALSE(inst->setDatabaseExists("1"));
-    EXPECT_EQ(count(inst->d.CommonDatabase, "ZT"), 0);
+    EXPECT_EQ(count(inst->dbs.CommonDatabase, "ZT"), 0);
 }
 
 // A database there for the code (made after the wizard proposed it): nothing
 // is overwritten, the creation window stays open behind its reason and the
 // wizard stays too.
 TEST_P(WindowsTest, CreationThatFailsKeepsTheWindowsOpen) {
-    FrmZTADD w(inst->s, inst->d, nullptr, kToday);
+    FrmZTADD w(inst->session, inst->dbs, nullptr, kToday);
     if (inst->server()) {
         test::pgAdmin().exec(QStringLiteral("CREATE DATABASE ") + inst->serverName("1"));
     } else {
@@ -278,7 +279,7 @@ TEST_P(WindowsTest, CreationThatFailsKeepsTheWindowsOpen) {
     }
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.created());
-    EXPECT_EQ(count(inst->d.CommonDatabase, "ZT"), 0);
+    EXPECT_EQ(count(inst->dbs.CommonDatabase, "ZT"), 0);
     if (!inst->server()) {
         QFile f(db::AccountSetFilePath("1"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -287,7 +288,7 @@ TEST_P(WindowsTest, CreationThatFailsKeepsTheWindowsOpen) {
 }
 
 TEST_P(WindowsTest, WizardKeysReachOnlyTheFieldsOfThePageShowing) {
-    FrmZTADD w(inst->s, inst->d, nullptr, kToday);
+    FrmZTADD w(inst->session, inst->dbs, nullptr, kToday);
     w.show();
     QApplication::setActiveWindow(&w);
     auto ctrl = [&](Qt::Key key) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, key, Qt::ControlModifier); };
@@ -308,7 +309,7 @@ TEST_P(WindowsTest, WizardKeysReachOnlyTheFieldsOfThePageShowing) {
     ctrl(Qt::Key_Q);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Rejected);
-    EXPECT_EQ(count(inst->d.CommonDatabase, "ZT"), 0);
+    EXPECT_EQ(count(inst->dbs.CommonDatabase, "ZT"), 0);
 }
 
 // A set with a period: started through FrmZTBG, closed through FrmMJCL.
@@ -316,17 +317,17 @@ class PeriodWindowsTest : public WindowsTest {
 protected:
     void SetUp() override {
         WindowsTest::SetUp();
-        inst->enter(inst->createSet(text("总账"), "pw"));
+        inst->enter(createSet(*inst, text("总账"), "pw"));
     }
     void start(int year, int month) {
-        FrmZTBG w(inst->s, inst->d, nullptr, QDate(year, month, 17));
+        FrmZTBG w(inst->session, inst->dbs, nullptr, QDate(year, month, 17));
         dialogs.answer(Answer::Yes);
         click(w.ImageButton1(1));
         ASSERT_TRUE(w.hasStarted()) << dialogs.lastText().toStdString();
     }
     // Runs month-end as its window does; true when the period moved.
     bool monthEnd(ProgressRun* run = nullptr) {
-        FrmMJCL w(inst->s, inst->d);
+        FrmMJCL w(inst->session, inst->dbs);
         // The new period is shown before the closing message.
         int changed = 0;
         std::size_t messagesBefore = dialogs.messages().size();
@@ -346,7 +347,7 @@ protected:
 };
 
 TEST_P(PeriodWindowsTest, StartAsksThenWritesThePeriod) {
-    FrmZTBG w(inst->s, inst->d, nullptr, QDate(2026, 1, 17));
+    FrmZTBG w(inst->session, inst->dbs, nullptr, QDate(2026, 1, 17));
     EXPECT_EQ(w.windowTitle(), text("选择账套开始的时间"));
     EXPECT_EQ(w.Label3->text(), text("2026年1月"));
     w.DTP1->setDate(QDate(2026, 12, 2));
@@ -358,7 +359,7 @@ TEST_P(PeriodWindowsTest, StartAsksThenWritesThePeriod) {
     dialogs.answer(Answer::No);
     click(w.ImageButton1(1));
     EXPECT_EQ(dialogs.texts(), QStringList{StartQuestionText(2026, 1)});
-    EXPECT_EQ(count(inst->d.AccountSetDatabase, "ZN"), 0);
+    EXPECT_EQ(count(inst->dbs.AccountSetDatabase, "ZN"), 0);
     EXPECT_EQ(started, 0);
 
     dialogs.answer(Answer::Yes);
@@ -368,21 +369,21 @@ TEST_P(PeriodWindowsTest, StartAsksThenWritesThePeriod) {
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(setValue("SELECT N FROM ZN"), "2026");
     EXPECT_EQ(setValue("SELECT Y FROM ZY"), "1");
-    EXPECT_EQ(inst->s.panelText(PeriodPanel), "2026-1");
+    EXPECT_EQ(platform::StatusBar::textFor(inst->session, PeriodPanel), "2026-1");
 }
 
 TEST_P(PeriodWindowsTest, MonthEndMovesOnUnlessAVoucherIsUnposted) {
     start(2026, 1);
     dialogs.clear();
     // An unposted stock-in of an earlier month blocks the closing.
-    inst->d.AccountSetDatabase.exec("INSERT INTO RKDT(BH, ZN, ZY, XZ) VALUES(?, 2025, 12, 0)", {"R1202512001"});
+    inst->dbs.AccountSetDatabase.exec("INSERT INTO RKDT(BH, ZN, ZY, XZ) VALUES(?, 2025, 12, 0)", {"R1202512001"});
     EXPECT_FALSE(monthEnd());
     EXPECT_EQ(dialogs.texts(), QStringList{MonthEndBlockedText(UnpostedKind::StockIn)});
     EXPECT_EQ(dialogs.lastText(), text("对不起，入库单据存在未下账凭单，请下账！\r\r月结暂停！"));
-    EXPECT_EQ(inst->s.panelText(PeriodPanel), "2026-1");
+    EXPECT_EQ(platform::StatusBar::textFor(inst->session, PeriodPanel), "2026-1");
     EXPECT_EQ(setValue("SELECT Y FROM ZY"), "1");
 
-    inst->d.AccountSetDatabase.exec("UPDATE RKDT SET XZ=1");
+    inst->dbs.AccountSetDatabase.exec("UPDATE RKDT SET XZ=1");
     dialogs.clear();
     ProgressRun run;
     EXPECT_TRUE(monthEnd(&run));
@@ -391,14 +392,14 @@ TEST_P(PeriodWindowsTest, MonthEndMovesOnUnlessAVoucherIsUnposted) {
     EXPECT_EQ(run.value, 10 * kMonthEndChecks);
     EXPECT_EQ(setValue("SELECT N FROM ZN"), "2026");
     EXPECT_EQ(setValue("SELECT Y FROM ZY"), "2");
-    EXPECT_EQ(inst->s.panelText(PeriodPanel), "2026-2");
+    EXPECT_EQ(platform::StatusBar::textFor(inst->session, PeriodPanel), "2026-2");
 }
 
 TEST_P(PeriodWindowsTest, RenameNeedsTheSetsPassword) {
-    FrmZTMC w(inst->s, inst->d);
+    FrmZTMC w(inst->session, inst->dbs);
     EXPECT_TRUE(w.renaming());
     EXPECT_EQ(w.windowTitle(), text("修改账套名称"));
-    EXPECT_EQ(w.TB1(0)->text(), inst->s.CurSetName);
+    EXPECT_EQ(w.TB1(0)->text(), inst->session.CurSetName);
     int renamed = 0;
     w.renamed = [&] { ++renamed; };
 
@@ -411,9 +412,9 @@ TEST_P(PeriodWindowsTest, RenameNeedsTheSetsPassword) {
     EXPECT_EQ(w.TB1(0)->text(), text("新名称"));  // the typed texts stay
 
     click(w.ImageButton1(1));  // cancel: the name as the panel shows it, no password
-    EXPECT_EQ(w.TB1(0)->text(), inst->s.CurSetName);
+    EXPECT_EQ(w.TB1(0)->text(), inst->session.CurSetName);
     EXPECT_TRUE(w.TB1(1)->text().isEmpty());
-    EXPECT_EQ(inst->d.CommonDatabase.scalar("SELECT MC FROM ZT").toString(), text("总账"));
+    EXPECT_EQ(inst->dbs.CommonDatabase.scalar("SELECT MC FROM ZT").toString(), text("总账"));
     EXPECT_EQ(renamed, 0);
 
     dialogs.clear();
@@ -423,12 +424,12 @@ TEST_P(PeriodWindowsTest, RenameNeedsTheSetsPassword) {
     EXPECT_EQ(dialogs.texts(), QStringList{text(kRenameDoneText)});
     EXPECT_EQ(renamed, 1);
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(inst->d.CommonDatabase.scalar("SELECT MC FROM ZT").toString(), text("新名称"));
-    EXPECT_EQ(inst->s.panelText(SetNamePanel), text("新名称"));
+    EXPECT_EQ(inst->dbs.CommonDatabase.scalar("SELECT MC FROM ZT").toString(), text("新名称"));
+    EXPECT_EQ(platform::StatusBar::textFor(inst->session, SetNamePanel), text("新名称"));
 }
 
 TEST_P(PeriodWindowsTest, NewPasswordNeedsTheOldOneAndAnEqualConfirmation) {
-    FrmZTMC w(inst->s, inst->d);
+    FrmZTMC w(inst->session, inst->dbs);
     w.setFrames({"MM"}, {"MC"}, text("修改账套口令"));
     EXPECT_FALSE(w.renaming());
     EXPECT_TRUE(w.MC->isHidden());
@@ -438,7 +439,7 @@ TEST_P(PeriodWindowsTest, NewPasswordNeedsTheOldOneAndAnEqualConfirmation) {
         w.TB1(3)->setText(fresh);
         w.TB1(4)->setText(confirmation);
     };
-    const QString question = PasswordChangeQuestion(inst->s);
+    const QString question = PasswordChangeQuestion(inst->session);
 
     type("pw", "new", "new");
     dialogs.answer(Answer::No);
@@ -454,7 +455,7 @@ TEST_P(PeriodWindowsTest, NewPasswordNeedsTheOldOneAndAnEqualConfirmation) {
     click(w.ImageButton1(2));
     EXPECT_EQ(dialogs.texts(), QStringList({question, question, text(kWrongOldPasswordText), question,
                                             text(kConfirmationDiffersText)}));
-    EXPECT_TRUE(VerifyPassword(inst->d.CommonDatabase.scalar("SELECT PASS FROM ZT").toString(), "pw"));
+    EXPECT_TRUE(VerifyPassword(inst->dbs.CommonDatabase.scalar("SELECT PASS FROM ZT").toString(), "pw"));
 
     click(w.ImageButton1(1));  // cancel empties the three boxes
     for (int i = 2; i <= 4; ++i) EXPECT_TRUE(w.TB1(i)->text().isEmpty()) << i;
@@ -463,17 +464,17 @@ TEST_P(PeriodWindowsTest, NewPasswordNeedsTheOldOneAndAnEqualConfirmation) {
     type("pw", "new", "new");
     dialogs.answer(Answer::Yes);
     click(w.ImageButton1(2));
-    EXPECT_EQ(dialogs.lastText(), PasswordChangedText(inst->s));
+    EXPECT_EQ(dialogs.lastText(), PasswordChangedText(inst->session));
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_TRUE(VerifyPassword(inst->d.CommonDatabase.scalar("SELECT PASS FROM ZT").toString(), "new"));
+    EXPECT_TRUE(VerifyPassword(inst->dbs.CommonDatabase.scalar("SELECT PASS FROM ZT").toString(), "new"));
 
     // The next window that loads without settings renames again.
-    FrmZTMC next(inst->s, inst->d);
+    FrmZTMC next(inst->session, inst->dbs);
     EXPECT_TRUE(next.renaming());
 }
 
 TEST_P(PeriodWindowsTest, RenameAndPasswordKeysFollowTheMode) {
-    FrmZTMC w(inst->s, inst->d);
+    FrmZTMC w(inst->session, inst->dbs);
     w.show();
     QApplication::setActiveWindow(&w);
     auto ctrl = [&](Qt::Key key) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, key, Qt::ControlModifier); };
@@ -496,10 +497,10 @@ TEST_P(PeriodWindowsTest, RenameAndPasswordKeysFollowTheMode) {
 }
 
 TEST_P(WindowsTest, DeletionNeedsThePasswordTwiceAndAYes) {
-    inst->createSet(text("一号"), "one");
-    const QString code = inst->createSet(text("二号"), "two");
+    createSet(*inst, text("一号"), "one");
+    const QString code = createSet(*inst, text("二号"), "two");
     ASSERT_EQ(code, "2");
-    FrmZTDEL w(inst->s, inst->d, text("2 二号"));
+    FrmZTDEL w(inst->session, inst->dbs, text("2 二号"));
     EXPECT_EQ(w.windowTitle(), text("删除账套-----注：新建的账套不得进行删除。"));
     EXPECT_TRUE(w.Text1(0)->isReadOnly());
     EXPECT_EQ(w.Text1(1)->echoMode(), QLineEdit::Password);
@@ -516,7 +517,7 @@ TEST_P(WindowsTest, DeletionNeedsThePasswordTwiceAndAYes) {
     EXPECT_EQ(dialogs.texts(), QStringList({text(kDeleteConfirmationDiffersText), text(kDeleteWrongPasswordText),
                                             text(kDeleteQuestionText)}));
     EXPECT_TRUE(inst->setDatabaseExists("2"));
-    EXPECT_EQ(count(inst->d.CommonDatabase, "ZT"), 2);
+    EXPECT_EQ(count(inst->dbs.CommonDatabase, "ZT"), 2);
     EXPECT_EQ(w.Text1(1)->text(), "two");
 
     dialogs.clear();
@@ -527,12 +528,12 @@ TEST_P(WindowsTest, DeletionNeedsThePasswordTwiceAndAYes) {
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_FALSE(inst->setDatabaseExists("2"));
     EXPECT_TRUE(inst->setDatabaseExists("1"));
-    EXPECT_EQ(inst->d.CommonDatabase.scalar("SELECT BH FROM ZT").toInt(), 1);
+    EXPECT_EQ(inst->dbs.CommonDatabase.scalar("SELECT BH FROM ZT").toInt(), 1);
 }
 
 TEST_P(WindowsTest, TheSetLoggedInCannotBeDeleted) {
-    inst->enter(inst->createSet(text("一号"), "one"));
-    FrmZTDEL w(inst->s, inst->d, QStringLiteral("1 ") + text("一号"));
+    inst->enter(createSet(*inst, text("一号"), "one"));
+    FrmZTDEL w(inst->session, inst->dbs, QStringLiteral("1 ") + text("一号"));
     w.show();
     QApplication::setActiveWindow(&w);
     w.Text1(1)->setText("one");
@@ -543,7 +544,7 @@ TEST_P(WindowsTest, TheSetLoggedInCannotBeDeleted) {
     EXPECT_EQ(dialogs.texts(), QStringList{text(kDeleteSetInUseText)});
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(inst->setDatabaseExists("1"));
-    EXPECT_EQ(count(inst->d.CommonDatabase, "ZT"), 1);
+    EXPECT_EQ(count(inst->dbs.CommonDatabase, "ZT"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WindowsTest, ::testing::ValuesIn(test::engines()),

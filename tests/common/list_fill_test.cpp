@@ -6,15 +6,11 @@
 #include "common/list_queries.h"
 #include "db/schema.h"
 #include "platform/list_view.h"
-#include "support/test_support.h"
+#include "support/installation.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <ostream>
-
-// Readable failures.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace vurn;
 using namespace vurn::common;
@@ -22,7 +18,7 @@ using db::Engine;
 using db::Value;
 using platform::ListLine;
 
-namespace {
+namespace list_fill_test {
 
 using Row = std::map<QString, Value>;
 
@@ -70,19 +66,19 @@ Row sparseRow() {
             {"FKBH", ""}};
 }
 
-class ListFillTest : public ::testing::TestWithParam<Engine> {
+// The shared test installation with account set 1 entered, its period May 2003.
+class ListFillTest : public test::InstallationTest {
 protected:
     void SetUp() override {
-        common_ = std::make_unique<test::ScratchDatabase>(GetParam());
-        set_ = std::make_unique<test::ScratchDatabase>(GetParam());
-        dbs_.CommonDatabase = common_->connect();
-        dbs_.AccountSetDatabase = set_->connect();
-        db::createCommonSchema(dbs_.CommonDatabase);
-        db::createAccountSetSchema(dbs_.AccountSetDatabase);
-        s_.CurYear = "2003";
-        s_.CurMonth = "5";
+        test::InstallationTest::SetUp();
+        db::Connection set = inst->newAccountSetDatabase(QStringLiteral("1"));
+        db::createAccountSetSchema(set);
+        set.close();
+        inst->enter(QStringLiteral("1"));
+        inst->session.CurYear = "2003";
+        inst->session.CurMonth = "5";
 
-        const auto setMaster = [&](const char* t, const Row& r) { insert(dbs_.AccountSetDatabase, db::DatabaseKind::AccountSet, t, r); };
+        const auto setMaster = [&](const char* t, const Row& r) { insert(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, t, r); };
         setMaster("GYS", {{"BH", "G1 "}, {"MC", " 华北建材 "}});
         setMaster("LLDW", {{"BH", "L1 "}, {"MC", " 一工区 "}});
         setMaster("CK", {{"BH", "W1 "}, {"MC", " 一号库　"}});
@@ -91,13 +87,9 @@ protected:
         setMaster("FKLB", {{"BH", ""}, {"MC", "空码"}});
         setMaster("WZLB", {{"WZBM", "M1 "}, {"WZMC", " 螺纹钢 "}, {"WZGG", "Φ12"}, {"DW", "吨"}, {"PP", "首钢"}, {"CD", "北京"}});
         // Transfers name their warehouses from the common database.
-        insert(dbs_.CommonDatabase, db::DatabaseKind::Common, "CK", {{"BH", "W1 "}, {"MC", " 一号库　"}});
-        insert(dbs_.CommonDatabase, db::DatabaseKind::Common, "CK", {{"BH", "W2"}, {"MC", " 二号库 "}});
+        insert(inst->dbs.CommonDatabase, db::DatabaseKind::Common, "CK", {{"BH", "W1 "}, {"MC", " 一号库　"}});
+        insert(inst->dbs.CommonDatabase, db::DatabaseKind::Common, "CK", {{"BH", "W2"}, {"MC", " 二号库 "}});
     }
-
-    std::unique_ptr<test::ScratchDatabase> common_, set_;
-    db::Databases dbs_;
-    Session s_;
 };
 
 struct VoucherCase {
@@ -165,17 +157,17 @@ TEST_P(ListFillTest, EveryVoucherListShowsEveryHeadInItsPositions) {
     for (const VoucherCase& c : voucherCases()) {
         const QString table = headTable(c.kind);
         SCOPED_TRACE(table.toStdString());
-        const qint64 fullId = insert(dbs_.AccountSetDatabase, db::DatabaseKind::AccountSet, table, fullRow(c.specialKind));
-        const qint64 sparseId = insert(dbs_.AccountSetDatabase, db::DatabaseKind::AccountSet, table, sparseRow());
+        const qint64 fullId = insert(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, table, fullRow(c.specialKind));
+        const qint64 sparseId = insert(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, table, sparseRow());
         // Another period's head stays out of the periodic lists.
         Row other = sparseRow();
         other.insert_or_assign(QStringLiteral("BH"), Value("X000"));
         other.insert_or_assign(QStringLiteral("ZY"), Value(4));
         other.insert_or_assign(QStringLiteral("RQ"), Value(QDate(2003, 4, 1)));
-        insert(dbs_.AccountSetDatabase, db::DatabaseKind::AccountSet, table, other);
+        insert(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, table, other);
         const bool periodic = c.kind != VoucherKind::Arrival && c.kind != VoucherKind::OpeningBalance;
 
-        const std::vector<ListLine> lines = readListLines(listOf(c.kind), dbs_, voucherListQuery(c.kind, s_));
+        const std::vector<ListLine> lines = readListLines(listOf(c.kind), inst->dbs, voucherListQuery(c.kind, inst->session));
         const size_t first = periodic ? 0 : 1;  // the arrival and opening lists show every head
         ASSERT_EQ(lines.size(), first + 2);
         const ListLine& full = lines[first];
@@ -207,11 +199,11 @@ TEST_P(ListFillTest, StockInMarksAndPaymentEdges) {
         r.insert_or_assign(QStringLiteral("FKBH"), Value(payment));
         r.insert_or_assign(QStringLiteral("FK"), Value(Money::of(amount)));
         r.insert_or_assign(QStringLiteral("XZ"), Value(db::Flag{false}));
-        return insert(dbs_.AccountSetDatabase, db::DatabaseKind::AccountSet, "RKDT", r);
+        return insert(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, "RKDT", r);
     };
     add("X1", "暂估入库 ", "   ", "5");   // a blank after the kind: no mark; blanks only: no payment kind
     add("X2", "暂估入库", "K9", "-12");   // a code without a payment-kind row
-    const std::vector<ListLine> lines = readListLines(ListKind::StockIn, dbs_, voucherListQuery(VoucherKind::StockIn, s_));
+    const std::vector<ListLine> lines = readListLines(ListKind::StockIn, inst->dbs, voucherListQuery(VoucherKind::StockIn, inst->session));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text(3), "");
     EXPECT_EQ(lines[0].text(19), "");
@@ -231,7 +223,7 @@ TEST_P(ListFillTest, HeadSelectionsNarrowAndOrderTheStandardStatement) {
         r.insert_or_assign(QStringLiteral("RQ"), Value(date));
         r.insert_or_assign(QStringLiteral("ZY"), Value(month));
         r.insert_or_assign(QStringLiteral("ZD"), Value(QStringLiteral("王%_")));
-        insert(dbs_.AccountSetDatabase, db::DatabaseKind::AccountSet, "RKDT", r);
+        insert(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, "RKDT", r);
     };
     add("C3", true, QDate(2003, 5, 1), 5);
     add("C1", false, QDate(2003, 5, 9), 5);
@@ -239,7 +231,7 @@ TEST_P(ListFillTest, HeadSelectionsNarrowAndOrderTheStandardStatement) {
     add("C0", true, QDate(2003, 4, 5), 4);
     const auto numbers = [&](const HeadSelection& sel) {
         QStringList out;
-        for (const ListLine& l : readListLines(ListKind::StockIn, dbs_, voucherListQuery(VoucherKind::StockIn, s_, sel)))
+        for (const ListLine& l : readListLines(ListKind::StockIn, inst->dbs, voucherListQuery(VoucherKind::StockIn, inst->session, sel)))
             out << l.text(0);
         return out;
     };
@@ -260,21 +252,21 @@ TEST_P(ListFillTest, HeadSelectionsNarrowAndOrderTheStandardStatement) {
 }
 
 TEST_P(ListFillTest, FailuresComeBackAndLeaveTheListAsItWas) {
-    insert(dbs_.AccountSetDatabase, db::DatabaseKind::AccountSet, "RKDT", sparseRow());
+    insert(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, "RKDT", sparseRow());
     for (int k = 0; k < kListKindCount; ++k) {
         SCOPED_TRACE(k);
         platform::ListView list;
         layOutList(list, ListKind(k));
         list.addLine("kept");
         // A statement that cannot run.
-        FillResult r = fillList(list, ListKind(k), dbs_, {QStringLiteral("SELECT * FROM NO_SUCH_TABLE"), {}});
+        FillResult r = fillList(list, ListKind(k), inst->dbs, {QStringLiteral("SELECT * FROM NO_SUCH_TABLE"), {}});
         EXPECT_FALSE(r.ok);
         EXPECT_FALSE(r.error.isEmpty());
         EXPECT_EQ(list.lineCount(), 1);
         // A statement without the columns the list shows.
-        const db::Connection& c = listConnection(ListKind(k), dbs_);
-        if (&c == &dbs_.AccountSetDatabase) {
-            r = fillList(list, ListKind(k), dbs_, {QStringLiteral("SELECT ID FROM RKDT"), {}});
+        const db::Connection& c = listConnection(ListKind(k), inst->dbs);
+        if (&c == &inst->dbs.AccountSetDatabase) {
+            r = fillList(list, ListKind(k), inst->dbs, {QStringLiteral("SELECT ID FROM RKDT"), {}});
             EXPECT_FALSE(r.ok);
             EXPECT_EQ(list.lineCount(), 1);
             EXPECT_EQ(list.text(1, 0), "kept");
@@ -283,7 +275,7 @@ TEST_P(ListFillTest, FailuresComeBackAndLeaveTheListAsItWas) {
 }
 
 TEST_P(ListFillTest, FillAppendsToTheListWithPicturesIdsAndLayout) {
-    const qint64 id = insert(dbs_.AccountSetDatabase, db::DatabaseKind::AccountSet, "RKDT", fullRow("暂估入库"));
+    const qint64 id = insert(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, "RKDT", fullRow("暂估入库"));
     platform::ListView list;
     layOutList(list, ListKind::StockIn);
     ASSERT_EQ(list.columnCount(), 22);
@@ -295,7 +287,7 @@ TEST_P(ListFillTest, FillAppendsToTheListWithPicturesIdsAndLayout) {
     EXPECT_EQ(list.headerPicture(3), 2);
     EXPECT_EQ(list.columnWidthTwips(1), 500);
     for (int hiddenColumn : {14, 15, 16, 17, 18, 21}) EXPECT_TRUE(list.isColumnHidden(hiddenColumn));
-    const FillResult r = fillList(list, ListKind::StockIn, dbs_, voucherListQuery(VoucherKind::StockIn, s_));
+    const FillResult r = fillList(list, ListKind::StockIn, inst->dbs, voucherListQuery(VoucherKind::StockIn, inst->session));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.lines, 1);
     ASSERT_EQ(list.lineCount(), 1);
@@ -308,9 +300,9 @@ TEST_P(ListFillTest, FillAppendsToTheListWithPicturesIdsAndLayout) {
 INSTANTIATE_TEST_SUITE_P(Engines, ListFillTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
-}  // namespace
+}  // namespace list_fill_test
 
-namespace {
+namespace list_fill_test {
 
 // The plan, payment and master-data lists: a full row and a sparse one each.
 struct ListCase {
@@ -431,7 +423,7 @@ BoundQuery queryFor(ListKind kind, const Session& s) {
 TEST_P(ListFillTest, EveryOtherListShowsEveryRowInItsPositions) {
     for (const ListCase& c : listCases()) {
         SCOPED_TRACE(c.table);
-        const db::Connection& conn = c.where == K::Common ? dbs_.CommonDatabase : dbs_.AccountSetDatabase;
+        const db::Connection& conn = c.where == K::Common ? inst->dbs.CommonDatabase : inst->dbs.AccountSetDatabase;
         // Start from the fixture's master rows only where the list lists them.
         if (c.where == K::Common) conn.exec(QStringLiteral("DELETE FROM %1").arg(c.table));
         const qint64 fullId = insert(conn, c.where, c.table, c.full);
@@ -439,7 +431,7 @@ TEST_P(ListFillTest, EveryOtherListShowsEveryRowInItsPositions) {
 
         platform::ListView list;
         layOutList(list, c.kind);
-        const FillResult r = fillList(list, c.kind, dbs_, queryFor(c.kind, s_));
+        const FillResult r = fillList(list, c.kind, inst->dbs, queryFor(c.kind, inst->session));
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         ASSERT_EQ(list.lineCount(), 2);
         EXPECT_EQ(list.columnCount(), int(c.fullTexts.size()));
@@ -455,17 +447,17 @@ TEST_P(ListFillTest, EveryOtherListShowsEveryRowInItsPositions) {
 }
 
 TEST_P(ListFillTest, UnitAndPaymentKindListsEmptyThemselvesOthersAppend) {
-    insert(dbs_.CommonDatabase, K::Common, "FKLB", {{"BH", "K1"}, {"MC", "现金"}});
-    insert(dbs_.CommonDatabase, K::Common, "FKLB", {{"BH", "K1"}, {"MC", "支票"}});
+    insert(inst->dbs.CommonDatabase, K::Common, "FKLB", {{"BH", "K1"}, {"MC", "现金"}});
+    insert(inst->dbs.CommonDatabase, K::Common, "FKLB", {{"BH", "K1"}, {"MC", "支票"}});
     for (ListKind k : {ListKind::PaymentKind, ListKind::Warehouse}) {
         platform::ListView list;
         layOutList(list, k);
         list.addLine("old");
         BoundQuery q = k == ListKind::PaymentKind ? paymentKindListQuery()
                                                   : BoundQuery{"SELECT * FROM CK ORDER BY ID ASC", {}};
-        ASSERT_TRUE(fillList(list, k, dbs_, q).ok);
-        ASSERT_TRUE(fillList(list, k, dbs_, q).ok);
-        const int rows = int(dbs_.CommonDatabase
+        ASSERT_TRUE(fillList(list, k, inst->dbs, q).ok);
+        ASSERT_TRUE(fillList(list, k, inst->dbs, q).ok);
+        const int rows = int(inst->dbs.CommonDatabase
                                  .scalar(k == ListKind::PaymentKind ? "SELECT COUNT(*) FROM FKLB" : "SELECT COUNT(*) FROM CK")
                                  .toLongLong());
         // Twice in a row: each payment kind once; the warehouse list keeps what the caller left.
@@ -473,4 +465,4 @@ TEST_P(ListFillTest, UnitAndPaymentKindListsEmptyThemselvesOthersAppend) {
     }
 }
 
-}  // namespace
+}  // namespace list_fill_test

@@ -1,7 +1,7 @@
 // Shell open of web and mail links, and the help window.
 #include "platform/help_window.h"
 #include "platform/links.h"
-#include "program_folder.h"
+#include "support/installation.h"
 
 #include <QDir>
 #include <QFileInfo>

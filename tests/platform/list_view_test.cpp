@@ -10,7 +10,7 @@
 
 using namespace vurn::platform;
 
-namespace {
+namespace list_view_test {
 
 std::vector<ListLine> linesOf(std::initializer_list<std::pair<const char*, qint64>> keys) {
     std::vector<ListLine> out;
@@ -130,4 +130,4 @@ TEST(ListLines, ThousandsOfLinesInOneStepReadByPosition) {
     EXPECT_EQ(lv.text(20001, 0), QString());
 }
 
-}  // namespace
+}  // namespace list_view_test

@@ -2,7 +2,7 @@
 // bars, tool clicks, and the tool pictures under PICS/.
 #include "platform/pictures.h"
 #include "platform/shortcut_build.h"
-#include "program_folder.h"
+#include "support/installation.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

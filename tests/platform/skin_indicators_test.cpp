@@ -4,7 +4,7 @@
 // there as a PNG to look at.
 #include "platform/skins.h"
 #include "platform/working_window.h"
-#include "program_folder.h"
+#include "support/installation.h"
 
 #include <QApplication>
 #include <QCheckBox>

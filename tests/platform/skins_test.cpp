@@ -2,7 +2,7 @@
 // skins shipped with the program.
 #include "platform/skins.h"
 #include "platform/working_window.h"
-#include "program_folder.h"
+#include "support/installation.h"
 
 #include <QComboBox>
 #include <QDir>

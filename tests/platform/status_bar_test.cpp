@@ -1,5 +1,5 @@
 // The status bar's twelve panels and the session they display.
-#include "db/session.h"
+#include "base/session.h"
 #include "platform/status_bar.h"
 
 #include <QLabel>

@@ -3,8 +3,8 @@
 // program opens them (the common connection with its private print tables),
 // with the shipped templates and helpers to read a written PDF.
 
+#include "base/session.h"
 #include "db/databases.h"
-#include "db/session.h"
 #include "support/test_support.h"
 
 #include <QString>

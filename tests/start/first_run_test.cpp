@@ -2,7 +2,7 @@
 #include "start/first_run.h"
 #include "start/server_connection.h"
 
-#include "installation.h"
+#include "support/installation.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
 // The first-run window and the server dialog: the mode written, the next
 // window, the server test, saving, and every way out ending the program.
+#include "db/schema.h"
 #include "start/FrmAADB.h"
 #include "start/FrmCONN.h"
 #include "start/FrmZT.h"

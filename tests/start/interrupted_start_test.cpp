@@ -8,7 +8,7 @@
 #include "start/system_file.h"
 
 #include "common/password.h"
-#include "installation.h"
+#include "support/installation.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,10 @@
 #include "start/login.h"
 #include "start/menu_rights.h"
 
+#include "accountsets/account_sets.h"
 #include "common/password.h"
-#include "installation.h"
+#include "platform/status_bar.h"
+#include "support/installation.h"
 
 #include <QDate>
 
@@ -20,7 +22,7 @@ const QString kThisYear = QString::number(QDate::currentDate().year());
 
 class LoginTest : public ::testing::TestWithParam<Engine> {
 protected:
-    void SetUp() override { inst_ = std::make_unique<Installation>(GetParam()); }
+    void SetUp() override { inst_ = std::make_unique<Installation>(GetParam(), QStringLiteral("1")); }
     Connection& common() { return inst_->dbs.CommonDatabase; }
 
     void addOperator(const QString& number, const QString& name, const std::optional<QString>& password,
@@ -35,7 +37,7 @@ protected:
         common().exec(QStringLiteral("INSERT INTO ZT(BH, MC, MON, XS) VALUES(?, ?, ?, ?)"), {code, name, currency, factor});
     }
     void startSet(const QString& code, const QString& year, const QString& month) {
-        Connection c = inst_->accountSet(code);
+        Connection c = inst_->openSet(code);
         c.exec(QStringLiteral("INSERT INTO ZN(N) VALUES(?)"), {u' ' + year + u' '});
         c.exec(QStringLiteral("INSERT INTO ZY(Y) VALUES(?)"), {month + u' '});
         c.exec(QStringLiteral("INSERT INTO KZTZY(KZN, KZY) VALUES(?, ?)"), {QStringLiteral("2003"), QStringLiteral("1")});
@@ -100,7 +102,7 @@ TEST_P(LoginTest, ListsAndEntries) {
     addSet(12, QStringLiteral("华东 分公司 三期"));
     addSet(3, QStringLiteral("总部"));
     EXPECT_EQ(ListAccountSets(common()), (QStringList{"12 华东 分公司 三期", "3 总部"}));
-    const AccountSetEntry e = SplitAccountSetEntry("12 华东 分公司 三期");
+    const auto e = accountsets::AccountSetEntry::fromText("12 华东 分公司 三期");
     EXPECT_EQ(e.code, "12");
     EXPECT_EQ(e.name, "华东 分公司 三期");
 }
@@ -118,7 +120,7 @@ TEST_P(LoginTest, ANeverStartedSetKeepsThePeriodAndOpensOnlyItsStart) {
     EXPECT_EQ(s.CurSetCode, "1");
     EXPECT_EQ(s.CurSetName, "一号 账套");
     EXPECT_EQ(s.OperatorName, "张三");
-    EXPECT_EQ(s.panelText(SetCodePanel), "1");
+    EXPECT_EQ(platform::StatusBar::textFor(s, SetCodePanel), "1");
     EXPECT_EQ(s.BaseCurrency, "美元");
     EXPECT_EQ(s.ExchangeFactor, Money::of("6.5"));
     EXPECT_EQ(s.periodText(), "2002-7");
@@ -132,7 +134,7 @@ TEST_P(LoginTest, ANeverStartedSetKeepsThePeriodAndOpensOnlyItsStart) {
     // A second login in the same calendar year adds no year.
     r = CompleteLogin(s, inst_->dbs, "张三", "1 一号 账套");
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(inst_->accountSet().scalar(QStringLiteral("SELECT COUNT(*) FROM YY WHERE YY = ?"), {kThisYear}).toInt(), 1);
+    EXPECT_EQ(inst_->openSet().scalar(QStringLiteral("SELECT COUNT(*) FROM YY WHERE YY = ?"), {kThisYear}).toInt(), 1);
 }
 
 TEST_P(LoginTest, AStartedSetReadsItsPeriodAndTheRights) {
@@ -152,7 +154,7 @@ TEST_P(LoginTest, AStartedSetReadsItsPeriodAndTheRights) {
     EXPECT_EQ(s.CurMonth, "3");
     EXPECT_EQ(s.StartYear, "2003");
     EXPECT_EQ(s.StartMonth, "1");
-    EXPECT_EQ(s.panelText(PeriodPanel), "2004-3");
+    EXPECT_EQ(platform::StatusBar::textFor(s, PeriodPanel), "2004-3");
     EXPECT_EQ(s.OperatorCode, "7");
     EXPECT_FALSE(s.OperatorIsAdministrator);
 

@@ -1,10 +1,10 @@
 // The login window: its load, the operator password with its count of
 // failures, entering a set, the account-set wizard and deletion, quitting,
 // and logout and relogin through the main window.
+#include "platform/commands.h"
 #include "start/FrmZT.h"
-#include "start/MDIFrmMAIN.h"
-#include "start/command_registry.h"
 #include "start/login.h"
+#include "start/MDIFrmMAIN.h"
 #include "start/menu_rights.h"
 
 #include "common/password.h"
@@ -32,8 +32,8 @@ const QString kIllegal = QStringLiteral("对不起，您连续输入口令错误
 class LoginWindowTest : public ::testing::TestWithParam<db::Engine>, public test::ProgramFixture {
 protected:
     void SetUp() override {
-        inst_ = std::make_unique<Installation>(GetParam());
-        test::copySkins(inst_->folder.path(), {QStringLiteral("green.vzk"), QStringLiteral("Paper.vzk")});
+        inst_ = std::make_unique<Installation>(GetParam(), QStringLiteral("1"));
+        test::copySkins(inst_->home(), {QStringLiteral("green.vzk"), QStringLiteral("Paper.vzk")});
         systemFile().exec(QStringLiteral("INSERT INTO SYSINI(MR, SPATH, BB, C1, C2, C3, KJ, FB, CBIT, FG) "
                                          "VALUES(0, 'x', 0, 'a', 'b', 'c', 0, 1, 0, ' Paper.vzk ')"));
         systemFile().exec(QStringLiteral("INSERT INTO DBSQL(ASQL) VALUES(?)"), {db::Flag{inst_->server()}});
@@ -64,7 +64,7 @@ protected:
                        db::Flag{r.XTGL}});
     }
     void startSet(const QString& year, const QString& month) {
-        db::Connection c = inst_->accountSet();
+        db::Connection c = inst_->openSet();
         c.exec(QStringLiteral("INSERT INTO ZN(N) VALUES(?)"), {year});
         c.exec(QStringLiteral("INSERT INTO ZY(Y) VALUES(?)"), {month});
         c.exec(QStringLiteral("INSERT INTO KZTZY(KZN, KZY) VALUES(?, ?)"), {year, month});
@@ -150,7 +150,7 @@ TEST_P(LoginWindowTest, CorrectPasswordEntersTheSetAndHandsTheMainWindowItsMenus
     EXPECT_EQ(s.CurMonth, "3");
     EXPECT_TRUE(program.dbs.AccountSetDatabase.isOpen());
 
-    MDIFrmMAIN* main = program.mainWindow;
+    auto* main = static_cast<MDIFrmMAIN*>(program.mainWindow);
     EXPECT_TRUE(main->isEnabled());
     const MenuStates expected =
         MenuStatesAfterLogin(Rights{true, false, true, true, true, true, true, false}, true, MenuStates::allEnabled());
@@ -185,8 +185,8 @@ TEST_P(LoginWindowTest, WithoutASetConfirmAndNewSetOpenTheWizardAndTheListIsRefi
     EXPECT_EQ(w->Combo1(1)->count(), 0);
 
     QList<QWidget*> parents;
-    Commands().add(QStringLiteral("FrmZTADD"), [&](Program& p, QWidget* parent) {
-        parents << parent;
+    Commands().add(QStringLiteral("FrmZTADD"), [&](Program& p, const Opening& o) {
+        parents << o.parent;
         p.dbs.CommonDatabase.exec(QStringLiteral("INSERT INTO ZT(BH, MC) VALUES(?, ?)"),
                                   {parents.size(), QStringLiteral("新账套%1").arg(parents.size())});
     });
@@ -208,8 +208,8 @@ TEST_P(LoginWindowTest, WithoutASetConfirmAndNewSetOpenTheWizardAndTheListIsRefi
 
 TEST_P(LoginWindowTest, DeleteNeedsASetAndAChoiceThenOpensTheDeletionWithTheEntry) {
     QStringList opened;
-    Commands().add(QStringLiteral("FrmZTDEL"), [&](Program&, QWidget* parent) {
-        opened << qobject_cast<FrmZT*>(parent)->accountSetEntry();
+    Commands().add(QStringLiteral("FrmZTDEL"), [&](Program&, const Opening& o) {
+        opened << o.subject;
     });
     QPointer<FrmZT> w = ShowLoginWindow(program);
     QTest::mouseClick(w->ImageButton1(3), Qt::LeftButton);
@@ -245,7 +245,7 @@ TEST_P(LoginWindowTest, QuitAtStartAsksThenEnds) {
 
 TEST_P(LoginWindowTest, AfterLogoutQuitReturnsWithoutAskingAndTheSetButtonsAndKeysAreOff) {
     int wizards = 0;
-    Commands().add(QStringLiteral("FrmZTADD"), [&](Program&, QWidget*) { ++wizards; });
+    Commands().add(QStringLiteral("FrmZTADD"), [&](Program&, const Opening&) { ++wizards; });
     program.session.CurSetCode = QStringLiteral("5");
     QPointer<FrmZT> w = showAsAfterLogout();
     EXPECT_FALSE(w->ImageButton1(2)->isEnabled());
@@ -269,7 +269,7 @@ TEST_P(LoginWindowTest, LogoutThroughTheMainWindowThenQuitKeepsTheSessionAndANew
     startSet(QStringLiteral("2005"), QStringLiteral("11"));
     addOperator(QStringLiteral("王五"), QStringLiteral("w5"), Rights::all());
     confirm(ShowLoginWindow(program), QStringLiteral("QORVAL"));
-    MDIFrmMAIN* main = program.mainWindow;
+    auto* main = static_cast<MDIFrmMAIN*>(program.mainWindow);
     ASSERT_TRUE(main->isEnabled());
     const MenuStates menus = main->menuStates();
     const QString panel2 = main->SBar1->panelText(OperatorPanel);

@@ -5,14 +5,15 @@
 // the menus set as the login sets them. Every window a menu item names is
 // registered with a fake opener that records what the log held when it ran.
 
+#include "accountsets/commands.h"
 #include "common/password.h"
 #include "db/schema.h"
-#include "installation.h"
+#include "platform/commands.h"
 #include "start/FrmAADH.h"
-#include "start/MDIFrmMAIN.h"
-#include "start/command_registry.h"
 #include "start/login.h"
+#include "start/MDIFrmMAIN.h"
 #include "start/menu_commands.h"
+#include "support/installation.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
@@ -33,10 +34,9 @@ struct OpenedWindow {
 
 class MainWindowFixture : public ::testing::Test {
 protected:
-    using Program = start::Program;
 
     void SetUp() override {
-        start::Commands().clear();
+        Commands().clear();
         program.session.DbKind = QStringLiteral("0");
         const QString failure = db::OpenCommonJet(program.session, program.dbs);
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
@@ -53,7 +53,7 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (!w->parentWidget()) left << w;
         for (const QPointer<QWidget>& w : left) delete w.data();
-        start::Commands().clear();
+        Commands().clear();
     }
 
     const db::Connection& common() { return program.dbs.CommonDatabase; }
@@ -67,13 +67,13 @@ protected:
             if (e.window.isEmpty() || e.window == QLatin1String("FrmZT") || except.contains(e.window)) continue;
             registerWindow(e.window);
         }
-        start::RegisterAccountSetCommands(accountSetCommands);
-        registerWindow("SJBF", [this](Program& p, QWidget* parent) { accountSetCommands.open("SJBF", p, parent); });
+        accountsets::RegisterAccountSetCommands(accountSetCommands);
+        registerWindow("SJBF", [this](Program& p, const Opening& o) { accountSetCommands.open("SJBF", p, o); });
     }
-    void registerWindow(const QString& cls, std::function<void(Program&, QWidget*)> extra = {}) {
-        start::Commands().add(cls, [this, cls, extra](start::Program& p, QWidget* parent) {
+    void registerWindow(const QString& cls, WindowOpener extra = {}) {
+        Commands().add(cls, [this, cls, extra](Program& p, const Opening& o) {
             opened.push_back({cls, logActions()});
-            if (extra) extra(p, parent);
+            if (extra) extra(p, o);
         });
     }
     // Logs operator 张三 with these rights into set 1, started (period
@@ -123,11 +123,11 @@ protected:
 
     ProgramFolderScope folder;
     ScriptedDialogs dialogs;
-    start::Program program;
+    Program program;
     std::unique_ptr<start::MDIFrmMAIN> window;
     std::vector<OpenedWindow> opened;
     std::vector<int> endCodes;
-    start::CommandRegistry accountSetCommands;
+    CommandRegistry accountSetCommands;
 };
 
 }  // namespace vurn::test

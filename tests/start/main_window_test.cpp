@@ -1,11 +1,11 @@
 #include "main_window_fixture.h"
 
 #include "accountsets/backup.h"
+#include "platform/commands.h"
 #include "platform/help_window.h"
 #include "platform/links.h"
 #include "platform/status_bar.h"
 #include "start/FrmZT.h"
-#include "start/command_modes.h"
 #include "start/menu_rights.h"
 
 #include <QAction>
@@ -162,10 +162,12 @@ TEST_F(MainWindowTest, ItemsOfUnregisteredWindowsStayDisabledWhateverTheRights) 
     for (const char* item : {"HELPF1", "AVURN", "LXVURN", "ZTZX", "QUIT"})
         EXPECT_TRUE(window->menuItem(item)->isEnabled()) << item;
     EXPECT_FALSE(window->menuItem("SJBF")->isEnabled());
-    EXPECT_TRUE(window->toolbarButton(3)->isEnabled());
-    EXPECT_FALSE(window->toolbarButton(5)->isEnabled());
-    EXPECT_FALSE(window->toolbarButton(19)->isEnabled());  // the about box
-    for (int i : {1, 13, 17, 21, 25}) EXPECT_TRUE(window->toolbarButton(i)->isEnabled()) << i;
+    // The toolbar's buttons stay clickable; one whose window is not there
+    // yet does nothing.
+    for (int i = 1; i <= 25; i += 2) EXPECT_TRUE(window->toolbarButton(i)->isEnabled()) << i;
+    window->clickToolbarButton(5);
+    window->clickToolbarButton(19);  // the about box
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 
     EXPECT_EQ(window->runCommand("FKXS", CommandSource::Menu), CommandOutcome::Unavailable);
     EXPECT_EQ(window->runCommand("FKXS", CommandSource::Navigator), CommandOutcome::Unavailable);
@@ -182,12 +184,12 @@ TEST_F(MainWindowTest, CommandWritesItsLogRowAndModeBeforeItsWindowOpens) {
     registerWindows({"FrmRKGL", "FrmBBJXCMX"});
     QString modeSeen;
     QWidget* parentSeen = nullptr;
-    registerWindow("FrmRKGL", [&](Program&, QWidget* parent) {
+    registerWindow("FrmRKGL", [&](Program&, const Opening& o) {
         modeSeen = ModeValue("StockInListMode");
-        parentSeen = parent;
+        parentSeen = o.parent;
     });
     QStringList reportSeen;
-    registerWindow("FrmBBJXCMX", [&](Program&, QWidget*) {
+    registerWindow("FrmBBJXCMX", [&](Program&, const Opening&) {
         reportSeen << ModeValue("InventoryReportMode") + u'|' + ModeValue("InventoryReportTitle");
     });
     login(Rights::all(), true);
@@ -238,30 +240,28 @@ QStringList shownFrames(QDialog* d, const QStringList& frames) {
 TEST_F(MainWindowTest, CaptionAndFramesAreSetOnTheLoadedWindow) {
     registerWindows({"FrmZTMC", "FrmCZGL", "FrmBBRKGYS"});
     QStringList seen;
-    // An opener that applies the setup itself.
-    registerWindow("FrmZTMC", [&](Program&, QWidget* parent) {
-        std::unique_ptr<QDialog> d(windowWithFrames(parent, "", {"MC", "MM"}, "MC"));
-        ApplyPendingWindowSetup("FrmZTMC", d.get());
+    // Each opener builds its window as its load leaves it and shows it
+    // through the opening, which sets the command's caption and frames.
+    registerWindow("FrmZTMC", [&](Program&, const Opening& o) {
+        std::unique_ptr<QDialog> d(windowWithFrames(o.parent, "", {"MC", "MM"}, "MC"));
+        o.showModal(d.get());
         seen << d->windowTitle() + u':' + shownFrames(d.get(), {"MC", "MM"}).join(u',');
     });
     const QStringList reversal = {"RK", "ZG", "TH", "CK", "GT", "LL", "TK", "PF"};
-    registerWindow("FrmCZGL", [&](Program&, QWidget* parent) {
-        std::unique_ptr<QDialog> d(windowWithFrames(parent, "", reversal, "RK"));
-        ApplyPendingWindowSetup("FrmCZGL", d.get());
+    registerWindow("FrmCZGL", [&](Program&, const Opening& o) {
+        std::unique_ptr<QDialog> d(windowWithFrames(o.parent, "", reversal, "RK"));
+        o.showModal(d.get());
         seen << shownFrames(d.get(), reversal).join(u',');
     });
-    // An opener that does not: the setup reaches the window when it shows.
-    registerWindow("FrmBBRKGYS", [&](Program&, QWidget* parent) {
-        std::unique_ptr<QDialog> d(windowWithFrames(parent, "FrmBBRKGYS", {}, ""));
-        d->show();
+    registerWindow("FrmBBRKGYS", [&](Program&, const Opening& o) {
+        std::unique_ptr<QDialog> d(windowWithFrames(o.parent, "FrmBBRKGYS", {}, ""));
+        o.showModal(d.get());
         seen << d->windowTitle();
     });
     login(Rights::all(), true);
 
     for (const char* item : {"GHZT", "GGZTMM", "CZG", "PDCZ", "RKGYSHZ", "RKGYSMX"}) window->runCommand(item);
     EXPECT_EQ(seen, (QStringList{"修改账套名称:MC", "修改账套口令:MM", "ZG", "RK", "入库物资汇总统计", "入库物资明细统计"}));
-    EXPECT_TRUE(PendingWindowSetup("FrmZTMC").isEmpty());
-    EXPECT_TRUE(PendingWindowSetup("FrmBBRKGYS").isEmpty());
     EXPECT_EQ(logActions(), (QStringList{"更换当前账套名称", "更改账套口令", "暂估物资认价", "凭单冲账",
                                          "入库物资汇总统计（按供应单位）", "入库物资明细统计（按供应单位）"}));
 }

@@ -1,6 +1,6 @@
 #include "start/master_data_copy.h"
 
-#include "installation.h"
+#include "support/installation.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@ namespace {
 class MasterDataCopyTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
-        inst_ = std::make_unique<Installation>(GetParam());
+        inst_ = std::make_unique<Installation>(GetParam(), QStringLiteral("1"));
         inst_->session.CurSetCode = QStringLiteral("1");
-        accountSet_ = inst_->accountSet();
-        inst_->dbs.AccountSetDatabase = inst_->accountSet();
+        accountSet_ = inst_->openSet();
+        inst_->dbs.AccountSetDatabase = inst_->openSet();
     }
     const Connection& common() { return inst_->dbs.CommonDatabase; }
     void copy() { CopyMasterDataToAccountSet(inst_->session, inst_->dbs); }

@@ -2,6 +2,7 @@
 // navigator's size without a scroll bar, and marks the page that shows.
 #include "main_window_fixture.h"
 
+#include "base/program_folder.h"
 #include "platform/shortcut_bar.h"
 
 #include <QDir>
@@ -20,7 +21,7 @@ using NavigatorBarTest = vurn::test::MainWindowFixture;
 TEST_F(NavigatorBarTest, AllToolsShowWithoutScrollingAndTheShownPageIsMarked) {
     // The tools' pictures as shipped: they decide the tools' height.
     const QDir shipped(QStringLiteral(VURN_SOURCE_DIR "/PICS"));
-    const QDir pictures(db::programPath(QStringLiteral("PICS")));
+    const QDir pictures(programPath(QStringLiteral("PICS")));
     ASSERT_TRUE(pictures.mkpath(QStringLiteral(".")));
     for (const QString& f : shipped.entryList(QDir::Files)) QFile::copy(shipped.filePath(f), pictures.filePath(f));
 

@@ -1,9 +1,9 @@
 #include "main_window_fixture.h"
 
+#include "platform/commands.h"
 #include "platform/geometry.h"
 #include "platform/shortcut_bar.h"
 #include "platform/shortcut_build.h"
-#include "start/command_modes.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -144,14 +144,14 @@ TEST_F(NavigatorTest, PicturesWithoutACommandDoNothing) {
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
-TEST_F(NavigatorTest, PicturesTestOnlyTheFlagOfTheirTopMenu) {
+TEST_F(NavigatorTest, PicturesTestOnlyTheRightOfTheirTopMenu) {
     registerWindows();
-    login(Rights::all(), true);
+    Rights rights = Rights::all();
+    rights.TJBB = false;
+    login(rights, true);
     window->openNavigator();
     FrmAADH* nav = window->navigator();
-    MenuStates states = window->menuStates();
-    states.set("TJBB", false);
-    window->applyMenuStates(states);
+    window->applyMenuStates(MenuStates::allEnabled());  // the menu's flag is not what decides
 
     nav->toolClicked("统计报表");
     EXPECT_EQ(nav->visiblePageCaption(), "统计报表");
@@ -166,7 +166,7 @@ TEST_F(NavigatorTest, PicturesTestOnlyTheFlagOfTheirTopMenu) {
     EXPECT_TRUE(logActions().isEmpty());
     EXPECT_TRUE(opened.empty());
 
-    // The item's own flag is not read: 数据汇总 is disabled in the menu, yet its picture logs.
+    // Nor is the item's own flag: 数据汇总 is disabled in the menu, yet its picture logs.
     ASSERT_FALSE(window->menuItem("SJHZ")->isEnabled());
     click(*nav, 54);
     EXPECT_EQ(logActions(), QStringList{"数据汇总"});
@@ -175,9 +175,9 @@ TEST_F(NavigatorTest, PicturesTestOnlyTheFlagOfTheirTopMenu) {
 TEST_F(NavigatorTest, CumulativeReportOpensWithTheCaptionOfItsSide) {
     registerWindows({"FrmBBCRKLJ"});
     QStringList captions;
-    registerWindow("FrmBBCRKLJ", [&](Program&, QWidget* parent) {
-        QDialog d(parent);
-        ApplyPendingWindowSetup("FrmBBCRKLJ", &d);
+    registerWindow("FrmBBCRKLJ", [&](Program&, const Opening& o) {
+        QDialog d(o.parent);
+        o.showModal(&d);
         captions << d.windowTitle();
     });
     login(Rights::all(), true);

@@ -1,6 +1,6 @@
-#include "start/operation_log.h"
+#include "common/operation_log.h"
 
-#include "installation.h"
+#include "support/installation.h"
 
 #include <QDate>
 
@@ -8,7 +8,6 @@
 
 using namespace vurn;
 using namespace vurn::db;
-using namespace vurn::start;
 using vurn::test::Installation;
 
 namespace {
@@ -16,8 +15,8 @@ namespace {
 class OperationLogTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
-        inst_ = std::make_unique<Installation>(GetParam());
-        log_ = inst_->accountSet();
+        inst_ = std::make_unique<Installation>(GetParam(), QStringLiteral("1"));
+        log_ = inst_->openSet();
     }
     int rows() { return log_.scalar(QStringLiteral("SELECT COUNT(*) FROM DLOGO")).toInt(); }
     void fill(int n) {
@@ -61,7 +60,7 @@ TEST_P(OperationLogTest, TheRowHoldsTodayAsADateAndTheTextsAsPassed) {
     // The session's operator on its account-set database.
     Session s;
     s.OperatorName = QStringLiteral("SYSTEM");
-    inst_->dbs.AccountSetDatabase = inst_->accountSet();
+    inst_->dbs.AccountSetDatabase = inst_->openSet();
     WriteOperationLog(s, inst_->dbs, "系统帮助");
     EXPECT_EQ(log_.scalar(QStringLiteral("SELECT COUNT(*) FROM DLOGO WHERE CZY = ?"), {"SYSTEM"}).toInt(), 1);
 }

@@ -6,10 +6,10 @@
 
 #include "db/connection.h"
 #include "db/databases.h"
-#include "start/program.h"
+#include "platform/program.h"
 #include "support/scripted_dialogs.h"
 
-#include "installation.h"
+#include "support/installation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,7 +76,7 @@ public:
     ScopedEnv passFileEnv_{"PGPASSFILE", pgPassFile().toUtf8()};
 
     ScriptedDialogs dialogs;
-    start::Program program;
+    Program program;
     std::vector<int> ends;  // exit codes passed to endProgram
 };
 

@@ -2,7 +2,8 @@
 #include "start/server_connection.h"
 #include "start/system_file.h"
 
-#include "installation.h"
+#include "platform/status_bar.h"
+#include "support/installation.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +84,7 @@ TEST_F(ServerSetupTest, SavingKeepsTheTypedServerAndThePasswordOnlyInThePassword
     Session s;
     ReadServerData(s);
     EXPECT_EQ(s.ServerName, "db.example.org:6543");
-    EXPECT_EQ(s.panelText(ServerPasswordPanel), "PASS");
+    EXPECT_EQ(platform::StatusBar::textFor(s, ServerPasswordPanel), "PASS");
 }
 
 TEST_F(ServerSetupTest, PasswordFileKeepsOtherEntriesAndReplacesTheSameOne) {
@@ -125,7 +126,7 @@ class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!vurn::test::havePostgres()) GTEST_SKIP() << "VURNMAT_TEST_PG not set";
-        inst_ = std::make_unique<Installation>(Engine::Postgres);
+        inst_ = std::make_unique<Installation>(Engine::Postgres, QStringLiteral("1"));
     }
     std::unique_ptr<Installation> inst_;
 };

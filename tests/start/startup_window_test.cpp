@@ -1,10 +1,12 @@
 // The splash window: the main window behind it, one running copy, and the
 // branches of its timer.
+#include "db/schema.h"
 #include "start/FrmAA.h"
 #include "start/FrmAADB.h"
 #include "start/FrmZT.h"
 #include "start/MDIFrmMAIN.h"
 #include "start/startup.h"
+#include "start/system_file.h"
 
 #include "program_fixture.h"
 

@@ -1,7 +1,8 @@
 #include "start/startup.h"
 #include "start/system_file.h"
 
-#include "installation.h"
+#include "platform/status_bar.h"
+#include "support/installation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -195,7 +196,7 @@ TEST_F(SystemFileTest, StartupTickDecidesTheNextWindow) {
     out = StartupTick(s, d);
     EXPECT_EQ(out.action, StartupAction::ShowLogin);
     EXPECT_TRUE(d.CommonDatabase.isOpen());
-    EXPECT_EQ(s.panelText(ServerPanel), "SER");
+    EXPECT_EQ(platform::StatusBar::textFor(s, ServerPanel), "SER");
 
     // A server that does not answer ends the program with the failure text, no icon.
     setMode(1);
@@ -204,9 +205,9 @@ TEST_F(SystemFileTest, StartupTickDecidesTheNextWindow) {
     EXPECT_EQ(out.action, StartupAction::EndProgram);
     EXPECT_TRUE(isFailureText(out.message)) << out.message.toStdString();
     EXPECT_FALSE(out.informationIcon);
-    EXPECT_EQ(s.panelText(ServerPanel), "127.0.0.1:1");
-    EXPECT_EQ(s.panelText(ServerUserPanel), "nobody");
-    EXPECT_EQ(s.panelText(ServerPasswordPanel), "PASS");
+    EXPECT_EQ(platform::StatusBar::textFor(s, ServerPanel), "127.0.0.1:1");
+    EXPECT_EQ(platform::StatusBar::textFor(s, ServerUserPanel), "nobody");
+    EXPECT_EQ(platform::StatusBar::textFor(s, ServerPasswordPanel), "PASS");
 
     // A file that is not a database: the damaged-file message with its icon.
     {

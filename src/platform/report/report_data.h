@@ -3,7 +3,7 @@
 // and the line records, each field typed (text, exact figure or date) so the
 // template's formats and totals work on the stored values, never on doubles.
 
-#include "db/money.h"
+#include "base/money.h"
 #include "platform/report/report_template.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "platform/report/report_template.h"
 
-#include "db/databases.h"
+#include "base/program_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -326,7 +326,7 @@ ReportTemplate parseTemplate(const QByteArray& json, const QString& name) {
 
 QString templateFolder() {
     if (!folderOverride().isEmpty()) return folderOverride();
-    return db::programPath(QStringLiteral("reports"));
+    return programPath(QStringLiteral("reports"));
 }
 
 void setTemplateFolder(const QString& folder) { folderOverride() = folder; }

@@ -2,30 +2,14 @@
 // The one working session of the main program: the installation's database
 // mode, the server, the operator logged in to an account set with its period,
 // book currency and exchange factor, and the run-time settings. Every window
-// and procedure reads these values here; the status bar only displays them.
+// and procedure reads these values here; the status bar (platform/status_bar.h)
+// only displays them.
 
-#include "db/money.h"
+#include "base/money.h"
 
 #include <QString>
 
 namespace vurn {
-
-// The twelve status-bar panels, addressed by their index (1-based).
-enum StatusPanel : int {
-    OperatorCaptionPanel = 1,
-    OperatorPanel = 2,
-    SetNamePanel = 3,
-    PeriodCaptionPanel = 4,
-    PeriodPanel = 5,
-    ClockCaptionPanel = 6,
-    ClockPanel = 7,
-    SloganPanel = 8,
-    ServerPanel = 9,
-    ServerUserPanel = 10,
-    ServerPasswordPanel = 11,
-    SetCodePanel = 12,
-};
-constexpr int kStatusPanelCount = 12;
 
 // The logged-in operator's rights, one per governed top menu (XTUSER's flags).
 struct Rights {
@@ -94,9 +78,6 @@ struct Session {
     // The period year and month as numbers (0 when not set).
     int periodYear() const { return CurYear.toInt(); }
     int periodMonth() const { return CurMonth.toInt(); }
-
-    // Text of a status-bar panel (1..12), derived from the values above.
-    QString panelText(int panel) const;
 };
 
 }  // namespace vurn

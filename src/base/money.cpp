@@ -1,4 +1,4 @@
-#include "db/money.h"
+#include "base/money.h"
 
 #include <cstdlib>
 #include <limits>

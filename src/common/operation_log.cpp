@@ -1,11 +1,11 @@
-#include "start/operation_log.h"
+#include "common/operation_log.h"
 
 #include "db/column_width.h"
 #include "db/dialect.h"
 
 #include <QStringList>
 
-namespace vurn::start {
+namespace vurn {
 
 using db::Connection;
 using db::Statement;
@@ -65,4 +65,4 @@ std::vector<OperationLogRow> ReadOperationLog(const Connection& accountSet, cons
     return rows;
 }
 
-}  // namespace vurn::start
+}  // namespace vurn

@@ -3,15 +3,15 @@
 // with today's date, the operator and the action. It keeps itself small:
 // once it holds more than 100 rows the next write empties it first.
 
+#include "base/session.h"
 #include "db/databases.h"
-#include "db/session.h"
 
 #include <QDate>
 #include <QString>
 
 #include <vector>
 
-namespace vurn::start {
+namespace vurn {
 
 // The log is emptied before a write that finds more than this many rows.
 constexpr int kOperationLogLimit = 100;
@@ -41,4 +41,4 @@ struct OperationLogFilter {
 // The rows that match, newest date first (rows of one day in no set order).
 std::vector<OperationLogRow> ReadOperationLog(const db::Connection& accountSet, const OperationLogFilter& filter = {});
 
-}  // namespace vurn::start
+}  // namespace vurn

@@ -1,0 +1,10 @@
+#pragma once
+// The start-up subsystem's windows that others open by name.
+
+#include "platform/commands.h"
+
+namespace vurn::start {
+
+void RegisterStartCommands(CommandRegistry& r);
+
+}  // namespace vurn::start

@@ -1,0 +1,142 @@
+#include "support/installation.h"
+
+#include "db/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vurn::test {
+
+ScopedEnv::ScopedEnv(const char* name, std::optional<QByteArray> value)
+    : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+    if (value) qputenv(name, *value);
+    else qunsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (had_) qputenv(name_, old_);
+    else qunsetenv(name_);
+}
+
+ProgramFolderScope::ProgramFolderScope() : env_("VURNMAT_HOME", dir_.path().toUtf8()) {
+    db::Connection c = db::Connection::openSqlite(db::SystemFilePath(), true);
+    db::createSystemFileSchema(c);
+}
+
+QString testServerName() {
+    const db::PgParams p = db::PgParams::fromConnectionString(pgConnectionString());
+    QString host = p.host.isEmpty() ? QStringLiteral("(local)") : p.host;
+    if (p.port > 0) host += u':' + QString::number(p.port);
+    return host;
+}
+
+QString testServerUser() { return db::PgParams::fromConnectionString(pgConnectionString()).user; }
+
+Installation::Installation(db::Engine e, const QString& setCode) : engine_(e) {
+    session.BackupPath = QDir(home()).filePath(QStringLiteral("BACKUP"));
+    QDir().mkpath(session.BackupPath);
+    if (server()) {
+        prefix_ = uniqueName(QStringLiteral("vt")) + u'_';
+        db::setServerDatabasePrefix(prefix_);
+        session.DbKind = QStringLiteral("1");
+        session.ServerName = testServerName();
+        session.ServerUser = testServerUser();
+        createServerDatabase(db::CommonDatabaseName());
+        db::Connection c = db::Connection::openPostgres(db::serverParams(session, db::CommonDatabaseName()));
+        db::createCommonSchema(c);
+    } else {
+        session.DbKind = QStringLiteral("0");
+    }
+    if (!setCode.isEmpty()) {
+        db::Connection set = newAccountSetDatabase(setCode);
+        db::createAccountSetSchema(set);
+    }
+    const QString failure = server() ? db::OpenCommonSql(session, dbs) : db::OpenCommonJet(session, dbs);
+    if (!failure.isEmpty()) ADD_FAILURE() << failure.toStdString();
+}
+
+Installation::~Installation() {
+    dbs.CommonDatabase.close();
+    dbs.AccountSetDatabase.close();
+    if (!server()) return;
+    // Every database under the prefix: those made here and those the
+    // procedures under test made.
+    try {
+        db::Connection admin = pgAdmin();
+        QStringList names;
+        db::Statement st(admin, QStringLiteral("SELECT datname FROM pg_database WHERE starts_with(datname, ?)"));
+        st.exec({prefix_});
+        while (st.next()) names << st.text(0);
+        for (const QString& n : names) admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
+    } catch (const db::DbError& e) {
+        ADD_FAILURE() << "clean-up: " << e.message().toStdString();
+    }
+    db::setServerDatabasePrefix(QString());
+}
+
+db::Connection Installation::newAccountSetDatabase(const QString& code) {
+    if (server()) {
+        createServerDatabase(db::AccountSetDatabaseName(code));
+        return openSet(code);
+    }
+    return db::Connection::openSqlite(db::AccountSetFilePath(code), true);
+}
+
+void Installation::createServerDatabase(const QString& name) {
+    pgAdmin().exec(QStringLiteral("CREATE DATABASE %1").arg(db::pgDatabaseName(name)));
+}
+
+void Installation::enter(const QString& code) {
+    session.CurSetCode = code;
+    session.CurSetName = QStringLiteral("账套") + code;
+    const QString failure = server() ? db::OpenAccountSetSql(session, dbs) : db::OpenAccountSetJet(session, dbs);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
+
+db::Connection Installation::openSet(const QString& code) const {
+    if (server()) return db::Connection::openPostgres(db::serverParams(session, db::AccountSetDatabaseName(code)));
+    return db::Connection::openSqlite(db::AccountSetFilePath(code));
+}
+
+QString Installation::serverName(const QString& code) const {
+    return db::pgDatabaseName(db::AccountSetDatabaseName(code));
+}
+
+bool Installation::setDatabaseExists(const QString& code) const {
+    if (server())
+        return pgAdmin()
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname=?"), {serverName(code)})
+                   .toLongLong() > 0;
+    return QFileInfo::exists(db::AccountSetFilePath(code));
+}
+
+bool privateToOwner(const QString& path) {
+    const auto p = QFile::permissions(path);
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return QFileInfo::exists(path) && (p & QFileDevice::ReadOwner) && !(p & others);
+}
+
+void refuse(const db::Connection& c, const QString& table, const QString& event) {
+    // Table and event names come from the tests' own fixed texts.
+    const QString name = QStringLiteral("refuse_") + table.toLower();
+    if (c.isPostgres()) {
+        c.exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION '%2 refused'; END $$ "
+                              "LANGUAGE plpgsql")
+                   .arg(name, table));
+        c.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
+                   .arg(name, event, table));
+    } else {
+        c.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, '%3 refused'); END")
+                   .arg(name, event, table));
+    }
+}
+
+void allow(const db::Connection& c, const QString& table) {
+    const QString name = QStringLiteral("refuse_") + table.toLower();
+    if (c.isPostgres()) c.exec(QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table));
+    else c.exec(QStringLiteral("DROP TRIGGER %1").arg(name));
+}
+
+}  // namespace vurn::test

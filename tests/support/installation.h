@@ -1,0 +1,114 @@
+#pragma once
+// The one test installation every subsystem's tests use: a program folder of
+// its own (VURNMAT_HOME) with the system file and a backup folder, a session
+// in the engine's mode, and the common database (the system file, or a
+// PostgreSQL database under a prefix of its own so parallel test programs
+// never meet) opened the way the program opens it. An account set's database
+// is made on request; the account-set procedures make their own.
+
+#include "base/session.h"
+#include "db/databases.h"
+#include "support/test_support.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace vurn::test {
+
+// Sets an environment variable (or unsets it with nullopt) for a scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<QByteArray> value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool had_;
+};
+
+// Points the program folder somewhere else for a scope.
+class ProgramFolderOverride {
+public:
+    explicit ProgramFolderOverride(const QString& path) : env_("VURNMAT_HOME", path.toUtf8()) {}
+
+private:
+    ScopedEnv env_;
+};
+
+// A program folder of its own, in a temporary directory, with the system file made.
+class ProgramFolderScope {
+public:
+    ProgramFolderScope();
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    ScopedEnv env_;
+};
+
+// The server data of the test server as a user types it ("host:port").
+QString testServerName();
+QString testServerUser();
+
+class Installation {
+public:
+    // With setCode, the account set of that code has its database with its
+    // tables (not registered in ZT).
+    explicit Installation(db::Engine e, const QString& setCode = QString());
+    ~Installation();
+    Installation(const Installation&) = delete;
+    Installation& operator=(const Installation&) = delete;
+
+    db::Engine engine() const { return engine_; }
+    bool server() const { return engine_ == db::Engine::Postgres; }
+    QString home() const { return folder_.path(); }
+
+    // A new, empty account-set database (file or server database) for a code.
+    db::Connection newAccountSetDatabase(const QString& code);
+    // Logs in to a set as far as the procedures need: code, name and its
+    // database on dbs.AccountSetDatabase.
+    void enter(const QString& code);
+    // A new connection to a set's database.
+    db::Connection openSet(const QString& code = QStringLiteral("1")) const;
+    bool setDatabaseExists(const QString& code) const;
+    // The server's name of a set's database (PostgreSQL only).
+    QString serverName(const QString& code) const;
+    // Creates a database on the test server, dropped with the installation.
+    void createServerDatabase(const QString& name);
+
+    Session session;
+    db::Databases dbs;
+
+private:
+    db::Engine engine_;
+    ProgramFolderScope folder_;
+    QString prefix_;
+};
+
+// TEST_P over both engines with an installation per test.
+class InstallationTest : public ::testing::TestWithParam<db::Engine> {
+protected:
+    void SetUp() override { inst = std::make_unique<Installation>(GetParam()); }
+    void TearDown() override { inst.reset(); }
+    std::unique_ptr<Installation> inst;
+};
+
+// Nobody but the file's owner may read or write it.
+bool privateToOwner(const QString& path);
+
+// Makes every INSERT, UPDATE or DELETE (event) on the table fail with the
+// text "<table> refused", to show what a failing statement leaves behind.
+void refuse(const db::Connection& c, const QString& table, const QString& event);
+void allow(const db::Connection& c, const QString& table);
+
+}  // namespace vurn::test
