@@ -34,7 +34,7 @@ Cols integers(std::initializer_list<const char*> names) { return of(ColumnType::
 
 // Widths of the texts that the print and report tables receive: names of
 // suppliers, units, warehouses and payment kinds; a material's name,
-// specification, units, brand and origin; a voucher's total in words and
+// size and model (GG), units, brand and origin; a voucher's total in words and
 // figures; a remark.
 constexpr int kNameWidth = 100;
 constexpr int kMaterialTextWidth = 200;
@@ -168,7 +168,7 @@ const std::vector<TableDef>& commonTables() {
         gys(),
 
         // Report tables: dates, years and months are kept as text here. A name,
-        // specification or unit is as wide as the master column it comes from
+        // size and model or unit is as wide as the master column it comes from
         // (kNameWidth, kMaterialTextWidth), so nothing prints cut off.
         privateTable("BB_JXC", {text("BM", 50), materialTexts({"MC", "GG", "JZDW"}),
                                 figureGroups({"S", "R", "O", "J", "LR", "LO", "RC", "RD", "RJ", "RZ", "LC", "LD",

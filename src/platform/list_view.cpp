@@ -2,11 +2,140 @@
 
 #include "platform/geometry.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+
+#include <algorithm>
+#include <numeric>
 
 namespace vurn::platform {
 
-ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
+namespace {
+bool sortDescendingFlag = false;
+}
+
+Qt::SortOrder SortToggle::next() {
+    // Set means the last click sorted descending: this one sorts ascending.
+    sortDescendingFlag = !sortDescendingFlag;
+    return sortDescendingFlag ? Qt::DescendingOrder : Qt::AscendingOrder;
+}
+
+bool SortToggle::descending() { return sortDescendingFlag; }
+
+void SortToggle::reset(bool descending) { sortDescendingFlag = descending; }
+
+struct ListColumn {
+    QString heading;
+    int widthTwips = 0;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int headerPicture = 0;
+};
+
+class ListModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    std::vector<ListColumn> columns;
+    std::vector<ListLine> lines;
+    ImageList smallIcons;
+    ImageList headerIcons;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(lines.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(columns.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= int(lines.size())) return {};
+        const ListLine& l = lines[size_t(index.row())];
+        const int c = index.column();
+        switch (role) {
+        case Qt::DisplayRole:
+            return l.text(c);
+        case Qt::TextAlignmentRole:
+            return int(columns[size_t(c)].alignment | Qt::AlignVCenter);
+        case Qt::DecorationRole:
+            if (c == 0 && l.icon > 0) return smallIcons.at(l.icon);
+            return {};
+        case IdRole:
+            return c == 0 ? QVariant(l.id) : QVariant();
+        default:
+            return c == 0 ? l.data.value(role) : QVariant();
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o != Qt::Horizontal || section < 0 || section >= int(columns.size())) return {};
+        const ListColumn& col = columns[size_t(section)];
+        switch (role) {
+        case Qt::DisplayRole:
+            return col.heading;
+        case Qt::TextAlignmentRole:
+            return int(col.alignment | Qt::AlignVCenter);
+        case Qt::DecorationRole:
+            return col.headerPicture > 0 ? QVariant(headerIcons.at(col.headerPicture)) : QVariant();
+        default:
+            return {};
+        }
+    }
+
+    void appendColumn(ListColumn c) {
+        const int n = int(columns.size());
+        beginInsertColumns({}, n, n);
+        columns.push_back(std::move(c));
+        endInsertColumns();
+    }
+
+    void append(std::vector<ListLine>&& more) {
+        if (more.empty()) return;
+        const int first = int(lines.size());
+        beginInsertRows({}, first, first + int(more.size()) - 1);
+        lines.insert(lines.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        endInsertRows();
+    }
+
+    void clearLines() {
+        beginResetModel();
+        lines.clear();
+        endResetModel();
+    }
+
+    void lineChanged(int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); }
+    void allChanged() {
+        if (!lines.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        emit headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1));
+    }
+
+    // Stable sort by a column's text; selections follow their lines.
+    void sortByText(int column, Qt::SortOrder order) {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        std::vector<int> perm(lines.size());
+        std::iota(perm.begin(), perm.end(), 0);
+        std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
+            const int cmp = QString::compare(lines[size_t(a)].text(column), lines[size_t(b)].text(column),
+                                             Qt::CaseInsensitive);
+            return order == Qt::AscendingOrder ? cmp < 0 : cmp > 0;
+        });
+        std::vector<int> newRowOf(lines.size());
+        std::vector<ListLine> sorted;
+        sorted.reserve(lines.size());
+        for (size_t i = 0; i < perm.size(); ++i) {
+            newRowOf[size_t(perm[i])] = int(i);
+            sorted.push_back(std::move(lines[size_t(perm[i])]));
+        }
+        lines = std::move(sorted);
+        const QModelIndexList old = persistentIndexList();
+        QModelIndexList moved;
+        moved.reserve(old.size());
+        for (const QModelIndex& i : old) moved.append(index(newRowOf[size_t(i.row())], i.column()));
+        changePersistentIndexList(old, moved);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+};
+
+ListView::ListView(QWidget* parent) : QTreeView(parent), model_(new ListModel(this)) {
+    setModel(model_);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -14,115 +143,188 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setColumnCount(0);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
     header()->setSectionsClickable(true);
-    connect(header(), &QHeaderView::sectionClicked, this, &ListView::columnClicked);
-    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { emit lineClicked(numberOf(it)); });
-    connect(this, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* it) { emit lineDoubleClicked(numberOf(it)); });
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (sortOnClick_) sortByColumnClick(column);
+        emit columnClicked(column);
+    });
+    connect(this, &QTreeView::clicked, this, [this](const QModelIndex& i) { emit lineClicked(i.row() + 1); });
+    connect(this, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit lineDoubleClicked(i.row() + 1); });
 }
+
+ListView::~ListView() = default;
 
 int ListView::addColumn(const QString& heading, int widthTwips, Qt::Alignment alignment, int headerPicture) {
     const int column = columnCount();
-    setColumnCount(column + 1);
-    QTreeWidgetItem* h = headerItem();
-    h->setText(column, heading);
-    h->setTextAlignment(column, (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
-    widths_.append(0);
-    alignments_.append(alignment & Qt::AlignHorizontal_Mask);
-    headerPictures_.append(headerPicture);
-    if (headerPicture > 0) h->setIcon(column, headerIcons_.at(headerPicture));
-    setColumnWidthTwips(column, widthTwips);
+    model_->appendColumn({heading, qMax(0, widthTwips), alignment & Qt::AlignHorizontal_Mask, headerPicture});
+    applyWidth(column);
     return column;
 }
 
-void ListView::setColumnWidthTwips(int column, int value) {
-    if (column < 0 || column >= widths_.size()) return;
-    widths_[column] = qMax(0, value);
-    if (widths_[column] == 0) {
+int ListView::columnCount() const { return int(model_->columns.size()); }
+
+QString ListView::heading(int column) const {
+    return column >= 0 && column < columnCount() ? model_->columns[size_t(column)].heading : QString();
+}
+
+int ListView::headerPicture(int column) const {
+    return column >= 0 && column < columnCount() ? model_->columns[size_t(column)].headerPicture : 0;
+}
+
+void ListView::applyWidth(int column) {
+    const int w = model_->columns[size_t(column)].widthTwips;
+    if (w == 0) {
         setColumnHidden(column, true);
     } else {
         setColumnHidden(column, false);
-        setColumnWidth(column, twips(widths_[column]));
+        setColumnWidth(column, twips(w));
     }
 }
 
-int ListView::columnWidthTwips(int column) const { return widths_.value(column, 0); }
-
-Qt::Alignment ListView::columnAlignment(int column) const { return alignments_.value(column, Qt::AlignLeft); }
-
-void ListView::setHeaderIcons(const ImageList& icons) {
-    headerIcons_ = icons;
-    for (int c = 0; c < headerPictures_.size(); ++c)
-        if (headerPictures_[c] > 0) headerItem()->setIcon(c, headerIcons_.at(headerPictures_[c]));
+void ListView::setColumnWidthTwips(int column, int value) {
+    if (column < 0 || column >= columnCount()) return;
+    model_->columns[size_t(column)].widthTwips = qMax(0, value);
+    applyWidth(column);
 }
 
+int ListView::columnWidthTwips(int column) const {
+    return column >= 0 && column < columnCount() ? model_->columns[size_t(column)].widthTwips : 0;
+}
+
+Qt::Alignment ListView::columnAlignment(int column) const {
+    return column >= 0 && column < columnCount() ? model_->columns[size_t(column)].alignment : Qt::AlignLeft;
+}
+
+void ListView::setSmallIcons(const ImageList& icons) {
+    model_->smallIcons = icons;
+    model_->allChanged();
+}
+
+void ListView::setHeaderIcons(const ImageList& icons) {
+    model_->headerIcons = icons;
+    model_->allChanged();
+}
+
+void ListView::clearLines() { model_->clearLines(); }
+
 int ListView::addLine(const QString& text, int smallIcon) {
-    auto* it = new QTreeWidgetItem;
-    it->setText(0, text);
-    for (int c = 0; c < columnCount(); ++c) it->setTextAlignment(c, columnAlignment(c) | Qt::AlignVCenter);
-    if (smallIcon > 0) it->setIcon(0, smallIcons_.at(smallIcon));
-    addTopLevelItem(it);
-    return topLevelItemCount();
+    ListLine l;
+    l.texts = QStringList{text};
+    l.icon = smallIcon;
+    std::vector<ListLine> one;
+    one.push_back(std::move(l));
+    model_->append(std::move(one));
+    return lineCount();
+}
+
+void ListView::appendLines(std::vector<ListLine> lines) {
+    model_->append(std::move(lines));
+    if (sorted_) model_->sortByText(sortColumn_, sortOrder_);
+}
+
+int ListView::lineCount() const { return int(model_->lines.size()); }
+
+ListLine ListView::line(int number) const {
+    return number >= 1 && number <= lineCount() ? model_->lines[size_t(number - 1)] : ListLine{};
+}
+
+QModelIndex ListView::indexOf(int line, int column) const {
+    if (line < 1 || line > lineCount() || column < 0 || column >= columnCount()) return {};
+    return model_->index(line - 1, column);
 }
 
 QString ListView::text(int number, int column) const {
-    const QTreeWidgetItem* it = line(number);
-    return it && column >= 0 && column < columnCount() ? it->text(column) : QString();
+    return indexOf(number, column).isValid() ? model_->lines[size_t(number - 1)].text(column) : QString();
 }
 
 void ListView::setText(int number, int column, const QString& text) {
-    QTreeWidgetItem* it = line(number);
-    if (!it || column < 0 || column >= columnCount()) return;
-    it->setText(column, text);
+    if (!indexOf(number, column).isValid()) return;
+    QStringList& t = model_->lines[size_t(number - 1)].texts;
+    while (t.size() <= column) t.append(QString());
+    t[column] = text;
+    model_->lineChanged(number - 1);
 }
 
+int ListView::smallIcon(int number) const { return indexOf(number).isValid() ? line(number).icon : 0; }
+
 void ListView::setSmallIcon(int number, int smallIcon) {
-    if (QTreeWidgetItem* it = line(number)) it->setIcon(0, smallIcon > 0 ? smallIcons_.at(smallIcon) : QIcon());
+    if (!indexOf(number).isValid()) return;
+    model_->lines[size_t(number - 1)].icon = smallIcon;
+    model_->lineChanged(number - 1);
 }
 
 void ListView::setRecordId(int number, qint64 id) {
-    if (QTreeWidgetItem* it = line(number)) it->setData(0, IdRole, id);
+    if (indexOf(number).isValid()) model_->lines[size_t(number - 1)].id = id;
 }
 
 qint64 ListView::recordId(int number) const {
-    const QTreeWidgetItem* it = line(number);
-    return it ? it->data(0, IdRole).toLongLong() : 0;
+    return indexOf(number).isValid() ? model_->lines[size_t(number - 1)].id : 0;
+}
+
+QVariant ListView::lineData(int number, int role) const {
+    if (!indexOf(number).isValid()) return {};
+    return role == IdRole ? QVariant(recordId(number)) : model_->lines[size_t(number - 1)].data.value(role);
+}
+
+void ListView::setLineData(int number, int role, const QVariant& value) {
+    if (!indexOf(number).isValid()) return;
+    if (role == IdRole)
+        setRecordId(number, value.toLongLong());
+    else
+        model_->lines[size_t(number - 1)].data.insert(role, value);
 }
 
 int ListView::selectedLine() const {
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        if (topLevelItem(i)->isSelected()) return i + 1;
-    return 0;
+    const QList<int> all = selectedLines();
+    return all.isEmpty() ? 0 : all.first();
 }
 
 QList<int> ListView::selectedLines() const {
     QList<int> out;
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        if (topLevelItem(i)->isSelected()) out.append(i + 1);
+    if (!selectionModel()) return out;
+    for (const QModelIndex& i : selectionModel()->selectedRows()) out.append(i.row() + 1);
+    std::sort(out.begin(), out.end());
     return out;
 }
 
 bool ListView::isLineSelected(int number) const {
-    const QTreeWidgetItem* it = line(number);
-    return it && it->isSelected();
+    return indexOf(number).isValid() && selectionModel()->isRowSelected(number - 1, {});
 }
 
 void ListView::selectLine(int number, bool selected) {
-    QTreeWidgetItem* it = line(number);
-    if (!it) return;
+    const QModelIndex i = indexOf(number);
+    if (!i.isValid()) return;
+    auto flags = QItemSelectionModel::Rows |
+                 (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
     if (selected && selectionMode() == QAbstractItemView::SingleSelection) {
-        setCurrentItem(it);
+        selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return;
     }
-    it->setSelected(selected);
+    selectionModel()->select(i, flags);
 }
 
-int ListView::lineAt(const QPoint& viewportPoint) const { return numberOf(itemAt(viewportPoint)); }
+int ListView::lineAt(const QPoint& viewportPoint) const { return hitTest(viewportPoint).line; }
+
+ListView::Hit ListView::hitTest(const QPoint& viewportPoint) const {
+    const QModelIndex i = indexAt(viewportPoint);
+    if (!i.isValid()) return {};
+    return {i.row() + 1, i.column()};
+}
 
 void ListView::sortByText(int column, Qt::SortOrder order) {
-    if (column >= 0 && column < columnCount()) sortItems(column, order);
+    if (column < 0 || column >= columnCount()) return;
+    sorted_ = true;
+    sortColumn_ = column;
+    sortOrder_ = order;
+    model_->sortByText(column, order);
+}
+
+void ListView::sortByColumnClick(int column) {
+    if (column < 0 || column >= columnCount()) return;
+    sortByText(column, SortToggle::next());
 }
 
 }  // namespace vurn::platform

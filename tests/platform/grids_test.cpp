@@ -168,8 +168,9 @@ TEST(ListView, SubItemsByPositionIncludingZeroWidthColumns) {
     EXPECT_EQ(lv.text(1, 5), QStringLiteral("2003"));
     EXPECT_EQ(lv.text(1, 6), QString());
     EXPECT_EQ(lv.text(2, 0), QString());
-    EXPECT_FALSE(lv.line(1)->icon(0).isNull());
-    EXPECT_EQ(lv.line(1)->textAlignment(4), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(lv.smallIcon(1), 1);
+    EXPECT_FALSE(lv.model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_EQ(lv.model()->index(0, 4).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
 }
 
 TEST(ListView, EachLineCarriesItsRecordId) {
@@ -181,7 +182,7 @@ TEST(ListView, EachLineCarriesItsRecordId) {
     EXPECT_EQ(lv.recordId(1), 42);
     EXPECT_EQ(lv.recordId(2), 7);
     EXPECT_EQ(lv.recordId(third), 0);
-    EXPECT_EQ(lv.line(1)->data(0, ListView::IdRole).toLongLong(), 42);
+    EXPECT_EQ(lv.model()->index(0, 0).data(ListView::IdRole).toLongLong(), 42);
     // The ID follows its line when the list is sorted.
     lv.sortByText(0, Qt::DescendingOrder);
     EXPECT_EQ(lv.text(1, 0), QStringLiteral("C3"));
