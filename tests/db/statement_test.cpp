@@ -152,7 +152,8 @@ TEST_P(StatementTest, FailuresSayWhatKindTheyAre) {
     // A connection that is gone.
     if (GetParam() == Engine::Postgres) {
         const qint64 pid = other.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-        c_.exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        // pg_terminate_backend only signals: wait until the backend is gone.
+        c_.exec(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid});
     } else {
         other.qt().close();
     }
