@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         InstallationTest::SetUp();
         // Blanks at both ends of the names are ordinary ones or, in the
-        // specification, a full-width one that is part of the text.
+        // size and model (GG), a full-width one that is part of the text.
         addMaterial("0101", "水泥  ", "\u3000P.O42.5", "吨", " 海螺", "安徽 ");
         addMaterial("0102", "钢筋", "Φ12", "吨", "首钢", "北京");
         addMaterial("01", "建材类", "", "", "", "");  // a category counts as well
