@@ -97,7 +97,7 @@ public:
 
 signals:
     // The "…" button was clicked in the given column (3, or 12 for the
-    // incoming side of a specification adjustment).
+    // incoming side of a 规格调整 voucher).
     void pickerRequested(int col);
     // A figure of a line or the lines themselves changed; windows recompute
     // their total box.

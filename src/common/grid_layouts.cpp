@@ -15,7 +15,7 @@ const QString kRemark = QStringLiteral("    备   注   ");
 GridColumn hidden() { return {QString(), 0, A::NotSet, QString()}; }
 
 // The material block of columns 2 to 7 (and 11 to 16 on the incoming side of
-// the specification adjustment).
+// the 规格调整 voucher).
 std::vector<GridColumn> materialBlock(const QString& suffix, bool blankInFront, int unitWidth, const QString& codeColumn) {
     const QString pre = blankInFront ? QStringLiteral(" ") : QString();
     return {

@@ -1,6 +1,6 @@
 #pragma once
 // The line grids of the entry windows as data: one layout per kind of grid
-// (the seven one-sided vouchers, the two-sided specification adjustment, the
+// (the seven one-sided vouchers, the two-sided 规格调整 voucher, the
 // stocktake count sheet, the opening balances and the two plan grids). The
 // column order is the contract between an entry window, the material picker,
 // the loaders and the save, which all address the grid by column number.
@@ -48,10 +48,10 @@ struct GridColumn {
 };
 
 // One material side of a line: where its code, name, quantity, price and
-// amount stand. The specification adjustment has two sides.
+// amount stand. The 规格调整 voucher has two sides.
 struct LineSide {
     int code = 2;
-    int name = 3;  // name, specification, unit, brand and origin follow
+    int name = 3;  // name, size and model, unit, brand and origin follow
     int quantity = -1;
     int price = -1;   // -1: the side derives nothing
     int amount = -1;

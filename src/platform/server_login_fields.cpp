@@ -3,6 +3,9 @@
 #include "platform/geometry.h"
 #include "platform/text_boxes.h"
 
+#include <QGroupBox>
+#include <QVBoxLayout>
+
 namespace vurn::platform {
 
 QString serverLoginHelpText(int index) {
@@ -31,6 +34,17 @@ void buildServerLoginFields(QWidget* window, ControlArray<QLabel>& Label1, Contr
     label(2, QStringLiteral("数据库口令(&P)"), 300, 833)->setBuddy(box(3, 1500, 810));
     makePasswordBox(TB1(3));
     TB1.add(1, new QLineEdit(databaseName, window))->hide();
+}
+
+QVBoxLayout* buildHelpFrame(QWidget* window, QLabel*& Label2) {
+    auto* frame = new QGroupBox(QStringLiteral("简单说明"), window);
+    placeTwips(frame, 120, 1230, 2925, 1185);
+    auto* layout = new QVBoxLayout(frame);
+    Label2 = new QLabel(frame);
+    Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(Label2, 1);
+    return layout;
 }
 
 }  // namespace vurn::platform

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+class QVBoxLayout;
+
 namespace vurn::platform {
 
 // The help text of a box (TB1 index 0, 2 or 3) when it takes the focus;
@@ -16,5 +18,9 @@ QString serverLoginHelpText(int index);
 
 void buildServerLoginFields(QWidget* window, ControlArray<QLabel>& Label1, ControlArray<QLineEdit>& TB1,
                             const QString& databaseName);
+
+// The "简单说明" frame below the boxes with its word-wrapped help label
+// (Label2); further widgets go into the returned layout under it.
+QVBoxLayout* buildHelpFrame(QWidget* window, QLabel*& Label2);
 
 }  // namespace vurn::platform

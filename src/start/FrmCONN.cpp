@@ -12,9 +12,7 @@
 #include "start/server_connection.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace vurn::start {
 
@@ -32,13 +30,7 @@ FrmCONN::FrmCONN(Program& program, QWidget* parent) : platform::WorkingWindow(pa
     Picture1->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32));
     platform::placeTwips(Picture1, 3480, 240, 600, 600);
 
-    auto* frame = new QGroupBox(QStringLiteral("简单说明"), this);
-    platform::placeTwips(frame, 120, 1230, 2925, 1185);
-    auto* layout = new QVBoxLayout(frame);
-    Label2 = new QLabel(frame);
-    Label2->setWordWrap(true);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(Label2, 1);
+    platform::buildHelpFrame(this, Label2);
 
     auto* saveButton = ImageButton1.add(2, new QPushButton(QStringLiteral("&S 保 存"), this));
     platform::placeTwips(saveButton, 3120, 990, 1155, 465);

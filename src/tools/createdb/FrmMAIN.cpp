@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QVBoxLayout>
 
 namespace vurn::createdb {
@@ -38,18 +37,12 @@ FrmMAIN::FrmMAIN(QWidget* parent) : platform::WorkingWindow(parent) {
 
     platform::buildServerLoginFields(this, Label1, TB1, db::CommonDatabaseName());
 
-    auto* frame = new QGroupBox(QStringLiteral("简单说明"), this);
-    platform::placeTwips(frame, 120, 1230, 2925, 1185);
-    auto* layout = new QVBoxLayout(frame);
-    Label2 = new QLabel(frame);
-    Label2->setWordWrap(true);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    PBar1 = new QProgressBar(frame);
+    QVBoxLayout* layout = platform::buildHelpFrame(this, Label2);
+    PBar1 = new QProgressBar(layout->parentWidget());
     PBar1->setRange(0, 100);
     PBar1->setValue(0);
     PBar1->setTextVisible(false);
     PBar1->hide();
-    layout->addWidget(Label2, 1);
     layout->addWidget(PBar1);
 
     auto* start = ImageButton1.add(1, new QPushButton(QStringLiteral("&J 建 库"), this));
