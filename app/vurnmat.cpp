@@ -2,6 +2,7 @@
 // window, the first run or the login.
 #include "accountsets/commands.h"
 #include "db/connection.h"
+#include "masterdata/commands.h"
 #include "platform/chinese_texts.h"
 #include "platform/commands.h"
 #include "platform/dialogs.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     // Each subsystem registers the windows and commands it has built.
     vurn::start::RegisterStartCommands(vurn::Commands());
     vurn::accountsets::RegisterAccountSetCommands(vurn::Commands());
+    vurn::masterdata::RegisterMasterDataCommands(vurn::Commands());
     // Held for the whole run: it is what makes a second start refuse.
     vurn::start::SingleInstanceLock lock;
 

@@ -20,24 +20,8 @@ using platform::ListLine;
 
 namespace list_fill_test {
 
-using Row = std::map<QString, Value>;
-
-// Inserts the values of `row` whose columns the table has; returns the ID.
-qint64 insert(const db::Connection& c, db::DatabaseKind kind, const QString& table, const Row& row) {
-    const db::TableDef* t = db::findTable(kind, table);
-    EXPECT_NE(t, nullptr) << table.toStdString();
-    QStringList names, marks;
-    std::vector<Value> values;
-    for (const db::ColumnDef& col : t->columns) {
-        const auto it = row.find(col.name);
-        if (it == row.end()) continue;
-        names << col.name;
-        marks << QStringLiteral("?");
-        values.push_back(it->second);
-    }
-    c.exec(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table, names.join(','), marks.join(',')), values);
-    return c.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(table)).toLongLong();
-}
+using test::Row;
+const auto insert = test::insertRow;
 
 const QString kBill = QStringLiteral("壹佰元整      100.00");
 

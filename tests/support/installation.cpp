@@ -139,4 +139,21 @@ void allow(const db::Connection& c, const QString& table) {
     else c.exec(QStringLiteral("DROP TRIGGER %1").arg(name));
 }
 
+qint64 insertRow(const db::Connection& c, db::DatabaseKind kind, const QString& table, const Row& row) {
+    const db::TableDef* t = db::findTable(kind, table);
+    EXPECT_NE(t, nullptr) << table.toStdString();
+    if (!t) return 0;
+    QStringList names, marks;
+    std::vector<db::Value> values;
+    for (const db::ColumnDef& col : t->columns) {
+        const auto it = row.find(col.name);
+        if (it == row.end()) continue;
+        names << col.name;
+        marks << QStringLiteral("?");
+        values.push_back(it->second);
+    }
+    c.exec(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table, names.join(','), marks.join(',')), values);
+    return c.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(table)).toLongLong();
+}
+
 }  // namespace vurn::test

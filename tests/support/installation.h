@@ -8,6 +8,7 @@
 
 #include "base/session.h"
 #include "db/databases.h"
+#include "db/schema.h"
 #include "support/test_support.h"
 
 #include <QByteArray>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -110,5 +112,11 @@ bool privateToOwner(const QString& path);
 // text "<table> refused", to show what a failing statement leaves behind.
 void refuse(const db::Connection& c, const QString& table, const QString& event);
 void allow(const db::Connection& c, const QString& table);
+
+// A fixture row: column name to value. Columns the table lacks are left
+// out, so one row can serve heads of several kinds.
+using Row = std::map<QString, db::Value>;
+// Inserts the row into the table of that database kind; returns its ID.
+qint64 insertRow(const db::Connection& c, db::DatabaseKind kind, const QString& table, const Row& row);
 
 }  // namespace vurn::test
