@@ -398,6 +398,12 @@ const std::vector<IndexDef>& commonIndexes() {
     static const std::vector<IndexDef> indexes = {
         // Operators are found by name: two workstations never make one name twice.
         {QStringLiteral("UX_XTUSER_MC"), QStringLiteral("XTUSER"), {QStringLiteral("MC")}, true},
+        // Master codes: two workstations never add one code twice.
+        {QStringLiteral("UX_WZLB_WZBM"), QStringLiteral("WZLB"), {QStringLiteral("WZBM")}, true},
+        {QStringLiteral("UX_GYS_BH"), QStringLiteral("GYS"), {QStringLiteral("BH")}, true},
+        {QStringLiteral("UX_LLDW_BH"), QStringLiteral("LLDW"), {QStringLiteral("BH")}, true},
+        {QStringLiteral("UX_CK_BH"), QStringLiteral("CK"), {QStringLiteral("BH")}, true},
+        {QStringLiteral("UX_FKLB_BH"), QStringLiteral("FKLB"), {QStringLiteral("BH")}, true},
     };
     return indexes;
 }

@@ -432,7 +432,7 @@ TEST_P(ListFillTest, EveryOtherListShowsEveryRowInItsPositions) {
 
 TEST_P(ListFillTest, UnitAndPaymentKindListsEmptyThemselvesOthersAppend) {
     insert(inst->dbs.CommonDatabase, K::Common, "FKLB", {{"BH", "K1"}, {"MC", "现金"}});
-    insert(inst->dbs.CommonDatabase, K::Common, "FKLB", {{"BH", "K1"}, {"MC", "支票"}});
+    insert(inst->dbs.CommonDatabase, K::Common, "FKLB", {{"BH", "K2"}, {"MC", "支票"}});
     for (ListKind k : {ListKind::PaymentKind, ListKind::Warehouse}) {
         platform::ListView list;
         layOutList(list, k);

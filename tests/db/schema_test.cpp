@@ -620,14 +620,19 @@ TEST_P(SchemaTest, VoucherNumbersAndStockRowsAreUnique) {
         }
     }
 
-    // The common database's master tables take repeated codes too.
+    // The common database's master codes are unique: two workstations never add one code twice.
     test::ScratchDatabase common(GetParam());
     Connection cc = common.connect();
     createCommonSchema(cc);
-    for (const char* table : {"GYS", "CK", "LLDW", "FKLB"}) {
+    for (const auto& [table, column] : {std::pair{"GYS", "BH"}, {"CK", "BH"}, {"LLDW", "BH"}, {"FKLB", "BH"}, {"WZLB", "WZBM"}}) {
         const ExpectedTable& want = *fixture().table(DatabaseKind::Common, QString::fromLatin1(table));
-        insertRow(cc, want, {{"BH", "001"}}, 1);
-        EXPECT_NO_THROW(insertRow(cc, want, {{"BH", "001"}}, 2)) << table;
+        insertRow(cc, want, {{column, "001"}}, 1);
+        try {
+            insertRow(cc, want, {{column, "001"}}, 2);
+            ADD_FAILURE() << table << " accepted a code twice";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::DuplicateKey) << table;
+        }
     }
 }
 

@@ -403,8 +403,9 @@ protected:
     void SetUp() override {
         scratch_ = std::make_unique<test::ScratchDatabase>(GetParam());
         {
+            // The account set's copy of the catalogue may hold a code twice.
             db::Connection c = scratch_->connect();
-            db::createCommonSchema(c);
+            db::createAccountSetSchema(c);
         }
         c_ = scratch_->connect();
         db::createPerConnectionTables(c_);
