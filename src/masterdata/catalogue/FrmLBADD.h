@@ -1,0 +1,54 @@
+#pragma once
+// The category editor "添加物资类别": adds categories under the node the
+// catalogue window chose (one after the other, the dialog stays open), or
+// renames the chosen category. The catalogue window fills the hidden boxes
+// and the mode before it shows the dialog.
+
+#include "base/session.h"
+#include "db/databases.h"
+#include "platform/control_array.h"
+#include "platform/working_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace vurn::masterdata {
+
+class FrmLB;
+struct CatalogueRefusal;
+
+class FrmLBADD : public platform::WorkingWindow {
+    Q_OBJECT
+public:
+    // `catalogue` is the window whose tree follows the saves (may be null).
+    FrmLBADD(Session& session, db::Databases& databases, FrmLB* catalogue, QWidget* parent = nullptr);
+
+    // 0 adds a category, 1 renames one; no other value saves.
+    int TreeEditMode = 0;
+
+    platform::ControlArray<QLineEdit> TB1;  // 0 code, 1 name
+    platform::ControlArray<QLabel> Label1;
+    QLineEdit* Text1 = nullptr;  // the parent's tree key
+    QLineEdit* Text2 = nullptr;  // the new row's level
+    QLineEdit* Text3 = nullptr;  // the parent's full code
+    QLineEdit* Text4 = nullptr;  // the level's code length
+    platform::ControlArray<QPushButton> ImageButton1;  // 0 退出, 1 保存
+
+    // The catalogue tree rebuilt from scratch / with the new categories added.
+    void LBTVREFED();
+    void LBTVREF();
+
+    void save();
+
+private:
+    void saveNew();
+    void saveRename();
+    void refuse(const CatalogueRefusal& r);
+
+    Session& session_;
+    db::Databases& dbs_;
+    FrmLB* catalogue_;
+};
+
+}  // namespace vurn::masterdata
