@@ -1,6 +1,7 @@
 #include "masterdata/catalogue/FrmLB.h"
 
 #include "masterdata/catalogue/FrmLBADD.h"
+#include "masterdata/catalogue/catalogue_editor.h"
 #include "masterdata/catalogue/FrmLBCX.h"
 #include "masterdata/catalogue/FrmLBDY.h"
 #include "masterdata/catalogue/FrmLBMXADD.h"
@@ -183,16 +184,24 @@ std::optional<FrmLB::NewRowPlace> FrmLB::placeOfNewRow() {
     return NewRowPlace{key, QString::number(*level + 1), code};
 }
 
-void FrmLB::WJB(FrmLBADD& editor) { applyLevelLength(editor.TB1(0), editor.Text2, editor.Text4); }
+void FrmLB::WJB(FrmLBADD& editor) { applyLevelLength(editor); }
 
-void FrmLB::WJBMX(FrmLBMXADD& editor) { applyLevelLength(editor.TB1(0), editor.Text2, editor.Text4); }
+void FrmLB::WJBMX(FrmLBMXADD& editor) { applyLevelLength(editor); }
 
-void FrmLB::applyLevelLength(QLineEdit* codeBox, const QLineEdit* levelBox, QLineEdit* lengthBox) {
+void FrmLB::applyLevelLength(CatalogueEditor& editor) {
     const std::optional<int> length =
-        levelCodeLength(dbs_.CommonDatabase, session_.CurSetCode, levelBox->text().toInt());
+        levelCodeLength(dbs_.CommonDatabase, session_.CurSetCode, editor.Text2->text().toInt());
     if (!length) return;
-    codeBox->setMaxLength(*length);
-    lengthBox->setText(QString::number(*length));
+    editor.TB1(0)->setMaxLength(*length);
+    editor.Text4->setText(QString::number(*length));
+}
+
+void FrmLB::showNewRowEditor(CatalogueEditor& editor, const NewRowPlace& place) {
+    editor.Text1->setText(place.parentKey);
+    editor.Text2->setText(place.level);
+    editor.Text3->setText(place.parentCode);
+    applyLevelLength(editor);
+    platform::showModal(&editor);
 }
 
 void FrmLB::addCategory() {
@@ -201,11 +210,7 @@ void FrmLB::addCategory() {
         if (!place) return;
         FrmLBADD editor(session_, dbs_, this, this);
         editor.TreeEditMode = 0;
-        editor.Text1->setText(place->parentKey);
-        editor.Text2->setText(place->level);
-        editor.Text3->setText(place->parentCode);
-        WJB(editor);
-        platform::showModal(&editor);
+        showNewRowEditor(editor, *place);
     } catch (const db::DbError& e) {
         showDbError(e);
     }
@@ -217,11 +222,7 @@ void FrmLB::addItem() {
         if (!place) return;
         FrmLBMXADD editor(session_, dbs_, this, this);
         editor.ItemEditMode = 0;
-        editor.Text1->setText(place->parentKey);
-        editor.Text2->setText(place->level);
-        editor.Text3->setText(place->parentCode);
-        WJBMX(editor);
-        platform::showModal(&editor);
+        showNewRowEditor(editor, *place);
     } catch (const db::DbError& e) {
         showDbError(e);
     }

@@ -20,6 +20,7 @@
 
 namespace vurn::masterdata {
 
+class CatalogueEditor;
 class FrmLBADD;
 class FrmLBMXADD;
 
@@ -96,7 +97,8 @@ private:
     void treeToolClicked(const QString& name);
     void listToolClicked(const QString& name);
     void showDbError(const db::DbError& e);
-    void applyLevelLength(QLineEdit* codeBox, const QLineEdit* levelBox, QLineEdit* lengthBox);
+    void applyLevelLength(CatalogueEditor& editor);
+    void showNewRowEditor(CatalogueEditor& editor, const NewRowPlace& place);
 
     Session& session_;
     db::Databases& dbs_;

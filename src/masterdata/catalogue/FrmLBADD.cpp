@@ -13,7 +13,7 @@ namespace vurn::masterdata {
 using platform::placeTwips;
 
 FrmLBADD::FrmLBADD(Session& session, db::Databases& databases, FrmLB* catalogue, QWidget* parent)
-    : platform::WorkingWindow(parent), session_(session), dbs_(databases), catalogue_(catalogue) {
+    : CatalogueEditor(parent), session_(session), dbs_(databases), catalogue_(catalogue) {
     setWindowTitle(QStringLiteral("添加物资类别"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setFixedTwipsSize(4470, 1350);
@@ -28,25 +28,7 @@ FrmLBADD::FrmLBADD(Session& session, db::Databases& databases, FrmLB* catalogue,
     }
     platform::limitToColumn(TB1(1), db::DatabaseKind::Common, QStringLiteral("WZLB"), QStringLiteral("WZMC"));
 
-    auto hidden = [this] {
-        auto* e = new QLineEdit(this);
-        e->hide();
-        return e;
-    };
-    Text1 = hidden();
-    Text2 = hidden();
-    Text3 = hidden();
-    Text4 = hidden();
-
-    ImageButton1.add(1, new QPushButton(QStringLiteral("&S 保 存"), this));
-    placeTwips(ImageButton1(1), 3180, 120, 1155, 465);
-    ImageButton1.add(0, new QPushButton(QStringLiteral("&Q 退 出"), this));
-    placeTwips(ImageButton1(0), 3180, 720, 1155, 465);
-    for (int i : {0, 1}) ImageButton1(i)->setAutoDefault(false);
-    ImageButton1.onClicked([this](int i) {
-        if (i == 1) save();
-        else reject();
-    });
+    addSaveAndQuit(3180, 120, 3180, 720);
 
     keys().bindFocus(u'N', TB1(0));
     keys().bindFocus(u'M', TB1(1));

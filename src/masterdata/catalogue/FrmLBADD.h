@@ -6,8 +6,8 @@
 
 #include "base/session.h"
 #include "db/databases.h"
+#include "masterdata/catalogue/catalogue_editor.h"
 #include "platform/control_array.h"
-#include "platform/working_window.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +18,7 @@ namespace vurn::masterdata {
 class FrmLB;
 struct CatalogueRefusal;
 
-class FrmLBADD : public platform::WorkingWindow {
+class FrmLBADD : public CatalogueEditor {
     Q_OBJECT
 public:
     // `catalogue` is the window whose tree follows the saves (may be null).
@@ -27,19 +27,14 @@ public:
     // 0 adds a category, 1 renames one; no other value saves.
     int TreeEditMode = 0;
 
-    platform::ControlArray<QLineEdit> TB1;  // 0 code, 1 name
+    // TB1: 0 code, 1 name
     platform::ControlArray<QLabel> Label1;
-    QLineEdit* Text1 = nullptr;  // the parent's tree key
-    QLineEdit* Text2 = nullptr;  // the new row's level
-    QLineEdit* Text3 = nullptr;  // the parent's full code
-    QLineEdit* Text4 = nullptr;  // the level's code length
-    platform::ControlArray<QPushButton> ImageButton1;  // 0 退出, 1 保存
 
     // The catalogue tree rebuilt from scratch / with the new categories added.
     void LBTVREFED();
     void LBTVREF();
 
-    void save();
+    void save() override;
 
 private:
     void saveNew();

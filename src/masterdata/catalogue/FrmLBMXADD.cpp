@@ -36,7 +36,7 @@ const char kBasicKeys[] = "NMGTDXCPJ";
 }  // namespace item_editor
 
 FrmLBMXADD::FrmLBMXADD(Session& session, db::Databases& databases, FrmLB* catalogue, QWidget* parent)
-    : platform::WorkingWindow(parent), session_(session), dbs_(databases), catalogue_(catalogue) {
+    : CatalogueEditor(parent), session_(session), dbs_(databases), catalogue_(catalogue) {
     using item_editor::kFields;
     setWindowTitle(QStringLiteral("添加物资明细"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
@@ -80,25 +80,7 @@ FrmLBMXADD::FrmLBMXADD(Session& session, db::Databases& databases, FrmLB* catalo
     Check1.add(1, new QCheckBox(QStringLiteral("是否重要(&Z)"), FZ));
     placeTwips(Check1(1), 3840, 750, 1800, 285);
 
-    auto hidden = [this] {
-        auto* e = new QLineEdit(this);
-        e->hide();
-        return e;
-    };
-    Text1 = hidden();
-    Text2 = hidden();
-    Text3 = hidden();
-    Text4 = hidden();
-
-    ImageButton1.add(1, new QPushButton(QStringLiteral("&S 保 存"), this));
-    placeTwips(ImageButton1(1), 5460, 2505, 1155, 465);
-    ImageButton1.add(0, new QPushButton(QStringLiteral("&Q 退 出"), this));
-    placeTwips(ImageButton1(0), 6780, 2505, 1155, 465);
-    for (int i : {0, 1}) ImageButton1(i)->setAutoDefault(false);
-    ImageButton1.onClicked([this](int i) {
-        if (i == 1) save();
-        else reject();
-    });
+    addSaveAndQuit(5460, 2505, 6780, 2505);
 
     // The boxes' keys work on their own page only: a hidden box takes no focus.
     for (int i = 0; i <= 8; ++i) keys().bindFocus(QChar::fromLatin1(item_editor::kBasicKeys[i]), TB1(i));

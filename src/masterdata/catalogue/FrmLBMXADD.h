@@ -7,9 +7,9 @@
 
 #include "base/session.h"
 #include "db/databases.h"
+#include "masterdata/catalogue/catalogue_editor.h"
 #include "platform/control_array.h"
 #include "platform/shortcut_bar.h"
-#include "platform/working_window.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -22,7 +22,7 @@ namespace vurn::masterdata {
 class FrmLB;
 struct CatalogueItem;
 
-class FrmLBMXADD : public platform::WorkingWindow {
+class FrmLBMXADD : public CatalogueEditor {
     Q_OBJECT
 public:
     // `catalogue` is the window whose list follows the saves (may be null).
@@ -34,17 +34,11 @@ public:
     platform::ShortcutBar* ActiveBar = nullptr;
     QGroupBox* JB = nullptr;  // "物资基本信息"
     QGroupBox* FZ = nullptr;  // "物资辅助信息"
-    // 0 code, 1 name, 2 specification, 3 common unit, 4 accounting unit,
-    // 5 factor, 6 origin, 7 brand, 8 price, 9 maximum, 10 minimum
-    platform::ControlArray<QLineEdit> TB1;
+    // TB1: 0 code, 1 name, 2 specification, 3 common unit, 4 accounting
+    // unit, 5 factor, 6 origin, 7 brand, 8 price, 9 maximum, 10 minimum
     platform::ControlArray<QLabel> Label1;
     platform::ControlArray<QCheckBox> Check1;  // 0 qualified, 1 important
     QPushButton* IB2 = nullptr;                // "…": the symbol palette
-    QLineEdit* Text1 = nullptr;  // the parent's tree key
-    QLineEdit* Text2 = nullptr;  // the level
-    QLineEdit* Text3 = nullptr;  // the parent's full code
-    QLineEdit* Text4 = nullptr;  // the level's code length
-    platform::ControlArray<QPushButton> ImageButton1;  // 0 退出, 1 保存
 
     // The catalogue list refilled for the tree's selected node.
     void REFLBLV();
@@ -59,7 +53,7 @@ public:
     // The edit state's boxes from a stored item.
     void fill(const CatalogueItem& item);
 
-    void save();
+    void save() override;
     void openPalette();
 
 private:
