@@ -160,6 +160,48 @@ TEST_P(CatalogueWindowTest, CategoryEditorRefusesInItsOrderAndWritesNothing) {
     EXPECT_EQ(field(copy(), "WZMC", "03"), "12号型材");
 }
 
+TEST_P(CatalogueWindowTest, ACopyThatCannotBeWrittenIsReportedAndTheCommonRowStays) {
+    category("01", "01", "钢材", "root", 1);
+    item("01001", "圆钢", "J01", 2);
+    test::refuse(copy(), QStringLiteral("WZLB"), QStringLiteral("INSERT"));
+    FrmLB w(inst->session, inst->dbs);
+    w.show();
+    ASSERT_TRUE(w.TV1->selectNode("root"));
+    expectModal<FrmLBADD>([&](FrmLBADD& e) {
+        QTest::keyClicks(e.TB1(0), "02");
+        e.TB1(1)->setText("水泥");
+        click(e.ImageButton1(1));
+        EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("公共资料已保存"))) << dialogs.lastText().toStdString();
+    });
+    click(w.ImageButton1(6));
+    EXPECT_EQ(field(common(), "WZMC", "02"), "水泥");
+    EXPECT_EQ(field(copy(), "WZMC", "02"), "");
+    EXPECT_NE(w.TV1->node("J02"), nullptr);
+    test::allow(copy(), QStringLiteral("WZLB"));
+}
+
+TEST_P(CatalogueWindowTest, AFlagWhoseCopyCannotBeWrittenIsReportedAndEndsThePass) {
+    category("01", "01", "钢材", "root", 1);
+    item("01001", "圆钢", "J01", 2);
+    item("01002", "扁钢", "J01", 2);
+    test::refuse(copy(), QStringLiteral("WZLB"), QStringLiteral("UPDATE"));
+    FrmLB w(inst->session, inst->dbs);
+    w.show();
+    clickNode(w, "J01");
+    w.LV1->selectLine(2);
+    w.LV1->selectLine(1);
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    click(w.ImageButton1(3));
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    EXPECT_TRUE(dialogs.texts().at(1).startsWith(QStringLiteral("公共资料已保存")));
+    EXPECT_EQ(field(common(), "SF", "01001"), "1");
+    EXPECT_EQ(field(copy(), "SF", "01001"), "0");
+    EXPECT_EQ(field(common(), "SF", "01002"), "0");
+    EXPECT_EQ(w.LV1->text(1, ItemDisabledMark), "@");
+    test::allow(copy(), QStringLiteral("WZLB"));
+}
+
 TEST_P(CatalogueWindowTest, NoNinthLevel) {
     const char* codes[] = {"01", "01001", "01001001", "01001001001", "01001001001001", "01001001001001001",
                            "01001001001001001001", "01001001001001001001001"};
