@@ -26,6 +26,7 @@ protected:
         inst->enter(QStringLiteral("1"));
     }
     void TearDown() override {
+        EXPECT_EQ(modalsRun_, modalsQueued_) << "a window the test meant to drive never opened";
         const auto widgets = QApplication::topLevelWidgets();
         for (QWidget* w : widgets) {
             if (qobject_cast<QDialog*>(w)) w->deleteLater();
@@ -54,7 +55,9 @@ protected:
     // The next modal window of class W is handed to f; its result is the window's.
     template <typename W>
     void onModal(std::function<void(W&)> f) {
-        dialogs.onModal([f](QDialog* d) {
+        ++modalsQueued_;
+        dialogs.onModal([this, f](QDialog* d) {
+            ++modalsRun_;
             W* w = qobject_cast<W*>(d);
             EXPECT_NE(w, nullptr) << d->metaObject()->className();
             if (w) f(*w);
@@ -63,6 +66,10 @@ protected:
     }
 
     ScriptedDialogs dialogs;
+
+private:
+    int modalsQueued_ = 0;
+    int modalsRun_ = 0;
 };
 
 }  // namespace vurn::test

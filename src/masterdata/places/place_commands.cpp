@@ -3,6 +3,7 @@
 
 #include "masterdata/places/FrmCKGL.h"
 #include "masterdata/places/FrmFKGL.h"
+#include "masterdata/places/FrmLLDWGL.h"
 
 namespace vurn::masterdata {
 
@@ -13,6 +14,10 @@ void RegisterPlaceCommands(CommandRegistry& r) {
     });
     r.add(QStringLiteral("FrmFKGL"), [](Program& p, const Opening& o) {
         FrmFKGL w(p.session, p.dbs, PaymentKindRequest::Management, o.parent);
+        o.showModal(&w);
+    });
+    r.add(QStringLiteral("FrmLLDWGL"), [](Program& p, const Opening& o) {
+        FrmLLDWGL w(p.session, p.dbs, o.parent);
         o.showModal(&w);
     });
 }
