@@ -14,6 +14,7 @@
 #include "reports/preview_capture.h"
 
 #include <QFileInfo>
+#include <QMenu>
 #include <QTemporaryDir>
 
 using namespace vurn;
@@ -161,6 +162,29 @@ TEST_P(UnitTest, NoNinthLevel) {
         EXPECT_TRUE(dialogs.modalShown().isEmpty());
     }
     EXPECT_EQ(count(common(), "LLDW"), 1);
+}
+
+TEST_P(UnitTest, PopUpMenusHoldTheirToolsInOrder) {
+    FrmLLDWGL w(inst->session, inst->dbs);
+    auto tools = [](QMenu* m) {
+        QStringList out;
+        for (QAction* a : m->actions()) out << (a->isSeparator() ? QStringLiteral("|") : a->data().toString() + ":" + a->text());
+        return out;
+    };
+    EXPECT_EQ(tools(w.treeMenu()), QStringList({"AFL:添加顶级领料单位", "DFL:停用顶级领料单位", "EFL:修改顶级领料单位", "|",
+                                                "AMX:添加扩展领料单位", "|", "FLB:查询领料单位基本信息"}));
+    EXPECT_EQ(tools(w.listMenu()), QStringList({"WLLDW:查看领料单位详细资料", "|", "ALLDW:新增领料单位资料",
+                                                "ELLDW:修改领料单位资料", "SFTY:停用领料单位", "|", "FMX:查找领料单位"}));
+    // A tool opens what its button opens: AMX the unit editor under the root, Ctrl+A the top-unit editor.
+    ASSERT_TRUE(w.TV1->selectNode("root"));
+    onModal<FrmLLDWADD>([](FrmLLDWADD& e) {
+        EXPECT_EQ(e.Text1, "root");
+        EXPECT_EQ(e.Text2, "1");
+        EXPECT_EQ(e.Text3, "");
+    });
+    w.treeMenu()->actions().at(4)->trigger();
+    onModal<FrmLLDWDJ>([](FrmLLDWDJ& e) { EXPECT_EQ(e.TreeEditMode, 0); });
+    EXPECT_TRUE(w.keys().press(u'A'));
 }
 
 TEST_P(UnitTest, TopUnitEditorRefusesInItsOrder) {

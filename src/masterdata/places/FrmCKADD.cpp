@@ -3,6 +3,7 @@
 #include "common/list_fill.h"
 #include "masterdata/master_write.h"
 #include "masterdata/places/place_records.h"
+#include "masterdata/places/place_window_parts.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "platform/text_boxes.h"
@@ -94,30 +95,22 @@ void FrmCKADD::save() {
         if (box->isEnabled()) box->setFocus();
         return;
     }
-    const bool done = WarehouseEditMode == 1 ? saveChange(code) : saveAddition(code);
-    (void)done;
+    if (WarehouseEditMode == 1) saveChange(code);
+    else saveAddition(code);
 }
 
 bool FrmCKADD::saveChange(const QString& code) {
-    try {
-        writeMaster(dbs_, [&](const db::Connection& c, db::DatabaseKind k) {
+    const PlaceWrite w = writePlace(
+        this, dbs_,
+        [&](const db::Connection& c, db::DatabaseKind k) {
             const QString sql = QStringLiteral("UPDATE CK SET MC = ?, RY = ?, BEI = ? WHERE BH = ?");
             const std::vector<db::Value> values = {TB1(1)->text(), TB1(2)->text(), TB2->toPlainText(), code};
             if (k == db::DatabaseKind::Common) execExpectingRows(c, sql, values);
             else c.exec(sql, values);
-        });
-    } catch (const NoRowError&) {
-        platform::information(this, QStringLiteral("对不起，编号为 [") + code + QStringLiteral("] 的仓库资料不存在，没有修改！"));
-        return false;
-    } catch (const CopyWriteError& e) {
-        if (saved) saved();
-        platform::warning(this, copyFailureText(e));
-        return false;
-    } catch (const db::DbError& e) {
-        platform::warning(this, e.userText());
-        return false;
-    }
-    if (saved) saved();
+        },
+        QStringLiteral("对不起，编号为 [") + code + QStringLiteral("] 的仓库资料不存在，没有修改！"));
+    if (written(w) && saved) saved();
+    if (w != PlaceWrite::Done) return false;
     platform::information(this, QStringLiteral("编号为 [") + code + QStringLiteral("] 的仓库资料修改完毕！"));
     accept();
     return true;
@@ -136,20 +129,19 @@ bool FrmCKADD::saveAddition(const QString& code) {
             TB1(0)->setFocus();
             return false;
         }
-        writeMaster(dbs_, [&](const db::Connection& c, db::DatabaseKind) {
-            c.exec(QStringLiteral("INSERT INTO CK(BH,MC,RY,BEI,SF) VALUES(?,?,?,?,0)"),
-                   {code, TB1(1)->text(), TB1(2)->text(), TB2->toPlainText()});
-        });
-    } catch (const CopyWriteError& e) {
-        if (saved) saved();
-        platform::warning(this, copyFailureText(e));
-        return false;
     } catch (const db::DbError& e) {
-        platform::information(this, e.userText(exists));
-        if (e.kind() == db::DbError::Kind::DuplicateKey) TB1(0)->setFocus();
+        platform::warning(this, e.userText());
         return false;
     }
-    if (saved) saved();
+    const PlaceWrite w = writePlace(
+        this, dbs_,
+        [&](const db::Connection& c, db::DatabaseKind) {
+            c.exec(QStringLiteral("INSERT INTO CK(BH,MC,RY,BEI,SF) VALUES(?,?,?,?,0)"),
+                   {code, TB1(1)->text(), TB1(2)->text(), TB2->toPlainText()});
+        },
+        {}, exists);
+    if (written(w) && saved) saved();
+    if (w != PlaceWrite::Done) return false;
     if (platform::askYesNo(this, QStringLiteral("仓库资料保存完毕！您需要继续增加仓库资料吗？"))) {
         for (int i = 0; i < 3; ++i) TB1(i)->clear();
         TB2->clear();

@@ -5,7 +5,7 @@
 #include "common/list_fill.h"
 #include "masterdata/master_write.h"
 #include "masterdata/places/FrmCKADD.h"
-#include "masterdata/places/place_legend.h"
+#include "masterdata/places/place_window_parts.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 
@@ -34,13 +34,7 @@ FrmCKGL::FrmCKGL(Session& session, db::Databases& databases, WarehouseRequest mo
 
     addPlaceLegend(this, Label1, 5760, 240, QStringLiteral("[可以使用]"), QStringLiteral("[停止使用]"));
 
-    const char* const captions[] = {"&Q 退 出", "&D 停 用", "&E 修 改", "&A 增 加"};
-    for (int i = 3; i >= 0; --i) {
-        auto* b = ImageButton1.add(i, new QPushButton(QString::fromUtf8(captions[i]), this));
-        placeTwips(b, 5940, 1740 + (3 - i) * 540, 1155, 465);
-        b->setAutoDefault(false);
-    }
-    ImageButton1.onClicked([this](int i) {
+    addListButtons(this, ImageButton1, 5940, 1740, 540, [this](int i) {
         switch (i) {
         case 3: add(); break;
         case 2: choose(); break;
@@ -125,16 +119,11 @@ void FrmCKGL::disable() {
         const QString name = row.value(1);
         if (!platform::askYesNo(this, QStringLiteral("您确认要将名称为 [") + name + QStringLiteral("] 的仓库停用吗？")))
             continue;
-        try {
-            writeMaster(dbs_, [&](const db::Connection& c, db::DatabaseKind) {
-                c.exec(QStringLiteral("UPDATE CK SET SF = 1 WHERE BH = ?"), {code});
-            });
-        } catch (const CopyWriteError& e) {
-            platform::warning(this, copyFailureText(e));
-            refresh();
-            return;
-        } catch (const db::DbError& e) {
-            platform::warning(this, e.userText());
+        const PlaceWrite w = writePlace(this, dbs_, [&](const db::Connection& c, db::DatabaseKind) {
+            c.exec(QStringLiteral("UPDATE CK SET SF = 1 WHERE BH = ?"), {code});
+        });
+        if (w != PlaceWrite::Done) {
+            if (written(w)) refresh();
             return;
         }
         platform::information(this, QStringLiteral("名称为 [") + name + QStringLiteral("] 的仓库停用成功！\r") +

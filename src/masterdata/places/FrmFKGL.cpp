@@ -4,7 +4,7 @@
 #include "common/list_queries.h"
 #include "masterdata/master_write.h"
 #include "masterdata/places/FrmFKGLADD.h"
-#include "masterdata/places/place_legend.h"
+#include "masterdata/places/place_window_parts.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 
@@ -32,13 +32,7 @@ FrmFKGL::FrmFKGL(Session& session, db::Databases& databases, PaymentKindRequest 
 
     addPlaceLegend(this, Label1, 5040, 180, QStringLiteral("[通过审核]"), QStringLiteral("[尚未通过]"));
 
-    const char* const captions[] = {"&Q 退 出", "&D 停 用", "&E 修 改", "&A 增 加"};
-    for (int i = 3; i >= 0; --i) {
-        auto* b = ImageButton1.add(i, new QPushButton(QString::fromUtf8(captions[i]), this));
-        placeTwips(b, 5160, 900 + (3 - i) * 570, 1155, 465);
-        b->setAutoDefault(false);
-    }
-    ImageButton1.onClicked([this](int i) {
+    addListButtons(this, ImageButton1, 5160, 900, 570, [this](int i) {
         switch (i) {
         case 3: add(); break;
         case 2: choose(); break;
@@ -128,20 +122,15 @@ void FrmFKGL::disable() {
         if (!platform::askYesNo(this, QStringLiteral("您确认要停用编码为 [") + row.code + QStringLiteral("]，付款形式为 [") +
                                           row.name + QStringLiteral("] 的资料吗？")))
             continue;
-        try {
-            // The common row by its ID, the copy by code: the IDs differ.
-            writeMaster(dbs_, [&](const db::Connection& c, db::DatabaseKind k) {
-                if (k == db::DatabaseKind::Common)
-                    c.exec(QStringLiteral("UPDATE FKLB SET SF = 1 WHERE ID = ?"), {row.id});
-                else
-                    c.exec(QStringLiteral("UPDATE FKLB SET SF = 1 WHERE BH = ?"), {row.code});
-            });
-        } catch (const CopyWriteError& e) {
-            platform::warning(this, copyFailureText(e));
-            refresh();
-            return;
-        } catch (const db::DbError& e) {
-            platform::warning(this, e.userText());
+        // The common row by its ID, the copy by code: the IDs differ.
+        const PlaceWrite w = writePlace(this, dbs_, [&](const db::Connection& c, db::DatabaseKind k) {
+            if (k == db::DatabaseKind::Common)
+                c.exec(QStringLiteral("UPDATE FKLB SET SF = 1 WHERE ID = ?"), {row.id});
+            else
+                c.exec(QStringLiteral("UPDATE FKLB SET SF = 1 WHERE BH = ?"), {row.code});
+        });
+        if (w != PlaceWrite::Done) {
+            if (written(w)) refresh();
             return;
         }
         platform::information(this, QStringLiteral("付款形式为 [") + row.name + QStringLiteral("] 停用成功！\r") +

@@ -3,6 +3,7 @@
 #include "common/list_fill.h"
 #include "masterdata/master_write.h"
 #include "masterdata/places/place_records.h"
+#include "masterdata/places/place_window_parts.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "platform/text_boxes.h"
@@ -87,19 +88,18 @@ void FrmFKGLADD::saveAddition() {
     try {
         if (dbs_.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM FKLB WHERE BH = ?"), {code}).toLongLong() != 0)
             return refuse(duplicate, TB1(0));
-        writeMaster(dbs_, [&](const db::Connection& c, db::DatabaseKind) {
-            c.exec(QStringLiteral("INSERT INTO FKLB(BH,MC,BEI,SF) VALUES(?,?,?,0)"), {code, name, TB2->toPlainText()});
-        });
-    } catch (const CopyWriteError& e) {
-        if (saved) saved();
-        platform::warning(this, copyFailureText(e));
-        return;
     } catch (const db::DbError& e) {
-        if (e.kind() == db::DbError::Kind::DuplicateKey) return refuse(duplicate, TB1(0));
         platform::warning(this, e.userText());
         return;
     }
-    if (saved) saved();
+    const PlaceWrite w = writePlace(
+        this, dbs_,
+        [&](const db::Connection& c, db::DatabaseKind) {
+            c.exec(QStringLiteral("INSERT INTO FKLB(BH,MC,BEI,SF) VALUES(?,?,?,0)"), {code, name, TB2->toPlainText()});
+        },
+        {}, duplicate);
+    if (written(w) && saved) saved();
+    if (w != PlaceWrite::Done) return;
     if (platform::askYesNo(this, QStringLiteral("付款形式 [") + name + QStringLiteral("] 已经保存成功！您需要继续增加吗？"))) {
         TB1(0)->clear();
         TB1(1)->clear();
@@ -114,25 +114,17 @@ void FrmFKGLADD::saveAddition() {
 void FrmFKGLADD::saveChange() {
     const QString code = TB1(0)->text();
     if (!platform::askYesNo(this, QStringLiteral("您确认保存对编码为 [") + code + QStringLiteral("] 的修改吗？"))) return;
-    try {
-        writeMaster(dbs_, [&](const db::Connection& c, db::DatabaseKind k) {
+    const PlaceWrite w = writePlace(
+        this, dbs_,
+        [&](const db::Connection& c, db::DatabaseKind k) {
             const QString sql = QStringLiteral("UPDATE FKLB SET MC = ?, BEI = ? WHERE BH = ?");
             const std::vector<db::Value> values = {TB1(1)->text(), TB2->toPlainText(), code};
             if (k == db::DatabaseKind::Common) execExpectingRows(c, sql, values);
             else c.exec(sql, values);
-        });
-    } catch (const NoRowError&) {
-        platform::information(this, QStringLiteral("对不起，编码为 [") + code + QStringLiteral("] 的付款形式不存在，没有修改！"));
-        return;
-    } catch (const CopyWriteError& e) {
-        if (saved) saved();
-        platform::warning(this, copyFailureText(e));
-        return;
-    } catch (const db::DbError& e) {
-        platform::warning(this, e.userText());
-        return;
-    }
-    if (saved) saved();
+        },
+        QStringLiteral("对不起，编码为 [") + code + QStringLiteral("] 的付款形式不存在，没有修改！"));
+    if (written(w) && saved) saved();
+    if (w != PlaceWrite::Done) return;
     platform::information(this, QStringLiteral("编码为 [") + code + QStringLiteral("] 的付款形式保存成功！"));
     accept();
 }

@@ -3,6 +3,7 @@
 #include "common/list_fill.h"
 #include "masterdata/master_write.h"
 #include "masterdata/places/place_records.h"
+#include "masterdata/places/place_window_parts.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "platform/shortcut_build.h"
@@ -122,26 +123,18 @@ void FrmLLDWADD::saveChange() {
         return;
     }
     const QString code = TB1(0)->text();
-    try {
-        writeMaster(dbs_, [&](const db::Connection& c, db::DatabaseKind k) {
+    const PlaceWrite w = writePlace(
+        this, dbs_,
+        [&](const db::Connection& c, db::DatabaseKind k) {
             const QString sql = QStringLiteral("UPDATE LLDW SET MC = ?, DZ = ?, DH = ?, LXR = ?, JC = ?, DQ = ? WHERE BH = ?");
             const std::vector<db::Value> values = {TB1(1)->text(), TB2->toPlainText(), TB1(4)->text(), TB1(3)->text(),
                                                    TB1(2)->text(), CB1->currentText(),  code};
             if (k == db::DatabaseKind::Common) execExpectingRows(c, sql, values);
             else c.exec(sql, values);
-        });
-    } catch (const NoRowError&) {
-        platform::information(this, QStringLiteral("对不起，编号为 [") + code + QStringLiteral("] 的领料单位不存在，没有修改！"));
-        return;
-    } catch (const CopyWriteError& e) {
-        if (saved) saved();
-        platform::warning(this, copyFailureText(e));
-        return;
-    } catch (const db::DbError& e) {
-        platform::warning(this, e.userText());
-        return;
-    }
-    if (saved) saved();
+        },
+        QStringLiteral("对不起，编号为 [") + code + QStringLiteral("] 的领料单位不存在，没有修改！"));
+    if (written(w) && saved) saved();
+    if (w != PlaceWrite::Done) return;
     platform::information(this, QStringLiteral("保存成功！"));
     accept();
 }
@@ -167,21 +160,21 @@ void FrmLLDWADD::saveAddition() {
             platform::information(this, exists);
             return;
         }
-        writeMaster(dbs_, [&](const db::Connection& c, db::DatabaseKind) {
+    } catch (const db::DbError& e) {
+        platform::warning(this, e.userText());
+        return;
+    }
+    const PlaceWrite w = writePlace(
+        this, dbs_,
+        [&](const db::Connection& c, db::DatabaseKind) {
             c.exec(QStringLiteral("INSERT INTO LLDW(TBH,BH,MC,DZ,DH,LXR,JC,DQ,SF,SJL,FLM,MJ,JB) "
                                   "VALUES(?,?,?,?,?,?,?,?,0,?,?,1,?)"),
                    {TB1(0)->text(), code, name, TB2->toPlainText(), TB1(4)->text(), TB1(3)->text(), TB1(2)->text(),
                     CB1->currentText(), Text1, code, level});
-        });
-    } catch (const CopyWriteError& e) {
-        if (saved) saved();
-        platform::warning(this, copyFailureText(e));
-        return;
-    } catch (const db::DbError& e) {
-        platform::information(this, e.userText(exists));
-        return;
-    }
-    if (saved) saved();
+        },
+        {}, exists);
+    if (written(w) && saved) saved();
+    if (w != PlaceWrite::Done) return;
     if (platform::askYesNo(this, QStringLiteral("领料单位 [") + name + QStringLiteral("] 保存成功！您需要继续增加领料单位吗？"))) {
         showPage(kBasicPage);
         for (int i = 0; i < 5; ++i) TB1(i)->clear();

@@ -3,6 +3,7 @@
 #include "common/list_fill.h"
 #include "masterdata/master_write.h"
 #include "masterdata/places/place_records.h"
+#include "masterdata/places/place_window_parts.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "platform/text_boxes.h"
@@ -77,21 +78,20 @@ void FrmLLDWDJ::saveAddition() {
     try {
         if (dbs_.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM LLDW WHERE BH = ?"), {code}).toLongLong() != 0)
             return refuse(exists, 0);
-        writeMaster(dbs_, [&](const db::Connection& c, db::DatabaseKind) {
-            c.exec(QStringLiteral("INSERT INTO LLDW(TBH,BH,MC,DZ,DH,LXR,JC,DQ,SJL,FLM,MJ,SF,JB) "
-                                  "VALUES(?,?,?,'','','','','',?,?,0,0,?)"),
-                   {TB1(0)->text(), code, TB1(1)->text(), Text1, code, level});
-        });
-    } catch (const CopyWriteError& e) {
-        if (LLDWTVREF) LLDWTVREF();
-        platform::warning(this, copyFailureText(e));
-        return;
     } catch (const db::DbError& e) {
-        if (e.kind() == db::DbError::Kind::DuplicateKey) return refuse(exists, 0);
         platform::warning(this, e.userText());
         return;
     }
-    if (LLDWTVREF) LLDWTVREF();
+    const PlaceWrite w = writePlace(
+        this, dbs_,
+        [&](const db::Connection& c, db::DatabaseKind) {
+            c.exec(QStringLiteral("INSERT INTO LLDW(TBH,BH,MC,DZ,DH,LXR,JC,DQ,SJL,FLM,MJ,SF,JB) "
+                                  "VALUES(?,?,?,'','','','','',?,?,0,0,?)"),
+                   {TB1(0)->text(), code, TB1(1)->text(), Text1, code, level});
+        },
+        {}, exists);
+    if (written(w) && LLDWTVREF) LLDWTVREF();
+    if (w != PlaceWrite::Done) return;
     platform::information(this, QStringLiteral("顶级领料单位添加成功！"));
     TB1(0)->clear();
     TB1(1)->clear();
@@ -111,24 +111,16 @@ void FrmLLDWDJ::saveRename() {
     const QString code = TB1(0)->text();
     if (!platform::askYesNo(this, QStringLiteral("您确认要对编码为 ") + code + QStringLiteral(" 的顶级单位名称进行修改吗？")))
         return;
-    try {
-        writeMaster(dbs_, [&](const db::Connection& c, db::DatabaseKind k) {
+    const PlaceWrite w = writePlace(
+        this, dbs_,
+        [&](const db::Connection& c, db::DatabaseKind k) {
             const QString sql = QStringLiteral("UPDATE LLDW SET MC = ? WHERE BH = ?");
             if (k == db::DatabaseKind::Common) execExpectingRows(c, sql, {TB1(1)->text(), code});
             else c.exec(sql, {TB1(1)->text(), code});
-        });
-    } catch (const NoRowError&) {
-        platform::information(this, QStringLiteral("对不起，编码为 ") + code + QStringLiteral(" 的顶级单位不存在，没有修改！"));
-        return;
-    } catch (const CopyWriteError& e) {
-        if (LLDWTVREF) LLDWTVREF();
-        platform::warning(this, copyFailureText(e));
-        return;
-    } catch (const db::DbError& e) {
-        platform::warning(this, e.userText());
-        return;
-    }
-    if (LLDWTVREF) LLDWTVREF();
+        },
+        QStringLiteral("对不起，编码为 ") + code + QStringLiteral(" 的顶级单位不存在，没有修改！"));
+    if (written(w) && LLDWTVREF) LLDWTVREF();
+    if (w != PlaceWrite::Done) return;
     platform::information(this, QStringLiteral("顶级单位名称修改完毕！"));
     accept();
 }

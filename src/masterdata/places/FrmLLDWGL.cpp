@@ -5,7 +5,7 @@
 #include "masterdata/places/FrmLLDWCX.h"
 #include "masterdata/places/FrmLLDWDJ.h"
 #include "masterdata/places/FrmLLDWGLDY.h"
-#include "masterdata/places/place_legend.h"
+#include "masterdata/places/place_window_parts.h"
 #include "masterdata/places/place_records.h"
 #include "masterdata/places/unit_tree.h"
 #include "platform/dialogs.h"
@@ -150,18 +150,21 @@ void FrmLLDWGL::nodeClicked(const QString& key) { showListLines(key); }
 
 void FrmLLDWGL::refreshUnitList() { showListLines(TV1->selectedKey()); }
 
-void FrmLLDWGL::addExtendedUnit() {
+std::optional<UnitParent> FrmLLDWGL::newUnitParent() {
     std::optional<UnitParent> parent;
     try {
         parent = unitParentOf(dbs_.CommonDatabase, TV1->selectedKey());
     } catch (const db::DbError& e) {
         platform::warning(this, e.userText());
-        return;
+        return std::nullopt;
     }
-    if (!parent) {
-        platform::information(this, QStringLiteral("对不起，本系统支持最大级别为8级，无法对第9级进行操作！"));
-        return;
-    }
+    if (!parent) platform::information(this, QStringLiteral("对不起，本系统支持最大级别为8级，无法对第9级进行操作！"));
+    return parent;
+}
+
+void FrmLLDWGL::addExtendedUnit() {
+    const std::optional<UnitParent> parent = newUnitParent();
+    if (!parent) return;
     FrmLLDWADD editor(session_, dbs_, this);
     editor.UnitEditMode = 0;
     editor.Text1 = parent->key;
@@ -172,17 +175,8 @@ void FrmLLDWGL::addExtendedUnit() {
 }
 
 void FrmLLDWGL::addTopUnit() {
-    std::optional<UnitParent> parent;
-    try {
-        parent = unitParentOf(dbs_.CommonDatabase, TV1->selectedKey());
-    } catch (const db::DbError& e) {
-        platform::warning(this, e.userText());
-        return;
-    }
-    if (!parent) {
-        platform::information(this, QStringLiteral("对不起，本系统支持最大级别为8级，无法对第9级进行操作！"));
-        return;
-    }
+    const std::optional<UnitParent> parent = newUnitParent();
+    if (!parent) return;
     FrmLLDWDJ editor(session_, dbs_, this);
     editor.TreeEditMode = 0;
     editor.Text1 = parent->key;
@@ -214,11 +208,11 @@ void FrmLLDWGL::disableUnits() {
     for (const auto& [code, name] : rows) {
         if (!platform::askYesNo(this, QStringLiteral("您确认要将名称为 [") + name + QStringLiteral("] 的领料单位停用吗？")))
             continue;
-        try {
-            masterdata::disableUnits(dbs_, {code});
-        } catch (const db::DbError& e) {
-            platform::warning(this, e.userText());
-            showListLines(UnitRootKey);
+        const PlaceWrite w = writePlace(this, dbs_, [&](const db::Connection& c, db::DatabaseKind) {
+            masterdata::disableUnits(c, {code});
+        });
+        if (w != PlaceWrite::Done) {
+            if (written(w)) showListLines(UnitRootKey);
             return;
         }
         platform::information(this, QStringLiteral("名称为 [") + name + QStringLiteral("] 的领料单位已经停用！\r") +
@@ -249,11 +243,18 @@ void FrmLLDWGL::disableTopUnit() {
     if (!platform::askYesNo(this, QStringLiteral("顶级领料单位一旦停用，该单位下的扩展领料单位也将被停用。\r    您确认要将 [") +
                                       text + QStringLiteral("] 停用吗？")))
         return;
+    QStringList subtree;
     try {
-        masterdata::disableUnits(dbs_, unitSubtreeCodes(dbs_.CommonDatabase, code));
+        subtree = unitSubtreeCodes(dbs_.CommonDatabase, code);
     } catch (const db::DbError& e) {
         platform::warning(this, e.userText());
-        load();
+        return;
+    }
+    const PlaceWrite w = writePlace(this, dbs_, [&](const db::Connection& c, db::DatabaseKind) {
+        masterdata::disableUnits(c, subtree);
+    });
+    if (w != PlaceWrite::Done) {
+        if (written(w)) load();
         return;
     }
     platform::information(this, QStringLiteral("停用成功！已经将 [") + text + QStringLiteral("] 停用！\r") + placeRestoreHint());

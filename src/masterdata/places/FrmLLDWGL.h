@@ -4,6 +4,7 @@
 
 #include "base/session.h"
 #include "db/databases.h"
+#include "masterdata/places/unit_tree.h"
 #include "platform/control_array.h"
 #include "platform/list_view.h"
 #include "platform/tree_view.h"
@@ -50,6 +51,8 @@ public:
     platform::ControlArray<QPushButton> ImageButton1;
 
 private:
+    // Where a unit added now goes; nothing (after the message) at level 8.
+    std::optional<UnitParent> newUnitParent();
     QMenu* buildMenu(const QList<std::pair<const char*, const char*>>& tools);
     void showListLines(const QString& nodeKey);
 

@@ -2,6 +2,7 @@
 
 #include "common/list_fill.h"
 #include "masterdata/master_write.h"
+#include "masterdata/places/place_window_parts.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "platform/image_list.h"
@@ -201,21 +202,21 @@ std::vector<DisabledRecord> FrmSFWZ::checkedRecords(DisabledKind kind, QStringLi
     return out;
 }
 
+void FrmSFWZ::finish(DisabledKind kind, PlaceWrite w) {
+    if (!written(w)) return;
+    Check1->setChecked(false);
+    fill(kind);
+}
+
 void FrmSFWZ::restore() {
     const DisabledKind kind = visibleKind();
     const SfwzKind& k = sfwzKind(kind);
     if (!platform::askYesNo(this, QStringLiteral("您确认要将选中的") + QString::fromUtf8(k.what) + QStringLiteral("恢复使用吗？")))
         return;
-    try {
-        restoreRecords(dbs_, kind, checkedRecords(kind));
-    } catch (const CopyWriteError& e) {
-        platform::warning(this, copyFailureText(e));
-    } catch (const db::DbError& e) {
-        platform::warning(this, e.userText());
-        return;
-    }
-    Check1->setChecked(false);
-    fill(kind);
+    const std::vector<DisabledRecord> records = checkedRecords(kind);
+    finish(kind, writePlace(this, dbs_, [&](const db::Connection& c, db::DatabaseKind k) {
+        restoreRecords(c, k, kind, records);
+    }));
 }
 
 void FrmSFWZ::remove() {
@@ -244,16 +245,9 @@ void FrmSFWZ::remove() {
                                         QStringLiteral("不能删除：\r") + refusals.join(QStringLiteral("\r")));
         return;
     }
-    try {
-        deleteRecords(dbs_, kind, records);
-    } catch (const CopyWriteError& e) {
-        platform::warning(this, copyFailureText(e));
-    } catch (const db::DbError& e) {
-        platform::warning(this, e.userText());
-        return;
-    }
-    Check1->setChecked(false);
-    fill(kind);
+    finish(kind, writePlace(this, dbs_, [&](const db::Connection& c, db::DatabaseKind k) {
+        deleteRecords(c, k, kind, records);
+    }));
 }
 
 }  // namespace vurn::masterdata

@@ -8,6 +8,7 @@
 #include "base/session.h"
 #include "db/databases.h"
 #include "masterdata/places/place_records.h"
+#include "masterdata/places/place_window_parts.h"
 #include "platform/control_array.h"
 #include "platform/shortcut_bar.h"
 #include "platform/working_window.h"
@@ -45,6 +46,8 @@ public:
     platform::ControlArray<QPushButton> ImageButton1;  // 0 退出, 1 删除, 2 还原
 
 private:
+    // After a restore or delete that reached the common database.
+    void finish(DisabledKind kind, PlaceWrite w);
     std::vector<DisabledRecord> checkedRecords(DisabledKind kind, QStringList* labels = nullptr) const;
 
     Session& session_;

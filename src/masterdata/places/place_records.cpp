@@ -1,7 +1,6 @@
 #include "masterdata/places/place_records.h"
 
 #include "common/list_fill.h"
-#include "masterdata/master_write.h"
 
 #include <QRegularExpression>
 
@@ -48,11 +47,9 @@ QStringList unitSubtreeCodes(const db::Connection& common, const QString& topUni
     return codes;
 }
 
-void disableUnits(db::Databases& dbs, const QStringList& codes) {
-    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind) {
-        db::Statement s(c, QStringLiteral("UPDATE LLDW SET SF = 1 WHERE BH = ?"));
-        for (const QString& code : codes) s.exec({code});
-    });
+void disableUnits(const db::Connection& c, const QStringList& codes) {
+    db::Statement s(c, QStringLiteral("UPDATE LLDW SET SF = 1 WHERE BH = ?"));
+    for (const QString& code : codes) s.exec({code});
 }
 
 namespace {
@@ -120,36 +117,38 @@ QStringList recordUses(const db::Connection& accountSet, DisabledKind kind, cons
     return uses;
 }
 
-void restoreRecords(db::Databases& dbs, DisabledKind kind, const std::vector<DisabledRecord>& records) {
+namespace {
+
+// The kind's statement on one database: by the common ID, or by the copy's code.
+void runByRecord(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
+                 const std::vector<DisabledRecord>& records, const char* byId, const char* byCode) {
     const KindTable t = tableOf(kind);
-    const QString byId = QStringLiteral("UPDATE %1 SET SF = 0 WHERE ID = ?").arg(QLatin1String(t.table));
-    const QString byCode =
-        QStringLiteral("UPDATE %1 SET SF = 0 WHERE %2 = ?").arg(QLatin1String(t.table), QLatin1String(t.codeColumn));
-    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind k) {
-        db::Statement s(c, k == db::DatabaseKind::Common ? byId : byCode);
-        for (const DisabledRecord& r : records) {
-            if (k == db::DatabaseKind::Common) s.exec({r.id});
-            else s.exec({r.code});
-        }
-    });
+    const bool common = k == db::DatabaseKind::Common;
+    // Table and column names come from the fixed table above.
+    const QString sql = common ? QString::fromLatin1(byId).arg(QLatin1String(t.table))
+                               : QString::fromLatin1(byCode).arg(QLatin1String(t.table), QLatin1String(t.codeColumn));
+    db::Statement s(c, sql);
+    for (const DisabledRecord& r : records) {
+        if (common) s.exec({r.id});
+        else s.exec({r.code});
+    }
 }
 
-void deleteRecords(db::Databases& dbs, DisabledKind kind, const std::vector<DisabledRecord>& records) {
-    const KindTable t = tableOf(kind);
-    const QString byId = QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(QLatin1String(t.table));
-    const QString byCode =
-        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QLatin1String(t.table), QLatin1String(t.codeColumn));
-    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind k) {
-        const bool common = k == db::DatabaseKind::Common;
-        db::Statement s(c, common ? byId : byCode);
-        for (const DisabledRecord& r : records) {
-            if (common) s.exec({r.id});
-            else s.exec({r.code});
-            // A supplier's materials live in the account set only.
-            if (!common && kind == DisabledKind::Supplier)
-                c.exec(QStringLiteral("DELETE FROM GYS_WZ WHERE BH = ?"), {r.code});
-        }
-    });
+}  // namespace
+
+void restoreRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
+                    const std::vector<DisabledRecord>& records) {
+    runByRecord(c, k, kind, records, "UPDATE %1 SET SF = 0 WHERE ID = ?", "UPDATE %1 SET SF = 0 WHERE %2 = ?");
+}
+
+void deleteRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
+                   const std::vector<DisabledRecord>& records) {
+    runByRecord(c, k, kind, records, "DELETE FROM %1 WHERE ID = ?", "DELETE FROM %1 WHERE %2 = ?");
+    // A supplier's materials live in the account set only.
+    if (k == db::DatabaseKind::AccountSet && kind == DisabledKind::Supplier) {
+        db::Statement offers(c, QStringLiteral("DELETE FROM GYS_WZ WHERE BH = ?"));
+        for (const DisabledRecord& r : records) offers.exec({r.code});
+    }
 }
 
 }  // namespace vurn::masterdata

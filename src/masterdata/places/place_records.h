@@ -5,6 +5,7 @@
 // No widgets and no messages here.
 
 #include "db/databases.h"
+#include "db/schema.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,8 +33,8 @@ void execExpectingRows(const db::Connection& c, const QString& sql, const std::v
 // The top unit's code, every top unit below it and every extended unit under
 // any of them, found through the parent keys (SJL) of the common database.
 QStringList unitSubtreeCodes(const db::Connection& common, const QString& topUnitCode);
-// Disables the units in both databases, by code.
-void disableUnits(db::Databases& dbs, const QStringList& codes);
+// Disables the units by code on one database (a statement of a master write).
+void disableUnits(const db::Connection& c, const QStringList& codes);
 
 // The five kinds of the disabled-records window.
 enum class DisabledKind { Material, PaymentKind, Unit, Warehouse, Supplier };
@@ -47,10 +48,12 @@ struct DisabledRecord {
 // vouchers, stock, plans or payables that name its code (empty: nothing).
 QStringList recordUses(const db::Connection& accountSet, DisabledKind kind, const QString& code);
 
-// Sets SF back to 0: the common rows by ID, then the copies by code.
-void restoreRecords(db::Databases& dbs, DisabledKind kind, const std::vector<DisabledRecord>& records);
-// Deletes the records: the common rows by ID, then the copies by code (and a
-// supplier's material rows of the account set).
-void deleteRecords(db::Databases& dbs, DisabledKind kind, const std::vector<DisabledRecord>& records);
+// The statements of one master write (see writeMaster) on one database:
+// the common rows by ID, the copies by code. Restoring sets SF back to 0;
+// deleting removes the rows (and a supplier's material rows of the account set).
+void restoreRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
+                    const std::vector<DisabledRecord>& records);
+void deleteRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
+                   const std::vector<DisabledRecord>& records);
 
 }  // namespace vurn::masterdata
