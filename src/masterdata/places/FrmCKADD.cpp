@@ -123,14 +123,11 @@ bool FrmCKADD::saveAddition(const QString& code) {
         TB1(0)->setFocus();
         return false;
     }
-    try {
-        if (dbs_.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM CK WHERE BH = ?"), {code}).toLongLong() != 0) {
-            platform::information(this, exists);
-            TB1(0)->setFocus();
-            return false;
-        }
-    } catch (const db::DbError& e) {
-        platform::warning(this, e.userText());
+    const std::optional<bool> taken = placeCodeTaken(this, dbs_.CommonDatabase, "CK", code);
+    if (!taken) return false;
+    if (*taken) {
+        platform::information(this, exists);
+        TB1(0)->setFocus();
         return false;
     }
     const PlaceWrite w = writePlace(

@@ -22,14 +22,8 @@ FrmCKGL::FrmCKGL(Session& session, db::Databases& databases, WarehouseRequest mo
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setFixedTwipsSize(7440, 4050);
 
-    auto* frame = new QGroupBox(QStringLiteral("仓库资料"), this);
-    placeTwips(frame, 120, 60, 5520, 3870);
-    LV1 = new platform::ListView(frame);
-    placeTwips(LV1, 60, 210, 5400, 3600);
-    common::layOutList(*LV1, common::ListKind::Warehouse);
-    LV1->setSmallIcons(placeListIcons());
-    LV1->setSortOnColumnClick(true);
-    LV1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LV1 = addPlaceList(this, QStringLiteral("仓库资料"), {120, 60, 5520, 3870}, {60, 210, 5400, 3600},
+                       common::ListKind::Warehouse);
     connect(LV1, &platform::ListView::lineDoubleClicked, this, [this](int) { choose(); });
 
     addPlaceLegend(this, Label1, 5760, 240, QStringLiteral("[可以使用]"), QStringLiteral("[停止使用]"));

@@ -20,14 +20,8 @@ FrmFKGL::FrmFKGL(Session& session, db::Databases& databases, PaymentKindRequest 
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setFixedTwipsSize(6510, 3375);
 
-    auto* frame = new QGroupBox(QStringLiteral("收付款形式一览"), this);
-    placeTwips(frame, 120, 60, 4800, 3195);
-    LV1 = new platform::ListView(frame);
-    placeTwips(LV1, 60, 210, 4680, 2925);
-    common::layOutList(*LV1, common::ListKind::PaymentKind);
-    LV1->setSmallIcons(placeListIcons());
-    LV1->setSortOnColumnClick(true);
-    LV1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LV1 = addPlaceList(this, QStringLiteral("收付款形式一览"), {120, 60, 4800, 3195}, {60, 210, 4680, 2925},
+                       common::ListKind::PaymentKind);
     connect(LV1, &platform::ListView::lineDoubleClicked, this, [this](int) { choose(); });
 
     addPlaceLegend(this, Label1, 5040, 180, QStringLiteral("[通过审核]"), QStringLiteral("[尚未通过]"));

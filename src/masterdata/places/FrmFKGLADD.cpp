@@ -85,13 +85,9 @@ void FrmFKGLADD::saveAddition() {
     TB1(0)->setText(code);
     const QString duplicate = QStringLiteral("对不起，付款形式为 [") + code + QStringLiteral("] 的编码重复，请重新输入！");
     const QString name = TB1(1)->text();
-    try {
-        if (dbs_.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM FKLB WHERE BH = ?"), {code}).toLongLong() != 0)
-            return refuse(duplicate, TB1(0));
-    } catch (const db::DbError& e) {
-        platform::warning(this, e.userText());
-        return;
-    }
+    const std::optional<bool> taken = placeCodeTaken(this, dbs_.CommonDatabase, "FKLB", code);
+    if (!taken) return;
+    if (*taken) return refuse(duplicate, TB1(0));
     const PlaceWrite w = writePlace(
         this, dbs_,
         [&](const db::Connection& c, db::DatabaseKind) {

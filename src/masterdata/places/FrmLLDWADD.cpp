@@ -155,13 +155,10 @@ void FrmLLDWADD::saveAddition() {
     const QString code = common::trimBlanks(Text3) + common::trimBlanks(TB1(0)->text());
     const QString exists = QStringLiteral("对不起，编号 [") + TB1(0)->text() + QStringLiteral("] 已经存在，请重新输入！");
     const QString name = TB1(1)->text();
-    try {
-        if (dbs_.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM LLDW WHERE BH = ?"), {code}).toLongLong() != 0) {
-            platform::information(this, exists);
-            return;
-        }
-    } catch (const db::DbError& e) {
-        platform::warning(this, e.userText());
+    const std::optional<bool> taken = placeCodeTaken(this, dbs_.CommonDatabase, "LLDW", code);
+    if (!taken) return;
+    if (*taken) {
+        platform::information(this, exists);
         return;
     }
     const PlaceWrite w = writePlace(

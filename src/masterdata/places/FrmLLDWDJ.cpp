@@ -75,13 +75,9 @@ void FrmLLDWDJ::saveAddition() {
     if (common::trimBlanks(TB1(1)->text()).isEmpty()) return refuse(QStringLiteral("对不起，请输入顶级单位名称！"), 1);
     const QString code = common::trimBlanks(Text3) + common::trimBlanks(TB1(0)->text());
     const QString exists = QStringLiteral("对不起，该编码已经存在，请重新输入！");
-    try {
-        if (dbs_.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM LLDW WHERE BH = ?"), {code}).toLongLong() != 0)
-            return refuse(exists, 0);
-    } catch (const db::DbError& e) {
-        platform::warning(this, e.userText());
-        return;
-    }
+    const std::optional<bool> taken = placeCodeTaken(this, dbs_.CommonDatabase, "LLDW", code);
+    if (!taken) return;
+    if (*taken) return refuse(exists, 0);
     const PlaceWrite w = writePlace(
         this, dbs_,
         [&](const db::Connection& c, db::DatabaseKind) {

@@ -5,10 +5,35 @@
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 
+#include <QGroupBox>
+
 namespace vurn::masterdata {
 
 platform::ImageList placeListIcons() {
     return {platform::markIcon(platform::Mark::Done), platform::markIcon(platform::Mark::Disabled)};
+}
+
+platform::ListView* addPlaceList(QWidget* window, const QString& frameCaption, const QRect& frame, const QRect& list,
+                                 common::ListKind kind) {
+    auto* box = new QGroupBox(frameCaption, window);
+    platform::placeTwips(box, frame.x(), frame.y(), frame.width(), frame.height());
+    auto* lv = new platform::ListView(box);
+    platform::placeTwips(lv, list.x(), list.y(), list.width(), list.height());
+    common::layOutList(*lv, kind);
+    lv->setSmallIcons(placeListIcons());
+    lv->setSortOnColumnClick(true);
+    lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    return lv;
+}
+
+std::optional<bool> placeCodeTaken(QWidget* window, const db::Connection& common, const char* table, const QString& code) {
+    try {
+        return common.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BH = ?").arg(QLatin1String(table)), {code})
+                   .toLongLong() != 0;
+    } catch (const db::DbError& e) {
+        platform::warning(window, e.userText());
+        return std::nullopt;
+    }
 }
 
 void addPlaceLegend(QWidget* window, platform::ControlArray<QLabel>& Label1, int left, int top, const QString& inUse,
