@@ -187,6 +187,23 @@ TEST_P(UnitTest, PopUpMenusHoldTheirToolsInOrder) {
     EXPECT_TRUE(w.keys().press(u'A'));
 }
 
+TEST_P(UnitTest, EditorKeysActOnlyOnThePageThatShows) {
+    FrmLLDWADD e(inst->session, inst->dbs);
+    e.show();
+    EXPECT_TRUE(e.keys().press(u'N'));
+    EXPECT_FALSE(e.keys().press(u'W'));
+    e.showPage("辅助信息");
+    EXPECT_FALSE(e.keys().press(u'N'));
+    EXPECT_TRUE(e.keys().press(u'W'));
+    EXPECT_FALSE(e.JB->isVisible());
+    // The search dialog: Ctrl+D is the address box's, Ctrl+F searches.
+    FrmLLDWGL w(inst->session, inst->dbs);
+    FrmLLDWCX d(inst->session, inst->dbs, *w.LV1);
+    d.show();
+    EXPECT_TRUE(d.keys().press(u'D'));
+    EXPECT_TRUE(d.keys().press(u'F'));
+}
+
 TEST_P(UnitTest, TopUnitEditorRefusesInItsOrder) {
     both("LLDW", {{"BH", "1"}, {"FLM", "1"}, {"TBH", "1"}, {"MC", "一公司"}, {"SJL", "root"}, {"MJ", 0}, {"JB", 1}, {"SF", 0}});
     struct Case {
