@@ -1,0 +1,129 @@
+#include "masterdata/places/FrmCKGL.h"
+
+#include "common/entry_grid.h"
+#include "common/grid_loaders.h"
+#include "common/list_fill.h"
+#include "masterdata/master_write.h"
+#include "masterdata/places/FrmCKADD.h"
+#include "masterdata/places/place_window_parts.h"
+#include "platform/dialogs.h"
+#include "platform/geometry.h"
+
+#include <QApplication>
+#include <QGroupBox>
+
+namespace vurn::masterdata {
+
+using platform::placeTwips;
+
+FrmCKGL::FrmCKGL(Session& session, db::Databases& databases, WarehouseRequest mode, QWidget* parent)
+    : platform::WorkingWindow(parent), session_(session), dbs_(databases), mode_(mode) {
+    setWindowTitle(QStringLiteral("仓库资料"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setFixedTwipsSize(7440, 4050);
+
+    LV1 = addPlaceList(this, QStringLiteral("仓库资料"), {120, 60, 5520, 3870}, {60, 210, 5400, 3600},
+                       common::ListKind::Warehouse);
+    connect(LV1, &platform::ListView::lineDoubleClicked, this, [this](int) { choose(); });
+
+    addPlaceLegend(this, Label1, 5760, 240, QStringLiteral("[可以使用]"), QStringLiteral("[停止使用]"));
+
+    addListButtons(this, ImageButton1, 5940, 1740, 540, [this](int i) {
+        switch (i) {
+        case 3: add(); break;
+        case 2: choose(); break;
+        case 1: disable(); break;
+        case 0: reject(); break;
+        default: break;
+        }
+    });
+
+    applySkin(session_.SkinFile);
+    refresh();
+}
+
+bool FrmCKGL::refresh() {
+    LV1->clearLines();
+    const common::FillResult r = common::fillList(*LV1, common::ListKind::Warehouse, dbs_,
+                                                  {QStringLiteral("SELECT * FROM CK ORDER BY ID ASC"), {}});
+    if (!r) platform::warning(this, r.error);
+    return r.ok;
+}
+
+void FrmCKGL::choose() {
+    const QList<int> selected = LV1->selectedLines();
+    if (mode_ == WarehouseRequest::Management) {
+        // The rows as they were: each save refills the list.
+        QList<QStringList> rows;
+        for (int line : selected) rows << LV1->line(line).texts;
+        for (const QStringList& row : rows) edit(row);
+        return;
+    }
+    if (mode_ == WarehouseRequest::Stocktake) {
+        // Without a chosen warehouse there is nothing to count: the list stays.
+        if (!selected.isEmpty()) loadStocktake(selected.last());
+        return;
+    }
+    // The last selected row in list order is the choice.
+    if (!selected.isEmpty()) chosen_ = PickedPlace{LV1->text(selected.last(), 0), LV1->text(selected.last(), 1)};
+    accept();
+}
+
+void FrmCKGL::loadStocktake(int line) {
+    const PickedPlace place{LV1->text(line, 0), LV1->text(line, 1)};
+    common::StocktakeSheet sheet;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        sheet = common::loadStocktakeSheet(dbs_.AccountSetDatabase, place.code, session_.ExchangeFactor);
+    } catch (const db::DbError& e) {
+        QApplication::restoreOverrideCursor();
+        platform::warning(this, e.userText());
+        return;
+    }
+    if (countSheet_) {
+        countSheet_->layOut(1);
+        common::fillStocktakeGrid(*countSheet_, sheet, common::gridColours(session_));
+    }
+    QApplication::restoreOverrideCursor();
+    chosen_ = place;
+    sheetTotal_ = sheet.total;
+    accept();
+}
+
+void FrmCKGL::edit(const QStringList& row) {
+    FrmCKADD editor(session_, dbs_, this);
+    editor.showWarehouse(row.value(0), row.value(1), row.value(2), row.value(3));
+    editor.saved = [this] { refresh(); };
+    platform::showModal(&editor);
+}
+
+void FrmCKGL::add() {
+    FrmCKADD editor(session_, dbs_, this);
+    editor.WarehouseEditMode = 0;
+    editor.saved = [this] { refresh(); };
+    platform::showModal(&editor);
+}
+
+void FrmCKGL::disable() {
+    // The rows as they were: each disabling refills the list.
+    QList<QStringList> rows;
+    for (int line : LV1->selectedLines()) rows << LV1->line(line).texts;
+    for (const QStringList& row : rows) {
+        const QString code = row.value(0);
+        const QString name = row.value(1);
+        if (!platform::askYesNo(this, QStringLiteral("您确认要将名称为 [") + name + QStringLiteral("] 的仓库停用吗？")))
+            continue;
+        const PlaceWrite w = writePlace(this, dbs_, [&](const db::Connection& c, db::DatabaseKind) {
+            c.exec(QStringLiteral("UPDATE CK SET SF = 1 WHERE BH = ?"), {code});
+        });
+        if (w != PlaceWrite::Done) {
+            if (written(w)) refresh();
+            return;
+        }
+        platform::information(this, QStringLiteral("名称为 [") + name + QStringLiteral("] 的仓库停用成功！\r") +
+                                        placeRestoreHint());
+        refresh();
+    }
+}
+
+}  // namespace vurn::masterdata

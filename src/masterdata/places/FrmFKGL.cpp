@@ -1,0 +1,136 @@
+#include "masterdata/places/FrmFKGL.h"
+
+#include "common/list_fill.h"
+#include "common/list_queries.h"
+#include "masterdata/master_write.h"
+#include "masterdata/places/FrmFKGLADD.h"
+#include "masterdata/places/place_window_parts.h"
+#include "platform/dialogs.h"
+#include "platform/geometry.h"
+
+#include <QGroupBox>
+
+namespace vurn::masterdata {
+
+using platform::placeTwips;
+
+FrmFKGL::FrmFKGL(Session& session, db::Databases& databases, PaymentKindRequest mode, QWidget* parent)
+    : platform::WorkingWindow(parent), session_(session), dbs_(databases), mode_(mode) {
+    setWindowTitle(QStringLiteral("设置收付款形式"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setFixedTwipsSize(6510, 3375);
+
+    LV1 = addPlaceList(this, QStringLiteral("收付款形式一览"), {120, 60, 4800, 3195}, {60, 210, 4680, 2925},
+                       common::ListKind::PaymentKind);
+    connect(LV1, &platform::ListView::lineDoubleClicked, this, [this](int) { choose(); });
+
+    addPlaceLegend(this, Label1, 5040, 180, QStringLiteral("[通过审核]"), QStringLiteral("[尚未通过]"));
+
+    addListButtons(this, ImageButton1, 5160, 900, 570, [this](int i) {
+        switch (i) {
+        case 3: add(); break;
+        case 2: choose(); break;
+        case 1: disable(); break;
+        case 0: reject(); break;
+        default: break;
+        }
+    });
+
+    applySkin(session_.SkinFile);
+    refresh();
+}
+
+bool FrmFKGL::refresh() {
+    const common::FillResult r =
+        common::fillList(*LV1, common::ListKind::PaymentKind, dbs_, common::paymentKindListQuery());
+    if (!r) platform::warning(this, r.error);
+    return r.ok;
+}
+
+bool FrmFKGL::disabledKind(int line) const {
+    db::Statement s(dbs_.AccountSetDatabase, QStringLiteral("SELECT SF FROM FKLB WHERE BH = ?"));
+    s.exec({LV1->text(line, 0)});
+    if (s.next()) return s.flag(0);
+    return LV1->smallIcon(line) == 2;
+}
+
+void FrmFKGL::choose() {
+    const QList<int> selected = LV1->selectedLines();
+    if (mode_ == PaymentKindRequest::Management) {
+        QList<std::pair<QString, qint64>> rows;
+        for (int line : selected) rows.append({LV1->text(line, 0), LV1->recordId(line)});
+        for (const auto& [code, id] : rows) edit(code, id);
+        return;
+    }
+    for (int line : selected) {
+        if (refusesDisabled(mode_)) {
+            bool disabled = false;
+            try {
+                disabled = disabledKind(line);
+            } catch (const db::DbError& e) {
+                platform::warning(this, e.userText());
+                return;
+            }
+            if (disabled) {
+                platform::information(this, QStringLiteral("对不起，请选择没有停用的付款形式！"));
+                return;
+            }
+        }
+        chosen_ = PickedPlace{LV1->text(line, 0), LV1->text(line, 1)};
+    }
+    accept();
+}
+
+void FrmFKGL::edit(const QString& code, qint64 id) {
+    FrmFKGLADD editor(session_, dbs_, this);
+    try {
+        db::Statement s(dbs_.CommonDatabase, QStringLiteral("SELECT MC, BEI FROM FKLB WHERE ID = ?"));
+        s.exec({id});
+        if (!s.next()) return;
+        editor.showKind(code, s.text(0), s.text(1));
+    } catch (const db::DbError& e) {
+        platform::warning(this, e.userText());
+        return;
+    }
+    editor.saved = [this] { refresh(); };
+    platform::showModal(&editor);
+}
+
+void FrmFKGL::add() {
+    FrmFKGLADD editor(session_, dbs_, this);
+    editor.PaymentKindEditMode = 0;
+    editor.TB1(0)->setEnabled(true);
+    editor.saved = [this] { refresh(); };
+    platform::showModal(&editor);
+}
+
+void FrmFKGL::disable() {
+    struct Row {
+        QString code;
+        QString name;
+        qint64 id;
+    };
+    QList<Row> rows;
+    for (int line : LV1->selectedLines()) rows.append({LV1->text(line, 0), LV1->text(line, 1), LV1->recordId(line)});
+    for (const Row& row : rows) {
+        if (!platform::askYesNo(this, QStringLiteral("您确认要停用编码为 [") + row.code + QStringLiteral("]，付款形式为 [") +
+                                          row.name + QStringLiteral("] 的资料吗？")))
+            continue;
+        // The common row by its ID, the copy by code: the IDs differ.
+        const PlaceWrite w = writePlace(this, dbs_, [&](const db::Connection& c, db::DatabaseKind k) {
+            if (k == db::DatabaseKind::Common)
+                c.exec(QStringLiteral("UPDATE FKLB SET SF = 1 WHERE ID = ?"), {row.id});
+            else
+                c.exec(QStringLiteral("UPDATE FKLB SET SF = 1 WHERE BH = ?"), {row.code});
+        });
+        if (w != PlaceWrite::Done) {
+            if (written(w)) refresh();
+            return;
+        }
+        platform::information(this, QStringLiteral("付款形式为 [") + row.name + QStringLiteral("] 停用成功！\r") +
+                                        placeRestoreHint());
+        refresh();
+    }
+}
+
+}  // namespace vurn::masterdata

@@ -1,0 +1,185 @@
+#include "masterdata/places/FrmLLDWADD.h"
+
+#include "common/list_fill.h"
+#include "masterdata/master_write.h"
+#include "masterdata/places/place_records.h"
+#include "masterdata/places/place_window_parts.h"
+#include "platform/dialogs.h"
+#include "platform/geometry.h"
+#include "platform/shortcut_build.h"
+#include "platform/text_boxes.h"
+
+namespace vurn::masterdata {
+
+using platform::placeTwips;
+
+namespace {
+const QString kBasicPage = QStringLiteral("基本信息");
+const QString kMorePage = QStringLiteral("辅助信息");
+}  // namespace
+
+FrmLLDWADD::FrmLLDWADD(Session& session, db::Databases& databases, QWidget* parent)
+    : platform::WorkingWindow(parent), session_(session), dbs_(databases) {
+    setWindowTitle(QStringLiteral("领料单位信息"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setFixedTwipsSize(5115, 2640);
+
+    ActiveBar = new platform::ShortcutBar(this);
+    placeTwips(ActiveBar, 60, 60, 1200, 2520);
+    platform::buildShortcutBar(*ActiveBar, QStringLiteral("领料单位"),
+                               {{0, kBasicPage, QStringLiteral("BM.GIF")}, {1, kMorePage, QStringLiteral("BWB.GIF")}});
+    connect(ActiveBar, &platform::ShortcutBar::toolClicked, this,
+            [this](const platform::ShortcutTool& t) { showPage(t.caption); });
+
+    JB = new QGroupBox(kBasicPage, this);
+    FZ = new QGroupBox(kMorePage, this);
+    placeTwips(JB, 1320, 60, 3675, 1920);
+    placeTwips(FZ, 1320, 60, 3675, 1920);
+    const char* const labels[] = {"*编号(&N)：", "*名称(&M)：", "简称(&J)：", "联系人(&L)：", "电话(&H)："};
+    const char* const columns[] = {"TBH", "MC", "JC", "LXR", "DH"};
+    for (int i = 0; i < 5; ++i) {
+        auto* l = new QLabel(QString::fromUtf8(labels[i]), JB);
+        placeTwips(l, 120, 270 + i * 330, 1000, 255);
+        auto* e = TB1.add(i, new QLineEdit(JB));
+        placeTwips(e, 1140, 240 + i * 330, 2400, 285);
+        platform::limitToColumn(e, db::DatabaseKind::Common, QStringLiteral("LLDW"), QLatin1String(columns[i]));
+        l->setBuddy(e);
+    }
+    auto* region = new QLabel(QStringLiteral("地区(&W)："), FZ);
+    placeTwips(region, 120, 270, 1000, 255);
+    CB1 = new QComboBox(FZ);
+    CB1->setEditable(true);
+    placeTwips(CB1, 1140, 240, 2400, 300);
+    platform::limitToColumn(CB1, db::DatabaseKind::Common, QStringLiteral("LLDW"), QStringLiteral("DQ"));
+    auto* address = new QLabel(QStringLiteral("地址(&E)："), FZ);
+    placeTwips(address, 120, 660, 1000, 255);
+    TB2 = new QPlainTextEdit(FZ);
+    TB2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    placeTwips(TB2, 1140, 630, 2400, 1140);
+
+    ImageButton1.add(1, new QPushButton(QStringLiteral("&S 保 存"), this));
+    ImageButton1.add(0, new QPushButton(QStringLiteral("&Q 退 出"), this));
+    placeTwips(ImageButton1(1), 2520, 2070, 1155, 465);
+    placeTwips(ImageButton1(0), 3780, 2070, 1155, 465);
+    for (int i : {0, 1}) ImageButton1(i)->setAutoDefault(false);
+    ImageButton1.onClicked([this](int i) {
+        if (i == 1) save();
+        else reject();
+    });
+    // The field keys act only on the page that shows.
+    const char letters[] = {'N', 'M', 'J', 'L', 'H'};
+    for (int i = 0; i < 5; ++i) keys().bindFocus(QChar(letters[i]), TB1(i));
+    keys().bindFocus(u'W', CB1);
+    keys().bindFocus(u'E', TB2);
+
+    applySkin(session_.SkinFile);
+    showPage(kBasicPage);
+    fillRegions();
+}
+
+void FrmLLDWADD::showPage(const QString& caption) {
+    if (caption != kBasicPage && caption != kMorePage) return;
+    JB->setVisible(caption == kBasicPage);
+    FZ->setVisible(caption == kMorePage);
+    ActiveBar->markTool(caption);
+}
+
+void FrmLLDWADD::fillRegions() {
+    CB1->clear();
+    try {
+        db::Statement s(dbs_.CommonDatabase, QStringLiteral("SELECT DQ FROM LLDW GROUP BY DQ ORDER BY DQ"));
+        s.exec({});
+        while (s.next())
+            if (!s.isNull(0)) CB1->addItem(s.text(0));
+    } catch (const db::DbError& e) {
+        platform::warning(this, e.userText());
+    }
+    CB1->setEditText(QString());
+}
+
+bool FrmLLDWADD::showUnit(qint64 id) {
+    db::Statement s(dbs_.CommonDatabase, QStringLiteral("SELECT ID, BH, MC, JC, LXR, DH, DZ, DQ FROM LLDW WHERE ID = ?"));
+    s.exec({id});
+    if (!s.next()) return false;
+    UnitEditMode = 1;
+    Text1 = s.text(0);
+    for (int i = 0; i < 5; ++i) TB1(i)->setText(s.text(i + 1));
+    TB2->setPlainText(s.text(6));
+    CB1->setEditText(s.text(7));
+    TB1(0)->setEnabled(false);
+    return true;
+}
+
+void FrmLLDWADD::save() {
+    if (!platform::askYesNo(this, QStringLiteral("您确认要进行数据保存吗？"))) return;
+    if (UnitEditMode == 0) saveAddition();
+    else saveChange();
+}
+
+void FrmLLDWADD::saveChange() {
+    if (common::trimBlanks(TB1(1)->text()).isEmpty()) {
+        platform::information(this, QStringLiteral("对不起，请将领料单位名称输入完整！"));
+        showPage(kBasicPage);
+        return;
+    }
+    const QString code = TB1(0)->text();
+    const PlaceWrite w = writePlace(
+        this, dbs_,
+        [&](const db::Connection& c, db::DatabaseKind k) {
+            const QString sql = QStringLiteral("UPDATE LLDW SET MC = ?, DZ = ?, DH = ?, LXR = ?, JC = ?, DQ = ? WHERE BH = ?");
+            const std::vector<db::Value> values = {TB1(1)->text(), TB2->toPlainText(), TB1(4)->text(), TB1(3)->text(),
+                                                   TB1(2)->text(), CB1->currentText(),  code};
+            if (k == db::DatabaseKind::Common) execExpectingRows(c, sql, values);
+            else c.exec(sql, values);
+        },
+        QStringLiteral("对不起，编号为 [") + code + QStringLiteral("] 的领料单位不存在，没有修改！"));
+    if (written(w) && saved) saved();
+    if (w != PlaceWrite::Done) return;
+    platform::information(this, QStringLiteral("保存成功！"));
+    accept();
+}
+
+void FrmLLDWADD::saveAddition() {
+    // Only the unit window knows where a unit goes.
+    bool levelOk = false;
+    const int level = Text2.toInt(&levelOk);
+    if (Text1.isEmpty() || !levelOk) {
+        platform::information(this, QStringLiteral("对不起，请在领料单位窗口中选择上级单位后再增加！"));
+        return;
+    }
+    if (common::trimBlanks(TB1(0)->text()).isEmpty() || common::trimBlanks(TB1(1)->text()).isEmpty()) {
+        platform::information(this, QStringLiteral("对不起，请将带*号项目输入完整！"));
+        showPage(kBasicPage);
+        return;
+    }
+    const QString code = common::trimBlanks(Text3) + common::trimBlanks(TB1(0)->text());
+    const QString exists = QStringLiteral("对不起，编号 [") + TB1(0)->text() + QStringLiteral("] 已经存在，请重新输入！");
+    const QString name = TB1(1)->text();
+    const std::optional<bool> taken = placeCodeTaken(this, dbs_.CommonDatabase, "LLDW", code);
+    if (!taken) return;
+    if (*taken) {
+        platform::information(this, exists);
+        return;
+    }
+    const PlaceWrite w = writePlace(
+        this, dbs_,
+        [&](const db::Connection& c, db::DatabaseKind) {
+            c.exec(QStringLiteral("INSERT INTO LLDW(TBH,BH,MC,DZ,DH,LXR,JC,DQ,SF,SJL,FLM,MJ,JB) "
+                                  "VALUES(?,?,?,?,?,?,?,?,0,?,?,1,?)"),
+                   {TB1(0)->text(), code, name, TB2->toPlainText(), TB1(4)->text(), TB1(3)->text(), TB1(2)->text(),
+                    CB1->currentText(), Text1, code, level});
+        },
+        {}, exists);
+    if (written(w) && saved) saved();
+    if (w != PlaceWrite::Done) return;
+    if (platform::askYesNo(this, QStringLiteral("领料单位 [") + name + QStringLiteral("] 保存成功！您需要继续增加领料单位吗？"))) {
+        showPage(kBasicPage);
+        for (int i = 0; i < 5; ++i) TB1(i)->clear();
+        TB2->clear();
+        fillRegions();
+        return;
+    }
+    accept();
+}
+
+}  // namespace vurn::masterdata

@@ -1,0 +1,59 @@
+#pragma once
+// The shared rules of the warehouse, payment-kind and unit windows and of the
+// disabled-records window: code checks, disabling a unit with everything
+// below it, and restoring or deleting disabled records in both databases.
+// No widgets and no messages here.
+
+#include "db/databases.h"
+#include "db/schema.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace vurn::masterdata {
+
+// Digits only, after removing ordinary blanks at both ends; not empty.
+bool isDigitCode(const QString& typed);
+// A payment-kind code: the trimmed digits, zero-filled on the left to three.
+QString paddedPaymentKindCode(const QString& typed);
+// The numeric test the unit editors apply to names: blanks around, an
+// optional sign, digits with at most one decimal point.
+bool looksNumeric(const QString& text);
+
+// Thrown inside a master write when an update or delete met no row.
+class NoRowError : public db::DbError {
+public:
+    NoRowError() : db::DbError(QStringLiteral("no row")) {}
+};
+// Runs the statement and throws NoRowError when it changed no row.
+void execExpectingRows(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values);
+
+// The top unit's code, every top unit below it and every extended unit under
+// any of them, found through the parent keys (SJL) of the common database.
+QStringList unitSubtreeCodes(const db::Connection& common, const QString& topUnitCode);
+// Disables the units by code on one database (a statement of a master write).
+void disableUnits(const db::Connection& c, const QStringList& codes);
+
+// The five kinds of the disabled-records window.
+enum class DisabledKind { Material, PaymentKind, Unit, Warehouse, Supplier };
+
+struct DisabledRecord {
+    qint64 id = 0;  // in the common database
+    QString code;   // as stored
+};
+
+// What of the current account set still uses a record: the names of the
+// vouchers, stock, plans or payables that name its code (empty: nothing).
+QStringList recordUses(const db::Connection& accountSet, DisabledKind kind, const QString& code);
+
+// The statements of one master write (see writeMaster) on one database:
+// the common rows by ID, the copies by code. Restoring sets SF back to 0;
+// deleting removes the rows (and a supplier's material rows of the account set).
+void restoreRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
+                    const std::vector<DisabledRecord>& records);
+void deleteRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
+                   const std::vector<DisabledRecord>& records);
+
+}  // namespace vurn::masterdata

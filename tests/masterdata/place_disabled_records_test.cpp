@@ -1,0 +1,150 @@
+// The disabled-records window: one kind at a time, restoring into both
+// databases, and deleting only what nothing of the account set still uses
+// (a supplier's material rows go with it).
+
+#include "place_fixture.h"
+
+#include "masterdata/places/FrmSFWZ.h"
+
+using namespace vurn;
+using namespace vurn::masterdata;
+using platform::Answer;
+
+namespace place_disabled_records_test {
+
+class DisabledRecordsTest : public test::PlaceTest {
+protected:
+    void SetUp() override {
+        test::PlaceTest::SetUp();
+        if (HasFatalFailure()) return;
+        both("WZLB", {{"WZBM", "0101"}, {"WZMC", "圆钢"}, {"MJ", 1}, {"SF", 1}});
+        both("FKLB", {{"BH", "001"}, {"MC", "现金"}, {"SF", 1}});
+        both("LLDW", {{"BH", "1"}, {"MC", "一公司"}, {"MJ", 1}, {"SF", 1}});
+        both("CK", {{"BH", "01"}, {"MC", "一号库"}, {"SF", 1}});
+        both("CK", {{"BH", "02"}, {"MC", "二号库"}, {"SF", 1}});
+        both("CK", {{"BH", "03"}, {"MC", "在用库"}, {"SF", 0}});
+        both("GYS", {{"BH", "G1"}, {"MC", "甲供方"}, {"SF", 1}});
+        both("GYS", {{"BH", "G2"}, {"MC", "乙供方"}, {"SF", 1}});
+    }
+    void check(FrmSFWZ& w, DisabledKind kind, const QString& code) {
+        QTreeWidget* l = w.list(kind);
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            if (l->topLevelItem(i)->text(0) == code) l->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    }
+    QStringList codes(FrmSFWZ& w, DisabledKind kind) {
+        QStringList out;
+        QTreeWidget* l = w.list(kind);
+        for (int i = 0; i < l->topLevelItemCount(); ++i) out << l->topLevelItem(i)->text(0);
+        return out;
+    }
+};
+
+TEST_P(DisabledRecordsTest, OpensOnMaterialsAndRestoresIntoBothDatabases) {
+    FrmSFWZ w(inst->session, inst->dbs);
+    EXPECT_EQ(w.visibleKind(), DisabledKind::Material);
+    EXPECT_EQ(codes(w, DisabledKind::Material), QStringList{"0101"});
+
+    w.showKind("仓库信息");
+    EXPECT_EQ(w.visibleKind(), DisabledKind::Warehouse);
+    EXPECT_TRUE(w.frame(DisabledKind::Material)->isHidden());
+    EXPECT_EQ(codes(w, DisabledKind::Warehouse), QStringList({"01", "02"}));
+    check(w, DisabledKind::Warehouse, "02");
+
+    // No leaves everything, check marks included.
+    dialogs.answer(Answer::No);
+    w.ImageButton1(2)->click();
+    EXPECT_EQ(inBoth("SELECT SF FROM CK WHERE BH = ?", {"02"}), std::make_pair(QString("1"), QString("1")));
+    EXPECT_EQ(w.list(DisabledKind::Warehouse)->topLevelItem(1)->checkState(0), Qt::Checked);
+
+    dialogs.answer(Answer::Yes);
+    w.ImageButton1(2)->click();
+    EXPECT_EQ(dialogs.texts(), QStringList(2, "您确认要将选中的仓库信息恢复使用吗？"));  // no completion message
+    EXPECT_EQ(inBoth("SELECT SF FROM CK WHERE BH = ?", {"02"}), std::make_pair(QString("0"), QString("0")));
+    EXPECT_EQ(inBoth("SELECT SF FROM CK WHERE BH = ?", {"01"}), std::make_pair(QString("1"), QString("1")));
+    EXPECT_EQ(codes(w, DisabledKind::Warehouse), QStringList{"01"});
+
+    // 全选 checks the visible list; the units come back in both databases.
+    w.showKind("领料单位");
+    w.Check1->click();
+    dialogs.answer(Answer::Yes);
+    w.ImageButton1(2)->click();
+    EXPECT_FALSE(w.Check1->isChecked());
+    EXPECT_EQ(inBoth("SELECT SF FROM LLDW WHERE BH = ?", {"1"}), std::make_pair(QString("0"), QString("0")));
+    EXPECT_TRUE(codes(w, DisabledKind::Unit).isEmpty());
+    // A material is restored in the copy by its code.
+    w.showKind("物资信息");
+    check(w, DisabledKind::Material, "0101");
+    dialogs.answer(Answer::Yes);
+    w.ImageButton1(2)->click();
+    EXPECT_EQ(inBoth("SELECT SF FROM WZLB WHERE WZBM = ?", {"0101"}), std::make_pair(QString("0"), QString("0")));
+}
+
+TEST_P(DisabledRecordsTest, DeletesOnlyWhatNothingUses) {
+    test::insertRow(set(), db::DatabaseKind::AccountSet, "KC",
+                    {{"WZBM", "0101"}, {"CKBH", "01"}, {"KSL", Money::fromInt(1)}, {"KJE", Money::fromInt(5)}});
+    test::insertRow(set(), db::DatabaseKind::AccountSet, "RKDT", {{"BH", "C1202401001"}, {"GBH", "G1"}, {"CBH", "03"}});
+    test::insertRow(set(), db::DatabaseKind::AccountSet, "GYS_WZ", {{"BH", "G2"}, {"WZBM", "0101"}, {"GS", 0}});
+    test::insertRow(set(), db::DatabaseKind::AccountSet, "GYS_WZ", {{"BH", "G1"}, {"WZBM", "0101"}, {"GS", 1}});
+    FrmSFWZ w(inst->session, inst->dbs);
+
+    // A warehouse that holds stock stays, and the message says why.
+    w.showKind("仓库信息");
+    check(w, DisabledKind::Warehouse, "01");
+    check(w, DisabledKind::Warehouse, "02");
+    dialogs.answer(Answer::Yes);
+    w.ImageButton1(1)->click();
+    EXPECT_EQ(dialogs.texts(), QStringList({"您确认要将选中的仓库信息删除吗？",
+                                            "对不起，选中的仓库信息不能删除：\r[01 一号库] 仍被库存使用"}));
+    EXPECT_EQ(count(common(), "CK"), 3);
+    EXPECT_EQ(count(set(), "CK"), 3);
+
+    // Unchecked, the unused one goes from both databases.
+    check(w, DisabledKind::Warehouse, "02");
+    w.list(DisabledKind::Warehouse)->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    dialogs.answer(Answer::Yes);
+    w.ImageButton1(1)->click();
+    EXPECT_EQ(inBoth("SELECT COUNT(*) FROM CK WHERE BH = ?", {"02"}), std::make_pair(QString("0"), QString("0")));
+    EXPECT_EQ(codes(w, DisabledKind::Warehouse), QStringList{"01"});
+
+    // A supplier named on a voucher stays; an unused one goes with its material rows.
+    dialogs.clear();
+    w.showKind("供方信息");
+    check(w, DisabledKind::Supplier, "G1");
+    dialogs.answer(Answer::Yes);
+    w.ImageButton1(1)->click();
+    EXPECT_EQ(dialogs.lastText(), "对不起，选中的供方信息不能删除：\r[G1 甲供方] 仍被入库凭单使用");
+    EXPECT_EQ(inBoth("SELECT COUNT(*) FROM GYS WHERE BH = ?", {"G1"}), std::make_pair(QString("1"), QString("1")));
+    w.list(DisabledKind::Supplier)->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    check(w, DisabledKind::Supplier, "G2");
+    dialogs.answer(Answer::Yes);
+    w.ImageButton1(1)->click();
+    EXPECT_EQ(inBoth("SELECT COUNT(*) FROM GYS WHERE BH = ?", {"G2"}), std::make_pair(QString("0"), QString("0")));
+    EXPECT_EQ(set().scalar("SELECT COUNT(*) FROM GYS_WZ WHERE BH = 'G2'").toInt(), 0);
+    EXPECT_EQ(set().scalar("SELECT COUNT(*) FROM GYS_WZ WHERE BH = 'G1'").toInt(), 1);
+
+    // The material in stock stays too.
+    w.showKind("物资信息");
+    check(w, DisabledKind::Material, "0101");
+    dialogs.answer(Answer::Yes);
+    w.ImageButton1(1)->click();
+    EXPECT_EQ(dialogs.lastText(), "对不起，选中的明细物资不能删除：\r[0101 圆钢] 仍被库存使用");
+    EXPECT_EQ(count(common(), "WZLB"), 1);
+}
+
+TEST_P(DisabledRecordsTest, ADeleteThatFailsOnTheCopyIsReported) {
+    FrmSFWZ w(inst->session, inst->dbs);
+    w.showKind("付款形式");
+    check(w, DisabledKind::PaymentKind, "001");
+    test::refuse(set(), "FKLB", "DELETE");
+    dialogs.answer(Answer::Yes);
+    w.ImageButton1(1)->click();
+    EXPECT_TRUE(dialogs.lastText().startsWith("公共资料已保存")) << dialogs.lastText().toStdString();
+    EXPECT_EQ(count(common(), "FKLB"), 0);
+    EXPECT_EQ(count(set(), "FKLB"), 1);
+    test::allow(set(), "FKLB");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DisabledRecordsTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace place_disabled_records_test
