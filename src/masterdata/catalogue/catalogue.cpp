@@ -1,5 +1,7 @@
 #include "masterdata/catalogue/catalogue.h"
 
+#include "masterdata/codes.h"
+
 #include "common/line_arithmetic.h"
 #include "db/dialect.h"
 #include "masterdata/category_tree.h"
@@ -36,13 +38,6 @@ platform::ListLine itemLine(const db::Statement& s) {
     l.id = s.integer(0);
     l.data.insert(platform::NumberRole, code);
     return l;
-}
-
-bool digitsOnly(const QString& text) {
-    if (text.isEmpty()) return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9') return false;
-    return true;
 }
 
 // A typed pattern whose % and _ stay wildcards: only the escape character
@@ -115,19 +110,13 @@ bool catalogueCodeExists(const db::Connection& common, const QString& code) {
     return common.scalar(QStringLiteral("SELECT COUNT(*) FROM WZLB WHERE WZBM=?"), {code}).toLongLong() != 0;
 }
 
-bool looksNumeric(const QString& text) {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eEdD][+-]?[0-9]+)?\\s*$"));
-    return number.match(text).hasMatch();
-}
-
 QString categoryExistsText() { return QStringLiteral("对不起，该编码已经存在，请重新输入！"); }
 
 std::optional<CatalogueRefusal> checkNewCategory(const db::Connection& common, const QString& code,
                                                  const QString& name, const QString& parentCode,
                                                  const QString& lengthText) {
     const QString trimmedCode = trimBlanks(code);
-    if (!catalogue_rules::digitsOnly(trimmedCode))
+    if (!isDigitCode(trimmedCode))
         return CatalogueRefusal{QStringLiteral("对不起，物资类别编码要求为数字！"), 0};
     if (looksNumeric(name)) return CatalogueRefusal{QStringLiteral("对不起，物资类别名称不可以为数字！"), 1};
     if (trimmedCode.size() != trimBlanks(lengthText).toInt())

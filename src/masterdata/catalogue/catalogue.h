@@ -65,10 +65,6 @@ bool catalogueCodeExists(const db::Connection& common, const QString& code);
 
 // --- Categories.
 
-// Read as a number the way the category checks read a name: blanks around,
-// an optional sign, digits with one point, an optional exponent.
-bool looksNumeric(const QString& text);
-
 struct CatalogueRefusal {
     QString message;
     int box = 0;  // the code box (0) or the name box (1) gets the cursor

@@ -6,22 +6,9 @@
 
 namespace vurn::masterdata {
 
-bool isDigitCode(const QString& typed) {
-    const QString t = common::trimBlanks(typed);
-    if (t.isEmpty()) return false;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
-
 QString paddedPaymentKindCode(const QString& typed) {
     const QString t = common::trimBlanks(typed);
     return t.size() >= 3 ? t : QString(3 - t.size(), u'0') + t;
-}
-
-bool looksNumeric(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?\\s*(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
-    return number.match(text).hasMatch();
 }
 
 void execExpectingRows(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values) {

@@ -6,6 +6,7 @@
 
 #include "db/databases.h"
 #include "db/schema.h"
+#include "masterdata/codes.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,13 +15,8 @@
 
 namespace vurn::masterdata {
 
-// Digits only, after removing ordinary blanks at both ends; not empty.
-bool isDigitCode(const QString& typed);
 // A payment-kind code: the trimmed digits, zero-filled on the left to three.
 QString paddedPaymentKindCode(const QString& typed);
-// The numeric test the unit editors apply to names: blanks around, an
-// optional sign, digits with at most one decimal point.
-bool looksNumeric(const QString& text);
 
 // Thrown inside a master write when an update or delete met no row.
 class NoRowError : public db::DbError {
