@@ -11,6 +11,7 @@
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QTest>
 #include <QToolButton>
 
@@ -374,6 +375,25 @@ TEST_P(SupplierWindowTest, ThePopUpFollowsTheRowsMarksAndItsCommandsWriteBothDat
         EXPECT_EQ(count(*c, "SELECT SF FROM GYS WHERE BH = 'G1'"), 1);
     EXPECT_EQ(w->LVL->smallIcon(lineOf(*w, "G1")), 2);
     EXPECT_EQ(w->LVL->smallIcon(lineOf(*w, "G2")), 1);
+}
+
+TEST_P(SupplierWindowTest, HeadingClicksSortEveryListByOneSharedToggle) {
+    storedSupplier("G1", 0, 0);
+    storedSupplier("G2", 0, 0);
+    auto w = openList();
+    platform::SortToggle::reset();
+    auto clickHeading = [](platform::ListView* l, int column) {
+        QHeaderView* h = l->header();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(h->sectionViewportPosition(column) + 3, h->height() / 2));
+    };
+    clickHeading(w->LVL, 0);  // the first click sorts descending
+    EXPECT_EQ(w->LVL->text(1, 0), QStringLiteral("G2"));
+    clickHeading(w->LVTOP, 0);  // another list flips the shared toggle
+    clickHeading(w->LVL, 0);
+    EXPECT_EQ(w->LVL->text(1, 0), QStringLiteral("G2"));
+    clickHeading(w->LVL, 0);
+    EXPECT_EQ(w->LVL->text(1, 0), QStringLiteral("G1"));
 }
 
 TEST_P(SupplierWindowTest, TheSplitterLaysTheListsOut) {

@@ -336,6 +336,10 @@ void FrmGYS::startingLayout() {
     ps1Left_ = 8310;
     rightLeft_ = 8400;
     rightWidth_ = 495;
+    placeLists();
+}
+
+void FrmGYS::placeLists() {
     placeTwips(LVL, 30, 210, lvlWidth_, 5775);
     placeTwips(PS1, ps1Left_, 210, kBarWidth, 5775);
     placeTwips(LVTOP, rightLeft_, 210, rightWidth_, 2985);
@@ -352,11 +356,7 @@ void FrmGYS::layOutLists() {
     lvlWidth_ = ps1Left_ - kBarWidth + 80;
     rightLeft_ = ps1Left_ + kBarWidth;
     rightWidth_ = kFrameWidth - lvlWidth_ - kBarWidth - 80;
-    placeTwips(LVL, 30, 210, lvlWidth_, 5775);
-    placeTwips(PS1, ps1Left_, 210, kBarWidth, 5775);
-    placeTwips(LVTOP, rightLeft_, 210, rightWidth_, 2985);
-    placeTwips(PH1, rightLeft_, 3180, rightWidth_, 105);
-    placeTwips(LVBOT, rightLeft_, 3270, rightWidth_, 2715);
+    placeLists();
 }
 
 void FrmGYS::splitterPressed(Qt::MouseButton button, int x) {

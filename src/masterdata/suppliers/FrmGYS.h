@@ -107,6 +107,7 @@ private:
     void showEntry(FrmGYSA& w);
     void layOutLists();
     void startingLayout();
+    void placeLists();
     QList<int> selectedInOrder() const;
 
     Session& session_;
