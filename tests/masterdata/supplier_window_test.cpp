@@ -551,6 +551,37 @@ TEST_P(SupplierWindowTest, TheMenuCommandOpensTheManagementWindow) {
     EXPECT_EQ(dialogs.modalShown(), QStringList{QStringLiteral("vurn::masterdata::FrmGYS")});
 }
 
+// The two material grids against their table: headings verbatim, widths,
+// alignments, the columns the save reads, and no row limit.
+TEST(SupplierGrids, LayoutsMatchTheirTable) {
+    const char* const headings[] = {"", "ID", " 物资编码", " 物资名称", " 物资规格", "常用单位",
+                                    "   品牌", "   产地", nullptr, "最少数量 ", " 运输方式", "   备注"};
+    const char* const align = "LLLLLCLLRRLL";  // columns 0 and 1 are left unset
+    const char* const saved[] = {"", "", "WZBM", "", "", "", "", "", "DJ", "SL", "YS", "BEI"};
+    for (const auto kind : {common::GridKind::SupplierSupplied, common::GridKind::SupplierProduced}) {
+        common::EntryGrid g(kind);
+        const common::GridLayout& l = g.layout();
+        ASSERT_EQ(l.cols(), 12);
+        for (int c = 0; c < 12; ++c) {
+            SCOPED_TRACE(c);
+            const QString heading = headings[c] ? u8(headings[c])
+                                    : kind == common::GridKind::SupplierSupplied ? u8("供应价格 ")
+                                                                                 : u8("出厂价格 ");
+            EXPECT_EQ(g.text(0, c), heading);
+            EXPECT_EQ(g.colWidthTwips(c), c < 2 ? 0 : 1000);
+            const Qt::Alignment a = align[c] == 'C' ? Qt::AlignHCenter : align[c] == 'R' ? Qt::AlignRight : Qt::AlignLeft;
+            EXPECT_EQ(g.colAlignment(c) & Qt::AlignHorizontal_Mask, a);
+            EXPECT_EQ(l.columns[size_t(c)].lineColumn, u8(saved[c]));
+        }
+        EXPECT_EQ(l.editorColumns, (std::vector<int>{2, 3, 8, 9, 10, 11}));
+        EXPECT_EQ(l.pickerColumns, std::vector<int>{3});
+        EXPECT_EQ(l.rowLimit, 0);
+        EXPECT_EQ(g.rows(), 2);
+        g.layOut(1);
+        EXPECT_EQ(g.rows(), 1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SupplierWindowTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
