@@ -186,8 +186,10 @@ void FrmGYS::add() {
 }
 
 void FrmGYS::editSelected() {
-    for (int line : selectedInOrder()) {
-        const QString code = LVL->text(line, 0);
+    // The codes are taken first: a save refills the list under the loop.
+    QStringList codes;
+    for (int line : selectedInOrder()) codes << LVL->text(line, 0);
+    for (const QString& code : codes) {
         std::optional<LoadedSupplier> s;
         try {
             s = loadSupplier(dbs_, code);
