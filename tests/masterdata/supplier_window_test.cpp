@@ -245,6 +245,33 @@ TEST_P(SupplierWindowTest, AFailedEditLeavesTheSupplierAndShowsAMessage) {
     EXPECT_EQ(materials(QStringLiteral("G001")), rows);
 }
 
+// With several rows selected the entry window opens for each in list order,
+// also when a save has refilled the list in between.
+TEST_P(SupplierWindowTest, EditingSeveralSelectedSuppliersOneAfterTheOther) {
+    saveSupplier(inst->dbs, sampleEntry(QStringLiteral("G1")), false);
+    saveSupplier(inst->dbs, sampleEntry(QStringLiteral("G3")), false);
+    storedSupplier("G2", 0, 0);
+    auto w = openList();
+    w->LVL->clearSelection();
+    w->LVL->selectLine(lineOf(*w, "G1"));
+    w->LVL->selectLine(lineOf(*w, "G3"));
+    QStringList edited;
+    onEntry([this, &edited](FrmGYSA& e) {
+        edited << e.TB1(0)->text();
+        e.TB1(1)->setText(u8("第一家"));
+        dialogs.answer(Answer::Yes);
+        click(e.ImageButton1(2));
+    });
+    onEntry([&edited](FrmGYSA& e) {
+        edited << e.TB1(0)->text();
+        click(e.ImageButton1(0));  // quit: nothing written
+    });
+    QTest::keyClick(w->LVL, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(edited, (QStringList{QStringLiteral("G1"), QStringLiteral("G3")}));
+    EXPECT_EQ(count(inst->dbs.AccountSetDatabase, "SELECT COUNT(*) FROM GYS WHERE MC = '第一家' AND BH = 'G1'"), 1);
+    EXPECT_EQ(count(inst->dbs.CommonDatabase, "SELECT COUNT(*) FROM GYS WHERE MC = '第一家'"), 1);
+}
+
 TEST_P(SupplierWindowTest, ASupplierWhoseMaterialLeftTheCatalogueLoadsWithAllItsRows) {
     saveSupplier(inst->dbs, sampleEntry(), false);
     inst->dbs.AccountSetDatabase.exec(QStringLiteral("DELETE FROM WZLB WHERE WZBM = ?"), {QStringLiteral("0101")});
