@@ -1,7 +1,7 @@
 #pragma once
-// An installation with account set 1 entered, a small catalogue in both
-// databases, and readers of what the supplier tables hold, for the supplier
-// tests on both engines.
+// Account set 1 entered, with a small catalogue in both databases, and
+// readers of what the supplier tables hold, for the supplier tests on both
+// engines.
 
 #include "db/schema.h"
 #include "masterdata/suppliers/supplier_store.h"
@@ -13,14 +13,10 @@
 
 namespace vurn::test {
 
-class SupplierTest : public InstallationTest {
+class SupplierTest : public AccountSetTest {
 protected:
     void SetUp() override {
-        InstallationTest::SetUp();
-        db::Connection set = inst->newAccountSetDatabase(QStringLiteral("1"));
-        db::createAccountSetSchema(set);
-        set.close();
-        inst->enter(QStringLiteral("1"));
+        AccountSetTest::SetUp();
         // Six active items, a category, a disabled item.
         const char* const items[][5] = {{"0101", "水泥", "P.O42.5", "吨", "海螺"}, {"0102", "黄沙", "中砂", "方", "本地"},
                                         {"0103", "石子", "5-25", "方", "本地"},     {"0104", "砖", "标准", "块", "红星"},
