@@ -167,6 +167,11 @@ bool EntryGrid::handleArrow(int key) {
     const auto& order = layout_->editorColumns;
     const auto at = std::find(order.begin(), order.end(), col);
     const int limit = layout_->rowLimit;
+    if (!layout_->arrowsWalkCells) {
+        const LineSide* side = key == Qt::Key_Right ? layout_->sideWithCode(col) : nullptr;
+        if (side) lookUpCode(*side);
+        return side != nullptr;
+    }
     switch (key) {
     case Qt::Key_Left:
         if (at != order.end() && at != order.begin()) setCurrent(row, *(at - 1));
@@ -199,8 +204,10 @@ void EntryGrid::lookUpCode(const LineSide& side) {
         return;
     }
     if (!m) {
-        platform::information(this, QStringLiteral("对不起，物资编码为 [") + code +
-                                        QStringLiteral("] 的物资不存在，请重新输入！"));
+        platform::information(this, !layout_->unknownCodeText.isEmpty()
+                                        ? layout_->unknownCodeText
+                                        : QStringLiteral("对不起，物资编码为 [") + code +
+                                              QStringLiteral("] 的物资不存在，请重新输入！"));
         editor_->clear();
         return;
     }

@@ -141,6 +141,33 @@ GridLayout planLayout(GridKind kind, const char* procedure) {
     return l;
 }
 
+// The supplier editor's grids: the catalogue fields of a material beside the
+// supplier's own price, minimum quantity, transport and remark. Any text goes
+// into any cell (the save reads the leading number), and there is no row limit.
+GridLayout supplierLayout(GridKind kind, const char* procedure, const QString& priceHeading) {
+    GridLayout l = base(kind, QString::fromLatin1(procedure), {hidden(), {QStringLiteral("ID"), 0, A::NotSet, {}}});
+    append(l.columns, {
+                          {QStringLiteral(" 物资编码"), 1000, A::Left, QStringLiteral("WZBM")},
+                          {QStringLiteral(" 物资名称"), 1000, A::Left, {}},
+                          {QStringLiteral(" 物资规格"), 1000, A::Left, {}},
+                          {QStringLiteral("常用单位"), 1000, A::Centre, {}},
+                          {QStringLiteral("   品牌"), 1000, A::Left, {}},
+                          {QStringLiteral("   产地"), 1000, A::Left, {}},
+                          {priceHeading, 1000, A::Right, QStringLiteral("DJ")},
+                          {QStringLiteral("最少数量 "), 1000, A::Right, QStringLiteral("SL")},
+                          {QStringLiteral(" 运输方式"), 1000, A::Left, QStringLiteral("YS")},
+                          {QStringLiteral("   备注"), 1000, A::Left, QStringLiteral("BEI")},
+                      });
+    l.editorColumns = {2, 3, 8, 9, 10, 11};
+    l.pickerColumns = {3};
+    l.filtersCharacters = false;
+    l.sides = {LineSide{2, 3, -1, -1, -1, true, true}};
+    l.rowLimit = 0;
+    l.arrowsWalkCells = false;
+    l.unknownCodeText = QStringLiteral("对不起，您输入的物资编码不存在或它已经被停用！");
+    return l;
+}
+
 std::vector<GridLayout> makeLayouts() {
     std::vector<GridLayout> v;
     v.push_back(voucherLayout(GridKind::StockIn, "InitStockInGrid", QStringLiteral("入库")));
@@ -155,6 +182,8 @@ std::vector<GridLayout> makeLayouts() {
     v.push_back(openingBalanceLayout());
     v.push_back(planLayout(GridKind::MonthPlan, "InitMonthPlanGrid"));
     v.push_back(planLayout(GridKind::ProjectPlan, "InitProjectPlanGrid"));
+    v.push_back(supplierLayout(GridKind::SupplierSupplied, "GYMFGREF2", QStringLiteral("供应价格 ")));
+    v.push_back(supplierLayout(GridKind::SupplierProduced, "SCMFGREF2", QStringLiteral("出厂价格 ")));
     return v;
 }
 

@@ -30,8 +30,12 @@ enum class GridKind {
     OpeningBalance,  // InitOpeningBalanceGrid
     MonthPlan,       // InitMonthPlanGrid
     ProjectPlan,     // InitProjectPlanGrid
+    // The supplier editor's two material grids (not voucher lines).
+    SupplierSupplied,  // FrmGYSA.MFGGY
+    SupplierProduced,  // FrmGYSA.MFGSC
 };
 
+// The grids of the voucher and plan entry windows.
 inline constexpr GridKind kAllGridKinds[] = {
     GridKind::StockIn,    GridKind::Arrival,   GridKind::PurchaseReturn, GridKind::StockOut,
     GridKind::ReturnToStock, GridKind::Transfer, GridKind::Scrap,        GridKind::SpecAdjust,
@@ -78,6 +82,13 @@ struct GridLayout {
     // picker grow the grid to, and that the Up and Down arrows keep within;
     // 0: no limit.
     int rowLimit = 7;
+
+    // False: the arrow keys stay with the editor's caret, but for Right in a
+    // code column, which looks the code up.
+    bool arrowsWalkCells = true;
+    // The message for a code the look-up does not find; empty: the grids'
+    // usual text naming the code.
+    QString unknownCodeText;
 
     int cols() const { return int(columns.size()); }
     bool isEditorColumn(int col) const;

@@ -1,0 +1,236 @@
+#include "masterdata/suppliers/supplier_store.h"
+
+#include "common/line_arithmetic.h"
+#include "common/list_queries.h"
+#include "db/column_width.h"
+#include "db/dialect.h"
+#include "masterdata/master_write.h"
+
+namespace vurn::masterdata {
+namespace {
+
+using common::trimBlanks;
+
+bool blank(const QString& text) { return trimBlanks(text).isEmpty(); }
+
+// The number at the start of a text, blanks anywhere skipped; a blank text
+// or one that does not begin with a number is 0. Nothing beyond the money range.
+std::optional<Money> numberOf(const QString& text) {
+    QString digits = text;
+    digits.remove(u' ');
+    return common::leadingNumber(digits);
+}
+
+// The stored region: none while the box shows its prompt.
+QString storedRegion(const SupplierEntry& e) { return e.region == regionPrompt() ? QString() : e.region; }
+
+struct TextField {
+    const char* column;
+    const char* label;
+    QString SupplierEntry::*value;
+};
+
+const TextField kTextFields[] = {
+    {"BH", "编号", &SupplierEntry::code},          {"MC", "名称", &SupplierEntry::name},
+    {"JC", "简称", &SupplierEntry::shortName},     {"DZ", "地址", &SupplierEntry::address},
+    {"YB", "邮编", &SupplierEntry::postcode},      {"DH", "电话", &SupplierEntry::phone},
+    {"LXR", "联系人", &SupplierEntry::contact},    {"UIL", "单位网址", &SupplierEntry::web},
+    {"EMAIL", "邮件地址", &SupplierEntry::email},  {"MO", "移动电话", &SupplierEntry::mobile},
+    {"BEI", "备注说明", &SupplierEntry::remark},
+};
+
+QString tooLongText(const QString& what, int width) {
+    return QStringLiteral("对不起，") + what + QStringLiteral("的内容超过了 ") + QString::number(width) +
+           QStringLiteral(" 个字符，请修改后再保存！");
+}
+
+QString outOfRangeText(const QString& what) {
+    return QStringLiteral("对不起，") + what + QStringLiteral("的数值超出了允许的范围，请修改后再保存！");
+}
+
+// The first over-long text of a text column, or empty.
+QString lengthProblem(db::DatabaseKind kind, const char* table, const char* column, const QString& what,
+                      const QString& text) {
+    const int width = db::textColumnWidth(kind, QLatin1String(table), QLatin1String(column));
+    return width > 0 && text.size() > width ? tooLongText(what, width) : QString();
+}
+
+QString linesProblem(const std::vector<SupplierMaterialLine>& lines, const QString& grid) {
+    const auto set = db::DatabaseKind::AccountSet;
+    int r = 0;
+    for (const SupplierMaterialLine& l : lines) {
+        ++r;
+        if (blank(l.code)) continue;  // not stored
+        const QString where = QStringLiteral("[") + grid + QStringLiteral("] 第 ") + QString::number(r) +
+                              QStringLiteral(" 行的");
+        for (const QString& p : {lengthProblem(set, "GYS_WZ", "WZBM", where + QStringLiteral("物资编码"), l.code),
+                                 lengthProblem(set, "GYS_WZ", "YS", where + QStringLiteral("运输方式"), l.transport),
+                                 lengthProblem(set, "GYS_WZ", "BEI", where + QStringLiteral("备注"), l.remark)})
+            if (!p.isEmpty()) return p;
+        if (!numberOf(l.price)) return outOfRangeText(where + QStringLiteral("价格"));
+        if (!numberOf(l.quantity)) return outOfRangeText(where + QStringLiteral("最少数量"));
+    }
+    return {};
+}
+
+const QString kSupplierInsert = QStringLiteral(
+    "INSERT INTO GYS(BH,MC,JC,DQ,ZJ,DZ,YB,DH,LXR,UIL,EMAIL,MO,HG,ZD,XYDJ,BEI,SF) "
+    "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0)");
+
+std::vector<db::Value> supplierValues(const SupplierEntry& e) {
+    const Money capital = numberOf(e.capital).value_or(Money());
+    const qint64 credit = numberOf(e.creditLevel).value_or(Money()).raw() / Money::kScale;
+    return {e.code,    e.name,    e.shortName,  storedRegion(e),         capital,
+            e.address, e.postcode, e.phone,     e.contact,               e.web,
+            e.email,   e.mobile,   db::Flag{e.qualified}, db::Flag{e.important}, credit,
+            e.remark};
+}
+
+// Only the lines that name a material are stored.
+void insertLines(const db::Connection& set, const QString& code, const std::vector<SupplierMaterialLine>& lines,
+                 int kind) {
+    db::Statement insert(set, QStringLiteral("INSERT INTO GYS_WZ(BH,WZBM,DJ,SL,FK,YS,BEI,GS) VALUES(?,?,?,?,'',?,?,?)"));
+    for (const SupplierMaterialLine& l : lines) {
+        if (blank(l.code)) continue;
+        insert.exec({code, l.code, numberOf(l.price).value_or(Money()), numberOf(l.quantity).value_or(Money()),
+                     l.transport, l.remark, kind});
+    }
+}
+
+QString kindCondition(bool produced) {
+    return produced ? QStringLiteral("GS <> 0") : QStringLiteral("(GS = 0 OR GS IS NULL)");
+}
+
+}  // namespace
+
+QString regionPrompt() { return QStringLiteral("请选择/录入"); }
+
+QString supplierExistsText() { return QStringLiteral("对不起，该供应商编号已经存在，请重新输入！"); }
+
+QStringList supplierRegions(const db::Connection& common) {
+    QStringList out;
+    db::Statement s(common, QStringLiteral("SELECT DQ FROM GYS GROUP BY DQ"));
+    s.exec();
+    while (s.next()) out << s.text(0);
+    return out;
+}
+
+QString checkSupplier(const db::Connection& common, const SupplierEntry& e, bool editing) {
+    if (!editing && blank(e.code)) return QStringLiteral("对不起，供应商编号不得为空，请输入！");
+    if (blank(e.name)) return QStringLiteral("对不起，供应商名称不得为空，请输入！");
+    const auto gys = db::DatabaseKind::Common;
+    for (const TextField& f : kTextFields) {
+        const QString p = lengthProblem(gys, "GYS", f.column, QString::fromUtf8(f.label), e.*f.value);
+        if (!p.isEmpty()) return p;
+    }
+    if (const QString p = lengthProblem(gys, "GYS", "DQ", QStringLiteral("所在地区"), storedRegion(e)); !p.isEmpty())
+        return p;
+    if (!numberOf(e.capital)) return outOfRangeText(QStringLiteral("注册资金"));
+    if (const QString p = linesProblem(e.supplied, QStringLiteral("物资供应")); !p.isEmpty()) return p;
+    if (const QString p = linesProblem(e.produced, QStringLiteral("物资生产")); !p.isEmpty()) return p;
+    if (!editing && common.scalar(QStringLiteral("SELECT COUNT(*) FROM GYS WHERE BH = ?"), {e.code}).toLongLong() != 0)
+        return supplierExistsText();
+    return {};
+}
+
+QString supplierSaveQuestion(const SupplierEntry& e) {
+    return QStringLiteral("您确认要将编号为 [") + e.code + QStringLiteral("]，名称为 [") + e.name +
+           QStringLiteral("] 的供应商信息进行保存吗？");
+}
+
+void saveSupplier(db::Databases& dbs, const SupplierEntry& e, bool editing) {
+    const std::vector<db::Value> values = supplierValues(e);
+    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind kind) {
+        if (editing) c.exec(QStringLiteral("DELETE FROM GYS WHERE BH = ?"), {e.code});
+        c.exec(kSupplierInsert, values);
+        if (kind != db::DatabaseKind::AccountSet) return;
+        c.exec(QStringLiteral("DELETE FROM GYS_WZ WHERE BH = ?"), {e.code});
+        insertLines(c, e.code, e.supplied, 0);
+        insertLines(c, e.code, e.produced, 1);
+    });
+}
+
+std::vector<QStringList> supplierMaterialLines(const db::Connection& accountSet, const QString& code, bool produced) {
+    const common::BoundQuery q = common::supplierOffersQuery(code, produced);
+    db::Statement s(accountSet, q.sql);
+    s.exec(q.values);
+    std::vector<QStringList> lines;
+    while (s.next()) {
+        lines.push_back({QString(), QString(), s.text("WZBM"), s.text("WZMC"), s.text("WZGG"), s.text("DW"),
+                         s.text("PP"), s.text("CD"), formatPrice(s.money("DJ")), formatQuantity(s.money("SL")),
+                         s.text("YS"), s.text("BEI")});
+    }
+    return lines;
+}
+
+std::optional<LoadedSupplier> loadSupplier(const db::Databases& dbs, const QString& code) {
+    db::Statement s(dbs.CommonDatabase, QStringLiteral("SELECT * FROM GYS WHERE BH = ? ORDER BY BH ASC, ID ASC"));
+    s.exec({code});
+    if (!s.next()) return std::nullopt;
+    LoadedSupplier l;
+    SupplierEntry& e = l.entry;
+    e.code = code;
+    for (const TextField& f : kTextFields)
+        if (f.value != &SupplierEntry::code) e.*f.value = trimBlanks(s.text(QLatin1String(f.column)));
+    e.region = trimBlanks(s.text("DQ"));
+    e.capital = formatAmount(s.money("ZJ"));
+    e.creditLevel = QString::number(s.integer("XYDJ"));
+    e.qualified = s.flag("HG");
+    e.important = s.flag("ZD");
+    l.suppliedLines = supplierMaterialLines(dbs.AccountSetDatabase, code, false);
+    l.producedLines = supplierMaterialLines(dbs.AccountSetDatabase, code, true);
+    return l;
+}
+
+void clearSupplierMaterials(const db::Connection& accountSet, const QString& code, bool produced) {
+    accountSet.exec(QStringLiteral("DELETE FROM GYS_WZ WHERE BH = ? AND ") + kindCondition(produced), {code});
+}
+
+void setSupplierMark(db::Databases& dbs, const QString& code, SupplierMark mark, bool on) {
+    // The column comes from this fixed list, never from text.
+    const QString sql = mark == SupplierMark::Qualified   ? QStringLiteral("UPDATE GYS SET HG = ? WHERE BH = ?")
+                        : mark == SupplierMark::Important ? QStringLiteral("UPDATE GYS SET ZD = ? WHERE BH = ?")
+                                                          : QStringLiteral("UPDATE GYS SET SF = ? WHERE BH = ?");
+    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind) { c.exec(sql, {db::Flag{on}, code}); });
+}
+
+QString supplierAddress(const db::Connection& common, qint64 id, bool web) {
+    const QVariant v = common.scalar(web ? QStringLiteral("SELECT UIL FROM GYS WHERE ID = ?")
+                                         : QStringLiteral("SELECT EMAIL FROM GYS WHERE ID = ?"),
+                                     {id});
+    return v.isNull() ? QString() : v.toString();
+}
+
+std::optional<common::CatalogueMaterial> lookUpActiveMaterial(const db::Connection& common, const QString& code) {
+    db::Statement s(common, QStringLiteral("SELECT WZMC, WZGG, DW, PP, CD FROM WZLB "
+                                           "WHERE WZBM = ? AND MJ <> 0 AND SF = 0 ORDER BY WZBM ASC, ID ASC"));
+    s.exec({code});
+    if (!s.next()) return std::nullopt;
+    return common::CatalogueMaterial{code,
+                                     trimBlanks(s.text(0)),
+                                     trimBlanks(s.text(1)),
+                                     trimBlanks(s.text(2)),
+                                     trimBlanks(s.text(3)),
+                                     trimBlanks(s.text(4))};
+}
+
+common::BoundQuery supplierSearchQuery(db::Engine engine, const SupplierSearch& s) {
+    const std::pair<const char*, const QString*> boxes[] = {
+        {"BH", &s.code},    {"MC", &s.name},   {"JC", &s.shortName}, {"LXR", &s.contact},
+        {"DH", &s.phone},   {"MO", &s.mobile}, {"DQ", &s.region},
+    };
+    common::BoundQuery q{QStringLiteral("SELECT * FROM GYS"), {}};
+    QStringList conditions;
+    for (const auto& [column, text] : boxes) {
+        if (blank(*text)) continue;
+        conditions << db::dialect::likeClause(engine, QLatin1String(column));
+        q.values.emplace_back(db::dialect::containsPattern(*text));
+    }
+    if (!conditions.isEmpty()) q.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    q.sql += QStringLiteral(" ORDER BY BH ASC, ID ASC");
+    return q;
+}
+
+common::BoundQuery allSuppliersQuery() { return {QStringLiteral("SELECT * FROM GYS ORDER BY BH ASC, ID ASC"), {}}; }
+
+}  // namespace vurn::masterdata

@@ -1,0 +1,113 @@
+#pragma once
+// The suppliers and the materials each one supplies and produces: reading a
+// supplier for the editor, checking and saving it to both databases, the
+// mark commands of the list, the region list and the search statement. No
+// widgets: the windows gather their controls into a SupplierEntry and show
+// what comes back.
+//
+// The supplier row (GYS) is a master record: the common database is written
+// first, then the account set's copy. The supplier's material rows (GYS_WZ)
+// live in the account set only and are written in the copy's transaction.
+
+#include "common/entry_grid.h"
+#include "common/list_fill.h"
+#include "db/databases.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vurn::masterdata {
+
+// One row of a material grid, the cells the save reads, as the grid holds them.
+struct SupplierMaterialLine {
+    QString code;       // column 2
+    QString price;      // column 8
+    QString quantity;   // column 9
+    QString transport;  // column 10
+    QString remark;     // column 11
+};
+
+// The entry window's fields as typed.
+struct SupplierEntry {
+    QString code, name, shortName, region, capital, address, postcode, phone, contact, web, email, mobile, remark;
+    QString creditLevel = QStringLiteral("1");
+    bool qualified = false;
+    bool important = false;
+    std::vector<SupplierMaterialLine> supplied, produced;
+};
+
+// The first item of the region box; choosing it stores no region.
+QString regionPrompt();  // "请选择/录入"
+
+// The distinct regions of the common database's suppliers, in the order the
+// database gives them (an empty one for suppliers without a region).
+QStringList supplierRegions(const db::Connection& common);
+
+// Checks an entry before anything is written, in the order the user meets
+// the messages: the code (adding only), the name, texts longer than their
+// columns, figures beyond the money range, and (adding only) a code the
+// common database already holds. Empty when the entry may be saved.
+// Throws db::DbError when the existence query fails.
+QString checkSupplier(const db::Connection& common, const SupplierEntry& e, bool editing);
+
+// "您确认要将编号为 [..]，名称为 [..] 的供应商信息进行保存吗？"
+QString supplierSaveQuestion(const SupplierEntry& e);
+
+// "对不起，该供应商编号已经存在，请重新输入！"
+QString supplierExistsText();
+
+// Saves a checked entry. Adding inserts the supplier; editing deletes and
+// re-inserts it (the code stays, disabled suppliers become active again),
+// each database in one transaction, so a failure leaves that database's
+// supplier as it was. The account set's material rows of the supplier are
+// replaced by the entry's lines that carry a material code. Throws
+// db::DbError when nothing was written, CopyWriteError when only the common
+// database holds the change.
+void saveSupplier(db::Databases& dbs, const SupplierEntry& e, bool editing);
+
+// A stored supplier for the editor: the fields trimmed, the capital as
+// "0.00", and its material rows as grid lines (12 cells, values as stored,
+// price "0.000", minimum quantity "0.0000"), ordered by material code. A row
+// whose material left the catalogue keeps its place with empty catalogue
+// fields. Nothing when the common database has no supplier of that code.
+struct LoadedSupplier {
+    SupplierEntry entry;
+    std::vector<QStringList> suppliedLines, producedLines;
+};
+std::optional<LoadedSupplier> loadSupplier(const db::Databases& dbs, const QString& code);
+
+// The account set's material rows of a supplier as grid lines.
+std::vector<QStringList> supplierMaterialLines(const db::Connection& accountSet, const QString& code, bool produced);
+
+// "全部清除": deletes the supplier's stored rows of one kind at once.
+void clearSupplierMaterials(const db::Connection& accountSet, const QString& code, bool produced);
+
+// The marks the list's commands set and clear, on both databases, by code.
+enum class SupplierMark { Qualified, Important, Disabled };
+void setSupplierMark(db::Databases& dbs, const QString& code, SupplierMark mark, bool on);
+
+// The stored web (UIL) or mail (EMAIL) address of the supplier row of that
+// ID in the common database, as stored; empty when none.
+QString supplierAddress(const db::Connection& common, qint64 id, bool web);
+
+// The material a typed code names in the common catalogue when it is an
+// active item (not a category, not disabled); fields trimmed.
+std::optional<common::CatalogueMaterial> lookUpActiveMaterial(const db::Connection& common, const QString& code);
+
+// The search dialog's seven boxes, in its order.
+struct SupplierSearch {
+    QString code, name, shortName, contact, phone, mobile, region;
+};
+// Suppliers whose columns contain each box's text as typed (the pattern
+// characters match themselves); a box that is empty after trimming adds no
+// condition. Ordered by code; disabled suppliers too.
+common::BoundQuery supplierSearchQuery(db::Engine engine, const SupplierSearch& s);
+
+// Every supplier by code: the list's statement at load, refresh and after a
+// change.
+common::BoundQuery allSuppliersQuery();
+
+}  // namespace vurn::masterdata
