@@ -3,7 +3,7 @@
 #include "platform/geometry.h"
 #include "platform/image_list.h"
 
-#include <QEvent>
+#include <QMouseEvent>
 
 namespace vurn::masterdata {
 
@@ -22,6 +22,8 @@ PartnerPicker::PartnerPicker(Session& session, db::Databases& databases, Partner
 
 bool PartnerPicker::eventFilter(QObject* watched, QEvent* event) {
     if (watched == LV1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // The row under the pointer is the one chosen, as its first click selected it.
+        if (const int line = LV1->lineAt(static_cast<QMouseEvent*>(event)->position().toPoint())) LV1->selectLine(line);
         choose();
         return true;
     }
