@@ -51,14 +51,10 @@ Row sparseRow() {
 }
 
 // The shared test installation with account set 1 entered, its period May 2003.
-class ListFillTest : public test::InstallationTest {
+class ListFillTest : public test::AccountSetTest {
 protected:
     void SetUp() override {
-        test::InstallationTest::SetUp();
-        db::Connection set = inst->newAccountSetDatabase(QStringLiteral("1"));
-        db::createAccountSetSchema(set);
-        set.close();
-        inst->enter(QStringLiteral("1"));
+        test::AccountSetTest::SetUp();
         inst->session.CurYear = "2003";
         inst->session.CurMonth = "5";
 

@@ -12,15 +12,8 @@ using namespace vurn;
 
 namespace category_tree_test {
 
-class CategoryTreeTest : public test::InstallationTest {
+class CategoryTreeTest : public test::AccountSetTest {
 protected:
-    void SetUp() override {
-        test::InstallationTest::SetUp();
-        db::Connection set = inst->newAccountSetDatabase(QStringLiteral("1"));
-        db::createAccountSetSchema(set);
-        set.close();
-        inst->enter(QStringLiteral("1"));
-    }
     void category(const char* code, const char* bh, const char* name, const char* parent, int level, int disabled = 0) {
         test::insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, "WZLB",
                         {{"WZBM", code}, {"FLM", code}, {"BH", bh}, {"WZMC", name}, {"SJL", parent}, {"JB", level},

@@ -11,15 +11,8 @@ using namespace vurn;
 
 namespace master_write_test {
 
-class MasterWriteTest : public test::InstallationTest {
+class MasterWriteTest : public test::AccountSetTest {
 protected:
-    void SetUp() override {
-        test::InstallationTest::SetUp();
-        db::Connection set = inst->newAccountSetDatabase(QStringLiteral("1"));
-        db::createAccountSetSchema(set);
-        set.close();
-        inst->enter(QStringLiteral("1"));
-    }
     // Two rows per write, so a half-done write would show.
     void addTwoWarehouses() {
         masterdata::writeMaster(inst->dbs, [](const db::Connection& c, db::DatabaseKind) {

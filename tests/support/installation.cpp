@@ -156,4 +156,12 @@ qint64 insertRow(const db::Connection& c, db::DatabaseKind kind, const QString& 
     return c.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(table)).toLongLong();
 }
 
+void AccountSetTest::SetUp() {
+    InstallationTest::SetUp();
+    db::Connection set = inst->newAccountSetDatabase(QStringLiteral("1"));
+    db::createAccountSetSchema(set);
+    set.close();
+    inst->enter(QStringLiteral("1"));
+}
+
 }  // namespace vurn::test

@@ -105,6 +105,13 @@ protected:
     std::unique_ptr<Installation> inst;
 };
 
+// The same with account set 1's database made (its tables, no rows) and
+// entered, as after a login.
+class AccountSetTest : public InstallationTest {
+protected:
+    void SetUp() override;
+};
+
 // Nobody but the file's owner may read or write it.
 bool privateToOwner(const QString& path);
 
