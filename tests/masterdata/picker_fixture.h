@@ -2,23 +2,14 @@
 // An installation with account set 1 entered, and rows of the catalogue,
 // the partners and the stock book for the picker tests.
 
-#include "db/schema.h"
 #include "support/installation.h"
 
 namespace picker_fixture {
 
 using namespace vurn;
 
-class PickerTest : public test::InstallationTest {
+class PickerTest : public test::AccountSetTest {
 protected:
-    void SetUp() override {
-        test::InstallationTest::SetUp();
-        db::Connection set = inst->newAccountSetDatabase(QStringLiteral("1"));
-        db::createAccountSetSchema(set);
-        set.close();
-        inst->enter(QStringLiteral("1"));
-    }
-
     const db::Connection& common() { return inst->dbs.CommonDatabase; }
     const db::Connection& set() { return inst->dbs.AccountSetDatabase; }
 

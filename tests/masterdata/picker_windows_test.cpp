@@ -92,9 +92,23 @@ TEST_P(PickerWindowsTest, MaterialPickerListsSearchesAndPlacesTheMarkedRows) {
         clickNode(w->TV1, "root");
         EXPECT_EQ(lineCodes(w->LV1), QStringList({"0100101", "0100102", "0102", "0201"}));
 
+        // The user ticks a line's box (what a click on it does to the model).
+        const QModelIndex first = w->LV1->model()->index(0, 0);
+        EXPECT_TRUE(w->LV1->model()->flags(first) & Qt::ItemIsUserCheckable);
+        EXPECT_TRUE(w->LV1->model()->setData(first, Qt::Checked, Qt::CheckStateRole));
+        EXPECT_TRUE(w->LV1->isLineChecked(1));
+
         // A search by brand; the box is emptied; marks go with a refill.
-        w->LV1->setLineChecked(1, true);
-        searchFor(w, u("鞍钢"));
+        // Ctrl+K reaches the box; Ctrl with another modifier does nothing.
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        w->LV1->setFocus();
+        QTest::keyClick(w->LV1, Qt::Key_K, Qt::ControlModifier);
+        EXPECT_TRUE(w->TB1->hasFocus());
+        w->TB1->setText(u("鞍钢"));
+        QTest::keyClick(w->TB1, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(w->LV1->lineCount(), 4);
+        QTest::keyClick(w->TB1, Qt::Key_F, Qt::ControlModifier);
         EXPECT_EQ(lineCodes(w->LV1), QStringList({"0100102"}));
         EXPECT_FALSE(w->LV1->isLineChecked(1));
         EXPECT_EQ(w->TB1->text(), QString());

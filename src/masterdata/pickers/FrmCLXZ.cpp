@@ -1,12 +1,12 @@
 #include "masterdata/pickers/FrmCLXZ.h"
 
 #include "masterdata/category_tree.h"
+#include "masterdata/pickers/picker_tree.h"
 #include "masterdata/pickers/material_placement.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "platform/image_list.h"
 
-#include <QApplication>
 
 namespace vurn::masterdata {
 
@@ -36,15 +36,7 @@ FrmCLXZ::FrmCLXZ(Session& session, db::Databases& databases, MaterialRequest req
     LV1->addColumn(QStringLiteral("ID"), 0);
     connect(TV1, &platform::TreeView::nodeClicked, this, &FrmCLXZ::listCategory);
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        fillCategoryTree(*TV1, dbs_);
-    } catch (const db::DbError& e) {
-        QApplication::restoreOverrideCursor();
-        platform::plain(this, e.userText());
-        return;
-    }
-    QApplication::restoreOverrideCursor();
+    loadPickerTree(this, *TV1, dbs_);
 }
 
 void FrmCLXZ::listCategory(const QString& key) {

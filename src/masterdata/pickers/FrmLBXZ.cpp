@@ -1,11 +1,11 @@
 #include "masterdata/pickers/FrmLBXZ.h"
 
 #include "masterdata/category_tree.h"
+#include "masterdata/pickers/picker_tree.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "platform/image_list.h"
 
-#include <QApplication>
 
 namespace vurn::masterdata {
 
@@ -41,15 +41,7 @@ FrmLBXZ::FrmLBXZ(Session& session, db::Databases& databases, CategoryRequest, QW
     });
 
     applySkin(session.SkinFile);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        fillCategoryTree(*TV1, databases);
-    } catch (const db::DbError& e) {
-        QApplication::restoreOverrideCursor();
-        platform::plain(this, e.userText());
-        return;
-    }
-    QApplication::restoreOverrideCursor();
+    loadPickerTree(this, *TV1, databases);
 }
 
 void FrmLBXZ::choose() {

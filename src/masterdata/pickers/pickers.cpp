@@ -27,7 +27,7 @@ bool pickIntoGrid(QWidget* parent, Session& s, db::Databases& dbs, MaterialReque
         platform::information(parent, e.userText());
         return false;
     } catch (const MoneyOverflow&) {
-        platform::information(parent, QString::fromUtf8(MoneyOverflow().what()));
+        platform::information(parent, QStringLiteral("对不起，库存数据超出范围！"));
         return false;
     }
     if (placed > 0) grid.placementDone();
