@@ -5,6 +5,7 @@
 
 #include "base/money.h"
 #include "base/session.h"
+#include "common/entry_grid.h"  // the entry grids are the usual material target
 #include "common/material_target.h"
 #include "db/databases.h"
 #include "masterdata/pickers/partner_balances.h"
@@ -99,7 +100,8 @@ enum class UnitRequest {
     Instalment,           // "分期收款"
 };
 
-// Shows the supplier or unit picker; nothing when the user quit.
+// Shows the supplier or unit picker; nothing when the user quit or chose
+// with no row selected.
 std::optional<PickedPartner> pickSupplier(QWidget* parent, Session& s, db::Databases& dbs, SupplierRequest request);
 std::optional<PickedPartner> pickUnit(QWidget* parent, Session& s, db::Databases& dbs, UnitRequest request);
 
@@ -125,7 +127,7 @@ enum class CategoryRequest {
     MaterialPrint,      // "物资打印"
 };
 
-// Shows the category picker; nothing when the user quit.
+// Shows the category picker; nothing when the user quit or chose the root.
 std::optional<PickedCategory> pickCategory(QWidget* parent, Session& s, db::Databases& dbs, CategoryRequest request);
 
 }  // namespace vurn::masterdata
