@@ -307,6 +307,19 @@ TEST_P(PartnerPickerWindowsTest, AFailingBalanceLeavesTheOpenersBoxesUntouched) 
     EXPECT_EQ(owed.text(), "88.00");
 }
 
+TEST_P(PartnerPickerWindowsTest, AListThatCannotBeReadSaysSo) {
+    common().exec(QStringLiteral("DROP TABLE GYS"));
+    dialogs.onModal([](QDialog* d) {
+        auto* w = static_cast<PartnerPicker*>(d);
+        EXPECT_EQ(w->LV1->lineCount(), 0);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(pickSupplier(nullptr, inst->session, inst->dbs, SupplierRequest::StockIn));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages().front().icon, platform::Icon::None);
+    EXPECT_FALSE(dialogs.lastText().isEmpty());
+}
+
 TEST_P(PartnerPickerWindowsTest, UnitPickerListsTheTopLevelOnlyWhereItsModeAsks) {
     dialogs.onModal([](QDialog* d) {
         auto* w = qobject_cast<FrmLLDWXZ*>(d);
