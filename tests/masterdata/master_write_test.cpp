@@ -35,6 +35,13 @@ TEST_P(MasterWriteTest, WritesBothDatabasesOrSaysWhichOneFailed) {
     EXPECT_EQ(count(inst->dbs.CommonDatabase), 2);
     EXPECT_EQ(count(inst->dbs.AccountSetDatabase), 0);
     test::allow(inst->dbs.AccountSetDatabase, QStringLiteral("CK"));
+    // Refused once more, the copy fails the same way.
+    test::refuse(inst->dbs.AccountSetDatabase, QStringLiteral("CK"), QStringLiteral("INSERT"));
+    EXPECT_THROW(masterdata::writeMaster(inst->dbs, [](const db::Connection& c, db::DatabaseKind) {
+                     c.exec(QStringLiteral("INSERT INTO CK(BH,MC,SF) VALUES(?,?,0)"), {"03", "三号库"});
+                 }),
+                 masterdata::CopyWriteError);
+    test::allow(inst->dbs.AccountSetDatabase, QStringLiteral("CK"));
 
     // The unique code in the common database: nothing reaches the copy.
     try {
@@ -45,7 +52,7 @@ TEST_P(MasterWriteTest, WritesBothDatabasesOrSaysWhichOneFailed) {
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.kind(), db::DbError::Kind::DuplicateKey);
     }
-    EXPECT_EQ(count(inst->dbs.CommonDatabase), 2);
+    EXPECT_EQ(count(inst->dbs.CommonDatabase), 3);
     EXPECT_EQ(count(inst->dbs.AccountSetDatabase), 0);
 }
 

@@ -135,8 +135,13 @@ void refuse(const db::Connection& c, const QString& table, const QString& event)
 
 void allow(const db::Connection& c, const QString& table) {
     const QString name = QStringLiteral("refuse_") + table.toLower();
-    if (c.isPostgres()) c.exec(QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table));
-    else c.exec(QStringLiteral("DROP TRIGGER %1").arg(name));
+    if (c.isPostgres()) {
+        c.exec(QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table));
+        // So the table can be refused again in the same test.
+        c.exec(QStringLiteral("DROP FUNCTION %1()").arg(name));
+    } else {
+        c.exec(QStringLiteral("DROP TRIGGER %1").arg(name));
+    }
 }
 
 qint64 insertRow(const db::Connection& c, db::DatabaseKind kind, const QString& table, const Row& row) {

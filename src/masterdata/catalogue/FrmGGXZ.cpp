@@ -1,0 +1,59 @@
+#include "masterdata/catalogue/FrmGGXZ.h"
+
+#include "common/list_fill.h"
+#include "platform/geometry.h"
+
+#include <QEvent>
+
+namespace vurn::masterdata {
+
+const QString& FrmGGXZ::symbols() {
+    static const QString s = QStringLiteral(
+        "φ∠⊥∥∫⊙⌒αβγδε"
+        "ζηθικλμνξοπρ"
+        "στυχψωⅠⅡⅢⅣⅤⅥ"
+        "ⅦⅧⅨⅩⅪⅫ≈≡≠≤≥φ"
+        "≯∷±∮∝∞∧∨∑∏∩∪"
+        "∈∵∴＄￡￥‰％℃¤￠§"
+        "№☆★◎◇□△▲※＃＆＠");
+    return s;
+}
+
+FrmGGXZ::FrmGGXZ(const Session& session, QLineEdit* specification, QWidget* parent)
+    : platform::WorkingWindow(parent), specification_(specification) {
+    setWindowTitle(QStringLiteral("常用规格符号列表"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setFixedTwipsSize(4530, 2835);
+    keys().setEnabled(false);
+
+    SpecialFrame1 = new QGroupBox(QStringLiteral("对一些常用的规格型号进行列表，使用时双击。"), this);
+    platform::placeTwips(SpecialFrame1, 120, 60, 4290, 2655);
+    const QString& all = symbols();
+    for (int i = 0; i < all.size(); ++i) {
+        auto* box = TB1.add(i, new QLineEdit(all.mid(i, 1), SpecialFrame1));
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignCenter);
+        platform::placeTwips(box, 180 + (i % 12) * 335, 300 + (i / 12) * 330, 270, 270);
+        box->installEventFilter(this);
+    }
+    applySkin(session.SkinFile);
+}
+
+bool FrmGGXZ::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const int i = TB1.indexOf(watched);
+        if (i >= 0) {
+            pick(i);
+            return true;
+        }
+    }
+    return platform::WorkingWindow::eventFilter(watched, event);
+}
+
+void FrmGGXZ::pick(int index) {
+    if (specification_)
+        specification_->setText(TB1(index)->text() + common::trimBlanks(specification_->text()));
+    accept();
+}
+
+}  // namespace vurn::masterdata
