@@ -4,6 +4,7 @@
 // category picker.
 
 #include "common/entry_grid.h"
+#include "masterdata/catalogue/FrmLBDY.h"
 #include "masterdata/pickers/FrmCLXZ.h"
 #include "masterdata/pickers/FrmGYSXZ.h"
 #include "masterdata/pickers/FrmLBXZ.h"
@@ -387,6 +388,28 @@ TEST_P(PickerWindowsTest, CategoryPickerReturnsTheSelectedCategory) {
         return w->result();
     });
     EXPECT_FALSE(pickCategory(nullptr, inst->session, inst->dbs, CategoryRequest::PlanSummary));
+}
+
+TEST_P(PickerWindowsTest, TheMaterialListPrintTakesTheChosenCategoryIntoItsBoxes) {
+    FrmLBDY print(inst->session, inst->dbs);
+    auto chooseNode = [](const char* key) {
+        return [key](QDialog* d) {
+            auto* w = static_cast<FrmLBXZ*>(d);
+            w->show();
+            w->TV1->expandAll();
+            clickNode(w->TV1, QString::fromLatin1(key), true);
+            return w->result();
+        };
+    };
+    dialogs.onModal(chooseNode("J01001"));
+    click(print.IB1);
+    EXPECT_EQ(print.TB1(0)->text(), "01001");
+    EXPECT_EQ(print.TB1(1)->text(), u("螺纹 钢材"));
+    // The root leaves both boxes as they were.
+    dialogs.onModal(chooseNode("root"));
+    click(print.IB1);
+    EXPECT_EQ(print.TB1(0)->text(), "01001");
+    EXPECT_EQ(dialogs.modalShown().size(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PickerWindowsTest, ::testing::ValuesIn(test::engines()),
