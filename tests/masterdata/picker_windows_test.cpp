@@ -347,66 +347,53 @@ TEST_P(PartnerPickerWindowsTest, UnitPickerListsTheTopLevelOnlyWhereItsModeAsks)
     EXPECT_FALSE(pickUnit(nullptr, inst->session, inst->dbs, UnitRequest::Consumption));
 }
 
-TEST_P(PickerWindowsTest, CategoryPickerReturnsTheSelectedCategory) {
-    // Confirm on a second-level category: its full code and its whole name.
-    dialogs.onModal([](QDialog* d) {
+// Drives the category picker: a node chosen by the confirm button, a
+// double-click or Ctrl+Y; the picker closes in each case.
+enum class How { Confirm, DoubleClick, CtrlY };
+std::function<int(QDialog*)> chooseCategory(const char* key, How how) {
+    return [key, how](QDialog* d) {
         auto* w = qobject_cast<FrmLBXZ*>(d);
         EXPECT_NE(w, nullptr);
         if (!w) return int(QDialog::Rejected);
         w->show();
         EXPECT_EQ(w->windowTitle(), u("选择物资类别"));
         w->TV1->expandAll();
-        clickNode(w->TV1, "J01001");
-        click(w->ImageButton1(1));
+        clickNode(w->TV1, QString::fromLatin1(key), how == How::DoubleClick);
+        if (how == How::Confirm) click(w->ImageButton1(1));
+        if (how == How::CtrlY) QTest::keyClick(w->TV1, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_FALSE(w->isVisible());
         return w->result();
-    });
+    };
+}
+
+TEST_P(PickerWindowsTest, CategoryPickerReturnsTheSelectedCategory) {
+    // A second-level category: its full code and its whole name.
+    dialogs.onModal(chooseCategory("J01001", How::Confirm));
     const auto second = pickCategory(nullptr, inst->session, inst->dbs, CategoryRequest::MaterialPrint);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->code, "01001");
     EXPECT_EQ(second->name, u("螺纹 钢材"));
 
-    // A double-click on a disabled category chooses it.
-    dialogs.onModal([](QDialog* d) {
-        auto* w = static_cast<FrmLBXZ*>(d);
-        w->show();
-        clickNode(w->TV1, "J02", true);
-        EXPECT_FALSE(w->isVisible());
-        return w->result();
-    });
+    // A disabled category can be chosen.
+    dialogs.onModal(chooseCategory("J02", How::DoubleClick));
     const auto disabled = pickCategory(nullptr, inst->session, inst->dbs, CategoryRequest::StockReport);
     ASSERT_TRUE(disabled);
     EXPECT_EQ(disabled->code, "02");
     EXPECT_EQ(disabled->name, u("水泥"));
 
     // The root closes with nothing.
-    dialogs.onModal([](QDialog* d) {
-        auto* w = static_cast<FrmLBXZ*>(d);
-        w->show();
-        clickNode(w->TV1, "root");
-        QTest::keyClick(w->TV1, Qt::Key_Y, Qt::ControlModifier);
-        EXPECT_FALSE(w->isVisible());
-        return w->result();
-    });
+    dialogs.onModal(chooseCategory("root", How::CtrlY));
     EXPECT_FALSE(pickCategory(nullptr, inst->session, inst->dbs, CategoryRequest::PlanSummary));
 }
 
 TEST_P(PickerWindowsTest, TheMaterialListPrintTakesTheChosenCategoryIntoItsBoxes) {
     FrmLBDY print(inst->session, inst->dbs);
-    auto chooseNode = [](const char* key) {
-        return [key](QDialog* d) {
-            auto* w = static_cast<FrmLBXZ*>(d);
-            w->show();
-            w->TV1->expandAll();
-            clickNode(w->TV1, QString::fromLatin1(key), true);
-            return w->result();
-        };
-    };
-    dialogs.onModal(chooseNode("J01001"));
+    dialogs.onModal(chooseCategory("J01001", How::DoubleClick));
     click(print.IB1);
     EXPECT_EQ(print.TB1(0)->text(), "01001");
     EXPECT_EQ(print.TB1(1)->text(), u("螺纹 钢材"));
     // The root leaves both boxes as they were.
-    dialogs.onModal(chooseNode("root"));
+    dialogs.onModal(chooseCategory("root", How::DoubleClick));
     click(print.IB1);
     EXPECT_EQ(print.TB1(0)->text(), "01001");
     EXPECT_EQ(dialogs.modalShown().size(), 2);
