@@ -235,19 +235,14 @@ void EntryGrid::deriveFigures() {
 
 bool EntryGrid::placeMaterial(const CatalogueMaterial& m, const std::optional<QString>& extra) {
     const LineSide* side = layout_->sideWithName(my_);
-    if (!side || mx_ < 1 || mx_ >= rows()) return false;
-    setText(mx_, my_ - 1, m.code);
-    const QString fields[] = {m.name, m.spec, m.unit, m.brand, m.origin};
-    for (int i = 0; i < 5; ++i) setText(mx_, my_ + i, fields[i]);
-    if (extra) setText(mx_, my_ + 6, *extra);
-    editor_->setText(text(currentRow(), currentColumn()));
+    if (!side) return false;
+    const Placed placed = placeMaterialAt(
+        *this, m, extra, PlacementRule{side->pickerAppends ? layout_->rowLimit : 0, side->pickerAppends});
     emit linesChanged();
-    if (!side->pickerAppends) return true;
-    if (layout_->rowLimit != 0 && rows() >= layout_->rowLimit) return false;
-    setRows(rows() + 1);
-    ++mx_;
-    return true;
+    return placed == Placed::More;
 }
+
+void EntryGrid::echoCurrentCell() { editor_->setText(text(currentRow(), currentColumn())); }
 
 std::optional<Money> EntryGrid::lineSum() const {
     Money sum;

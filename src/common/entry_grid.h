@@ -8,6 +8,7 @@
 #include "base/session.h"
 #include "common/capitals.h"
 #include "common/grid_layouts.h"
+#include "common/material_target.h"
 #include "platform/flex_grid.h"
 
 #include <QStringList>
@@ -25,16 +26,6 @@ class Connection;
 
 namespace vurn::common {
 
-// The catalogue fields a look-up or the picker writes into a line.
-struct CatalogueMaterial {
-    QString code;
-    QString name;
-    QString spec;
-    QString unit;
-    QString brand;
-    QString origin;
-};
-
 // The catalogue row of a code typed as is (untrimmed, no wildcard), any row
 // with exactly that code counting; fields trimmed of blanks. Nothing when the
 // catalogue holds no such code. Throws db::DbError.
@@ -49,7 +40,7 @@ GridColours gridColours(const QString& c1, const QString& c2, const QString& c3)
 // The session's GridColor1 to GridColor3.
 GridColours gridColours(const Session& s);
 
-class EntryGrid : public platform::FlexGrid {
+class EntryGrid : public platform::FlexGrid, public MaterialGridTarget {
     Q_OBJECT
 public:
     explicit EntryGrid(GridKind kind, QWidget* parent = nullptr);
@@ -89,6 +80,17 @@ public:
     // limit, or MY is not a name column. On the side that grows the grid a row
     // is added and MX moves on; on the other side the same row is rewritten.
     bool placeMaterial(const CatalogueMaterial& m, const std::optional<QString>& extra = std::nullopt);
+
+    // The grid as the material picker's target.
+    int placeRow() const override { return mx_; }
+    int placeColumn() const override { return my_; }
+    void setPlaceRow(int row) override { mx_ = row; }
+    int gridRows() const override { return rows(); }
+    void setGridRows(int n) override { setRows(n); }
+    int gridColumns() const override { return cols(); }
+    void setCellText(int row, int col, const QString& text) override { setText(row, col, text); }
+    void echoCurrentCell() override;
+    void placementDone() override { emit linesChanged(); }
 
     // The sum of the total column over the data rows (an empty cell counts 0),
     // and the total box's text from it; nothing on overflow.

@@ -47,11 +47,11 @@ std::optional<Money> lineAmount(Money quantity, Money price) {
     }
 }
 
-std::optional<Money> linePrice(Money amount, Money quantity) {
+std::optional<Money> linePrice(Money amount, Money quantity, Rounding rounding) {
     if (quantity.isZero()) return Money();
     try {
         // The exact quotient counted in tenths of a cent, rounded once.
-        const auto mils = Money::mulDiv(amount, Money::fromRaw(1000), quantity, Rounding::HalfAwayFromZero);
+        const auto mils = Money::mulDiv(amount, Money::fromRaw(1000), quantity, rounding);
         if (!mils) return std::nullopt;
         return mils->times(Money::fromInt(10));
     } catch (const MoneyOverflow&) {
@@ -79,7 +79,7 @@ std::optional<QString> lineAmountText(QStringView quantity, QStringView price) {
 }
 
 std::optional<QString> linePriceText(QStringView amount, QStringView quantity) {
-    return fromCells(amount, quantity, linePrice, formatPrice);
+    return fromCells(amount, quantity, [](Money a, Money q) { return linePrice(a, q); }, formatPrice);
 }
 
 }  // namespace vurn::common

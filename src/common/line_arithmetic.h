@@ -32,8 +32,9 @@ std::optional<QString> lineAmountText(QStringView quantity, QStringView price);
 // quantity is 0; nothing on overflow.
 std::optional<QString> linePriceText(QStringView amount, QStringView quantity);
 
-// The exact values behind the two texts.
+// The exact values behind the two texts. A price may be asked for with
+// another rounding (the stock book's average price rounds half to even).
 std::optional<Money> lineAmount(Money quantity, Money price);
-std::optional<Money> linePrice(Money amount, Money quantity);
+std::optional<Money> linePrice(Money amount, Money quantity, Rounding rounding = Rounding::HalfAwayFromZero);
 
 }  // namespace vurn::common

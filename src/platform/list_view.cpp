@@ -40,6 +40,7 @@ public:
     std::vector<ListLine> lines;
     ImageList smallIcons;
     ImageList headerIcons;
+    bool checkable = false;  // a check box on each line (column 0)
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(lines.size()); }
     int columnCount(const QModelIndex& parent = {}) const override {
@@ -60,6 +61,9 @@ public:
             return {};
         case IdRole:
             return c == 0 ? QVariant(l.id) : QVariant();
+        case Qt::CheckStateRole:
+            if (c != 0 || !checkable) return {};
+            return l.data.value(Qt::CheckStateRole, int(Qt::Unchecked));
         default:
             return c == 0 ? l.data.value(role) : QVariant();
         }
@@ -78,6 +82,21 @@ public:
         default:
             return {};
         }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (checkable && index.isValid() && index.column() == 0) f |= Qt::ItemIsUserCheckable;
+        return f;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::CheckStateRole || !checkable || !index.isValid() || index.column() != 0 ||
+            index.row() >= int(lines.size()))
+            return false;
+        lines[size_t(index.row())].data.insert(Qt::CheckStateRole, value.toInt());
+        emit dataChanged(index, index, {Qt::CheckStateRole});
+        return true;
     }
 
     void appendColumn(ListColumn c) {
@@ -196,6 +215,23 @@ int ListView::columnWidthTwips(int column) const {
 
 Qt::Alignment ListView::columnAlignment(int column) const {
     return column >= 0 && column < columnCount() ? model_->columns[size_t(column)].alignment : Qt::AlignLeft;
+}
+
+void ListView::setCheckBoxes(bool on) {
+    model_->checkable = on;
+    model_->allChanged();
+}
+
+bool ListView::checkBoxes() const { return model_->checkable; }
+
+bool ListView::isLineChecked(int number) const {
+    return indexOf(number).isValid() && model_->checkable &&
+           model_->lines[size_t(number - 1)].data.value(Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+void ListView::setLineChecked(int number, bool checked) {
+    const QModelIndex i = indexOf(number);
+    if (i.isValid()) model_->setData(i, int(checked ? Qt::Checked : Qt::Unchecked), Qt::CheckStateRole);
 }
 
 void ListView::setSmallIcons(const ImageList& icons) {

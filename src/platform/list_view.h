@@ -53,6 +53,12 @@ public:
     void setSmallIcons(const ImageList& icons);
     void setHeaderIcons(const ImageList& icons);
 
+    // A check box on every line; lines added later start unmarked.
+    void setCheckBoxes(bool on);
+    bool checkBoxes() const;
+    bool isLineChecked(int line) const;
+    void setLineChecked(int line, bool checked);
+
     // Removes every line (columns, sort state and pictures stay).
     void clearLines();
     // Appends a line with its text and small picture (from 1; 0 none);

@@ -5,8 +5,10 @@
 
 #include "base/money.h"
 #include "base/session.h"
-#include "common/entry_grid.h"
+#include "common/entry_grid.h"  // the entry grids are the usual material target
+#include "common/material_target.h"
 #include "db/databases.h"
+#include "masterdata/pickers/partner_balances.h"
 
 #include <QString>
 
@@ -41,20 +43,21 @@ enum class MaterialRequest {
 std::vector<common::CatalogueMaterial> pickMaterials(QWidget* parent, Session& s, db::Databases& dbs,
                                                      MaterialRequest request);
 
-// The "…" button of an entry grid: shows the picker and places the confirmed
-// materials from the grid's (MX, MY) by the request's rules. `warehouse` is
-// the stock-out voucher's warehouse code for its average price. False when
-// nothing was placed.
+// The "…" button of a material grid (an entry grid, the supplier editor's
+// grids): shows the picker and places the confirmed materials from the grid's
+// (MX, MY) by the request's rules. `warehouse` is the stock-out voucher's
+// warehouse code for its average price. False when nothing was placed; a
+// failure to read the stock book is shown and places nothing.
 bool pickIntoGrid(QWidget* parent, Session& s, db::Databases& dbs, MaterialRequest request,
-                  common::EntryGrid& grid, const QString& warehouse = {});
+                  common::MaterialGridTarget& grid, const QString& warehouse = {});
 
-// What an instalment window is shown for the chosen partner.
-struct PartnerBalance {
-    Money owed;
-    Money paid;
-    Money outstanding;
-};
+// The material ledger's "…" button: the last confirmed material with its
+// accounting unit into the window's boxes. False when nothing was written.
+bool pickIntoBoxes(QWidget* parent, Session& s, db::Databases& dbs, common::MaterialBoxesTarget& boxes);
 
+// The chosen partner, with what the request's window takes: the code unless
+// the window takes the name only, the short name for the two summary
+// queries, the balance for a new instalment; the rest stays empty.
 struct PickedPartner {
     QString code;
     QString name;
@@ -97,7 +100,8 @@ enum class UnitRequest {
     Instalment,           // "分期收款"
 };
 
-// Shows the supplier or unit picker; nothing when the user quit.
+// Shows the supplier or unit picker; nothing when the user quit or chose
+// with no row selected.
 std::optional<PickedPartner> pickSupplier(QWidget* parent, Session& s, db::Databases& dbs, SupplierRequest request);
 std::optional<PickedPartner> pickUnit(QWidget* parent, Session& s, db::Databases& dbs, UnitRequest request);
 
@@ -123,7 +127,7 @@ enum class CategoryRequest {
     MaterialPrint,      // "物资打印"
 };
 
-// Shows the category picker; nothing when the user quit.
+// Shows the category picker; nothing when the user quit or chose the root.
 std::optional<PickedCategory> pickCategory(QWidget* parent, Session& s, db::Databases& dbs, CategoryRequest request);
 
 }  // namespace vurn::masterdata

@@ -1,0 +1,43 @@
+#pragma once
+// What is still owed between the business and one partner: a supplier (what
+// the business owes it) or a requisitioning unit (what it owes the business).
+// The partner pickers show it for a new instalment; the instalment windows
+// use the same procedure when they open one.
+
+#include "base/money.h"
+#include "db/connection.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vurn::masterdata {
+
+enum class PartnerSide { Supplier, Unit };
+
+// Four sums over the partner's whole history in the account set, and the
+// three figures the instalment windows show.
+struct PartnerBalance {
+    Money opening;         // audited opening amounts (GYSYF / LLDWYF)
+    Money vouchers;        // line amounts of posted stock-in / stock-out vouchers
+    Money instalments;     // every instalment paid or received (GYSFK / LLDWFK)
+    Money paidOnVouchers;  // amounts paid on the posted voucher heads (FK)
+
+    Money owed;         // opening + vouchers
+    Money paid;         // instalments + paid on vouchers
+    Money outstanding;  // owed − instalments − paid on vouchers; negative when overpaid
+
+    // The new instalment's amount box is locked when nothing is owed and
+    // nothing has been paid.
+    bool paymentLocked() const { return owed.isZero() && paid.isZero(); }
+};
+
+// Every posted voucher counts, of any kind and period, reversed ones and
+// their counter-vouchers too; every audited opening amount and every
+// instalment. All four sums are read before anything is returned: nothing
+// when a statement fails, an amount is empty (NULL) or a sum leaves the money
+// range.
+std::optional<PartnerBalance> outstandingBalance(const db::Connection& accountSet, PartnerSide side,
+                                                 const QString& code);
+
+}  // namespace vurn::masterdata
