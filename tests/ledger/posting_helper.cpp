@@ -93,7 +93,15 @@ int main(int argc, char** argv) {
     say("start");
     if (args.at(2) == QLatin1String("post")) {
         for (const auto& [kind, id] : list) {
-            const auto r = check(engine->post(kind, id));
+            // Rows held by the other workstation past the wait limit: the
+            // user would try again, and so does this one.
+            auto r = engine->post(kind, id);
+            for (int tries = 0; r.outcome == ledger::PostingOutcome::Failed && r.error == db::dataInUseText() && tries < 20;
+                 ++tries) {
+                say("retry " + QByteArray::number(id));
+                r = engine->post(kind, id);
+            }
+            check(r);
             say("r " + QByteArray::number(int(kind)) + ' ' + QByteArray::number(id) + ' ' +
                 QByteArray::number(int(r.outcome)));
         }

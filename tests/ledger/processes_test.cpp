@@ -86,7 +86,11 @@ protected:
     std::vector<std::unique_ptr<QTemporaryFile>> files_;
 };
 
+// Workstations share an account set on the server only: an embedded file
+// serves one user, and SQLite's write lock is not fair between two busy
+// writers, so there a second writer may wait past the limit.
 TEST_P(ProcessesTest, TwoWorkstationsPostingEachOthersVouchersPostEachOnce) {
+    if (!inst->server()) GTEST_SKIP() << "several workstations need the server";
     constexpr int kEach = 500;
     const std::vector<Voucher> mine = makeVouchers(QStringLiteral("A"), kEach);
     const std::vector<Voucher> theirs = makeVouchers(QStringLiteral("B"), kEach);
@@ -102,11 +106,12 @@ TEST_P(ProcessesTest, TwoWorkstationsPostingEachOthersVouchersPostEachOnce) {
     startHelper(a, {listFile(listA), QStringLiteral("post")});
     startHelper(b, {listFile(listB), QStringLiteral("post")});
     std::map<Voucher, int> postedBy;  // how many processes posted each voucher
-    int already = 0;
+    int already = 0, retries = 0;
     for (QProcess* p : {&a, &b}) {
         ASSERT_TRUE(p->waitForFinished(300000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
         for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
+            if (line.startsWith("retry ")) ++retries;
             const QList<QByteArray> parts = line.split(' ');
             if (parts.size() != 4 || parts[0] != "r") continue;
             const Voucher v{VoucherKind(parts[1].toInt()), parts[2].toLongLong()};
@@ -124,7 +129,8 @@ TEST_P(ProcessesTest, TwoWorkstationsPostingEachOthersVouchersPostEachOnce) {
     const auto differences = test::stockDifferences(set());
     EXPECT_EQ(differences.size(), 0u);
     std::cout << "[ postings ] " << postedBy.size() << " vouchers posted once by two processes, " << already
-              << " second tries found them posted; " << differences.size() << " stock rows differ" << std::endl;
+              << " second tries found them posted (" << retries << " tries again after waiting too long); "
+              << differences.size() << " stock rows differ" << std::endl;
     expectBookMatchesPostedVouchers();
 }
 
