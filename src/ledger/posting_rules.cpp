@@ -10,23 +10,9 @@ StockSide side(Direction d, const char* warehouse, const char* material, const c
     return {d, s(warehouse), s(material), s(quantity), s(amount)};
 }
 
-// A kind whose lines move stock in the head's one warehouse, in one direction.
-PostingRule oneSided(VoucherKind kind, const char* text, const char* head, const char* lines, const char* warehouse,
-                     Direction d, const char* word) {
-    return {.kind = kind,
-            .kindText = s(text),
-            .headTable = s(head),
-            .lineTable = s(lines),
-            .numberColumn = s("BH"),
-            .flagColumn = s("XZ"),
-            .lineOrderColumn = s("WZBM"),
-            .sides = {side(d, warehouse, "WZBM", "SL", "JE")},
-            .voucherWord = s(word)};
-}
-
-// A kind whose every line takes stock out of one row and puts it into another.
-PostingRule twoSided(VoucherKind kind, const char* text, const char* head, const char* lines, const char* order,
-                     StockSide out, StockSide in, const char* word) {
+// A voucher kind with heads and lines joined on BH.
+PostingRule voucherRule(VoucherKind kind, const char* text, const char* head, const char* lines, const char* order,
+                        std::vector<StockSide> sides, const char* word) {
     return {.kind = kind,
             .kindText = s(text),
             .headTable = s(head),
@@ -34,8 +20,14 @@ PostingRule twoSided(VoucherKind kind, const char* text, const char* head, const
             .numberColumn = s("BH"),
             .flagColumn = s("XZ"),
             .lineOrderColumn = s(order),
-            .sides = {out, in},
+            .sides = std::move(sides),
             .voucherWord = s(word)};
+}
+
+// A kind whose lines move stock in the head's one warehouse, in one direction.
+PostingRule oneSided(VoucherKind kind, const char* text, const char* head, const char* lines, const char* warehouse,
+                     Direction d, const char* word) {
+    return voucherRule(kind, text, head, lines, "WZBM", {side(d, warehouse, "WZBM", "SL", "JE")}, word);
 }
 
 }  // namespace
@@ -60,13 +52,15 @@ const std::vector<PostingRule>& postingRules() {
                         .gainColumn = s("ZL"),
                         .gainText = s("盘盈")});
         // Transfers take a line out of one warehouse and put it into the other.
-        list.push_back(twoSided(VoucherKind::Transfer, "调库", "CKDT", "CKDM", "WZBM",
-                                side(Direction::Out, "CCBH", "WZBM", "SL", "JE"),
-                                side(Direction::In, "RCBH", "WZBM", "SL", "JE"), "调库凭单"));
+        list.push_back(voucherRule(VoucherKind::Transfer, "调库", "CKDT", "CKDM", "WZBM",
+                                   {side(Direction::Out, "CCBH", "WZBM", "SL", "JE"),
+                                    side(Direction::In, "RCBH", "WZBM", "SL", "JE")},
+                                   "调库凭单"));
         // Adjustments turn one material into another in the head's warehouse.
-        list.push_back(twoSided(VoucherKind::SpecAdjust, "规调", "GTDT", "GTDM", "CWZBM",
-                                side(Direction::Out, "CBH", "CWZBM", "CSL", "CJE"),
-                                side(Direction::In, "CBH", "RWZBM", "RSL", "RJE"), "规调凭单"));
+        list.push_back(voucherRule(VoucherKind::SpecAdjust, "规调", "GTDT", "GTDM", "CWZBM",
+                                   {side(Direction::Out, "CBH", "CWZBM", "CSL", "CJE"),
+                                    side(Direction::In, "CBH", "RWZBM", "RSL", "RJE")},
+                                   "规调凭单"));
         list.push_back(oneSided(VoucherKind::StockOut, "领料", "LLDT", "LLDM", "CBH", Direction::Out, "出库凭单"));
         list.push_back(oneSided(VoucherKind::ReturnToStock, "退库", "TKDT", "TKDM", "CBH", Direction::In, "退库凭单"));
         list.push_back(oneSided(VoucherKind::Scrap, "报废", "PFDT", "PFDM", "CBH", Direction::Out, "报废凭单"));

@@ -14,12 +14,12 @@
 
 #include "db/databases.h"
 #include "ledger/posting.h"
+#include "support/child_process.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <cstdio>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -28,16 +28,8 @@ using namespace vurn;
 
 namespace {
 
-[[noreturn]] void fail(const QString& why) {
-    std::fprintf(stderr, "%s\n", why.toUtf8().constData());
-    std::fflush(stderr);
-    std::_Exit(2);
-}
-
-void say(const QByteArray& line) {
-    std::printf("%s\n", line.constData());
-    std::fflush(stdout);
-}
+[[noreturn]] void fail(const QString& why) { test::exitWithFailure(why); }
+void say(const QByteArray& line) { test::tellParent(line); }
 
 bool serverMode() { return qEnvironmentVariable("VURN_POST_SERVER") == QLatin1String("1"); }
 
