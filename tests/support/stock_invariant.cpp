@@ -11,53 +11,52 @@ using ledger::StockValues;
 
 namespace {
 
-// Adds the grouped sums a statement returns (material, warehouse, quantity,
-// amount), with a sign.
-void addSums(db::Statement& st, int sign, std::map<StockKey, StockValues>& into) {
-    while (st.next()) {
-        StockValues& row = into[StockKey{st.text(0), st.text(1)}];
-        const Money q = st.money(2), a = st.money(3);
-        row.quantity += sign > 0 ? q : -q;
-        row.amount += sign > 0 ? a : -a;
-    }
+// Reads the rows a statement returns: material, warehouse, quantity, amount.
+std::map<StockKey, StockValues> readRows(db::Statement& st) {
+    std::map<StockKey, StockValues> rows;
+    while (st.next()) rows[StockKey{st.text(0), st.text(1)}] = {st.money(2), st.money(3)};
+    return rows;
 }
 
 }  // namespace
 
-std::vector<StockDifference> stockDifferences(const db::Connection& c) {
-    std::map<StockKey, StockValues> expected;
-    // One grouped statement per side of each kind; names from the posting rules.
+PostedEffectQuery postedEffectQuery() {
+    PostedEffectQuery q;
+    QStringList parts;
     for (const PostingRule& rule : ledger::postingRules()) {
         for (const ledger::StockSide& side : rule.sides) {
-            const int sign = side.direction == Direction::In ? 1 : -1;
+            const QString sign = side.direction == Direction::In ? QString() : QStringLiteral("-");
             if (rule.hasLines()) {
-                db::Statement st(c, QStringLiteral("SELECT l.%1, h.%2, SUM(l.%3), SUM(l.%4) FROM %5 h "
-                                                   "JOIN %6 l ON l.%7 = h.%7 WHERE h.%8 = 1 GROUP BY l.%1, h.%2")
-                                        .arg(side.materialColumn, side.warehouseColumn, side.quantityColumn,
-                                             side.amountColumn, rule.headTable, rule.lineTable, rule.numberColumn,
-                                             rule.flagColumn));
-                st.exec();
-                addSums(st, sign, expected);
+                parts << QStringLiteral("SELECT l.%1 AS M, h.%2 AS W, %3l.%4 AS Q, %3l.%5 AS A FROM %6 h "
+                                        "JOIN %7 l ON l.%8 = h.%8 WHERE h.%9 = 1")
+                             .arg(side.materialColumn, side.warehouseColumn, sign, side.quantityColumn,
+                                  side.amountColumn, rule.headTable, rule.lineTable, rule.numberColumn,
+                                  rule.flagColumn);
                 continue;
             }
-            // Stocktake rows: gains add, every other row subtracts.
-            const QString select = QStringLiteral("SELECT %1, %2, SUM(%3), SUM(%4) FROM %5 WHERE %6 = 1 AND ")
-                                       .arg(side.materialColumn, side.warehouseColumn, side.quantityColumn,
-                                            side.amountColumn, rule.headTable, rule.flagColumn);
-            const QString group = QStringLiteral(" GROUP BY %1, %2").arg(side.materialColumn, side.warehouseColumn);
-            db::Statement gains(c, select + rule.gainColumn + QStringLiteral(" = ?") + group);
-            gains.exec({rule.gainText});
-            addSums(gains, sign, expected);
-            db::Statement losses(c, select + QStringLiteral("(%1 IS NULL OR %1 <> ?)").arg(rule.gainColumn) + group);
-            losses.exec({rule.gainText});
-            addSums(losses, -sign, expected);
+            // Stocktake rows: a gain moves the side's way, every other row the other way.
+            const QString other = side.direction == Direction::In ? QStringLiteral("-") : QString();
+            parts << QStringLiteral("SELECT %1 AS M, %2 AS W, CASE WHEN %3 = ? THEN %4%5 ELSE %6%5 END AS Q, "
+                                    "CASE WHEN %3 = ? THEN %4%7 ELSE %6%7 END AS A FROM %8 WHERE %9 = 1")
+                         .arg(side.materialColumn, side.warehouseColumn, rule.gainColumn, sign, side.quantityColumn,
+                              other, side.amountColumn, rule.headTable, rule.flagColumn);
+            q.values.insert(q.values.end(), {rule.gainText, rule.gainText});
         }
     }
+    q.sql = QStringLiteral("SELECT M, W, SUM(Q), SUM(A) FROM (%1) x GROUP BY M, W")
+                .arg(parts.join(QStringLiteral(" UNION ALL ")));
+    return q;
+}
 
-    std::map<StockKey, StockValues> stored;
+std::vector<StockDifference> stockDifferences(const db::Connection& c) {
+    const PostedEffectQuery effect = postedEffectQuery();
+    db::Statement sums(c, effect.sql);
+    sums.exec(effect.values);
+    const std::map<StockKey, StockValues> expected = readRows(sums);
+
     db::Statement kc(c, QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC"));
     kc.exec();
-    addSums(kc, 1, stored);
+    const std::map<StockKey, StockValues> stored = readRows(kc);
 
     std::vector<StockDifference> differences;
     for (const auto& [key, want] : expected) {

@@ -16,6 +16,15 @@ struct StockDifference {
     ledger::StockValues stored;    // in KC (zero when the row is missing)
 };
 
+// One statement over the lines of every posted voucher and stocktake row,
+// grouped by stock row: material, warehouse, quantity, amount. Table and
+// column names come from the posting rules; its values are bound.
+struct PostedEffectQuery {
+    QString sql;
+    std::vector<db::Value> values;
+};
+PostedEffectQuery postedEffectQuery();
+
 // Recomputes every stock row from the posted vouchers and stocktake rows of
 // every kind and lists the rows that differ from KC. A KC row no posted
 // voucher touches must hold zero.
