@@ -4,7 +4,9 @@
 //     lines, one transaction each), against the same inserts and updates
 //     without the engine's reads, locks and checks;
 //   - the stock book's invariant check over 1,000,000 posted lines of every
-//     kind, against one grouped statement over the same lines.
+//     kind, against one grouped statement over the same lines;
+//   - filling the stock-in management list from 10,000 vouchers of the
+//     period, against a bare read of the same statement.
 // The account set gets a realistic catalogue first: 5,000 materials in a
 // three-level tree, 200 suppliers, 50 units and 10 warehouses.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
@@ -13,11 +15,15 @@
 #include "support/stock_invariant.h"
 #include "support/test_support.h"
 
+#include "common/list_fill.h"
+#include "common/list_queries.h"
 #include "db/schema.h"
+#include "platform/list_view.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 #include <benchmark/benchmark.h>
 
@@ -189,10 +195,57 @@ void BM_InvariantCheck1M(benchmark::State& state, db::Engine e) {
     }
 }
 
+void BM_StockInList10k(benchmark::State& state, db::Engine e) {
+    auto set = newSet(e);
+    std::mt19937 rng(29);
+    auto vouchers = bench::planVouchers(set->catalogue, VoucherKind::StockIn, 10000, kLinesPerVoucher,
+                                        QStringLiteral("C"), rng);
+    for (auto& v : vouchers) v.month = 12;
+    bench::writeVouchers(set->c, VoucherKind::StockIn, vouchers);
+    Session s;
+    s.CurYear = QStringLiteral("2026");
+    s.CurMonth = QStringLiteral("12");
+    db::Databases dbs;
+    dbs.AccountSetDatabase = std::move(set->c);
+    const common::BoundQuery query = common::voucherListQuery(common::VoucherKind::StockIn, s);
+    for (auto _ : state) {
+        platform::ListView list;
+        common::layOutList(list, common::ListKind::StockIn);
+        int lines = 0;
+        const double ours = timeMs([&] {
+            const auto r = common::fillList(list, common::ListKind::StockIn, dbs, query);
+            if (!r) state.SkipWithError(r.error.toStdString().c_str());
+            lines = r.lines;
+        });
+        if (lines != 10000) state.SkipWithError("the list is short");
+        int rows = 0;
+        const double floor = timeMs([&] {
+            QSqlQuery q(dbs.AccountSetDatabase.qt());
+            q.setForwardOnly(true);
+            q.prepare(query.sql);
+            for (std::size_t i = 0; i < query.values.size(); ++i) q.bindValue(int(i), query.values[i].toVariant(e));
+            q.exec();
+            const int columns = q.record().count();
+            while (q.next()) {
+                for (int c = 0; c < columns; ++c) q.value(c).toString();
+                ++rows;
+            }
+        });
+        if (rows != 10000) state.SkipWithError("the floor read a different number of rows");
+        state.SetIterationTime(ours / 1000);
+        state.counters["vouchers"] = lines;
+        state.counters["fill_ms"] = ours;
+        state.counters["floor_ms"] = floor;
+        state.counters["x_of_floor"] = ours / floor;
+    }
+    set->c = std::move(dbs.AccountSetDatabase);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     std::vector<db::Engine> engines{db::Engine::Sqlite};
     if (test::havePostgres()) engines.push_back(db::Engine::Postgres);
@@ -203,6 +256,8 @@ int main(int argc, char** argv) {
             ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("InvariantCheck1M/" + name).c_str(), BM_InvariantCheck1M, e)
             ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("StockInList10k/" + name).c_str(), BM_StockInList10k, e)
+            ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
