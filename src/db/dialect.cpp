@@ -33,4 +33,6 @@ void lockTableForWrite(const Connection& c, const QString& table) {
     if (c.isPostgres()) c.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
 }
 
+QString forUpdate(Engine e) { return e == Engine::Postgres ? QStringLiteral(" FOR UPDATE") : QString(); }
+
 }  // namespace vurn::db::dialect

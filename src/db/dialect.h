@@ -26,4 +26,8 @@ QString monthOf(Engine e, const QString& column);
 // SQLite needs nothing: the transaction already holds the database's write lock.
 void lockTableForWrite(const Connection& c, const QString& table);
 
+// " FOR UPDATE" on PostgreSQL, to end a SELECT whose rows the transaction is
+// about to change; nothing on SQLite, whose write transaction holds them all.
+QString forUpdate(Engine e);
+
 }  // namespace vurn::db::dialect

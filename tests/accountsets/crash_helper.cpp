@@ -21,27 +21,21 @@
 #include "start/server_connection.h"
 #include "start/startup.h"
 #include "start/system_file.h"
+#include "support/child_process.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <cstdio>
 
 using namespace vurn;
 
 namespace {
 
-[[noreturn]] void fail(const QString& why) {
-    std::fprintf(stderr, "%s\n", why.toUtf8().constData());
-    std::fflush(stderr);
-    std::_Exit(2);
-}
+[[noreturn]] void fail(const QString& why) { test::exitWithFailure(why); }
 
 void say(const char* line, qint64 micros = -1) {
-    if (micros >= 0) std::printf("%s %lld\n", line, static_cast<long long>(micros));
-    else std::printf("%s\n", line);
-    std::fflush(stdout);
+    test::tellParent(micros >= 0 ? QByteArray(line) + ' ' + QByteArray::number(micros) : QByteArray(line));
 }
 
 bool serverMode() { return qEnvironmentVariable("VURN_CRASH_SERVER") == QLatin1String("1"); }

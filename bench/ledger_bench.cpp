@@ -1,0 +1,265 @@
+// The stock engine on both engines, each figure next to a hand-written floor
+// over the same rows, as ratios:
+//   - posting 100,000 stock-in and stock-out lines (20,000 vouchers of five
+//     lines, one transaction each), against the same inserts and updates
+//     without the engine's reads, locks and checks;
+//   - the stock book's invariant check over 1,000,000 posted lines of every
+//     kind, against one grouped statement over the same lines;
+//   - filling the stock-in management list from 10,000 vouchers of the
+//     period, against a bare read of the same statement.
+// The account set gets a realistic catalogue first: 5,000 materials in a
+// three-level tree, 200 suppliers, 50 units and 10 warehouses.
+// PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
+#include "ledger/posting.h"
+#include "ledger_generator.h"
+#include "support/stock_invariant.h"
+#include "support/test_support.h"
+
+#include "common/list_fill.h"
+#include "common/list_queries.h"
+#include "db/schema.h"
+#include "platform/list_view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+
+using namespace vurn;
+using namespace vurn::ledger;
+
+namespace {
+
+constexpr int kVouchers = 10000;  // of each of the two kinds
+constexpr int kLinesPerVoucher = 5;
+constexpr int kCheckedLines = 1000000;
+
+double timeMs(const std::function<void()>& f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+struct Set {
+    std::unique_ptr<test::ScratchDatabase> scratch;
+    db::Connection c;
+    bench::Catalogue catalogue;
+};
+
+std::unique_ptr<Set> newSet(db::Engine e) {
+    auto s = std::make_unique<Set>();
+    s->scratch = std::make_unique<test::ScratchDatabase>(e);
+    s->c = s->scratch->connect();
+    db::createAccountSetSchema(s->c);
+    s->catalogue = bench::fillCatalogue(s->c);
+    return s;
+}
+
+void unpostAll(db::Connection& c) {
+    c.exec(QStringLiteral("DELETE FROM KC"));
+    c.exec(QStringLiteral("UPDATE RKDT SET XZ = 0"));
+    c.exec(QStringLiteral("UPDATE LLDT SET XZ = 0"));
+}
+
+void BM_Post100kLines(benchmark::State& state, db::Engine e) {
+    auto set = newSet(e);
+    db::Connection& c = set->c;
+    std::mt19937 rng(17);
+    // Stock-out vouchers issue part of what the stock-in vouchers received,
+    // so the set can forbid negative stock and every voucher passes.
+    const auto ins = bench::planVouchers(set->catalogue, VoucherKind::StockIn, kVouchers, kLinesPerVoucher,
+                                         QStringLiteral("C"), rng);
+    auto outs = ins;
+    for (std::size_t i = 0; i < outs.size(); ++i) {
+        outs[i].number = QStringLiteral("L") + ins[i].number.mid(1);
+        outs[i].partner = set->catalogue.units.at(int(i) % set->catalogue.units.size());
+        for (auto& l : outs[i].lines) {
+            l.quantity = Money::fromInt(1);
+            l.amount = Money::of("12.5");
+        }
+    }
+    const auto inIds = bench::writeVouchers(c, VoucherKind::StockIn, ins);
+    const auto outIds = bench::writeVouchers(c, VoucherKind::StockOut, outs);
+    const int lines = 2 * kVouchers * kLinesPerVoucher;
+
+    for (auto _ : state) {
+        unpostAll(c);
+        int posted = 0;
+        const double ours = timeMs([&] {
+            StockEngine engine(c, NegativeStock::Forbidden);
+            for (qint64 id : inIds) posted += engine.post(VoucherKind::StockIn, id).done();
+            for (qint64 id : outIds) posted += engine.post(VoucherKind::StockOut, id).done();
+        });
+        if (posted != 2 * kVouchers) state.SkipWithError("a voucher was not posted");
+        if (!test::stockDifferences(c).empty()) state.SkipWithError("the stock book differs");
+
+        // The floor: the same rows inserted and added to, a voucher per
+        // transaction, with the lines already in memory.
+        unpostAll(c);
+        const double floor = timeMs([&] {
+            QSqlQuery add(c.qt()), change(c.qt()), mark(c.qt());
+            add.prepare(QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES(?, ?, 0, 0) "
+                                       "ON CONFLICT (WZBM, CKBH) DO NOTHING"));
+            change.prepare(QStringLiteral("UPDATE KC SET KSL = KSL + ?, KJE = KJE + ? WHERE WZBM = ? AND CKBH = ?"));
+            auto run = [&](const std::vector<bench::GeneratedVoucher>& vouchers, const std::vector<qint64>& ids,
+                           const QString& head, int sign) {
+                mark.prepare(QStringLiteral("UPDATE %1 SET XZ = 1 WHERE ID = ?").arg(head));
+                for (std::size_t i = 0; i < vouchers.size(); ++i) {
+                    db::Transaction tx(c);
+                    for (const auto& l : vouchers[i].lines) {
+                        add.bindValue(0, l.material);
+                        add.bindValue(1, vouchers[i].warehouse);
+                        add.exec();
+                        change.bindValue(0, qint64(sign * l.quantity.raw()));
+                        change.bindValue(1, qint64(sign * l.amount.raw()));
+                        change.bindValue(2, l.material);
+                        change.bindValue(3, vouchers[i].warehouse);
+                        change.exec();
+                    }
+                    mark.bindValue(0, ids[i]);
+                    mark.exec();
+                    tx.commit();
+                }
+            };
+            run(ins, inIds, QStringLiteral("RKDT"), 1);
+            run(outs, outIds, QStringLiteral("LLDT"), -1);
+        });
+        if (!test::stockDifferences(c).empty()) state.SkipWithError("the floor's stock book differs");
+        state.SetIterationTime(ours / 1000);
+        state.counters["lines"] = lines;
+        state.counters["post_ms"] = ours;
+        state.counters["lines_per_s"] = lines / (ours / 1000);
+        state.counters["floor_ms"] = floor;
+        state.counters["floor_lines_per_s"] = lines / (floor / 1000);
+        state.counters["x_of_floor"] = ours / floor;
+    }
+}
+
+void BM_InvariantCheck1M(benchmark::State& state, db::Engine e) {
+    auto set = newSet(e);
+    db::Connection& c = set->c;
+    std::mt19937 rng(23);
+    // Posted vouchers of the eight kinds with lines, five lines each, and
+    // posted stocktake rows: a million lines in all.
+    const VoucherKind kinds[] = {VoucherKind::OpeningBalance, VoucherKind::StockIn,  VoucherKind::PurchaseReturn,
+                                 VoucherKind::Transfer,       VoucherKind::SpecAdjust, VoucherKind::StockOut,
+                                 VoucherKind::ReturnToStock,  VoucherKind::Scrap};
+    const int stocktakeRows = 40000;
+    const int perKind = (kCheckedLines - stocktakeRows) / int(std::size(kinds)) / kLinesPerVoucher;
+    int n = 0;
+    for (VoucherKind k : kinds)
+        bench::writeVouchers(c, k,
+                             bench::planVouchers(set->catalogue, k, perKind, kLinesPerVoucher,
+                                                 QStringLiteral("V%1-").arg(n++), rng),
+                             true);
+    bench::writeVouchers(c, VoucherKind::Stocktake,
+                         bench::planVouchers(set->catalogue, VoucherKind::Stocktake, stocktakeRows, 1, QString(), rng),
+                         true);
+    // The stock book as the posted vouchers make it.
+    {
+        db::Transaction tx(c);
+        db::Statement add(c, QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES(?, ?, ?, ?)"));
+        for (const auto& d : test::stockDifferences(c))
+            add.exec({d.row.material, d.row.warehouse, d.expected.quantity, d.expected.amount});
+        tx.commit();
+    }
+    if (c.isPostgres()) c.exec(QStringLiteral("ANALYZE"));
+    // The floor: the one grouped statement over the same lines, read bare.
+    const test::PostedEffectQuery effect = test::postedEffectQuery();
+    for (auto _ : state) {
+        std::size_t differ = 1;
+        const double ours = timeMs([&] { differ = test::stockDifferences(c).size(); });
+        if (differ != 0) state.SkipWithError("the stock book differs");
+        qint64 rows = 0;
+        const double floor = timeMs([&] {
+            QSqlQuery q(c.qt());
+            q.setForwardOnly(true);
+            q.prepare(effect.sql);
+            for (std::size_t i = 0; i < effect.values.size(); ++i) q.bindValue(int(i), effect.values[i].toVariant(e));
+            q.exec();
+            while (q.next()) rows += q.value(2).toLongLong() != 0;
+        });
+        state.SetIterationTime(ours / 1000);
+        state.counters["lines"] = kCheckedLines;
+        state.counters["check_ms"] = ours;
+        state.counters["floor_ms"] = floor;
+        state.counters["x_of_floor"] = ours / floor;
+    }
+}
+
+void BM_StockInList10k(benchmark::State& state, db::Engine e) {
+    auto set = newSet(e);
+    std::mt19937 rng(29);
+    auto vouchers = bench::planVouchers(set->catalogue, VoucherKind::StockIn, 10000, kLinesPerVoucher,
+                                        QStringLiteral("C"), rng);
+    for (auto& v : vouchers) v.month = 12;
+    bench::writeVouchers(set->c, VoucherKind::StockIn, vouchers);
+    Session s;
+    s.CurYear = QStringLiteral("2026");
+    s.CurMonth = QStringLiteral("12");
+    db::Databases dbs;
+    dbs.AccountSetDatabase = std::move(set->c);
+    const common::BoundQuery query = common::voucherListQuery(common::VoucherKind::StockIn, s);
+    for (auto _ : state) {
+        platform::ListView list;
+        common::layOutList(list, common::ListKind::StockIn);
+        int lines = 0;
+        const double ours = timeMs([&] {
+            const auto r = common::fillList(list, common::ListKind::StockIn, dbs, query);
+            if (!r) state.SkipWithError(r.error.toStdString().c_str());
+            lines = r.lines;
+        });
+        if (lines != 10000) state.SkipWithError("the list is short");
+        int rows = 0;
+        const double floor = timeMs([&] {
+            QSqlQuery q(dbs.AccountSetDatabase.qt());
+            q.setForwardOnly(true);
+            q.prepare(query.sql);
+            for (std::size_t i = 0; i < query.values.size(); ++i) q.bindValue(int(i), query.values[i].toVariant(e));
+            q.exec();
+            const int columns = q.record().count();
+            while (q.next()) {
+                for (int c = 0; c < columns; ++c) q.value(c).toString();
+                ++rows;
+            }
+        });
+        if (rows != 10000) state.SkipWithError("the floor read a different number of rows");
+        state.SetIterationTime(ours / 1000);
+        state.counters["vouchers"] = lines;
+        state.counters["fill_ms"] = ours;
+        state.counters["floor_ms"] = floor;
+        state.counters["x_of_floor"] = ours / floor;
+    }
+    set->c = std::move(dbs.AccountSetDatabase);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::vector<db::Engine> engines{db::Engine::Sqlite};
+    if (test::havePostgres()) engines.push_back(db::Engine::Postgres);
+    else std::printf("VURNMAT_TEST_PG is not set: PostgreSQL skipped\n");
+    for (db::Engine e : engines) {
+        const std::string name = test::engineName(e);
+        benchmark::RegisterBenchmark(("Post100kLines/" + name).c_str(), BM_Post100kLines, e)
+            ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("InvariantCheck1M/" + name).c_str(), BM_InvariantCheck1M, e)
+            ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("StockInList10k/" + name).c_str(), BM_StockInList10k, e)
+            ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,273 @@
+#include "ledger/posting.h"
+
+#include "db/dialect.h"
+
+#include <QStringList>
+
+namespace vurn::ledger {
+
+namespace {
+
+QString t(const char* text) { return QString::fromUtf8(text); }
+
+void addOnce(QStringList& list, const QString& column) {
+    if (!column.isEmpty() && !list.contains(column)) list << column;
+}
+
+// The head's columns posting reads; a stocktake row also holds its own line.
+QStringList headColumns(const PostingRule& rule) {
+    QStringList cols{QStringLiteral("ID")};
+    addOnce(cols, rule.numberColumn);
+    addOnce(cols, rule.flagColumn);
+    addOnce(cols, QStringLiteral("ZN"));
+    addOnce(cols, QStringLiteral("ZY"));
+    for (const StockSide& s : rule.sides) addOnce(cols, s.warehouseColumn);
+    addOnce(cols, rule.gainColumn);
+    if (!rule.hasLines())
+        for (const StockSide& s : rule.sides) {
+            addOnce(cols, s.materialColumn);
+            addOnce(cols, s.quantityColumn);
+            addOnce(cols, s.amountColumn);
+        }
+    return cols;
+}
+
+QStringList lineColumns(const PostingRule& rule) {
+    QStringList cols;
+    for (const StockSide& s : rule.sides) {
+        addOnce(cols, s.materialColumn);
+        addOnce(cols, s.quantityColumn);
+        addOnce(cols, s.amountColumn);
+    }
+    return cols;
+}
+
+std::vector<SideValues> sidesOf(const PostingRule& rule, const db::Statement& row) {
+    std::vector<SideValues> values;
+    values.reserve(rule.sides.size());
+    for (const StockSide& s : rule.sides)
+        values.push_back({row.text(s.materialColumn), row.money(s.quantityColumn), row.money(s.amountColumn)});
+    return values;
+}
+
+}  // namespace
+
+// Table and column names come from the fixed posting rules, never from input.
+struct StockEngine::KindStatements {
+    KindStatements(const db::Connection& c, const PostingRule& rule)
+        : head(c, QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(headColumns(rule).join(QStringLiteral(", ")),
+                                                                      rule.headTable) +
+                      db::dialect::forUpdate(c.engine())),
+          lines(c, rule.hasLines()
+                       ? QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4ID")
+                             .arg(lineColumns(rule).join(QStringLiteral(", ")), rule.lineTable, rule.numberColumn,
+                                  rule.lineOrderColumn.isEmpty() ? QString() : rule.lineOrderColumn + QStringLiteral(", "))
+                       : QStringLiteral("SELECT 1")),
+          setFlag(c, QStringLiteral("UPDATE %1 SET %2 = 1 WHERE ID = ? AND COALESCE(%2, 0) = 0")
+                         .arg(rule.headTable, rule.flagColumn)),
+          clearFlag(c, QStringLiteral("UPDATE %1 SET %2 = 0 WHERE ID = ? AND %2 = 1").arg(rule.headTable, rule.flagColumn)) {}
+
+    db::Statement head;
+    db::Statement lines;
+    db::Statement setFlag;
+    db::Statement clearFlag;
+};
+
+StockEngine::StockEngine(db::Connection& accountSet, NegativeStock rule)
+    : c_(accountSet),
+      rule_(rule),
+      locks_(accountSet),
+      write_(accountSet, QStringLiteral("UPDATE KC SET KSL = ?, KJE = ? WHERE ID = ?")),
+      drop_(accountSet, QStringLiteral("DELETE FROM KC WHERE ID = ?")),
+      warehouseName_(accountSet, QStringLiteral("SELECT MC FROM CK WHERE BH = ?")) {}
+
+StockEngine::~StockEngine() = default;
+
+StockEngine::KindStatements& StockEngine::statementsOf(const PostingRule& rule) {
+    auto& slot = statements_[rule.kind];
+    if (!slot) slot = std::make_unique<KindStatements>(c_, rule);
+    return *slot;
+}
+
+PostingResult StockEngine::post(VoucherKind kind, qint64 id) { return run(kind, id, Operation::Post, std::nullopt); }
+
+PostingResult StockEngine::unpost(VoucherKind kind, qint64 id, std::optional<Period> current) {
+    return run(kind, id, Operation::Unpost, current);
+}
+
+PostingResult StockEngine::run(VoucherKind kind, qint64 id, Operation op, std::optional<Period> current) {
+    PostingResult r;
+    r.kind = kind;
+    r.id = id;
+    const PostingRule* rule = postingRule(kind);
+    if (!rule) {
+        r.outcome = PostingOutcome::Missing;
+        return r;
+    }
+    try {
+        KindStatements& st = statementsOf(*rule);
+        db::Transaction tx(c_);
+
+        // The head first, locked: a second workstation posting the same
+        // voucher waits here and then finds it posted.
+        st.head.exec({id});
+        if (!st.head.next()) {
+            r.outcome = PostingOutcome::Missing;
+            return r;
+        }
+        const QString firstMaterial = rule->sides.front().materialColumn;
+        r.number = rule->isStocktake() ? st.head.text(firstMaterial) : st.head.text(rule->numberColumn);
+        const bool posted = st.head.flag(rule->flagColumn);
+        VoucherContent voucher;
+        for (const StockSide& s : rule->sides) voucher.warehouses.push_back(st.head.text(s.warehouseColumn));
+        if (rule->isStocktake()) voucher.gain = st.head.text(rule->gainColumn) == rule->gainText;
+
+        auto refuseWith = [&](PostingOutcome o) {
+            r.outcome = o;
+            if (rule->isStocktake()) {
+                warehouseName_.exec({voucher.warehouses.front()});
+                if (warehouseName_.next()) r.warehouseName = warehouseName_.text(0).trimmed();
+            }
+            return r;
+        };
+        if (op == Operation::Unpost && current && rule->unpostInCurrentPeriodOnly &&
+            (st.head.integer(QStringLiteral("ZN")) != current->year ||
+             st.head.integer(QStringLiteral("ZY")) != current->month))
+            return refuseWith(PostingOutcome::OtherPeriod);
+        if (op == Operation::Post && posted) return refuseWith(PostingOutcome::AlreadyPosted);
+        if (op == Operation::Unpost && !posted) return refuseWith(PostingOutcome::NotPosted);
+
+        if (rule->hasLines()) {
+            st.lines.exec({r.number});
+            while (st.lines.next()) voucher.lines.push_back(sidesOf(*rule, st.lines));
+        } else {
+            voucher.lines.push_back(sidesOf(*rule, st.head));
+        }
+
+        const std::vector<Movement> movements = planMovements(*rule, voucher, op);
+        std::vector<StockKey> keys;
+        keys.reserve(movements.size());
+        for (const Movement& m : movements) keys.push_back(m.key);
+        const auto rows = locks_.lock(keys);
+        std::map<StockKey, StockValues> before;
+        for (const auto& [key, row] : rows) before.emplace(key, StockValues{row.quantity, row.amount});
+
+        const StockCheck check = checkMovements(movements, before, rule_);
+        if (check.refused()) {
+            // The zero rows of the lines up to the refused one stay; those
+            // of later lines were never reached.
+            for (const auto& [key, row] : rows)
+                if (row.created && !check.reached.count(key)) drop_.exec({row.id});
+            tx.commit();
+            r.outcome = PostingOutcome::NegativeStock;
+            r.refusedRow = check.refusedRow;
+            r.refusedValues = check.refusedValues;
+            return r;
+        }
+        for (const auto& [key, values] : check.after) write_.exec({values.quantity, values.amount, rows.at(key).id});
+
+        db::Statement& flag = op == Operation::Post ? st.setFlag : st.clearFlag;
+        flag.exec({id});
+        if (flag.rowsAffected() != 1)
+            return refuseWith(op == Operation::Post ? PostingOutcome::AlreadyPosted : PostingOutcome::NotPosted);
+        tx.commit();
+        r.outcome = op == Operation::Post ? PostingOutcome::Posted : PostingOutcome::Unposted;
+    } catch (const db::DbError& e) {
+        r.outcome = PostingOutcome::Failed;
+        r.error = e.userText();
+    } catch (const MoneyOverflow&) {
+        r.outcome = PostingOutcome::Failed;
+        r.error = t("数量或金额超出范围");
+    }
+    return r;
+}
+
+QString negativeStockText() {
+    return t("对不起，您设置的当前账套的库存不允许出现负数，当前库存存在负数，请重新输入！");
+}
+
+QString messageOf(const PostingResult& r) {
+    const PostingRule* rule = postingRule(r.kind);
+    auto stocktake = [&](const char* tail) {
+        return t("对不起，仓库名称为 [") + r.warehouseName + t("] 物资编码为 [") + r.number + t("] 的") + t(tail);
+    };
+    auto numbered = [&](const char* tail) {
+        return t("对不起，编号为 [") + r.number + t("] 的") + rule->voucherWord + t(tail);
+    };
+    switch (r.outcome) {
+    case PostingOutcome::Posted:
+    case PostingOutcome::Unposted: return QString();
+    case PostingOutcome::AlreadyPosted:
+        if (rule->isStocktake()) return stocktake("盘点信息已经经过下账，不得再次下账！");
+        if (rule->voucherWord.isEmpty()) return t("对不起，凭单已经下账，不得重复下账！");
+        return numbered("已经下账，不得再次下账！");
+    case PostingOutcome::NotPosted:
+        if (rule->isStocktake()) return stocktake("盘点信息没有下账，不得取消下账！");
+        if (rule->voucherWord.isEmpty()) return t("对不起，凭单没有下账，不得取消下账！");
+        return numbered("没有下账，不得取消下账！");
+    case PostingOutcome::OtherPeriod:
+        return t("对不起，取消下账只可能对当前账套年月的凭单进行，其它账套年月的凭单请进行冲账处理！");
+    case PostingOutcome::NegativeStock: return negativeStockText();
+    case PostingOutcome::Missing: return t("对不起，凭单不存在，可能已被其他用户删除！");
+    case PostingOutcome::Failed: return r.error;
+    }
+    return QString();
+}
+
+NegativeStock readNegativeStockRule(const db::Connection& common, const QString& setCode) {
+    db::Statement st(common, QStringLiteral("SELECT KC FROM ZT WHERE BH = ?"));
+    st.exec({setCode.toLongLong()});
+    if (!st.next()) throw db::DbError(t("账套 [") + setCode + t("] 不存在！"));
+    // Only a stored 0 forbids negative stock; a NULL flag allows it.
+    return !st.isNull(0) && !st.flag(0) ? NegativeStock::Forbidden : NegativeStock::Allowed;
+}
+
+namespace {
+
+RunResult runVouchers(const Session& s, db::Databases& d, VoucherKind kind, const std::vector<qint64>& ids,
+                      RunPolicy policy, const ResultHandler& onResult, Operation op) {
+    RunResult run;
+    if (ids.empty()) return run;
+    auto report = [&](const PostingResult& r) {
+        run.results.push_back(r);
+        if (onResult) onResult(r);
+    };
+    std::optional<StockEngine> engine;
+    try {
+        engine.emplace(d.AccountSetDatabase, readNegativeStockRule(d.CommonDatabase, s.CurSetCode));
+    } catch (const db::DbError& e) {
+        PostingResult r;
+        r.kind = kind;
+        r.id = ids.front();
+        r.error = e.userText();
+        report(r);
+        run.stopped = ids.size() > 1;
+        return run;
+    }
+    const Period current{s.periodYear(), s.periodMonth()};
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const PostingResult r = op == Operation::Post ? engine->post(kind, ids[i]) : engine->unpost(kind, ids[i], current);
+        report(r);
+        const bool stop = r.outcome == PostingOutcome::Failed ||
+                          (r.outcome == PostingOutcome::NegativeStock && policy == RunPolicy::StopAtRefusal);
+        if (stop) {
+            run.stopped = i + 1 < ids.size();
+            break;
+        }
+    }
+    return run;
+}
+
+}  // namespace
+
+RunResult postVouchers(const Session& s, db::Databases& d, VoucherKind kind, const std::vector<qint64>& ids,
+                       RunPolicy policy, const ResultHandler& onResult) {
+    return runVouchers(s, d, kind, ids, policy, onResult, Operation::Post);
+}
+
+RunResult unpostVouchers(const Session& s, db::Databases& d, VoucherKind kind, const std::vector<qint64>& ids,
+                         RunPolicy policy, const ResultHandler& onResult) {
+    return runVouchers(s, d, kind, ids, policy, onResult, Operation::Unpost);
+}
+
+}  // namespace vurn::ledger

@@ -1,0 +1,240 @@
+// Posting and un-posting vouchers of every kind in one transaction each, on
+// both engines: the two run policies, the zero rows a refusal leaves, the
+// flag read from the database, failures rolled back, and the stock book
+// always equal to the posted vouchers.
+
+#include "ledger_fixture.h"
+
+using namespace vurn;
+using namespace vurn::ledger;
+using vurn::test::addVoucher;
+using vurn::test::isPosted;
+using vurn::test::stockRow;
+using vurn::test::values;
+
+namespace {
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+std::vector<PostingOutcome> outcomes(const RunResult& r) {
+    std::vector<PostingOutcome> o;
+    for (const auto& x : r.results) o.push_back(x.outcome);
+    return o;
+}
+
+constexpr auto Posted = PostingOutcome::Posted;
+constexpr auto Refused = PostingOutcome::NegativeStock;
+
+// Opening stock of A and B in warehouse 1, and three stock-out vouchers of
+// which the second needs more B than there is and names two new materials.
+class ThreeVouchersTest : public test::LedgerTest {
+protected:
+    void SetUp() override {
+        LedgerTest::SetUp();
+        opening = addVoucher(set(), VoucherKind::OpeningBalance, "Q1", "1", {{"A", "10", "100"}, {"B", "1", "10"}}, 2026, 11);
+        ASSERT_EQ(outcomes(post(VoucherKind::OpeningBalance, {opening})), std::vector{Posted});
+        before = test::stockBook(set());
+        first = addVoucher(set(), VoucherKind::StockOut, "L1", "1", {{"A", "4", "40"}});
+        second = addVoucher(set(), VoucherKind::StockOut, "L2", "1",
+                            {{"A", "1", "10"}, {"A1", "0", "0"}, {"B", "1", "10"}, {"B", "1", "10"}, {"C1", "1", "1"}});
+        third = addVoucher(set(), VoucherKind::StockOut, "L3", "1", {{"A", "3", "30"}});
+    }
+    qint64 opening = 0, first = 0, second = 0, third = 0;
+    std::map<StockKey, StockValues> before;
+};
+
+TEST_P(ThreeVouchersTest, PostingManagerStopsAtTheRefusalAndKeepsTheZeroRowsReached) {
+    std::vector<PostingResult> seen;
+    const RunResult r = postVouchers(inst->session, inst->dbs, VoucherKind::StockOut, {first, second, third},
+                                     RunPolicy::StopAtRefusal, [&](const PostingResult& x) { seen.push_back(x); });
+    EXPECT_EQ(outcomes(r), (std::vector{Posted, Refused}));
+    EXPECT_TRUE(r.stopped);
+    EXPECT_FALSE(r.failed());
+    ASSERT_EQ(seen.size(), 2u);
+    // The refusal says which row: the two lines of B add up beyond its stock.
+    const PostingResult& refusal = r.results[1];
+    EXPECT_EQ(refusal.number, "L2");
+    EXPECT_EQ(refusal.refusedRow, (StockKey{"B", "1"}));
+    EXPECT_EQ(refusal.refusedValues, values("-1", "-10"));
+    EXPECT_EQ(messageOf(refusal), negativeStockText());
+    EXPECT_TRUE(messageOf(r.results[0]).isEmpty());
+
+    EXPECT_TRUE(isPosted(set(), VoucherKind::StockOut, first));
+    EXPECT_FALSE(isPosted(set(), VoucherKind::StockOut, second));
+    EXPECT_FALSE(isPosted(set(), VoucherKind::StockOut, third));
+    EXPECT_EQ(stockRow(set(), "A", "1"), values("6", "60"));
+    EXPECT_EQ(stockRow(set(), "B", "1"), values("1", "10"));
+    // A new material of quantity 0 before the refused line keeps its zero row;
+    // one after it was never reached.
+    EXPECT_EQ(stockRow(set(), "A1", "1"), values("0", "0"));
+    EXPECT_EQ(stockRow(set(), "C1", "1"), std::nullopt);
+    expectBookMatchesPostedVouchers();
+}
+
+TEST_P(ThreeVouchersTest, ManagementListPostsTheFirstAndThirdAndUnpostingRestoresTheBook) {
+    const RunResult r = post(VoucherKind::StockOut, {first, second, third}, RunPolicy::PerVoucher);
+    EXPECT_EQ(outcomes(r), (std::vector{Posted, Refused, Posted}));
+    EXPECT_FALSE(r.stopped);
+    EXPECT_EQ(stockRow(set(), "A", "1"), values("3", "30"));
+    EXPECT_EQ(stockRow(set(), "A1", "1"), values("0", "0"));
+    expectBookMatchesPostedVouchers();
+
+    // Posting the refused voucher again finds the zero row and is refused alike.
+    EXPECT_EQ(outcomes(post(VoucherKind::StockOut, {second})), std::vector{Refused});
+    // Un-posting gives back exactly what was taken; the zero row stays.
+    EXPECT_EQ(outcomes(unpost(VoucherKind::StockOut, {third, first}, RunPolicy::PerVoucher)),
+              (std::vector{PostingOutcome::Unposted, PostingOutcome::Unposted}));
+    auto book = before;
+    book[{"A1", "1"}] = {};
+    EXPECT_EQ(test::stockBook(set()), book);
+    expectBookMatchesPostedVouchers();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ThreeVouchersTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+class PostingTest : public test::LedgerTest {};
+
+// One voucher of each kind posted in turn and then un-posted in reverse: the
+// book follows the posted vouchers at every step and ends at zero.
+TEST_P(PostingTest, EveryKindPostsAndUnpostsExactly) {
+    struct Step {
+        VoucherKind kind;
+        qint64 id;
+        std::vector<std::pair<const char*, const char*>> rows;  // rows to check after posting
+        std::vector<StockValues> expected;
+    };
+    const qint64 opening = addVoucher(set(), VoucherKind::OpeningBalance, "Q1", "1", {{"A", "10", "100.0001"}}, 2026, 1);
+    std::vector<Step> steps = {
+        {VoucherKind::OpeningBalance, opening, {{"A", "1"}}, {values("10", "100.0001")}},
+        {VoucherKind::StockIn, addVoucher(set(), VoucherKind::StockIn, "C1", "1", {{"A", "2", "20"}, {"B", "5", "55.5"}}),
+         {{"A", "1"}, {"B", "1"}}, {values("12", "120.0001"), values("5", "55.5")}},
+        {VoucherKind::PurchaseReturn, addVoucher(set(), VoucherKind::PurchaseReturn, "T1", "1", {{"B", "1", "11.1"}}),
+         {{"B", "1"}}, {values("4", "44.4")}},
+        {VoucherKind::Stocktake, addVoucher(set(), VoucherKind::Stocktake, "", "1", {{"B", "0.5", "5.0001"}}),
+         {{"B", "1"}}, {values("4.5", "49.4001")}},
+        {VoucherKind::Stocktake,
+         addVoucher(set(), VoucherKind::Stocktake, "", "1", {{"A", "1", "10"}}, 2026, 12, QString(), false),
+         {{"A", "1"}}, {values("11", "110.0001")}},
+        {VoucherKind::Transfer,
+         addVoucher(set(), VoucherKind::Transfer, "K1", "1", {{"A", "3", "30"}, {"B", "1", "11"}}, 2026, 12, "2"),
+         {{"A", "1"}, {"A", "2"}, {"B", "2"}}, {values("8", "80.0001"), values("3", "30"), values("1", "11")}},
+        {VoucherKind::SpecAdjust,
+         addVoucher(set(), VoucherKind::SpecAdjust, "G1", "2", {{"A", "2", "20", "C", "4", "20"}}),
+         {{"A", "2"}, {"C", "2"}}, {values("1", "10"), values("4", "20")}},
+        {VoucherKind::StockOut, addVoucher(set(), VoucherKind::StockOut, "L1", "2", {{"C", "4", "20"}}),
+         {{"C", "2"}}, {values("0", "0")}},
+        {VoucherKind::ReturnToStock, addVoucher(set(), VoucherKind::ReturnToStock, "R1", "2", {{"C", "1", "5"}}),
+         {{"C", "2"}}, {values("1", "5")}},
+        {VoucherKind::Scrap, addVoucher(set(), VoucherKind::Scrap, "P1", "2", {{"C", "1", "5"}}),
+         {{"C", "2"}}, {values("0", "0")}},
+    };
+    for (const Step& s : steps) {
+        const RunResult r = post(s.kind, {s.id});
+        ASSERT_EQ(outcomes(r), std::vector{Posted}) << postingRule(s.kind)->headTable.toStdString() << " "
+                                                    << messageOf(r.results.at(0)).toStdString();
+        EXPECT_TRUE(isPosted(set(), s.kind, s.id));
+        for (std::size_t i = 0; i < s.rows.size(); ++i)
+            EXPECT_EQ(stockRow(set(), s.rows[i].first, s.rows[i].second), s.expected[i])
+                << postingRule(s.kind)->headTable.toStdString() << " " << s.rows[i].first << "/" << s.rows[i].second;
+        expectBookMatchesPostedVouchers();
+    }
+    // Un-posting in reverse order: the opening balance of another month too.
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        const RunResult r = unpost(it->kind, {it->id});
+        ASSERT_EQ(outcomes(r), std::vector{PostingOutcome::Unposted})
+            << postingRule(it->kind)->headTable.toStdString() << " " << messageOf(r.results.at(0)).toStdString();
+        EXPECT_FALSE(isPosted(set(), it->kind, it->id));
+        expectBookMatchesPostedVouchers();
+    }
+    for (const auto& [key, row] : test::stockBook(set())) EXPECT_EQ(row, StockValues{}) << key.material.toStdString();
+}
+
+// The flag and the period come from the stored head; each refusal writes nothing.
+TEST_P(PostingTest, RefusalsReadTheStoredHead) {
+    test::insertRow(set(), db::DatabaseKind::AccountSet, "CK", {{"BH", "1"}, {"MC", u("一号库")}});
+    const qint64 in = addVoucher(set(), VoucherKind::StockIn, "C0001", "1", {{"A", "1", "1"}});
+    const qint64 old = addVoucher(set(), VoucherKind::StockIn, "C0002", "1", {{"A", "1", "1"}}, 2026, 11);
+    const qint64 row = addVoucher(set(), VoucherKind::Stocktake, "", "1", {{"A", "1", "1"}});
+    const qint64 opening = addVoucher(set(), VoucherKind::OpeningBalance, "Q1", "1", {{"A", "1", "1"}});
+
+    // Two posts of one voucher: the second finds the stored flag.
+    EXPECT_EQ(outcomes(post(VoucherKind::StockIn, {in, in})), (std::vector{Posted, PostingOutcome::AlreadyPosted}));
+    const auto again = post(VoucherKind::StockIn, {in}).results.at(0);
+    EXPECT_EQ(messageOf(again), u("对不起，编号为 [C0001] 的入库凭单已经下账，不得再次下账！"));
+    EXPECT_EQ(stockRow(set(), "A", "1"), values("1", "1"));
+
+    // Un-posting: the period test comes first, then the flag.
+    const auto otherPeriod = unpost(VoucherKind::StockIn, {old}).results.at(0);
+    EXPECT_EQ(otherPeriod.outcome, PostingOutcome::OtherPeriod);
+    EXPECT_EQ(messageOf(otherPeriod),
+              u("对不起，取消下账只可能对当前账套年月的凭单进行，其它账套年月的凭单请进行冲账处理！"));
+    const auto notPosted = unpost(VoucherKind::Stocktake, {row}).results.at(0);
+    EXPECT_EQ(notPosted.outcome, PostingOutcome::NotPosted);
+    EXPECT_EQ(messageOf(notPosted), u("对不起，仓库名称为 [一号库] 物资编码为 [A] 的盘点信息没有下账，不得取消下账！"));
+    EXPECT_EQ(outcomes(post(VoucherKind::Stocktake, {row, row})), (std::vector{Posted, PostingOutcome::AlreadyPosted}));
+    EXPECT_EQ(messageOf(post(VoucherKind::Stocktake, {row}).results.at(0)),
+              u("对不起，仓库名称为 [一号库] 物资编码为 [A] 的盘点信息已经经过下账，不得再次下账！"));
+    EXPECT_EQ(messageOf(unpost(VoucherKind::OpeningBalance, {opening}).results.at(0)),
+              u("对不起，凭单没有下账，不得取消下账！"));
+    EXPECT_EQ(messageOf(unpost(VoucherKind::Transfer, {addVoucher(set(), VoucherKind::Transfer, "K9", "1", {})})
+                            .results.at(0)),
+              u("对不起，编号为 [K9] 的调库凭单没有下账，不得取消下账！"));
+    // A voucher deleted elsewhere.
+    EXPECT_EQ(outcomes(post(VoucherKind::StockIn, {in + 1000})), std::vector{PostingOutcome::Missing});
+    EXPECT_EQ(stockRow(set(), "A", "1"), values("2", "2"));
+    expectBookMatchesPostedVouchers();
+}
+
+// A voucher without lines is marked posted; a NULL flag of the set allows negative stock.
+TEST_P(PostingTest, EmptyVoucherAndNullRule) {
+    const qint64 empty = addVoucher(set(), VoucherKind::Scrap, "P0", "1", {});
+    EXPECT_EQ(outcomes(post(VoucherKind::Scrap, {empty})), std::vector{Posted});
+    EXPECT_TRUE(test::stockBook(set()).empty());
+
+    const qint64 out = addVoucher(set(), VoucherKind::StockOut, "L1", "1", {{"A", "2", "20"}});
+    EXPECT_EQ(outcomes(post(VoucherKind::StockOut, {out})), std::vector{Refused});
+    setNegativeStockFlag(std::nullopt);
+    EXPECT_EQ(outcomes(post(VoucherKind::StockOut, {out})), std::vector{Posted});
+    EXPECT_EQ(stockRow(set(), "A", "1"), values("-2", "-20"));
+    setNegativeStockFlag(true);
+    const qint64 more = addVoucher(set(), VoucherKind::StockOut, "L2", "1", {{"A", "1", "1"}});
+    EXPECT_EQ(outcomes(post(VoucherKind::StockOut, {more})), std::vector{Posted});
+    expectBookMatchesPostedVouchers();
+}
+
+// A failing statement rolls the whole voucher back (its zero rows too) and
+// ends the run under either policy; the voucher posts once the fault is gone.
+TEST_P(PostingTest, DatabaseErrorRollsTheVoucherBackAndStopsTheRun) {
+    const qint64 a = addVoucher(set(), VoucherKind::StockIn, "C1", "1", {{"A", "1", "10"}, {"B", "2", "20"}});
+    const qint64 b = addVoucher(set(), VoucherKind::StockIn, "C2", "1", {{"A", "1", "10"}});
+    for (const QString& table : {QStringLiteral("KC"), QStringLiteral("RKDT")}) {
+        test::refuse(set(), table, QStringLiteral("UPDATE"));
+        const RunResult r = post(VoucherKind::StockIn, {a, b}, RunPolicy::PerVoucher);
+        test::allow(set(), table);
+        EXPECT_EQ(outcomes(r), std::vector{PostingOutcome::Failed}) << table.toStdString();
+        EXPECT_TRUE(r.stopped);
+        EXPECT_TRUE(r.failed());
+        EXPECT_TRUE(messageOf(r.results[0]).contains(table + QStringLiteral(" refused"))) << table.toStdString();
+        EXPECT_TRUE(test::stockBook(set()).empty()) << table.toStdString();
+        EXPECT_FALSE(isPosted(set(), VoucherKind::StockIn, a));
+    }
+    EXPECT_EQ(outcomes(post(VoucherKind::StockIn, {a, b})), (std::vector{Posted, Posted}));
+    EXPECT_EQ(stockRow(set(), "A", "1"), values("2", "20"));
+    expectBookMatchesPostedVouchers();
+}
+
+// The set's rule is read from its ZT row; a set without one fails the run.
+TEST_P(PostingTest, SetWithoutItsRowFailsTheRun) {
+    const qint64 a = addVoucher(set(), VoucherKind::StockIn, "C1", "1", {{"A", "1", "10"}});
+    inst->session.CurSetCode = QStringLiteral("7");
+    const RunResult r = post(VoucherKind::StockIn, {a, a});
+    EXPECT_EQ(outcomes(r), std::vector{PostingOutcome::Failed});
+    EXPECT_TRUE(r.stopped);
+    EXPECT_FALSE(isPosted(set(), VoucherKind::StockIn, a));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PostingTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace
