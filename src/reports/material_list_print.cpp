@@ -3,6 +3,7 @@
 #include "db/dialect.h"
 #include "platform/dialogs.h"
 #include "platform/report/print_tables.h"
+#include "reports/list_print.h"
 #include "reports/voucher_print.h"
 
 #include <vector>
@@ -60,19 +61,10 @@ pr::ReportRequest MaterialListReportRequest(const db::Connection& accountSet) {
 
 bool PreviewMaterialList(QWidget* parent, db::Databases& databases, const MaterialListCondition& condition,
                          pr::Destination destination, const QString& pdfPath) {
-    pr::ReportRequest r;
-    try {
-        r = MaterialListReportRequest(databases.AccountSetDatabase);
-    } catch (const db::DbError& e) {
-        platform::warning(parent, e.message());
-        return false;
-    }
-    r.destination = destination;
-    r.pdfPath = pdfPath;
-    return pr::runReport(parent, databases.CommonDatabase, r, [&](db::Connection& common) {
-        common.exec(QStringLiteral("DELETE FROM DY_WZLB"));
-        FillMaterialListPrint(common, databases.AccountSetDatabase, condition);
-    });
+    return deliverListPrint(parent, databases, MaterialListReportRequest, QStringLiteral("DY_WZLB"), destination,
+                            pdfPath, [&](const db::Connection& common) {
+                                FillMaterialListPrint(common, databases.AccountSetDatabase, condition);
+                            });
 }
 
 }  // namespace vurn::reports

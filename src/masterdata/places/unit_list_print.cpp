@@ -4,6 +4,7 @@
 #include "db/dialect.h"
 #include "platform/dialogs.h"
 #include "platform/report/print_tables.h"
+#include "reports/list_print.h"
 #include "reports/voucher_print.h"
 
 #include <vector>
@@ -42,20 +43,16 @@ int FillUnitListPrint(const db::Connection& common, const db::Connection& accoun
 
 bool PreviewUnitList(QWidget* parent, db::Databases& databases, const UnitListCondition& condition,
                      pr::Destination destination, const QString& pdfPath) {
-    pr::ReportRequest r;
-    r.templateName = QStringLiteral("dy_lldw.rpt");
-    try {
-        r.formulas.insert(QStringLiteral("DWMC"), reports::CompanyName(databases.AccountSetDatabase));
-    } catch (const db::DbError& e) {
-        platform::warning(parent, e.message());
-        return false;
-    }
-    r.destination = destination;
-    r.pdfPath = pdfPath;
-    return pr::runReport(parent, databases.CommonDatabase, r, [&](db::Connection& common) {
-        common.exec(QStringLiteral("DELETE FROM DY_GYS"));
-        FillUnitListPrint(common, databases.AccountSetDatabase, condition);
-    });
+    const auto request = [](const db::Connection& accountSet) {
+        pr::ReportRequest r;
+        r.templateName = QStringLiteral("dy_lldw.rpt");
+        r.formulas.insert(QStringLiteral("DWMC"), reports::CompanyName(accountSet));
+        return r;
+    };
+    return reports::deliverListPrint(parent, databases, request, QStringLiteral("DY_GYS"), destination, pdfPath,
+                                     [&](const db::Connection& common) {
+                                         FillUnitListPrint(common, databases.AccountSetDatabase, condition);
+                                     });
 }
 
 }  // namespace vurn::masterdata

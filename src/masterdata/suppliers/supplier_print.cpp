@@ -4,6 +4,7 @@
 #include "db/dialect.h"
 #include "platform/dialogs.h"
 #include "platform/report/print_tables.h"
+#include "reports/list_print.h"
 #include "reports/voucher_print.h"
 
 #include <vector>
@@ -80,19 +81,11 @@ pr::ReportRequest supplierPrintRequest(const db::Connection& accountSet, Supplie
 
 bool previewSupplierPrint(QWidget* parent, db::Databases& dbs, SupplierPrintList list,
                           const SupplierPrintCondition& condition, pr::Destination destination, const QString& pdfPath) {
-    pr::ReportRequest r;
-    try {
-        r = supplierPrintRequest(dbs.AccountSetDatabase, list, condition.qualified);
-    } catch (const db::DbError& e) {
-        platform::warning(parent, e.userText());
-        return false;
-    }
-    r.destination = destination;
-    r.pdfPath = pdfPath;
-    return pr::runReport(parent, dbs.CommonDatabase, r, [&](db::Connection& common) {
-        common.exec(QStringLiteral("DELETE FROM DY_GYS"));
-        fillSupplierPrint(common, dbs.AccountSetDatabase, list, condition);
-    });
+    return reports::deliverListPrint(
+        parent, dbs,
+        [&](const db::Connection& accountSet) { return supplierPrintRequest(accountSet, list, condition.qualified); },
+        QStringLiteral("DY_GYS"), destination, pdfPath,
+        [&](const db::Connection& common) { fillSupplierPrint(common, dbs.AccountSetDatabase, list, condition); });
 }
 
 }  // namespace vurn::masterdata
