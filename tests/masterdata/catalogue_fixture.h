@@ -23,14 +23,10 @@ namespace vurn::test {
 // Lists compared as readable text.
 inline std::string lines(const QStringList& l) { return l.join(u'\n').toStdString(); }
 
-class CatalogueTest : public InstallationTest {
+class CatalogueTest : public AccountSetTest {
 protected:
     void SetUp() override {
-        InstallationTest::SetUp();
-        db::Connection set = inst->newAccountSetDatabase(QStringLiteral("1"));
-        db::createAccountSetSchema(set);
-        set.close();
-        inst->enter(QStringLiteral("1"));
+        AccountSetTest::SetUp();
         insertRow(common(), db::DatabaseKind::Common, QStringLiteral("ZT"), {{"BH", 1}, {"MC", "测试账套"}});
         setLengths({2, 3, 3, 3, 3, 3, 3, 3});
         insertRow(copy(), db::DatabaseKind::AccountSet, QStringLiteral("GSZL"), {{"MC", " 华北建工 "}});

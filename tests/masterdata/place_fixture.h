@@ -16,15 +16,8 @@
 
 namespace vurn::test {
 
-class PlaceTest : public InstallationTest {
+class PlaceTest : public AccountSetTest {
 protected:
-    void SetUp() override {
-        InstallationTest::SetUp();
-        db::Connection set = inst->newAccountSetDatabase(QStringLiteral("1"));
-        db::createAccountSetSchema(set);
-        set.close();
-        inst->enter(QStringLiteral("1"));
-    }
     void TearDown() override {
         EXPECT_EQ(modalsRun_, modalsQueued_) << "a window the test meant to drive never opened";
         const auto widgets = QApplication::topLevelWidgets();
