@@ -467,7 +467,7 @@ TEST_P(CatalogueWindowTest, PalettePutsOneSymbolInFrontOfTheTrimmedSpecification
         click(e.IB2);
         EXPECT_EQ(e.TB1(2)->text(), c.after);
     }
-    // Closed without a double click: the specification stays.
+    // Closed without a double click: the size and model stays.
     expectModal<FrmGGXZ>([](FrmGGXZ& p) { p.reject(); });
     click(e.IB2);
     EXPECT_EQ(e.TB1(2)->text(), "＠");

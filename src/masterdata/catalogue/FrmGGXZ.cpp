@@ -19,8 +19,8 @@ const QString& FrmGGXZ::symbols() {
     return s;
 }
 
-FrmGGXZ::FrmGGXZ(const Session& session, QLineEdit* specification, QWidget* parent)
-    : platform::WorkingWindow(parent), specification_(specification) {
+FrmGGXZ::FrmGGXZ(const Session& session, QLineEdit* sizeModel, QWidget* parent)
+    : platform::WorkingWindow(parent), sizeModel_(sizeModel) {
     setWindowTitle(QStringLiteral("常用规格符号列表"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setFixedTwipsSize(4530, 2835);
@@ -51,8 +51,8 @@ bool FrmGGXZ::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrmGGXZ::pick(int index) {
-    if (specification_)
-        specification_->setText(TB1(index)->text() + common::trimBlanks(specification_->text()));
+    if (sizeModel_)
+        sizeModel_->setText(TB1(index)->text() + common::trimBlanks(sizeModel_->text()));
     accept();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The palette of specification symbols "常用规格符号列表": 84 symbols a
+// The palette of size-and-model symbols "常用规格符号列表": 84 symbols a
 // keyboard lacks (diameter, Greek letters, Roman numerals, relations,
 // currency and unit signs); a double click puts one in front of the item
-// editor's specification and closes the palette.
+// editor's size and model and closes the palette.
 
 #include "base/session.h"
 #include "platform/control_array.h"
@@ -16,8 +16,8 @@ namespace vurn::masterdata {
 class FrmGGXZ : public platform::WorkingWindow {
     Q_OBJECT
 public:
-    // `specification` is the box that receives the symbol.
-    FrmGGXZ(const Session& session, QLineEdit* specification, QWidget* parent = nullptr);
+    // `sizeModel` is the box that receives the symbol.
+    FrmGGXZ(const Session& session, QLineEdit* sizeModel, QWidget* parent = nullptr);
 
     // The 84 symbols, box by box (12 to a row).
     static const QString& symbols();
@@ -32,7 +32,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* specification_;
+    QLineEdit* sizeModel_;
 };
 
 }  // namespace vurn::masterdata

@@ -22,7 +22,7 @@ class FrmLBCX : public platform::WorkingWindow {
 public:
     FrmLBCX(Session& session, db::Databases& databases, FrmLB& catalogue, QWidget* parent = nullptr);
 
-    // 0 code, 1 name, 2 specification, 3 accounting unit, 4 common unit,
+    // 0 code, 1 name, 2 size and model, 3 accounting unit, 4 common unit,
     // 5 origin, 6 brand
     platform::ControlArray<QLineEdit> TB1;
     platform::ControlArray<QLabel> Label1;

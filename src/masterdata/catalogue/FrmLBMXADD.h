@@ -1,6 +1,6 @@
 #pragma once
 // The material item editor "添加物资明细": the basic page (code, name,
-// specification with its symbol palette, the two units and their factor,
+// size and model with its symbol palette, the two units and their factor,
 // origin, brand, price) and the auxiliary page (stock limits, qualified and
 // important), switched by a side bar. Adds items under the node the catalogue
 // window chose, one after the other when the user wants, or edits one.
@@ -34,7 +34,7 @@ public:
     platform::ShortcutBar* ActiveBar = nullptr;
     QGroupBox* JB = nullptr;  // "物资基本信息"
     QGroupBox* FZ = nullptr;  // "物资辅助信息"
-    // TB1: 0 code, 1 name, 2 specification, 3 common unit, 4 accounting
+    // TB1: 0 code, 1 name, 2 size and model, 3 common unit, 4 accounting
     // unit, 5 factor, 6 origin, 7 brand, 8 price, 9 maximum, 10 minimum
     platform::ControlArray<QLabel> Label1;
     platform::ControlArray<QCheckBox> Check1;  // 0 qualified, 1 important

@@ -29,7 +29,7 @@ inline constexpr int kMaxCatalogueLevel = 8;
 // --- The item list of the catalogue window.
 
 // Column positions of an item line: 0 the disabled mark ("@"), 1 qualified
-// ("√"), 2 important ("*"), 3 code, 4 name, 5 specification, 6 common unit,
+// ("√"), 2 important ("*"), 3 code, 4 name, 5 size and model, 6 common unit,
 // 7 origin, 8 brand, 9 the common row's ID.
 enum ItemColumn : int {
     ItemDisabledMark = 0,
@@ -133,7 +133,7 @@ void setItemFlag(db::Databases& dbs, ItemFlag flag, qint64 commonId, const QStri
 // --- The material search.
 
 struct MaterialSearch {
-    // Code, name, specification, accounting unit, common unit, origin, brand.
+    // Code, name, size and model, accounting unit, common unit, origin, brand.
     std::array<QString, 7> boxes;
     bool disabled = false;
 };
