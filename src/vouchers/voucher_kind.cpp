@@ -17,7 +17,10 @@ VoucherMessages sharedMessages() {
             .notSaved = s("对不起，当前凭单没有保存，不得进行打印！"),
             .duplicateNumber = s("对不起，该凭单编码已经存在，请重新输入！"),
             .confirmSave = s("您确认要保存编号为 [%1] 的凭单吗？"),
-            .confirmDelete = s("凭单一旦删除，数据将不复存在，您确认要删除编号为 [%1] 的凭单吗？")};
+            .confirmDelete = s("凭单一旦删除，数据将不复存在，您确认要删除编号为 [%1] 的凭单吗？"),
+            .numberEmpty = s("对不起，凭单编号不得为空，请输入凭单编号！"),
+            .gone = s("对不起，编号为 [%1] 的凭单已经不存在！"),
+            .deleteNotSaved = s("对不起，当前凭单没有保存，不得删除！")};
 }
 
 std::vector<SubKind> oneLetter(std::initializer_list<const char*> texts, const char* letter) {

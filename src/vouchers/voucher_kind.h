@@ -39,6 +39,11 @@ struct VoucherMessages {
     QString duplicateNumber;     // a number another voucher holds
     QString confirmSave;         // "您确认要保存编号为 [%1] 的凭单吗？"
     QString confirmDelete;       // the entry window's question before a delete
+    QString numberEmpty;         // a blank number box
+    // A stored voucher that another workstation deleted meanwhile, and a
+    // delete of a voucher that was never stored.
+    QString gone;
+    QString deleteNotSaved;
 };
 
 struct VoucherKindDescription {
