@@ -158,6 +158,30 @@ TEST(VoucherKinds, NamedColumnsExistInTheCatalogue) {
     }
 }
 
+// The management list of each kind: its column count and its last (hidden)
+// column, which other windows read by position.
+TEST(VoucherKinds, ListsHaveTheirColumns) {
+    struct Case {
+        VoucherKind kind;
+        size_t columns;
+        const char* last;
+    };
+    const Case cases[] = {
+        {VoucherKind::StockIn, 22, "FKBH"},       {VoucherKind::StockOut, 22, "FKBH"},
+        {VoucherKind::PurchaseReturn, 19, "ZY"},  {VoucherKind::ReturnToStock, 19, "ZY"},
+        {VoucherKind::Arrival, 15, "CBH"},        {VoucherKind::Transfer, 15, "ZY"},
+        {VoucherKind::SpecAdjust, 13, "ZY"},      {VoucherKind::Scrap, 15, "ZY"},
+        {VoucherKind::Stocktake, 20, "ID"},       {VoucherKind::OpeningBalance, 9, "ZY"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<common::ListColumnLayout> columns = common::listColumns(voucherKind(c.kind).list);
+        SCOPED_TRACE(voucherKind(c.kind).headTable.toStdString());
+        ASSERT_EQ(columns.size(), c.columns);
+        EXPECT_EQ(columns.back().heading, QString::fromUtf8(c.last));
+        EXPECT_EQ(columns.back().widthTwips, 0);
+    }
+}
+
 TEST(VoucherKinds, StockInTextsTakeTheNumber) {
     const VoucherMessages& m = voucherKind(VoucherKind::StockIn).messages;
     const QString n = QStringLiteral("C12202601001");
