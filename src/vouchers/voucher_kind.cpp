@@ -23,12 +23,6 @@ VoucherMessages sharedMessages() {
             .deleteNotSaved = s("对不起，当前凭单没有保存，不得删除！")};
 }
 
-std::vector<SubKind> oneLetter(std::initializer_list<const char*> texts, const char* letter) {
-    std::vector<SubKind> list;
-    for (const char* t : texts) list.push_back({s(t), s(letter)});
-    return list;
-}
-
 // A numbered kind with heads and lines joined on BH.
 VoucherKindDescription numbered(VoucherKind kind, const char* head, const char* lines, NumberedTable t,
                                 common::GridKind grid) {
@@ -59,33 +53,33 @@ std::vector<VoucherKindDescription> build() {
     using P = reports::VoucherKind;
     std::vector<VoucherKindDescription> list;
 
-    VoucherKindDescription in = numbered(VoucherKind::StockIn, "RKDT", "RKDM", NumberedTable::RKDT, G::StockIn);
-    in.kindColumn = s("ZL");
-    in.subKinds = {{s("采购入库"), s("C")}, {s("调拨入库"), s("D")}, {s("甲方供货"), s("J")}, {s("暂估入库"), s("Z")}};
-    printsWith(in, P::StockIn);
-    list.push_back(in);
-
-    VoucherKindDescription out = numbered(VoucherKind::StockOut, "LLDT", "LLDM", NumberedTable::LLDT, G::StockOut);
-    out.kindColumn = s("ZL");
-    out.subKinds = {{s("领料出库"), s("L")}, {s("调拨出库"), s("D")}, {s("销售出库"), s("X")}, {s("其它出库"), s("T")}};
-    printsWith(out, P::StockOut);
-    list.push_back(out);
-
-    VoucherKindDescription ret =
-        numbered(VoucherKind::PurchaseReturn, "THDT", "THDM", NumberedTable::THDT, G::PurchaseReturn);
-    ret.kindColumn = s("ZL");
-    ret.subKinds = oneLetter({"采购退货", "调拨退货", "甲方供货退货", "暂估退货"}, "T");
-    ret.letter = s("T");
-    printsWith(ret, P::PurchaseReturn);
-    list.push_back(ret);
-
-    VoucherKindDescription back =
-        numbered(VoucherKind::ReturnToStock, "TKDT", "TKDM", NumberedTable::TKDT, G::ReturnToStock);
-    back.kindColumn = s("ZL");
-    back.subKinds = oneLetter({"领料退库", "调拨退库", "销售退库", "其它退库"}, "F");
-    back.letter = s("F");
-    printsWith(back, P::ReturnToStock);
-    list.push_back(back);
+    // The kinds with kind options, stored in ZL; the first is the default.
+    struct Choosing {
+        VoucherKind kind;
+        const char* head;
+        const char* lines;
+        NumberedTable numberedIn;
+        G grid;
+        P print;
+        std::vector<std::pair<const char*, const char*>> choices;  // text, number letter
+    };
+    const Choosing choosing[] = {
+        {VoucherKind::StockIn, "RKDT", "RKDM", NumberedTable::RKDT, G::StockIn, P::StockIn,
+         {{"采购入库", "C"}, {"调拨入库", "D"}, {"甲方供货", "J"}, {"暂估入库", "Z"}}},
+        {VoucherKind::StockOut, "LLDT", "LLDM", NumberedTable::LLDT, G::StockOut, P::StockOut,
+         {{"领料出库", "L"}, {"调拨出库", "D"}, {"销售出库", "X"}, {"其它出库", "T"}}},
+        {VoucherKind::PurchaseReturn, "THDT", "THDM", NumberedTable::THDT, G::PurchaseReturn, P::PurchaseReturn,
+         {{"采购退货", "T"}, {"调拨退货", "T"}, {"甲方供货退货", "T"}, {"暂估退货", "T"}}},
+        {VoucherKind::ReturnToStock, "TKDT", "TKDM", NumberedTable::TKDT, G::ReturnToStock, P::ReturnToStock,
+         {{"领料退库", "F"}, {"调拨退库", "F"}, {"销售退库", "F"}, {"其它退库", "F"}}},
+    };
+    for (const Choosing& c : choosing) {
+        VoucherKindDescription d = numbered(c.kind, c.head, c.lines, c.numberedIn, c.grid);
+        d.kindColumn = s("ZL");
+        for (const auto& [text, letter] : c.choices) d.subKinds.push_back({s(text), s(letter)});
+        printsWith(d, c.print);
+        list.push_back(d);
+    }
 
     // Arrivals are audited, not posted: the audit mark refuses edits and
     // deletes, and the head has no period and no reversal mark.
