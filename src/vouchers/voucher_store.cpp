@@ -1,0 +1,295 @@
+#include "vouchers/voucher_store.h"
+
+#include "common/list_fill.h"
+#include "db/dialect.h"
+#include "db/schema.h"
+
+#include <QStringList>
+
+namespace vurn::vouchers {
+
+namespace {
+
+const QString kId = QStringLiteral("ID");
+const QString kYear = QStringLiteral("ZN");
+const QString kMonth = QStringLiteral("ZY");
+const QString kTotal = QStringLiteral("DJE");
+
+const db::TableDef& tableDef(const QString& name) {
+    const db::TableDef* t = db::findTable(db::DatabaseKind::AccountSet, name);
+    if (!t) throw db::DbError(QStringLiteral("no table %1").arg(name));
+    return *t;
+}
+
+bool hasColumn(const db::TableDef& t, const QString& name) {
+    for (const db::ColumnDef& c : t.columns)
+        if (c.name == name) return true;
+    return false;
+}
+
+// The empty value a column takes when the window gives none.
+db::Value emptyValue(db::ColumnType type) {
+    switch (type) {
+    case db::ColumnType::Text: return QString();
+    case db::ColumnType::Money: return Money();
+    case db::ColumnType::Flag:
+    case db::ColumnType::Int: return qint64(0);
+    default: return db::Null{};
+    }
+}
+
+db::Value toValue(const FieldValue& v, db::ColumnType type) {
+    if (std::holds_alternative<QString>(v)) return std::get<QString>(v);
+    if (std::holds_alternative<Money>(v)) return std::get<Money>(v);
+    if (std::holds_alternative<qint64>(v)) return std::get<qint64>(v);
+    if (std::holds_alternative<QDate>(v)) return std::get<QDate>(v);
+    return emptyValue(type);
+}
+
+FieldValue readField(const db::Statement& row, const db::ColumnDef& c) {
+    if (row.isNull(c.name)) return std::monostate{};
+    switch (c.type) {
+    case db::ColumnType::Text: return row.text(c.name);
+    case db::ColumnType::Money: return row.money(c.name);
+    case db::ColumnType::Flag:
+    case db::ColumnType::Int: return row.integer(c.name);
+    case db::ColumnType::Date: return row.date(c.name);
+    default: return std::monostate{};
+    }
+}
+
+Fields readRow(const db::Statement& row, const db::TableDef& t) {
+    Fields f;
+    for (const db::ColumnDef& c : t.columns)
+        if (c.type != db::ColumnType::Identity) f[c.name] = readField(row, c);
+    return f;
+}
+
+// The columns of a table the statements name, ID left out; they come from
+// the catalogue, never from the caller.
+QStringList columnNames(const db::TableDef& t) {
+    QStringList names;
+    for (const db::ColumnDef& c : t.columns)
+        if (c.type != db::ColumnType::Identity) names << c.name;
+    return names;
+}
+
+QString insertSql(const db::TableDef& t) {
+    const QStringList names = columnNames(t);
+    QStringList marks;
+    for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(t.name, names.join(u','), marks.join(u','));
+}
+
+// Values of a row in the insert's column order: set ones first, then the
+// caller's, then the column's empty value.
+std::vector<db::Value> rowValues(const db::TableDef& t, const Fields& set, const Fields& given) {
+    std::vector<db::Value> values;
+    for (const db::ColumnDef& c : t.columns) {
+        if (c.type == db::ColumnType::Identity) continue;
+        if (auto it = set.find(c.name); it != set.end())
+            values.push_back(toValue(it->second, c.type));
+        else if (auto g = given.find(c.name); g != given.end())
+            values.push_back(toValue(g->second, c.type));
+        else
+            values.push_back(emptyValue(c.type));
+    }
+    return values;
+}
+
+// A column the caller named that the table lacks, or that the store writes
+// itself; empty when there is none.
+QString strayColumn(const db::TableDef& t, const Fields& given, const QStringList& own) {
+    for (const auto& [name, value] : given)
+        if (!hasColumn(t, name) || name == kId || own.contains(name)) return name;
+    return QString();
+}
+
+// The account period a kind's vouchers carry.
+std::pair<qint64, qint64> periodOf(const Session& s, const VoucherKindDescription& k) {
+    qint64 months = s.CurYear.toLongLong() * 12 + (s.CurMonth.toLongLong() - 1) - k.periodMonthsBack;
+    return {months / 12, months % 12 + 1};
+}
+
+std::optional<bool> storedFlag(const db::Connection& c, const VoucherKindDescription& k, const QString& number) {
+    db::Statement q(c, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(k.flagColumn, k.headTable, k.numberColumn));
+    q.exec({number});
+    if (!q.next()) return std::nullopt;
+    bool posted = q.flag(0);
+    while (q.next()) posted = posted || q.flag(0);
+    return posted;
+}
+
+}  // namespace
+
+QString textOf(const Fields& f, const QString& column) {
+    auto it = f.find(column);
+    return it != f.end() && std::holds_alternative<QString>(it->second) ? std::get<QString>(it->second) : QString();
+}
+
+Money moneyOf(const Fields& f, const QString& column) {
+    auto it = f.find(column);
+    return it != f.end() && std::holds_alternative<Money>(it->second) ? std::get<Money>(it->second) : Money();
+}
+
+std::optional<StoredVoucher> LoadVoucher(const db::Connection& c, const VoucherKindDescription& k,
+                                         const QString& number) {
+    const db::TableDef& head = tableDef(k.headTable);
+    db::Statement h(c, QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY ID").arg(k.headTable, k.numberColumn));
+    h.exec({number});
+    if (!h.next()) return std::nullopt;
+    StoredVoucher v;
+    v.number = number;
+    v.head = readRow(h, head);
+    v.posted = h.flag(k.flagColumn);
+    if (k.hasLines()) {
+        const db::TableDef& lines = tableDef(k.lineTable);
+        db::Statement l(c, QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3, ID")
+                               .arg(k.lineTable, k.numberColumn, k.lineCodeColumn));
+        l.exec({number});
+        while (l.next()) v.lines.push_back(readRow(l, lines));
+    }
+    return v;
+}
+
+SaveResult SaveVoucher(db::Connection& c, const Session& s, const VoucherKindDescription& k, const VoucherData& v,
+                       const QString& storedNumber) {
+    SaveResult r;
+    r.number = v.number;
+    const VoucherMessages& m = k.messages;
+    if (!k.isNumbered() || !k.hasLines()) {
+        r.message = QStringLiteral("%1: not a numbered voucher with lines").arg(k.headTable);
+        return r;
+    }
+    const db::TableDef& head = tableDef(k.headTable);
+    const db::TableDef& lines = tableDef(k.lineTable);
+    const QStringList ownHead = {k.numberColumn, k.flagColumn, k.reversedColumn, kYear, kMonth, kTotal};
+    QString stray = strayColumn(head, v.head, ownHead);
+    for (const Fields& line : v.lines)
+        if (stray.isEmpty()) stray = strayColumn(lines, line, {k.numberColumn});
+    if (!stray.isEmpty()) {
+        r.message = QStringLiteral("%1: no column %2 to write").arg(k.headTable, stray);
+        return r;
+    }
+
+    // The lines the voucher keeps, and its total as the total box shows it.
+    std::vector<const Fields*> kept;
+    Money sum;
+    const QString totalColumn = k.totalLineColumn();
+    for (const Fields& line : v.lines) {
+        if (common::trimBlanks(textOf(line, k.lineCodeColumn)).isEmpty()) continue;
+        kept.push_back(&line);
+        sum = sum + moneyOf(line, totalColumn);
+    }
+    r.total = VoucherTotalText(sum, s.ExchangeFactor);
+
+    const bool edit = !storedNumber.isEmpty();
+    try {
+        db::Transaction tx(c);
+        // Numbers are taken and checked with the head table locked until the
+        // voucher is stored.
+        db::dialect::lockTableForWrite(c, k.headTable);
+        if (edit) {
+            std::optional<bool> posted = storedFlag(c, k, storedNumber);
+            if (!posted) {
+                r.outcome = SaveOutcome::Gone;
+                r.message = withNumber(m.gone, storedNumber);
+                return r;
+            }
+            if (*posted) {
+                r.outcome = SaveOutcome::Posted;
+                r.message = withNumber(m.postedNoEdit, storedNumber);
+                return r;
+            }
+        }
+        QString number = v.number;
+        if (edit && number == storedNumber) {
+            // It keeps its own number.
+        } else if (!v.numberTyped) {
+            number = TakeVoucherNumber(c, s, k.letterOf(textOf(v.head, k.kindColumn)), *k.numbered);
+        } else if (common::trimBlanks(number).isEmpty()) {
+            r.outcome = SaveOutcome::NumberEmpty;
+            r.message = m.numberEmpty;
+            return r;
+        } else if (VoucherNumberExists(c, *k.numbered, number)) {
+            r.outcome = SaveOutcome::DuplicateNumber;
+            r.message = m.duplicateNumber;
+            return r;
+        }
+        r.number = number;
+
+        if (edit) {
+            // Only while still unposted: a posting that got in first leaves
+            // no row to delete.
+            const int heads = c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = 0")
+                                         .arg(k.headTable, k.numberColumn, k.flagColumn),
+                                     {storedNumber});
+            if (heads != 1) {
+                const bool posted = heads == 0 && storedFlag(c, k, storedNumber).value_or(false);
+                r.outcome = posted ? SaveOutcome::Posted : heads == 0 ? SaveOutcome::Gone : SaveOutcome::Failed;
+                r.message = withNumber(posted ? m.postedNoEdit : m.gone, storedNumber);
+                return r;
+            }
+            c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(k.lineTable, k.numberColumn), {storedNumber});
+        }
+
+        Fields set = {{k.numberColumn, number}, {k.flagColumn, qint64(0)}};
+        if (!k.reversedColumn.isEmpty()) set[k.reversedColumn] = qint64(0);
+        if (hasColumn(head, kYear)) {
+            auto [year, month] = periodOf(s, k);
+            set[kYear] = year;
+            set[kMonth] = month;
+        }
+        if (hasColumn(head, kTotal)) set[kTotal] = r.total.text;
+        c.exec(insertSql(head), rowValues(head, set, v.head));
+
+        db::Statement insertLine(c, insertSql(lines));
+        const Fields lineSet = {{k.numberColumn, number}};
+        for (const Fields* line : kept) insertLine.exec(rowValues(lines, lineSet, *line));
+        tx.commit();
+        r.lines = int(kept.size());
+        r.outcome = SaveOutcome::Saved;
+        r.message = withNumber(m.saved, number);
+    } catch (const db::DbError& e) {
+        r.outcome = e.kind() == db::DbError::Kind::DuplicateKey ? SaveOutcome::DuplicateNumber : SaveOutcome::Failed;
+        r.message = e.userText(m.duplicateNumber);
+        r.lines = 0;
+    }
+    return r;
+}
+
+DeleteResult DeleteVoucher(db::Connection& c, const VoucherKindDescription& k, const QString& storedNumber) {
+    DeleteResult r;
+    r.number = storedNumber;
+    if (storedNumber.isEmpty() || !k.isNumbered()) {
+        r.outcome = DeleteOutcome::NotSaved;
+        r.message = k.messages.deleteNotSaved;
+        return r;
+    }
+    try {
+        db::Transaction tx(c);
+        const int heads = c.exec(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = 0").arg(k.headTable, k.numberColumn, k.flagColumn),
+            {storedNumber});
+        if (heads != 1) {
+            // Nothing deleted: say whether it is posted or gone.
+            std::optional<bool> posted = heads == 0 ? storedFlag(c, k, storedNumber) : std::nullopt;
+            r.outcome = posted ? DeleteOutcome::Posted : heads == 0 ? DeleteOutcome::Gone : DeleteOutcome::Failed;
+            r.message = withNumber(posted ? k.messages.postedNoDelete : k.messages.gone, storedNumber);
+            return r;
+        }
+        if (k.hasLines())
+            r.lines = c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(k.lineTable, k.numberColumn),
+                             {storedNumber});
+        tx.commit();
+        r.outcome = DeleteOutcome::Deleted;
+        r.message = withNumber(k.messages.deleted, storedNumber);
+    } catch (const db::DbError& e) {
+        r.outcome = DeleteOutcome::Failed;
+        r.message = e.userText();
+        r.lines = 0;
+    }
+    return r;
+}
+
+}  // namespace vurn::vouchers

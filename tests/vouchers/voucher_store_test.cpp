@@ -1,0 +1,148 @@
+// Saving, loading and deleting vouchers, each in one transaction.
+#include "store_fixture.h"
+
+namespace vurn::vouchers {
+namespace {
+
+TEST_P(VoucherStoreTest, AddStoresHeadAndCodedLinesWithTheTotalOfTheLines) {
+    VoucherData v = voucher("采购入库", {line("B2", "2", "3.5", "7"), line("", "9", "9", "81"),
+                                          line("A1", "1", "10", "10.005", "一号")});
+    // The total is the store's own, from the lines: a caller cannot write one.
+    v.head["DJE"] = QStringLiteral("壹元");
+    EXPECT_EQ(save(v).outcome, SaveOutcome::Failed);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RKDT"), 0);
+
+    v.head.erase("DJE");
+    SaveResult r = save(v);
+    ASSERT_TRUE(r) << r.message.toStdString();
+    EXPECT_EQ(r.number, QStringLiteral("C1202601001"));
+    EXPECT_EQ(r.lines, 2);
+    EXPECT_EQ(r.message, QStringLiteral("编号为 [C1202601001] 的凭单保存成功！"));
+    EXPECT_EQ(r.total.text, VoucherTotalText(Money::of("17.005"), Money::fromInt(1)).text);
+
+    std::optional<StoredVoucher> stored = LoadVoucher(set(), stockIn(), r.number);
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->posted);
+    EXPECT_EQ(textOf(stored->head, "DJE"), r.total.text);
+    EXPECT_EQ(textOf(stored->head, "ZL"), QStringLiteral("采购入库"));
+    EXPECT_EQ(textOf(stored->head, "ZD"), QStringLiteral("张三"));
+    EXPECT_EQ(std::get<qint64>(stored->head.at("ZN")), 2026);
+    EXPECT_EQ(std::get<qint64>(stored->head.at("ZY")), 1);
+    EXPECT_EQ(std::get<QDate>(stored->head.at("RQ")), QDate(2026, 1, 15));
+    ASSERT_EQ(stored->lines.size(), 2u);  // by material code, the empty-code line left out
+    EXPECT_EQ(textOf(stored->lines[0], "WZBM"), QStringLiteral("A1"));
+    EXPECT_EQ(moneyOf(stored->lines[0], "JE"), Money::of("10.005"));
+    EXPECT_EQ(textOf(stored->lines[0], "BEI"), QStringLiteral("一号"));
+    EXPECT_EQ(textOf(stored->lines[1], "WZBM"), QStringLiteral("B2"));
+
+    EXPECT_EQ(save(voucher("采购入库", {line("A1", "1", "1", "1")})).number, QStringLiteral("C1202601002"));
+    EXPECT_FALSE(LoadVoucher(set(), stockIn(), QStringLiteral("C1202601003")));
+}
+
+TEST_P(VoucherStoreTest, EditReplacesOnlyItsOwnRows) {
+    SaveResult first = save(voucher("采购入库", {line("A1", "1", "1", "1"), line("B2", "2", "1", "2")}));
+    SaveResult other = save(voucher("采购入库", {line("A1", "5", "1", "5")}));
+    ASSERT_TRUE(first && other);
+    // A line of no voucher with an empty code is left alone.
+    test::insertRow(set(), db::DatabaseKind::AccountSet, QStringLiteral("RKDM"),
+                    {{"BH", QStringLiteral("X")}, {"WZBM", QString()}});
+
+    VoucherData edited = voucher("采购入库", {line("C3", "3", "2", "6")});
+    edited.number = first.number;
+    SaveResult r = save(edited, first.number);
+    ASSERT_TRUE(r) << r.message.toStdString();
+    EXPECT_EQ(r.number, first.number);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RKDT"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RKDM WHERE BH = 'C1202601001'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RKDM WHERE BH = 'C1202601002'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RKDM WHERE BH = 'X'"), 1);
+    EXPECT_EQ(textOf(LoadVoucher(set(), stockIn(), first.number)->head, "DJE"),
+              VoucherTotalText(Money::fromInt(6), Money::fromInt(1)).text);
+}
+
+// Choosing another kind while editing draws a number of its letter; the save
+// moves the voucher to it.
+TEST_P(VoucherStoreTest, KindChangeRenumbersTheStoredVoucher) {
+    SaveResult first = save(voucher("采购入库", {line("A1", "1", "1", "1")}));
+    ASSERT_EQ(first.number, QStringLiteral("C1202601001"));
+
+    VoucherData edited = voucher("暂估入库", {line("A1", "2", "1", "2")});
+    EXPECT_EQ(edited.number, QStringLiteral("Z1202601001"));
+    SaveResult r = save(edited, first.number);
+    ASSERT_TRUE(r) << r.message.toStdString();
+    EXPECT_EQ(r.number, QStringLiteral("Z1202601001"));
+    EXPECT_FALSE(LoadVoucher(set(), stockIn(), first.number));
+    std::optional<StoredVoucher> moved = LoadVoucher(set(), stockIn(), r.number);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(textOf(moved->head, "ZL"), QStringLiteral("暂估入库"));
+    ASSERT_EQ(moved->lines.size(), 1u);
+    EXPECT_EQ(moneyOf(moved->lines[0], "SL"), Money::fromInt(2));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RKDM"), 1);
+
+    // A proposal another workstation took meanwhile gives way to the next number.
+    VoucherData stale = voucher("暂估入库", {line("A1", "1", "1", "1")});
+    stale.number = QStringLiteral("Z1202601001");
+    EXPECT_EQ(save(stale).number, QStringLiteral("Z1202601002"));
+}
+
+TEST_P(VoucherStoreTest, DeleteRemovesHeadAndLinesAndSaysWhenNothingWasThere) {
+    SaveResult first = save(voucher("采购入库", {line("A1", "1", "1", "1"), line("B2", "1", "1", "1")}));
+    SaveResult second = save(voucher("采购入库", {line("A1", "1", "1", "1")}));
+    ASSERT_TRUE(first && second);
+
+    DeleteResult d = DeleteVoucher(set(), stockIn(), first.number);
+    ASSERT_TRUE(d) << d.message.toStdString();
+    EXPECT_EQ(d.lines, 2);
+    EXPECT_EQ(d.message, QStringLiteral("编号为 [C1202601001] 凭单删除成功！"));
+    EXPECT_FALSE(LoadVoucher(set(), stockIn(), first.number));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RKDM"), 1);
+
+    // Deleted meanwhile, or never stored: never reported as success.
+    d = DeleteVoucher(set(), stockIn(), first.number);
+    EXPECT_EQ(d.outcome, DeleteOutcome::Gone);
+    EXPECT_EQ(d.message, QStringLiteral("对不起，编号为 [C1202601001] 的凭单已经不存在！"));
+    EXPECT_EQ(DeleteVoucher(set(), stockIn(), QString()).outcome, DeleteOutcome::NotSaved);
+    VoucherData edited = voucher("采购入库", {line("A1", "1", "1", "1")});
+    edited.number = first.number;
+    EXPECT_EQ(save(edited, first.number).outcome, SaveOutcome::Gone);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RKDT"), 1);
+}
+
+// Kinds without kind options number with their one letter; opening balances
+// carry the month before the current one.
+TEST_P(VoucherStoreTest, OtherKindsTakeTheirLetterAndPeriod) {
+    struct Case {
+        VoucherKind kind;
+        const char* number;
+        qint64 year;
+        qint64 month;
+    };
+    const Case cases[] = {
+        {VoucherKind::Transfer, "K1202601001", 2026, 1},
+        {VoucherKind::Scrap, "P1202601001", 2026, 1},
+        // Numbered in the current period, stamped with the one before.
+        {VoucherKind::OpeningBalance, "F1202601001", 2025, 12},
+    };
+    for (const Case& c : cases) {
+        const VoucherKindDescription& k = voucherKind(c.kind);
+        SCOPED_TRACE(k.headTable.toStdString());
+        VoucherData v;
+        v.lines = {line("A1", "2", "1", "2")};
+        if (c.kind == VoucherKind::OpeningBalance) v.lines[0].erase("BEI");
+        SaveResult r = SaveVoucher(set(), inst->session, k, v);
+        ASSERT_TRUE(r) << r.message.toStdString();
+        std::optional<StoredVoucher> stored = LoadVoucher(set(), k, r.number);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(r.number, QString::fromUtf8(c.number));
+        EXPECT_EQ(std::get<qint64>(stored->head.at("ZN")), c.year);
+        EXPECT_EQ(std::get<qint64>(stored->head.at("ZY")), c.month);
+        EXPECT_EQ(stored->lines.size(), 1u);
+    }
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, VoucherStoreTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace vurn::vouchers
