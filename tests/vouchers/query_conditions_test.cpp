@@ -24,6 +24,14 @@ protected:
         input.to = to;
         return listed(querySelection(inst->engine(), common::VoucherKind::StockIn, conditions(), input));
     }
+    struct FindCase {
+        int box;
+        const char* text;
+        std::vector<const char*> found;
+    };
+    void expectFound(const std::vector<FindCase>& cases) {
+        for (const auto& c : cases) EXPECT_EQ(find(c.box, u8(c.text)), numbers(c.found)) << c.box << " " << c.text;
+    }
     static std::vector<QueryCondition> conditions() {
         std::vector<QueryCondition> out;
         for (const QueryField& f : FrmRKCXDY::description().fields) out.push_back(f.condition);
@@ -44,11 +52,7 @@ TEST_P(QueryConditionsTest, AllEmptyListsEveryVoucherOfTheRangeWhateverItsPeriod
 }
 
 TEST_P(QueryConditionsTest, EachBoxAloneNarrowsTheList) {
-    const struct {
-        int box;
-        const char* text;
-        std::vector<const char*> found;
-    } cases[] = {
+    expectFound({
         {0, "2601", {"C1202601001", "J1202601002"}},
         {0, "z12", {"Z1202512001"}},  // ignoring case
         {1, "S-", {"C1202601001", "Z1202512001"}},
@@ -65,20 +69,11 @@ TEST_P(QueryConditionsTest, EachBoxAloneNarrowsTheList) {
         {6, "建材", {"Z1202512001"}},
         {7, "二号", {"Z1202512001"}},
         {7, "库", {"C1202601001", "Z1202512001"}},
-    };
-    for (const auto& c : cases) {
-        QStringList expected;
-        for (const char* n : c.found) expected << u8(n);
-        EXPECT_EQ(find(c.box, u8(c.text)), expected) << c.box << " " << c.text;
-    }
+    });
 }
 
 TEST_P(QueryConditionsTest, TypedQuotesAndWildcardsAreMatchedLiterally) {
-    const struct {
-        int box;
-        const char* text;
-        std::vector<const char*> found;
-    } cases[] = {
+    expectFound({
         {3, "'", {"Z1202512001"}},
         {3, "O'Neil", {"Z1202512001"}},
         {3, "'; DELETE FROM RKDT; --", {}},
@@ -88,12 +83,7 @@ TEST_P(QueryConditionsTest, TypedQuotesAndWildcardsAreMatchedLiterally) {
         {4, "_", {"Z1202512001"}},
         {4, "0%_o", {"Z1202512001"}},
         {1, "\\", {}},
-    };
-    for (const auto& c : cases) {
-        QStringList expected;
-        for (const char* n : c.found) expected << u8(n);
-        EXPECT_EQ(find(c.box, u8(c.text)), expected) << c.box << " " << c.text;
-    }
+    });
     EXPECT_EQ(inst->dbs.AccountSetDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM RKDT")).toLongLong(), 5);
 }
 

@@ -35,15 +35,7 @@ protected:
     // returns what each query gave the opener, as the list it fills.
     std::vector<QStringList> open(std::function<void(FrmRKCXDY&)> drive) {
         std::vector<QStringList> results;
-        dialogs.onModal([drive](QDialog* d) {
-            auto* w = qobject_cast<FrmRKCXDY*>(d);
-            EXPECT_NE(w, nullptr) << d->metaObject()->className();
-            if (!w) return int(QDialog::Rejected);
-            w->show();
-            drive(*w);
-            if (w->isVisible()) w->reject();
-            return w->result();
-        });
+        dialogs.onModalWindow<FrmRKCXDY>(std::move(drive));
         FrmRKCXDY dialog(inst->session, inst->dbs, nullptr, kToday);
         QObject::connect(&dialog, &QueryDialog::queried,
                          [&](const common::HeadSelection& s) { results.push_back(listed(s)); });
@@ -102,12 +94,6 @@ TEST_P(QueryDialogTest, EachBoxAloneTypedAfterItsKey) {
         {Qt::Key_I, "一号", {"C1202601001"}},
         {Qt::Key_I, "  ", {"C1202601001", "J1202601002", "Z1202512001"}},
     };
-    std::vector<QStringList> expected;
-    for (const auto& c : cases) {
-        QStringList numbers;
-        for (const char* n : c.found) numbers << u8(n);
-        expected.push_back(numbers);
-    }
     const auto results = open([&](FrmRKCXDY& d) {
         for (const auto& c : cases) {
             d.DTP1(0)->setDate(QDate(2025, 12, 15));
@@ -124,7 +110,7 @@ TEST_P(QueryDialogTest, EachBoxAloneTypedAfterItsKey) {
         }
     });
     ASSERT_EQ(results.size(), std::size(cases));
-    for (std::size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i], expected[i]) << cases[i].text;
+    for (std::size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i], numbers(cases[i].found)) << cases[i].text;
 }
 
 TEST_P(QueryDialogTest, TheKindChosenFromItsListAndBoxesKeptBetweenQueries) {

@@ -46,6 +46,12 @@ protected:
              {{"SBH", "S-100"}, {"DBH", "D01"}, {"HTH", "HT-7"}, {"FPH", "FP-9"}});
     }
 
+    static QStringList numbers(const std::vector<const char*>& list) {
+        QStringList out;
+        for (const char* n : list) out << QString::fromUtf8(n);
+        return out;
+    }
+
     // The numbers the stock-in list shows for a selection, in its order.
     QStringList listed(const common::HeadSelection& selection) {
         QStringList numbers;
