@@ -19,7 +19,11 @@ constexpr int kLabelLeft = 120;
 constexpr int kLabelWidth = 1380;
 constexpr int kBoxWidth = 2115;
 constexpr int kColumnWidth = kLabelWidth + kBoxWidth + 30;
+constexpr int kDateWidth = 1440;  // wide enough for "2026-01-31" and the drop-down
+constexpr int kToWidth = 150;
+constexpr int kFrameLeft = 60;
 constexpr int kButtonWidth = 1020;
+constexpr int kSideButtonWidth = 870;  // buttons beside the frame
 constexpr int kButtonHeight = 465;
 
 }  // namespace query_dialog_layout
@@ -73,28 +77,44 @@ void QueryDialog::layOut() {
         if (const QChar key = platform::CtrlKeys::mnemonic(f.label); !key.isNull()) keys().bindFocus(key, box);
     }
 
-    // The date range below the boxes.
+    // The date range below the boxes: its label as wide as its text needs,
+    // then the two dates with "至" between them.
     const int rangeTop = qdl::kFirstRow + std::max(rowsIn[0], rowsIn[1]) * qdl::kRowPitch;
     auto* rangeLabel = new QLabel(desc_.rangeLabel, CX);
-    placeTwips(rangeLabel, qdl::kLabelLeft, rangeTop + 30, qdl::kLabelWidth, 255);
-    const int dateLeft = qdl::kLabelLeft + qdl::kLabelWidth;
-    const int dateWidth = (qdl::kBoxWidth - 195) / 2;
+    const int rangeLabelWidth = rangeLabel->sizeHint().width() * 15 + 45;
+    const int dateLeft = qdl::kLabelLeft + rangeLabelWidth;
+
+    // One column of boxes: the frame fills the window beside the buttons and
+    // the boxes reach its right edge, as the dates do. Two columns: the frame
+    // holds them, the buttons stand below.
+    int frameWidth = std::max(columns * qdl::kColumnWidth + 2 * qdl::kLabelLeft,
+                              dateLeft + 2 * qdl::kDateWidth + qdl::kToWidth + qdl::kLabelLeft);
+    if (columns == 1) {
+        frameWidth = desc_.widthTwips - 2 * qdl::kFrameLeft - 45 - qdl::kSideButtonWidth;
+        const int boxWidth = frameWidth - 2 * qdl::kLabelLeft - qdl::kLabelWidth;
+        for (std::size_t i = 0; i < desc_.fields.size(); ++i) {
+            QWidget* box = Label1(int(i))->buddy();
+            box->resize(platform::twips(boxWidth), box->height());
+        }
+    }
+    const int dateWidth = (frameWidth - qdl::kLabelLeft - dateLeft - qdl::kToWidth) / 2;
+
+    placeTwips(rangeLabel, qdl::kLabelLeft, rangeTop + 30, rangeLabelWidth, 255);
     for (int i = 0; i < 2; ++i) {
         auto* d = DTP1.add(i, new QDateEdit(CX));
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setDateRange(QDate(1753, 1, 1), QDate(9999, 12, 31));
-        placeTwips(d, i == 0 ? dateLeft : dateLeft + qdl::kBoxWidth - dateWidth, rangeTop, dateWidth, 285);
+        placeTwips(d, dateLeft + i * (dateWidth + qdl::kToWidth), rangeTop, dateWidth, 285);
     }
     auto* rangeTo = new QLabel(desc_.rangeTo, CX);
     rangeTo->setAlignment(Qt::AlignCenter);
-    placeTwips(rangeTo, dateLeft + dateWidth, rangeTop + 30, qdl::kBoxWidth - 2 * dateWidth, 255);
+    placeTwips(rangeTo, dateLeft + dateWidth, rangeTop + 30, qdl::kToWidth, 255);
     rangeLabel->setBuddy(DTP1(0));
     if (const QChar key = platform::CtrlKeys::mnemonic(desc_.rangeLabel); !key.isNull()) keys().bindFocus(key, DTP1(0));
 
-    const int frameWidth = columns * qdl::kColumnWidth + 2 * qdl::kLabelLeft;
     const int frameHeight = rangeTop + qdl::kRowPitch + 60;
-    placeTwips(CX, 90, 60, frameWidth, frameHeight);
+    placeTwips(CX, qdl::kFrameLeft, 60, frameWidth, frameHeight);
 
     // One column: the buttons stand beside the frame, one under the other;
     // two columns: in a row below it, at the right.
@@ -106,11 +126,13 @@ void QueryDialog::layOut() {
     for (std::size_t n = 0; n < buttons.size(); ++n) {
         auto* b = ImageButton1.add(buttons[n].index, new QPushButton(QString::fromUtf8(buttons[n].caption), this));
         b->setAutoDefault(false);
-        if (columns == 1)
-            placeTwips(b, 90 + frameWidth + 90, 150 + int(n) * 600, qdl::kButtonWidth, qdl::kButtonHeight);
-        else
-            placeTwips(b, 90 + frameWidth - (3 - int(n)) * (qdl::kButtonWidth + 120) + 120, 60 + frameHeight + 120,
+        if (columns == 1) {
+            placeTwips(b, qdl::kFrameLeft + frameWidth + 45, 150 + int(n) * 600, qdl::kSideButtonWidth,
+                       qdl::kButtonHeight);
+        } else {
+            placeTwips(b, qdl::kFrameLeft + frameWidth - (3 - int(n)) * (qdl::kButtonWidth + 120) + 120, 60 + frameHeight + 120,
                        qdl::kButtonWidth, qdl::kButtonHeight);
+        }
     }
     if (desc_.printButton) {
         // It stands where the query button does and does nothing; the list
