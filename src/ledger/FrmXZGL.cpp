@@ -79,6 +79,20 @@ platform::ImageList headerIcons() {
             markIcon(Mark::OpenFolder)};
 }
 
+// The posting lists share the management lists' columns; their visible
+// columns take this window's widths.
+void setPostingWidths(platform::ListView& l, VoucherKind kind) {
+    for (int c = 0; c < l.columnCount(); ++c) {
+        if (l.columnWidthTwips(c) == 0) continue;
+        const QString h = l.heading(c);
+        int width = 2540;
+        if (h.isEmpty()) width = kind == VoucherKind::OpeningBalance ? 706 : 882;
+        else if (h == u(" 依据编号或名称")) width = 2822;
+        else if (h == u("账套年份") || h == u("账套月份")) width = 2469;
+        l.setColumnWidthTwips(c, width);
+    }
+}
+
 platform::ListView* newList(QWidget* parent, const QString& name) {
     auto* l = new platform::ListView(parent);
     l->setObjectName(name);
@@ -125,6 +139,7 @@ FrmXZGL::FrmXZGL(Session& session, db::Databases& databases, QWidget* parent)
         placeTwips(f.frame, 1830, 210, 7815, 5160);
         f.left = newList(f.frame, prefix == QLatin1String("BEIF") ? QStringLiteral("BEILVL") : prefix + QStringLiteral("LVL"));
         common::layOutList(*f.left, common::listOf(rule.kind));
+        setPostingWidths(*f.left, rule.kind);
         if (rule.kind == VoucherKind::Stocktake) {
             placeTwips(f.left, 90, 210, 7635, 4305);
         } else {

@@ -89,6 +89,8 @@ TEST_P(PostingManagerTest, FramesListTheUnpostedVouchersOfEveryPeriod) {
     EXPECT_EQ(in.text(1, 18), "10");
     EXPECT_EQ(in.text(2, 8), u("仓库1"));
     EXPECT_EQ(in.heading(0), u("   入库单号"));
+    EXPECT_EQ((std::array{in.columnWidthTwips(0), in.columnWidthTwips(1), in.columnWidthTwips(14)}),
+              (std::array{2540, 882, 0}));
 
     FrmXZGL::KindFrame& stocktake = *w.frameOf(u("盘点"));
     EXPECT_EQ(stocktake.right, nullptr);
