@@ -8,9 +8,6 @@
 #include "platform/shortcut_build.h"
 
 #include <QEvent>
-#include <QMouseEvent>
-
-#include <cmath>
 
 namespace vurn::ledger {
 
@@ -19,9 +16,6 @@ using platform::placeTwips;
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-// Whole twips of the pointer, halves to even.
-int pointerTwips(const QMouseEvent* e) { return int(std::nearbyint(e->position().x() * 15.0)); }
 
 // What the window shows of each kind; the kinds come in the order of the
 // posting rules, which is the band's order.
@@ -67,16 +61,10 @@ const KindTexts& textsOf(VoucherKind kind) {
 // Row pictures: 1 posted, 2 not posted; the line lists' 3 and 4. Header
 // pictures: 1 posted, 2 provisional or other sub-kind, 3 reversed (stocktake:
 // posted), 4 gain, 5 loss.
-platform::ImageList rowIcons() {
-    using platform::Mark;
-    using platform::markIcon;
-    return {markIcon(Mark::Done), markIcon(Mark::Pending), markIcon(Mark::Item), markIcon(Mark::Item)};
-}
-platform::ImageList headerIcons() {
-    using platform::Mark;
-    using platform::markIcon;
-    return {markIcon(Mark::Done), markIcon(Mark::Star), markIcon(Mark::Disabled), markIcon(Mark::Folder),
-            markIcon(Mark::OpenFolder)};
+platform::ImageList marks(std::initializer_list<platform::Mark> list) {
+    platform::ImageList icons;
+    for (platform::Mark m : list) icons.add(platform::markIcon(m));
+    return icons;
 }
 
 // The posting lists share the management lists' columns; their visible
@@ -97,23 +85,14 @@ platform::ListView* newList(QWidget* parent, const QString& name) {
     auto* l = new platform::ListView(parent);
     l->setObjectName(name);
     l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    l->setSmallIcons(rowIcons());
-    l->setHeaderIcons(headerIcons());
+    using platform::Mark;
+    l->setSmallIcons(marks({Mark::Done, Mark::Pending, Mark::Item, Mark::Item}));
+    l->setHeaderIcons(marks({Mark::Done, Mark::Star, Mark::Disabled, Mark::Folder, Mark::OpenFolder}));
     l->setSortOnColumnClick(true);
     return l;
 }
 
 }  // namespace
-
-PostingSplitter::PostingSplitter(QWidget* parent) : QFrame(parent) {
-    setCursor(Qt::SizeHorCursor);
-    setAutoFillBackground(true);
-}
-
-void PostingSplitter::mousePressEvent(QMouseEvent* e) { emit pressed(e->button(), pointerTwips(e)); }
-void PostingSplitter::mouseMoveEvent(QMouseEvent* e) { emit moved(pointerTwips(e)); }
-void PostingSplitter::mouseReleaseEvent(QMouseEvent* e) { emit released(pointerTwips(e)); }
-void PostingSplitter::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
 
 FrmXZGL::FrmXZGL(Session& session, db::Databases& databases, QWidget* parent)
     : platform::WorkingWindow(parent), session_(session), dbs_(databases) {
@@ -146,7 +125,7 @@ FrmXZGL::FrmXZGL(Session& session, db::Databases& databases, QWidget* parent)
             const QString stem = prefix == QLatin1String("BEIF") ? QStringLiteral("BEI") : prefix;
             f.right = newList(f.frame, stem + QStringLiteral("LVR"));
             layOutPostingLines(*f.right, rule.kind);
-            f.bar = new PostingSplitter(f.frame);
+            f.bar = new platform::SplitterBar(f.frame);
             f.bar->setObjectName(QStringLiteral("PS") + stem);
             f.left->viewport()->installEventFilter(this);
         }
@@ -177,10 +156,10 @@ FrmXZGL::FrmXZGL(Session& session, db::Databases& databases, QWidget* parent)
     for (KindFrame& f : frames_) {
         if (f.right) {
             place(f);
-            connect(f.bar, &PostingSplitter::pressed, this, [this, &f](Qt::MouseButton b, int x) { splitterPressed(f, b, x); });
-            connect(f.bar, &PostingSplitter::moved, this, [this, &f](int x) { splitterMoved(f, x); });
-            connect(f.bar, &PostingSplitter::released, this, [this, &f](int x) { splitterReleased(f, x); });
-            connect(f.bar, &PostingSplitter::doubleClicked, this, [this, &f] { splitterDoubleClicked(f); });
+            connect(f.bar, &platform::SplitterBar::pressed, this, [this, &f](Qt::MouseButton b, int x) { splitterPressed(f, b, x); });
+            connect(f.bar, &platform::SplitterBar::moved, this, [this, &f](int x) { splitterMoved(f, x); });
+            connect(f.bar, &platform::SplitterBar::released, this, [this, &f](int x) { splitterReleased(f, x); });
+            connect(f.bar, &platform::SplitterBar::doubleClicked, this, [this, &f] { splitterDoubleClicked(f); });
         }
     }
 

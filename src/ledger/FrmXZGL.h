@@ -11,9 +11,9 @@
 #include "ledger/posting_rules.h"
 #include "platform/control_array.h"
 #include "platform/list_view.h"
+#include "platform/splitter_bar.h"
 #include "platform/working_window.h"
 
-#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -26,26 +26,6 @@ class ShortcutBar;
 }
 
 namespace vurn::ledger {
-
-// The drag bar between a frame's two lists; reports the pointer's x inside
-// the bar in twips.
-class PostingSplitter : public QFrame {
-    Q_OBJECT
-public:
-    explicit PostingSplitter(QWidget* parent = nullptr);
-
-signals:
-    void pressed(Qt::MouseButton button, int xTwips);
-    void moved(int xTwips);
-    void released(int xTwips);
-    void doubleClicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-};
 
 class FrmXZGL : public platform::WorkingWindow {
     Q_OBJECT
@@ -62,7 +42,7 @@ public:
         QGroupBox* frame = nullptr;  // object name "RK"
         platform::ListView* left = nullptr;   // RKLVL
         platform::ListView* right = nullptr;  // RKLVR; none for stocktake rows
-        PostingSplitter* bar = nullptr;       // PSRK; none for stocktake rows
+        platform::SplitterBar* bar = nullptr;       // PSRK; none for stocktake rows
         int postButton = 0;
         int refreshButton = 0;
         // The splitter layout, in twips within the frame.
