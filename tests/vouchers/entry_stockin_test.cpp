@@ -288,6 +288,72 @@ TEST_P(StockInEntryTest, PaymentIsCappedAtTheTotal) {
     }
 }
 
+TEST_P(StockInEntryTest, AVoucherPostedMeanwhileIsNeitherSavedNorDeleted) {
+    auto w = open();
+    pickHead(*w);
+    place(*w->MFG1, "0101001", "螺纹钢");
+    typeCell(*w->MFG1, 1, 10, "100");
+    dialogs.answer(Answer::Yes);
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(VoucherEntryWindow::Save));
+    ASSERT_EQ(w->storedNumber(), QStringLiteral("C1202601001"));
+    click(w->ImageButton1(VoucherEntryWindow::Edit));
+    typeCell(*w->MFG1, 1, 10, "200");
+
+    // Another workstation posts it while the window still shows it unposted.
+    inst->dbs.AccountSetDatabase.exec(QStringLiteral("UPDATE RKDT SET XZ=1 WHERE BH=?"), {w->storedNumber()});
+    const QString posted = u8("对不起，编号为 [C1202601001] 的凭单已经下账，不得修改！");
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(VoucherEntryWindow::Save));
+    EXPECT_EQ(dialogs.lastText(), posted);
+    EXPECT_EQ(w->state(), EntryState::Edit);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RKDM WHERE BH=? AND JE=?",
+                    {QStringLiteral("C1202601001"), Money::of("100")}),
+              1);
+
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(VoucherEntryWindow::Delete));
+    EXPECT_EQ(dialogs.lastText(), u8("对不起，编号为 [C1202601001] 的凭单已经下账，不得删除！"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RKDT"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RKDM"), 1);
+}
+
+TEST_P(StockInEntryTest, AnArrivalTakenOverDecidesTheKindsAndFillsTheLines) {
+    for (const auto& [code, amount] : {std::pair{"0101002", "30"}, std::pair{"0101001", "12.5"}})
+        test::insertRow(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, "DHDM",
+                        {{"BH", QStringLiteral("D1202601001")}, {"WZBM", u8(code)}, {"SL", Money::of("1")},
+                         {"DJ", Money::of(amount)}, {"JE", Money::of(amount)}, {"BEI", QString()}});
+    const struct {
+        bool provisional;
+        int kind;
+        const char* number;
+    } cases[] = {{true, 3, "Z1202601001"}, {false, 0, "C1202601001"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        auto w = open();
+        QTest::keyClick(w->TB1(1), Qt::Key_B, Qt::ControlModifier);  // a kind the take-over overrides
+        w->takeOverArrival({QStringLiteral("D1202601001"), QStringLiteral("01"), u8("华北物资"), QStringLiteral("01"),
+                            u8("一号库"), QStringLiteral("HT-1"), QStringLiteral("FP-1"), c.provisional});
+        EXPECT_TRUE(w->Option1(c.kind)->isChecked());
+        EXPECT_EQ(w->TB1(0)->text(), QString::fromLatin1(c.number));
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(w->Option1(i)->isEnabled(), c.provisional ? i == 3 : i != 3) << i;
+        EXPECT_EQ(w->Check1(1)->isChecked(), c.provisional);
+        EXPECT_EQ(w->TB1(11)->text(), QStringLiteral("D1202601001"));
+        EXPECT_EQ(w->TB1(9)->text(), QStringLiteral("HT-1"));
+        ASSERT_EQ(w->MFG1->rows(), 3);
+        EXPECT_EQ(w->MFG1->text(1, 2), QStringLiteral("0101001"));
+        EXPECT_EQ(w->MFG1->text(2, 3), u8("水泥"));
+        EXPECT_EQ(w->TB1(5)->text(), VoucherTotalText(Money::of("42.5")).text);
+        // An arrival is there: the save asks only for the confirmation.
+        dialogs.clear();
+        dialogs.answer(Answer::No);
+        click(w->ImageButton1(VoucherEntryWindow::Save));
+        EXPECT_EQ(dialogs.texts(), QStringList({u8("您确认要保存编号为 [%1] 的凭单吗？").arg(QString::fromLatin1(c.number))}));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StockInEntryTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
