@@ -266,13 +266,51 @@ TEST_P(StockInEntryTest, DeleteAndDeleteLineRefuseWhatTheyMayNotTouch) {
     EXPECT_EQ(w->TB1(0)->text(), QStringLiteral("D1202601001"));
     QTest::keyClick(w->TB1(1), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(w->TB1(0)->text(), QStringLiteral("C1202601001"));
+
+    // Saved with two lines, then a line deleted in the edit state: the row stays, emptied.
+    pickHead(*w);
+    place(*w->MFG1, "0101001", "螺纹钢");
+    typeCell(*w->MFG1, 1, 10, "100");
+    place(*w->MFG1, "0101002", "水泥");
+    typeCell(*w->MFG1, 2, 10, "50");
+    dialogs.answer(Answer::Yes);
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(VoucherEntryWindow::Save));
+    ASSERT_EQ(w->storedNumber(), QStringLiteral("C1202601001"));
+    // The browse state keeps the kind and the number against a kind key.
+    QTest::keyClick(w->MFG1, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(w->TB1(0)->text(), QStringLiteral("C1202601001"));
+    click(w->ImageButton1(VoucherEntryWindow::Edit));
+    const int rows = w->MFG1->rows();
+    w->MFG1->setCurrent(1, 3);
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(VoucherEntryWindow::DeleteLine));
+    EXPECT_EQ(dialogs.texts(), QStringList({u8("您确认要将名称为 [螺纹钢] 的明细物资删除吗？")}));
+    EXPECT_EQ(w->MFG1->rows(), rows);
+    EXPECT_TRUE(w->MFG1->text(1, 2).isEmpty());
+    EXPECT_EQ(w->TB1(5)->text(), VoucherTotalText(Money::of("50")).text);
+
+    // The stored voucher is deleted after the question, and the window closes.
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(VoucherEntryWindow::Delete));
+    EXPECT_EQ(dialogs.texts(),
+              QStringList({u8("凭单一旦删除，数据将不复存在，您确认要删除编号为 [C1202601001] 的凭单吗？"),
+                           u8("编号为 [C1202601001] 凭单删除成功！")}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RKDT"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RKDM"), 0);
+    EXPECT_FALSE(w->isVisible());
 }
 
-TEST_P(StockInEntryTest, PaymentIsCappedAtTheTotal) {
+TEST_P(StockInEntryTest, PaymentIsCappedAtTheTotalInTheBookCurrency) {
+    // The exchange factor doubles the total and the cap; the grid keeps 50.
+    inst->session.ExchangeFactor = Money::fromInt(2);
     auto w = open();
     common::EntryGrid& g = *w->MFG1;
     place(g, "0101001", "螺纹钢");
-    typeCell(g, 1, 10, "100");
+    typeCell(g, 1, 10, "50");
+    EXPECT_EQ(w->TB1(5)->text(), VoucherTotalText(Money::of("100")).text);
     const struct {
         const char* paid;
         const char* shown;
