@@ -277,13 +277,16 @@ void VoucherEntryWindow::deleteVoucher() {
     if (!platform::askYesNo(this, withNumber(kind_.messages.confirmDelete, storedNumber()))) return;
     const DeleteResult r = DeleteVoucher(dbs_.AccountSetDatabase, kind_, storedNumber());
     platform::information(this, r.message);
-    if (r) accept();
+    if (!r) return;
+    emit listReloadRequested();
+    accept();
 }
 
 void VoucherEntryWindow::save() {
     MFG1->hideEditor();
     if (state_ == EntryState::Browse) {
         enableKinds(false);
+        emit listReloadRequested();
         return;
     }
     if (!checkBeforeSave()) return;
@@ -294,6 +297,7 @@ void VoucherEntryWindow::save() {
             if (LoadVoucher(dbs_.AccountSetDatabase, kind_, number)) {
                 platform::information(this, kind_.messages.duplicateNumber);
                 enableKinds(false);
+                emit listReloadRequested();
                 return;
             }
         } catch (const db::DbError& e) {
@@ -303,6 +307,7 @@ void VoucherEntryWindow::save() {
     }
     if (!platform::askYesNo(this, withNumber(kind_.messages.confirmSave, number))) {
         enableKinds(false);
+        emit listReloadRequested();
         return;
     }
     recomputeTotal();
@@ -328,6 +333,7 @@ void VoucherEntryWindow::save() {
         platform::warning(this, e.userText());
     }
     recomputeTotal();
+    emit listReloadRequested();
 }
 
 void VoucherEntryWindow::print() {

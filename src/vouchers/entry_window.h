@@ -64,6 +64,12 @@ public:
     QDateEdit* DTP1 = nullptr;
     QLineEdit* Text1 = nullptr;  // hidden: the stored number
 
+signals:
+    // The management list shows the current period again: after a save, a
+    // refused duplicate, a No to the confirmation, a save in the browse state
+    // and a delete.
+    void listReloadRequested();
+
 protected:
     VoucherEntryWindow(Session& session, db::Databases& databases, const VoucherKindDescription& kind,
                        QWidget* parent = nullptr);

@@ -255,6 +255,10 @@ TEST_P(StockInEntryTest, DeleteAndDeleteLineRefuseWhatTheyMayNotTouch) {
     // An unsaved voucher is not deleted, and nothing is asked.
     click(w->ImageButton1(VoucherEntryWindow::Delete));
     EXPECT_EQ(dialogs.texts(), QStringList({u8("对不起，当前凭单没有保存，不得删除！")}));
+    // Nor printed.
+    dialogs.clear();
+    click(w->ImageButton1(VoucherEntryWindow::Print));
+    EXPECT_EQ(dialogs.texts(), QStringList({u8("对不起，当前凭单没有保存，不得进行打印！")}));
     // Deleting a line outside the edit state.
     dialogs.clear();
     click(w->ImageButton1(VoucherEntryWindow::DeleteLine));
@@ -291,7 +295,10 @@ TEST_P(StockInEntryTest, DeleteAndDeleteLineRefuseWhatTheyMayNotTouch) {
     EXPECT_TRUE(w->MFG1->text(1, 2).isEmpty());
     EXPECT_EQ(w->TB1(5)->text(), VoucherTotalText(Money::of("50")).text);
 
-    // The stored voucher is deleted after the question, and the window closes.
+    // The stored voucher is deleted after the question, the list is told,
+    // and the window closes.
+    int reloads = 0;
+    QObject::connect(w.get(), &VoucherEntryWindow::listReloadRequested, [&reloads] { ++reloads; });
     dialogs.clear();
     dialogs.answer(Answer::Yes);
     click(w->ImageButton1(VoucherEntryWindow::Delete));
@@ -300,6 +307,7 @@ TEST_P(StockInEntryTest, DeleteAndDeleteLineRefuseWhatTheyMayNotTouch) {
                            u8("编号为 [C1202601001] 凭单删除成功！")}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM RKDT"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM RKDM"), 0);
+    EXPECT_EQ(reloads, 1);
     EXPECT_FALSE(w->isVisible());
 }
 
