@@ -87,7 +87,11 @@ void VoucherEntryWindow::setRoles(Roles r) {
         connect(roles_.paid, &QLineEdit::returnPressed, this, &VoucherEntryWindow::capPayment);
     }
     if (roles_.unpaid) roles_.unpaid->setReadOnly(true);
-    if (roles_.posted) roles_.posted->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The posted mark is the window's to set, never the user's.
+    if (roles_.posted) {
+        roles_.posted->setAttribute(Qt::WA_TransparentForMouseEvents);
+        roles_.posted->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 bool VoucherEntryWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -160,7 +164,6 @@ void VoucherEntryWindow::recomputeTotal() {
         p.setColor(QPalette::Text, total_.negative ? Qt::red : Qt::blue);
         roles_.total->setPalette(p);
     }
-    if (roles_.paid && roles_.unpaid && !roles_.paid->text().isEmpty()) capPayment();
 }
 
 void VoucherEntryWindow::capPayment() {

@@ -87,7 +87,6 @@ FrmRKD::FrmRKD(Session& session, db::Databases& databases, QWidget* parent)
     dots(9, TB1(6));
     dots(10, TB1(8));
 
-    MFG1->setParent(this);
     placeTwips(MFG1, 270, 2500, 9900, 2300);
 
     label(8, "[凭单最多支持6行]", 270, 4850, 2200);
@@ -100,7 +99,9 @@ FrmRKD::FrmRKD(Session& session, db::Databases& databases, QWidget* parent)
     label(4, "制单人(&Z)：", 270, 5920)->setBuddy(box(3, 1600, 5920, 1500));
     label(7, "审核人(&H)：", 3500, 5920)->setBuddy(box(4, 5300, 5920, 1300));
     for (int i : {6, 8, 13}) TB1(i)->setReadOnly(true);
-    for (int i : {0, 1}) Check1(i)->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The provisional-arrival mark comes from the arrival alone.
+    Check1(1)->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Check1(1)->setFocusPolicy(Qt::NoFocus);
     Label3 = new QLabel(QStringLiteral("记账本位币"), this);
     placeTwips(Label3, 7200, 5920, 1000, 255);
     Label4 = new QLabel(this);
