@@ -4,6 +4,8 @@
 
 #include "vouchers/stockin/FrmRKD.h"
 
+#include "masterdata/pickers/partner_picker.h"
+
 #include "support/installation.h"
 #include "support/scripted_dialogs.h"
 
@@ -398,6 +400,29 @@ TEST_P(StockInEntryTest, AnArrivalTakenOverDecidesTheKindsAndFillsTheLines) {
         click(w->ImageButton1(VoucherEntryWindow::Save));
         EXPECT_EQ(dialogs.texts(), QStringList({u8("您确认要保存编号为 [%1] 的凭单吗？").arg(QString::fromLatin1(c.number))}));
     }
+}
+
+TEST_P(StockInEntryTest, TheDotButtonsOpenTheirPickersAndTheArrivalOneSaysNoListExists) {
+    auto w = open();
+    dialogs.onModal([](QDialog* d) {
+        auto* p = static_cast<masterdata::PartnerPicker*>(d);
+        p->show();
+        p->LV1->selectLine(1);
+        click(p->ImageButton1(0));
+        return p->result();
+    });
+    click(w->ImageButton1(9));
+    EXPECT_EQ(w->TB1(2)->text(), QStringLiteral("01"));
+    EXPECT_EQ(w->TB1(6)->text(), u8("华北物资"));
+    // Closed without a choice: nothing is written.
+    click(w->ImageButton1(10));
+    click(w->ImageButton1(8));
+    EXPECT_EQ(dialogs.modalShown(), QStringList({"vurn::masterdata::FrmGYSXZ", "vurn::masterdata::FrmCKGL",
+                                                 "vurn::masterdata::FrmFKGL"}));
+    EXPECT_TRUE(w->TB1(7)->text().isEmpty());
+    EXPECT_TRUE(w->TB1(12)->text().isEmpty());
+    click(w->ImageButton1(7));
+    EXPECT_EQ(dialogs.texts(), QStringList({u8("对不起，到货单据列表尚不可用，请手工输入入库凭单！")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StockInEntryTest, ::testing::ValuesIn(test::engines()),
