@@ -2,6 +2,7 @@
 // window, the first run or the login.
 #include "accountsets/commands.h"
 #include "db/connection.h"
+#include "ledger/commands.h"
 #include "masterdata/commands.h"
 #include "platform/chinese_texts.h"
 #include "platform/commands.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     vurn::start::RegisterStartCommands(vurn::Commands());
     vurn::accountsets::RegisterAccountSetCommands(vurn::Commands());
     vurn::masterdata::RegisterMasterDataCommands(vurn::Commands());
+    vurn::ledger::RegisterLedgerCommands(vurn::Commands());
     // Held for the whole run: it is what makes a second start refuse.
     vurn::start::SingleInstanceLock lock;
 

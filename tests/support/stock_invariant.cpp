@@ -9,17 +9,6 @@ using ledger::PostingRule;
 using ledger::StockKey;
 using ledger::StockValues;
 
-namespace {
-
-// Reads the rows a statement returns: material, warehouse, quantity, amount.
-std::map<StockKey, StockValues> readRows(db::Statement& st) {
-    std::map<StockKey, StockValues> rows;
-    while (st.next()) rows[StockKey{st.text(0), st.text(1)}] = {st.money(2), st.money(3)};
-    return rows;
-}
-
-}  // namespace
-
 PostedEffectQuery postedEffectQuery() {
     PostedEffectQuery q;
     QStringList parts;
@@ -50,13 +39,14 @@ PostedEffectQuery postedEffectQuery() {
 
 std::vector<StockDifference> stockDifferences(const db::Connection& c) {
     const PostedEffectQuery effect = postedEffectQuery();
-    db::Statement sums(c, effect.sql);
-    sums.exec(effect.values);
-    const std::map<StockKey, StockValues> expected = readRows(sums);
-
-    db::Statement kc(c, QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC"));
-    kc.exec();
-    const std::map<StockKey, StockValues> stored = readRows(kc);
+    // One statement reads the posted vouchers and the stock book in one
+    // snapshot: a workstation that commits meanwhile never shows as a difference.
+    db::Statement st(c, QStringLiteral("SELECT 0, e.* FROM (%1) e UNION ALL SELECT 1, WZBM, CKBH, KSL, KJE FROM KC")
+                            .arg(effect.sql));
+    st.exec(effect.values);
+    std::map<StockKey, StockValues> expected, stored;
+    while (st.next())
+        (st.integer(0) == 0 ? expected : stored)[StockKey{st.text(1), st.text(2)}] = {st.money(3), st.money(4)};
 
     std::vector<StockDifference> differences;
     for (const auto& [key, want] : expected) {

@@ -28,19 +28,7 @@ constexpr int kBarWidth = 105;
 const QString kQualifiedMark = QStringLiteral("√");
 const QString kImportantMark = QStringLiteral("*");
 
-int pointerTwips(const QMouseEvent* e) { return int(std::lround(e->position().x() * 15.0)); }
-
 }  // namespace
-
-SupplierSplitter::SupplierSplitter(QWidget* parent) : QFrame(parent) {
-    setCursor(Qt::SizeHorCursor);
-    setAutoFillBackground(true);
-}
-
-void SupplierSplitter::mousePressEvent(QMouseEvent* e) { emit pressed(e->button(), pointerTwips(e)); }
-void SupplierSplitter::mouseMoveEvent(QMouseEvent* e) { emit moved(pointerTwips(e)); }
-void SupplierSplitter::mouseReleaseEvent(QMouseEvent* e) { emit released(pointerTwips(e)); }
-void SupplierSplitter::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
 
 FrmGYS::FrmGYS(Session& session, db::Databases& databases, QWidget* parent)
     : platform::WorkingWindow(parent), session_(session), dbs_(databases) {
@@ -76,7 +64,7 @@ FrmGYS::FrmGYS(Session& session, db::Databases& databases, QWidget* parent)
     LVTOP->setObjectName(QStringLiteral("LVTOP"));
     LVBOT = list(common::ListKind::SupplierOffersBottom);
     LVBOT->setObjectName(QStringLiteral("LVBOT"));
-    PS1 = new SupplierSplitter(SpecialFrame1);
+    PS1 = new platform::SplitterBar(SpecialFrame1);
     PH1 = new QFrame(SpecialFrame1);
     PH1->setFrameShape(QFrame::HLine);
 
@@ -112,10 +100,10 @@ FrmGYS::FrmGYS(Session& session, db::Databases& databases, QWidget* parent)
     connect(LVL, &platform::ListView::lineDoubleClicked, this, [this] { editSelected(); });
     LVL->viewport()->installEventFilter(this);
 
-    connect(PS1, &SupplierSplitter::pressed, this, &FrmGYS::splitterPressed);
-    connect(PS1, &SupplierSplitter::moved, this, &FrmGYS::splitterMoved);
-    connect(PS1, &SupplierSplitter::released, this, &FrmGYS::splitterReleased);
-    connect(PS1, &SupplierSplitter::doubleClicked, this, &FrmGYS::splitterDoubleClicked);
+    connect(PS1, &platform::SplitterBar::pressed, this, &FrmGYS::splitterPressed);
+    connect(PS1, &platform::SplitterBar::moved, this, &FrmGYS::splitterMoved);
+    connect(PS1, &platform::SplitterBar::released, this, &FrmGYS::splitterReleased);
+    connect(PS1, &platform::SplitterBar::doubleClicked, this, &FrmGYS::splitterDoubleClicked);
 
     // Loading: every supplier, active and disabled, by code, in the starting layout.
     applySkin(session_.SkinFile);

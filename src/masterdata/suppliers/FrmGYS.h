@@ -10,6 +10,7 @@
 #include "platform/control_array.h"
 #include "platform/image_list.h"
 #include "platform/list_view.h"
+#include "platform/splitter_bar.h"
 #include "platform/working_window.h"
 
 #include <QFrame>
@@ -22,26 +23,6 @@ namespace vurn::masterdata {
 
 class FrmGYSA;
 
-// The drag bar between the supplier list and the two material lists; reports
-// the pointer's x inside the bar in twips.
-class SupplierSplitter : public QFrame {
-    Q_OBJECT
-public:
-    explicit SupplierSplitter(QWidget* parent = nullptr);
-
-signals:
-    void pressed(Qt::MouseButton button, int xTwips);
-    void moved(int xTwips);
-    void released(int xTwips);
-    void doubleClicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-};
-
 class FrmGYS : public platform::WorkingWindow {
     Q_OBJECT
 public:
@@ -51,7 +32,7 @@ public:
     platform::ListView* LVL = nullptr;    // suppliers
     platform::ListView* LVTOP = nullptr;  // supplied materials of the clicked supplier
     platform::ListView* LVBOT = nullptr;  // produced materials
-    SupplierSplitter* PS1 = nullptr;
+    platform::SplitterBar* PS1 = nullptr;
     QFrame* PH1 = nullptr;
     QMenu* ABLV = nullptr;  // the row pop-up menu "TBCONT"
     platform::ImageList ImageList1;

@@ -1,0 +1,14 @@
+#include "ledger/commands.h"
+
+#include "ledger/FrmXZGL.h"
+
+namespace vurn::ledger {
+
+void RegisterLedgerCommands(CommandRegistry& r) {
+    r.add(QStringLiteral("FrmXZGL"), [](Program& p, const Opening& o) {
+        FrmXZGL w(p.session, p.dbs, o.parent);
+        o.showModal(&w);
+    });
+}
+
+}  // namespace vurn::ledger

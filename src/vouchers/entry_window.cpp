@@ -1,0 +1,351 @@
+#include "vouchers/entry_window.h"
+
+#include "common/line_arithmetic.h"
+#include "db/connection.h"
+#include "masterdata/pickers/pickers.h"
+#include "platform/dialogs.h"
+
+#include <QEvent>
+#include <QPalette>
+#include <QToolButton>
+
+namespace vurn::vouchers {
+namespace {
+
+const QString kDeleteLineOutsideEdit = QStringLiteral("在 [浏览状态] 下不得删除明细。\r如果需要删除明细物资，请单击 [修改] 按钮！");
+const QString kConfirmDeleteLine = QStringLiteral("您确认要将名称为 [%1] 的明细物资删除吗？");
+
+// The role of a grid column in a line: a figure of some side, or text.
+enum class Figure { None, Quantity, Price, Amount };
+
+Figure figureOf(const common::GridLayout& layout, int col) {
+    for (const common::LineSide& s : layout.sides) {
+        if (col == s.quantity) return Figure::Quantity;
+        if (col == s.price) return Figure::Price;
+        if (col == s.amount) return Figure::Amount;
+    }
+    return Figure::None;
+}
+
+QString formatFigure(Figure f, Money m) {
+    switch (f) {
+    case Figure::Quantity: return formatQuantity(m);
+    case Figure::Price: return formatPrice(m);
+    default: return formatAmount(m);
+    }
+}
+
+}  // namespace
+
+QString stateCaption(EntryState s) {
+    switch (s) {
+    case EntryState::Add: return QStringLiteral("[增加状态]");
+    case EntryState::Edit: return QStringLiteral("[修改状态]");
+    case EntryState::Browse: break;
+    }
+    return QStringLiteral("[浏览状态]");
+}
+
+VoucherEntryWindow::VoucherEntryWindow(Session& session, db::Databases& databases, const VoucherKindDescription& kind,
+                                       QWidget* parent)
+    : platform::WorkingWindow(parent), session_(session), dbs_(databases), kind_(kind) {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+
+    MFG1 = new common::EntryGrid(kind_.grid, this);
+    MFG1->setObjectName(QStringLiteral("MFG1"));
+    MFG1->editor()->setObjectName(QStringLiteral("TB2"));
+    MFG1->pickerButton()->setObjectName(QStringLiteral("IB1"));
+    MFG1->setCodeLookup([this](const QString& code) { return common::lookUpMaterial(dbs_.CommonDatabase, code); });
+    connect(MFG1, &common::EntryGrid::pickerRequested, this, [this](int) { pickMaterials(); });
+    connect(MFG1, &common::EntryGrid::linesChanged, this, &VoucherEntryWindow::recomputeTotal);
+
+    const std::pair<int, const char*> buttons[] = {
+        {Quit, "&Q 退 出"}, {Print, "&P 打 印"}, {Delete, "&D 删 除"}, {Edit, "&E 修 改"},
+        {Save, "&S 保 存"}, {Add, "&A 增 加"},  {DeleteLine, "删除明细"},
+    };
+    for (const auto& [i, caption] : buttons) {
+        auto* b = ImageButton1.add(i, new QPushButton(QString::fromUtf8(caption), this));
+        b->setAutoDefault(false);
+    }
+    ImageButton1.onClicked([this](int i) { buttonClicked(i); });
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->hide();
+}
+
+void VoucherEntryWindow::setRoles(Roles r) {
+    roles_ = std::move(r);
+    if (roles_.number) {
+        connect(roles_.number, &QLineEdit::textEdited, this, [this] { numberTyped_ = true; });
+    }
+    if (roles_.total) {
+        roles_.total->setReadOnly(true);
+    }
+    if (roles_.paid) {
+        roles_.paid->installEventFilter(this);
+        connect(roles_.paid, &QLineEdit::returnPressed, this, &VoucherEntryWindow::capPayment);
+    }
+    if (roles_.unpaid) roles_.unpaid->setReadOnly(true);
+    // The posted mark is the window's to set, never the user's.
+    if (roles_.posted) {
+        roles_.posted->setAttribute(Qt::WA_TransparentForMouseEvents);
+        roles_.posted->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+bool VoucherEntryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (roles_.paid && watched == roles_.paid && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        capPayment();
+    return platform::WorkingWindow::eventFilter(watched, event);
+}
+
+void VoucherEntryWindow::proposeNumber() {
+    if (!roles_.number || !kind_.isNumbered()) return;
+    try {
+        roles_.number->setText(
+            NextVoucherNumber(dbs_.AccountSetDatabase, session_, kind_.letterOf(kindText()), *kind_.numbered));
+        numberTyped_ = false;
+    } catch (const db::DbError& e) {
+        platform::warning(this, e.userText());
+    }
+}
+
+bool VoucherEntryWindow::refuse(bool failed, const QString& message) {
+    if (failed) platform::information(this, message);
+    return failed;
+}
+
+void VoucherEntryWindow::buttonClicked(int index) {
+    switch (index) {
+    case Quit: quit(); break;
+    case Print: print(); break;
+    case Delete: deleteVoucher(); break;
+    case Edit: editVoucher(); break;
+    case Save: save(); break;
+    case Add: addNew(); break;
+    case DeleteLine: deleteLine(); break;
+    default: break;
+    }
+}
+
+void VoucherEntryWindow::quit() { reject(); }
+
+void VoucherEntryWindow::setState(EntryState s) {
+    state_ = s;
+    if (roles_.state) roles_.state->setText(stateCaption(s));
+    const bool open = s != EntryState::Browse;
+    if (roles_.number && s != EntryState::Edit) roles_.number->setEnabled(open);
+    for (QWidget* w : roles_.headControls) w->setEnabled(open);
+    MFG1->setSelectionBehavior(open ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    enableKinds(open);
+}
+
+void VoucherEntryWindow::addNew() {
+    for (QLineEdit* e : roles_.clearedOnAdd) e->clear();
+    if (roles_.posted) roles_.posted->setChecked(false);
+    if (DTP1) DTP1->setDate(QDate::currentDate());
+    resetKind();
+    proposeNumber();
+    MFG1->layOut(2);
+    MFG1->hideEditor();
+    Text1->clear();
+    setState(EntryState::Add);
+    recomputeTotal();
+}
+
+void VoucherEntryWindow::recomputeTotal() {
+    const std::optional<VoucherTotal> t = MFG1->total(session_.ExchangeFactor);
+    if (!t) return;  // beyond the money range: the box keeps what it showed
+    total_ = *t;
+    if (roles_.total) {
+        roles_.total->setText(total_.text);
+        QPalette p = roles_.total->palette();
+        p.setColor(QPalette::Text, total_.negative ? Qt::red : Qt::blue);
+        roles_.total->setPalette(p);
+    }
+}
+
+void VoucherEntryWindow::capPayment() {
+    if (!roles_.paid || !roles_.unpaid) return;
+    const Money paid = common::leadingNumber(roles_.paid->text()).value_or(Money());
+    if (paid > total_.amount) {
+        roles_.paid->setText(formatAmount(total_.amount));
+        roles_.unpaid->setText(formatAmount(Money()));
+    } else {
+        roles_.unpaid->setText(formatAmount(total_.amount - paid));
+    }
+}
+
+void VoucherEntryWindow::pickMaterials() {
+    masterdata::pickIntoGrid(this, session_, dbs_, materialRequest(), *MFG1);
+    recomputeTotal();
+}
+
+std::vector<Fields> VoucherEntryWindow::gridLines() const {
+    const common::GridLayout& layout = MFG1->layout();
+    std::vector<Fields> lines;
+    for (int r = 1; r < MFG1->rows(); ++r) {
+        Fields f;
+        for (int c = 0; c < layout.cols() && c < MFG1->cols(); ++c) {
+            const QString& column = layout.columns[size_t(c)].lineColumn;
+            if (column.isEmpty()) continue;
+            const QString text = MFG1->text(r, c);
+            if (figureOf(layout, c) == Figure::None) f[column] = text;
+            else f[column] = common::leadingNumber(text).value_or(Money());
+        }
+        lines.push_back(std::move(f));
+    }
+    return lines;
+}
+
+void VoucherEntryWindow::showLines(const std::vector<Fields>& lines) {
+    const common::GridLayout& layout = MFG1->layout();
+    MFG1->layOut(1);
+    std::vector<QStringList> rows;
+    for (const Fields& line : lines) {
+        QStringList cells;
+        for (int c = 0; c < layout.cols(); ++c) {
+            const QString& column = layout.columns[size_t(c)].lineColumn;
+            QString cell;
+            if (!column.isEmpty()) {
+                const Figure fig = figureOf(layout, c);
+                const auto it = line.find(column);
+                if (fig == Figure::None) cell = textOf(line, column);
+                else if (it != line.end() && std::holds_alternative<Money>(it->second))
+                    cell = formatFigure(fig, std::get<Money>(it->second));
+            }
+            cells << cell;
+        }
+        // The catalogue's fields beside each code; a code the catalogue no
+        // longer holds keeps its line with empty fields.
+        for (const common::LineSide& side : layout.sides) {
+            if (side.code < 0 || side.code >= cells.size()) continue;
+            const auto m = common::lookUpMaterial(dbs_.AccountSetDatabase, cells[side.code]);
+            if (!m) continue;
+            const QString fields[] = {m->name, m->spec, m->unit, m->brand, m->origin};
+            for (int k = 0; k < 5 && side.name + k < cells.size(); ++k) cells[side.name + k] = fields[k];
+        }
+        rows.push_back(cells);
+    }
+    if (!rows.empty()) MFG1->appendLines(rows);
+    MFG1->hideEditor();
+}
+
+bool VoucherEntryWindow::openStored(const QString& number) {
+    std::optional<StoredVoucher> v;
+    try {
+        v = LoadVoucher(dbs_.AccountSetDatabase, kind_, number);
+        if (!v) return false;
+        showHead(v->head);
+        showLines(v->lines);
+    } catch (const db::DbError& e) {
+        platform::warning(this, e.userText());
+        return false;
+    }
+    if (roles_.number) roles_.number->setText(v->number);
+    numberTyped_ = true;
+    Text1->setText(v->number);
+    if (roles_.posted) roles_.posted->setChecked(v->posted);
+    setState(EntryState::Browse);
+    recomputeTotal();
+    return true;
+}
+
+void VoucherEntryWindow::editVoucher() {
+    const QString number = roles_.number ? roles_.number->text() : storedNumber();
+    if (refuse(roles_.posted && roles_.posted->isChecked(), withNumber(kind_.messages.postedNoEdit, number))) return;
+    if (MFG1->rows() < MFG1->layout().rowLimit - 1) MFG1->setRows(MFG1->rows() + 1);
+    setState(EntryState::Edit);
+}
+
+void VoucherEntryWindow::deleteLine() {
+    const QString number = roles_.number ? roles_.number->text() : storedNumber();
+    if (refuse(roles_.posted && roles_.posted->isChecked(), withNumber(kind_.messages.postedNoDelete, number))) return;
+    if (refuse(state_ != EntryState::Edit, kDeleteLineOutsideEdit)) return;
+    const int r = MFG1->row();
+    if (r < 1) return;
+    const common::LineSide& side = MFG1->layout().sides.front();
+    if (!platform::askYesNo(this, kConfirmDeleteLine.arg(MFG1->text(r, side.name)))) return;
+    for (int c = 2; c < MFG1->cols(); ++c) MFG1->setText(r, c, QString());
+    MFG1->editor()->clear();
+    // The emptied line no longer counts in the total.
+    recomputeTotal();
+}
+
+void VoucherEntryWindow::deleteVoucher() {
+    const QString shown = roles_.number ? roles_.number->text() : storedNumber();
+    if (refuse(roles_.posted && roles_.posted->isChecked(), withNumber(kind_.messages.postedNoDelete, shown))) return;
+    if (refuse(storedNumber().isEmpty(), kind_.messages.deleteNotSaved)) return;
+    if (!platform::askYesNo(this, withNumber(kind_.messages.confirmDelete, storedNumber()))) return;
+    const DeleteResult r = DeleteVoucher(dbs_.AccountSetDatabase, kind_, storedNumber());
+    platform::information(this, r.message);
+    if (!r) return;
+    emit listReloadRequested();
+    accept();
+}
+
+void VoucherEntryWindow::save() {
+    MFG1->hideEditor();
+    if (state_ == EntryState::Browse) {
+        enableKinds(false);
+        emit listReloadRequested();
+        return;
+    }
+    if (!checkBeforeSave()) return;
+    const QString number = roles_.number ? roles_.number->text() : QString();
+    // A typed number another voucher holds is refused before the question.
+    if (state_ == EntryState::Add && numberTyped_ && number != storedNumber()) {
+        try {
+            if (LoadVoucher(dbs_.AccountSetDatabase, kind_, number)) {
+                platform::information(this, kind_.messages.duplicateNumber);
+                enableKinds(false);
+                emit listReloadRequested();
+                return;
+            }
+        } catch (const db::DbError& e) {
+            platform::warning(this, e.userText());
+            return;
+        }
+    }
+    if (!platform::askYesNo(this, withNumber(kind_.messages.confirmSave, number))) {
+        enableKinds(false);
+        emit listReloadRequested();
+        return;
+    }
+    recomputeTotal();
+    VoucherData v;
+    v.number = number;
+    v.numberTyped = numberTyped_;
+    v.head = headFields();
+    v.lines = gridLines();
+    const QString stored = state_ == EntryState::Edit ? storedNumber() : QString();
+    const SaveResult r = SaveVoucher(dbs_.AccountSetDatabase, session_, kind_, v, stored);
+    if (!r) {
+        platform::information(this, r.message);
+        return;
+    }
+    Text1->setText(r.number);
+    if (roles_.number) roles_.number->setText(r.number);
+    numberTyped_ = true;
+    setState(EntryState::Browse);
+    platform::information(this, r.message);
+    try {
+        if (const auto v2 = LoadVoucher(dbs_.AccountSetDatabase, kind_, r.number)) showLines(v2->lines);
+    } catch (const db::DbError& e) {
+        platform::warning(this, e.userText());
+    }
+    recomputeTotal();
+    emit listReloadRequested();
+}
+
+void VoucherEntryWindow::print() {
+    if (!kind_.print) return;
+    reports::VoucherPrintRequest request;
+    request.kind = *kind_.print;
+    request.head = printHead();
+    request.head.number = storedNumber();
+    reports::PrintVoucher(this, session_, dbs_, request);
+}
+
+}  // namespace vurn::vouchers

@@ -1,0 +1,288 @@
+#include "vouchers/stockin/FrmRKD.h"
+
+#include "common/grid_loaders.h"
+#include "common/line_arithmetic.h"
+#include "db/connection.h"
+#include "masterdata/places/place_pickers.h"
+#include "platform/dialogs.h"
+#include "platform/geometry.h"
+
+#include <QToolButton>
+
+namespace vurn::vouchers {
+namespace {
+
+using platform::placeTwips;
+
+const QString kSupplierEmpty = QStringLiteral("对不起，供货单位不得为空，请选择供货单位！");
+const QString kWarehouseEmpty = QStringLiteral("对不起，仓库名称不得为空，请选择仓库名称！");
+const QString kNoArrival = QStringLiteral("对不起，您没有选择到货单据，是否不根据到货单据进行入库？");
+const QString kPaymentKindMissing = QStringLiteral("对不起，请选择付款形式，如果没有付款，付款可以为空或为零！");
+// The arrival list comes with the arrival vouchers; until then the button says so.
+const QString kNoArrivalList = QStringLiteral("对不起，到货单据列表尚不可用，请手工输入入库凭单！");
+
+bool blank(const QLineEdit* e) { return common::trimBlanks(e->text()).isEmpty(); }
+
+}  // namespace
+
+FrmRKD::FrmRKD(Session& session, db::Databases& databases, QWidget* parent)
+    : VoucherEntryWindow(session, databases, voucherKind(VoucherKind::StockIn), parent) {
+    setWindowTitle(QStringLiteral("物资入库登记"));
+    setFixedTwipsSize(10500, 7200);
+
+    Label1 = new QLabel(QStringLiteral(" 物 资 入 库 登 记 单 "), this);
+    placeTwips(Label1, 3600, 120, 3300, 420);
+
+    auto label = [this](int i, const char* caption, int left, int top, int width = 1400) {
+        auto* l = Label2.add(i, new QLabel(QString::fromUtf8(caption), this));
+        placeTwips(l, left, top + 30, width, 255);
+        return l;
+    };
+    auto box = [this](int i, int left, int top, int width) {
+        auto* e = TB1.add(i, new QLineEdit(this));
+        placeTwips(e, left, top, width, 285);
+        return e;
+    };
+    auto dots = [this](int i, QLineEdit* beside) {
+        auto* b = ImageButton1.add(i, new QPushButton(QStringLiteral("…"), this));
+        b->setAutoDefault(false);
+        const QRect g = beside->geometry();
+        b->setGeometry(g.right() + 1, g.top(), g.height(), g.height());
+        connect(b, &QPushButton::clicked, this, [this, i] { pickerClicked(i); });
+        return b;
+    };
+
+    // Row 1: number, manual number, date.
+    label(2, "凭单编号(&N)：", 270, 660)->setBuddy(box(0, 1600, 660, 1900));
+    label(0, "手工编号(&W)：", 3700, 660)->setBuddy(box(1, 5000, 660, 1500));
+    DTP1 = new QDateEdit(this);
+    DTP1->setObjectName(QStringLiteral("DTP1"));
+    DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DTP1->setCalendarPopup(true);
+    placeTwips(DTP1, 8000, 660, 1500, 285);
+    label(1, "入库日期(&R)：", 6700, 660)->setBuddy(DTP1);
+
+    // Row 2: arrival, kinds, flags.
+    label(12, "到货单号(&I)：", 270, 1020)->setBuddy(box(11, 1600, 1020, 1600));
+    label(13, "入库形式：", 3700, 1020, 1000);
+    const char* kinds[] = {"采购入库(&C)", "调拨入库(&B)", "甲方供货(&X)", "暂估入库(&O)"};
+    for (int i = 0; i < 4; ++i) {
+        auto* o = Option1.add(i, new QRadioButton(QString::fromUtf8(kinds[i]), this));
+        placeTwips(o, 4700 + i * 1250, 1020, 1250, 285);
+        connect(o, &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) kindChosen(i);
+        });
+    }
+    placeTwips(Check1.add(1, new QCheckBox(QStringLiteral("暂估到货"), this)), 8000, 1380, 1100, 285);
+    placeTwips(Check1.add(0, new QCheckBox(QStringLiteral("下账标志"), this)), 9100, 1380, 1100, 285);
+
+    // Row 3: supplier and warehouse (codes hidden beside their names).
+    box(2, 0, 0, 0)->hide();
+    label(3, "供货单位(&G)：", 270, 1380)->setBuddy(box(6, 1600, 1380, 2700));
+    box(7, 0, 0, 0)->hide();
+    label(9, "仓库名称(&Y)：", 4700, 1740)->setBuddy(box(8, 6000, 1740, 1700));
+    label(10, "合同编号(&T)：", 270, 1740)->setBuddy(box(9, 1600, 1740, 2700));
+    label(11, "发票编号(&U)：", 4700, 2100)->setBuddy(box(10, 6000, 2100, 1700));
+    dots(7, TB1(11));
+    dots(9, TB1(6));
+    dots(10, TB1(8));
+
+    placeTwips(MFG1, 270, 2500, 9900, 2300);
+
+    label(8, "[凭单最多支持6行]", 270, 4850, 2200);
+    label(6, "人民币（大写）：", 270, 5200)->setBuddy(box(5, 1600, 5200, 8500));
+    box(12, 0, 0, 0)->hide();
+    label(14, "付款形式(&F)：", 270, 5560)->setBuddy(box(13, 1600, 5560, 1500));
+    dots(8, TB1(13));
+    label(15, "本次付款的金额(&J)：", 3500, 5560, 1800)->setBuddy(box(14, 5300, 5560, 1300));
+    label(16, "未付金额：", 6800, 5560, 1000)->setBuddy(box(15, 7800, 5560, 1300));
+    label(4, "制单人(&Z)：", 270, 5920)->setBuddy(box(3, 1600, 5920, 1500));
+    label(7, "审核人(&H)：", 3500, 5920)->setBuddy(box(4, 5300, 5920, 1300));
+    for (int i : {6, 8, 13}) TB1(i)->setReadOnly(true);
+    // The provisional-arrival mark comes from the arrival alone.
+    Check1(1)->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Check1(1)->setFocusPolicy(Qt::NoFocus);
+    Label3 = new QLabel(QStringLiteral("记账本位币"), this);
+    placeTwips(Label3, 7200, 5920, 1000, 255);
+    Label4 = new QLabel(this);
+    placeTwips(Label4, 8200, 5920, 1500, 255);
+    label(5, "", 8800, 120, 1400);
+
+    const int buttonOrder[] = {Add, Edit, Save, Delete, Print, Quit};
+    for (int k = 0; k < 6; ++k) placeTwips(ImageButton1(buttonOrder[k]), 2400 + k * 1300, 6480, 1155, 465);
+    placeTwips(ImageButton1(DeleteLine), 270, 6480, 1155, 465);
+
+    const std::pair<char16_t, QWidget*> focusKeys[] = {
+        {u'N', TB1(0)},  {u'R', DTP1},    {u'W', TB1(1)},  {u'I', TB1(11)}, {u'G', TB1(6)}, {u'Y', TB1(8)},
+        {u'T', TB1(9)},  {u'U', TB1(10)}, {u'F', TB1(13)}, {u'J', TB1(14)}, {u'Z', TB1(3)}, {u'H', TB1(4)},
+    };
+    for (const auto& [letter, target] : focusKeys) keys().bindFocus(QChar(letter), target);
+    const char16_t kindKeys[] = {u'C', u'B', u'X', u'O'};
+    for (int i = 0; i < 4; ++i) keys().bind(QChar(kindKeys[i]), Option1(i));
+
+    Roles r;
+    r.number = TB1(0);
+    r.total = TB1(5);
+    r.paid = TB1(14);
+    r.unpaid = TB1(15);
+    r.posted = Check1(0);
+    r.state = Label2(5);
+    for (int i = 1; i <= 15; ++i) {
+        r.headControls.push_back(TB1(i));
+        r.clearedOnAdd.push_back(TB1(i));
+    }
+    for (int i = 7; i <= 10; ++i) r.headControls.push_back(ImageButton1(i));
+    r.headControls.push_back(DTP1);
+    setRoles(std::move(r));
+
+    // Loading.
+    applySkin(session_.SkinFile);
+    Label4->setText(QLatin1Char('[') + session_.BaseCurrency + QLatin1Char(']'));
+    addNew();
+    TB1(3)->setText(session_.OperatorName);
+}
+
+void FrmRKD::kindChosen(int index) {
+    const std::vector<SubKind>& subs = kind().subKinds;
+    if (index < 0 || index >= int(subs.size())) return;
+    StockInKind = subs[size_t(index)].text;
+    proposeNumber();
+}
+
+void FrmRKD::resetKind() {
+    Check1(1)->setChecked(false);
+    StockInKind = kind().defaultKindText();
+    Option1(0)->setChecked(true);
+    TB1(3)->setText(session_.OperatorName);
+}
+
+void FrmRKD::enableKinds(bool on) {
+    const bool provisional = Check1(1)->isChecked();
+    for (int i = 0; i < 4; ++i) Option1(i)->setEnabled(on && (!provisional || i == 3));
+}
+
+QString FrmRKD::nameOf(const QString& table, const QString& code) const {
+    // The table comes from the fixed names of this window, never from text.
+    if (code.isEmpty()) return QString();
+    try {
+        return common::trimBlanks(
+            dbs_.AccountSetDatabase.scalar(QStringLiteral("SELECT MC FROM %1 WHERE BH=?").arg(table), {code}).toString());
+    } catch (const db::DbError&) {
+        return QString();
+    }
+}
+
+Fields FrmRKD::headFields() const {
+    const QString paidText = TB1(14)->text();
+    const Money paid = common::trimBlanks(paidText).isEmpty() ? Money() : common::leadingNumber(paidText).value_or(Money());
+    return {
+        {QStringLiteral("SBH"), TB1(1)->text()},  {QStringLiteral("DBH"), TB1(11)->text()},
+        {QStringLiteral("RQ"), DTP1->date()},     {QStringLiteral("GBH"), TB1(2)->text()},
+        {QStringLiteral("CBH"), TB1(7)->text()},  {QStringLiteral("ZD"), TB1(3)->text()},
+        {QStringLiteral("SH"), TB1(4)->text()},   {QStringLiteral("ZL"), StockInKind},
+        {QStringLiteral("HTH"), TB1(9)->text()},  {QStringLiteral("FPH"), TB1(10)->text()},
+        {QStringLiteral("FKBH"), TB1(12)->text()}, {QStringLiteral("FK"), paid},
+    };
+}
+
+void FrmRKD::showHead(const Fields& head) {
+    Check1(1)->setChecked(false);
+    const int kindIndex = [&] {
+        const std::vector<SubKind>& subs = kind().subKinds;
+        for (size_t i = 0; i < subs.size(); ++i)
+            if (subs[i].text == textOf(head, QStringLiteral("ZL"))) return int(i);
+        return 0;
+    }();
+    Option1(kindIndex)->setChecked(true);
+    StockInKind = kind().subKinds[size_t(kindIndex)].text;
+    TB1(1)->setText(textOf(head, QStringLiteral("SBH")));
+    TB1(11)->setText(textOf(head, QStringLiteral("DBH")));
+    if (const auto it = head.find(QStringLiteral("RQ")); it != head.end() && std::holds_alternative<QDate>(it->second))
+        DTP1->setDate(std::get<QDate>(it->second));
+    TB1(2)->setText(textOf(head, QStringLiteral("GBH")));
+    TB1(6)->setText(nameOf(QStringLiteral("GYS"), TB1(2)->text()));
+    TB1(7)->setText(textOf(head, QStringLiteral("CBH")));
+    TB1(8)->setText(nameOf(QStringLiteral("CK"), TB1(7)->text()));
+    TB1(3)->setText(textOf(head, QStringLiteral("ZD")));
+    TB1(4)->setText(textOf(head, QStringLiteral("SH")));
+    TB1(9)->setText(textOf(head, QStringLiteral("HTH")));
+    TB1(10)->setText(textOf(head, QStringLiteral("FPH")));
+    TB1(12)->setText(textOf(head, QStringLiteral("FKBH")));
+    TB1(13)->setText(nameOf(QStringLiteral("FKLB"), TB1(12)->text()));
+    TB1(14)->setText(formatAmount(moneyOf(head, QStringLiteral("FK"))));
+}
+
+bool FrmRKD::checkBeforeSave() {
+    if (refuse(blank(TB1(0)), kind().messages.numberEmpty)) return false;
+    if (refuse(blank(TB1(2)), kSupplierEmpty)) return false;
+    if (refuse(blank(TB1(7)), kWarehouseEmpty)) return false;
+    if (state() != EntryState::Add) return true;
+    if (blank(TB1(11)) && !platform::askYesNo(this, kNoArrival)) return false;
+    return !refuse(blank(TB1(13)) && !blank(TB1(14)), kPaymentKindMissing);
+}
+
+reports::VoucherPrintHead FrmRKD::printHead() const {
+    reports::VoucherPrintHead h;
+    h.manualNumber = TB1(1)->text();
+    h.date = DTP1->date();
+    h.maker = TB1(3)->text();
+    h.auditor = TB1(4)->text();
+    h.totalText = TB1(5)->text();
+    h.kindText = StockInKind;
+    h.partyName = TB1(6)->text();
+    h.warehouseName = TB1(8)->text();
+    h.contractNumber = TB1(9)->text();
+    h.invoiceNumber = TB1(10)->text();
+    return h;
+}
+
+void FrmRKD::pickerClicked(int index) {
+    switch (index) {
+    case 7: platform::information(this, kNoArrivalList); break;
+    case 9:
+        if (const auto p = masterdata::pickSupplier(this, session_, dbs_, masterdata::SupplierRequest::StockIn)) {
+            TB1(2)->setText(p->code);
+            TB1(6)->setText(p->name);
+        }
+        break;
+    case 10:
+        if (const auto p = masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::StockIn)) {
+            TB1(7)->setText(p->code);
+            TB1(8)->setText(p->name);
+        }
+        break;
+    case 8:
+        if (const auto p = masterdata::pickPaymentKind(this, session_, dbs_, masterdata::PaymentKindRequest::StockIn)) {
+            TB1(12)->setText(p->code);
+            TB1(13)->setText(p->name);
+        }
+        break;
+    default: break;
+    }
+}
+
+void FrmRKD::takeOverArrival(const ArrivalForStockIn& a) {
+    common::ArrivalTakeOver lines;
+    try {
+        lines = common::loadArrivalLines(dbs_.AccountSetDatabase, a.number, session_.ExchangeFactor);
+    } catch (const db::DbError& e) {
+        platform::warning(this, e.userText());
+        return;
+    }
+    TB1(11)->setText(a.number);
+    TB1(2)->setText(a.supplierCode);
+    TB1(6)->setText(a.supplierName);
+    TB1(7)->setText(a.warehouseCode);
+    TB1(8)->setText(a.warehouseName);
+    TB1(9)->setText(a.contract);
+    TB1(10)->setText(a.invoice);
+    Check1(1)->setChecked(a.provisional);
+    // A provisional arrival allows 暂估入库 only; an ordinary one any kind but it.
+    Option1(a.provisional ? 3 : 0)->setChecked(true);
+    for (int i = 0; i < 4; ++i) Option1(i)->setEnabled(a.provisional ? i == 3 : i != 3);
+    MFG1->layOut(1);
+    common::fillStockInGrid(*MFG1, lines);
+    recomputeTotal();
+}
+
+}  // namespace vurn::vouchers

@@ -1,0 +1,55 @@
+#pragma once
+// The stock-in voucher entry window: the shared entry window with the
+// stock-in head (supplier, warehouse, arrival, contract, invoice, payment)
+// and its four kinds, each with its own number letter.
+
+#include "vouchers/entry_window.h"
+
+namespace vurn::vouchers {
+
+// The head of an audited arrival that a stock-in takes over.
+struct ArrivalForStockIn {
+    QString number;
+    QString supplierCode;
+    QString supplierName;
+    QString warehouseCode;
+    QString warehouseName;
+    QString contract;
+    QString invoice;
+    bool provisional = false;  // 暂估到货: the stock-in can only be 暂估入库
+};
+
+class FrmRKD : public VoucherEntryWindow {
+    Q_OBJECT
+public:
+    FrmRKD(Session& session, db::Databases& databases, QWidget* parent = nullptr);
+
+    // The kind text of the voucher on screen ("采购入库" ...).
+    QString StockInKind;
+
+    // Takes over an audited arrival: its head, the kinds it allows (only
+    // 暂估入库 after a provisional arrival, any other after an ordinary one),
+    // its lines and the total.
+    void takeOverArrival(const ArrivalForStockIn& arrival);
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+
+protected:
+    QString kindText() const override { return StockInKind; }
+    void resetKind() override;
+    void enableKinds(bool on) override;
+    Fields headFields() const override;
+    void showHead(const Fields& head) override;
+    bool checkBeforeSave() override;
+    masterdata::MaterialRequest materialRequest() const override { return masterdata::MaterialRequest::StockIn; }
+    reports::VoucherPrintHead printHead() const override;
+
+private:
+    void kindChosen(int index);
+    void pickerClicked(int index);
+    QString nameOf(const QString& table, const QString& code) const;
+};
+
+}  // namespace vurn::vouchers
