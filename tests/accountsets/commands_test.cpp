@@ -35,7 +35,7 @@ namespace {
 
 QString text(const char* s) { return QString::fromUtf8(s); }
 
-void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+using test::click;
 
 // Shows a progress window, lets its work run and returns how it ended.
 int runProgress(QDialog* d) {

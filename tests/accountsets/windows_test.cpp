@@ -36,7 +36,7 @@ const QDate kToday(2026, 3, 5);
 
 QString text(const char* s) { return QString::fromUtf8(s); }
 
-void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+using test::click;
 
 void clickTool(FrmZTADD& w, const char* caption) {
     QToolButton* tool = w.ActiveBar->toolButton(text(caption));

@@ -105,7 +105,6 @@ protected:
         return w.LV1->visualRect(w.LV1->model()->index(line - 1, masterdata::ItemCode)).center();
     }
 
-    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
     // The next modal window, shown, handled by `handle` (as its class),
     // then closed: the result of the window.

@@ -13,6 +13,8 @@ using platform::Answer;
 
 namespace catalogue_flags_test {
 
+using test::click;
+
 using CatalogueFlagsTest = test::CatalogueTest;
 
 TEST_P(CatalogueFlagsTest, DisablingACategoryDisablesExactlyItsBranchInBothDatabases) {

@@ -19,6 +19,8 @@ using namespace vurn::masterdata;
 
 namespace catalogue_print_test {
 
+using test::click;
+
 class CataloguePrintTest : public test::CatalogueTest {
 protected:
     void SetUp() override {

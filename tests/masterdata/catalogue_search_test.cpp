@@ -12,6 +12,8 @@ using namespace vurn::masterdata;
 
 namespace catalogue_search_test {
 
+using test::click;
+
 class CatalogueSearchTest : public test::CatalogueTest {
 protected:
     void SetUp() override {

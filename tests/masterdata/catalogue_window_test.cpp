@@ -17,6 +17,8 @@ using platform::Answer;
 
 namespace catalogue_window_test {
 
+using test::click;
+
 using CatalogueWindowTest = test::CatalogueTest;
 
 // Adds categories under a node through "新增分类": each (code, name) is typed

@@ -26,7 +26,7 @@ using namespace vurn::masterdata;
 using picker_fixture::u;
 using platform::Answer;
 
-void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+using test::click;
 
 // Clicks or double-clicks a tree node or a list line where the user would.
 void clickNode(platform::TreeView* tree, const QString& key, bool twice = false) {

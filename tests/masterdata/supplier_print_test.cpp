@@ -22,7 +22,7 @@ using platform::report::Role;
 
 namespace supplier_print_test {
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
+using test::u8;
 
 class SupplierPrintTest : public test::SupplierTest {
 protected:

@@ -23,9 +23,9 @@ using platform::Answer;
 
 namespace supplier_window_test {
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
+using test::u8;
 
-void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+using test::click;
 
 class SupplierWindowTest : public test::SupplierTest {
 protected:

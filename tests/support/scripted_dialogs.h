@@ -5,7 +5,9 @@
 
 #include "platform/dialogs.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,9 @@
 #include <vector>
 
 namespace vurn::test {
+
+// A left click on a button, as the user gives it.
+inline void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
 struct ShownMessage {
     QString text;

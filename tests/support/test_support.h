@@ -14,6 +14,9 @@
 
 namespace vurn::test {
 
+// Chinese texts in tests are written as UTF-8 literals.
+inline QString u8(const char* s) { return QString::fromUtf8(s); }
+
 // The connection string for the PostgreSQL tests, or empty when unset.
 QString pgConnectionString();
 bool havePostgres();

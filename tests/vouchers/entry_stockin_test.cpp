@@ -19,9 +19,9 @@ using platform::Answer;
 
 namespace entry_stockin_test {
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
+using test::u8;
 
-void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+using test::click;
 
 class StockInEntryTest : public test::AccountSetTest {
 protected:

@@ -8,7 +8,7 @@
 namespace vurn::vouchers {
 namespace query_conditions_test {
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
+using test::u8;
 
 // Boxes in the dialog's order: number, manual number, arrival, contract,
 // invoice, kind, supplier name, warehouse name.

@@ -13,9 +13,9 @@
 namespace vurn::vouchers {
 namespace query_dialog_test {
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
+using test::u8;
 
-void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+using test::click;
 
 // Types into the control that has the focus, key by key.
 void type(QWidget* w, const QString& text) {
