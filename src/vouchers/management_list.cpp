@@ -47,7 +47,17 @@ platform::ListView* newList(QWidget* parent, const QString& name) {
 VoucherManagementList::VoucherManagementList(Session& session, db::Databases& databases,
                                              const VoucherKindDescription& kind, const ManagementListTexts& texts,
                                              QWidget* parent)
-    : platform::WorkingWindow(parent), session_(session), dbs_(databases), kind_(kind), texts_(texts) {
+    : platform::WorkingWindow(parent),
+      session_(session),
+      dbs_(databases),
+      kind_(kind),
+      texts_(texts),
+      splitter_({.design = {6675, 6720, 6810, 2145},
+                 .frameWidth = kFrameWidth,
+                 .barWidth = kBarWidth,
+                 .maxBarLeft = 8700,
+                 .leftExtra = 50,
+                 .rightMargin = 150}) {
     setWindowTitle(texts_.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setFixedTwipsSize(10515, 6390);
@@ -65,7 +75,7 @@ VoucherManagementList::VoucherManagementList(Session& session, db::Databases& da
     ledger::layOutPostingLines(*LVR, kind_.kind);
     PS1 = new platform::SplitterBar(SpecialFrame1);
     PS1->setObjectName(QStringLiteral("PS1"));
-    place();
+    splitter_.attach(PS1, [this] { place(); });
 
     for (int i = 0; i < 9; ++i)
         placeTwips(ImageButton1.add(i, new QPushButton(texts_.buttons[i], this)), 9225, texts_.buttonTops[i], 1155,
@@ -84,13 +94,8 @@ VoucherManagementList::VoucherManagementList(Session& session, db::Databases& da
     connect(LVL, &platform::ListView::lineClicked, this, [this](int) { showLines(); });
     connect(LVL, &platform::ListView::lineDoubleClicked, this, [this](int) { browse(); });
     LVL->viewport()->installEventFilter(this);
-    connect(PS1, &platform::SplitterBar::pressed, this, &VoucherManagementList::splitterPressed);
-    connect(PS1, &platform::SplitterBar::moved, this, &VoucherManagementList::splitterMoved);
-    connect(PS1, &platform::SplitterBar::released, this, &VoucherManagementList::splitterReleased);
-    connect(PS1, &platform::SplitterBar::doubleClicked, this, &VoucherManagementList::defaultLayout);
 
     applySkin(session_.SkinFile);
-    splitterDragX_ = kNoDrag;
     refresh();
 }
 
@@ -277,53 +282,11 @@ bool VoucherManagementList::eventFilter(QObject* watched, QEvent* event) {
     return platform::WorkingWindow::eventFilter(watched, event);
 }
 
-// The splitter: the bar follows the pointer while the left button holds it;
-// the lists take their new widths when it is let go.
-void VoucherManagementList::splitterPressed(Qt::MouseButton button, int x) {
-    if (button == Qt::LeftButton) {
-        PS1->setStyleSheet(QStringLiteral("background-color: #808080;"));
-        splitterDragX_ = x;
-        return;
-    }
-    if (splitterDragX_ != kNoDrag) splitterReleased(x);
-    splitterDragX_ = kNoDrag;
-}
-
-void VoucherManagementList::splitterMoved(int x) {
-    if (splitterDragX_ == kNoDrag || x == splitterDragX_) return;
-    barLeft_ += x;
-    place();
-    splitterDragX_ = x;
-}
-
-void VoucherManagementList::splitterReleased(int x) {
-    if (splitterDragX_ == kNoDrag) return;
-    if (x != splitterDragX_) barLeft_ += x;
-    splitterDragX_ = kNoDrag;
-    PS1->setStyleSheet(QString());
-    if (barLeft_ > 8700) {
-        defaultLayout();
-        return;
-    }
-    if (barLeft_ < 300) barLeft_ = 2520;
-    leftWidth_ = barLeft_ - kBarWidth + 50;
-    rightLeft_ = barLeft_ + kBarWidth;
-    rightWidth_ = kFrameWidth - leftWidth_ - kBarWidth - 150;
-    place();
-}
-
-void VoucherManagementList::defaultLayout() {
-    leftWidth_ = 6675;
-    barLeft_ = 6720;
-    rightLeft_ = 6810;
-    rightWidth_ = 2145;
-    place();
-}
-
 void VoucherManagementList::place() {
-    placeTwips(LVL, 60, kListTop, leftWidth_, kListHeight);
-    placeTwips(PS1, barLeft_, kListTop, kBarWidth, kListHeight);
-    placeTwips(LVR, rightLeft_, kListTop, rightWidth_, kListHeight);
+    const platform::SplitterLayout& l = splitter_.layout();
+    placeTwips(LVL, 60, kListTop, l.leftWidth, kListHeight);
+    placeTwips(PS1, l.barLeft, kListTop, kBarWidth, kListHeight);
+    placeTwips(LVR, l.rightLeft, kListTop, l.rightWidth, kListHeight);
 }
 
 }  // namespace vurn::vouchers

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <climits>
 #include <memory>
 
 class QMenu;
@@ -48,7 +47,6 @@ class VoucherManagementList : public platform::WorkingWindow {
     Q_OBJECT
 public:
     enum Command { Quit = 0, Print, Query, Delete, Browse, Add, Refresh, Post, Unpost };
-    static constexpr int kNoDrag = INT_MAX;
     static constexpr int kPostedColumn = 1;
 
     const VoucherKindDescription& kind() const { return kind_; }
@@ -65,16 +63,8 @@ public:
     // Runs the pop-up tool of that name ("WMX", "JHADD", "JHDEL", "SFHG", "FMX").
     void toolClicked(const QString& tool);
 
-    // The splitter, positions in twips within the bar.
-    void splitterPressed(Qt::MouseButton button, int x);
-    void splitterMoved(int x);
-    void splitterReleased(int x);
-    void defaultLayout();
-    int splitterDragX() const { return splitterDragX_; }
-    int barLeft() const { return barLeft_; }
-    int leftWidth() const { return leftWidth_; }
-    int rightLeft() const { return rightLeft_; }
-    int rightWidth() const { return rightWidth_; }
+    // The splitter: the bar and the lists' places in twips within SpecialFrame1.
+    platform::SplitterDrag& splitter() { return splitter_; }
 
     QGroupBox* SpecialFrame1 = nullptr;
     platform::ListView* LVL = nullptr;
@@ -117,11 +107,7 @@ private:
     const VoucherKindDescription& kind_;
     ManagementListTexts texts_;
     QMenu* popup_ = nullptr;
-    int splitterDragX_ = kNoDrag;
-    int leftWidth_ = 6675;
-    int barLeft_ = 6720;
-    int rightLeft_ = 6810;
-    int rightWidth_ = 2145;
+    platform::SplitterDrag splitter_;
 };
 
 }  // namespace vurn::vouchers

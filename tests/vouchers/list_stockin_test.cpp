@@ -8,6 +8,7 @@
 #include "common/voucher_number.h"
 #include "ledger/posting.h"
 #include "platform/commands.h"
+#include "platform/geometry.h"
 #include "vouchers/commands.h"
 #include "vouchers/stockin/FrmRKD.h"
 
@@ -278,13 +279,16 @@ TEST_P(StockInListTest, SplitterLayout) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.barLeft);
-        w->defaultLayout();
-        w->splitterPressed(Qt::LeftButton, 0);
-        w->splitterReleased(c.barLeft - 6720);
-        EXPECT_EQ(w->splitterDragX(), FrmRKGL::kNoDrag);
-        EXPECT_EQ(w->leftWidth(), c.leftWidth);
-        EXPECT_EQ(w->rightLeft(), c.rightLeft);
-        EXPECT_EQ(w->rightWidth(), c.rightWidth);
+        w->splitter().reset();  // the design layout
+        QTest::mousePress(w->PS1, Qt::LeftButton, {}, QPoint(0, 10));
+        // The release reports the pointer in twips within the bar.
+        w->splitter().release(c.barLeft - 6720);
+        const platform::SplitterLayout& l = w->splitter().layout();
+        EXPECT_EQ(w->splitter().dragX(), platform::SplitterDrag::kNoDrag);
+        EXPECT_EQ(l.leftWidth, c.leftWidth);
+        EXPECT_EQ(l.rightLeft, c.rightLeft);
+        EXPECT_EQ(l.rightWidth, c.rightWidth);
+        EXPECT_EQ(w->LVL->width(), platform::twips(c.leftWidth));
     }
 }
 
