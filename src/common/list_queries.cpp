@@ -36,7 +36,14 @@ QString oneNamePerCode(const QString& table) {
     return QStringLiteral("(SELECT BH, MAX(MC) AS MC FROM %1 GROUP BY BH)").arg(table);
 }
 
+// The aliases of the joined partner and warehouse names.
+constexpr const char* kPartnerAlias = "P";
+constexpr const char* kWarehouseAlias = "W";
+
 }  // namespace
+
+QString partnerNameColumn() { return QLatin1String(kPartnerAlias) + QStringLiteral(".MC"); }
+QString warehouseNameColumn() { return QLatin1String(kWarehouseAlias) + QStringLiteral(".MC"); }
 
 ListKind listOf(VoucherKind kind) { return def(kind).list; }
 
@@ -48,14 +55,16 @@ BoundQuery voucherListQuery(VoucherKind kind, const Session& s, const HeadSelect
     QString sql = QStringLiteral("SELECT %1.*").arg(t);
     QString from = t;
     if (d.partnerTable) {
-        sql += QStringLiteral(", P.MC AS PARTNERMC");
-        from += QStringLiteral(" LEFT JOIN %1 P ON P.BH = %2.%3")
-                    .arg(oneNamePerCode(QLatin1String(d.partnerTable)), t, QLatin1String(d.partnerColumn));
+        sql += QStringLiteral(", %1 AS PARTNERMC").arg(partnerNameColumn());
+        from += QStringLiteral(" LEFT JOIN %1 %4 ON %4.BH = %2.%3")
+                    .arg(oneNamePerCode(QLatin1String(d.partnerTable)), t, QLatin1String(d.partnerColumn),
+                         QLatin1String(kPartnerAlias));
     }
     if (d.warehouseColumn) {
-        sql += QStringLiteral(", W.MC AS WAREHOUSEMC");
-        from += QStringLiteral(" LEFT JOIN %1 W ON W.BH = %2.%3")
-                    .arg(oneNamePerCode(QStringLiteral("CK")), t, QLatin1String(d.warehouseColumn));
+        sql += QStringLiteral(", %1 AS WAREHOUSEMC").arg(warehouseNameColumn());
+        from += QStringLiteral(" LEFT JOIN %1 %4 ON %4.BH = %2.%3")
+                    .arg(oneNamePerCode(QStringLiteral("CK")), t, QLatin1String(d.warehouseColumn),
+                         QLatin1String(kWarehouseAlias));
     }
     if (kind == VoucherKind::Stocktake) {
         sql += QStringLiteral(", M.WZMC, M.WZGG, M.DW, M.PP, M.CD");

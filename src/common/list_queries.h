@@ -56,6 +56,11 @@ struct HeadSelection {
 // material's WZMC, WZGG, DW, PP and CD.
 BoundQuery voucherListQuery(VoucherKind kind, const Session& s, const HeadSelection& selection = {});
 
+// The joined name columns as a HeadSelection condition names them: the
+// partner's (supplier or unit) and the warehouse's name.
+QString partnerNameColumn();
+QString warehouseNameColumn();
+
 // Plan heads, newest date first (the plan windows' opening statement).
 BoundQuery planListQuery(bool monthly);
 // Instalments of the current period by number.

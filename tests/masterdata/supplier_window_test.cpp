@@ -67,17 +67,7 @@ protected:
 
     // The next modal window is the entry window: shown, driven, and closed
     // when the drive leaves it open.
-    void onEntry(std::function<void(FrmGYSA&)> drive) {
-        dialogs.onModal([drive](QDialog* d) {
-            auto* w = qobject_cast<FrmGYSA*>(d);
-            EXPECT_NE(w, nullptr) << d->metaObject()->className();
-            if (!w) return int(QDialog::Rejected);
-            w->show();
-            drive(*w);
-            if (w->isVisible()) w->reject();
-            return w->result();
-        });
-    }
+    void onEntry(std::function<void(FrmGYSA&)> drive) { dialogs.onModalWindow<FrmGYSA>(std::move(drive)); }
 
     static int lineOf(const FrmGYS& w, const char* code) {
         for (int i = 1; i <= w.LVL->lineCount(); ++i)

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <functional>
 #include <vector>
@@ -30,6 +32,21 @@ public:
     // What to do with the next modal window; returns its result code. Without
     // one, the window is recorded and rejected unshown.
     void onModal(std::function<int(QDialog*)> handler) { modalHandlers_.push_back(std::move(handler)); }
+    // The next modal window, as its class W: shown, handed to `drive`, and
+    // closed (rejected) when the drive leaves it open; its result is the
+    // window's. A window of another class fails the test.
+    template <typename W>
+    void onModalWindow(std::function<void(W&)> drive) {
+        onModal([drive = std::move(drive)](QDialog* d) {
+            auto* w = qobject_cast<W*>(d);
+            EXPECT_NE(w, nullptr) << d->metaObject()->className();
+            if (!w) return int(QDialog::Rejected);
+            w->show();
+            drive(*w);
+            if (w->isVisible()) w->reject();
+            return w->result();
+        });
+    }
     void chooseFolder(const QString& folder) { folders_.push_back(folder); }
     void chooseColor(const QColor& c) { colors_.push_back(c); }
     void chooseFile(const QString& file) { files_.push_back(file); }

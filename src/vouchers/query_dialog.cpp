@@ -1,0 +1,178 @@
+#include "vouchers/query_dialog.h"
+
+#include "platform/ctrl_keys.h"
+#include "platform/geometry.h"
+#include "vouchers/voucher_kind.h"
+
+#include <algorithm>
+
+namespace vurn::vouchers {
+
+using platform::placeTwips;
+
+namespace query_dialog_layout {
+
+// Twips of the frame's rows and columns.
+constexpr int kRowPitch = 330;
+constexpr int kFirstRow = 240;
+constexpr int kLabelLeft = 120;
+constexpr int kLabelWidth = 1380;
+constexpr int kBoxWidth = 2115;
+constexpr int kColumnWidth = kLabelWidth + kBoxWidth + 30;
+constexpr int kDateWidth = 1440;  // wide enough for "2026-01-31" and the drop-down
+constexpr int kToWidth = 150;
+constexpr int kFrameLeft = 60;
+constexpr int kButtonWidth = 1020;
+constexpr int kSideButtonWidth = 870;  // buttons beside the frame
+constexpr int kButtonHeight = 465;
+
+}  // namespace query_dialog_layout
+
+namespace qdl = query_dialog_layout;
+
+QueryDialog::QueryDialog(const QueryDialogDescription& description, Session& session, const db::Databases& databases,
+                         QWidget* parent, const QDate& today)
+    : platform::WorkingWindow(parent),
+      desc_(description),
+      session_(session),
+      engine_(databases.AccountSetDatabase.engine()),
+      today_(today) {
+    setWindowTitle(desc_.caption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setFixedTwipsSize(desc_.widthTwips, desc_.heightTwips);
+    layOut();
+    ImageButton1.onClicked([this](int i) {
+        if (i == desc_.queryButton) query();
+        else if (i == 1) clearConditions();
+        else if (i == 0) reject();
+    });
+    clearConditions();
+}
+
+void QueryDialog::layOut() {
+    CX = new QGroupBox(desc_.frameCaption, this);
+    const int columns = std::any_of(desc_.fields.begin(), desc_.fields.end(), [](const QueryField& f) { return f.column > 0; })
+                            ? 2
+                            : 1;
+    int rowsIn[2] = {0, 0};
+    int textBox = 0;
+    for (std::size_t i = 0; i < desc_.fields.size(); ++i) {
+        const QueryField& f = desc_.fields[i];
+        const int column = std::clamp(f.column, 0, 1);
+        const int left = column * qdl::kColumnWidth;
+        const int top = qdl::kFirstRow + rowsIn[column]++ * qdl::kRowPitch;
+        auto* label = Label1.add(int(i), new QLabel(f.label, CX));
+        placeTwips(label, left + qdl::kLabelLeft, top + 30, qdl::kLabelWidth, 255);
+        QWidget* box;
+        if (f.kindChoice) {
+            CB1 = new QComboBox(CX);
+            CB1->setEditable(true);
+            CB1->setInsertPolicy(QComboBox::NoInsert);
+            box = CB1;
+        } else {
+            box = TB1.add(textBox++, new QLineEdit(CX));
+        }
+        placeTwips(box, left + qdl::kLabelLeft + qdl::kLabelWidth, top, qdl::kBoxWidth, 285);
+        label->setBuddy(box);
+        if (const QChar key = platform::CtrlKeys::mnemonic(f.label); !key.isNull()) keys().bindFocus(key, box);
+    }
+
+    // The date range below the boxes: its label as wide as its text needs,
+    // then the two dates with "至" between them.
+    const int rangeTop = qdl::kFirstRow + std::max(rowsIn[0], rowsIn[1]) * qdl::kRowPitch;
+    auto* rangeLabel = new QLabel(desc_.rangeLabel, CX);
+    const int rangeLabelWidth = rangeLabel->sizeHint().width() * 15 + 45;
+    const int dateLeft = qdl::kLabelLeft + rangeLabelWidth;
+
+    // One column of boxes: the frame fills the window beside the buttons and
+    // the boxes reach its right edge, as the dates do. Two columns: the frame
+    // holds them, the buttons stand below.
+    int frameWidth = std::max(columns * qdl::kColumnWidth + 2 * qdl::kLabelLeft,
+                              dateLeft + 2 * qdl::kDateWidth + qdl::kToWidth + qdl::kLabelLeft);
+    if (columns == 1) {
+        frameWidth = desc_.widthTwips - 2 * qdl::kFrameLeft - 45 - qdl::kSideButtonWidth;
+        const int boxWidth = frameWidth - 2 * qdl::kLabelLeft - qdl::kLabelWidth;
+        for (std::size_t i = 0; i < desc_.fields.size(); ++i) {
+            QWidget* box = Label1(int(i))->buddy();
+            box->resize(platform::twips(boxWidth), box->height());
+        }
+    }
+    const int dateWidth = (frameWidth - qdl::kLabelLeft - dateLeft - qdl::kToWidth) / 2;
+
+    placeTwips(rangeLabel, qdl::kLabelLeft, rangeTop + 30, rangeLabelWidth, 255);
+    for (int i = 0; i < 2; ++i) {
+        auto* d = DTP1.add(i, new QDateEdit(CX));
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setDateRange(QDate(1753, 1, 1), QDate(9999, 12, 31));
+        placeTwips(d, dateLeft + i * (dateWidth + qdl::kToWidth), rangeTop, dateWidth, 285);
+    }
+    auto* rangeTo = new QLabel(desc_.rangeTo, CX);
+    rangeTo->setAlignment(Qt::AlignCenter);
+    placeTwips(rangeTo, dateLeft + dateWidth, rangeTop + 30, qdl::kToWidth, 255);
+    rangeLabel->setBuddy(DTP1(0));
+    if (const QChar key = platform::CtrlKeys::mnemonic(desc_.rangeLabel); !key.isNull()) keys().bindFocus(key, DTP1(0));
+
+    const int frameHeight = rangeTop + qdl::kRowPitch + 60;
+    placeTwips(CX, qdl::kFrameLeft, 60, frameWidth, frameHeight);
+
+    // One column: the buttons stand beside the frame, one under the other;
+    // two columns: in a row below it, at the right.
+    struct Button {
+        int index;
+        const char* caption;
+    };
+    std::vector<Button> buttons = {{desc_.queryButton, "&F 查 询"}, {1, "&C 取 消"}, {0, "&Q 退 出"}};
+    for (std::size_t n = 0; n < buttons.size(); ++n) {
+        auto* b = ImageButton1.add(buttons[n].index, new QPushButton(QString::fromUtf8(buttons[n].caption), this));
+        b->setAutoDefault(false);
+        if (columns == 1) {
+            placeTwips(b, qdl::kFrameLeft + frameWidth + 45, 150 + int(n) * 600, qdl::kSideButtonWidth,
+                       qdl::kButtonHeight);
+        } else {
+            placeTwips(b, qdl::kFrameLeft + frameWidth - (3 - int(n)) * (qdl::kButtonWidth + 120) + 120, 60 + frameHeight + 120,
+                       qdl::kButtonWidth, qdl::kButtonHeight);
+        }
+    }
+    if (desc_.printButton) {
+        // It stands where the query button does and does nothing; the list
+        // that opens the dialog shows the query button instead.
+        auto* print = ImageButton1.add(2, new QPushButton(QStringLiteral("&P 打 印"), this));
+        print->setGeometry(ImageButton1(desc_.queryButton)->geometry());
+        print->setAutoDefault(false);
+        print->hide();
+    }
+}
+
+void QueryDialog::clearConditions() {
+    applySkin(session_.SkinFile);
+    for (int i : TB1.indexes()) TB1(i)->clear();
+    DTP1(0)->setDate(today_.addDays(-30));
+    DTP1(1)->setDate(today_);
+    if (CB1) {
+        CB1->clear();
+        CB1->addItem(QString());
+        for (const SubKind& k : voucherKind(desc_.kind).subKinds) CB1->addItem(k.text);
+        CB1->setCurrentIndex(0);
+    }
+}
+
+common::HeadSelection QueryDialog::selection() const {
+    std::vector<QueryCondition> conditions;
+    QueryInput input;
+    int textBox = 0;
+    for (const QueryField& f : desc_.fields) {
+        conditions.push_back(f.condition);
+        input.texts << (f.kindChoice ? CB1->currentText() : TB1(textBox++)->text());
+    }
+    input.from = DTP1(0)->date();
+    input.to = DTP1(1)->date();
+    return querySelection(engine_, desc_.kind, conditions, input);
+}
+
+void QueryDialog::query() {
+    last_ = selection();
+    emit queried(*last_);
+}
+
+}  // namespace vurn::vouchers

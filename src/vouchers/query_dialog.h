@@ -1,0 +1,93 @@
+#pragma once
+// The query dialog every voucher kind's management list opens: boxes for the
+// kind's conditions in a frame, a date range, and the buttons query, clear
+// and quit. A query hands the conditions to the opener as the list's head
+// selection; the dialog stays open with its boxes as they are, so the user
+// can change them and query again. A kind supplies its boxes, texts and
+// layout as a description; its window class passes that to this one.
+
+#include "base/session.h"
+#include "common/list_queries.h"
+#include "db/databases.h"
+#include "platform/control_array.h"
+#include "platform/working_window.h"
+#include "vouchers/query_conditions.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <optional>
+#include <vector>
+
+namespace vurn::vouchers {
+
+// One box: its label (whose underlined letter moves the focus to it), the
+// column it searches, and whether it is the kind box, which offers an empty
+// entry and the kind's sub-kinds and takes a typed text as well.
+struct QueryField {
+    QString label;  // "凭单编号(&A)："
+    QueryCondition condition;
+    bool kindChoice = false;
+    int column = 0;  // 0: the frame's left column, 1: its right one
+};
+
+struct QueryDialogDescription {
+    common::VoucherKind kind = common::VoucherKind::StockIn;
+    QString caption;       // "选择条件进行查询"
+    QString frameCaption;  // "选择条件"
+    int widthTwips = 0;
+    int heightTwips = 0;
+    // In order: the text boxes are TB1(0), TB1(1)... in the order they come,
+    // the kind box is CB1.
+    std::vector<QueryField> fields;
+    QString rangeLabel;  // "时间段："
+    QString rangeTo;     // "至"
+    // The query button's index (3 where the hidden print button is 2).
+    int queryButton = 3;
+    bool printButton = true;  // ImageButton1(2) "&P 打 印", hidden, without action
+};
+
+class QueryDialog : public platform::WorkingWindow {
+    Q_OBJECT
+public:
+    // `today` ends the default date range, which starts 30 days before it.
+    QueryDialog(const QueryDialogDescription& description, Session& session, const db::Databases& databases,
+                QWidget* parent, const QDate& today);
+
+    QGroupBox* CX = nullptr;
+    platform::ControlArray<QLineEdit> TB1;
+    QComboBox* CB1 = nullptr;  // nullptr where the kind has no kind box
+    platform::ControlArray<QDateEdit> DTP1;  // 0 from, 1 to
+    platform::ControlArray<QLabel> Label1;   // the boxes' labels, in the order of the fields
+    platform::ControlArray<QPushButton> ImageButton1;  // 0 quit, 1 clear, 2 print, 3 query
+
+    // The boxes as they stand, as the list's head selection.
+    common::HeadSelection selection() const;
+    // The selection of the last query, if any.
+    const std::optional<common::HeadSelection>& lastQuery() const { return last_; }
+
+    void query();
+    // Empties the boxes, sets the dates back to their defaults and the kind
+    // box to its empty entry.
+    void clearConditions();
+
+signals:
+    // Each query: the opener empties its lists and fills them with this.
+    void queried(const vurn::common::HeadSelection& selection);
+
+private:
+    void layOut();
+
+    QueryDialogDescription desc_;
+    Session& session_;
+    db::Engine engine_;
+    QDate today_;
+    std::optional<common::HeadSelection> last_;
+};
+
+}  // namespace vurn::vouchers
