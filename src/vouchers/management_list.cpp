@@ -9,6 +9,7 @@
 #include "platform/geometry.h"
 #include "platform/image_list.h"
 #include "vouchers/entry_window.h"
+#include "vouchers/query_dialog.h"
 #include "vouchers/voucher_store.h"
 
 #include <QCoreApplication>
@@ -114,12 +115,24 @@ void VoucherManagementList::command(int index) {
     }
 }
 
-void VoucherManagementList::refresh() {
+void VoucherManagementList::refresh() { showSelection(common::HeadSelection{}); }
+
+void VoucherManagementList::showSelection(const common::HeadSelection& selection) {
     LVL->clearLines();
     LVR->clearLines();
     const common::FillResult r =
-        common::fillList(*LVL, kind_.list, dbs_, common::voucherListQuery(kind_.kind, session_));
+        common::fillList(*LVL, kind_.list, dbs_, common::voucherListQuery(kind_.kind, session_, selection));
     if (!r) platform::warning(this, r.error);
+}
+
+void VoucherManagementList::openQuery() {
+    std::unique_ptr<QueryDialog> d = newQueryDialog();
+    // The dialog opens with its conditions and its query button, without its print.
+    d->CX->setVisible(true);
+    if (d->ImageButton1.contains(2)) d->ImageButton1(2)->setVisible(false);
+    if (d->ImageButton1.contains(3)) d->ImageButton1(3)->setVisible(true);
+    connect(d.get(), &QueryDialog::queried, this, &VoucherManagementList::showSelection);
+    platform::showModal(d.get());
 }
 
 void VoucherManagementList::showLines() {

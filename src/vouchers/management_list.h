@@ -8,6 +8,7 @@
 // kind's window supplies its texts, its entry window and its query dialog.
 
 #include "base/session.h"
+#include "common/list_queries.h"
 #include "db/databases.h"
 #include "platform/control_array.h"
 #include "platform/list_view.h"
@@ -26,6 +27,7 @@ class QMenu;
 
 namespace vurn::vouchers {
 
+class QueryDialog;
 class VoucherEntryWindow;
 
 // What a kind's list shows in its own words.
@@ -55,6 +57,8 @@ public:
     void command(int index);
     // Empties both lists and lists the heads of the current period.
     void refresh();
+    // Empties both lists and lists the heads the selection names (a query).
+    void showSelection(const common::HeadSelection& selection);
     // Shows the lines of the selected heads, head after head.
     void showLines();
     // The pop-up menu for the selected heads: its post tool cancels when the
@@ -86,8 +90,8 @@ protected:
     virtual std::unique_ptr<VoucherEntryWindow> newEntryWindow() = 0;
     // The head of a list line as it prints (the number and kind text are set by the list).
     virtual reports::VoucherPrintHead printHead(int line) const = 0;
-    // Opens the kind's query dialog; it refills this list itself.
-    virtual void openQuery() {}
+    // The kind's query dialog, not yet shown.
+    virtual std::unique_ptr<QueryDialog> newQueryDialog() = 0;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -99,6 +103,7 @@ private:
     void deleteSelected();
     void browse();
     void add();
+    void openQuery();
     void post(bool unpost);
     void runPosting(bool unpost);
     void showEntry(VoucherEntryWindow& w);

@@ -10,6 +10,7 @@
 #include "platform/commands.h"
 #include "platform/geometry.h"
 #include "vouchers/commands.h"
+#include "vouchers/stockin/FrmRKCXDY.h"
 #include "vouchers/stockin/FrmRKD.h"
 
 #include "start/main_window_fixture.h"
@@ -262,6 +263,28 @@ TEST_P(StockInListTest, BrowseAndAddOpenTheEntryWindow) {
     StoreModeValue(QStringLiteral("StockInListMode"), QString());
     click(w->ImageButton1(4));
     EXPECT_EQ(dialogs.modalShown().size(), 2);
+}
+
+// The query dialog fills the list with the vouchers it finds, of any period;
+// refresh shows the current period again.
+TEST_P(StockInListTest, QueryAndRefresh) {
+    const QString number = saveVoucher();
+    auto w = open();
+    dialogs.onModalWindow<FrmRKCXDY>([](FrmRKCXDY& d) {
+        EXPECT_TRUE(d.CX->isVisible());
+        EXPECT_FALSE(d.ImageButton1(2)->isVisible());
+        d.TB1(0)->setText(QStringLiteral("C1202512001"));
+        d.DTP1(0)->setDate(QDate(2025, 12, 1));
+        click(d.ImageButton1(3));
+    });
+    click(w->ImageButton1(2));
+    ASSERT_EQ(w->LVL->lineCount(), 1);
+    EXPECT_EQ(w->LVL->text(1, 0), QStringLiteral("C1202512001"));
+    EXPECT_EQ(w->LVL->text(1, 1), u8("√"));
+
+    QTest::keyClick(w.get(), Qt::Key_R, Qt::ControlModifier);
+    ASSERT_EQ(w->LVL->lineCount(), 1);
+    EXPECT_EQ(w->LVL->text(1, 0), number);
 }
 
 // Releasing the splitter bar at a position lays the lists out by its rule.

@@ -1,5 +1,6 @@
 #include "vouchers/stockin/FrmRKGL.h"
 
+#include "vouchers/stockin/FrmRKCXDY.h"
 #include "vouchers/stockin/FrmRKD.h"
 
 namespace vurn::vouchers {
@@ -41,6 +42,8 @@ FrmRKGL::FrmRKGL(Session& session, db::Databases& databases, QWidget* parent)
 }
 
 std::unique_ptr<VoucherEntryWindow> FrmRKGL::newEntryWindow() { return std::make_unique<FrmRKD>(session_, dbs_, this); }
+
+std::unique_ptr<QueryDialog> FrmRKGL::newQueryDialog() { return std::make_unique<FrmRKCXDY>(session_, dbs_, this); }
 
 reports::VoucherPrintHead FrmRKGL::printHead(int line) const {
     reports::VoucherPrintHead h;
