@@ -14,6 +14,7 @@
 #include "vouchers/stockin/FrmRKD.h"
 
 #include "start/main_window_fixture.h"
+#include "master_rows.h"
 #include "support/installation.h"
 #include "support/scripted_dialogs.h"
 #include "support/stock_invariant.h"
@@ -69,17 +70,8 @@ protected:
     db::Connection& set() { return inst->dbs.AccountSetDatabase; }
     db::Connection& common() { return inst->dbs.CommonDatabase; }
 
-    void material(const char* code, const char* name) {
-        const test::Row r{{"WZBM", u8(code)}, {"WZMC", u8(name)}, {"WZGG", QString()}, {"DW", u8("吨")},
-                          {"PP", QString()},  {"CD", QString()},   {"MJ", 1},           {"SF", 0}};
-        test::insertRow(common(), db::DatabaseKind::Common, "WZLB", r);
-        test::insertRow(set(), db::DatabaseKind::AccountSet, "WZLB", r);
-    }
-    void partner(const char* table, const char* code, const char* name) {
-        const test::Row r{{"BH", u8(code)}, {"MC", u8(name)}, {"SF", 0}};
-        test::insertRow(common(), db::DatabaseKind::Common, QString::fromLatin1(table), r);
-        test::insertRow(set(), db::DatabaseKind::AccountSet, QString::fromLatin1(table), r);
-    }
+    void material(const char* code, const char* name) { test_rows::material(*inst, code, name, "", "吨"); }
+    void partner(const char* table, const char* code, const char* name) { test_rows::partner(*inst, table, code, name); }
 
     // A saved stock-in voucher, by default 10 t of 0101001 for 50 and 4 t of 0101002 for 10.
     QString saveVoucher(std::vector<Fields> lines = {line("0101001", "10", "5", "50"),
