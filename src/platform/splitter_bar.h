@@ -65,6 +65,8 @@ public:
     void move(int x);
     void release(int x);
     void reset();
+    // Forgets a drag in progress without moving anything.
+    void forgetDrag() { dragX_ = kNoDrag; }
 
     const SplitterLayout& layout() const { return layout_; }
     int dragX() const { return dragX_; }
