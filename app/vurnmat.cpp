@@ -11,6 +11,7 @@
 #include "start/commands.h"
 #include "start/FrmAA.h"
 #include "start/startup.h"
+#include "vouchers/commands.h"
 
 #include <QApplication>
 #include <QFont>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     vurn::accountsets::RegisterAccountSetCommands(vurn::Commands());
     vurn::masterdata::RegisterMasterDataCommands(vurn::Commands());
     vurn::ledger::RegisterLedgerCommands(vurn::Commands());
+    vurn::vouchers::RegisterVoucherCommands(vurn::Commands());
     // Held for the whole run: it is what makes a second start refuse.
     vurn::start::SingleInstanceLock lock;
 

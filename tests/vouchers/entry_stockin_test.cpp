@@ -6,6 +6,7 @@
 
 #include "masterdata/pickers/partner_picker.h"
 
+#include "master_rows.h"
 #include "support/installation.h"
 #include "support/scripted_dialogs.h"
 
@@ -39,16 +40,9 @@ protected:
     }
 
     void material(const char* code, const char* name, const char* spec, const char* unit) {
-        const test::Row r{{"WZBM", u8(code)}, {"WZMC", u8(name)}, {"WZGG", u8(spec)}, {"DW", u8(unit)},
-                          {"PP", QString()},  {"CD", QString()},  {"MJ", 1},           {"SF", 0}};
-        test::insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, "WZLB", r);
-        test::insertRow(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, "WZLB", r);
+        test_rows::material(*inst, code, name, spec, unit);
     }
-    void partner(const char* table, const char* code, const char* name) {
-        const test::Row r{{"BH", u8(code)}, {"MC", u8(name)}, {"SF", 0}};
-        test::insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, QString::fromLatin1(table), r);
-        test::insertRow(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QString::fromLatin1(table), r);
-    }
+    void partner(const char* table, const char* code, const char* name) { test_rows::partner(*inst, table, code, name); }
 
     std::unique_ptr<FrmRKD> open() {
         auto w = std::make_unique<FrmRKD>(inst->session, inst->dbs);

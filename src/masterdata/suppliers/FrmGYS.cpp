@@ -31,7 +31,15 @@ const QString kImportantMark = QStringLiteral("*");
 }  // namespace
 
 FrmGYS::FrmGYS(Session& session, db::Databases& databases, QWidget* parent)
-    : platform::WorkingWindow(parent), session_(session), dbs_(databases) {
+    : platform::WorkingWindow(parent),
+      session_(session),
+      dbs_(databases),
+      splitter_({.design = {8295, 8310, 8400, 495},
+                 .frameWidth = kFrameWidth,
+                 .barWidth = kBarWidth,
+                 .maxBarLeft = 8500,
+                 .leftExtra = 80,
+                 .rightMargin = 80}) {
     setWindowTitle(QStringLiteral("供应商信息管理"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setFixedTwipsSize(10425, 6240);
@@ -100,14 +108,11 @@ FrmGYS::FrmGYS(Session& session, db::Databases& databases, QWidget* parent)
     connect(LVL, &platform::ListView::lineDoubleClicked, this, [this] { editSelected(); });
     LVL->viewport()->installEventFilter(this);
 
-    connect(PS1, &platform::SplitterBar::pressed, this, &FrmGYS::splitterPressed);
-    connect(PS1, &platform::SplitterBar::moved, this, &FrmGYS::splitterMoved);
-    connect(PS1, &platform::SplitterBar::released, this, &FrmGYS::splitterReleased);
-    connect(PS1, &platform::SplitterBar::doubleClicked, this, &FrmGYS::splitterDoubleClicked);
+    splitter_.attach(PS1, [this] { placeLists(); });
 
     // Loading: every supplier, active and disabled, by code, in the starting layout.
     applySkin(session_.SkinFile);
-    startingLayout();
+    splitter_.reset();
     showSuppliers(allSuppliersQuery());
 }
 
@@ -141,7 +146,7 @@ void FrmGYS::showSuppliers(const common::BoundQuery& query) {
 }
 
 void FrmGYS::refresh() {
-    splitterDragX_ = kNoDrag;
+    splitter_.forgetDrag();
     showSuppliers(allSuppliersQuery());
 }
 
@@ -321,60 +326,18 @@ bool FrmGYS::eventFilter(QObject* watched, QEvent* event) {
     return platform::WorkingWindow::eventFilter(watched, event);
 }
 
-void FrmGYS::startingLayout() {
-    lvlWidth_ = 8295;
-    ps1Left_ = 8310;
-    rightLeft_ = 8400;
-    rightWidth_ = 495;
-    placeLists();
-}
-
 void FrmGYS::placeLists() {
-    placeTwips(LVL, 30, 210, lvlWidth_, 5775);
-    placeTwips(PS1, ps1Left_, 210, kBarWidth, 5775);
-    placeTwips(LVTOP, rightLeft_, 210, rightWidth_, 2985);
-    placeTwips(PH1, rightLeft_, 3180, rightWidth_, 105);
-    placeTwips(LVBOT, rightLeft_, 3270, rightWidth_, 2715);
+    const platform::SplitterLayout& l = splitter_.layout();
+    placeTwips(LVL, 30, 210, l.leftWidth, 5775);
+    placeTwips(PS1, l.barLeft, 210, kBarWidth, 5775);
+    placeTwips(LVTOP, l.rightLeft, 210, l.rightWidth, 2985);
+    placeTwips(PH1, l.rightLeft, 3180, l.rightWidth, 105);
+    placeTwips(LVBOT, l.rightLeft, 3270, l.rightWidth, 2715);
 }
 
-void FrmGYS::layOutLists() {
-    if (ps1Left_ > 8500) {
-        startingLayout();
-        return;
-    }
-    if (ps1Left_ < 300) ps1Left_ = 2520;
-    lvlWidth_ = ps1Left_ - kBarWidth + 80;
-    rightLeft_ = ps1Left_ + kBarWidth;
-    rightWidth_ = kFrameWidth - lvlWidth_ - kBarWidth - 80;
-    placeLists();
-}
-
-void FrmGYS::splitterPressed(Qt::MouseButton button, int x) {
-    if (button == Qt::LeftButton) {
-        PS1->setStyleSheet(QStringLiteral("background-color: #808080;"));
-        splitterDragX_ = x;
-        return;
-    }
-    if (splitterDragX_ != kNoDrag) splitterReleased(x);
-    splitterDragX_ = kNoDrag;
-}
-
-void FrmGYS::splitterMoved(int x) {
-    if (splitterDragX_ == kNoDrag || x == splitterDragX_) return;
-    // The bar's left edge jumps to the pointer.
-    ps1Left_ += x;
-    placeTwips(PS1, ps1Left_, 210, kBarWidth, 5775);
-    splitterDragX_ = x;
-}
-
-void FrmGYS::splitterReleased(int x) {
-    if (splitterDragX_ == kNoDrag) return;
-    if (x != splitterDragX_) ps1Left_ += x;
-    splitterDragX_ = kNoDrag;
-    PS1->setStyleSheet(QString());
-    layOutLists();
-}
-
-void FrmGYS::splitterDoubleClicked() { startingLayout(); }
+void FrmGYS::splitterPressed(Qt::MouseButton button, int x) { splitter_.press(button, x); }
+void FrmGYS::splitterMoved(int x) { splitter_.move(x); }
+void FrmGYS::splitterReleased(int x) { splitter_.release(x); }
+void FrmGYS::splitterDoubleClicked() { splitter_.reset(); }
 
 }  // namespace vurn::masterdata

@@ -63,10 +63,10 @@ public:
     void splitterMoved(int x);
     void splitterReleased(int x);
     void splitterDoubleClicked();
-    int splitterLeft() const { return ps1Left_; }
-    int supplierListWidth() const { return lvlWidth_; }
-    int materialListsLeft() const { return rightLeft_; }
-    int materialListsWidth() const { return rightWidth_; }
+    int splitterLeft() const { return splitter_.layout().barLeft; }
+    int supplierListWidth() const { return splitter_.layout().leftWidth; }
+    int materialListsLeft() const { return splitter_.layout().rightLeft; }
+    int materialListsWidth() const { return splitter_.layout().rightWidth; }
 
     // The window that opens the entry window, the search and the print:
     // tests drive them through the dialog seam.
@@ -86,18 +86,12 @@ private:
     void buildPopup(bool qualified, bool important);
     void rebuildPopupForSelection();
     void showEntry(FrmGYSA& w);
-    void layOutLists();
-    void startingLayout();
     void placeLists();
     QList<int> selectedInOrder() const;
 
     Session& session_;
     db::Databases& dbs_;
-    int splitterDragX_ = kNoDrag;
-    int ps1Left_ = 8310;
-    int lvlWidth_ = 8295;
-    int rightLeft_ = 8400;
-    int rightWidth_ = 495;
+    platform::SplitterDrag splitter_;
 };
 
 }  // namespace vurn::masterdata

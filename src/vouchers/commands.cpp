@@ -1,0 +1,14 @@
+#include "vouchers/commands.h"
+
+#include "vouchers/stockin/FrmRKGL.h"
+
+namespace vurn::vouchers {
+
+void RegisterVoucherCommands(CommandRegistry& r) {
+    r.add(QStringLiteral("FrmRKGL"), [](Program& p, const Opening& o) {
+        FrmRKGL w(p.session, p.dbs, o.parent);
+        o.showModal(&w);
+    });
+}
+
+}  // namespace vurn::vouchers

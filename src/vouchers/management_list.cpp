@@ -1,0 +1,305 @@
+#include "vouchers/management_list.h"
+
+#include "common/list_fill.h"
+#include "common/list_queries.h"
+#include "ledger/posting.h"
+#include "ledger/posting_lines.h"
+#include "platform/commands.h"
+#include "platform/dialogs.h"
+#include "platform/geometry.h"
+#include "platform/image_list.h"
+#include "vouchers/entry_window.h"
+#include "vouchers/query_dialog.h"
+#include "vouchers/voucher_store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace vurn::vouchers {
+
+using platform::placeTwips;
+
+namespace {
+
+constexpr int kFrameWidth = 9045;
+constexpr int kBarWidth = 105;
+constexpr int kListTop = 210;
+constexpr int kListHeight = 5895;
+
+platform::ImageList marks(std::initializer_list<platform::Mark> list) {
+    platform::ImageList icons;
+    for (platform::Mark m : list) icons.add(platform::markIcon(m));
+    return icons;
+}
+
+platform::ListView* newList(QWidget* parent, const QString& name) {
+    auto* l = new platform::ListView(parent);
+    l->setObjectName(name);
+    using platform::Mark;
+    l->setSmallIcons(marks({Mark::Done, Mark::Pending, Mark::Item, Mark::Item}));
+    l->setSortOnColumnClick(true);
+    return l;
+}
+
+}  // namespace
+
+VoucherManagementList::VoucherManagementList(Session& session, db::Databases& databases,
+                                             const VoucherKindDescription& kind, const ManagementListTexts& texts,
+                                             QWidget* parent)
+    : platform::WorkingWindow(parent),
+      session_(session),
+      dbs_(databases),
+      kind_(kind),
+      texts_(texts),
+      splitter_({.design = {6675, 6720, 6810, 2145},
+                 .frameWidth = kFrameWidth,
+                 .barWidth = kBarWidth,
+                 .maxBarLeft = 8700,
+                 .leftExtra = 50,
+                 .rightMargin = 150}) {
+    setWindowTitle(texts_.caption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setFixedTwipsSize(10515, 6390);
+
+    SpecialFrame1 = new QGroupBox(texts_.caption, this);
+    SpecialFrame1->setObjectName(QStringLiteral("SpecialFrame1"));
+    placeTwips(SpecialFrame1, 150, 90, kFrameWidth, 6195);
+
+    LVL = newList(SpecialFrame1, QStringLiteral("LVL"));
+    LVL->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LVL->setHeaderIcons(marks({platform::Mark::Done, platform::Mark::Star, platform::Mark::Disabled}));
+    common::layOutList(*LVL, kind_.list);
+    LVR = newList(SpecialFrame1, QStringLiteral("LVR"));
+    LVR->setSelectionMode(QAbstractItemView::SingleSelection);
+    ledger::layOutPostingLines(*LVR, kind_.kind);
+    PS1 = new platform::SplitterBar(SpecialFrame1);
+    PS1->setObjectName(QStringLiteral("PS1"));
+    splitter_.attach(PS1, [this] { place(); });
+
+    for (int i = 0; i < 9; ++i)
+        placeTwips(ImageButton1.add(i, new QPushButton(texts_.buttons[i], this)), 9225, texts_.buttonTops[i], 1155,
+                   465);
+    ImageButton1.onClicked([this](int i) { command(i); });
+
+    const platform::Mark legendMarks[] = {platform::Mark::Done, platform::Mark::Pending, platform::Mark::Done,
+                                          platform::Mark::Disabled, platform::Mark::Star};
+    for (int i = 0; i < 5; ++i) {
+        auto* picture = Image1.add(i, new QLabel(this));
+        picture->setPixmap(platform::markIcon(legendMarks[i]).pixmap(16, 16));
+        placeTwips(picture, 9240, 330 + i * 270, 240, 240);
+        placeTwips(Label1.add(i, new QLabel(texts_.legend[i], this)), 9510, 360 + i * 270, 915, 180);
+    }
+
+    connect(LVL, &platform::ListView::lineClicked, this, [this](int) { showLines(); });
+    connect(LVL, &platform::ListView::lineDoubleClicked, this, [this](int) { browse(); });
+    LVL->viewport()->installEventFilter(this);
+
+    applySkin(session_.SkinFile);
+    refresh();
+}
+
+void VoucherManagementList::command(int index) {
+    switch (index) {
+    case Quit: reject(); break;
+    case Print: print(); break;
+    case Query: openQuery(); break;
+    case Delete: deleteSelected(); break;
+    case Browse: browse(); break;
+    case Add: add(); break;
+    case Refresh: refresh(); break;
+    case Post: post(false); break;
+    case Unpost: post(true); break;
+    default: break;
+    }
+}
+
+void VoucherManagementList::refresh() { showSelection(common::HeadSelection{}); }
+
+void VoucherManagementList::showSelection(const common::HeadSelection& selection) {
+    LVL->clearLines();
+    LVR->clearLines();
+    const common::FillResult r =
+        common::fillList(*LVL, kind_.list, dbs_, common::voucherListQuery(kind_.kind, session_, selection));
+    if (!r) platform::warning(this, r.error);
+}
+
+void VoucherManagementList::openQuery() {
+    std::unique_ptr<QueryDialog> d = newQueryDialog();
+    // The dialog opens with its conditions and its query button, without its print.
+    d->CX->setVisible(true);
+    if (d->ImageButton1.contains(2)) d->ImageButton1(2)->setVisible(false);
+    if (d->ImageButton1.contains(3)) d->ImageButton1(3)->setVisible(true);
+    connect(d.get(), &QueryDialog::queried, this, &VoucherManagementList::showSelection);
+    platform::showModal(d.get());
+}
+
+void VoucherManagementList::showLines() {
+    LVR->clearLines();
+    QStringList numbers;
+    for (int line : LVL->selectedLines()) numbers << LVL->text(line, 0);
+    try {
+        LVR->appendLines(ledger::readPostingLines(dbs_.AccountSetDatabase, kind_.kind, numbers));
+    } catch (const db::DbError& e) {
+        platform::warning(this, e.userText());
+    }
+}
+
+void VoucherManagementList::print() {
+    if (!kind_.print) return;
+    for (int line : LVL->selectedLines()) {
+        reports::VoucherPrintRequest request;
+        request.kind = *kind_.print;
+        request.head = printHead(line);
+        request.head.number = LVL->text(line, 0);
+        // The kind text is the stored one, not a list mark.
+        try {
+            if (const auto stored = LoadVoucher(dbs_.AccountSetDatabase, kind_, request.head.number);
+                stored && !kind_.kindColumn.isEmpty())
+                request.head.kindText = textOf(stored->head, kind_.kindColumn);
+        } catch (const db::DbError& e) {
+            platform::warning(this, e.userText());
+            return;
+        }
+        if (reports::PrintVoucher(this, session_, dbs_, request) == reports::PrintOutcome::Failed) return;
+    }
+}
+
+void VoucherManagementList::deleteSelected() {
+    bool deleted = false;
+    for (int line : LVL->selectedLines()) {
+        const QString number = LVL->text(line, 0);
+        const QString refusal = withNumber(kind_.messages.listPostedNoDelete, number);
+        if (!LVL->text(line, kPostedColumn).trimmed().isEmpty()) {
+            platform::information(this, refusal);
+            continue;
+        }
+        if (!platform::askYesNo(this, withNumber(kind_.messages.confirmDelete, number))) continue;
+        // The store re-reads the flag: a voucher posted meanwhile elsewhere is refused.
+        const DeleteResult r = DeleteVoucher(dbs_.AccountSetDatabase, kind_, number);
+        if (r) {
+            deleted = true;
+            continue;
+        }
+        if (r.outcome == DeleteOutcome::Posted) {
+            platform::information(this, refusal);
+        } else if (r.outcome == DeleteOutcome::Failed) {
+            platform::warning(this, r.message);
+            break;
+        } else {
+            platform::information(this, r.message);
+        }
+    }
+    if (deleted) refresh();
+}
+
+void VoucherManagementList::showEntry(VoucherEntryWindow& w) {
+    connect(&w, &VoucherEntryWindow::listReloadRequested, this, &VoucherManagementList::refresh);
+    emit entryOpened(&w);
+    platform::showModal(&w);
+}
+
+void VoucherManagementList::browse() {
+    if (ModeValue(texts_.modeName) != texts_.modeValue) return;
+    std::unique_ptr<VoucherEntryWindow> w = newEntryWindow();
+    // With several heads selected the last one shows.
+    const QList<int> lines = LVL->selectedLines();
+    if (!lines.isEmpty()) w->openStored(LVL->text(lines.back(), 0));
+    showEntry(*w);
+}
+
+void VoucherManagementList::add() {
+    std::unique_ptr<VoucherEntryWindow> w = newEntryWindow();
+    w->addNew();
+    showEntry(*w);
+}
+
+void VoucherManagementList::post(bool unpost) {
+    if (platform::askYesNo(this, unpost ? texts_.unpostQuestion : texts_.postQuestion)) runPosting(unpost);
+}
+
+void VoucherManagementList::runPosting(bool unpost) {
+    std::vector<qint64> ids;
+    for (int line : LVL->selectedLines()) ids.push_back(LVL->recordId(line));
+    const auto show = [this](const ledger::PostingResult& r) {
+        const QString text = ledger::messageOf(r);
+        if (text.isEmpty()) return;
+        if (r.outcome == ledger::PostingOutcome::Failed)
+            platform::warning(this, text);
+        else
+            platform::information(this, text);
+    };
+    // Each voucher is posted or refused alone; a refusal never stops the others.
+    if (unpost)
+        ledger::unpostVouchers(session_, dbs_, kind_.kind, ids, ledger::RunPolicy::PerVoucher, show);
+    else
+        ledger::postVouchers(session_, dbs_, kind_.kind, ids, ledger::RunPolicy::PerVoucher, show);
+    refresh();
+}
+
+QMenu* VoucherManagementList::popupMenu() {
+    bool posted = false;
+    for (int line : LVL->selectedLines()) posted = !LVL->text(line, kPostedColumn).trimmed().isEmpty();
+    delete popup_;
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("TBCONT"));
+    const QString pics = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("PICS"));
+    const auto tool = [&](const char* name, const QString& caption, const char* picture) {
+        QAction* a = popup_->addAction(QIcon(QDir(pics).filePath(QString::fromLatin1(picture))), caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [this, n = a->objectName()] { toolClicked(n); });
+    };
+    tool("WMX", texts_.popupBrowse, "FIND.GIF");
+    popup_->addSeparator();
+    tool("JHADD", texts_.popupAdd, "ADD.GIF");
+    tool("JHDEL", texts_.popupDelete, "DELETE.BMP");
+    if (posted)
+        tool("SFHG", texts_.popupUnpost, "cancel.GIF");
+    else
+        tool("SFHG", texts_.popupPost, "HEGE.GIF");
+    popup_->addSeparator();
+    tool("FMX", texts_.popupQuery, "FIND.GIF");
+    return popup_;
+}
+
+void VoucherManagementList::toolClicked(const QString& tool) {
+    if (tool == QLatin1String("WMX")) {
+        browse();
+    } else if (tool == QLatin1String("JHADD")) {
+        command(Add);
+    } else if (tool == QLatin1String("JHDEL")) {
+        command(Delete);
+    } else if (tool == QLatin1String("FMX")) {
+        command(Query);
+    } else if (tool == QLatin1String("SFHG")) {
+        // Each selected head in turn is asked about by its own mark; the
+        // first confirmed command acts on the whole selection.
+        for (int line : LVL->selectedLines()) {
+            const bool posted = !LVL->text(line, kPostedColumn).trimmed().isEmpty();
+            if (platform::askYesNo(this, posted ? texts_.unpostQuestion : texts_.postQuestion)) {
+                runPosting(posted);
+                return;
+            }
+        }
+    }
+}
+
+bool VoucherManagementList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LVL->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        QMenu* menu = popupMenu();
+        if (me->button() == Qt::RightButton && LVL->lineAt(me->position().toPoint()) > 0)
+            menu->popup(me->globalPosition().toPoint());
+    }
+    return platform::WorkingWindow::eventFilter(watched, event);
+}
+
+void VoucherManagementList::place() {
+    const platform::SplitterLayout& l = splitter_.layout();
+    placeTwips(LVL, 60, kListTop, l.leftWidth, kListHeight);
+    placeTwips(PS1, l.barLeft, kListTop, kBarWidth, kListHeight);
+    placeTwips(LVR, l.rightLeft, kListTop, l.rightWidth, kListHeight);
+}
+
+}  // namespace vurn::vouchers

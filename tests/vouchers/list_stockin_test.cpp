@@ -1,0 +1,353 @@
+// The stock-in management list driven through its controls on both engines:
+// the list and its line view, posting and cancelling one voucher at a time
+// through the stock engine, the delete by the stored number, the keys, the
+// pop-up menu, the splitter, and the menu item that opens the list.
+
+#include "vouchers/stockin/FrmRKGL.h"
+
+#include "common/voucher_number.h"
+#include "ledger/posting.h"
+#include "platform/commands.h"
+#include "platform/geometry.h"
+#include "vouchers/commands.h"
+#include "vouchers/stockin/FrmRKCXDY.h"
+#include "vouchers/stockin/FrmRKD.h"
+
+#include "start/main_window_fixture.h"
+#include "master_rows.h"
+#include "support/installation.h"
+#include "support/scripted_dialogs.h"
+#include "support/stock_invariant.h"
+
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vurn;
+using namespace vurn::vouchers;
+using platform::Answer;
+
+namespace list_stockin_test {
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+
+void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+Fields line(const char* code, const char* quantity, const char* price, const char* amount) {
+    return {{"WZBM", u8(code)}, {"SL", Money::of(quantity)}, {"DJ", Money::of(price)}, {"JE", Money::of(amount)},
+            {"BEI", QString()}};
+}
+
+class StockInListTest : public test::AccountSetTest {
+protected:
+    void SetUp() override {
+        AccountSetTest::SetUp();
+        if (HasFatalFailure()) return;
+        inst->session.CurYear = QStringLiteral("2026");
+        inst->session.CurMonth = QStringLiteral("1");
+        inst->session.OperatorName = u8("张三");
+        if (common().scalar(QStringLiteral("SELECT COUNT(*) FROM ZT WHERE BH = 1")).toLongLong() == 0)
+            test::insertRow(common(), db::DatabaseKind::Common, QStringLiteral("ZT"),
+                            {{QStringLiteral("BH"), 1}, {QStringLiteral("MC"), u8("测试账套")},
+                             {QStringLiteral("KC"), db::Flag{false}}});
+        material("0101001", "螺纹钢");
+        material("0101002", "水泥");
+        partner("GYS", "01", "华北物资");
+        partner("CK", "01", "一号库");
+        // Stock held before: 3 t for 15 from a voucher of last December, posted.
+        inst->session.CurYear = QStringLiteral("2025");
+        inst->session.CurMonth = QStringLiteral("12");
+        const QString earlier = saveVoucher({line("0101001", "3", "5", "15")});
+        inst->session.CurYear = QStringLiteral("2026");
+        inst->session.CurMonth = QStringLiteral("1");
+        ledger::StockEngine engine(set(), ledger::NegativeStock::Forbidden);
+        const qint64 id = set().scalar(QStringLiteral("SELECT ID FROM RKDT WHERE BH = ?"), {earlier}).toLongLong();
+        ASSERT_TRUE(engine.post(VoucherKind::StockIn, id).done());
+        StoreModeValue(QStringLiteral("StockInListMode"), u8("入库双击"));
+    }
+
+    db::Connection& set() { return inst->dbs.AccountSetDatabase; }
+    db::Connection& common() { return inst->dbs.CommonDatabase; }
+
+    void material(const char* code, const char* name) { test_rows::material(*inst, code, name, "", "吨"); }
+    void partner(const char* table, const char* code, const char* name) { test_rows::partner(*inst, table, code, name); }
+
+    // A saved stock-in voucher, by default 10 t of 0101001 for 50 and 4 t of 0101002 for 10.
+    QString saveVoucher(std::vector<Fields> lines = {line("0101001", "10", "5", "50"),
+                                                     line("0101002", "4", "2.5", "10")}) {
+        VoucherData v;
+        v.number = NextVoucherNumber(set(), inst->session, QStringLiteral("C"), NumberedTable::RKDT);
+        v.head = {{"ZL", u8("采购入库")}, {"GBH", u8("01")}, {"CBH", u8("01")}, {"RQ", QDate(2026, 1, 15)},
+                  {"ZD", u8("张三")},     {"FKBH", QString()}, {"FK", Money()}};
+        v.lines = std::move(lines);
+        const SaveResult r = SaveVoucher(set(), inst->session, voucherKind(VoucherKind::StockIn), v);
+        EXPECT_TRUE(r) << r.message.toStdString();
+        return r.number;
+    }
+
+    // The stock book as text rows: material, warehouse, quantity, amount.
+    QStringList stockBook() {
+        QStringList rows;
+        db::Statement s(set(), QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC ORDER BY WZBM, CKBH"));
+        s.exec({});
+        while (s.next())
+            rows << QStringList{s.text(0), s.text(1), s.money(2).toString(4), s.money(3).toString(2)}.join(u'|');
+        return rows;
+    }
+
+    std::unique_ptr<FrmRKGL> open() {
+        auto w = std::make_unique<FrmRKGL>(inst->session, inst->dbs);
+        w->show();
+        return w;
+    }
+
+    test::ScriptedDialogs dialogs;
+};
+
+TEST_P(StockInListTest, ListsPostsAndCancelsOneVoucher) {
+    const QString number = saveVoucher();
+    const QStringList before = stockBook();
+    auto w = open();
+    ASSERT_EQ(w->LVL->lineCount(), 1);
+    EXPECT_EQ(w->LVL->text(1, 0), number);
+    EXPECT_EQ(w->LVL->text(1, 7), u8("华北物资"));
+    EXPECT_EQ(w->LVL->text(1, 1), QString());
+
+    // The line view shows the clicked head's lines by material code.
+    w->LVL->selectLine(1);
+    QTest::mouseClick(w->LVL->viewport(), Qt::LeftButton, {}, w->LVL->visualRect(w->LVL->model()->index(0, 0)).center());
+    ASSERT_EQ(w->LVR->lineCount(), 2);
+    EXPECT_EQ(w->LVR->text(1, 0), u8("0101001"));
+    EXPECT_EQ(w->LVR->text(2, 0), u8("0101002"));
+
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(7));
+    EXPECT_EQ(dialogs.texts(), QStringList{u8("您确认要将选中的入库凭单下账增加库存吗？")});
+    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|13.0000|65.00"), u8("0101002|01|4.0000|10.00")}));
+    EXPECT_TRUE(test::stockDifferences(set()).empty());
+    ASSERT_EQ(w->LVL->lineCount(), 1);
+    EXPECT_EQ(w->LVL->text(1, 1), u8("√"));
+    EXPECT_EQ(w->LVR->lineCount(), 0);
+
+    dialogs.clear();
+    w->LVL->selectLine(1);
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(8));
+    EXPECT_EQ(dialogs.texts(), QStringList{u8("您确认要将选中的入库凭单取消下账减少库存吗？")});
+    // Back to the former figures; the row the posting created stays at zero.
+    EXPECT_EQ(stockBook(), QStringList({before[0], u8("0101002|01|0.0000|0.00")}));
+    EXPECT_TRUE(test::stockDifferences(set()).empty());
+    EXPECT_EQ(w->LVL->text(1, 1), QString());
+}
+
+// The list still shows the voucher unposted while another workstation posts
+// it: the delete and a second posting are refused from the stored flag, and
+// the stock book stays as the other workstation left it.
+TEST_P(StockInListTest, VoucherPostedElsewhereIsNeitherDeletedNorPostedAgain) {
+    const QString number = saveVoucher();
+    auto w = open();
+    ASSERT_EQ(w->LVL->text(1, 1), QString());
+    {
+        db::Connection other = inst->openSet();
+        ledger::StockEngine engine(other, ledger::NegativeStock::Forbidden);
+        ASSERT_TRUE(engine.post(VoucherKind::StockIn, w->LVL->recordId(1)).done());
+    }
+    const QStringList posted = stockBook();
+
+    w->LVL->selectLine(1);
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(3));
+    EXPECT_EQ(dialogs.texts(),
+              QStringList({u8("凭单一旦删除，数据将不复存在，您确认要删除编号为 [C1202601001] 的凭单吗？"),
+                           u8("对不起，编号为 [C1202601001] 的凭单已经经过审核，不得删除！")}));
+    EXPECT_TRUE(LoadVoucher(set(), voucherKind(VoucherKind::StockIn), number));
+    EXPECT_EQ(stockBook(), posted);
+
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(7));
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    EXPECT_EQ(dialogs.texts()[1], u8("对不起，编号为 [C1202601001] 的入库凭单已经下账，不得再次下账！"));
+    EXPECT_EQ(stockBook(), posted);
+    EXPECT_TRUE(test::stockDifferences(set()).empty());
+    // After the refusal the list shows the stored mark.
+    EXPECT_EQ(w->LVL->text(1, 1), u8("√"));
+}
+
+// Posting several selected vouchers: a refusal ends only that voucher, the
+// next one is still posted, and the list is refilled once at the end.
+TEST_P(StockInListTest, RefusalStopsOnlyThatVoucher) {
+    const QString first = saveVoucher({line("0101001", "1", "5", "5")});
+    const QString second = saveVoucher({line("0101002", "2", "1", "2")});
+    auto w = open();
+    ASSERT_EQ(w->LVL->lineCount(), 2);
+    {
+        db::Connection other = inst->openSet();
+        ledger::StockEngine engine(other, ledger::NegativeStock::Forbidden);
+        ASSERT_TRUE(engine.post(VoucherKind::StockIn, w->LVL->recordId(1)).done());
+    }
+    w->LVL->selectLine(1);
+    w->LVL->selectLine(2);
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(7));
+    EXPECT_EQ(dialogs.texts(), QStringList({u8("您确认要将选中的入库凭单下账增加库存吗？"),
+                                           u8("对不起，编号为 [%1] 的入库凭单已经下账，不得再次下账！").arg(first)}));
+    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|4.0000|20.00"), u8("0101002|01|2.0000|2.00")}));
+    EXPECT_TRUE(test::stockDifferences(set()).empty());
+    EXPECT_EQ(w->LVL->text(2, 0), second);
+    EXPECT_EQ(w->LVL->text(2, 1), u8("√"));
+}
+
+// An unposted voucher is deleted after the question, head and lines; a posted
+// one is refused by its mark without a question. Ctrl+Shift+D does nothing.
+TEST_P(StockInListTest, DeleteKeysAndPopUp) {
+    const QString number = saveVoucher();
+    auto w = open();
+    w->LVL->selectLine(1);
+    QMenu* menu = w->popupMenu();
+    QStringList tools;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) tools << a->objectName() + u'=' + a->text();
+    EXPECT_EQ(tools, QStringList({u8("WMX=浏览入库单据详细资料"), u8("JHADD=新增物资入库凭单"),
+                                  u8("JHDEL=删除物资入库凭单"), u8("SFHG=物资入库凭单下账"),
+                                  u8("FMX=物资入库凭单信息查询")}));
+
+    QTest::keyClick(w.get(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+
+    dialogs.answer(Answer::No);
+    QTest::keyClick(w.get(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(w->LVL->lineCount(), 1);
+
+    // A posted head: the pop-up offers the cancel, the delete refuses at once.
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    w->toolClicked(QStringLiteral("SFHG"));
+    w->LVL->selectLine(1);
+    bool cancelOffered = false;
+    for (QAction* a : w->popupMenu()->actions())
+        cancelOffered |= a->objectName() == QLatin1String("SFHG") && a->text() == u8("取消物资入库凭单下账");
+    EXPECT_TRUE(cancelOffered);
+    dialogs.clear();
+    QTest::keyClick(w.get(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.texts(), QStringList{u8("对不起，编号为 [C1202601001] 的凭单已经经过审核，不得删除！")});
+
+    // Unposted again, the delete removes head and lines and the list empties.
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    w->toolClicked(QStringLiteral("SFHG"));
+    w->LVL->selectLine(1);
+    dialogs.answer(Answer::Yes);
+    QTest::keyClick(w.get(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(w->LVL->lineCount(), 0);
+    EXPECT_EQ(set().scalar(QStringLiteral("SELECT COUNT(*) FROM RKDM WHERE BH = ?"), {number}).toLongLong(), 0);
+    EXPECT_FALSE(LoadVoucher(set(), voucherKind(VoucherKind::StockIn), number));
+    EXPECT_TRUE(test::stockDifferences(set()).empty());
+}
+
+// Browse opens the stored voucher in the entry window, add a new one.
+TEST_P(StockInListTest, BrowseAndAddOpenTheEntryWindow) {
+    const QString number = saveVoucher();
+    auto w = open();
+    QString shown;
+    EntryState state = EntryState::Add;
+    const auto record = [&](QDialog* d) {
+        auto* e = qobject_cast<FrmRKD*>(d);
+        EXPECT_NE(e, nullptr);
+        if (e) {
+            shown = e->storedNumber();
+            state = e->state();
+        }
+        return int(QDialog::Rejected);
+    };
+    w->LVL->selectLine(1);
+    dialogs.onModal(record);
+    QTest::keyClick(w.get(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(shown, number);
+    EXPECT_EQ(state, EntryState::Browse);
+
+    dialogs.onModal(record);
+    QTest::keyClick(w.get(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(shown, QString());
+    EXPECT_EQ(state, EntryState::Add);
+    EXPECT_EQ(dialogs.modalShown(), QStringList({QStringLiteral("vurn::vouchers::FrmRKD"),
+                                                 QStringLiteral("vurn::vouchers::FrmRKD")}));
+
+    // Another list mode: the browse does nothing.
+    StoreModeValue(QStringLiteral("StockInListMode"), QString());
+    click(w->ImageButton1(4));
+    EXPECT_EQ(dialogs.modalShown().size(), 2);
+}
+
+// The query dialog fills the list with the vouchers it finds, of any period;
+// refresh shows the current period again.
+TEST_P(StockInListTest, QueryAndRefresh) {
+    const QString number = saveVoucher();
+    auto w = open();
+    dialogs.onModalWindow<FrmRKCXDY>([](FrmRKCXDY& d) {
+        EXPECT_TRUE(d.CX->isVisible());
+        EXPECT_FALSE(d.ImageButton1(2)->isVisible());
+        d.TB1(0)->setText(QStringLiteral("C1202512001"));
+        d.DTP1(0)->setDate(QDate(2025, 12, 1));
+        click(d.ImageButton1(3));
+    });
+    click(w->ImageButton1(2));
+    ASSERT_EQ(w->LVL->lineCount(), 1);
+    EXPECT_EQ(w->LVL->text(1, 0), QStringLiteral("C1202512001"));
+    EXPECT_EQ(w->LVL->text(1, 1), u8("√"));
+
+    QTest::keyClick(w.get(), Qt::Key_R, Qt::ControlModifier);
+    ASSERT_EQ(w->LVL->lineCount(), 1);
+    EXPECT_EQ(w->LVL->text(1, 0), number);
+}
+
+// Releasing the splitter bar at a position lays the lists out by its rule.
+TEST_P(StockInListTest, SplitterLayout) {
+    auto w = open();
+    struct Case {
+        int barLeft;
+        int leftWidth, rightLeft, rightWidth;
+    };
+    const Case cases[] = {
+        {8701, 6675, 6810, 2145},  // past the right edge: the design layout
+        {299, 2465, 2625, 6325},   // too far left: the bar jumps to 2520
+        {300, 245, 405, 8545},
+        {8700, 8645, 8805, 145},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.barLeft);
+        w->splitter().reset();  // the design layout
+        QTest::mousePress(w->PS1, Qt::LeftButton, {}, QPoint(0, 10));
+        // The release reports the pointer in twips within the bar.
+        w->splitter().release(c.barLeft - 6720);
+        const platform::SplitterLayout& l = w->splitter().layout();
+        EXPECT_EQ(w->splitter().dragX(), platform::SplitterDrag::kNoDrag);
+        EXPECT_EQ(l.leftWidth, c.leftWidth);
+        EXPECT_EQ(l.rightLeft, c.rightLeft);
+        EXPECT_EQ(l.rightWidth, c.rightWidth);
+        EXPECT_EQ(w->LVL->width(), platform::twips(c.leftWidth));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StockInListTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+// The menu item opens the list.
+class StockInListCommandTest : public test::MainWindowFixture {};
+
+TEST_F(StockInListCommandTest, MenuItemOpensTheList) {
+    RegisterVoucherCommands(Commands());
+    login(Rights::all(), true);
+    int shown = 0;
+    dialogs.onModal([&](QDialog* d) {
+        EXPECT_NE(qobject_cast<FrmRKGL*>(d), nullptr) << d->metaObject()->className();
+        ++shown;
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(window->runCommand("WURKPD", start::CommandSource::Menu), start::CommandOutcome::Done);
+    EXPECT_EQ(shown, 1);
+}
+
+}  // namespace list_stockin_test
