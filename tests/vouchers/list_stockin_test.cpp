@@ -30,9 +30,9 @@ using platform::Answer;
 
 namespace list_stockin_test {
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
+using test::u8;
 
-void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+using test::click;
 
 Fields line(const char* code, const char* quantity, const char* price, const char* amount) {
     return {{"WZBM", u8(code)}, {"SL", Money::of(quantity)}, {"DJ", Money::of(price)}, {"JE", Money::of(amount)},
