@@ -34,7 +34,7 @@ struct LineDef {
 
 const int kWide = 2540;
 
-// Name, specification, unit, brand and origin of a material alias.
+// Name, size and model, unit, brand and origin of a material alias.
 std::vector<LineCol> catalogue(const char* alias, const char* const headings[5], int brandWidth) {
     static const char* const fields[5] = {"WZMC", "WZGG", "DW", "PP", "CD"};
     std::vector<LineCol> out;
