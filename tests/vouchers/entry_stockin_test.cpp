@@ -24,25 +24,17 @@ using test::u8;
 
 using test::click;
 
-class StockInEntryTest : public test::AccountSetTest {
+class StockInEntryTest : public test_rows::VoucherWindowTest {
 protected:
     void SetUp() override {
-        AccountSetTest::SetUp();
+        VoucherWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        inst->session.CurYear = QStringLiteral("2026");
-        inst->session.CurMonth = QStringLiteral("1");
-        inst->session.OperatorName = u8("张三");
         material("0101001", "螺纹钢", "Φ12", "吨");
         material("0101002", "水泥", "P.O42.5", "袋");
         material("0101003", "砂子", "中砂", "方");
         partner("GYS", "01", "华北物资");
         partner("CK", "01", "一号库");
     }
-
-    void material(const char* code, const char* name, const char* spec, const char* unit) {
-        test_rows::material(*inst, code, name, spec, unit);
-    }
-    void partner(const char* table, const char* code, const char* name) { test_rows::partner(*inst, table, code, name); }
 
     std::unique_ptr<FrmRKD> open() {
         auto w = std::make_unique<FrmRKD>(inst->session, inst->dbs);

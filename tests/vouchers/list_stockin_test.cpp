@@ -39,14 +39,11 @@ Fields line(const char* code, const char* quantity, const char* price, const cha
             {"BEI", QString()}};
 }
 
-class StockInListTest : public test::AccountSetTest {
+class StockInListTest : public test_rows::VoucherWindowTest {
 protected:
     void SetUp() override {
-        AccountSetTest::SetUp();
+        VoucherWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        inst->session.CurYear = QStringLiteral("2026");
-        inst->session.CurMonth = QStringLiteral("1");
-        inst->session.OperatorName = u8("张三");
         if (common().scalar(QStringLiteral("SELECT COUNT(*) FROM ZT WHERE BH = 1")).toLongLong() == 0)
             test::insertRow(common(), db::DatabaseKind::Common, QStringLiteral("ZT"),
                             {{QStringLiteral("BH"), 1}, {QStringLiteral("MC"), u8("测试账套")},
@@ -70,8 +67,6 @@ protected:
     db::Connection& set() { return inst->dbs.AccountSetDatabase; }
     db::Connection& common() { return inst->dbs.CommonDatabase; }
 
-    void material(const char* code, const char* name) { test_rows::material(*inst, code, name, "", "吨"); }
-    void partner(const char* table, const char* code, const char* name) { test_rows::partner(*inst, table, code, name); }
 
     // A saved stock-in voucher, by default 10 t of 0101001 for 50 and 4 t of 0101002 for 10.
     QString saveVoucher(std::vector<Fields> lines = {line("0101001", "10", "5", "50"),

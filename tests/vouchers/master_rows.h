@@ -22,4 +22,21 @@ inline void partner(test::Installation& inst, const char* table, const char* cod
     test::insertRow(inst.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QString::fromLatin1(table), r);
 }
 
+// Account set 1 entered in January 2026 by operator 张三, with helpers for
+// the master rows its vouchers name.
+class VoucherWindowTest : public test::AccountSetTest {
+protected:
+    void SetUp() override {
+        AccountSetTest::SetUp();
+        if (HasFatalFailure()) return;
+        inst->session.CurYear = QStringLiteral("2026");
+        inst->session.CurMonth = QStringLiteral("1");
+        inst->session.OperatorName = QString::fromUtf8("张三");
+    }
+    void material(const char* code, const char* name, const char* spec = "", const char* unit = "吨") {
+        test_rows::material(*inst, code, name, spec, unit);
+    }
+    void partner(const char* table, const char* code, const char* name) { test_rows::partner(*inst, table, code, name); }
+};
+
 }  // namespace vurn::vouchers::test_rows
