@@ -129,7 +129,7 @@ public:
     void remove() noexcept override {
         const QString path = inPlace_ ? path_ : building_;
         QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-journal"));
+        for (const char* sidecar : {"-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(sidecar));
     }
 
 private:

@@ -12,6 +12,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -154,7 +155,8 @@ PgParams PgParams::fromServerName(const QString& server, const QString& user, co
 
 Connection::~Connection() { close(); }
 
-Connection::Connection(Connection&& o) noexcept : name_(std::move(o.name_)), engine_(o.engine_), txDepth_(o.txDepth_) {
+Connection::Connection(Connection&& o) noexcept
+    : name_(std::move(o.name_)), engine_(o.engine_), txDepth_(o.txDepth_), statements_(std::move(o.statements_)) {
     o.name_.clear();
     o.txDepth_ = 0;
 }
@@ -165,6 +167,7 @@ Connection& Connection::operator=(Connection&& o) noexcept {
         name_ = std::move(o.name_);
         engine_ = o.engine_;
         txDepth_ = o.txDepth_;
+        statements_ = std::move(o.statements_);
         o.name_.clear();
         o.txDepth_ = 0;
     }
@@ -207,6 +210,15 @@ Connection Connection::openSqlite(const QString& path, bool create) {
         if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) notADatabase = q.lastError();
     }
     if (notADatabase.isValid()) failOpen(c, db, notADatabase);
+    {
+        // Write-ahead logging: readers never wait for a writer, and a commit
+        // appends to the log without a flush of its own (the log is flushed
+        // at each checkpoint). A crash at any point still leaves the file as
+        // of some commit, never half of one.
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
     return c;
 }
 
@@ -363,9 +375,14 @@ Statement::Statement(const Connection& c, const QString& sql, Mode mode)
     // whole result (or a batch of a cursor) lets callers nest statements safely.
     q_.setForwardOnly(engine_ == Engine::Sqlite);
     q_.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    conn_->statements_.push_back(this);
 }
 
-Statement::~Statement() { closeCursor(); }
+Statement::~Statement() {
+    closeCursor();
+    auto& live = conn_->statements_;
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
 
 Statement& Statement::exec(std::initializer_list<Value> values) { return exec(std::vector<Value>(values)); }
 
@@ -393,6 +410,7 @@ Statement& Statement::exec(const std::vector<Value>& values) {
     }
     if (!ok) fail(q_.lastError(), sql_, engine_, conn_->isOpen());
     ran_ = true;
+    execDepth_ = conn_->txDepth_;
     return *this;
 }
 
@@ -589,6 +607,15 @@ void Transaction::end(const QString& topLevel, const QString& savepoint) {
     done_ = true;
     c_.txDepth_ = level_;
     if (writes_) --writeTransactions;
+    if (level_ == 0 && !c_.isPostgres()) {
+        // A SQLite read left unfinished inside the transaction keeps its read
+        // lock past the commit; a writer of another workstation then waits
+        // for it while this one waits for that writer at its next BEGIN.
+        for (Statement* s : c_.statements_) {
+            if (s->execDepth_ > 0 && s->q_.isActive()) s->q_.finish();
+            if (s->execDepth_ > 0) s->execDepth_ = -1;
+        }
+    }
     c_.exec(level_ == 0 ? topLevel : savepoint.arg(level_));
 }
 

@@ -115,6 +115,8 @@ struct PgParams {
     static PgParams fromServerName(const QString& server, const QString& user, const QString& database);
 };
 
+class Statement;
+
 class Connection {
 public:
     Connection() = default;
@@ -165,6 +167,9 @@ private:
     Engine engine_ = Engine::Sqlite;
     int txDepth_ = 0;
     mutable int cursorCount_ = 0;
+    // Live statements, so that the end of a transaction can release the
+    // SQLite read locks of those run inside it.
+    mutable std::vector<Statement*> statements_;
 };
 
 class Transaction;
@@ -226,6 +231,7 @@ public:
     QDateTime timestamp(const QString& c) const { return timestamp(indexOf(c)); }
 
 private:
+    friend class Transaction;
     QVariant cell(int i) const;
     void requireRun() const;
     void learnColumns() const;
@@ -249,6 +255,8 @@ private:
     bool cursorDone_ = false;
     int cursorDepth_ = 0;
     int batchRows_ = 0;
+    // The transaction depth the statement last ran at; -1 once released.
+    int execDepth_ = -1;
     std::unique_ptr<Transaction> ownTx_;
 };
 

@@ -102,7 +102,7 @@ bool EnsureSystemFile() {
         db::createSystemFileSchema(c);
     } catch (const DbError&) {
         QFile::remove(building);
-        QFile::remove(building + QStringLiteral("-journal"));
+        for (const char* sidecar : {"-journal", "-wal", "-shm"}) QFile::remove(building + QLatin1String(sidecar));
         throw;
     }
     // QFile::rename never replaces a file that appeared meanwhile.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace vurn;
@@ -185,6 +186,9 @@ TEST_P(StatementTest, TwoWorkstationsLockingInOppositeOrdersNeitherDeadlockNorLo
                     write.exec({now + Money::fromInt(1), ids.at(k)});
                 }
                 tx.commit();
+                // A pause after the commit lets the other writer reach its
+                // commit while this one still has its reads open.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         } catch (const std::exception& e) {
             ++failures;

@@ -163,10 +163,10 @@ qint64 insertRow(const db::Connection& c, db::DatabaseKind kind, const QString& 
 
 void AccountSetTest::SetUp() {
     InstallationTest::SetUp();
-    db::Connection set = inst->newAccountSetDatabase(QStringLiteral("1"));
+    db::Connection set = inst->newAccountSetDatabase(setCode());
     db::createAccountSetSchema(set);
     set.close();
-    inst->enter(QStringLiteral("1"));
+    inst->enter(setCode());
 }
 
 }  // namespace vurn::test

@@ -110,6 +110,8 @@ protected:
 class AccountSetTest : public InstallationTest {
 protected:
     void SetUp() override;
+    // The code of the set made and entered.
+    virtual QString setCode() const { return QStringLiteral("1"); }
 };
 
 // Nobody but the file's owner may read or write it.
