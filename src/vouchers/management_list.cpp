@@ -74,6 +74,8 @@ VoucherManagementList::VoucherManagementList(Session& session, db::Databases& da
     LVR = newList(SpecialFrame1, QStringLiteral("LVR"));
     LVR->setSelectionMode(QAbstractItemView::SingleSelection);
     ledger::layOutPostingLines(*LVR, kind_.kind);
+    for (int c = 0; c < int(texts_.lineWidths.size()) && c < LVR->columnCount(); ++c)
+        LVR->setColumnWidthTwips(c, texts_.lineWidths[size_t(c)]);
     PS1 = new platform::SplitterBar(SpecialFrame1);
     PS1->setObjectName(QStringLiteral("PS1"));
     splitter_.attach(PS1, [this] { place(); });

@@ -22,6 +22,7 @@
 #include <QPushButton>
 
 #include <memory>
+#include <vector>
 
 class QMenu;
 
@@ -43,6 +44,9 @@ struct ManagementListTexts {
     // The browse runs only while the mode value holds this text.
     QString modeName;   // "StockInListMode"
     QString modeValue;  // "入库双击"
+    // The line view's column widths in twips, where the kind's list sizes
+    // them apart from the posting manager's line list; empty: the same.
+    std::vector<int> lineWidths;
 };
 
 class VoucherManagementList : public platform::WorkingWindow {

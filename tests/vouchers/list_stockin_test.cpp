@@ -115,6 +115,26 @@ TEST_P(StockInListTest, ListsPostsAndCancelsOneVoucher) {
     ASSERT_EQ(w->LVR->lineCount(), 2);
     EXPECT_EQ(w->LVR->text(1, 0), u8("0101001"));
     EXPECT_EQ(w->LVR->text(2, 0), u8("0101002"));
+    // The line view's eleven columns: heading, width in twips, content of the first line.
+    constexpr Qt::Alignment L = Qt::AlignLeft, C = Qt::AlignHCenter, R = Qt::AlignRight;
+    const struct {
+        const char* heading;
+        int width;
+        Qt::Alignment align;
+        const char* text;
+    } columns[] = {{"   物资编码", 1440, L, "0101001"}, {"   物资名称", 1440, L, "螺纹钢"},
+                   {"   物资规格", 1440, L, ""},        {"常用单位", 1000, C, "吨"},
+                   {"物资品牌", 900, C, ""},            {"物资产地", 900, C, ""},
+                   {"入库数量   ", 1440, R, "10.0000"}, {"入库单价   ", 1440, R, "5.000"},
+                   {"入库金额   ", 1440, R, "50.00"},   {"   备    注", 1440, L, ""},
+                   {"ID", 0, L, ""}};
+    ASSERT_EQ(w->LVR->columnCount(), int(std::size(columns)));
+    for (int c = 0; c < int(std::size(columns)); ++c) {
+        EXPECT_EQ(w->LVR->heading(c), u8(columns[c].heading)) << c;
+        EXPECT_EQ(w->LVR->columnWidthTwips(c), columns[c].width) << c;
+        EXPECT_EQ(w->LVR->columnAlignment(c) & Qt::AlignHorizontal_Mask, columns[c].align) << c;
+        EXPECT_EQ(w->LVR->text(1, c), u8(columns[c].text)) << c;
+    }
 
     dialogs.answer(Answer::Yes);
     click(w->ImageButton1(7));
