@@ -43,6 +43,11 @@ struct ManagementListTexts {
     // The browse runs only while the mode value holds this text.
     QString modeName;   // "StockInListMode"
     QString modeValue;  // "入库双击"
+    // A kind whose rows have no lines (stocktake) shows one list across the
+    // frame, without the line list and the splitter.
+    bool singleList = false;
+    // The column of the posted mark "√".
+    int postedColumn = 1;
 };
 
 class VoucherManagementList : public platform::WorkingWindow {
@@ -99,11 +104,13 @@ protected:
     db::Databases& dbs_;
 
 private:
-    void print();
-    void deleteSelected();
-    void browse();
-    void add();
-    void openQuery();
+    // A kind without numbered heads or an entry window of the shared kind
+    // (stocktake rows) overrides these commands.
+    virtual void print();
+    virtual void deleteSelected();
+    virtual void browse();
+    virtual void add();
+    virtual void openQuery();
     void post(bool unpost);
     void runPosting(bool unpost);
     void showEntry(VoucherEntryWindow& w);
