@@ -83,11 +83,7 @@ protected:
     void SetUp() override {
         VoucherWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        if (common().scalar(QStringLiteral("SELECT COUNT(*) FROM ZT WHERE BH = 1")).toLongLong() == 0)
-            test::insertRow(common(), db::DatabaseKind::Common, QStringLiteral("ZT"),
-                            {{QStringLiteral("BH"), 1},
-                             {QStringLiteral("MC"), u8("测试账套")},
-                             {QStringLiteral("KC"), db::Flag{false}}});
+        forbidNegativeStock();
         inst->session.CurSetCode = QStringLiteral("1");
         material("A", "螺纹钢");
         material("B", "水泥");
@@ -114,14 +110,7 @@ protected:
     db::Connection& set() { return inst->dbs.AccountSetDatabase; }
     db::Connection& common() { return inst->dbs.CommonDatabase; }
 
-    QStringList stockBook() {
-        QStringList rows;
-        db::Statement s(set(), QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC ORDER BY WZBM, CKBH"));
-        s.exec({});
-        while (s.next())
-            rows << QStringList{s.text(0), s.text(1), s.money(2).toString(4), s.money(3).toString(4)}.join(u'|');
-        return rows;
-    }
+    QStringList stockBook() const { return VoucherWindowTest::stockBook(4); }
 
     // PYK as text rows: warehouse, period, material, kind, SL, JE, posted.
     QStringList stocktakeRows() {
@@ -403,6 +392,37 @@ TEST_P(StocktakeTest, RowPostedElsewhere) {
     EXPECT_TRUE(test::stockDifferences(set()).empty());
 }
 
+// Posting several rows: a loss beyond the stock is refused alone, the next
+// row is still posted; cancelling a row of an earlier month is refused.
+TEST_P(StocktakeTest, RefusalEndsOnlyThatRow) {
+    pykRow("01", 2026, 1, "A", "盘亏", "11", "1", false);
+    pykRow("01", 2026, 1, "B", "盘盈", "1", "0.5", false);
+    auto w = open();
+    ASSERT_EQ(w->LVL->lineCount(), 2);
+    w->LVL->selectLine(1);
+    w->LVL->selectLine(2);
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(VoucherManagementList::Post));
+    EXPECT_EQ(dialogs.texts(),
+              QStringList({u8("您确认要将选中的盘点信息下账改变库存吗？"),
+                           u8("对不起，您设置的当前账套的库存不允许出现负数，当前库存存在负数，请重新输入！")}));
+    EXPECT_EQ(stockBook(), QStringList({u8("A|01|10.0000|123.4567"), u8("B|01|5.0000|20.5000"),
+                                        u8("C|01|5.0000|50.1234")}));
+    EXPECT_TRUE(test::stockDifferences(set()).empty());
+    EXPECT_EQ(w->LVL->text(lineOf(*w, "A"), 2), QString());
+    EXPECT_EQ(w->LVL->text(lineOf(*w, "B"), 2), u8("√"));
+
+    inst->session.CurMonth = QStringLiteral("2");
+    dialogs.clear();
+    w->LVL->selectLine(lineOf(*w, "B"));
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(VoucherManagementList::Unpost));
+    EXPECT_EQ(dialogs.texts(),
+              QStringList({u8("您确认要将选中的盘点信息取消下账改变库存吗？"),
+                           u8("对不起，取消下账只可能对当前账套年月的凭单进行，其它账套年月的凭单请进行冲账处理！")}));
+    EXPECT_TRUE(test::stockDifferences(set()).empty());
+}
+
 // The editor: the stored figures are kept when left as shown, negatives are
 // refused, Ctrl+D switches the kind, and the list then shows every period.
 TEST_P(StocktakeTest, EditorChangesAnUnpostedRow) {
@@ -485,7 +505,10 @@ TEST_P(StocktakeTest, QueryAndPrint) {
     set().exec(QStringLiteral("UPDATE WZLB SET XS = ?, JZDW = ? WHERE WZBM = ?"),
                {Money::of("2"), u8("千克"), u8("A")});
     pykRow("01", 2025, 12, "A", "盘盈", "3.5", "100", true);
-    pykRow("01", 2026, 1, "B", "盘亏", "1", "5", false);
+    const qint64 b = pykRow("01", 2026, 1, "B", "盘亏", "1", "5", false);
+    // A remark as long as the column allows, on a row whose material is gone.
+    const QString remark = QString(100, QChar(u'备'));
+    set().exec(QStringLiteral("UPDATE PYK SET BEI = ?, WZBM = ? WHERE ID = ?"), {remark, u8("Z"), b});
     auto w = open();
     ASSERT_EQ(w->LVL->lineCount(), 1);
     dialogs.onModalWindow<FrmPYKCXP>([&](FrmPYKCXP& d) {
@@ -516,8 +539,23 @@ TEST_P(StocktakeTest, QueryAndPrint) {
     EXPECT_EQ(s.text(4), u8("一号库"));
     EXPECT_EQ(s.text(6), u8("2025"));
     ASSERT_TRUE(s.next());
-    EXPECT_EQ(s.text(0), u8("B"));
+    EXPECT_EQ(s.text(0), u8("Z"));
     EXPECT_EQ(s.money(2), Money::of("1"));
+
+    // The page model: the accounting unit and the converted quantity.
+    platform::report::setTemplateFolder(QStringLiteral(VURN_SOURCE_DIR "/reports"));
+    platform::report::ReportRequest r;
+    r.templateName = QStringLiteral("dy_pd.rpt");
+    const platform::report::PreparedReport p = platform::report::prepareReport(common(), r);
+    platform::report::setTemplateFolder(QString());
+    ASSERT_EQ(p.status, platform::report::PreparedReport::Status::Ready) << p.error.toStdString();
+    ASSERT_FALSE(p.document.pages.empty());
+    const auto& page = p.document.pages[0];
+    EXPECT_EQ(page.cell(0, QStringLiteral("WZBM")), u8("A"));
+    EXPECT_EQ(page.cell(0, QStringLiteral("DW")), u8("千克"));
+    EXPECT_EQ(page.cell(0, QStringLiteral("SL")), u8("7.0000"));
+    EXPECT_EQ(page.cell(1, QStringLiteral("WZBM")), u8("Z"));
+    EXPECT_EQ(page.cell(1, QStringLiteral("BEI")).remove(u'\n'), remark);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StocktakeTest, ::testing::ValuesIn(test::engines()),

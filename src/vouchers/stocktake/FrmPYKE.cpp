@@ -122,41 +122,33 @@ void FrmPYKE::showRow(qint64 id) {
     ImageButton1(2)->setEnabled(true);
 }
 
-std::optional<stocktake::StoredRow> FrmPYKE::reread() {
+bool FrmPYKE::unpostedNow() {
+    if (!row_) return false;
+    // The flag as stored now, not as the list showed it.
     std::optional<stocktake::StoredRow> now;
     try {
         now = stocktake::loadRow(dbs_.AccountSetDatabase, row_->id);
     } catch (const db::DbError& e) {
         platform::warning(this, e.userText());
-        return std::nullopt;
+        return false;
     }
-    if (!now) platform::information(this, voucherKind(VoucherKind::Stocktake).messages.gone);
-    return now;
+    if (!now) {
+        platform::information(this, voucherKind(VoucherKind::Stocktake).messages.gone);
+        return false;
+    }
+    Check1->setChecked(now->posted);
+    if (now->posted) platform::information(this, row_editor::u(row_editor::kPostedNoEdit));
+    return !now->posted;
 }
 
 void FrmPYKE::edit() {
-    if (!row_) return;
-    // The flag as stored now, not as the list showed it.
-    const auto now = reread();
-    if (!now) return;
-    Check1->setChecked(now->posted);
-    if (now->posted) {
-        platform::information(this, row_editor::u(row_editor::kPostedNoEdit));
-        return;
-    }
+    if (!unpostedNow()) return;
     enableFields(true);
     platform::information(this, row_editor::u("您可以对盘点的形式和数量金额进行修改！"));
 }
 
 void FrmPYKE::save() {
-    if (!row_) return;
-    const auto now = reread();
-    if (!now) return;
-    Check1->setChecked(now->posted);
-    if (now->posted) {
-        platform::information(this, row_editor::u(row_editor::kPostedNoEdit));
-        return;
-    }
+    if (!unpostedNow()) return;
     // A figure left as shown keeps its stored value, so a save never rounds it.
     const std::optional<Money> quantity = row_editor::figure(TB1(3), formatQuantity(row_->quantity), row_->quantity);
     const std::optional<Money> amount = row_editor::figure(TB1(4), formatAmount(row_->amount), row_->amount);

@@ -46,9 +46,9 @@ signals:
 private:
     void load();
     void enableFields(bool on);
-    // The stored row as the database holds it now, after its message when
-    // it is gone; nothing then.
-    std::optional<stocktake::StoredRow> reread();
+    // Whether a row is shown and stored unposted now; otherwise false after
+    // the message for it (gone, or posted).
+    bool unpostedNow();
 
     Session& session_;
     db::Databases& dbs_;
