@@ -139,6 +139,7 @@ void VoucherManagementList::openQuery() {
 
 void VoucherManagementList::showLines() {
     LVR->clearLines();
+    if (texts_.singleList) return;
     QStringList numbers;
     for (int line : LVL->selectedLines()) numbers << LVL->text(line, 0);
     try {
@@ -173,7 +174,7 @@ void VoucherManagementList::deleteSelected() {
     for (int line : LVL->selectedLines()) {
         const QString number = LVL->text(line, 0);
         const QString refusal = withNumber(kind_.messages.listPostedNoDelete, number);
-        if (!LVL->text(line, kPostedColumn).trimmed().isEmpty()) {
+        if (!LVL->text(line, texts_.postedColumn).trimmed().isEmpty()) {
             platform::information(this, refusal);
             continue;
         }
@@ -242,7 +243,7 @@ void VoucherManagementList::runPosting(bool unpost) {
 
 QMenu* VoucherManagementList::popupMenu() {
     bool posted = false;
-    for (int line : LVL->selectedLines()) posted = !LVL->text(line, kPostedColumn).trimmed().isEmpty();
+    for (int line : LVL->selectedLines()) posted = !LVL->text(line, texts_.postedColumn).trimmed().isEmpty();
     delete popup_;
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("TBCONT"));
@@ -278,7 +279,7 @@ void VoucherManagementList::toolClicked(const QString& tool) {
         // Each selected head in turn is asked about by its own mark; the
         // first confirmed command acts on the whole selection.
         for (int line : LVL->selectedLines()) {
-            const bool posted = !LVL->text(line, kPostedColumn).trimmed().isEmpty();
+            const bool posted = !LVL->text(line, texts_.postedColumn).trimmed().isEmpty();
             if (platform::askYesNo(this, posted ? texts_.unpostQuestion : texts_.postQuestion)) {
                 runPosting(posted);
                 return;
@@ -298,6 +299,12 @@ bool VoucherManagementList::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void VoucherManagementList::place() {
+    if (texts_.singleList) {
+        LVR->hide();
+        PS1->hide();
+        placeTwips(LVL, 60, kListTop, kFrameWidth - 120, kListHeight);
+        return;
+    }
     const platform::SplitterLayout& l = splitter_.layout();
     placeTwips(LVL, 60, kListTop, l.leftWidth, kListHeight);
     placeTwips(PS1, l.barLeft, kListTop, kBarWidth, kListHeight);

@@ -47,6 +47,11 @@ struct ManagementListTexts {
     // The line view's column widths in twips, where the kind's list sizes
     // them apart from the posting manager's line list; empty: the same.
     std::vector<int> lineWidths;
+    // A kind whose rows have no lines (stocktake) shows one list across the
+    // frame, without the line list and the splitter.
+    bool singleList = false;
+    // The column of the posted mark "√".
+    int postedColumn = 1;
 };
 
 class VoucherManagementList : public platform::WorkingWindow {
@@ -103,11 +108,13 @@ protected:
     db::Databases& dbs_;
 
 private:
-    void print();
-    void deleteSelected();
-    void browse();
-    void add();
-    void openQuery();
+    // A kind without numbered heads or an entry window of the shared kind
+    // (stocktake rows) overrides these commands.
+    virtual void print();
+    virtual void deleteSelected();
+    virtual void browse();
+    virtual void add();
+    virtual void openQuery();
     void post(bool unpost);
     void runPosting(bool unpost);
     void showEntry(VoucherEntryWindow& w);

@@ -121,6 +121,10 @@ std::vector<VoucherKindDescription> build() {
     take.printTemplate = s("dy_pd.rpt");
     // A row is named by its warehouse (%1) and material (%2).
     take.messages.listPostedNoDelete = s("对不起，仓库名称为 [%1] 物资编码为 [%2] 的盘点信息已经经过下账，不得删除！");
+    take.messages.confirmDelete = s("凭单一旦删除，数据将不复存在，您确认要删除仓库名称为 [%1] 物资编码为 [%2] 的盘点信息吗？");
+    take.messages.postedNoEdit = s("对不起，当前盘点信息已经下账，不得进行修改！");
+    take.messages.saved = s("库存盘点过程已经保存，请进行下账，下账后库存才会发生变化！");
+    take.messages.gone = s("对不起，凭单不存在，可能已被其他用户删除！");
     list.push_back(take);
 
     VoucherKindDescription opening =

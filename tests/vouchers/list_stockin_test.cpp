@@ -44,10 +44,7 @@ protected:
     void SetUp() override {
         VoucherWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        if (common().scalar(QStringLiteral("SELECT COUNT(*) FROM ZT WHERE BH = 1")).toLongLong() == 0)
-            test::insertRow(common(), db::DatabaseKind::Common, QStringLiteral("ZT"),
-                            {{QStringLiteral("BH"), 1}, {QStringLiteral("MC"), u8("测试账套")},
-                             {QStringLiteral("KC"), db::Flag{false}}});
+        forbidNegativeStock();
         material("0101001", "螺纹钢");
         material("0101002", "水泥");
         partner("GYS", "01", "华北物资");
@@ -65,7 +62,6 @@ protected:
     }
 
     db::Connection& set() { return inst->dbs.AccountSetDatabase; }
-    db::Connection& common() { return inst->dbs.CommonDatabase; }
 
 
     // A saved stock-in voucher, by default 10 t of 0101001 for 50 and 4 t of 0101002 for 10.
@@ -79,16 +75,6 @@ protected:
         const SaveResult r = SaveVoucher(set(), inst->session, voucherKind(VoucherKind::StockIn), v);
         EXPECT_TRUE(r) << r.message.toStdString();
         return r.number;
-    }
-
-    // The stock book as text rows: material, warehouse, quantity, amount.
-    QStringList stockBook() {
-        QStringList rows;
-        db::Statement s(set(), QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC ORDER BY WZBM, CKBH"));
-        s.exec({});
-        while (s.next())
-            rows << QStringList{s.text(0), s.text(1), s.money(2).toString(4), s.money(3).toString(2)}.join(u'|');
-        return rows;
     }
 
     std::unique_ptr<FrmRKGL> open() {

@@ -37,6 +37,29 @@ protected:
         test_rows::material(*inst, code, name, spec, unit);
     }
     void partner(const char* table, const char* code, const char* name) { test_rows::partner(*inst, table, code, name); }
+
+    // Account set 1's row in the common database, forbidding negative stock.
+    void forbidNegativeStock() {
+        const db::Connection& common = inst->dbs.CommonDatabase;
+        if (common.scalar(QStringLiteral("SELECT COUNT(*) FROM ZT WHERE BH = 1")).toLongLong() == 0)
+            test::insertRow(common, db::DatabaseKind::Common, QStringLiteral("ZT"),
+                            {{QStringLiteral("BH"), 1},
+                             {QStringLiteral("MC"), QString::fromUtf8("测试账套")},
+                             {QStringLiteral("KC"), db::Flag{false}}});
+    }
+
+    // The stock book as text rows: material, warehouse, quantity, amount
+    // with that many decimals.
+    QStringList stockBook(int amountDecimals = 2) const {
+        QStringList rows;
+        db::Statement s(inst->dbs.AccountSetDatabase,
+                        QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC ORDER BY WZBM, CKBH"));
+        s.exec({});
+        while (s.next())
+            rows << QStringList{s.text(0), s.text(1), s.money(2).toString(4), s.money(3).toString(amountDecimals)}.join(
+                        u'|');
+        return rows;
+    }
 };
 
 }  // namespace vurn::vouchers::test_rows

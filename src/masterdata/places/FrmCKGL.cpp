@@ -87,6 +87,7 @@ void FrmCKGL::loadStocktake(int line) {
     QApplication::restoreOverrideCursor();
     chosen_ = place;
     sheetTotal_ = sheet.total;
+    sheetRows_ = std::move(sheet.rows);
     accept();
 }
 

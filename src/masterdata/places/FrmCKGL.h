@@ -38,6 +38,8 @@ public:
 
     const std::optional<PickedPlace>& chosen() const { return chosen_; }
     const VoucherTotal& sheetTotal() const { return sheetTotal_; }
+    // The loaded stock rows with their stored figures, in the sheet's order.
+    const std::vector<common::StocktakeRow>& sheetRows() const { return sheetRows_; }
 
     platform::ListView* LV1 = nullptr;
     platform::ControlArray<QLabel> Label1;
@@ -53,6 +55,7 @@ private:
     common::EntryGrid* countSheet_ = nullptr;
     std::optional<PickedPlace> chosen_;
     VoucherTotal sheetTotal_;
+    std::vector<common::StocktakeRow> sheetRows_;
 };
 
 }  // namespace vurn::masterdata

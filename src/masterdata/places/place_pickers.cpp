@@ -71,7 +71,7 @@ std::optional<PickedStocktake> pickStocktakeWarehouse(QWidget* parent, Session& 
     list.setCountSheet(&countSheet);
     platform::showModal(&list);
     if (!list.chosen()) return std::nullopt;
-    return PickedStocktake{*list.chosen(), list.sheetTotal()};
+    return PickedStocktake{*list.chosen(), list.sheetTotal(), list.sheetRows()};
 }
 
 std::optional<PickedPlace> pickPaymentKind(QWidget* parent, Session& s, db::Databases& dbs,

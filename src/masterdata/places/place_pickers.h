@@ -53,11 +53,13 @@
 
 #include "base/session.h"
 #include "common/capitals.h"
+#include "common/grid_loaders.h"
 #include "db/databases.h"
 
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -130,6 +132,8 @@ std::optional<PickedPlace> pickWarehouse(QWidget* parent, Session& s, db::Databa
 struct PickedStocktake {
     PickedPlace warehouse;
     VoucherTotal total;
+    // The loaded rows with their stored figures, one per data row of the sheet.
+    std::vector<common::StocktakeRow> rows;
 };
 std::optional<PickedStocktake> pickStocktakeWarehouse(QWidget* parent, Session& s, db::Databases& dbs,
                                                       common::EntryGrid& countSheet);

@@ -1,0 +1,81 @@
+#include "vouchers/stocktake/FrmPYKCXP.h"
+
+#include "platform/geometry.h"
+#include "reports/list_print.h"
+#include "reports/voucher_print.h"
+#include "vouchers/stocktake/stocktake_rows.h"
+
+namespace vurn::vouchers {
+
+namespace stocktake_query {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+QueryField box(const char* label, QString column) {
+    return {s(label), {std::move(column), QueryMatch::Contains}, false, 0};
+}
+
+}  // namespace stocktake_query
+
+const QueryDialogDescription& FrmPYKCXP::description() {
+    static const QueryDialogDescription d = [] {
+        using stocktake_query::box;
+        using stocktake_query::s;
+        QueryDialogDescription q;
+        q.kind = common::VoucherKind::Stocktake;
+        q.caption = s("盘点信息查询/打印");
+        q.frameCaption = s("查询或打印条件");
+        q.widthTwips = 5400;
+        q.heightTwips = 4380;
+        q.fields = {
+            box("物资编码(&A)：", s("PYK.WZBM")),
+            box("物资名称(&B)：", s("M.WZMC")),
+            box("物资规格(&K)：", s("M.WZGG")),
+            box("常用单位(&D)：", s("M.DW")),
+            box("物资品牌(&E)：", s("M.PP")),
+            box("物资产地(&L)：", s("M.CD")),
+            box("仓库名称(&G)：", common::warehouseNameColumn()),
+            {s("盘点形式(&H)："), {s("PYK.ZL"), QueryMatch::Equals}, true, 0},
+            box("备注(&J)：", s("PYK.BEI")),
+        };
+        q.rangeLabel = s("盘点日期(&I)：");
+        q.rangeTo = s("至");
+        q.queryButton = 3;
+        q.printButton = true;
+        return q;
+    }();
+    return d;
+}
+
+FrmPYKCXP::FrmPYKCXP(Session& session, db::Databases& databases, QWidget* parent, const QDate& today)
+    : QueryDialog(description(), session, databases, parent, today), session_(session), dbs_(databases) {
+    setObjectName(QStringLiteral("FrmPYKCXP"));
+    // The print button stands above the query button and prints.
+    QPushButton* printButton = ImageButton1(2);
+    printButton->show();
+    const QRect query = ImageButton1(3)->geometry();
+    for (int i : {3, 1, 0}) {
+        QPushButton* b = ImageButton1(i);
+        b->move(b->x(), b->y() + query.height() + platform::twips(135));
+    }
+    printButton->setGeometry(query);
+    connect(printButton, &QPushButton::clicked, this, [this] { print(); });
+}
+
+bool FrmPYKCXP::print(platform::report::Destination destination, const QString& pdfPath) {
+    const common::HeadSelection sel = selection();
+    const common::BoundQuery query = common::voucherListQuery(VoucherKind::Stocktake, session_, sel);
+    const auto request = [this](const db::Connection& accountSet) {
+        platform::report::ReportRequest r;
+        r.templateName = QStringLiteral("dy_pd.rpt");
+        r.formulas.insert(QStringLiteral("DWMC"), reports::CompanyName(accountSet));
+        r.formulas.insert(QStringLiteral("ZTMC"), session_.CurSetName);
+        return r;
+    };
+    return reports::deliverListPrint(
+        this, dbs_, request, QStringLiteral("DY_PD"), destination, pdfPath, [&](const db::Connection& common) {
+            stocktake::fillStocktakePrint(common, dbs_.AccountSetDatabase, session_.ExchangeFactor, query);
+        });
+}
+
+}  // namespace vurn::vouchers

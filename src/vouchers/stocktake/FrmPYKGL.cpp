@@ -1,0 +1,124 @@
+#include "vouchers/stocktake/FrmPYKGL.h"
+
+#include "platform/dialogs.h"
+#include "platform/image_list.h"
+#include "vouchers/entry_window.h"
+#include "vouchers/stocktake/FrmPYK.h"
+#include "vouchers/stocktake/FrmPYKCXP.h"
+#include "vouchers/stocktake/FrmPYKE.h"
+#include "vouchers/stocktake/stocktake_rows.h"
+
+namespace vurn::vouchers {
+
+namespace stocktake_list {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+ManagementListTexts stocktakeTexts() {
+    ManagementListTexts t;
+    t.caption = u("物资盘盈亏管理");
+    const char* buttons[9] = {"&Q 退 出", "&P 打 印", "凭单查询", "&D 删 除", "&B 浏 览",
+                              "&A 增 加", "&R 刷 新", "盘点下账", "取消下账"};
+    const int tops[9] = {5880, 5400, 3780, 3300, 2820, 2220, 1650, 4350, 4830};
+    for (int i = 0; i < 9; ++i) {
+        t.buttons[i] = u(buttons[i]);
+        t.buttonTops[i] = tops[i];
+    }
+    const char* legend[5] = {"[成功下账]", "[尚未下账]", "[下账标记]", "[盘盈标志]", "[盘亏标志]"};
+    for (int i = 0; i < 5; ++i) t.legend[i] = u(legend[i]);
+    t.postQuestion = u("您确认要将选中的盘点信息下账改变库存吗？");
+    t.unpostQuestion = u("您确认要将选中的盘点信息取消下账改变库存吗？");
+    t.popupBrowse = u("浏览物资盘点信息详细资料");
+    t.popupAdd = u("新增物资盘点信息");
+    t.popupDelete = u("删除物资盘点信息");
+    t.popupPost = u("物资盘点信息下账");
+    t.popupUnpost = u("取消盘点信息下账");
+    t.popupQuery = u("物资盘点信息查询");
+    t.singleList = true;
+    t.postedColumn = FrmPYKGL::PostedMark;
+    return t;
+}
+
+}  // namespace stocktake_list
+
+FrmPYKGL::FrmPYKGL(Session& session, db::Databases& databases, QWidget* parent)
+    : VoucherManagementList(session, databases, voucherKind(VoucherKind::Stocktake), stocktake_list::stocktakeTexts(),
+                            parent) {
+    setObjectName(QStringLiteral("FrmPYKGL"));
+    SpecialFrame1->setTitle(stocktake_list::u("物资盘盈亏记录"));
+    // The headings of the posted, gain and loss columns wear the legend's pictures 3 to 5.
+    platform::ImageList headings;
+    for (int i = 0; i < 5; ++i) headings.add(QIcon(Image1(i)->pixmap()));
+    LVL->setHeaderIcons(headings);
+}
+
+void FrmPYKGL::showAllPeriods() {
+    common::HeadSelection all;
+    all.currentPeriod = false;
+    showSelection(all);
+}
+
+QString FrmPYKGL::rowText(const QString& message, int line) const {
+    return QString(message)
+        .replace(QStringLiteral("%1"), LVL->text(line, WarehouseName))
+        .replace(QStringLiteral("%2"), LVL->text(line, MaterialCode));
+}
+
+std::unique_ptr<VoucherEntryWindow> FrmPYKGL::newEntryWindow() { return nullptr; }
+
+std::unique_ptr<QueryDialog> FrmPYKGL::newQueryDialog() { return std::make_unique<FrmPYKCXP>(session_, dbs_, this); }
+
+void FrmPYKGL::openQuery() {
+    // Print and query open the same dialog, with all its buttons.
+    std::unique_ptr<QueryDialog> d = newQueryDialog();
+    connect(d.get(), &QueryDialog::queried, this, &FrmPYKGL::showSelection);
+    emit windowOpened(d.get());
+    platform::showModal(d.get());
+}
+
+void FrmPYKGL::print() { openQuery(); }
+
+void FrmPYKGL::deleteSelected() {
+    const VoucherMessages& m = kind().messages;
+    bool deleted = false;
+    for (int line : LVL->selectedLines()) {
+        if (!LVL->text(line, PostedMark).trimmed().isEmpty()) {
+            platform::information(this, rowText(m.listPostedNoDelete, line));
+            continue;
+        }
+        if (!platform::askYesNo(this, rowText(m.confirmDelete, line))) continue;
+        try {
+            // The stored flag decides: a row posted meanwhile elsewhere stays.
+            switch (stocktake::deleteRow(dbs_.AccountSetDatabase, LVL->recordId(line))) {
+                case stocktake::RowChange::Done: deleted = true; break;
+                case stocktake::RowChange::Posted:
+                    platform::information(this, rowText(m.listPostedNoDelete, line));
+                    break;
+                case stocktake::RowChange::Gone: platform::information(this, m.gone); break;
+            }
+        } catch (const db::DbError& e) {
+            platform::warning(this, e.userText());
+            break;
+        }
+    }
+    if (deleted) refresh();
+}
+
+void FrmPYKGL::browse() {
+    FrmPYKE editor(session_, dbs_, this);
+    // With several rows selected the last one shows; with none, the editor is empty.
+    const QList<int> lines = LVL->selectedLines();
+    if (!lines.isEmpty()) editor.showRow(LVL->recordId(lines.back()));
+    connect(&editor, &FrmPYKE::saved, this, &FrmPYKGL::showAllPeriods);
+    emit windowOpened(&editor);
+    platform::showModal(&editor);
+}
+
+void FrmPYKGL::add() {
+    FrmPYK sheet(session_, dbs_, this);
+    connect(&sheet, &FrmPYK::listReloadRequested, this, &FrmPYKGL::refresh);
+    emit windowOpened(&sheet);
+    platform::showModal(&sheet);
+}
+
+}  // namespace vurn::vouchers

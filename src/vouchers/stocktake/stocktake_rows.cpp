@@ -1,0 +1,166 @@
+#include "vouchers/stocktake/stocktake_rows.h"
+
+#include "platform/report/print_tables.h"
+
+namespace vurn::vouchers::stocktake {
+
+namespace stocktake_rows_detail {
+
+const QString kUnposted = QStringLiteral("COALESCE(SHBIT,0) = 0");
+
+// After a conditional change found no unposted row: gone, or posted.
+RowChange whyUnchanged(const db::Connection& c, qint64 id) {
+    const QVariant rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM PYK WHERE ID = ?"), {id});
+    return rows.toLongLong() == 0 ? RowChange::Gone : RowChange::Posted;
+}
+
+}  // namespace stocktake_rows_detail
+
+QString gainText() { return QStringLiteral("盘盈"); }
+QString lossText() { return QStringLiteral("盘亏"); }
+QString noneText() { return QStringLiteral("无"); }
+
+Difference decide(Money bookQuantity, Money bookAmount, Money countedQuantity, Money countedAmount) {
+    const Money dq = countedQuantity - bookQuantity;
+    const Money da = countedAmount - bookAmount;
+    QString kind;
+    if (!dq.isZero())
+        kind = dq.isNegative() ? lossText() : gainText();
+    else if (!da.isZero())
+        kind = da.isNegative() ? lossText() : gainText();
+    else
+        kind = noneText();
+    return {kind, dq.abs(), da.abs()};
+}
+
+EarlierCount earlierCount(const db::Connection& accountSet, const QString& warehouseCode, qint64 year, qint64 month) {
+    db::Statement s(accountSet, QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 THEN 0 ELSE 1 END) FROM PYK "
+                                               "WHERE CKBH = ? AND ZN = ? AND ZY = ?")
+                                    .arg(stocktake_rows_detail::kUnposted));
+    s.exec({warehouseCode, year, month});
+    EarlierCount e;
+    if (s.next()) {
+        e.rows = s.integer(0);
+        e.posted = !s.isNull(1) && s.integer(1) > 0;
+    }
+    return e;
+}
+
+CountSaveResult saveCount(db::Connection& accountSet, const Count& count, bool overwrite) {
+    db::Transaction tx(accountSet);
+    const EarlierCount earlier = earlierCount(accountSet, count.warehouseCode, count.year, count.month);
+    if (earlier.posted) return {CountSaveOutcome::Posted, 0};
+    if (earlier.rows > 0) {
+        if (!overwrite) return {CountSaveOutcome::Unconfirmed, 0};
+        // Only this warehouse's rows of the period, and only while unposted.
+        const int removed =
+            accountSet.exec(QStringLiteral("DELETE FROM PYK WHERE CKBH = ? AND ZN = ? AND ZY = ? AND %1")
+                                .arg(stocktake_rows_detail::kUnposted),
+                            {count.warehouseCode, count.year, count.month});
+        if (removed != earlier.rows) return {CountSaveOutcome::Posted, 0};
+    }
+    db::Statement insert(accountSet, QStringLiteral("INSERT INTO PYK(WZBM,CKBH,SL,JE,ZN,ZY,BEI,ZL,RQ,ZD,SH,SHBIT) "
+                                                    "VALUES(?,?,?,?,?,?,?,?,?,?,?,?)"));
+    CountSaveResult r;
+    for (const CountLine& line : count.lines) {
+        const Difference d = decide(line.bookQuantity, line.bookAmount, line.countedQuantity, line.countedAmount);
+        if (!d.any()) continue;
+        insert.exec({line.code, count.warehouseCode, d.quantity, d.amount, count.year, count.month, line.remark, d.kind,
+                     count.date, count.maker, count.auditor, db::Flag{false}});
+        ++r.written;
+    }
+    tx.commit();
+    return r;
+}
+
+std::optional<StoredRow> loadRow(const db::Connection& accountSet, qint64 id) {
+    db::Statement s(
+        accountSet,
+        QStringLiteral("SELECT PYK.ID, PYK.WZBM, PYK.CKBH, PYK.SL, PYK.JE, PYK.ZN, PYK.ZY, PYK.BEI, PYK.ZL, "
+                       "PYK.RQ, PYK.SHBIT, "
+                       "(SELECT MAX(WZLB.WZMC) FROM WZLB WHERE WZLB.WZBM = PYK.WZBM), "
+                       "(SELECT MAX(CK.MC) FROM CK WHERE CK.BH = PYK.CKBH) "
+                       "FROM PYK WHERE PYK.ID = ?"));
+    s.exec({id});
+    if (!s.next()) return std::nullopt;
+    StoredRow r;
+    r.id = s.integer(0);
+    r.code = s.text(1);
+    r.warehouseCode = s.text(2);
+    r.quantity = s.money(3);
+    r.amount = s.money(4);
+    r.year = s.integer(5);
+    r.month = s.integer(6);
+    r.remark = s.text(7);
+    r.kind = s.text(8);
+    r.date = s.date(9);
+    r.posted = !s.isNull(10) && s.integer(10) != 0;
+    r.materialName = s.text(11).trimmed();
+    r.warehouseName = s.text(12).trimmed();
+    return r;
+}
+
+RowChange updateRow(db::Connection& accountSet, qint64 id, const RowEdit& edit) {
+    db::Transaction tx(accountSet);
+    const int changed =
+        accountSet.exec(QStringLiteral("UPDATE PYK SET SL = ?, JE = ?, BEI = ?, RQ = ?, ZL = ? WHERE ID = ? AND %1")
+                            .arg(stocktake_rows_detail::kUnposted),
+                        {edit.quantity, edit.amount, edit.remark, edit.date, edit.kind, id});
+    if (changed != 1) return stocktake_rows_detail::whyUnchanged(accountSet, id);
+    tx.commit();
+    return RowChange::Done;
+}
+
+RowChange deleteRow(db::Connection& accountSet, qint64 id) {
+    db::Transaction tx(accountSet);
+    const int removed = accountSet.exec(
+        QStringLiteral("DELETE FROM PYK WHERE ID = ? AND %1").arg(stocktake_rows_detail::kUnposted), {id});
+    if (removed != 1) return stocktake_rows_detail::whyUnchanged(accountSet, id);
+    tx.commit();
+    return RowChange::Done;
+}
+
+int fillStocktakePrint(const db::Connection& common, const db::Connection& accountSet, Money exchangeFactor,
+                       const common::BoundQuery& query) {
+    struct Printed {
+        QString code, name, spec, warehouse, remark, maker, auditor, year, month, kind;
+        QDate date;
+        Money quantity, amount;
+    };
+    // The rows first, then the catalogue look-ups: one open statement at a time.
+    std::vector<Printed> rows;
+    {
+        db::Statement s(accountSet, query.sql);
+        s.exec(query.values);
+        while (s.next())
+            rows.push_back(
+                {s.text(QStringLiteral("WZBM")), s.text(QStringLiteral("WZMC")), s.text(QStringLiteral("WZGG")),
+                 s.text(QStringLiteral("WAREHOUSEMC")), s.text(QStringLiteral("BEI")), s.text(QStringLiteral("ZD")),
+                 s.text(QStringLiteral("SH")), QString::number(s.integer(QStringLiteral("ZN"))),
+                 QString::number(s.integer(QStringLiteral("ZY"))), s.text(QStringLiteral("ZL")),
+                 s.date(QStringLiteral("RQ")), s.money(QStringLiteral("SL")), s.money(QStringLiteral("JE"))});
+    }
+    db::Statement unit(accountSet, QStringLiteral("SELECT JZDW, XS FROM WZLB WHERE WZBM = ? ORDER BY ID"));
+    db::Statement insert(common, QStringLiteral("INSERT INTO DY_PD(WZBM,MC,GG,DW,RQ,CMC,SL,JE,BEI,ZD,SH,ZN,ZY,ZL) "
+                                                "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    const auto fit = [](const char* column, const QString& text) {
+        return db::Value(platform::report::fitPrintColumn(QStringLiteral("DY_PD"), QLatin1String(column), text));
+    };
+    for (const Printed& r : rows) {
+        // The last catalogue row of the code wins; none, or no factor, keeps the quantity.
+        QString accountingUnit;
+        Money factor = Money::fromInt(1);
+        unit.exec({r.code});
+        while (unit.next()) {
+            accountingUnit = unit.text(0);
+            factor = unit.isNull(1) ? Money::fromInt(1) : unit.money(1);
+        }
+        insert.exec({fit("WZBM", r.code), fit("MC", r.name), fit("GG", r.spec), fit("DW", accountingUnit), r.date,
+                     fit("CMC", r.warehouse), r.quantity.times(factor), r.amount.times(exchangeFactor),
+                     fit("BEI", r.remark), fit("ZD", r.maker), fit("SH", r.auditor), fit("ZN", r.year),
+                     fit("ZY", r.month), fit("ZL", r.kind)});
+    }
+    return int(rows.size());
+}
+
+}  // namespace vurn::vouchers::stocktake
