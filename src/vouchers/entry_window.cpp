@@ -116,6 +116,16 @@ bool VoucherEntryWindow::refuse(bool failed, const QString& message) {
     return failed;
 }
 
+QString VoucherEntryWindow::masterName(const QString& table, const QString& code) const {
+    if (code.isEmpty()) return QString();
+    try {
+        return common::trimBlanks(
+            dbs_.AccountSetDatabase.scalar(QStringLiteral("SELECT MC FROM %1 WHERE BH=?").arg(table), {code}).toString());
+    } catch (const db::DbError&) {
+        return QString();
+    }
+}
+
 void VoucherEntryWindow::buttonClicked(int index) {
     switch (index) {
     case Quit: quit(); break;

@@ -114,6 +114,10 @@ protected:
     void proposeNumber();
     // The kind's refusals and questions through the dialog seam.
     bool refuse(bool failed, const QString& message);
+    // The name of a code in a master table of the account set (GYS, LLDW,
+    // CK, FKLB: a fixed name of the kind's window, never text); empty when
+    // the row is gone or cannot be read.
+    QString masterName(const QString& table, const QString& code) const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -161,17 +161,6 @@ void FrmRKD::enableKinds(bool on) {
     for (int i = 0; i < 4; ++i) Option1(i)->setEnabled(on && (!provisional || i == 3));
 }
 
-QString FrmRKD::nameOf(const QString& table, const QString& code) const {
-    // The table comes from the fixed names of this window, never from text.
-    if (code.isEmpty()) return QString();
-    try {
-        return common::trimBlanks(
-            dbs_.AccountSetDatabase.scalar(QStringLiteral("SELECT MC FROM %1 WHERE BH=?").arg(table), {code}).toString());
-    } catch (const db::DbError&) {
-        return QString();
-    }
-}
-
 Fields FrmRKD::headFields() const {
     const QString paidText = TB1(14)->text();
     const Money paid = common::trimBlanks(paidText).isEmpty() ? Money() : common::leadingNumber(paidText).value_or(Money());
@@ -200,15 +189,15 @@ void FrmRKD::showHead(const Fields& head) {
     if (const auto it = head.find(QStringLiteral("RQ")); it != head.end() && std::holds_alternative<QDate>(it->second))
         DTP1->setDate(std::get<QDate>(it->second));
     TB1(2)->setText(textOf(head, QStringLiteral("GBH")));
-    TB1(6)->setText(nameOf(QStringLiteral("GYS"), TB1(2)->text()));
+    TB1(6)->setText(masterName(QStringLiteral("GYS"), TB1(2)->text()));
     TB1(7)->setText(textOf(head, QStringLiteral("CBH")));
-    TB1(8)->setText(nameOf(QStringLiteral("CK"), TB1(7)->text()));
+    TB1(8)->setText(masterName(QStringLiteral("CK"), TB1(7)->text()));
     TB1(3)->setText(textOf(head, QStringLiteral("ZD")));
     TB1(4)->setText(textOf(head, QStringLiteral("SH")));
     TB1(9)->setText(textOf(head, QStringLiteral("HTH")));
     TB1(10)->setText(textOf(head, QStringLiteral("FPH")));
     TB1(12)->setText(textOf(head, QStringLiteral("FKBH")));
-    TB1(13)->setText(nameOf(QStringLiteral("FKLB"), TB1(12)->text()));
+    TB1(13)->setText(masterName(QStringLiteral("FKLB"), TB1(12)->text()));
     TB1(14)->setText(formatAmount(moneyOf(head, QStringLiteral("FK"))));
 }
 

@@ -49,7 +49,6 @@ protected:
 private:
     void kindChosen(int index);
     void pickerClicked(int index);
-    QString nameOf(const QString& table, const QString& code) const;
 };
 
 }  // namespace vurn::vouchers
