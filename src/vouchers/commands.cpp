@@ -1,5 +1,7 @@
 #include "vouchers/commands.h"
 
+#include "vouchers/purchasereturn/FrmTHDGL.h"
+#include "vouchers/returntostock/FrmTKDGL.h"
 #include "vouchers/stockin/FrmRKGL.h"
 
 namespace vurn::vouchers {
@@ -7,6 +9,14 @@ namespace vurn::vouchers {
 void RegisterVoucherCommands(CommandRegistry& r) {
     r.add(QStringLiteral("FrmRKGL"), [](Program& p, const Opening& o) {
         FrmRKGL w(p.session, p.dbs, o.parent);
+        o.showModal(&w);
+    });
+    r.add(QStringLiteral("FrmTHDGL"), [](Program& p, const Opening& o) {
+        FrmTHDGL w(p.session, p.dbs, o.parent);
+        o.showModal(&w);
+    });
+    r.add(QStringLiteral("FrmTKDGL"), [](Program& p, const Opening& o) {
+        FrmTKDGL w(p.session, p.dbs, o.parent);
         o.showModal(&w);
     });
 }
