@@ -114,6 +114,13 @@ protected:
     void proposeNumber();
     // The kind's refusals and questions through the dialog seam.
     bool refuse(bool failed, const QString& message);
+    // Head controls placed in twips: the field label Label2(i), the box
+    // TB1(i), a "…" button ImageButton1(i) at the right end of a box, and the
+    // date DTP1.
+    QLabel* addHeadLabel(int i, const QString& caption, int left, int top, int width);
+    QLineEdit* addHeadBox(int i, int left, int top, int width);
+    QPushButton* addDotsButton(int i, const QLineEdit* beside);
+    void addDate(int left, int top, int width);
     // The name of a code in a master table of the account set (GYS, LLDW,
     // CK, FKLB: a fixed name of the kind's window, never text); empty when
     // the row is gone or cannot be read.

@@ -43,34 +43,20 @@ ReturnEntryWindow::ReturnEntryWindow(Session& session, db::Databases& databases,
 
     // A field label; its underlined letter moves the focus to its buddy.
     auto label = [this](int i, const QString& caption, int left, int top, int width = 1300) {
-        auto* l = Label2.add(i, new QLabel(caption, this));
-        placeTwips(l, left, top + 30, width, 255);
-        return l;
+        return addHeadLabel(i, caption, left, top, width);
     };
     auto buddy = [this](QLabel* l, QWidget* w) {
         l->setBuddy(w);
         if (const QChar key = platform::CtrlKeys::mnemonic(l->text()); !key.isNull()) keys().bindFocus(key, w);
     };
-    auto box = [this](int i, int left, int top, int width) {
-        auto* e = TB1.add(i, new QLineEdit(this));
-        placeTwips(e, left, top, width, 285);
-        return e;
-    };
+    auto box = [this](int i, int left, int top, int width) { return addHeadBox(i, left, top, width); };
     auto dots = [this](int i, QLineEdit* beside) {
-        auto* b = ImageButton1.add(i, new QPushButton(QStringLiteral("…"), this));
-        b->setAutoDefault(false);
-        const QRect g = beside->geometry();
-        b->setGeometry(g.right() + 1, g.top(), g.height(), g.height());
-        connect(b, &QPushButton::clicked, this, [this, i] { pickerClicked(i); });
+        connect(addDotsButton(i, beside), &QPushButton::clicked, this, [this, i] { pickerClicked(i); });
     };
 
     // Row 1: number and date.
     buddy(label(0, QStringLiteral("凭单编号(&N)："), 270, kRow1), box(0, 1600, kRow1, 1900));
-    DTP1 = new QDateEdit(this);
-    DTP1->setObjectName(QStringLiteral("DTP1"));
-    DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DTP1->setCalendarPopup(true);
-    placeTwips(DTP1, 8000, kRow1, 1500, 285);
+    addDate(8000, kRow1, 1500);
     buddy(label(1, desc_.dateLabel, 6700, kRow1), DTP1);
 
     // Row 2: manual number and the kinds.
