@@ -378,6 +378,22 @@ void VoucherEntryWindow::save() {
     emit listReloadRequested();
 }
 
+reports::VoucherPrintHead VoucherEntryWindow::printHead() const {
+    const auto box = [this](int i) { return TB1.contains(i) ? TB1(i)->text() : QString(); };
+    reports::VoucherPrintHead h;
+    h.manualNumber = box(1);
+    if (DTP1) h.date = DTP1->date();
+    h.maker = box(3);
+    h.auditor = box(4);
+    h.totalText = box(5);
+    h.kindText = kindText();
+    h.partyName = box(6);
+    h.warehouseName = box(8);
+    h.contractNumber = box(9);
+    h.invoiceNumber = box(10);
+    return h;
+}
+
 void VoucherEntryWindow::print() {
     if (!kind_.print) return;
     reports::VoucherPrintRequest request;

@@ -106,8 +106,11 @@ protected:
     virtual bool checkBeforeSave() = 0;
     // The material picker's mode for this kind's lines.
     virtual masterdata::MaterialRequest materialRequest() const = 0;
-    // The head as it prints.
-    virtual reports::VoucherPrintHead printHead() const = 0;
+    // The head as it prints. By default the boxes the kinds with a partner
+    // and a warehouse share: TB1(1) manual number, DTP1, TB1(3) maker, TB1(4)
+    // auditor, TB1(5) total, TB1(6) partner, TB1(8) warehouse, TB1(9) and
+    // TB1(10) the two further numbers, and the kind text.
+    virtual reports::VoucherPrintHead printHead() const;
 
     // Sets the number box to the next number of the kind's letter (the
     // proposal: the save takes the next one under the lock).

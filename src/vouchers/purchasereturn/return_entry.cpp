@@ -237,15 +237,7 @@ bool ReturnEntryWindow::checkBeforeSave() {
 }
 
 reports::VoucherPrintHead ReturnEntryWindow::printHead() const {
-    reports::VoucherPrintHead h;
-    h.manualNumber = TB1(1)->text();
-    h.date = DTP1->date();
-    h.maker = TB1(3)->text();
-    h.auditor = TB1(4)->text();
-    h.totalText = TB1(5)->text();
-    h.kindText = kindText_;
-    h.partyName = TB1(6)->text();
-    h.warehouseName = TB1(8)->text();
+    reports::VoucherPrintHead h = VoucherEntryWindow::printHead();
     h.contractNumber = extraText(0);
     h.invoiceNumber = extraText(1);
     return h;

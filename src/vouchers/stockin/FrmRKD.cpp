@@ -195,21 +195,6 @@ bool FrmRKD::checkBeforeSave() {
     return !refuse(blank(TB1(13)) && !blank(TB1(14)), kPaymentKindMissing);
 }
 
-reports::VoucherPrintHead FrmRKD::printHead() const {
-    reports::VoucherPrintHead h;
-    h.manualNumber = TB1(1)->text();
-    h.date = DTP1->date();
-    h.maker = TB1(3)->text();
-    h.auditor = TB1(4)->text();
-    h.totalText = TB1(5)->text();
-    h.kindText = StockInKind;
-    h.partyName = TB1(6)->text();
-    h.warehouseName = TB1(8)->text();
-    h.contractNumber = TB1(9)->text();
-    h.invoiceNumber = TB1(10)->text();
-    return h;
-}
-
 void FrmRKD::pickerClicked(int index) {
     switch (index) {
     case 7: platform::information(this, kNoArrivalList); break;

@@ -44,7 +44,6 @@ protected:
     void showHead(const Fields& head) override;
     bool checkBeforeSave() override;
     masterdata::MaterialRequest materialRequest() const override { return masterdata::MaterialRequest::StockIn; }
-    reports::VoucherPrintHead printHead() const override;
 
 private:
     void kindChosen(int index);
