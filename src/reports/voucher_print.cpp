@@ -136,7 +136,7 @@ pr::ReportRequest VoucherReportRequest(const Session& session, const db::Connect
                                        const VoucherPrintRequest& request) {
     const VoucherKindInfo& k = voucherKindInfo(request.kind);
     pr::ReportRequest r;
-    r.templateName = k.templateName;
+    r.templateName = request.templateName.isEmpty() ? k.templateName : request.templateName;
     r.formulas.insert(QStringLiteral("DWMC"), CompanyName(accountSet));
     r.formulas.insert(QStringLiteral("ZTMC"), session.CurSetName);
     r.formulas.insert(QStringLiteral("MC"), k.title);

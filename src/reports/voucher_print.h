@@ -43,6 +43,7 @@ struct VoucherPrintHead {
 struct VoucherPrintRequest {
     VoucherKind kind = VoucherKind::StockIn;
     VoucherPrintHead head;
+    QString templateName;  // empty: the kind's own (a list may print on another)
 };
 
 // What differs between the kinds.

@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "masterdata/pickers/pickers.h"
 #include "platform/dialogs.h"
+#include "platform/geometry.h"
 
 #include <QEvent>
 #include <QPalette>
@@ -114,6 +115,44 @@ void VoucherEntryWindow::proposeNumber() {
 bool VoucherEntryWindow::refuse(bool failed, const QString& message) {
     if (failed) platform::information(this, message);
     return failed;
+}
+
+QLabel* VoucherEntryWindow::addHeadLabel(int i, const QString& caption, int left, int top, int width) {
+    auto* l = Label2.add(i, new QLabel(caption, this));
+    platform::placeTwips(l, left, top + 30, width, 255);
+    return l;
+}
+
+QLineEdit* VoucherEntryWindow::addHeadBox(int i, int left, int top, int width) {
+    auto* e = TB1.add(i, new QLineEdit(this));
+    platform::placeTwips(e, left, top, width, 285);
+    return e;
+}
+
+QPushButton* VoucherEntryWindow::addDotsButton(int i, const QLineEdit* beside) {
+    auto* b = ImageButton1.add(i, new QPushButton(QStringLiteral("…"), this));
+    b->setAutoDefault(false);
+    const QRect g = beside->geometry();
+    b->setGeometry(g.right() + 1, g.top(), g.height(), g.height());
+    return b;
+}
+
+void VoucherEntryWindow::addDate(int left, int top, int width) {
+    DTP1 = new QDateEdit(this);
+    DTP1->setObjectName(QStringLiteral("DTP1"));
+    DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DTP1->setCalendarPopup(true);
+    platform::placeTwips(DTP1, left, top, width, 285);
+}
+
+QString VoucherEntryWindow::masterName(const QString& table, const QString& code) const {
+    if (code.isEmpty()) return QString();
+    try {
+        return common::trimBlanks(
+            dbs_.AccountSetDatabase.scalar(QStringLiteral("SELECT MC FROM %1 WHERE BH=?").arg(table), {code}).toString());
+    } catch (const db::DbError&) {
+        return QString();
+    }
 }
 
 void VoucherEntryWindow::buttonClicked(int index) {
@@ -337,6 +376,22 @@ void VoucherEntryWindow::save() {
     }
     recomputeTotal();
     emit listReloadRequested();
+}
+
+reports::VoucherPrintHead VoucherEntryWindow::printHead() const {
+    const auto box = [this](int i) { return TB1.contains(i) ? TB1(i)->text() : QString(); };
+    reports::VoucherPrintHead h;
+    h.manualNumber = box(1);
+    if (DTP1) h.date = DTP1->date();
+    h.maker = box(3);
+    h.auditor = box(4);
+    h.totalText = box(5);
+    h.kindText = kindText();
+    h.partyName = box(6);
+    h.warehouseName = box(8);
+    h.contractNumber = box(9);
+    h.invoiceNumber = box(10);
+    return h;
 }
 
 void VoucherEntryWindow::print() {

@@ -106,14 +106,28 @@ protected:
     virtual bool checkBeforeSave() = 0;
     // The material picker's mode for this kind's lines.
     virtual masterdata::MaterialRequest materialRequest() const = 0;
-    // The head as it prints.
-    virtual reports::VoucherPrintHead printHead() const = 0;
+    // The head as it prints. By default the boxes the kinds with a partner
+    // and a warehouse share: TB1(1) manual number, DTP1, TB1(3) maker, TB1(4)
+    // auditor, TB1(5) total, TB1(6) partner, TB1(8) warehouse, TB1(9) and
+    // TB1(10) the two further numbers, and the kind text.
+    virtual reports::VoucherPrintHead printHead() const;
 
     // Sets the number box to the next number of the kind's letter (the
     // proposal: the save takes the next one under the lock).
     void proposeNumber();
     // The kind's refusals and questions through the dialog seam.
     bool refuse(bool failed, const QString& message);
+    // Head controls placed in twips: the field label Label2(i), the box
+    // TB1(i), a "…" button ImageButton1(i) at the right end of a box, and the
+    // date DTP1.
+    QLabel* addHeadLabel(int i, const QString& caption, int left, int top, int width);
+    QLineEdit* addHeadBox(int i, int left, int top, int width);
+    QPushButton* addDotsButton(int i, const QLineEdit* beside);
+    void addDate(int left, int top, int width);
+    // The name of a code in a master table of the account set (GYS, LLDW,
+    // CK, FKLB: a fixed name of the kind's window, never text); empty when
+    // the row is gone or cannot be read.
+    QString masterName(const QString& table, const QString& code) const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -56,7 +56,7 @@ VoucherManagementList::VoucherManagementList(Session& session, db::Databases& da
       splitter_({.design = {6675, 6720, 6810, 2145},
                  .frameWidth = kFrameWidth,
                  .barWidth = kBarWidth,
-                 .maxBarLeft = 8700,
+                 .maxBarLeft = texts.splitterMaxBarLeft,
                  .leftExtra = 50,
                  .rightMargin = 150}) {
     setWindowTitle(texts_.caption);
@@ -156,6 +156,7 @@ void VoucherManagementList::print() {
         request.kind = *kind_.print;
         request.head = printHead(line);
         request.head.number = LVL->text(line, 0);
+        request.templateName = kind_.listPrintTemplate;
         // The kind text is the stored one, not a list mark.
         try {
             if (const auto stored = LoadVoucher(dbs_.AccountSetDatabase, kind_, request.head.number);
@@ -167,6 +168,20 @@ void VoucherManagementList::print() {
         }
         if (reports::PrintVoucher(this, session_, dbs_, request) == reports::PrintOutcome::Failed) return;
     }
+}
+
+reports::VoucherPrintHead VoucherManagementList::printHead(int line) const {
+    reports::VoucherPrintHead h;
+    h.manualNumber = LVL->text(line, 5);
+    h.date = QDate::fromString(LVL->text(line, 6), QStringLiteral("yyyy-MM-dd"));
+    h.partyName = LVL->text(line, 7);
+    h.warehouseName = LVL->text(line, 8);
+    h.contractNumber = LVL->text(line, 9);
+    h.invoiceNumber = LVL->text(line, 10);
+    h.maker = LVL->text(line, 11);
+    h.auditor = LVL->text(line, 12);
+    h.totalText = LVL->text(line, 13);
+    return h;
 }
 
 void VoucherManagementList::deleteSelected() {

@@ -52,6 +52,8 @@ struct ManagementListTexts {
     bool singleList = false;
     // The column of the posted mark "√".
     int postedColumn = 1;
+    // A splitter bar released right of this (twips) snaps back to the design layout.
+    int splitterMaxBarLeft = 8700;
 };
 
 class VoucherManagementList : public platform::WorkingWindow {
@@ -97,8 +99,11 @@ protected:
 
     // The kind's entry window, not yet shown.
     virtual std::unique_ptr<VoucherEntryWindow> newEntryWindow() = 0;
-    // The head of a list line as it prints (the number and kind text are set by the list).
-    virtual reports::VoucherPrintHead printHead(int line) const = 0;
+    // The head of a list line as it prints (the number and kind text are set
+    // by the list). By default the columns the kinds with a partner, a
+    // warehouse and two further numbers share: 5 manual number, 6 date, 7
+    // partner, 8 warehouse, 9 and 10 the numbers, 11 maker, 12 auditor, 13 total.
+    virtual reports::VoucherPrintHead printHead(int line) const;
     // The kind's query dialog, not yet shown.
     virtual std::unique_ptr<QueryDialog> newQueryDialog() = 0;
 

@@ -80,6 +80,12 @@ std::vector<VoucherKindDescription> build() {
         printsWith(d, c.print);
         list.push_back(d);
     }
+    // The return lists print on another template than their entry windows
+    // (the return to stock's two names are one file, told apart by case only).
+    for (VoucherKindDescription& d : list) {
+        if (d.kind == VoucherKind::PurchaseReturn) d.listPrintTemplate = s("dy_dj.rpt");
+        if (d.kind == VoucherKind::ReturnToStock) d.listPrintTemplate = s("dy_djll.rpt");
+    }
 
     // Arrivals are audited, not posted: the audit mark refuses edits and
     // deletes, and the head has no period and no reversal mark.

@@ -79,6 +79,8 @@ struct VoucherKindDescription {
     std::optional<reports::VoucherKind> print;
     QString printTemplate;  // "dy_dj.rpt"; empty: the kind prints no voucher
     QString printTitle;     // "物 资 入 库 凭 单"; empty: the template's own
+    // The management list's template where it differs from the entry window's.
+    QString listPrintTemplate;  // empty: printTemplate
 
     VoucherMessages messages;
 

@@ -16,6 +16,7 @@
 #include "support/stock_invariant.h"
 
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 

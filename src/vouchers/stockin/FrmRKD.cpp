@@ -34,32 +34,17 @@ FrmRKD::FrmRKD(Session& session, db::Databases& databases, QWidget* parent)
     placeTwips(Label1, 3600, 120, 3300, 420);
 
     auto label = [this](int i, const char* caption, int left, int top, int width = 1400) {
-        auto* l = Label2.add(i, new QLabel(QString::fromUtf8(caption), this));
-        placeTwips(l, left, top + 30, width, 255);
-        return l;
+        return addHeadLabel(i, QString::fromUtf8(caption), left, top, width);
     };
-    auto box = [this](int i, int left, int top, int width) {
-        auto* e = TB1.add(i, new QLineEdit(this));
-        placeTwips(e, left, top, width, 285);
-        return e;
-    };
+    auto box = [this](int i, int left, int top, int width) { return addHeadBox(i, left, top, width); };
     auto dots = [this](int i, QLineEdit* beside) {
-        auto* b = ImageButton1.add(i, new QPushButton(QStringLiteral("…"), this));
-        b->setAutoDefault(false);
-        const QRect g = beside->geometry();
-        b->setGeometry(g.right() + 1, g.top(), g.height(), g.height());
-        connect(b, &QPushButton::clicked, this, [this, i] { pickerClicked(i); });
-        return b;
+        connect(addDotsButton(i, beside), &QPushButton::clicked, this, [this, i] { pickerClicked(i); });
     };
 
     // Row 1: number, manual number, date.
     label(2, "凭单编号(&N)：", 270, 660)->setBuddy(box(0, 1600, 660, 1900));
     label(0, "手工编号(&W)：", 3700, 660)->setBuddy(box(1, 5000, 660, 1500));
-    DTP1 = new QDateEdit(this);
-    DTP1->setObjectName(QStringLiteral("DTP1"));
-    DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DTP1->setCalendarPopup(true);
-    placeTwips(DTP1, 8000, 660, 1500, 285);
+    addDate(8000, 660, 1500);
     label(1, "入库日期(&R)：", 6700, 660)->setBuddy(DTP1);
 
     // Row 2: arrival, kinds, flags.
@@ -161,17 +146,6 @@ void FrmRKD::enableKinds(bool on) {
     for (int i = 0; i < 4; ++i) Option1(i)->setEnabled(on && (!provisional || i == 3));
 }
 
-QString FrmRKD::nameOf(const QString& table, const QString& code) const {
-    // The table comes from the fixed names of this window, never from text.
-    if (code.isEmpty()) return QString();
-    try {
-        return common::trimBlanks(
-            dbs_.AccountSetDatabase.scalar(QStringLiteral("SELECT MC FROM %1 WHERE BH=?").arg(table), {code}).toString());
-    } catch (const db::DbError&) {
-        return QString();
-    }
-}
-
 Fields FrmRKD::headFields() const {
     const QString paidText = TB1(14)->text();
     const Money paid = common::trimBlanks(paidText).isEmpty() ? Money() : common::leadingNumber(paidText).value_or(Money());
@@ -200,15 +174,15 @@ void FrmRKD::showHead(const Fields& head) {
     if (const auto it = head.find(QStringLiteral("RQ")); it != head.end() && std::holds_alternative<QDate>(it->second))
         DTP1->setDate(std::get<QDate>(it->second));
     TB1(2)->setText(textOf(head, QStringLiteral("GBH")));
-    TB1(6)->setText(nameOf(QStringLiteral("GYS"), TB1(2)->text()));
+    TB1(6)->setText(masterName(QStringLiteral("GYS"), TB1(2)->text()));
     TB1(7)->setText(textOf(head, QStringLiteral("CBH")));
-    TB1(8)->setText(nameOf(QStringLiteral("CK"), TB1(7)->text()));
+    TB1(8)->setText(masterName(QStringLiteral("CK"), TB1(7)->text()));
     TB1(3)->setText(textOf(head, QStringLiteral("ZD")));
     TB1(4)->setText(textOf(head, QStringLiteral("SH")));
     TB1(9)->setText(textOf(head, QStringLiteral("HTH")));
     TB1(10)->setText(textOf(head, QStringLiteral("FPH")));
     TB1(12)->setText(textOf(head, QStringLiteral("FKBH")));
-    TB1(13)->setText(nameOf(QStringLiteral("FKLB"), TB1(12)->text()));
+    TB1(13)->setText(masterName(QStringLiteral("FKLB"), TB1(12)->text()));
     TB1(14)->setText(formatAmount(moneyOf(head, QStringLiteral("FK"))));
 }
 
@@ -219,21 +193,6 @@ bool FrmRKD::checkBeforeSave() {
     if (state() != EntryState::Add) return true;
     if (blank(TB1(11)) && !platform::askYesNo(this, kNoArrival)) return false;
     return !refuse(blank(TB1(13)) && !blank(TB1(14)), kPaymentKindMissing);
-}
-
-reports::VoucherPrintHead FrmRKD::printHead() const {
-    reports::VoucherPrintHead h;
-    h.manualNumber = TB1(1)->text();
-    h.date = DTP1->date();
-    h.maker = TB1(3)->text();
-    h.auditor = TB1(4)->text();
-    h.totalText = TB1(5)->text();
-    h.kindText = StockInKind;
-    h.partyName = TB1(6)->text();
-    h.warehouseName = TB1(8)->text();
-    h.contractNumber = TB1(9)->text();
-    h.invoiceNumber = TB1(10)->text();
-    return h;
 }
 
 void FrmRKD::pickerClicked(int index) {

@@ -44,12 +44,10 @@ protected:
     void showHead(const Fields& head) override;
     bool checkBeforeSave() override;
     masterdata::MaterialRequest materialRequest() const override { return masterdata::MaterialRequest::StockIn; }
-    reports::VoucherPrintHead printHead() const override;
 
 private:
     void kindChosen(int index);
     void pickerClicked(int index);
-    QString nameOf(const QString& table, const QString& code) const;
 };
 
 }  // namespace vurn::vouchers

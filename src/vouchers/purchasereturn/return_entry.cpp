@@ -1,0 +1,260 @@
+#include "vouchers/purchasereturn/return_entry.h"
+
+#include "common/line_arithmetic.h"
+#include "db/connection.h"
+#include "masterdata/places/place_pickers.h"
+#include "platform/ctrl_keys.h"
+#include "platform/dialogs.h"
+#include "platform/geometry.h"
+
+namespace vurn::vouchers {
+namespace {
+
+using platform::placeTwips;
+
+// The add state's refusal of a blank number, which still ends like a save
+// (the kind options locked, the list reloaded).
+const QString kNumberEmptyOnAdd = QStringLiteral("对不起，请输入凭单编号");
+const QString kWarehouseEmpty = QStringLiteral("对不起，仓库名称不得为空，请选择仓库名称！");
+
+bool blank(const QLineEdit* e) { return common::trimBlanks(e->text()).isEmpty(); }
+
+// Row tops of the head, in twips.
+constexpr int kRow1 = 600;
+constexpr int kRow2 = 960;
+constexpr int kRow3 = 1320;
+constexpr int kRow4 = 1680;
+constexpr int kGridTop = 2190;
+constexpr int kRow5 = 4500;
+constexpr int kRow6 = 4860;
+constexpr int kButtons = 5300;
+
+}  // namespace
+
+ReturnEntryWindow::ReturnEntryWindow(Session& session, db::Databases& databases,
+                                     const ReturnEntryDescription& description, QWidget* parent)
+    : VoucherEntryWindow(session, databases, voucherKind(description.kind), parent), desc_(description) {
+    setWindowTitle(desc_.caption);
+    setFixedTwipsSize(10700, 5950);
+
+    Label1 = new QLabel(desc_.heading, this);
+    Label1->setAlignment(Qt::AlignCenter);
+    placeTwips(Label1, 3600, 120, 3500, 420);
+
+    // A field label; its underlined letter moves the focus to its buddy.
+    auto label = [this](int i, const QString& caption, int left, int top, int width = 1300) {
+        return addHeadLabel(i, caption, left, top, width);
+    };
+    auto buddy = [this](QLabel* l, QWidget* w) {
+        l->setBuddy(w);
+        if (const QChar key = platform::CtrlKeys::mnemonic(l->text()); !key.isNull()) keys().bindFocus(key, w);
+    };
+    auto box = [this](int i, int left, int top, int width) { return addHeadBox(i, left, top, width); };
+    auto dots = [this](int i, QLineEdit* beside) {
+        connect(addDotsButton(i, beside), &QPushButton::clicked, this, [this, i] { pickerClicked(i); });
+    };
+
+    // Row 1: number and date.
+    buddy(label(0, QStringLiteral("凭单编号(&N)："), 270, kRow1), box(0, 1600, kRow1, 1900));
+    addDate(8000, kRow1, 1500);
+    buddy(label(1, desc_.dateLabel, 6700, kRow1), DTP1);
+
+    // Row 2: manual number and the kinds.
+    buddy(label(12, desc_.manualLabel, 270, kRow2), box(1, 1600, kRow2, 1900));
+    label(13, desc_.kindLabel, 3700, kRow2, 1000);
+    const int optionLeft[] = {4700, 5950, 7200, 8900};
+    const int optionWidth[] = {1250, 1250, 1700, 1250};
+    for (int i = 0; i < 4; ++i) {
+        auto* o = Option1.add(i, new QRadioButton(desc_.kindCaptions[size_t(i)], this));
+        placeTwips(o, optionLeft[i], kRow2, optionWidth[i], 285);
+        connect(o, &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) kindText_ = kind().subKinds[size_t(i)].text;
+        });
+        keys().bind(platform::CtrlKeys::mnemonic(o->text()), o);
+    }
+
+    // Row 3: partner and warehouse, their codes hidden beside their names.
+    box(2, 0, 0, 0)->hide();
+    buddy(label(3, desc_.partnerLabel, 270, kRow3), box(6, 1600, kRow3, 2300));
+    box(7, 0, 0, 0)->hide();
+    buddy(label(9, desc_.warehouseLabel, 4300, kRow3), box(8, 5600, kRow3, 1700));
+    dots(9, TB1(6));
+    dots(10, TB1(8));
+    TB1(6)->setReadOnly(true);
+    TB1(8)->setReadOnly(true);
+    if (desc_.provisionalBox) {
+        auto* provisional = Check1.add(1, new QCheckBox(QStringLiteral("暂估到货"), this));
+        placeTwips(provisional, 7700, kRow3, 1100, 285);
+        provisional->setEnabled(false);
+    }
+    placeTwips(Check1.add(0, new QCheckBox(QStringLiteral("下账标志"), this)), 8900, kRow3, 1100, 285);
+    Check1(0)->setEnabled(false);
+
+    // Row 4: the two further numbers, then the book currency.
+    const int extraLeft[] = {1600, 5600};
+    const int extraWidth[] = {2300, 1700};
+    for (int i = 0; i < 2; ++i) {
+        QLabel* l = label(10 + i, desc_.extraLabels[size_t(i)], i == 0 ? 270 : 4300, kRow4);
+        QLineEdit* e = box(9 + i, extraLeft[i], kRow4, extraWidth[i]);
+        if (!desc_.extraCombos) {
+            buddy(l, e);
+            continue;
+        }
+        // The numbers are combo boxes here; the text boxes stay, unused and hidden.
+        e->hide();
+        auto* c = CB1.add(i, new QComboBox(this));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        placeTwips(c, extraLeft[i], kRow4, extraWidth[i], 285);
+        buddy(l, c);
+    }
+    Label3 = new QLabel(QStringLiteral("记账本位币"), this);
+    placeTwips(Label3, 7700, kRow4 + 30, 1000, 255);
+    Label4 = new QLabel(this);
+    placeTwips(Label4, 8700, kRow4 + 30, 1500, 255);
+
+    placeTwips(MFG1, 270, kGridTop, 10155, 2205);
+
+    label(6, QStringLiteral("人民币（大写）："), 270, kRow5)->setBuddy(box(5, 1600, kRow5, 7000));
+    label(5, QString(), 8900, kRow5, 1400);
+    label(8, QStringLiteral("[凭单最多支持6行]"), 270, kRow6, 2200);
+    buddy(label(7, QStringLiteral("审核人(&H)："), 3700, kRow6), box(4, 5000, kRow6, 1500));
+    buddy(label(4, QStringLiteral("制单人(&Z)："), 6700, kRow6), box(3, 8000, kRow6, 1500));
+
+    const int buttonOrder[] = {Add, Save, Edit, Delete, DeleteLine, Print, Quit};
+    for (int k = 0; k < 7; ++k) placeTwips(ImageButton1(buttonOrder[k]), 270 + k * 1450, kButtons, 1155, 465);
+
+    Roles r;
+    r.number = TB1(0);
+    r.total = TB1(5);
+    r.posted = Check1(0);
+    r.state = Label2(5);
+    for (int i = 1; i <= 10; ++i) {
+        r.headControls.push_back(TB1(i));
+        r.clearedOnAdd.push_back(TB1(i));
+    }
+    for (int i : CB1.indexes()) r.headControls.push_back(CB1(i));
+    r.headControls.push_back(ImageButton1(9));
+    r.headControls.push_back(ImageButton1(10));
+    r.headControls.push_back(DTP1);
+    setRoles(std::move(r));
+
+    // Loading: a new voucher.
+    applySkin(session_.SkinFile);
+    Label4->setText(QLatin1Char('[') + session_.BaseCurrency + QLatin1Char(']'));
+    addNew();
+}
+
+void ReturnEntryWindow::resetKind() {
+    if (Check1.contains(1)) Check1(1)->setChecked(false);
+    Option1(0)->setChecked(true);
+    kindText_ = kind().defaultKindText();
+    TB1(3)->setText(session_.OperatorName);
+    fillExtraLists();
+}
+
+void ReturnEntryWindow::enableKinds(bool on) {
+    for (int i = 0; i < 4; ++i) Option1(i)->setEnabled(on);
+}
+
+void ReturnEntryWindow::fillExtraLists() {
+    for (int i : CB1.indexes()) {
+        QComboBox* c = CB1(i);
+        c->clear();
+        c->setEditText(QString());
+        // The column comes from the kind's description, never from text.
+        QStringList values;
+        try {
+            db::Statement s(dbs_.AccountSetDatabase,
+                            QStringLiteral("SELECT DISTINCT COALESCE(%1,'') FROM %2 ORDER BY 1")
+                                .arg(desc_.extraColumns[size_t(i)], kind().headTable));
+            s.exec();
+            while (s.next()) values << s.text(0);
+        } catch (const db::DbError& e) {
+            platform::warning(this, e.userText());
+        }
+        c->addItems(values);
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+    }
+}
+
+QString ReturnEntryWindow::extraText(int i) const {
+    return desc_.extraCombos ? CB1(i)->currentText() : TB1(9 + i)->text();
+}
+
+QString ReturnEntryWindow::nameOf(const QString& code) const { return masterName(desc_.partnerTable, code); }
+
+Fields ReturnEntryWindow::headFields() const {
+    return {
+        {QStringLiteral("SBH"), TB1(1)->text()},    {QStringLiteral("RQ"), DTP1->date()},
+        {desc_.partnerColumn, TB1(2)->text()},      {QStringLiteral("CBH"), TB1(7)->text()},
+        {QStringLiteral("ZD"), TB1(3)->text()},     {QStringLiteral("SH"), TB1(4)->text()},
+        {QStringLiteral("ZL"), kindText_},          {desc_.extraColumns[0], extraText(0)},
+        {desc_.extraColumns[1], extraText(1)},
+    };
+}
+
+void ReturnEntryWindow::showHead(const Fields& head) {
+    // A kind outside the four leaves the first one.
+    const std::vector<SubKind>& subs = kind().subKinds;
+    size_t kindIndex = 0;
+    for (size_t i = 0; i < subs.size(); ++i)
+        if (subs[i].text == textOf(head, QStringLiteral("ZL"))) kindIndex = i;
+    Option1(int(kindIndex))->setChecked(true);
+    kindText_ = subs[kindIndex].text;
+
+    // Texts show without their blanks; an empty (NULL) column as an empty box.
+    const auto text = [&head](const QString& column) { return common::trimBlanks(textOf(head, column)); };
+    TB1(1)->setText(text(QStringLiteral("SBH")));
+    if (const auto it = head.find(QStringLiteral("RQ")); it != head.end() && std::holds_alternative<QDate>(it->second))
+        DTP1->setDate(std::get<QDate>(it->second));
+    TB1(2)->setText(textOf(head, desc_.partnerColumn));
+    TB1(6)->setText(nameOf(TB1(2)->text()));
+    TB1(7)->setText(textOf(head, QStringLiteral("CBH")));
+    TB1(8)->setText(masterName(QStringLiteral("CK"), TB1(7)->text()));
+    TB1(3)->setText(text(QStringLiteral("ZD")));
+    TB1(4)->setText(text(QStringLiteral("SH")));
+    for (int i = 0; i < 2; ++i) {
+        const QString value = text(desc_.extraColumns[size_t(i)]);
+        if (desc_.extraCombos)
+            CB1(i)->setEditText(value);
+        else
+            TB1(9 + i)->setText(value);
+    }
+}
+
+bool ReturnEntryWindow::checkBeforeSave() {
+    if (state() == EntryState::Add && blank(TB1(0))) {
+        platform::information(this, kNumberEmptyOnAdd);
+        enableKinds(false);
+        emit listReloadRequested();
+        return false;
+    }
+    if (refuse(blank(TB1(0)), kind().messages.numberEmpty)) return false;
+    if (refuse(blank(TB1(2)), desc_.partnerEmpty)) return false;
+    return !refuse(blank(TB1(7)), kWarehouseEmpty);
+}
+
+reports::VoucherPrintHead ReturnEntryWindow::printHead() const {
+    reports::VoucherPrintHead h = VoucherEntryWindow::printHead();
+    h.contractNumber = extraText(0);
+    h.invoiceNumber = extraText(1);
+    return h;
+}
+
+void ReturnEntryWindow::pickerClicked(int index) {
+    if (index == 9) {
+        if (const auto p = pickPartner()) {
+            TB1(2)->setText(p->code);
+            TB1(6)->setText(p->name);
+        }
+    } else if (index == 10) {
+        if (const auto p = masterdata::pickWarehouse(this, session_, dbs_, desc_.warehouse)) {
+            TB1(7)->setText(p->code);
+            TB1(8)->setText(p->name);
+        }
+    }
+}
+
+}  // namespace vurn::vouchers

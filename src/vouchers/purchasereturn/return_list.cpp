@@ -1,0 +1,36 @@
+#include "vouchers/purchasereturn/return_list.h"
+
+namespace vurn::vouchers {
+
+ManagementListTexts returnListTexts(const ReturnListWords& w) {
+    const QString word = QString::fromUtf8(w.word);
+    const auto u = [&word](const char* pattern) { return QString::fromUtf8(pattern).arg(word); };
+    const auto plain = [](const char* text) { return QString::fromUtf8(text); };
+    ManagementListTexts t;
+    t.caption = u("%1单据管理");
+    const QString buttons[9] = {plain("&Q 退 出"), plain("&P 打 印"), plain("凭单查询"), plain("&D 删 除"), plain("&B 浏 览"),
+                                plain("&A 增 加"), plain("&R 刷 新"), u("%1下账"),  plain("取消下账")};
+    const int tops[9] = {5880, 5400, 3780, 3300, 2820, 2220, 1650, 4350, 4830};
+    for (int i = 0; i < 9; ++i) {
+        t.buttons[i] = buttons[i];
+        t.buttonTops[i] = tops[i];
+    }
+    const QString legend[5] = {plain("[成功下账]"), plain("[尚未下账]"), plain("[下账标记]"), plain("[冲账标志]"),
+                               QLatin1Char('[') + plain(w.markedKind) + QLatin1Char(']')};
+    for (int i = 0; i < 5; ++i) t.legend[i] = legend[i];
+    const QString raise = plain("增加"), lower = plain("减少");
+    t.postQuestion = u("您确认要将选中的%1凭单下账%2库存吗？").arg(w.postingRaisesStock ? raise : lower);
+    t.unpostQuestion = u("您确认要将选中的%1凭单取消下账%2库存吗？").arg(w.postingRaisesStock ? lower : raise);
+    t.popupBrowse = u("浏览%1单据详细资料");
+    t.popupAdd = u("新增物资%1凭单");
+    t.popupDelete = u("删除物资%1凭单");
+    t.popupPost = u("物资%1凭单下账");
+    t.popupUnpost = u("取消物资%1凭单下账");
+    t.popupQuery = u("物资%1凭单信息查询");
+    t.modeName = QString::fromLatin1(w.modeName);
+    t.modeValue = plain(w.modeValue);
+    t.splitterMaxBarLeft = w.splitterMaxBarLeft;
+    return t;
+}
+
+}  // namespace vurn::vouchers
