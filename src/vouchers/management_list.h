@@ -30,6 +30,23 @@ namespace vurn::vouchers {
 class QueryDialog;
 class VoucherEntryWindow;
 
+// Where a kind's list puts its parts, in twips; the defaults are the
+// stock-in list's.
+struct ManagementListGeometry {
+    int width = 10515, height = 6390;  // client area
+    int frameLeft = 150, frameTop = 90, frameHeight = 6195;
+    int listHeight = 5895;
+    int buttonLeft = 9225;
+    int legendLeft = 9240;  // pictures; their labels stand 270 to the right, 30 lower
+    int legendTops[5] = {330, 600, 870, 1140, 1410};
+    platform::SplitterRule splitter{.design = {6675, 6720, 6810, 2145},
+                                    .frameWidth = 9045,
+                                    .barWidth = 105,
+                                    .maxBarLeft = 8700,
+                                    .leftExtra = 50,
+                                    .rightMargin = 150};
+};
+
 // What a kind's list shows in its own words.
 struct ManagementListTexts {
     QString caption;           // "入库单据管理"
@@ -43,6 +60,7 @@ struct ManagementListTexts {
     // The browse runs only while the mode value holds this text.
     QString modeName;   // "StockInListMode"
     QString modeValue;  // "入库双击"
+    ManagementListGeometry geometry;
 };
 
 class VoucherManagementList : public platform::WorkingWindow {
@@ -64,6 +82,11 @@ public:
     // The pop-up menu for the selected heads: its post tool cancels when the
     // last selected head is posted. Actions are named by their tools.
     QMenu* popupMenu();
+    // The pop-up menu for a posted (or unposted) head.
+    QMenu* popupMenu(bool posted);
+    // Posts (or un-posts) the voucher of one list line alone, showing its
+    // refusal; the list is not reloaded.
+    void postLine(int line, bool unpost);
     // Runs the pop-up tool of that name ("WMX", "JHADD", "JHDEL", "SFHG", "FMX").
     void toolClicked(const QString& tool);
 
@@ -106,6 +129,7 @@ private:
     void openQuery();
     void post(bool unpost);
     void runPosting(bool unpost);
+    void runPosting(const std::vector<qint64>& ids, bool unpost);
     void showEntry(VoucherEntryWindow& w);
     void place();
 

@@ -45,11 +45,8 @@ protected:
     bool checkBeforeSave() override;
     masterdata::MaterialRequest materialRequest() const override { return masterdata::MaterialRequest::StockIn; }
     reports::VoucherPrintHead printHead() const override;
-
-private:
-    void kindChosen(int index);
-    void pickerClicked(int index);
-    QString nameOf(const QString& table, const QString& code) const;
+    void pickerClicked(int index) override;
+    void kindChosen(int index) override;
 };
 
 }  // namespace vurn::vouchers
