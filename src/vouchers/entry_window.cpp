@@ -149,6 +149,19 @@ void VoucherEntryWindow::addKindOptions(const std::vector<const char*>& captions
     }
 }
 
+reports::VoucherPrintHead VoucherEntryWindow::shownPrintHead() const {
+    reports::VoucherPrintHead h;
+    h.manualNumber = TB1(1)->text();
+    h.date = DTP1->date();
+    h.maker = TB1(3)->text();
+    h.auditor = TB1(4)->text();
+    h.totalText = TB1(5)->text();
+    h.kindText = kindText();
+    h.partyName = TB1(6)->text();
+    h.warehouseName = TB1(8)->text();
+    return h;
+}
+
 int VoucherEntryWindow::subKindIndex(const QString& text) const {
     const std::vector<SubKind>& subs = kind_.subKinds;
     for (size_t i = 0; i < subs.size(); ++i)

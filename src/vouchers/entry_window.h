@@ -108,6 +108,17 @@ protected:
     // A "…" button of the head was clicked; a kind option was chosen.
     virtual void pickerClicked(int index) { (void)index; }
     virtual void kindChosen(int index) { (void)index; }
+    // The print head from the boxes most kinds share: manual number TB1(1),
+    // the date, maker TB1(3), auditor TB1(4), total TB1(5), the kind text,
+    // partner name TB1(6) and warehouse name TB1(8).
+    reports::VoucherPrintHead shownPrintHead() const;
+    // A picker's choice into a code box and a name box; nothing when none.
+    template <typename Picked>
+    void writePicked(const std::optional<Picked>& p, int codeBox, int nameBox) {
+        if (!p) return;
+        TB1(codeBox)->setText(p->code);
+        TB1(nameBox)->setText(p->name);
+    }
     // The index of a kind text among the kind's choices; 0 for another text.
     int subKindIndex(const QString& text) const;
     // The amount typed into a box: the number it begins with, 0 when blank.

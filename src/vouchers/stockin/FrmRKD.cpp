@@ -165,15 +165,7 @@ bool FrmRKD::checkBeforeSave() {
 }
 
 reports::VoucherPrintHead FrmRKD::printHead() const {
-    reports::VoucherPrintHead h;
-    h.manualNumber = TB1(1)->text();
-    h.date = DTP1->date();
-    h.maker = TB1(3)->text();
-    h.auditor = TB1(4)->text();
-    h.totalText = TB1(5)->text();
-    h.kindText = StockInKind;
-    h.partyName = TB1(6)->text();
-    h.warehouseName = TB1(8)->text();
+    reports::VoucherPrintHead h = shownPrintHead();
     h.contractNumber = TB1(9)->text();
     h.invoiceNumber = TB1(10)->text();
     return h;
@@ -183,22 +175,13 @@ void FrmRKD::pickerClicked(int index) {
     switch (index) {
     case 7: platform::information(this, kNoArrivalList); break;
     case 9:
-        if (const auto p = masterdata::pickSupplier(this, session_, dbs_, masterdata::SupplierRequest::StockIn)) {
-            TB1(2)->setText(p->code);
-            TB1(6)->setText(p->name);
-        }
+        writePicked(masterdata::pickSupplier(this, session_, dbs_, masterdata::SupplierRequest::StockIn), 2, 6);
         break;
     case 10:
-        if (const auto p = masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::StockIn)) {
-            TB1(7)->setText(p->code);
-            TB1(8)->setText(p->name);
-        }
+        writePicked(masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::StockIn), 7, 8);
         break;
     case 8:
-        if (const auto p = masterdata::pickPaymentKind(this, session_, dbs_, masterdata::PaymentKindRequest::StockIn)) {
-            TB1(12)->setText(p->code);
-            TB1(13)->setText(p->name);
-        }
+        writePicked(masterdata::pickPaymentKind(this, session_, dbs_, masterdata::PaymentKindRequest::StockIn), 12, 13);
         break;
     default: break;
     }

@@ -78,7 +78,7 @@ FrmLLD::FrmLLD(Session& session, db::Databases& databases, QWidget* parent)
     platform::placeTwips(Label4, 8200, 5520, 1500, 255);
     addLabel(5, "", 8800, 120, 1400);
 
-    const int buttonOrder[] = {Add, Edit, Save, Delete, DeleteLine, Print, Quit};
+    const int buttonOrder[] = {Add, Save, Edit, Delete, DeleteLine, Print, Quit};
     for (int k = 0; k < 7; ++k) platform::placeTwips(ImageButton1(buttonOrder[k]), 1100 + k * 1300, 6480, 1155, 465);
 
     const std::pair<char16_t, QWidget*> focusKeys[] = {
@@ -198,15 +198,7 @@ bool FrmLLD::checkBeforeSave() {
 }
 
 reports::VoucherPrintHead FrmLLD::printHead() const {
-    reports::VoucherPrintHead h;
-    h.manualNumber = TB1(1)->text();
-    h.date = DTP1->date();
-    h.maker = TB1(3)->text();
-    h.auditor = TB1(4)->text();
-    h.totalText = TB1(5)->text();
-    h.kindText = StockOutKind;
-    h.partyName = TB1(6)->text();
-    h.warehouseName = TB1(8)->text();
+    reports::VoucherPrintHead h = shownPrintHead();
     h.contractNumber = CB1(0)->currentText();
     h.invoiceNumber = CB1(1)->currentText();
     return h;
@@ -215,22 +207,13 @@ reports::VoucherPrintHead FrmLLD::printHead() const {
 void FrmLLD::pickerClicked(int index) {
     switch (index) {
     case 9:
-        if (const auto p = masterdata::pickUnit(this, session_, dbs_, masterdata::UnitRequest::StockOut)) {
-            TB1(2)->setText(p->code);
-            TB1(6)->setText(p->name);
-        }
+        writePicked(masterdata::pickUnit(this, session_, dbs_, masterdata::UnitRequest::StockOut), 2, 6);
         break;
     case 10:
-        if (const auto p = masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::StockOut)) {
-            TB1(7)->setText(p->code);
-            TB1(8)->setText(p->name);
-        }
+        writePicked(masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::StockOut), 7, 8);
         break;
     case 8:
-        if (const auto p = masterdata::pickPaymentKind(this, session_, dbs_, masterdata::PaymentKindRequest::StockOut)) {
-            TB1(12)->setText(p->code);
-            TB1(13)->setText(p->name);
-        }
+        writePicked(masterdata::pickPaymentKind(this, session_, dbs_, masterdata::PaymentKindRequest::StockOut), 12, 13);
         break;
     default: break;
     }
