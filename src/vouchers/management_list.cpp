@@ -160,6 +160,20 @@ void VoucherManagementList::print() {
     }
 }
 
+reports::VoucherPrintHead VoucherManagementList::partnerListPrintHead(int line) const {
+    reports::VoucherPrintHead h;
+    h.manualNumber = LVL->text(line, 5);
+    h.date = QDate::fromString(LVL->text(line, 6), QStringLiteral("yyyy-MM-dd"));
+    h.partyName = LVL->text(line, 7);
+    h.warehouseName = LVL->text(line, 8);
+    h.contractNumber = LVL->text(line, 9);
+    h.invoiceNumber = LVL->text(line, 10);
+    h.maker = LVL->text(line, 11);
+    h.auditor = LVL->text(line, 12);
+    h.totalText = LVL->text(line, 13);
+    return h;
+}
+
 void VoucherManagementList::deleteSelected() {
     bool deleted = false;
     for (int line : LVL->selectedLines()) {

@@ -113,6 +113,10 @@ protected:
     virtual std::unique_ptr<VoucherEntryWindow> newEntryWindow() = 0;
     // The head of a list line as it prints (the number and kind text are set by the list).
     virtual reports::VoucherPrintHead printHead(int line) const = 0;
+    // The head from the columns of the lists that show a partner: manual
+    // number 5, date 6, partner 7, warehouse 8, contract (building) 9,
+    // invoice (block) 10, maker 11, auditor 12, total 13.
+    reports::VoucherPrintHead partnerListPrintHead(int line) const;
     // The kind's query dialog, not yet shown.
     virtual std::unique_ptr<QueryDialog> newQueryDialog() = 0;
 

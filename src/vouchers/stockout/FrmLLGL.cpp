@@ -63,18 +63,6 @@ std::unique_ptr<VoucherEntryWindow> FrmLLGL::newEntryWindow() { return std::make
 
 std::unique_ptr<QueryDialog> FrmLLGL::newQueryDialog() { return std::make_unique<FrmLLCXDY>(session_, dbs_, this); }
 
-reports::VoucherPrintHead FrmLLGL::printHead(int line) const {
-    reports::VoucherPrintHead h;
-    h.manualNumber = LVL->text(line, 5);
-    h.date = QDate::fromString(LVL->text(line, 6), QStringLiteral("yyyy-MM-dd"));
-    h.partyName = LVL->text(line, 7);
-    h.warehouseName = LVL->text(line, 8);
-    h.contractNumber = LVL->text(line, 9);
-    h.invoiceNumber = LVL->text(line, 10);
-    h.maker = LVL->text(line, 11);
-    h.auditor = LVL->text(line, 12);
-    h.totalText = LVL->text(line, 13);
-    return h;
-}
+reports::VoucherPrintHead FrmLLGL::printHead(int line) const { return partnerListPrintHead(line); }
 
 }  // namespace vurn::vouchers
