@@ -3,6 +3,7 @@
 #include "vouchers/purchasereturn/FrmTHDGL.h"
 #include "vouchers/returntostock/FrmTKDGL.h"
 #include "vouchers/stockin/FrmRKGL.h"
+#include "vouchers/stockout/FrmLLGL.h"
 #include "vouchers/stocktake/FrmPYKGL.h"
 
 namespace vurn::vouchers {
@@ -22,6 +23,10 @@ void RegisterVoucherCommands(CommandRegistry& r) {
     });
     r.add(QStringLiteral("FrmTKDGL"), [](Program& p, const Opening& o) {
         FrmTKDGL w(p.session, p.dbs, o.parent);
+        o.showModal(&w);
+    });
+    r.add(QStringLiteral("FrmLLGL"), [](Program& p, const Opening& o) {
+        FrmLLGL w(p.session, p.dbs, o.parent);
         o.showModal(&w);
     });
 }

@@ -95,6 +95,85 @@ void VoucherEntryWindow::setRoles(Roles r) {
     }
 }
 
+VoucherEntryWindow::Roles VoucherEntryWindow::standardRoles() {
+    Roles r;
+    r.number = TB1(0);
+    r.total = TB1(5);
+    r.paid = TB1(14);
+    r.unpaid = TB1(15);
+    r.posted = Check1(0);
+    r.state = Label2(5);
+    for (int i = 1; i <= 15; ++i) {
+        r.headControls.push_back(TB1(i));
+        r.clearedOnAdd.push_back(TB1(i));
+    }
+    return r;
+}
+
+QLabel* VoucherEntryWindow::addLabel(int index, const char* caption, int left, int top, int width) {
+    auto* l = Label2.add(index, new QLabel(QString::fromUtf8(caption), this));
+    platform::placeTwips(l, left, top + 30, width, 255);
+    return l;
+}
+
+QLineEdit* VoucherEntryWindow::addBox(int index, int left, int top, int width) {
+    auto* e = TB1.add(index, new QLineEdit(this));
+    platform::placeTwips(e, left, top, width, 285);
+    return e;
+}
+
+QPushButton* VoucherEntryWindow::addPickerButton(int index, QLineEdit* beside) {
+    auto* b = ImageButton1.add(index, new QPushButton(QStringLiteral("…"), this));
+    b->setAutoDefault(false);
+    const QRect g = beside->geometry();
+    b->setGeometry(g.right() + 1, g.top(), g.height(), g.height());
+    connect(b, &QPushButton::clicked, this, [this, index] { pickerClicked(index); });
+    return b;
+}
+
+void VoucherEntryWindow::addDatePicker(int left, int top) {
+    DTP1 = new QDateEdit(this);
+    DTP1->setObjectName(QStringLiteral("DTP1"));
+    DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DTP1->setCalendarPopup(true);
+    platform::placeTwips(DTP1, left, top, 1500, 285);
+}
+
+void VoucherEntryWindow::addKindOptions(const std::vector<const char*>& captions, int left, int top, int width) {
+    for (int i = 0; i < int(captions.size()); ++i) {
+        auto* o = Option1.add(i, new QRadioButton(QString::fromUtf8(captions[size_t(i)]), this));
+        platform::placeTwips(o, left + i * width, top, width, 285);
+        connect(o, &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) kindChosen(i);
+        });
+    }
+}
+
+reports::VoucherPrintHead VoucherEntryWindow::shownPrintHead() const {
+    reports::VoucherPrintHead h;
+    h.manualNumber = TB1(1)->text();
+    h.date = DTP1->date();
+    h.maker = TB1(3)->text();
+    h.auditor = TB1(4)->text();
+    h.totalText = TB1(5)->text();
+    h.kindText = kindText();
+    h.partyName = TB1(6)->text();
+    h.warehouseName = TB1(8)->text();
+    return h;
+}
+
+int VoucherEntryWindow::subKindIndex(const QString& text) const {
+    const std::vector<SubKind>& subs = kind_.subKinds;
+    for (size_t i = 0; i < subs.size(); ++i)
+        if (subs[i].text == text) return int(i);
+    return 0;
+}
+
+Money VoucherEntryWindow::typedAmount(const QLineEdit* box) {
+    const QString text = box->text();
+    return common::trimBlanks(text).isEmpty() ? Money() : common::leadingNumber(text).value_or(Money());
+}
+
 bool VoucherEntryWindow::eventFilter(QObject* watched, QEvent* event) {
     if (roles_.paid && watched == roles_.paid && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         capPayment();
@@ -217,7 +296,7 @@ void VoucherEntryWindow::capPayment() {
 }
 
 void VoucherEntryWindow::pickMaterials() {
-    masterdata::pickIntoGrid(this, session_, dbs_, materialRequest(), *MFG1);
+    masterdata::pickIntoGrid(this, session_, dbs_, materialRequest(), *MFG1, pickerWarehouse());
     recomputeTotal();
 }
 
@@ -358,6 +437,7 @@ void VoucherEntryWindow::save() {
     v.numberTyped = numberTyped_;
     v.head = headFields();
     v.lines = gridLines();
+    completeLines(v.lines);
     const QString stored = state_ == EntryState::Edit ? storedNumber() : QString();
     const SaveResult r = SaveVoucher(dbs_.AccountSetDatabase, session_, kind_, v, stored);
     if (!r) {

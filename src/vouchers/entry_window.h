@@ -90,6 +90,39 @@ protected:
     };
     // Called once the kind's window has created its controls.
     void setRoles(Roles r);
+    // The roles most kinds give their boxes: number TB1(0), total TB1(5),
+    // received TB1(14), unpaid TB1(15), posted Check1(0), state Label2(5), and
+    // TB1(1) to TB1(15) as head boxes emptied on add.
+    Roles standardRoles();
+
+    // Head controls placed in twips: a label Label2(index) (its top 30 below
+    // the row's), a box TB1(index), and a "…" button ImageButton1(index)
+    // beside a box, which calls pickerClicked(index).
+    QLabel* addLabel(int index, const char* caption, int left, int top, int width = 1400);
+    QLineEdit* addBox(int index, int left, int top, int width);
+    QPushButton* addPickerButton(int index, QLineEdit* beside);
+    // The date picker DTP1, and the kind options Option1(0), (1)... side by
+    // side, each of the width, whose choice calls kindChosen.
+    void addDatePicker(int left, int top);
+    void addKindOptions(const std::vector<const char*>& captions, int left, int top, int width);
+    // A "…" button of the head was clicked; a kind option was chosen.
+    virtual void pickerClicked(int index) { (void)index; }
+    virtual void kindChosen(int index) { (void)index; }
+    // The print head from the boxes most kinds share: manual number TB1(1),
+    // the date, maker TB1(3), auditor TB1(4), total TB1(5), the kind text,
+    // partner name TB1(6) and warehouse name TB1(8).
+    reports::VoucherPrintHead shownPrintHead() const;
+    // A picker's choice into a code box and a name box; nothing when none.
+    template <typename Picked>
+    void writePicked(const std::optional<Picked>& p, int codeBox, int nameBox) {
+        if (!p) return;
+        TB1(codeBox)->setText(p->code);
+        TB1(nameBox)->setText(p->name);
+    }
+    // The index of a kind text among the kind's choices; 0 for another text.
+    int subKindIndex(const QString& text) const;
+    // The amount typed into a box: the number it begins with, 0 when blank.
+    static Money typedAmount(const QLineEdit* box);
 
     // The kind text the voucher has now (empty for a kind without choices).
     virtual QString kindText() const { return QString(); }
@@ -106,6 +139,11 @@ protected:
     virtual bool checkBeforeSave() = 0;
     // The material picker's mode for this kind's lines.
     virtual masterdata::MaterialRequest materialRequest() const = 0;
+    // The warehouse whose average stock price the picker writes (stock-out).
+    virtual QString pickerWarehouse() const { return QString(); }
+    // The lines as the kind stores them, just before a save (stock-out: a
+    // line issuing a warehouse's whole stock takes its whole amount).
+    virtual void completeLines(std::vector<Fields>& lines) const { (void)lines; }
     // The head as it prints. By default the boxes the kinds with a partner
     // and a warehouse share: TB1(1) manual number, DTP1, TB1(3) maker, TB1(4)
     // auditor, TB1(5) total, TB1(6) partner, TB1(8) warehouse, TB1(9) and
@@ -124,9 +162,8 @@ protected:
     QLineEdit* addHeadBox(int i, int left, int top, int width);
     QPushButton* addDotsButton(int i, const QLineEdit* beside);
     void addDate(int left, int top, int width);
-    // The name of a code in a master table of the account set (GYS, LLDW,
-    // CK, FKLB: a fixed name of the kind's window, never text); empty when
-    // the row is gone or cannot be read.
+    // The trimmed name (MC) of a master row of the account set by its code;
+    // empty when the row is gone. The table is one of the program's names.
     QString masterName(const QString& table, const QString& code) const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -23,10 +23,7 @@ using platform::placeTwips;
 
 namespace {
 
-constexpr int kFrameWidth = 9045;
-constexpr int kBarWidth = 105;
 constexpr int kListTop = 210;
-constexpr int kListHeight = 5895;
 
 platform::ImageList marks(std::initializer_list<platform::Mark> list) {
     platform::ImageList icons;
@@ -53,19 +50,15 @@ VoucherManagementList::VoucherManagementList(Session& session, db::Databases& da
       dbs_(databases),
       kind_(kind),
       texts_(texts),
-      splitter_({.design = {6675, 6720, 6810, 2145},
-                 .frameWidth = kFrameWidth,
-                 .barWidth = kBarWidth,
-                 .maxBarLeft = texts.splitterMaxBarLeft,
-                 .leftExtra = 50,
-                 .rightMargin = 150}) {
+      splitter_(texts.geometry.splitter) {
+    const ManagementListGeometry& g = texts_.geometry;
     setWindowTitle(texts_.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    setFixedTwipsSize(10515, 6390);
+    setFixedTwipsSize(g.width, g.height);
 
     SpecialFrame1 = new QGroupBox(texts_.caption, this);
     SpecialFrame1->setObjectName(QStringLiteral("SpecialFrame1"));
-    placeTwips(SpecialFrame1, 150, 90, kFrameWidth, 6195);
+    placeTwips(SpecialFrame1, g.frameLeft, g.frameTop, g.splitter.frameWidth, g.frameHeight);
 
     LVL = newList(SpecialFrame1, QStringLiteral("LVL"));
     LVL->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -81,8 +74,8 @@ VoucherManagementList::VoucherManagementList(Session& session, db::Databases& da
     splitter_.attach(PS1, [this] { place(); });
 
     for (int i = 0; i < 9; ++i)
-        placeTwips(ImageButton1.add(i, new QPushButton(texts_.buttons[i], this)), 9225, texts_.buttonTops[i], 1155,
-                   465);
+        placeTwips(ImageButton1.add(i, new QPushButton(texts_.buttons[i], this)), g.buttonLeft, texts_.buttonTops[i],
+                   1155, 465);
     ImageButton1.onClicked([this](int i) { command(i); });
 
     const platform::Mark legendMarks[] = {platform::Mark::Done, platform::Mark::Pending, platform::Mark::Done,
@@ -90,8 +83,9 @@ VoucherManagementList::VoucherManagementList(Session& session, db::Databases& da
     for (int i = 0; i < 5; ++i) {
         auto* picture = Image1.add(i, new QLabel(this));
         picture->setPixmap(platform::markIcon(legendMarks[i]).pixmap(16, 16));
-        placeTwips(picture, 9240, 330 + i * 270, 240, 240);
-        placeTwips(Label1.add(i, new QLabel(texts_.legend[i], this)), 9510, 360 + i * 270, 915, 180);
+        placeTwips(picture, g.legendLeft, g.legendTops[i], 240, 240);
+        placeTwips(Label1.add(i, new QLabel(texts_.legend[i], this)), g.legendLeft + 270, g.legendTops[i] + 30, 915,
+                   180);
     }
 
     connect(LVL, &platform::ListView::lineClicked, this, [this](int) { showLines(); });
@@ -170,7 +164,9 @@ void VoucherManagementList::print() {
     }
 }
 
-reports::VoucherPrintHead VoucherManagementList::printHead(int line) const {
+reports::VoucherPrintHead VoucherManagementList::printHead(int line) const { return partnerListPrintHead(line); }
+
+reports::VoucherPrintHead VoucherManagementList::partnerListPrintHead(int line) const {
     reports::VoucherPrintHead h;
     h.manualNumber = LVL->text(line, 5);
     h.date = QDate::fromString(LVL->text(line, 6), QStringLiteral("yyyy-MM-dd"));
@@ -240,6 +236,13 @@ void VoucherManagementList::post(bool unpost) {
 void VoucherManagementList::runPosting(bool unpost) {
     std::vector<qint64> ids;
     for (int line : LVL->selectedLines()) ids.push_back(LVL->recordId(line));
+    runPosting(ids, unpost);
+    refresh();
+}
+
+void VoucherManagementList::postLine(int line, bool unpost) { runPosting({LVL->recordId(line)}, unpost); }
+
+void VoucherManagementList::runPosting(const std::vector<qint64>& ids, bool unpost) {
     const auto show = [this](const ledger::PostingResult& r) {
         const QString text = ledger::messageOf(r);
         if (text.isEmpty()) return;
@@ -253,12 +256,15 @@ void VoucherManagementList::runPosting(bool unpost) {
         ledger::unpostVouchers(session_, dbs_, kind_.kind, ids, ledger::RunPolicy::PerVoucher, show);
     else
         ledger::postVouchers(session_, dbs_, kind_.kind, ids, ledger::RunPolicy::PerVoucher, show);
-    refresh();
 }
 
 QMenu* VoucherManagementList::popupMenu() {
     bool posted = false;
     for (int line : LVL->selectedLines()) posted = !LVL->text(line, texts_.postedColumn).trimmed().isEmpty();
+    return popupMenu(posted);
+}
+
+QMenu* VoucherManagementList::popupMenu(bool posted) {
     delete popup_;
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("TBCONT"));
@@ -314,16 +320,17 @@ bool VoucherManagementList::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void VoucherManagementList::place() {
+    const ManagementListGeometry& g = texts_.geometry;
     if (texts_.singleList) {
         LVR->hide();
         PS1->hide();
-        placeTwips(LVL, 60, kListTop, kFrameWidth - 120, kListHeight);
+        placeTwips(LVL, 60, kListTop, g.splitter.frameWidth - 120, g.listHeight);
         return;
     }
     const platform::SplitterLayout& l = splitter_.layout();
-    placeTwips(LVL, 60, kListTop, l.leftWidth, kListHeight);
-    placeTwips(PS1, l.barLeft, kListTop, kBarWidth, kListHeight);
-    placeTwips(LVR, l.rightLeft, kListTop, l.rightWidth, kListHeight);
+    placeTwips(LVL, 60, kListTop, l.leftWidth, g.listHeight);
+    placeTwips(PS1, l.barLeft, kListTop, g.splitter.barWidth, g.listHeight);
+    placeTwips(LVR, l.rightLeft, kListTop, l.rightWidth, g.listHeight);
 }
 
 }  // namespace vurn::vouchers

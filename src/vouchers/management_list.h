@@ -31,6 +31,23 @@ namespace vurn::vouchers {
 class QueryDialog;
 class VoucherEntryWindow;
 
+// Where a kind's list puts its parts, in twips; the defaults are the
+// stock-in list's.
+struct ManagementListGeometry {
+    int width = 10515, height = 6390;  // client area
+    int frameLeft = 150, frameTop = 90, frameHeight = 6195;
+    int listHeight = 5895;
+    int buttonLeft = 9225;
+    int legendLeft = 9240;  // pictures; their labels stand 270 to the right, 30 lower
+    int legendTops[5] = {330, 600, 870, 1140, 1410};
+    platform::SplitterRule splitter{.design = {6675, 6720, 6810, 2145},
+                                    .frameWidth = 9045,
+                                    .barWidth = 105,
+                                    .maxBarLeft = 8700,
+                                    .leftExtra = 50,
+                                    .rightMargin = 150};
+};
+
 // What a kind's list shows in its own words.
 struct ManagementListTexts {
     QString caption;           // "入库单据管理"
@@ -52,8 +69,7 @@ struct ManagementListTexts {
     bool singleList = false;
     // The column of the posted mark "√".
     int postedColumn = 1;
-    // A splitter bar released right of this (twips) snaps back to the design layout.
-    int splitterMaxBarLeft = 8700;
+    ManagementListGeometry geometry;
 };
 
 class VoucherManagementList : public platform::WorkingWindow {
@@ -75,6 +91,11 @@ public:
     // The pop-up menu for the selected heads: its post tool cancels when the
     // last selected head is posted. Actions are named by their tools.
     QMenu* popupMenu();
+    // The pop-up menu for a posted (or unposted) head.
+    QMenu* popupMenu(bool posted);
+    // Posts (or un-posts) the voucher of one list line alone, showing its
+    // refusal; the list is not reloaded.
+    void postLine(int line, bool unpost);
     // Runs the pop-up tool of that name ("WMX", "JHADD", "JHDEL", "SFHG", "FMX").
     void toolClicked(const QString& tool);
 
@@ -104,6 +125,10 @@ protected:
     // warehouse and two further numbers share: 5 manual number, 6 date, 7
     // partner, 8 warehouse, 9 and 10 the numbers, 11 maker, 12 auditor, 13 total.
     virtual reports::VoucherPrintHead printHead(int line) const;
+    // The head from the columns of the lists that show a partner: manual
+    // number 5, date 6, partner 7, warehouse 8, contract (building) 9,
+    // invoice (block) 10, maker 11, auditor 12, total 13.
+    reports::VoucherPrintHead partnerListPrintHead(int line) const;
     // The kind's query dialog, not yet shown.
     virtual std::unique_ptr<QueryDialog> newQueryDialog() = 0;
 
@@ -122,6 +147,7 @@ private:
     virtual void openQuery();
     void post(bool unpost);
     void runPosting(bool unpost);
+    void runPosting(const std::vector<qint64>& ids, bool unpost);
     void showEntry(VoucherEntryWindow& w);
     void place();
 

@@ -33,56 +33,41 @@ FrmRKD::FrmRKD(Session& session, db::Databases& databases, QWidget* parent)
     Label1 = new QLabel(QStringLiteral(" 物 资 入 库 登 记 单 "), this);
     placeTwips(Label1, 3600, 120, 3300, 420);
 
-    auto label = [this](int i, const char* caption, int left, int top, int width = 1400) {
-        return addHeadLabel(i, QString::fromUtf8(caption), left, top, width);
-    };
-    auto box = [this](int i, int left, int top, int width) { return addHeadBox(i, left, top, width); };
-    auto dots = [this](int i, QLineEdit* beside) {
-        connect(addDotsButton(i, beside), &QPushButton::clicked, this, [this, i] { pickerClicked(i); });
-    };
-
     // Row 1: number, manual number, date.
-    label(2, "凭单编号(&N)：", 270, 660)->setBuddy(box(0, 1600, 660, 1900));
-    label(0, "手工编号(&W)：", 3700, 660)->setBuddy(box(1, 5000, 660, 1500));
-    addDate(8000, 660, 1500);
-    label(1, "入库日期(&R)：", 6700, 660)->setBuddy(DTP1);
+    addLabel(2, "凭单编号(&N)：", 270, 660)->setBuddy(addBox(0, 1600, 660, 1900));
+    addLabel(0, "手工编号(&W)：", 3700, 660)->setBuddy(addBox(1, 5000, 660, 1500));
+    addDatePicker(8000, 660);
+    addLabel(1, "入库日期(&R)：", 6700, 660)->setBuddy(DTP1);
 
     // Row 2: arrival, kinds, flags.
-    label(12, "到货单号(&I)：", 270, 1020)->setBuddy(box(11, 1600, 1020, 1600));
-    label(13, "入库形式：", 3700, 1020, 1000);
-    const char* kinds[] = {"采购入库(&C)", "调拨入库(&B)", "甲方供货(&X)", "暂估入库(&O)"};
-    for (int i = 0; i < 4; ++i) {
-        auto* o = Option1.add(i, new QRadioButton(QString::fromUtf8(kinds[i]), this));
-        placeTwips(o, 4700 + i * 1250, 1020, 1250, 285);
-        connect(o, &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) kindChosen(i);
-        });
-    }
+    addLabel(12, "到货单号(&I)：", 270, 1020)->setBuddy(addBox(11, 1600, 1020, 1600));
+    addLabel(13, "入库形式：", 3700, 1020, 1000);
+    addKindOptions({"采购入库(&C)", "调拨入库(&B)", "甲方供货(&X)", "暂估入库(&O)"}, 4700, 1020, 1250);
     placeTwips(Check1.add(1, new QCheckBox(QStringLiteral("暂估到货"), this)), 8000, 1380, 1100, 285);
     placeTwips(Check1.add(0, new QCheckBox(QStringLiteral("下账标志"), this)), 9100, 1380, 1100, 285);
 
     // Row 3: supplier and warehouse (codes hidden beside their names).
-    box(2, 0, 0, 0)->hide();
-    label(3, "供货单位(&G)：", 270, 1380)->setBuddy(box(6, 1600, 1380, 2700));
-    box(7, 0, 0, 0)->hide();
-    label(9, "仓库名称(&Y)：", 4700, 1740)->setBuddy(box(8, 6000, 1740, 1700));
-    label(10, "合同编号(&T)：", 270, 1740)->setBuddy(box(9, 1600, 1740, 2700));
-    label(11, "发票编号(&U)：", 4700, 2100)->setBuddy(box(10, 6000, 2100, 1700));
-    dots(7, TB1(11));
-    dots(9, TB1(6));
-    dots(10, TB1(8));
+    addBox(2, 0, 0, 0)->hide();
+    addLabel(3, "供货单位(&G)：", 270, 1380)->setBuddy(addBox(6, 1600, 1380, 2700));
+    addBox(7, 0, 0, 0)->hide();
+    addLabel(9, "仓库名称(&Y)：", 4700, 1740)->setBuddy(addBox(8, 6000, 1740, 1700));
+    addLabel(10, "合同编号(&T)：", 270, 1740)->setBuddy(addBox(9, 1600, 1740, 2700));
+    addLabel(11, "发票编号(&U)：", 4700, 2100)->setBuddy(addBox(10, 6000, 2100, 1700));
+    addPickerButton(7, TB1(11));
+    addPickerButton(9, TB1(6));
+    addPickerButton(10, TB1(8));
 
     placeTwips(MFG1, 270, 2500, 9900, 2300);
 
-    label(8, "[凭单最多支持6行]", 270, 4850, 2200);
-    label(6, "人民币（大写）：", 270, 5200)->setBuddy(box(5, 1600, 5200, 8500));
-    box(12, 0, 0, 0)->hide();
-    label(14, "付款形式(&F)：", 270, 5560)->setBuddy(box(13, 1600, 5560, 1500));
-    dots(8, TB1(13));
-    label(15, "本次付款的金额(&J)：", 3500, 5560, 1800)->setBuddy(box(14, 5300, 5560, 1300));
-    label(16, "未付金额：", 6800, 5560, 1000)->setBuddy(box(15, 7800, 5560, 1300));
-    label(4, "制单人(&Z)：", 270, 5920)->setBuddy(box(3, 1600, 5920, 1500));
-    label(7, "审核人(&H)：", 3500, 5920)->setBuddy(box(4, 5300, 5920, 1300));
+    addLabel(8, "[凭单最多支持6行]", 270, 4850, 2200);
+    addLabel(6, "人民币（大写）：", 270, 5200)->setBuddy(addBox(5, 1600, 5200, 8500));
+    addBox(12, 0, 0, 0)->hide();
+    addLabel(14, "付款形式(&F)：", 270, 5560)->setBuddy(addBox(13, 1600, 5560, 1500));
+    addPickerButton(8, TB1(13));
+    addLabel(15, "本次付款的金额(&J)：", 3500, 5560, 1800)->setBuddy(addBox(14, 5300, 5560, 1300));
+    addLabel(16, "未付金额：", 6800, 5560, 1000)->setBuddy(addBox(15, 7800, 5560, 1300));
+    addLabel(4, "制单人(&Z)：", 270, 5920)->setBuddy(addBox(3, 1600, 5920, 1500));
+    addLabel(7, "审核人(&H)：", 3500, 5920)->setBuddy(addBox(4, 5300, 5920, 1300));
     for (int i : {6, 8, 13}) TB1(i)->setReadOnly(true);
     // The provisional-arrival mark comes from the arrival alone.
     Check1(1)->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -91,7 +76,7 @@ FrmRKD::FrmRKD(Session& session, db::Databases& databases, QWidget* parent)
     placeTwips(Label3, 7200, 5920, 1000, 255);
     Label4 = new QLabel(this);
     placeTwips(Label4, 8200, 5920, 1500, 255);
-    label(5, "", 8800, 120, 1400);
+    addLabel(5, "", 8800, 120, 1400);
 
     const int buttonOrder[] = {Add, Edit, Save, Delete, Print, Quit};
     for (int k = 0; k < 6; ++k) placeTwips(ImageButton1(buttonOrder[k]), 2400 + k * 1300, 6480, 1155, 465);
@@ -105,17 +90,7 @@ FrmRKD::FrmRKD(Session& session, db::Databases& databases, QWidget* parent)
     const char16_t kindKeys[] = {u'C', u'B', u'X', u'O'};
     for (int i = 0; i < 4; ++i) keys().bind(QChar(kindKeys[i]), Option1(i));
 
-    Roles r;
-    r.number = TB1(0);
-    r.total = TB1(5);
-    r.paid = TB1(14);
-    r.unpaid = TB1(15);
-    r.posted = Check1(0);
-    r.state = Label2(5);
-    for (int i = 1; i <= 15; ++i) {
-        r.headControls.push_back(TB1(i));
-        r.clearedOnAdd.push_back(TB1(i));
-    }
+    Roles r = standardRoles();
     for (int i = 7; i <= 10; ++i) r.headControls.push_back(ImageButton1(i));
     r.headControls.push_back(DTP1);
     setRoles(std::move(r));
@@ -147,8 +122,7 @@ void FrmRKD::enableKinds(bool on) {
 }
 
 Fields FrmRKD::headFields() const {
-    const QString paidText = TB1(14)->text();
-    const Money paid = common::trimBlanks(paidText).isEmpty() ? Money() : common::leadingNumber(paidText).value_or(Money());
+    const Money paid = typedAmount(TB1(14));
     return {
         {QStringLiteral("SBH"), TB1(1)->text()},  {QStringLiteral("DBH"), TB1(11)->text()},
         {QStringLiteral("RQ"), DTP1->date()},     {QStringLiteral("GBH"), TB1(2)->text()},
@@ -161,12 +135,7 @@ Fields FrmRKD::headFields() const {
 
 void FrmRKD::showHead(const Fields& head) {
     Check1(1)->setChecked(false);
-    const int kindIndex = [&] {
-        const std::vector<SubKind>& subs = kind().subKinds;
-        for (size_t i = 0; i < subs.size(); ++i)
-            if (subs[i].text == textOf(head, QStringLiteral("ZL"))) return int(i);
-        return 0;
-    }();
+    const int kindIndex = subKindIndex(textOf(head, QStringLiteral("ZL")));
     Option1(kindIndex)->setChecked(true);
     StockInKind = kind().subKinds[size_t(kindIndex)].text;
     TB1(1)->setText(textOf(head, QStringLiteral("SBH")));
@@ -195,26 +164,24 @@ bool FrmRKD::checkBeforeSave() {
     return !refuse(blank(TB1(13)) && !blank(TB1(14)), kPaymentKindMissing);
 }
 
+reports::VoucherPrintHead FrmRKD::printHead() const {
+    reports::VoucherPrintHead h = shownPrintHead();
+    h.contractNumber = TB1(9)->text();
+    h.invoiceNumber = TB1(10)->text();
+    return h;
+}
+
 void FrmRKD::pickerClicked(int index) {
     switch (index) {
     case 7: platform::information(this, kNoArrivalList); break;
     case 9:
-        if (const auto p = masterdata::pickSupplier(this, session_, dbs_, masterdata::SupplierRequest::StockIn)) {
-            TB1(2)->setText(p->code);
-            TB1(6)->setText(p->name);
-        }
+        writePicked(masterdata::pickSupplier(this, session_, dbs_, masterdata::SupplierRequest::StockIn), 2, 6);
         break;
     case 10:
-        if (const auto p = masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::StockIn)) {
-            TB1(7)->setText(p->code);
-            TB1(8)->setText(p->name);
-        }
+        writePicked(masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::StockIn), 7, 8);
         break;
     case 8:
-        if (const auto p = masterdata::pickPaymentKind(this, session_, dbs_, masterdata::PaymentKindRequest::StockIn)) {
-            TB1(12)->setText(p->code);
-            TB1(13)->setText(p->name);
-        }
+        writePicked(masterdata::pickPaymentKind(this, session_, dbs_, masterdata::PaymentKindRequest::StockIn), 12, 13);
         break;
     default: break;
     }

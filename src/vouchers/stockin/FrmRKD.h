@@ -44,10 +44,9 @@ protected:
     void showHead(const Fields& head) override;
     bool checkBeforeSave() override;
     masterdata::MaterialRequest materialRequest() const override { return masterdata::MaterialRequest::StockIn; }
-
-private:
-    void kindChosen(int index);
-    void pickerClicked(int index);
+    reports::VoucherPrintHead printHead() const override;
+    void pickerClicked(int index) override;
+    void kindChosen(int index) override;
 };
 
 }  // namespace vurn::vouchers
