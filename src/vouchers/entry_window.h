@@ -108,6 +108,11 @@ protected:
     virtual masterdata::MaterialRequest materialRequest() const = 0;
     // The head as it prints.
     virtual reports::VoucherPrintHead printHead() const = 0;
+    // Whether the Add button may start a new voucher; a kind that refuses
+    // shows why. Opening the window is never refused.
+    virtual bool addAllowed() { return true; }
+    // The Print button: the shared voucher print of the kind.
+    virtual void print();
 
     // Sets the number box to the next number of the kind's letter (the
     // proposal: the save takes the next one under the lock).
@@ -123,7 +128,6 @@ protected:
 private:
     void buttonClicked(int index);
     void quit();
-    void print();
     void deleteVoucher();
     void editVoucher();
     void save();

@@ -10,6 +10,7 @@
 #include "base/session.h"
 #include "common/list_queries.h"
 #include "db/databases.h"
+#include "ledger/posting.h"
 #include "platform/control_array.h"
 #include "platform/list_view.h"
 #include "platform/splitter_bar.h"
@@ -92,6 +93,16 @@ protected:
     virtual reports::VoucherPrintHead printHead(int line) const = 0;
     // The kind's query dialog, not yet shown.
     virtual std::unique_ptr<QueryDialog> newQueryDialog() = 0;
+    // The refusal of a command the kind does not allow now (add, post,
+    // cancel posting); empty: allowed. Post and cancel ask first, then refuse.
+    virtual QString refusalOf(Command command) const {
+        (void)command;
+        return QString();
+    }
+    // What a run of post or cancel does after a negative-stock refusal.
+    virtual ledger::RunPolicy postingPolicy() const { return ledger::RunPolicy::PerVoucher; }
+    // Prints the selected vouchers, each by a run of its own.
+    virtual void print();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -99,12 +110,12 @@ protected:
     db::Databases& dbs_;
 
 private:
-    void print();
     void deleteSelected();
     void browse();
     void add();
     void openQuery();
     void post(bool unpost);
+    void postConfirmed(bool unpost);
     void runPosting(bool unpost);
     void showEntry(VoucherEntryWindow& w);
     void place();

@@ -1,7 +1,11 @@
 #pragma once
 // Materials, suppliers and warehouses for voucher window tests, written into
 // the common database and copied into the account set as the login does.
+#include "common/entry_grid.h"
 #include "support/installation.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 namespace vurn::vouchers::test_rows {
 
@@ -37,6 +41,17 @@ protected:
         test_rows::material(*inst, code, name, spec, unit);
     }
     void partner(const char* table, const char* code, const char* name) { test_rows::partner(*inst, table, code, name); }
+
+    // Types into the grid's floating editor, key by key, over what it holds.
+    static void type(common::EntryGrid& g, const QString& text) {
+        g.editor()->selectAll();
+        QTest::keyClick(g.editor(), Qt::Key_Backspace);
+        for (const QChar ch : text) QTest::keyClick(g.editor(), char(ch.unicode()));
+    }
+    static void typeCell(common::EntryGrid& g, int row, int col, const char* text) {
+        g.setCurrent(row, col);
+        type(g, QString::fromLatin1(text));
+    }
 };
 
 }  // namespace vurn::vouchers::test_rows
