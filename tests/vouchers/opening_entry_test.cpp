@@ -5,6 +5,8 @@
 
 #include "vouchers/opening/FrmBEIF.h"
 
+#include "masterdata/places/FrmCKGL.h"
+
 #include "opening_fixture.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +55,15 @@ TEST_P(OpeningEntryTest, NewVoucherIsSavedWithThePreviousMonthAndItsCumulativeFi
     EXPECT_EQ(w->MFG1->rows(), 2);
     EXPECT_EQ(w->MFG1->cols(), 15);
 
-    pickWarehouse(*w);
+    // The warehouse list picks the warehouse into the two boxes.
+    dialogs.onModalWindow<masterdata::FrmCKGL>([](masterdata::FrmCKGL& p) {
+        ASSERT_EQ(p.LV1->lineCount(), 1);
+        p.LV1->selectLine(1);
+        p.choose();
+    });
+    click(w->ImageButton1(7));
+    EXPECT_EQ(w->TB1(1)->text(), QStringLiteral("01"));
+    EXPECT_EQ(w->TB1(2)->text(), u8("一号库"));
     common::EntryGrid& g = *w->MFG1;
     typeCell(g, 1, 2, "0101001");
     QTest::keyClick(g.editor(), Qt::Key_Right);  // the look-up fills the name and adds a line
@@ -76,6 +86,7 @@ TEST_P(OpeningEntryTest, NewVoucherIsSavedWithThePreviousMonthAndItsCumulativeFi
                                            u8("编号为 [F1202601001] 的凭单保存成功！")}));
     EXPECT_EQ(w->state(), EntryState::Browse);
     EXPECT_EQ(w->Label2(5)->text(), u8("[浏览状态]"));
+    EXPECT_FALSE(w->ImageButton1(7)->isEnabled());
     // Stamped with the month before the start month.
     db::Statement h(set(), QStringLiteral("SELECT ZN, ZY, XZ, CKBH, ZDR, DJE FROM QCYET WHERE BH = ?"));
     h.exec({QStringLiteral("F1202601001")});
