@@ -116,6 +116,8 @@ GridLayout openingBalanceLayout() {
     l.anyTextColumns = {2};
     l.sides = {LineSide{2, 3, 8, 9, 10, true, true}};
     l.totalColumn = 10;
+    l.freeQuantityColumns = {11, 13};
+    l.freeAmountColumns = {12, 14};
     return l;
 }
 

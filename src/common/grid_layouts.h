@@ -77,6 +77,10 @@ struct GridLayout {
     bool filtersCharacters = true;     // false: every column takes every character
     std::vector<LineSide> sides;       // code look-up, picker target and line arithmetic
     int totalColumn = -1;              // the amount column the window's total sums
+    // Figures on no side, stored and shown as figures but deriving nothing
+    // (the opening balance's cumulative received and issued columns).
+    std::vector<int> freeQuantityColumns;
+    std::vector<int> freeAmountColumns;
 
     // Grid rows (heading included) that the code look-up and the material
     // picker grow the grid to, and that the Up and Down arrows keep within;

@@ -52,6 +52,14 @@ bool VoucherIsSaved(const db::Connection& accountSet, VoucherKind kind, const QS
            0;
 }
 
+Money MaterialFactor(const db::Connection& accountSet, const QString& code) {
+    Money factor = Money::fromInt(1);
+    db::Statement s(accountSet, QStringLiteral("SELECT XS FROM WZLB WHERE WZBM = ? ORDER BY ID"));
+    s.exec({code});
+    while (s.next()) factor = s.isNull(0) ? Money::fromInt(1) : s.money(0);
+    return factor;
+}
+
 std::vector<PrintedLine> PrintedVoucherLines(const db::Connection& accountSet, VoucherKind kind, const QString& number,
                                              Money exchangeFactor) {
     const VoucherKindInfo& k = voucherKindInfo(kind);
@@ -59,12 +67,7 @@ std::vector<PrintedLine> PrintedVoucherLines(const db::Connection& accountSet, V
     auto factorOf = [&](const QString& code) {
         const auto it = factors.constFind(code);
         if (it != factors.constEnd()) return *it;
-        // The last catalogue row of the code counts; a code without a row, or a
-        // row without a factor, converts nothing.
-        Money factor = Money::fromInt(1);
-        db::Statement s(accountSet, QStringLiteral("SELECT XS FROM WZLB WHERE WZBM = ? ORDER BY ID"));
-        s.exec({code});
-        while (s.next()) factor = s.isNull(0) ? Money::fromInt(1) : s.money(0);
+        const Money factor = MaterialFactor(accountSet, code);
         factors.insert(code, factor);
         return factor;
     };

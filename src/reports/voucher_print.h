@@ -74,6 +74,11 @@ struct PrintedLine {
     QString remark;
 };
 
+// The factor XS from a material's common unit to its accounting unit in the
+// account set's catalogue: the last row of the code counts; a code without a
+// row, or a row without a factor, gives 1.
+Money MaterialFactor(const db::Connection& accountSet, const QString& code);
+
 // The stored lines of a voucher as they print, by material code. A material
 // without a row in the account set's catalogue, or whose factor is empty,
 // keeps its quantity (factor 1); the last catalogue row of a code counts.

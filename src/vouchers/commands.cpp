@@ -1,5 +1,6 @@
 #include "vouchers/commands.h"
 
+#include "vouchers/opening/FrmBEIFGL.h"
 #include "vouchers/purchasereturn/FrmTHDGL.h"
 #include "vouchers/returntostock/FrmTKDGL.h"
 #include "vouchers/stockin/FrmRKGL.h"
@@ -8,27 +9,27 @@
 
 namespace vurn::vouchers {
 
+namespace {
+
+// Each kind's management list opens modally under the name its menu item,
+// toolbar button and navigator picture give.
+template <class List>
+void addList(CommandRegistry& r, const char* name) {
+    r.add(QString::fromLatin1(name), [](Program& p, const Opening& o) {
+        List w(p.session, p.dbs, o.parent);
+        o.showModal(&w);
+    });
+}
+
+}  // namespace
+
 void RegisterVoucherCommands(CommandRegistry& r) {
-    r.add(QStringLiteral("FrmRKGL"), [](Program& p, const Opening& o) {
-        FrmRKGL w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
-    r.add(QStringLiteral("FrmPYKGL"), [](Program& p, const Opening& o) {
-        FrmPYKGL w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
-    r.add(QStringLiteral("FrmTHDGL"), [](Program& p, const Opening& o) {
-        FrmTHDGL w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
-    r.add(QStringLiteral("FrmTKDGL"), [](Program& p, const Opening& o) {
-        FrmTKDGL w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
-    r.add(QStringLiteral("FrmLLGL"), [](Program& p, const Opening& o) {
-        FrmLLGL w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
+    addList<FrmRKGL>(r, "FrmRKGL");
+    addList<FrmLLGL>(r, "FrmLLGL");
+    addList<FrmTHDGL>(r, "FrmTHDGL");
+    addList<FrmTKDGL>(r, "FrmTKDGL");
+    addList<FrmPYKGL>(r, "FrmPYKGL");
+    addList<FrmBEIFGL>(r, "FrmBEIFGL");
 }
 
 }  // namespace vurn::vouchers

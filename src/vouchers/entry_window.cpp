@@ -10,6 +10,8 @@
 #include <QPalette>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace vurn::vouchers {
 namespace {
 
@@ -25,6 +27,9 @@ Figure figureOf(const common::GridLayout& layout, int col) {
         if (col == s.price) return Figure::Price;
         if (col == s.amount) return Figure::Amount;
     }
+    const auto in = [col](const std::vector<int>& cols) { return std::find(cols.begin(), cols.end(), col) != cols.end(); };
+    if (in(layout.freeQuantityColumns)) return Figure::Quantity;
+    if (in(layout.freeAmountColumns)) return Figure::Amount;
     return Figure::None;
 }
 
@@ -241,7 +246,9 @@ void VoucherEntryWindow::buttonClicked(int index) {
     case Delete: deleteVoucher(); break;
     case Edit: editVoucher(); break;
     case Save: save(); break;
-    case Add: addNew(); break;
+    case Add:
+        if (addAllowed()) addNew();
+        break;
     case DeleteLine: deleteLine(); break;
     default: break;
     }
@@ -426,7 +433,10 @@ void VoucherEntryWindow::save() {
             return;
         }
     }
-    if (!platform::askYesNo(this, withNumber(kind_.messages.confirmSave, number))) {
+    const QString& question = state_ == EntryState::Edit && !kind_.messages.confirmSaveEdit.isEmpty()
+                                  ? kind_.messages.confirmSaveEdit
+                                  : kind_.messages.confirmSave;
+    if (!platform::askYesNo(this, withNumber(question, number))) {
         enableKinds(false);
         emit listReloadRequested();
         return;

@@ -149,6 +149,11 @@ protected:
     // auditor, TB1(5) total, TB1(6) partner, TB1(8) warehouse, TB1(9) and
     // TB1(10) the two further numbers, and the kind text.
     virtual reports::VoucherPrintHead printHead() const;
+    // Whether the Add button may start a new voucher; a kind that refuses
+    // shows why. Opening the window is never refused.
+    virtual bool addAllowed() { return true; }
+    // The Print button: the shared voucher print of the kind.
+    virtual void print();
 
     // Sets the number box to the next number of the kind's letter (the
     // proposal: the save takes the next one under the lock).
@@ -174,7 +179,6 @@ protected:
 private:
     void buttonClicked(int index);
     void quit();
-    void print();
     void deleteVoucher();
     void editVoucher();
     void save();

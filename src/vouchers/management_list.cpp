@@ -125,7 +125,7 @@ void VoucherManagementList::openQuery() {
     std::unique_ptr<QueryDialog> d = newQueryDialog();
     // The dialog opens with its conditions and its query button, without its print.
     d->CX->setVisible(true);
-    if (d->ImageButton1.contains(2)) d->ImageButton1(2)->setVisible(false);
+    if (d->ImageButton1.contains(2) && d->hasPrintButton()) d->ImageButton1(2)->setVisible(false);
     if (d->ImageButton1.contains(3)) d->ImageButton1(3)->setVisible(true);
     connect(d.get(), &QueryDialog::queried, this, &VoucherManagementList::showSelection);
     platform::showModal(d.get());
@@ -224,13 +224,26 @@ void VoucherManagementList::browse() {
 }
 
 void VoucherManagementList::add() {
+    if (const QString refusal = refusalOf(Add); !refusal.isEmpty()) {
+        platform::information(this, refusal);
+        return;
+    }
     std::unique_ptr<VoucherEntryWindow> w = newEntryWindow();
     w->addNew();
     showEntry(*w);
 }
 
 void VoucherManagementList::post(bool unpost) {
-    if (platform::askYesNo(this, unpost ? texts_.unpostQuestion : texts_.postQuestion)) runPosting(unpost);
+    if (platform::askYesNo(this, unpost ? texts_.unpostQuestion : texts_.postQuestion)) postConfirmed(unpost);
+}
+
+void VoucherManagementList::postConfirmed(bool unpost) {
+    if (const QString refusal = refusalOf(unpost ? Unpost : Post); !refusal.isEmpty()) {
+        platform::information(this, refusal);
+        refresh();
+        return;
+    }
+    runPosting(unpost);
 }
 
 void VoucherManagementList::runPosting(bool unpost) {
@@ -251,11 +264,12 @@ void VoucherManagementList::runPosting(const std::vector<qint64>& ids, bool unpo
         else
             platform::information(this, text);
     };
-    // Each voucher is posted or refused alone; a refusal never stops the others.
+    // Each voucher is posted or refused alone; unless the kind's policy says
+    // so, a refusal never stops the others.
     if (unpost)
-        ledger::unpostVouchers(session_, dbs_, kind_.kind, ids, ledger::RunPolicy::PerVoucher, show);
+        ledger::unpostVouchers(session_, dbs_, kind_.kind, ids, postingPolicy(), show);
     else
-        ledger::postVouchers(session_, dbs_, kind_.kind, ids, ledger::RunPolicy::PerVoucher, show);
+        ledger::postVouchers(session_, dbs_, kind_.kind, ids, postingPolicy(), show);
 }
 
 QMenu* VoucherManagementList::popupMenu() {
@@ -302,7 +316,7 @@ void VoucherManagementList::toolClicked(const QString& tool) {
         for (int line : LVL->selectedLines()) {
             const bool posted = !LVL->text(line, texts_.postedColumn).trimmed().isEmpty();
             if (platform::askYesNo(this, posted ? texts_.unpostQuestion : texts_.postQuestion)) {
-                runPosting(posted);
+                postConfirmed(posted);
                 return;
             }
         }

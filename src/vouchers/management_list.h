@@ -10,6 +10,7 @@
 #include "base/session.h"
 #include "common/list_queries.h"
 #include "db/databases.h"
+#include "ledger/posting.h"
 #include "platform/control_array.h"
 #include "platform/list_view.h"
 #include "platform/splitter_bar.h"
@@ -131,6 +132,16 @@ protected:
     reports::VoucherPrintHead partnerListPrintHead(int line) const;
     // The kind's query dialog, not yet shown.
     virtual std::unique_ptr<QueryDialog> newQueryDialog() = 0;
+    // The refusal of a command the kind does not allow now (add, post,
+    // cancel posting); empty: allowed. Post and cancel ask first, then refuse.
+    virtual QString refusalOf(Command command) const {
+        (void)command;
+        return QString();
+    }
+    // What a run of post or cancel does after a negative-stock refusal.
+    virtual ledger::RunPolicy postingPolicy() const { return ledger::RunPolicy::PerVoucher; }
+    // Prints the selected vouchers, each by a run of its own.
+    virtual void print();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -140,12 +151,12 @@ protected:
 private:
     // A kind without numbered heads or an entry window of the shared kind
     // (stocktake rows) overrides these commands.
-    virtual void print();
     virtual void deleteSelected();
     virtual void browse();
     virtual void add();
     virtual void openQuery();
     void post(bool unpost);
+    void postConfirmed(bool unpost);
     void runPosting(bool unpost);
     void runPosting(const std::vector<qint64>& ids, bool unpost);
     void showEntry(VoucherEntryWindow& w);

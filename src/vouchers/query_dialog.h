@@ -72,6 +72,8 @@ public:
     const std::optional<common::HeadSelection>& lastQuery() const { return last_; }
 
     void query();
+    // Whether the dialog carries the hidden print button ImageButton1(2).
+    bool hasPrintButton() const { return desc_.printButton; }
     // Empties the boxes, sets the dates back to their defaults and the kind
     // box to its empty entry.
     void clearConditions();

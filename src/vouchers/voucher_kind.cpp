@@ -17,6 +17,7 @@ VoucherMessages sharedMessages() {
             .notSaved = s("对不起，当前凭单没有保存，不得进行打印！"),
             .duplicateNumber = s("对不起，该凭单编码已经存在，请重新输入！"),
             .confirmSave = s("您确认要保存编号为 [%1] 的凭单吗？"),
+            .confirmSaveEdit = QString(),
             .confirmDelete = s("凭单一旦删除，数据将不复存在，您确认要删除编号为 [%1] 的凭单吗？"),
             .numberEmpty = s("对不起，凭单编号不得为空，请输入凭单编号！"),
             .gone = s("对不起，编号为 [%1] 的凭单已经不存在！"),
@@ -139,8 +140,9 @@ std::vector<VoucherKindDescription> build() {
     opening.letter = s("F");
     opening.periodMonthsBack = 1;
     opening.printTemplate = s("dy_bei.rpt");
-    // Its list refuses in the entry window's words.
+    // Its list refuses in the entry window's words; an edit has its own question.
     opening.messages.listPostedNoDelete = opening.messages.postedNoDelete;
+    opening.messages.confirmSaveEdit = s("您确认要保存对编号为 [%1] 凭单的修改吗？");
     list.push_back(opening);
 
     return list;

@@ -38,6 +38,7 @@ struct VoucherMessages {
     QString notSaved;            // print (or delete) of a voucher that is not stored
     QString duplicateNumber;     // a number another voucher holds
     QString confirmSave;         // "您确认要保存编号为 [%1] 的凭单吗？"
+    QString confirmSaveEdit;     // the question before saving an edit; empty: confirmSave
     QString confirmDelete;       // the entry window's question before a delete
     QString numberEmpty;         // a blank number box
     // A stored voucher that another workstation deleted meanwhile, and a

@@ -50,15 +50,6 @@ protected:
         w.TB1(8)->setText(u8("一号库"));
     }
 
-    static void type(common::EntryGrid& g, const QString& text) {
-        g.editor()->selectAll();
-        QTest::keyClick(g.editor(), Qt::Key_Backspace);
-        for (const QChar ch : text) QTest::keyClick(g.editor(), char(ch.unicode()));
-    }
-    static void typeCell(common::EntryGrid& g, int row, int col, const char* text) {
-        g.setCurrent(row, col);
-        type(g, QString::fromLatin1(text));
-    }
     // A material as the picker places it, at the grid's last row.
     static void place(common::EntryGrid& g, const char* code, const char* name) {
         g.setCurrent(g.rows() - 1, 3);

@@ -1,7 +1,11 @@
 #pragma once
 // Materials, suppliers and warehouses for voucher window tests, written into
 // the common database and copied into the account set as the login does.
+#include "common/entry_grid.h"
 #include "support/installation.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 namespace vurn::vouchers::test_rows {
 
@@ -59,6 +63,17 @@ protected:
             rows << QStringList{s.text(0), s.text(1), s.money(2).toString(4), s.money(3).toString(amountDecimals)}.join(
                         u'|');
         return rows;
+    }
+
+    // Types into the grid's floating editor, key by key, over what it holds.
+    static void type(common::EntryGrid& g, const QString& text) {
+        g.editor()->selectAll();
+        QTest::keyClick(g.editor(), Qt::Key_Backspace);
+        for (const QChar ch : text) QTest::keyClick(g.editor(), char(ch.unicode()));
+    }
+    static void typeCell(common::EntryGrid& g, int row, int col, const char* text) {
+        g.setCurrent(row, col);
+        type(g, QString::fromLatin1(text));
     }
 };
 

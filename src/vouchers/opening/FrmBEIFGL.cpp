@@ -1,0 +1,87 @@
+#include "vouchers/opening/FrmBEIFGL.h"
+
+#include "vouchers/opening/FrmBEICX.h"
+#include "vouchers/opening/FrmBEIF.h"
+#include "vouchers/opening/opening_print.h"
+
+namespace vurn::vouchers {
+
+namespace opening_list {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+ManagementListTexts openingTexts() {
+    ManagementListTexts t;
+    t.caption = opening_list::u("账面库存初始化");
+    const char* buttons[9] = {"&Q 退 出", "&P 打 印", "凭单查询", "&D 删 除", "&B 浏 览",
+                              "&A 增 加", "&R 刷 新", "凭单下账", "取消下账"};
+    const int tops[9] = {5880, 5400, 3780, 3300, 2820, 2220, 1650, 4350, 4830};
+    for (int i = 0; i < 9; ++i) {
+        t.buttons[i] = u(buttons[i]);
+        t.buttonTops[i] = tops[i];
+    }
+    const char* legend[3] = {"[下账完毕]", "[尚未下账]", "[下账标记]"};
+    for (int i = 0; i < 3; ++i) t.legend[i] = u(legend[i]);
+    t.postQuestion = opening_list::u("您确认要将选中的凭单进行下账处理增加库存吗？");
+    t.unpostQuestion = opening_list::u("您确认要将选中的凭单进行取消下账处理减少库存吗？");
+    t.popupBrowse = opening_list::u("浏览初始化详细资料");
+    t.popupAdd = opening_list::u("新增初始化凭单");
+    t.popupDelete = opening_list::u("删除初始化凭单");
+    t.popupPost = opening_list::u("初始化凭单下账");
+    t.popupUnpost = opening_list::u("取消初始化凭单下账");
+    t.popupQuery = opening_list::u("初始化凭单信息查询");
+    // Browsing needs no mode: the list is the only opener of its entry window.
+    return t;
+}
+
+// Columns of a list line.
+enum Column { DateColumn = 2, MakerColumn = 3, AuditorColumn = 4, WarehouseColumn = 5, TotalColumn = 6 };
+
+}  // namespace opening_list
+
+FrmBEIFGL::FrmBEIFGL(Session& session, db::Databases& databases, QWidget* parent)
+    : VoucherManagementList(session, databases, voucherKind(VoucherKind::OpeningBalance), opening_list::openingTexts(), parent) {
+    setObjectName(QStringLiteral("FrmBEIFGL"));
+    SpecialFrame1->setTitle(opening_list::u("期初余额管理"));
+    // The legend has three entries.
+    for (int i = 3; i < 5; ++i) {
+        Image1(i)->hide();
+        Label1(i)->hide();
+    }
+}
+
+std::unique_ptr<VoucherEntryWindow> FrmBEIFGL::newEntryWindow() { return std::make_unique<FrmBEIF>(session_, dbs_, this); }
+
+std::unique_ptr<QueryDialog> FrmBEIFGL::newQueryDialog() { return std::make_unique<FrmBEICX>(session_, dbs_, this); }
+
+QString FrmBEIFGL::refusalOf(Command command) const {
+    const bool periodBound = command == Add || command == Post || command == Unpost;
+    return periodBound && !InStartPeriod(session_) ? StartPeriodOnlyText() : QString();
+}
+
+reports::VoucherPrintHead FrmBEIFGL::printHead(int line) const {
+    reports::VoucherPrintHead h;
+    h.date = QDate::fromString(LVL->text(line, opening_list::DateColumn), QStringLiteral("yyyy-MM-dd"));
+    h.maker = LVL->text(line, opening_list::MakerColumn);
+    h.auditor = LVL->text(line, opening_list::AuditorColumn);
+    h.warehouseName = LVL->text(line, opening_list::WarehouseColumn);
+    h.totalText = LVL->text(line, opening_list::TotalColumn);
+    return h;
+}
+
+void FrmBEIFGL::print() {
+    for (int line : LVL->selectedLines()) {
+        const reports::VoucherPrintHead row = printHead(line);
+        OpeningPrintHead h;
+        h.number = LVL->text(line, 0);
+        h.date = row.date;
+        h.maker = row.maker;
+        h.auditor = row.auditor;
+        h.totalText = row.totalText;
+        h.warehouseName = row.warehouseName;
+        // A refusal goes on with the next voucher; a failure ends the command.
+        if (PrintOpeningVoucher(this, session_, dbs_, h) == reports::PrintOutcome::Failed) return;
+    }
+}
+
+}  // namespace vurn::vouchers
