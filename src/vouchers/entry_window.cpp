@@ -56,7 +56,7 @@ VoucherEntryWindow::VoucherEntryWindow(Session& session, db::Databases& database
     MFG1->editor()->setObjectName(QStringLiteral("TB2"));
     MFG1->pickerButton()->setObjectName(QStringLiteral("IB1"));
     MFG1->setCodeLookup([this](const QString& code) { return common::lookUpMaterial(dbs_.CommonDatabase, code); });
-    connect(MFG1, &common::EntryGrid::pickerRequested, this, [this](int) { pickMaterials(); });
+    connect(MFG1, &common::EntryGrid::pickerRequested, this, [this](int col) { pickMaterials(col); });
     connect(MFG1, &common::EntryGrid::linesChanged, this, &VoucherEntryWindow::recomputeTotal);
 
     const std::pair<int, const char*> buttons[] = {
@@ -177,8 +177,8 @@ void VoucherEntryWindow::capPayment() {
     }
 }
 
-void VoucherEntryWindow::pickMaterials() {
-    masterdata::pickIntoGrid(this, session_, dbs_, materialRequest(), *MFG1);
+void VoucherEntryWindow::pickMaterials(int col) {
+    masterdata::pickIntoGrid(this, session_, dbs_, materialRequestAt(col), *MFG1);
     recomputeTotal();
 }
 
@@ -266,7 +266,9 @@ void VoucherEntryWindow::deleteLine() {
     const int r = MFG1->row();
     if (r < 1) return;
     const common::LineSide& side = MFG1->layout().sides.front();
-    if (!platform::askYesNo(this, kConfirmDeleteLine.arg(MFG1->text(r, side.name)))) return;
+    const QString question =
+        kind_.messages.confirmDeleteLine.isEmpty() ? kConfirmDeleteLine : kind_.messages.confirmDeleteLine;
+    if (!platform::askYesNo(this, withNumber(question, MFG1->text(r, side.name)))) return;
     for (int c = 2; c < MFG1->cols(); ++c) MFG1->setText(r, c, QString());
     MFG1->editor()->clear();
     // The emptied line no longer counts in the total.

@@ -106,6 +106,12 @@ protected:
     virtual bool checkBeforeSave() = 0;
     // The material picker's mode for this kind's lines.
     virtual masterdata::MaterialRequest materialRequest() const = 0;
+    // The picker's mode for the "…" button in that grid column (a two-sided
+    // line picks each side in its own mode); by default the kind's one mode.
+    virtual masterdata::MaterialRequest materialRequestAt(int col) const {
+        (void)col;
+        return materialRequest();
+    }
     // The head as it prints.
     virtual reports::VoucherPrintHead printHead() const = 0;
 
@@ -130,7 +136,7 @@ private:
     void deleteLine();
     void setState(EntryState s);
     void capPayment();
-    void pickMaterials();
+    void pickMaterials(int col);
     void showLines(const std::vector<Fields>& lines);
     std::vector<Fields> gridLines() const;
 

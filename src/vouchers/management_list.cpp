@@ -103,7 +103,10 @@ VoucherManagementList::VoucherManagementList(Session& session, db::Databases& da
 void VoucherManagementList::command(int index) {
     switch (index) {
     case Quit: reject(); break;
-    case Print: print(); break;
+    case Print:
+        if (texts_.printOpensQuery) openQuery();
+        else print();
+        break;
     case Query: openQuery(); break;
     case Delete: deleteSelected(); break;
     case Browse: browse(); break;
@@ -129,7 +132,7 @@ void VoucherManagementList::openQuery() {
     std::unique_ptr<QueryDialog> d = newQueryDialog();
     // The dialog opens with its conditions and its query button, without its print.
     d->CX->setVisible(true);
-    if (d->ImageButton1.contains(2)) d->ImageButton1(2)->setVisible(false);
+    if (d->ImageButton1.contains(2) && d->queryButtonIndex() != 2) d->ImageButton1(2)->setVisible(false);
     if (d->ImageButton1.contains(3)) d->ImageButton1(3)->setVisible(true);
     connect(d.get(), &QueryDialog::queried, this, &VoucherManagementList::showSelection);
     platform::showModal(d.get());

@@ -43,6 +43,8 @@ struct ManagementListTexts {
     // The browse runs only while the mode value holds this text.
     QString modeName;   // "StockInListMode"
     QString modeValue;  // "入库双击"
+    // The print button opens the query dialog instead (a kind without a print).
+    bool printOpensQuery = false;
 };
 
 class VoucherManagementList : public platform::WorkingWindow {

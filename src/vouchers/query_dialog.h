@@ -72,6 +72,8 @@ public:
     const std::optional<common::HeadSelection>& lastQuery() const { return last_; }
 
     void query();
+    // The index of ImageButton1 that queries (2 where the dialog has no print button).
+    int queryButtonIndex() const { return desc_.queryButton; }
     // Empties the boxes, sets the dates back to their defaults and the kind
     // box to its empty entry.
     void clearConditions();
