@@ -183,6 +183,7 @@ void VoucherManagementList::deleteSelected() {
         const DeleteResult r = DeleteVoucher(dbs_.AccountSetDatabase, kind_, number);
         if (r) {
             deleted = true;
+            if (texts_.oneDeletionPerCommand) break;
             continue;
         }
         if (r.outcome == DeleteOutcome::Posted) {

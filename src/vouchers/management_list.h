@@ -45,6 +45,8 @@ struct ManagementListTexts {
     QString modeValue;  // "入库双击"
     // The print button opens the query dialog instead (a kind without a print).
     bool printOpensQuery = false;
+    // A delete ends after the first voucher deleted; the others selected stay.
+    bool oneDeletionPerCommand = false;
 };
 
 class VoucherManagementList : public platform::WorkingWindow {

@@ -325,6 +325,26 @@ TEST_P(AdjustmentListTest, PrintOpensTheQueryWhichMatchesLiterally) {
                                   u8("FMX=物资规调凭单信息查询")}));
 }
 
+// A delete asks voucher by voucher and ends after the first one deleted; the
+// vouchers selected after it stay.
+TEST_P(AdjustmentListTest, DeleteEndsAfterTheFirstVoucherDeleted) {
+    const QString first = saveVoucher({pair("0101001", "1", "10", "0101002", "1", "10")});
+    const QString second = saveVoucher({pair("0101001", "1", "10", "0101002", "1", "10")});
+    const QString third = saveVoucher({});
+    auto w = open();
+    ASSERT_EQ(w->LVL->lineCount(), 3);
+    for (int l = 1; l <= 3; ++l) w->LVL->selectLine(l);
+    dialogs.answer(Answer::No);
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(3));
+    const QString ask = u8("凭单一旦删除，数据将不复存在，您确认要删除编号为 [%1] 的凭单吗？");
+    EXPECT_EQ(dialogs.texts(), QStringList({ask.arg(first), ask.arg(second)}));
+    ASSERT_EQ(w->LVL->lineCount(), 2);
+    EXPECT_EQ(w->LVL->text(1, 0), first);
+    EXPECT_EQ(w->LVL->text(2, 0), third);
+    EXPECT_EQ(set().scalar(QStringLiteral("SELECT COUNT(*) FROM GTDM")).toLongLong(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AdjustmentListTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 

@@ -31,6 +31,7 @@ ManagementListTexts adjustmentTexts() {
     t.popupQuery = u("物资规调凭单信息查询");
     // The browse reads no mode value.
     t.printOpensQuery = true;
+    t.oneDeletionPerCommand = true;
     return t;
 }
 
