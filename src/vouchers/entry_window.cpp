@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "masterdata/pickers/pickers.h"
 #include "platform/dialogs.h"
+#include "platform/geometry.h"
 
 #include <QEvent>
 #include <QPalette>
@@ -72,6 +73,27 @@ VoucherEntryWindow::VoucherEntryWindow(Session& session, db::Databases& database
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->hide();
+}
+
+QLabel* VoucherEntryWindow::headLabel(int i, const char* caption, int left, int top, int width) {
+    auto* l = Label2.add(i, new QLabel(QString::fromUtf8(caption), this));
+    platform::placeTwips(l, left, top + 30, width, 255);
+    return l;
+}
+
+QLineEdit* VoucherEntryWindow::headBox(int i, int left, int top, int width) {
+    auto* e = TB1.add(i, new QLineEdit(this));
+    platform::placeTwips(e, left, top, width, 285);
+    return e;
+}
+
+QDateEdit* VoucherEntryWindow::headDate(int left, int top, int width) {
+    DTP1 = new QDateEdit(this);
+    DTP1->setObjectName(QStringLiteral("DTP1"));
+    DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DTP1->setCalendarPopup(true);
+    platform::placeTwips(DTP1, left, top, width, 285);
+    return DTP1;
 }
 
 void VoucherEntryWindow::setRoles(Roles r) {

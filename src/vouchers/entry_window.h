@@ -115,6 +115,12 @@ protected:
     // The head as it prints.
     virtual reports::VoucherPrintHead printHead() const = 0;
 
+    // Head controls placed in twips: label i of Label2, box i of TB1 and the
+    // date picker DTP1 ("YYYY-MM-DD" with a calendar).
+    QLabel* headLabel(int i, const char* caption, int left, int top, int width = 1400);
+    QLineEdit* headBox(int i, int left, int top, int width);
+    QDateEdit* headDate(int left, int top, int width);
+
     // Sets the number box to the next number of the kind's letter (the
     // proposal: the save takes the next one under the lock).
     void proposeNumber();

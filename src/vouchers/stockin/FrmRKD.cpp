@@ -34,15 +34,9 @@ FrmRKD::FrmRKD(Session& session, db::Databases& databases, QWidget* parent)
     placeTwips(Label1, 3600, 120, 3300, 420);
 
     auto label = [this](int i, const char* caption, int left, int top, int width = 1400) {
-        auto* l = Label2.add(i, new QLabel(QString::fromUtf8(caption), this));
-        placeTwips(l, left, top + 30, width, 255);
-        return l;
+        return headLabel(i, caption, left, top, width);
     };
-    auto box = [this](int i, int left, int top, int width) {
-        auto* e = TB1.add(i, new QLineEdit(this));
-        placeTwips(e, left, top, width, 285);
-        return e;
-    };
+    auto box = [this](int i, int left, int top, int width) { return headBox(i, left, top, width); };
     auto dots = [this](int i, QLineEdit* beside) {
         auto* b = ImageButton1.add(i, new QPushButton(QStringLiteral("…"), this));
         b->setAutoDefault(false);
@@ -55,11 +49,7 @@ FrmRKD::FrmRKD(Session& session, db::Databases& databases, QWidget* parent)
     // Row 1: number, manual number, date.
     label(2, "凭单编号(&N)：", 270, 660)->setBuddy(box(0, 1600, 660, 1900));
     label(0, "手工编号(&W)：", 3700, 660)->setBuddy(box(1, 5000, 660, 1500));
-    DTP1 = new QDateEdit(this);
-    DTP1->setObjectName(QStringLiteral("DTP1"));
-    DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DTP1->setCalendarPopup(true);
-    placeTwips(DTP1, 8000, 660, 1500, 285);
+    headDate(8000, 660, 1500);
     label(1, "入库日期(&R)：", 6700, 660)->setBuddy(DTP1);
 
     // Row 2: arrival, kinds, flags.
