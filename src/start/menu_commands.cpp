@@ -106,7 +106,7 @@ std::vector<MenuEntry> buildTable() {
     b.show("WZPY", "&E 物资盘盈处理", "物资盘盈处理", "FrmPYKGL", 18);
     b.separator();
     mode(b.show("CKTK", "&F 仓库间调库", "仓库间调库", "FrmCKDGL", 15), "TransferListMode", "调库双击");
-    b.show("GTCL", "&G 物资规格调整", "物资规格调整", "FrmGTGL", 16);
+    mode(b.show("GTCL", "&G 物资规格调整", "物资规格调整", "FrmGTGL", 16), "AdjustmentListMode", "规调双击");
 
     b.top("WOUT", "物资出库(&O)");
     mode(b.show("CKPD", "&A 物资出库凭单", "物资出库凭单填写", "FrmLLGL", 11), "StockOutListMode", "出库双击");

@@ -1,5 +1,6 @@
 #include "vouchers/commands.h"
 
+#include "vouchers/adjustment/FrmGTGL.h"
 #include "vouchers/opening/FrmBEIFGL.h"
 #include "vouchers/purchasereturn/FrmTHDGL.h"
 #include "vouchers/returntostock/FrmTKDGL.h"
@@ -19,6 +20,10 @@ void addList(CommandRegistry& r, const char* name) {
         List w(p.session, p.dbs, o.parent);
         o.showModal(&w);
     });
+    r.add(QStringLiteral("FrmGTGL"), [](Program& p, const Opening& o) {
+        FrmGTGL w(p.session, p.dbs, o.parent);
+        o.showModal(&w);
+    });
 }
 
 }  // namespace
@@ -30,6 +35,7 @@ void RegisterVoucherCommands(CommandRegistry& r) {
     addList<FrmTKDGL>(r, "FrmTKDGL");
     addList<FrmPYKGL>(r, "FrmPYKGL");
     addList<FrmBEIFGL>(r, "FrmBEIFGL");
+    addList<FrmGTGL>(r, "FrmGTGL");
 }
 
 }  // namespace vurn::vouchers

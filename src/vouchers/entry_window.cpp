@@ -62,7 +62,7 @@ VoucherEntryWindow::VoucherEntryWindow(Session& session, db::Databases& database
     MFG1->editor()->setObjectName(QStringLiteral("TB2"));
     MFG1->pickerButton()->setObjectName(QStringLiteral("IB1"));
     MFG1->setCodeLookup([this](const QString& code) { return common::lookUpMaterial(dbs_.CommonDatabase, code); });
-    connect(MFG1, &common::EntryGrid::pickerRequested, this, [this](int) { pickMaterials(); });
+    connect(MFG1, &common::EntryGrid::pickerRequested, this, [this](int col) { pickMaterials(col); });
     connect(MFG1, &common::EntryGrid::linesChanged, this, &VoucherEntryWindow::recomputeTotal);
 
     const std::pair<int, const char*> buttons[] = {
@@ -78,6 +78,27 @@ VoucherEntryWindow::VoucherEntryWindow(Session& session, db::Databases& database
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->hide();
+}
+
+QLabel* VoucherEntryWindow::headLabel(int i, const char* caption, int left, int top, int width) {
+    auto* l = Label2.add(i, new QLabel(QString::fromUtf8(caption), this));
+    platform::placeTwips(l, left, top + 30, width, 255);
+    return l;
+}
+
+QLineEdit* VoucherEntryWindow::headBox(int i, int left, int top, int width) {
+    auto* e = TB1.add(i, new QLineEdit(this));
+    platform::placeTwips(e, left, top, width, 285);
+    return e;
+}
+
+QDateEdit* VoucherEntryWindow::headDate(int left, int top, int width) {
+    DTP1 = new QDateEdit(this);
+    DTP1->setObjectName(QStringLiteral("DTP1"));
+    DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DTP1->setCalendarPopup(true);
+    platform::placeTwips(DTP1, left, top, width, 285);
+    return DTP1;
 }
 
 void VoucherEntryWindow::setRoles(Roles r) {
@@ -302,8 +323,8 @@ void VoucherEntryWindow::capPayment() {
     }
 }
 
-void VoucherEntryWindow::pickMaterials() {
-    masterdata::pickIntoGrid(this, session_, dbs_, materialRequest(), *MFG1, pickerWarehouse());
+void VoucherEntryWindow::pickMaterials(int col) {
+    masterdata::pickIntoGrid(this, session_, dbs_, materialRequestAt(col), *MFG1, pickerWarehouse());
     recomputeTotal();
 }
 
@@ -391,7 +412,9 @@ void VoucherEntryWindow::deleteLine() {
     const int r = MFG1->row();
     if (r < 1) return;
     const common::LineSide& side = MFG1->layout().sides.front();
-    if (!platform::askYesNo(this, kConfirmDeleteLine.arg(MFG1->text(r, side.name)))) return;
+    const QString question =
+        kind_.messages.confirmDeleteLine.isEmpty() ? kConfirmDeleteLine : kind_.messages.confirmDeleteLine;
+    if (!platform::askYesNo(this, withNumber(question, MFG1->text(r, side.name)))) return;
     for (int c = 2; c < MFG1->cols(); ++c) MFG1->setText(r, c, QString());
     MFG1->editor()->clear();
     // The emptied line no longer counts in the total.

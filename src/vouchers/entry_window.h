@@ -154,6 +154,18 @@ protected:
     virtual bool addAllowed() { return true; }
     // The Print button: the shared voucher print of the kind.
     virtual void print();
+    // The picker's mode for the "…" button in that grid column (a two-sided
+    // line picks each side in its own mode); by default the kind's one mode.
+    virtual masterdata::MaterialRequest materialRequestAt(int col) const {
+        (void)col;
+        return materialRequest();
+    }
+
+    // Head controls placed in twips: label i of Label2, box i of TB1 and the
+    // date picker DTP1 ("YYYY-MM-DD" with a calendar).
+    QLabel* headLabel(int i, const char* caption, int left, int top, int width = 1400);
+    QLineEdit* headBox(int i, int left, int top, int width);
+    QDateEdit* headDate(int left, int top, int width);
 
     // Sets the number box to the next number of the kind's letter (the
     // proposal: the save takes the next one under the lock).
@@ -185,7 +197,7 @@ private:
     void deleteLine();
     void setState(EntryState s);
     void capPayment();
-    void pickMaterials();
+    void pickMaterials(int col);
     void showLines(const std::vector<Fields>& lines);
     std::vector<Fields> gridLines() const;
 

@@ -99,7 +99,10 @@ VoucherManagementList::VoucherManagementList(Session& session, db::Databases& da
 void VoucherManagementList::command(int index) {
     switch (index) {
     case Quit: reject(); break;
-    case Print: print(); break;
+    case Print:
+        if (texts_.printOpensQuery) openQuery();
+        else print();
+        break;
     case Query: openQuery(); break;
     case Delete: deleteSelected(); break;
     case Browse: browse(); break;
@@ -194,6 +197,7 @@ void VoucherManagementList::deleteSelected() {
         const DeleteResult r = DeleteVoucher(dbs_.AccountSetDatabase, kind_, number);
         if (r) {
             deleted = true;
+            if (texts_.oneDeletionPerCommand) break;
             continue;
         }
         if (r.outcome == DeleteOutcome::Posted) {

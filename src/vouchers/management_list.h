@@ -71,6 +71,10 @@ struct ManagementListTexts {
     // The column of the posted mark "√".
     int postedColumn = 1;
     ManagementListGeometry geometry;
+    // The print button opens the query dialog instead (a kind without a print).
+    bool printOpensQuery = false;
+    // A delete ends after the first voucher deleted; the others selected stay.
+    bool oneDeletionPerCommand = false;
 };
 
 class VoucherManagementList : public platform::WorkingWindow {

@@ -74,6 +74,8 @@ public:
     void query();
     // Whether the dialog carries the hidden print button ImageButton1(2).
     bool hasPrintButton() const { return desc_.printButton; }
+    // The index of ImageButton1 that queries (2 where the dialog has no print button).
+    int queryButtonIndex() const { return desc_.queryButton; }
     // Empties the boxes, sets the dates back to their defaults and the kind
     // box to its empty entry.
     void clearConditions();

@@ -20,6 +20,7 @@ VoucherMessages sharedMessages() {
             .confirmSaveEdit = QString(),
             .confirmDelete = s("凭单一旦删除，数据将不复存在，您确认要删除编号为 [%1] 的凭单吗？"),
             .numberEmpty = s("对不起，凭单编号不得为空，请输入凭单编号！"),
+            .confirmDeleteLine = s("您确认要将名称为 [%1] 的明细物资删除吗？"),
             .gone = s("对不起，编号为 [%1] 的凭单已经不存在！"),
             .deleteNotSaved = s("对不起，当前凭单没有保存，不得删除！")};
 }
@@ -107,6 +108,8 @@ std::vector<VoucherKindDescription> build() {
         numbered(VoucherKind::SpecAdjust, "GTDT", "GTDM", NumberedTable::GTDT, G::SpecAdjust);
     adjust.letter = s("G");
     adjust.lineCodeColumn = s("CWZBM");
+    adjust.pairedLineCodeColumn = s("RWZBM");
+    adjust.messages.confirmDeleteLine = s("您确认要将名称为 [%1] 的明细规调减少物资删除吗？");
     list.push_back(adjust);
 
     VoucherKindDescription scrap = numbered(VoucherKind::Scrap, "PFDT", "PFDM", NumberedTable::PFDT, G::Scrap);

@@ -41,6 +41,7 @@ struct VoucherMessages {
     QString confirmSaveEdit;     // the question before saving an edit; empty: confirmSave
     QString confirmDelete;       // the entry window's question before a delete
     QString numberEmpty;         // a blank number box
+    QString confirmDeleteLine;   // the question before a line is emptied; %1 the material's name
     // A stored voucher that another workstation deleted meanwhile, and a
     // delete of a voucher that was never stored.
     QString gone;
@@ -68,6 +69,9 @@ struct VoucherKindDescription {
     // The line column that names a line's material; a line without it is
     // never stored.
     QString lineCodeColumn;          // "WZBM"
+    // A second material code a line needs as well (the incoming side of a
+    // two-sided line); empty: none.
+    QString pairedLineCodeColumn;    // "RWZBM"
     // Vouchers are stamped with the account period this many months before
     // the current one (opening balances: the month before).
     int periodMonthsBack = 0;

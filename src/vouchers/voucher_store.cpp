@@ -178,6 +178,8 @@ SaveResult SaveVoucher(db::Connection& c, const Session& s, const VoucherKindDes
     const QString totalColumn = k.totalLineColumn();
     for (const Fields& line : v.lines) {
         if (common::trimBlanks(textOf(line, k.lineCodeColumn)).isEmpty()) continue;
+        if (!k.pairedLineCodeColumn.isEmpty() && common::trimBlanks(textOf(line, k.pairedLineCodeColumn)).isEmpty())
+            continue;
         kept.push_back(&line);
         sum = sum + moneyOf(line, totalColumn);
     }

@@ -41,7 +41,8 @@ struct VoucherData {
     // Head columns but the number, the posted and reversed flags, the period
     // and the total, which the store writes itself.
     Fields head;
-    // Line columns but the number. A line without a material code is left out.
+    // Line columns but the number. A line without a material code (or
+    // without either code of a two-sided line) is left out.
     std::vector<Fields> lines;
 };
 
