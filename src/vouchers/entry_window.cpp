@@ -1,6 +1,7 @@
 #include "vouchers/entry_window.h"
 
 #include "common/line_arithmetic.h"
+#include "common/list_fill.h"
 #include "db/connection.h"
 #include "masterdata/pickers/pickers.h"
 #include "platform/dialogs.h"
@@ -114,6 +115,21 @@ void VoucherEntryWindow::proposeNumber() {
 bool VoucherEntryWindow::refuse(bool failed, const QString& message) {
     if (failed) platform::information(this, message);
     return failed;
+}
+
+QString VoucherEntryWindow::warehouseName(const QString& code) const {
+    if (common::trimBlanks(code).isEmpty()) return QString();
+    try {
+        return common::trimBlanks(
+            dbs_.AccountSetDatabase.scalar(QStringLiteral("SELECT MAX(MC) FROM CK WHERE BH=?"), {code}).toString());
+    } catch (const db::DbError&) {
+        return QString();
+    }
+}
+
+void VoucherEntryWindow::showDate(const Fields& head) {
+    const auto it = head.find(QStringLiteral("RQ"));
+    if (DTP1 && it != head.end() && std::holds_alternative<QDate>(it->second)) DTP1->setDate(std::get<QDate>(it->second));
 }
 
 void VoucherEntryWindow::buttonClicked(int index) {

@@ -114,6 +114,11 @@ protected:
     void proposeNumber();
     // The kind's refusals and questions through the dialog seam.
     bool refuse(bool failed, const QString& message);
+    // The name of the warehouse a stored head names; empty when the code is
+    // empty or the warehouse is gone (the voucher still opens).
+    QString warehouseName(const QString& code) const;
+    // A stored head's date, into the date box (kept when the head has none).
+    void showDate(const Fields& head);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
