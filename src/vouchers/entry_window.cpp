@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "masterdata/pickers/pickers.h"
 #include "platform/dialogs.h"
+#include "platform/geometry.h"
 
 #include <QEvent>
 #include <QPalette>
@@ -95,6 +96,21 @@ void VoucherEntryWindow::setRoles(Roles r) {
     }
 }
 
+VoucherEntryWindow::Roles VoucherEntryWindow::headRoles(int lastBox, std::initializer_list<QWidget*> more) {
+    Roles r;
+    r.number = TB1(0);
+    r.total = TB1(5);
+    r.posted = Check1(0);
+    r.state = Label2(5);
+    for (int i = 1; i <= lastBox; ++i) {
+        r.headControls.push_back(TB1(i));
+        r.clearedOnAdd.push_back(TB1(i));
+    }
+    r.headControls.insert(r.headControls.end(), more.begin(), more.end());
+    r.headControls.push_back(DTP1);
+    return r;
+}
+
 bool VoucherEntryWindow::eventFilter(QObject* watched, QEvent* event) {
     if (roles_.paid && watched == roles_.paid && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         capPayment();
@@ -115,6 +131,49 @@ void VoucherEntryWindow::proposeNumber() {
 bool VoucherEntryWindow::refuse(bool failed, const QString& message) {
     if (failed) platform::information(this, message);
     return failed;
+}
+
+QLabel* VoucherEntryWindow::addLabel(int index, const char* caption, int left, int top, int width) {
+    auto* l = Label2.add(index, new QLabel(QString::fromUtf8(caption), this));
+    platform::placeTwips(l, left, top + 30, width, 255);
+    return l;
+}
+
+QLineEdit* VoucherEntryWindow::addBox(int index, int left, int top, int width) {
+    auto* e = TB1.add(index, new QLineEdit(this));
+    platform::placeTwips(e, left, top, width, 285);
+    return e;
+}
+
+QPushButton* VoucherEntryWindow::addDots(int index, QLineEdit* beside, std::function<void()> onClick) {
+    auto* b = ImageButton1.add(index, new QPushButton(QStringLiteral("…"), this));
+    b->setAutoDefault(false);
+    const QRect g = beside->geometry();
+    b->setGeometry(g.right() + 1, g.top(), g.height(), g.height());
+    connect(b, &QPushButton::clicked, this, std::move(onClick));
+    return b;
+}
+
+QDateEdit* VoucherEntryWindow::addDateBox(int left, int top) {
+    DTP1 = new QDateEdit(this);
+    DTP1->setObjectName(QStringLiteral("DTP1"));
+    DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DTP1->setCalendarPopup(true);
+    platform::placeTwips(DTP1, left, top, 1500, 285);
+    return DTP1;
+}
+
+void VoucherEntryWindow::placeButtons(int left, int top) {
+    const int order[] = {Add, Edit, Save, Delete, Print, Quit};
+    for (int k = 0; k < 6; ++k) platform::placeTwips(ImageButton1(order[k]), left + k * 1300, top, 1155, 465);
+    platform::placeTwips(ImageButton1(DeleteLine), 270, top, 1155, 465);
+}
+
+void VoucherEntryWindow::finishLoading(QLabel* currency, QLineEdit* maker) {
+    applySkin(session_.SkinFile);
+    currency->setText(QLatin1Char('[') + session_.BaseCurrency + QLatin1Char(']'));
+    addNew();
+    maker->setText(session_.OperatorName);
 }
 
 QString VoucherEntryWindow::warehouseName(const QString& code) const {

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <functional>
 #include <optional>
 
 namespace vurn::vouchers {
@@ -90,6 +91,10 @@ protected:
     };
     // Called once the kind's window has created its controls.
     void setRoles(Roles r);
+    // The roles of a head whose number is TB1(0), total TB1(5), posted mark
+    // Check1(0) and state Label2(5), with TB1(1) to TB1(lastBox) emptied on
+    // add and, with `more` and the date, enabled outside the browse state.
+    Roles headRoles(int lastBox, std::initializer_list<QWidget*> more);
 
     // The kind text the voucher has now (empty for a kind without choices).
     virtual QString kindText() const { return QString(); }
@@ -114,6 +119,18 @@ protected:
     void proposeNumber();
     // The kind's refusals and questions through the dialog seam.
     bool refuse(bool failed, const QString& message);
+    // Building a kind's head, in twips: a label of Label2 (its caption's
+    // letter focuses its buddy), a box of TB1, a "…" button of ImageButton1
+    // inside the right of a box, the date box DTP1, and the seven buttons in
+    // a row (delete line at the left).
+    QLabel* addLabel(int index, const char* caption, int left, int top, int width = 1400);
+    QLineEdit* addBox(int index, int left, int top, int width);
+    QPushButton* addDots(int index, QLineEdit* beside, std::function<void()> onClick);
+    QDateEdit* addDateBox(int left, int top);
+    void placeButtons(int left, int top);
+    // The end of loading: the skin, the book currency into `currency`, a new
+    // voucher, and the operator as its maker in `maker`.
+    void finishLoading(QLabel* currency, QLineEdit* maker);
     // The name of the warehouse a stored head names; empty when the code is
     // empty or the warehouse is gone (the voucher still opens).
     QString warehouseName(const QString& code) const;

@@ -30,6 +30,14 @@ constexpr int kButtonHeight = 465;
 
 namespace qdl = query_dialog_layout;
 
+QueryField containsField(const char* label, QString column) {
+    return {QString::fromUtf8(label), {std::move(column), QueryMatch::Contains}, false, 0, false};
+}
+
+QueryField pickedField(const char* label, QString column) {
+    return {QString::fromUtf8(label), {std::move(column), QueryMatch::Equals}, false, 0, true};
+}
+
 QueryDialog::QueryDialog(const QueryDialogDescription& description, Session& session, const db::Databases& databases,
                          QWidget* parent, const QDate& today)
     : platform::WorkingWindow(parent),

@@ -40,6 +40,11 @@ struct QueryField {
     bool picked = false;
 };
 
+// A box the column contains (literally, ignoring case), and a picked box
+// whose code the column equals.
+QueryField containsField(const char* label, QString column);
+QueryField pickedField(const char* label, QString column);
+
 struct QueryDialogDescription {
     common::VoucherKind kind = common::VoucherKind::StockIn;
     QString caption;       // "选择条件进行查询"

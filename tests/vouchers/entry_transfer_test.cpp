@@ -207,12 +207,20 @@ TEST_P(TransferEntryTest, EditAndDeleteTouchOnlyTheirOwnVoucher) {
     EXPECT_EQ(set().scalar(QStringLiteral("SELECT DJE FROM CKDT WHERE BH=?"), {own}).toString(),
               VoucherTotalText(Money::of("14")).text);
 
-    // A new voucher's number was never saved: the delete refuses and reports no success.
+    // A new voucher's number was never saved, nor is one typed over it: the
+    // delete refuses and reports no success; the other voucher stays.
     auto fresh = open();
-    dialogs.clear();
-    click(fresh->ImageButton1(VoucherEntryWindow::Delete));
-    EXPECT_EQ(dialogs.texts(), QStringList({u8("对不起，当前凭单没有保存，不得删除！")}));
+    for (bool typed : {false, true}) {
+        if (typed) {
+            fresh->TB1(0)->selectAll();
+            QTest::keyClicks(fresh->TB1(0), other);
+        }
+        dialogs.clear();
+        click(fresh->ImageButton1(VoucherEntryWindow::Delete));
+        EXPECT_EQ(dialogs.texts(), QStringList({u8("对不起，当前凭单没有保存，不得删除！")}));
+    }
     EXPECT_EQ(count("SELECT COUNT(*) FROM CKDT"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CKDM WHERE BH=?", {other}), 2);
 }
 
 // The print: refused before the first save; afterwards the head as shown with

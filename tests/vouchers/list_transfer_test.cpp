@@ -284,14 +284,20 @@ TEST_F(TransferScrapCommandTest, MenuItemsOpenTheirLists) {
     RegisterVoucherCommands(Commands());
     login(Rights::all(), true);
     QStringList shown;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 4; ++i)
         dialogs.onModal([&](QDialog* d) {
             shown << QString::fromLatin1(d->metaObject()->className());
             return int(QDialog::Rejected);
         });
-    EXPECT_EQ(window->runCommand("CKTK", start::CommandSource::Menu), start::CommandOutcome::Done);
-    EXPECT_EQ(window->runCommand("WZBF", start::CommandSource::Menu), start::CommandOutcome::Done);
-    EXPECT_EQ(shown, QStringList({"vurn::vouchers::FrmCKDGL", "vurn::vouchers::FrmPFGL"}));
+    for (const auto source : {start::CommandSource::Menu, start::CommandSource::Navigator}) {
+        EXPECT_EQ(window->runCommand("CKTK", source), start::CommandOutcome::Done);
+        EXPECT_EQ(window->runCommand("WZBF", source), start::CommandOutcome::Done);
+    }
+    EXPECT_EQ(shown, QStringList({"vurn::vouchers::FrmCKDGL", "vurn::vouchers::FrmPFGL", "vurn::vouchers::FrmCKDGL",
+                                  "vurn::vouchers::FrmPFGL"}));
+    // The lists open vouchers only in the modes the commands stored.
+    EXPECT_EQ(ModeValue(QStringLiteral("TransferListMode")), u8("调库双击"));
+    EXPECT_EQ(ModeValue(QStringLiteral("ScrapListMode")), u8("报废双击"));
 }
 
 }  // namespace list_transfer_test

@@ -4,37 +4,23 @@
 
 namespace vurn::vouchers {
 
-namespace transfer_query {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
-
-QueryField box(const char* label, const char* column) {
-    return {s(label), {s(column), QueryMatch::Contains}, false, 0, false};
-}
-
-// A warehouse picked from the list, matched by its code.
-QueryField warehouse(const char* label, const char* column) {
-    return {s(label), {s(column), QueryMatch::Equals}, false, 0, true};
-}
-
-}  // namespace transfer_query
-
 const QueryDialogDescription& FrmCKDCXP::description() {
     static const QueryDialogDescription d = [] {
         QueryDialogDescription q;
         q.kind = common::VoucherKind::Transfer;
-        q.caption = transfer_query::s("选择条件进行查询");
-        q.frameCaption = transfer_query::s("输入/选择查询的条件");
+        q.caption = QStringLiteral("选择条件进行查询");
+        q.frameCaption = QStringLiteral("输入/选择查询的条件");
         q.widthTwips = 4935;
         q.heightTwips = 2430;
+        // The warehouses are picked from the list and matched by their code.
         q.fields = {
-            transfer_query::box("凭单编号(&A)：", "CKDT.BH"),
-            transfer_query::box("手工编号(&B)：", "CKDT.SBH"),
-            transfer_query::warehouse("调出仓库(&G)：", "CKDT.CCBH"),
-            transfer_query::warehouse("调入仓库(&D)：", "CKDT.RCBH"),
+            containsField("凭单编号(&A)：", QStringLiteral("CKDT.BH")),
+            containsField("手工编号(&B)：", QStringLiteral("CKDT.SBH")),
+            pickedField("调出仓库(&G)：", QStringLiteral("CKDT.CCBH")),
+            pickedField("调入仓库(&D)：", QStringLiteral("CKDT.RCBH")),
         };
-        q.rangeLabel = transfer_query::s("时间段(&E)：");
-        q.rangeTo = transfer_query::s("至");
+        q.rangeLabel = QStringLiteral("时间段(&E)：");
+        q.rangeTo = QStringLiteral("至");
         q.queryButton = 3;
         q.printButton = false;
         return q;
