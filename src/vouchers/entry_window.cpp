@@ -176,6 +176,18 @@ void VoucherEntryWindow::finishLoading(QLabel* currency, QLineEdit* maker) {
     maker->setText(session_.OperatorName);
 }
 
+bool VoucherEntryWindow::isBlank(const QLineEdit* box) { return common::trimBlanks(box->text()).isEmpty(); }
+
+reports::VoucherPrintHead VoucherEntryWindow::shownPrintHead() const {
+    reports::VoucherPrintHead h;
+    h.manualNumber = TB1(1)->text();
+    if (DTP1) h.date = DTP1->date();
+    h.maker = TB1(3)->text();
+    h.auditor = TB1(4)->text();
+    h.totalText = TB1(5)->text();
+    return h;
+}
+
 QString VoucherEntryWindow::warehouseName(const QString& code) const {
     if (common::trimBlanks(code).isEmpty()) return QString();
     try {

@@ -131,6 +131,11 @@ protected:
     // The end of loading: the skin, the book currency into `currency`, a new
     // voucher, and the operator as its maker in `maker`.
     void finishLoading(QLabel* currency, QLineEdit* maker);
+    // A box holding nothing but blanks.
+    static bool isBlank(const QLineEdit* box);
+    // The print head's common part as shown: manual number TB1(1), date,
+    // maker TB1(3), auditor TB1(4) and the total box TB1(5).
+    reports::VoucherPrintHead shownPrintHead() const;
     // The name of the warehouse a stored head names; empty when the code is
     // empty or the warehouse is gone (the voucher still opens).
     QString warehouseName(const QString& code) const;

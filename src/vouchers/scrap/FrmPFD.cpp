@@ -1,6 +1,5 @@
 #include "vouchers/scrap/FrmPFD.h"
 
-#include "common/list_fill.h"
 #include "masterdata/places/place_pickers.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
@@ -12,8 +11,6 @@ namespace scrap_entry {
 // A new voucher's blank number is refused in shorter words than an edited one's.
 const QString kAddNumberEmpty = QStringLiteral("对不起，请输入凭单编号");
 const QString kWarehouseEmpty = QStringLiteral("对不起，仓库名称不得为空，请选择仓库名称！");
-
-bool blank(const QLineEdit* e) { return common::trimBlanks(e->text()).isEmpty(); }
 
 }  // namespace scrap_entry
 
@@ -88,7 +85,7 @@ void FrmPFD::showHead(const Fields& head) {
 }
 
 bool FrmPFD::checkBeforeSave() {
-    if (scrap_entry::blank(TB1(0))) {
+    if (isBlank(TB1(0))) {
         if (state() == EntryState::Add) {
             // The add state's refusal shows the current period again, as its other refusals do.
             platform::information(this, scrap_entry::kAddNumberEmpty);
@@ -98,16 +95,11 @@ bool FrmPFD::checkBeforeSave() {
         }
         return false;
     }
-    return !refuse(scrap_entry::blank(TB1(7)), scrap_entry::kWarehouseEmpty);
+    return !refuse(isBlank(TB1(7)), scrap_entry::kWarehouseEmpty);
 }
 
 reports::VoucherPrintHead FrmPFD::printHead() const {
-    reports::VoucherPrintHead h;
-    h.manualNumber = TB1(1)->text();
-    h.date = DTP1->date();
-    h.maker = TB1(3)->text();
-    h.auditor = TB1(4)->text();
-    h.totalText = TB1(5)->text();
+    reports::VoucherPrintHead h = shownPrintHead();
     h.partyName = TB1(6)->text();  // the remark
     h.warehouseName = TB1(8)->text();
     return h;

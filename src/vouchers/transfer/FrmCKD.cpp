@@ -1,6 +1,5 @@
 #include "vouchers/transfer/FrmCKD.h"
 
-#include "common/list_fill.h"
 #include "masterdata/places/place_pickers.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
@@ -11,8 +10,6 @@ namespace transfer_entry {
 
 const QString kFromEmpty = QStringLiteral("对不起，调出仓库不得为空，请选择调出仓库名称！");
 const QString kToEmpty = QStringLiteral("对不起，调入仓库不得为空，请选择调入仓库名称！");
-
-bool blank(const QLineEdit* e) { return common::trimBlanks(e->text()).isEmpty(); }
 
 }  // namespace transfer_entry
 
@@ -86,18 +83,13 @@ void FrmCKD::showHead(const Fields& head) {
 }
 
 bool FrmCKD::checkBeforeSave() {
-    if (refuse(transfer_entry::blank(TB1(0)), kind().messages.numberEmpty)) return false;
-    if (refuse(transfer_entry::blank(TB1(2)), transfer_entry::kFromEmpty)) return false;
-    return !refuse(transfer_entry::blank(TB1(7)), transfer_entry::kToEmpty);
+    if (refuse(isBlank(TB1(0)), kind().messages.numberEmpty)) return false;
+    if (refuse(isBlank(TB1(2)), transfer_entry::kFromEmpty)) return false;
+    return !refuse(isBlank(TB1(7)), transfer_entry::kToEmpty);
 }
 
 reports::VoucherPrintHead FrmCKD::printHead() const {
-    reports::VoucherPrintHead h;
-    h.manualNumber = TB1(1)->text();
-    h.date = DTP1->date();
-    h.maker = TB1(3)->text();
-    h.auditor = TB1(4)->text();
-    h.totalText = TB1(5)->text();
+    reports::VoucherPrintHead h = shownPrintHead();
     h.partyName = TB1(6)->text();
     h.warehouseName = TB1(8)->text();
     return h;
