@@ -4,9 +4,11 @@
 #include "vouchers/opening/FrmBEIFGL.h"
 #include "vouchers/purchasereturn/FrmTHDGL.h"
 #include "vouchers/returntostock/FrmTKDGL.h"
+#include "vouchers/scrap/FrmPFGL.h"
 #include "vouchers/stockin/FrmRKGL.h"
 #include "vouchers/stockout/FrmLLGL.h"
 #include "vouchers/stocktake/FrmPYKGL.h"
+#include "vouchers/transfer/FrmCKDGL.h"
 
 namespace vurn::vouchers {
 
@@ -24,6 +26,14 @@ void addList(CommandRegistry& r, const char* name) {
         FrmGTGL w(p.session, p.dbs, o.parent);
         o.showModal(&w);
     });
+    r.add(QStringLiteral("FrmCKDGL"), [](Program& p, const Opening& o) {
+        FrmCKDGL w(p.session, p.dbs, o.parent);
+        o.showModal(&w);
+    });
+    r.add(QStringLiteral("FrmPFGL"), [](Program& p, const Opening& o) {
+        FrmPFGL w(p.session, p.dbs, o.parent);
+        o.showModal(&w);
+    });
 }
 
 }  // namespace
@@ -36,6 +46,8 @@ void RegisterVoucherCommands(CommandRegistry& r) {
     addList<FrmPYKGL>(r, "FrmPYKGL");
     addList<FrmBEIFGL>(r, "FrmBEIFGL");
     addList<FrmGTGL>(r, "FrmGTGL");
+    addList<FrmCKDGL>(r, "FrmCKDGL");
+    addList<FrmPFGL>(r, "FrmPFGL");
 }
 
 }  // namespace vurn::vouchers

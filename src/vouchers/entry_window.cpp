@@ -1,6 +1,7 @@
 #include "vouchers/entry_window.h"
 
 #include "common/line_arithmetic.h"
+#include "common/list_fill.h"
 #include "db/connection.h"
 #include "masterdata/pickers/pickers.h"
 #include "platform/dialogs.h"
@@ -176,17 +177,82 @@ void VoucherEntryWindow::addKindOptions(const std::vector<const char*>& captions
 }
 
 reports::VoucherPrintHead VoucherEntryWindow::shownPrintHead() const {
+    const auto box = [this](int i) { return TB1.contains(i) ? TB1(i)->text() : QString(); };
     reports::VoucherPrintHead h;
-    h.manualNumber = TB1(1)->text();
-    h.date = DTP1->date();
-    h.maker = TB1(3)->text();
-    h.auditor = TB1(4)->text();
-    h.totalText = TB1(5)->text();
+    h.manualNumber = box(1);
+    if (DTP1) h.date = DTP1->date();
+    h.maker = box(3);
+    h.auditor = box(4);
+    h.totalText = box(5);
     h.kindText = kindText();
-    h.partyName = TB1(6)->text();
-    h.warehouseName = TB1(8)->text();
+    h.partyName = box(6);
+    h.warehouseName = box(8);
     return h;
 }
+
+VoucherEntryWindow::Roles VoucherEntryWindow::headRoles(int lastBox, std::initializer_list<QWidget*> more) {
+    Roles r;
+    r.number = TB1(0);
+    r.total = TB1(5);
+    r.posted = Check1(0);
+    r.state = Label2(5);
+    for (int i = 1; i <= lastBox; ++i) {
+        r.headControls.push_back(TB1(i));
+        r.clearedOnAdd.push_back(TB1(i));
+    }
+    r.headControls.insert(r.headControls.end(), more.begin(), more.end());
+    r.headControls.push_back(DTP1);
+    return r;
+}
+
+QPushButton* VoucherEntryWindow::addDots(int index, QLineEdit* beside, std::function<void()> onClick) {
+    auto* b = ImageButton1.add(index, new QPushButton(QStringLiteral("…"), this));
+    b->setAutoDefault(false);
+    const QRect g = beside->geometry();
+    b->setGeometry(g.right() + 1, g.top(), g.height(), g.height());
+    connect(b, &QPushButton::clicked, this, std::move(onClick));
+    return b;
+}
+
+QDateEdit* VoucherEntryWindow::addDateBox(int left, int top) {
+    DTP1 = new QDateEdit(this);
+    DTP1->setObjectName(QStringLiteral("DTP1"));
+    DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DTP1->setCalendarPopup(true);
+    platform::placeTwips(DTP1, left, top, 1500, 285);
+    return DTP1;
+}
+
+void VoucherEntryWindow::placeButtons(int left, int top) {
+    const int order[] = {Add, Edit, Save, Delete, Print, Quit};
+    for (int k = 0; k < 6; ++k) platform::placeTwips(ImageButton1(order[k]), left + k * 1300, top, 1155, 465);
+    platform::placeTwips(ImageButton1(DeleteLine), 270, top, 1155, 465);
+}
+
+void VoucherEntryWindow::finishLoading(QLabel* currency, QLineEdit* maker) {
+    applySkin(session_.SkinFile);
+    currency->setText(QLatin1Char('[') + session_.BaseCurrency + QLatin1Char(']'));
+    addNew();
+    maker->setText(session_.OperatorName);
+}
+
+bool VoucherEntryWindow::isBlank(const QLineEdit* box) { return common::trimBlanks(box->text()).isEmpty(); }
+
+QString VoucherEntryWindow::warehouseName(const QString& code) const {
+    if (common::trimBlanks(code).isEmpty()) return QString();
+    try {
+        return common::trimBlanks(
+            dbs_.AccountSetDatabase.scalar(QStringLiteral("SELECT MAX(MC) FROM CK WHERE BH=?"), {code}).toString());
+    } catch (const db::DbError&) {
+        return QString();
+    }
+}
+
+void VoucherEntryWindow::showDate(const Fields& head) {
+    const auto it = head.find(QStringLiteral("RQ"));
+    if (DTP1 && it != head.end() && std::holds_alternative<QDate>(it->second)) DTP1->setDate(std::get<QDate>(it->second));
+}
+
 
 int VoucherEntryWindow::subKindIndex(const QString& text) const {
     const std::vector<SubKind>& subs = kind_.subKinds;

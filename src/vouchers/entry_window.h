@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <functional>
 #include <optional>
 
 namespace vurn::vouchers {
@@ -123,6 +124,10 @@ protected:
     int subKindIndex(const QString& text) const;
     // The amount typed into a box: the number it begins with, 0 when blank.
     static Money typedAmount(const QLineEdit* box);
+    // The roles of a head whose number is TB1(0), total TB1(5), posted mark
+    // Check1(0) and state Label2(5), with TB1(1) to TB1(lastBox) emptied on
+    // add and, with `more` and the date, enabled outside the browse state.
+    Roles headRoles(int lastBox, std::initializer_list<QWidget*> more);
 
     // The kind text the voucher has now (empty for a kind without choices).
     virtual QString kindText() const { return QString(); }
@@ -182,6 +187,22 @@ protected:
     // The trimmed name (MC) of a master row of the account set by its code;
     // empty when the row is gone. The table is one of the program's names.
     QString masterName(const QString& table, const QString& code) const;
+    // More head building, in twips: a "…" button of ImageButton1 inside
+    // the right of a box with its own action, the date box DTP1, and the
+    // seven buttons in a row (delete line at the left).
+    QPushButton* addDots(int index, QLineEdit* beside, std::function<void()> onClick);
+    QDateEdit* addDateBox(int left, int top);
+    void placeButtons(int left, int top);
+    // The end of loading: the skin, the book currency into `currency`, a new
+    // voucher, and the operator as its maker in `maker`.
+    void finishLoading(QLabel* currency, QLineEdit* maker);
+    // A box holding nothing but blanks.
+    static bool isBlank(const QLineEdit* box);
+    // The name of the warehouse a stored head names; empty when the code is
+    // empty or the warehouse is gone (the voucher still opens).
+    QString warehouseName(const QString& code) const;
+    // A stored head's date, into the date box (kept when the head has none).
+    void showDate(const Fields& head);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -42,6 +42,36 @@ platform::ListView* newList(QWidget* parent, const QString& name) {
 
 }  // namespace
 
+ManagementListTexts voucherListTexts(const QString& word, const QString& postQuestion, const QString& unpostQuestion,
+                                     const QString& modeName, const QString& modeValue) {
+    ManagementListTexts t;
+    t.caption = word + QStringLiteral("单据管理");
+    const QString buttons[9] = {QStringLiteral("&Q 退 出"), QStringLiteral("&P 打 印"), QStringLiteral("凭单查询"),
+                                QStringLiteral("&D 删 除"), QStringLiteral("&B 浏 览"), QStringLiteral("&A 增 加"),
+                                QStringLiteral("&R 刷 新"), word + QStringLiteral("下账"), QStringLiteral("取消下账")};
+    const int tops[9] = {5880, 5400, 3780, 3300, 2820, 2220, 1650, 4350, 4830};
+    for (int i = 0; i < 9; ++i) {
+        t.buttons[i] = buttons[i];
+        t.buttonTops[i] = tops[i];
+    }
+    const QString legend[4] = {QStringLiteral("[成功下账]"), QStringLiteral("[尚未下账]"), QStringLiteral("[下账标记]"),
+                               QStringLiteral("[冲账标志]")};
+    for (int i = 0; i < 4; ++i) t.legend[i] = legend[i];
+    t.postQuestion = postQuestion;
+    t.unpostQuestion = unpostQuestion;
+    const QString voucher = QStringLiteral("物资") + word + QStringLiteral("凭单");
+    t.popupBrowse = QStringLiteral("浏览") + word + QStringLiteral("单据详细资料");
+    t.popupAdd = QStringLiteral("新增") + voucher;
+    t.popupDelete = QStringLiteral("删除") + voucher;
+    t.popupPost = voucher + QStringLiteral("下账");
+    t.popupUnpost = QStringLiteral("取消") + voucher + QStringLiteral("下账");
+    t.popupQuery = voucher + QStringLiteral("信息查询");
+    t.modeName = modeName;
+    t.modeValue = modeValue;
+    t.oneDeletionPerCommand = true;
+    return t;
+}
+
 VoucherManagementList::VoucherManagementList(Session& session, db::Databases& databases,
                                              const VoucherKindDescription& kind, const ManagementListTexts& texts,
                                              QWidget* parent)
@@ -81,6 +111,7 @@ VoucherManagementList::VoucherManagementList(Session& session, db::Databases& da
     const platform::Mark legendMarks[] = {platform::Mark::Done, platform::Mark::Pending, platform::Mark::Done,
                                           platform::Mark::Disabled, platform::Mark::Star};
     for (int i = 0; i < 5; ++i) {
+        if (texts_.legend[i].isEmpty()) continue;  // a kind with a shorter legend
         auto* picture = Image1.add(i, new QLabel(this));
         picture->setPixmap(platform::markIcon(legendMarks[i]).pixmap(16, 16));
         placeTwips(picture, g.legendLeft, g.legendTops[i], 240, 240);

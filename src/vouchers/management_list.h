@@ -54,7 +54,7 @@ struct ManagementListTexts {
     QString caption;           // "入库单据管理"
     QString buttons[9];        // captions of ImageButton1(0) to (8)
     int buttonTops[9] = {};    // tops in twips, by index
-    QString legend[5];         // "[成功下账]" ...
+    QString legend[5];         // "[成功下账]" ...; an empty text shows no picture or label
     QString postQuestion;      // before posting the selected vouchers
     QString unpostQuestion;    // before cancelling their posting
     // Pop-up captions: browse, add, delete, post, cancel posting, query.
@@ -76,6 +76,12 @@ struct ManagementListTexts {
     // A delete ends after the first voucher deleted; the others selected stay.
     bool oneDeletionPerCommand = false;
 };
+
+// The texts of a list in the common words of its kind ("调库", "报废"): the
+// caption "…单据管理", the nine buttons in their places with "…下账" as the
+// post button, the four-picture legend, the pop-up captions and the mode.
+ManagementListTexts voucherListTexts(const QString& word, const QString& postQuestion, const QString& unpostQuestion,
+                                     const QString& modeName, const QString& modeValue);
 
 class VoucherManagementList : public platform::WorkingWindow {
     Q_OBJECT

@@ -30,6 +30,14 @@ constexpr int kButtonHeight = 465;
 
 namespace qdl = query_dialog_layout;
 
+QueryField containsField(const char* label, QString column) {
+    return {QString::fromUtf8(label), {std::move(column), QueryMatch::Contains}, false, 0, false};
+}
+
+QueryField pickedField(const char* label, QString column) {
+    return {QString::fromUtf8(label), {std::move(column), QueryMatch::Equals}, false, 0, true};
+}
+
 QueryDialog::QueryDialog(const QueryDialogDescription& description, Session& session, const db::Databases& databases,
                          QWidget* parent, const QDate& today)
     : platform::WorkingWindow(parent),
@@ -56,6 +64,7 @@ void QueryDialog::layOut() {
                             : 1;
     int rowsIn[2] = {0, 0};
     int textBox = 0;
+    std::vector<QLineEdit*> pickedNames;
     for (std::size_t i = 0; i < desc_.fields.size(); ++i) {
         const QueryField& f = desc_.fields[i];
         const int column = std::clamp(f.column, 0, 1);
@@ -69,8 +78,22 @@ void QueryDialog::layOut() {
             CB1->setEditable(true);
             CB1->setInsertPolicy(QComboBox::NoInsert);
             box = CB1;
+            conditionBoxes_.push_back(nullptr);
+        } else if (f.picked) {
+            QLineEdit* code = TB1.add(textBox++, new QLineEdit(CX));
+            code->hide();
+            auto* name = TB1.add(textBox++, new QLineEdit(CX));
+            name->setReadOnly(true);
+            const int n = IB1.count();
+            pickedNames.push_back(name);
+            auto* dots = IB1.add(n, new QPushButton(QStringLiteral("…"), CX));
+            dots->setAutoDefault(false);
+            connect(dots, &QPushButton::clicked, this, [this, n, code, name] { pick(n, code, name); });
+            box = name;
+            conditionBoxes_.push_back(code);
         } else {
             box = TB1.add(textBox++, new QLineEdit(CX));
+            conditionBoxes_.push_back(static_cast<QLineEdit*>(box));
         }
         placeTwips(box, left + qdl::kLabelLeft + qdl::kLabelWidth, top, qdl::kBoxWidth, 285);
         label->setBuddy(box);
@@ -112,6 +135,12 @@ void QueryDialog::layOut() {
     placeTwips(rangeTo, dateLeft + dateWidth, rangeTop + 30, qdl::kToWidth, 255);
     rangeLabel->setBuddy(DTP1(0));
     if (const QChar key = platform::CtrlKeys::mnemonic(desc_.rangeLabel); !key.isNull()) keys().bindFocus(key, DTP1(0));
+
+    // The "…" buttons stand inside the right end of their name boxes.
+    for (std::size_t n = 0; n < pickedNames.size(); ++n) {
+        const QRect g = pickedNames[n]->geometry();
+        IB1(int(n))->setGeometry(g.right() + 1 - g.height(), g.top(), g.height(), g.height());
+    }
 
     const int frameHeight = rangeTop + qdl::kRowPitch + 60;
     placeTwips(CX, qdl::kFrameLeft, 60, frameWidth, frameHeight);
@@ -160,10 +189,9 @@ void QueryDialog::clearConditions() {
 common::HeadSelection QueryDialog::selection() const {
     std::vector<QueryCondition> conditions;
     QueryInput input;
-    int textBox = 0;
-    for (const QueryField& f : desc_.fields) {
-        conditions.push_back(f.condition);
-        input.texts << (f.kindChoice ? CB1->currentText() : TB1(textBox++)->text());
+    for (std::size_t i = 0; i < desc_.fields.size(); ++i) {
+        conditions.push_back(desc_.fields[i].condition);
+        input.texts << (desc_.fields[i].kindChoice ? CB1->currentText() : conditionBoxes_[i]->text());
     }
     input.from = DTP1(0)->date();
     input.to = DTP1(1)->date();

@@ -34,7 +34,16 @@ struct QueryField {
     QueryCondition condition;
     bool kindChoice = false;
     int column = 0;  // 0: the frame's left column, 1: its right one
+    // A picked box: a hidden box holds the code the condition compares, a
+    // read-only one the name, and a "…" button IB1(n) (n counting the picked
+    // boxes) runs the dialog's pick().
+    bool picked = false;
 };
+
+// A box the column contains (literally, ignoring case), and a picked box
+// whose code the column equals.
+QueryField containsField(const char* label, QString column);
+QueryField pickedField(const char* label, QString column);
 
 struct QueryDialogDescription {
     common::VoucherKind kind = common::VoucherKind::StockIn;
@@ -65,6 +74,7 @@ public:
     platform::ControlArray<QDateEdit> DTP1;  // 0 from, 1 to
     platform::ControlArray<QLabel> Label1;   // the boxes' labels, in the order of the fields
     platform::ControlArray<QPushButton> ImageButton1;  // 0 quit, 1 clear, 2 print, 3 query
+    platform::ControlArray<QPushButton> IB1;           // the "…" buttons of the picked boxes
 
     // The boxes as they stand, as the list's head selection.
     common::HeadSelection selection() const;
@@ -80,6 +90,11 @@ public:
     // box to its empty entry.
     void clearConditions();
 
+protected:
+    // The "…" button of the n-th picked box: a kind that has picked boxes
+    // shows its picker and writes the code and the name.
+    virtual void pick(int n, QLineEdit* code, QLineEdit* name) { (void)n, (void)code, (void)name; }
+
 signals:
     // Each query: the opener empties its lists and fills them with this.
     void queried(const vurn::common::HeadSelection& selection);
@@ -92,6 +107,7 @@ private:
     db::Engine engine_;
     QDate today_;
     std::optional<common::HeadSelection> last_;
+    std::vector<QLineEdit*> conditionBoxes_;  // per text field, the box its condition reads
 };
 
 }  // namespace vurn::vouchers

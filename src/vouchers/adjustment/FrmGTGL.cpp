@@ -41,8 +41,8 @@ FrmGTGL::FrmGTGL(Session& session, db::Databases& databases, QWidget* parent)
     : VoucherManagementList(session, databases, voucherKind(VoucherKind::SpecAdjust), adjustmentTexts(), parent) {
     setObjectName(QStringLiteral("FrmGTGL"));
     // The legend has four pictures.
-    Image1(4)->hide();
-    Label1(4)->hide();
+    if (Image1.contains(4)) Image1(4)->hide();
+    if (Label1.contains(4)) Label1(4)->hide();
     // "&P 打 印" opens the query by a click only.
     keys().block(QLatin1Char('P'));
 }

@@ -45,8 +45,8 @@ FrmBEIFGL::FrmBEIFGL(Session& session, db::Databases& databases, QWidget* parent
     SpecialFrame1->setTitle(opening_list::u("期初余额管理"));
     // The legend has three entries.
     for (int i = 3; i < 5; ++i) {
-        Image1(i)->hide();
-        Label1(i)->hide();
+        if (Image1.contains(i)) Image1(i)->hide();
+        if (Label1.contains(i)) Label1(i)->hide();
     }
 }
 

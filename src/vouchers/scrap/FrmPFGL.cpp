@@ -1,0 +1,33 @@
+#include "vouchers/scrap/FrmPFGL.h"
+
+#include "vouchers/scrap/FrmPFCXDY.h"
+#include "vouchers/scrap/FrmPFD.h"
+
+namespace vurn::vouchers {
+
+FrmPFGL::FrmPFGL(Session& session, db::Databases& databases, QWidget* parent)
+    : VoucherManagementList(session, databases, voucherKind(VoucherKind::Scrap),
+                            voucherListTexts(QStringLiteral("报废"), QStringLiteral("您确认要将选中的报废凭单下账减少库存吗？"),
+                                             QStringLiteral("您确认要将选中的报废凭单取消下账增加库存吗？"),
+                                             QStringLiteral("ScrapListMode"), QStringLiteral("报废双击")),
+                            parent) {
+    setObjectName(QStringLiteral("FrmPFGL"));
+}
+
+std::unique_ptr<VoucherEntryWindow> FrmPFGL::newEntryWindow() { return std::make_unique<FrmPFD>(session_, dbs_, this); }
+
+std::unique_ptr<QueryDialog> FrmPFGL::newQueryDialog() { return std::make_unique<FrmPFCXDY>(session_, dbs_, this); }
+
+reports::VoucherPrintHead FrmPFGL::printHead(int line) const {
+    reports::VoucherPrintHead h;
+    h.manualNumber = LVL->text(line, 3);
+    h.date = QDate::fromString(LVL->text(line, 4), QStringLiteral("yyyy-MM-dd"));
+    h.warehouseName = LVL->text(line, 6);
+    h.partyName = LVL->text(line, 7);  // the remark
+    h.maker = LVL->text(line, 8);
+    h.auditor = LVL->text(line, 9);
+    h.totalText = LVL->text(line, 10);
+    return h;
+}
+
+}  // namespace vurn::vouchers

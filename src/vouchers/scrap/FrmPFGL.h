@@ -1,0 +1,19 @@
+#pragma once
+// The scrap voucher management list.
+
+#include "vouchers/management_list.h"
+
+namespace vurn::vouchers {
+
+class FrmPFGL : public VoucherManagementList {
+    Q_OBJECT
+public:
+    FrmPFGL(Session& session, db::Databases& databases, QWidget* parent = nullptr);
+
+protected:
+    std::unique_ptr<VoucherEntryWindow> newEntryWindow() override;
+    reports::VoucherPrintHead printHead(int line) const override;
+    std::unique_ptr<QueryDialog> newQueryDialog() override;
+};
+
+}  // namespace vurn::vouchers

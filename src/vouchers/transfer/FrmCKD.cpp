@@ -1,0 +1,107 @@
+#include "vouchers/transfer/FrmCKD.h"
+
+#include "masterdata/places/place_pickers.h"
+#include "platform/dialogs.h"
+#include "platform/geometry.h"
+
+namespace vurn::vouchers {
+
+namespace transfer_entry {
+
+const QString kFromEmpty = QStringLiteral("对不起，调出仓库不得为空，请选择调出仓库名称！");
+const QString kToEmpty = QStringLiteral("对不起，调入仓库不得为空，请选择调入仓库名称！");
+
+}  // namespace transfer_entry
+
+using platform::placeTwips;
+
+FrmCKD::FrmCKD(Session& session, db::Databases& databases, QWidget* parent)
+    : VoucherEntryWindow(session, databases, voucherKind(VoucherKind::Transfer), parent) {
+    setWindowTitle(QStringLiteral("物资调库登记"));
+    setFixedTwipsSize(10500, 6480);
+
+    Label1 = new QLabel(QStringLiteral(" 物 资 调 库 登 记 单 "), this);
+    placeTwips(Label1, 3600, 120, 3300, 420);
+
+    // Row 1: number, manual number, date.
+    addLabel(0, "凭单编号(&N)：", 270, 660)->setBuddy(addBox(0, 1600, 660, 1900));
+    addLabel(1, "手工编号(&R)：", 3700, 660)->setBuddy(addBox(1, 5000, 660, 1500));
+    addLabel(2, "入库日期(&T)：", 6700, 660)->setBuddy(addDateBox(8000, 660));
+
+    // Row 2: the two warehouses, codes hidden beside their names.
+    addBox(2, 0, 0, 0)->hide();
+    addLabel(3, "调出仓库(&G)：", 270, 1020)->setBuddy(addBox(6, 1600, 1020, 2700));
+    addBox(7, 0, 0, 0)->hide();
+    addLabel(4, "调入仓库(&H)：", 4900, 1020)->setBuddy(addBox(8, 6200, 1020, 2700));
+    TB1(6)->setReadOnly(true);
+    TB1(8)->setReadOnly(true);
+    Check1.add(0, new QCheckBox(QStringLiteral("下账标志"), this));
+    placeTwips(Check1(0), 9300, 1380, 1100, 285);
+    addDots(FromWarehouse, TB1(6), [this] { pickerClicked(FromWarehouse); });
+    addDots(ToWarehouse, TB1(8), [this] { pickerClicked(ToWarehouse); });
+
+    placeTwips(MFG1, 270, 1485, 9900, 2700);
+
+    addLabel(8, "[凭单最多支持6行]", 270, 4250, 2200);
+    addLabel(6, "人民币（大写）：", 270, 4600)->setBuddy(addBox(5, 1600, 4600, 8500));
+    addLabel(7, "制单人(&Z)：", 270, 4960)->setBuddy(addBox(3, 1600, 4960, 1500));
+    addLabel(9, "审核人(&H)：", 3500, 4960)->setBuddy(addBox(4, 4800, 4960, 1500));
+    Label3 = new QLabel(QStringLiteral("记账本位币"), this);
+    placeTwips(Label3, 7200, 4990, 1000, 255);
+    Label4 = new QLabel(this);
+    placeTwips(Label4, 8200, 4990, 1500, 255);
+    addLabel(5, "", 8800, 120, 1400);
+    placeButtons(2400, 5760);
+
+    // Ctrl+H goes to the to-warehouse, though the auditor's label shows it too.
+    const std::pair<char16_t, QWidget*> focusKeys[] = {
+        {u'N', TB1(0)}, {u'R', TB1(1)}, {u'G', TB1(6)}, {u'Z', TB1(3)}, {u'H', TB1(8)}, {u'T', DTP1},
+    };
+    for (const auto& [letter, target] : focusKeys) keys().bindFocus(QChar(letter), target);
+
+    setRoles(headRoles(8, {ImageButton1(FromWarehouse), ImageButton1(ToWarehouse)}));
+    finishLoading(Label4, TB1(3));
+}
+
+Fields FrmCKD::headFields() const {
+    return {
+        {QStringLiteral("SBH"), TB1(1)->text()},  {QStringLiteral("RQ"), DTP1->date()},
+        {QStringLiteral("CCBH"), TB1(2)->text()}, {QStringLiteral("RCBH"), TB1(7)->text()},
+        {QStringLiteral("ZD"), TB1(3)->text()},   {QStringLiteral("SH"), TB1(4)->text()},
+    };
+}
+
+void FrmCKD::showHead(const Fields& head) {
+    TB1(1)->setText(textOf(head, QStringLiteral("SBH")));
+    showDate(head);
+    TB1(2)->setText(textOf(head, QStringLiteral("CCBH")));
+    TB1(6)->setText(warehouseName(TB1(2)->text()));
+    TB1(7)->setText(textOf(head, QStringLiteral("RCBH")));
+    TB1(8)->setText(warehouseName(TB1(7)->text()));
+    TB1(3)->setText(textOf(head, QStringLiteral("ZD")));
+    TB1(4)->setText(textOf(head, QStringLiteral("SH")));
+}
+
+bool FrmCKD::checkBeforeSave() {
+    if (refuse(isBlank(TB1(0)), kind().messages.numberEmpty)) return false;
+    if (refuse(isBlank(TB1(2)), transfer_entry::kFromEmpty)) return false;
+    return !refuse(isBlank(TB1(7)), transfer_entry::kToEmpty);
+}
+
+reports::VoucherPrintHead FrmCKD::printHead() const {
+    reports::VoucherPrintHead h = shownPrintHead();
+    h.partyName = TB1(6)->text();
+    h.warehouseName = TB1(8)->text();
+    return h;
+}
+
+void FrmCKD::pickerClicked(int index) {
+    const bool from = index == FromWarehouse;
+    const auto p = masterdata::pickWarehouse(
+        this, session_, dbs_, from ? masterdata::WarehouseRequest::TransferOut : masterdata::WarehouseRequest::TransferIn);
+    if (!p) return;
+    TB1(from ? 2 : 7)->setText(p->code);
+    TB1(from ? 6 : 8)->setText(p->name);
+}
+
+}  // namespace vurn::vouchers

@@ -1,0 +1,231 @@
+// The scrap management list on both engines: three vouchers posted at once
+// with the second refused, a voucher of a gone warehouse and material, the
+// query dialog (its texts matched literally, no Ctrl key querying, no print
+// button) and the print of the selected vouchers.
+
+#include "vouchers/scrap/FrmPFCXDY.h"
+#include "vouchers/scrap/FrmPFD.h"
+#include "vouchers/scrap/FrmPFGL.h"
+
+#include "platform/commands.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/report_template.h"
+#include "reports/preview_capture.h"
+
+#include "transfer_scrap_fixture.h"
+
+#include <QAbstractItemModel>
+
+#include <gtest/gtest.h>
+
+using namespace vurn;
+using namespace vurn::vouchers;
+using platform::Answer;
+
+namespace list_scrap_test {
+
+using test::click;
+using test::u8;
+using test_rows::stockLine;
+
+class ScrapListTest : public test_rows::StockVoucherTest {
+protected:
+    void SetUp() override {
+        StockVoucherTest::SetUp();
+        if (HasFatalFailure()) return;
+        StoreModeValue(QStringLiteral("ScrapListMode"), u8("报废双击"));
+    }
+    std::unique_ptr<FrmPFGL> open() {
+        auto w = std::make_unique<FrmPFGL>(inst->session, inst->dbs);
+        w->show();
+        return w;
+    }
+    static QStringList numbers(const FrmPFGL& w) {
+        QStringList n;
+        for (int l = 1; l <= w.LVL->lineCount(); ++l) n << w.LVL->text(l, 0);
+        return n;
+    }
+};
+
+// Three selected vouchers, the second refused by the negative-stock rule:
+// one question, the first and third posted, one message, one refill.
+TEST_P(ScrapListTest, ThreeSelectedTheSecondRefusedTheOthersPosted) {
+    stock("01", "0101001", "10", "100");
+    const QString first = scrap("01", {stockLine("0101001", "2", "20")});
+    const QString second = scrap("01", {stockLine("0101001", "20", "200")});
+    const QString third = scrap("01", {stockLine("0101001", "3", "30")});
+    auto w = open();
+    ASSERT_EQ(numbers(*w), QStringList({first, second, third}));
+    EXPECT_EQ(w->windowTitle(), u8("报废单据管理"));
+    EXPECT_EQ(w->ImageButton1(7)->text(), u8("报废下账"));
+    EXPECT_FALSE(w->Label1.contains(4));  // a legend of four
+
+    int refills = 0;
+    QObject::connect(w->LVL->model(), &QAbstractItemModel::modelReset, [&refills] { ++refills; });
+    QTest::keyClick(w.get(), Qt::Key_R, Qt::ControlModifier);
+    const int perRefill = refills;
+    ASSERT_GT(perRefill, 0);
+    refills = 0;
+
+    for (int l = 1; l <= 3; ++l) w->LVL->selectLine(l);
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(7));
+    EXPECT_EQ(dialogs.texts(),
+              QStringList({u8("您确认要将选中的报废凭单下账减少库存吗？"),
+                           u8("对不起，您设置的当前账套的库存不允许出现负数，当前库存存在负数，请重新输入！")}));
+    EXPECT_EQ(refills, perRefill);
+    EXPECT_TRUE(posted(VoucherKind::Scrap, first));
+    EXPECT_FALSE(posted(VoucherKind::Scrap, second));
+    EXPECT_TRUE(posted(VoucherKind::Scrap, third));
+    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|5.0000|50.0000")}));
+    expectStockConsistent();
+    EXPECT_EQ(w->LVL->text(1, 1), u8("√"));
+    EXPECT_EQ(w->LVL->text(2, 1), QString());
+
+    // Cancelling all three: the unposted one is refused by its stored flag.
+    for (int l = 1; l <= 3; ++l) w->LVL->selectLine(l);
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(8));
+    EXPECT_EQ(dialogs.texts(), QStringList({u8("您确认要将选中的报废凭单取消下账增加库存吗？"),
+                                            u8("对不起，编号为 [%1] 的报废凭单没有下账，不得取消下账！").arg(second)}));
+    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|10.0000|100.0000")}));
+    expectStockConsistent();
+}
+
+// The delete: a posted voucher is refused in the list's words, and one
+// command deletes at most one voucher, head and lines.
+TEST_P(ScrapListTest, DeleteRefusesPostedAndDeletesOneVoucherPerCommand) {
+    stock("01", "0101001", "10", "100");
+    const QString postedOne = scrap("01", {stockLine("0101001", "1", "10")});
+    const QString a = scrap("01", {stockLine("0101001", "1", "10")});
+    const QString b = scrap("01", {stockLine("0101001", "1", "10")});
+    {
+        ledger::StockEngine engine(set(), ledger::NegativeStock::Forbidden);
+        ASSERT_TRUE(engine.post(VoucherKind::Scrap, idOf(VoucherKind::Scrap, postedOne)).done());
+    }
+    auto w = open();
+    for (int l = 1; l <= 3; ++l) w->LVL->selectLine(l);
+    dialogs.answer(Answer::Yes);
+    QTest::keyClick(w.get(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList({u8("对不起，编号为 [%1] 的凭单已经经过审核，不得删除！").arg(postedOne),
+                           u8("凭单一旦删除，数据将不复存在，您确认要删除编号为 [%1] 的凭单吗？").arg(a)}));
+    EXPECT_EQ(numbers(*w), QStringList({postedOne, b}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PFDM WHERE BH=?", {a}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PFDM WHERE BH=?", {b}), 1);
+    expectStockConsistent();
+}
+
+// A voucher whose warehouse and one material are gone is listed (empty
+// warehouse name), browsed with all its lines, posted, and found by a query.
+TEST_P(ScrapListTest, VoucherOfAGoneWarehouseAndMaterialStaysWhole) {
+    partner("CK", "03", "三号库");
+    stock("03", "0101001", "5", "50");
+    stock("03", "0101002", "5", "20");
+    const QString number = scrap("03", {stockLine("0101001", "1", "10"), stockLine("0101002", "2", "8")}, "旧料");
+    for (db::Connection* c : {&set(), &common()}) {
+        c->exec(QStringLiteral("DELETE FROM CK WHERE BH=?"), {QStringLiteral("03")});
+        c->exec(QStringLiteral("DELETE FROM WZLB WHERE WZBM=?"), {QStringLiteral("0101002")});
+    }
+    auto w = open();
+    ASSERT_EQ(numbers(*w), QStringList({number}));
+    EXPECT_EQ(w->LVL->text(1, 6), QString());
+    EXPECT_EQ(w->LVL->text(1, 7), u8("旧料"));
+    w->LVL->selectLine(1);
+    w->showLines();
+    EXPECT_EQ(w->LVR->lineCount(), 2);
+
+    int gridLines = 0;
+    dialogs.onModal([&](QDialog* d) {
+        auto* e = qobject_cast<FrmPFD*>(d);
+        EXPECT_NE(e, nullptr);
+        if (e) gridLines = e->MFG1->rows() - 1;
+        return int(QDialog::Rejected);
+    });
+    click(w->ImageButton1(4));
+    EXPECT_EQ(gridLines, 2);
+
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(7));
+    EXPECT_TRUE(posted(VoucherKind::Scrap, number));
+    EXPECT_EQ(stockBook(), QStringList({u8("0101001|03|4.0000|40.0000"), u8("0101002|03|3.0000|12.0000")}));
+    expectStockConsistent();
+
+    dialogs.onModalWindow<FrmPFCXDY>([](FrmPFCXDY& d) {
+        d.DTP1(0)->setDate(QDate(2026, 1, 1));
+        d.DTP1(1)->setDate(QDate(2026, 1, 31));
+        click(d.ImageButton1(3));
+    });
+    click(w->ImageButton1(2));
+    EXPECT_EQ(numbers(*w), QStringList({number}));
+}
+
+// The query: empty boxes find a NULL manual number, "%" and a quote match
+// literally, the warehouse name matches within; Ctrl+F runs nothing and the
+// dialog has no print button.
+TEST_P(ScrapListTest, QueryMatchesLiterallyAndOnlyByItsButton) {
+    const QString plain = scrap("01", {}, "");
+    const QString percent = scrap("02", {}, "");
+    const QString quote = scrap("01", {}, "");
+    set().exec(QStringLiteral("UPDATE PFDT SET SBH=NULL, WBH=NULL WHERE BH=?"), {plain});
+    set().exec(QStringLiteral("UPDATE PFDT SET WBH=? WHERE BH=?"), {QStringLiteral("100%批准"), percent});
+    set().exec(QStringLiteral("UPDATE PFDT SET WBH=? WHERE BH=?"), {QStringLiteral("王'批 1000"), quote});
+    auto w = open();
+    struct Case {
+        const char* name;
+        int box;
+        const char* text;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"every box empty", 0, "", {plain, percent, quote}},
+        {"a percent sign", 2, "0%", {percent}},
+        {"a quote", 2, "'", {quote}},
+        {"part of a warehouse name", 4, "二号", {percent}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.onModalWindow<FrmPFCXDY>([&](FrmPFCXDY& d) {
+            EXPECT_FALSE(d.ImageButton1.contains(2));
+            d.DTP1(0)->setDate(QDate(2026, 1, 1));
+            d.DTP1(1)->setDate(QDate(2026, 1, 31));
+            d.TB1(c.box)->setText(QString::fromUtf8(c.text));
+            // Ctrl+F is not the query: the list keeps what it showed.
+            w->LVL->clearLines();
+            QTest::keyClick(d.TB1(c.box), Qt::Key_F, Qt::ControlModifier);
+            EXPECT_EQ(w->LVL->lineCount(), 0);
+            EXPECT_FALSE(d.lastQuery().has_value());
+            click(d.ImageButton1(3));
+        });
+        click(w->ImageButton1(2));
+        EXPECT_EQ(numbers(*w), c.expected);
+    }
+}
+
+// The list prints each selected voucher from its row: the remark where the
+// form names the grounds, the warehouse beside it.
+TEST_P(ScrapListTest, ListPrintTakesTheRemarkAndWarehouseFromTheRow) {
+    platform::report::setTemplateFolder(QStringLiteral(VURN_REPORTS_DIR));
+    const QString number = scrap("02", {stockLine("0101001", "1", "4")}, "车间报损");
+    auto w = open();
+    w->LVL->selectLine(1);
+    platform::report::Document shown;
+    test::capturePreview(dialogs, shown);
+    click(w->ImageButton1(1));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.lastText().toStdString();
+    db::Statement t(common(), QStringLiteral("SELECT BH, GLMC, CMC, ZL FROM DY_DJT"));
+    t.exec();
+    ASSERT_TRUE(t.next());
+    EXPECT_EQ(t.text(0), number);
+    EXPECT_EQ(t.text(1), u8("车间报损"));
+    EXPECT_EQ(t.text(2), u8("二号库"));
+    EXPECT_EQ(t.text(3), u8("物资报废"));
+    ASSERT_EQ(shown.pageCount(), 1);
+    EXPECT_TRUE(shown.pages[0].texts(platform::report::Role::Head).contains(u8("报废说明：车间报损")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ScrapListTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace list_scrap_test

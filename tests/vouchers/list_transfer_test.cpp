@@ -1,0 +1,303 @@
+// The transfer management list on both engines: the negative-stock refusals
+// of transfers and scrap vouchers (cumulative, outgoing side first), a voucher
+// posted meanwhile from another workstation, the cancel of an earlier month,
+// vouchers whose warehouse or material is gone, the query dialog with its
+// warehouse pickers, and the menu items that open both lists.
+
+#include "vouchers/commands.h"
+#include "vouchers/scrap/FrmPFGL.h"
+#include "vouchers/transfer/FrmCKD.h"
+#include "vouchers/transfer/FrmCKDCXP.h"
+#include "vouchers/transfer/FrmCKDGL.h"
+
+#include "masterdata/places/FrmCKGL.h"
+#include "platform/commands.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/report_template.h"
+#include "reports/preview_capture.h"
+#include "start/main_window_fixture.h"
+
+#include "transfer_scrap_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace vurn;
+using namespace vurn::vouchers;
+using platform::Answer;
+
+namespace list_transfer_test {
+
+using test::click;
+using test::u8;
+using test_rows::stockLine;
+
+class TransferListTest : public test_rows::StockVoucherTest {
+protected:
+    void SetUp() override {
+        StockVoucherTest::SetUp();
+        if (HasFatalFailure()) return;
+        StoreModeValue(QStringLiteral("TransferListMode"), u8("调库双击"));
+        StoreModeValue(QStringLiteral("ScrapListMode"), u8("报废双击"));
+    }
+    // Selects the list line of the number and presses the post (or cancel) button with Yes.
+    static void postLine(VoucherManagementList& list, const QString& number, bool cancel = false) {
+        for (int l = 1; l <= list.LVL->lineCount(); ++l) list.LVL->selectLine(l, list.LVL->text(l, 0) == number);
+        click(list.ImageButton1(cancel ? 8 : 7));
+    }
+};
+
+// Where negative stock is forbidden: a refused voucher leaves every stock
+// figure and its flag as they were; a result of exactly zero passes.
+TEST_P(TransferListTest, NegativeStockRefusalsLeaveStockAndFlagUnchanged) {
+    const QString refusal = u8("对不起，您设置的当前账套的库存不允许出现负数，当前库存存在负数，请重新输入！");
+    struct Case {
+        const char* name;
+        VoucherKind kind;
+        const char* stockQty;
+        const char* stockAmount;
+        std::function<QString(TransferListTest&, const char* code)> save;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"two transfer lines of 6 from 10", VoucherKind::Transfer, "10", "100",
+         [](TransferListTest& t, const char* c) {
+             return t.transfer("01", "02", {stockLine(c, "6", "60"), stockLine(c, "6", "60")});
+         },
+         true},
+        {"a self-transfer of 8 from 5", VoucherKind::Transfer, "5", "50",
+         [](TransferListTest& t, const char* c) { return t.transfer("01", "01", {stockLine(c, "8", "80")}); }, true},
+        {"a scrap line whose amount alone exceeds the stock", VoucherKind::Scrap, "10", "100",
+         [](TransferListTest& t, const char* c) { return t.scrap("01", {stockLine(c, "1", "150")}); }, true},
+        {"a transfer taking the stock to exactly 0", VoucherKind::Transfer, "10", "100",
+         [](TransferListTest& t, const char* c) {
+             return t.transfer("01", "02", {stockLine(c, "4", "40"), stockLine(c, "6", "60")});
+         },
+         false},
+        {"a scrap taking the stock to exactly 0", VoucherKind::Scrap, "10", "100",
+         [](TransferListTest& t, const char* c) { return t.scrap("01", {stockLine(c, "10", "100")}); }, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray code = "0901" + QByteArray::number(++n);
+        material(code.constData(), "试验料");
+        stock("01", code.constData(), c.stockQty, c.stockAmount);
+        const QString number = c.save(*this, code.constData());
+        const QStringList before = stockBook();
+        dialogs.clear();
+        dialogs.answer(Answer::Yes);
+        std::unique_ptr<VoucherManagementList> list;
+        if (c.kind == VoucherKind::Transfer) list = std::make_unique<FrmCKDGL>(inst->session, inst->dbs);
+        else list = std::make_unique<FrmPFGL>(inst->session, inst->dbs);
+        list->show();
+        postLine(*list, number);
+        EXPECT_EQ(posted(c.kind, number), !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(dialogs.lastText(), refusal);
+            EXPECT_EQ(stockBook(), before);
+        } else {
+            EXPECT_EQ(dialogs.texts().size(), 1);
+            EXPECT_TRUE(stockBook().contains(QString::fromLatin1(code) + QStringLiteral("|01|0.0000|0.0000")));
+        }
+        expectStockConsistent();
+    }
+}
+
+// The list still shows the voucher unposted while another workstation posts
+// it: the list's posting is refused and the stock moves once. A posted
+// voucher of an earlier month, brought in by the query, cannot be cancelled.
+TEST_P(TransferListTest, PostedElsewhereAndEarlierMonthAreRefused) {
+    stock("01", "0101001", "10", "100");
+    inst->session.CurYear = QStringLiteral("2025");
+    inst->session.CurMonth = QStringLiteral("12");
+    const QString earlier = transfer("01", "02", {stockLine("0101001", "1", "10")});
+    set().exec(QStringLiteral("UPDATE CKDT SET RQ=? WHERE BH=?"), {QDate(2025, 12, 20), earlier});
+    inst->session.CurYear = QStringLiteral("2026");
+    inst->session.CurMonth = QStringLiteral("1");
+    {
+        ledger::StockEngine engine(set(), ledger::NegativeStock::Forbidden);
+        ASSERT_TRUE(engine.post(VoucherKind::Transfer, idOf(VoucherKind::Transfer, earlier)).done());
+    }
+    const QString number = transfer("01", "02", {stockLine("0101001", "2", "20")});
+
+    FrmCKDGL list(inst->session, inst->dbs);
+    list.show();
+    ASSERT_EQ(list.LVL->lineCount(), 1);
+    ASSERT_EQ(list.LVL->text(1, 1), QString());
+    {
+        db::Connection other = inst->openSet();
+        ledger::StockEngine engine(other, ledger::NegativeStock::Forbidden);
+        ASSERT_TRUE(engine.post(VoucherKind::Transfer, list.LVL->recordId(1)).done());
+    }
+    const QStringList once = stockBook();
+    EXPECT_EQ(once, QStringList({u8("0101001|01|7.0000|70.0000"), u8("0101001|02|3.0000|30.0000")}));
+    dialogs.answer(Answer::Yes);
+    postLine(list, number);
+    EXPECT_EQ(dialogs.texts(), QStringList({u8("您确认要将选中的调库凭单下账改变库存吗？"),
+                                            u8("对不起，编号为 [%1] 的调库凭单已经下账，不得再次下账！").arg(number)}));
+    EXPECT_EQ(stockBook(), once);
+    expectStockConsistent();
+
+    // The query finds last month's voucher; its cancel is refused by the period.
+    dialogs.onModalWindow<FrmCKDCXP>([](FrmCKDCXP& d) {
+        d.DTP1(0)->setDate(QDate(2025, 12, 1));
+        d.DTP1(1)->setDate(QDate(2025, 12, 31));
+        QTest::keyClick(&d, Qt::Key_F, Qt::ControlModifier);
+    });
+    click(list.ImageButton1(2));
+    ASSERT_EQ(list.LVL->lineCount(), 1);
+    ASSERT_EQ(list.LVL->text(1, 0), earlier);
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    postLine(list, earlier, true);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList({u8("您确认要将选中的调库凭单取消下账改变库存吗？"),
+                           u8("对不起，取消下账只可能对当前账套年月的凭单进行，其它账套年月的凭单请进行冲账处理！")}));
+    EXPECT_TRUE(posted(VoucherKind::Transfer, earlier));
+    EXPECT_EQ(stockBook(), once);
+}
+
+// A voucher whose to-warehouse and one material are gone from the master
+// tables is still listed, browsed with all its lines, and posted.
+TEST_P(TransferListTest, VoucherOfAGoneWarehouseAndMaterialStaysWhole) {
+    stock("01", "0101001", "5", "50");
+    stock("01", "0101002", "5", "20");
+    const QString number = transfer("01", "02", {stockLine("0101001", "1", "10"), stockLine("0101002", "2", "8")});
+    for (db::Connection* c : {&set(), &common()}) {
+        c->exec(QStringLiteral("DELETE FROM CK WHERE BH=?"), {QStringLiteral("02")});
+        c->exec(QStringLiteral("DELETE FROM WZLB WHERE WZBM=?"), {QStringLiteral("0101002")});
+    }
+    FrmCKDGL list(inst->session, inst->dbs);
+    list.show();
+    ASSERT_EQ(list.LVL->lineCount(), 1);
+    EXPECT_EQ(list.LVL->text(1, 5), u8("一号库"));
+    EXPECT_EQ(list.LVL->text(1, 6), QString());
+    list.LVL->selectLine(1);
+    list.showLines();
+    EXPECT_EQ(list.LVR->lineCount(), 2);
+
+    int gridLines = 0;
+    QString toWarehouse = QStringLiteral("?");
+    dialogs.onModal([&](QDialog* d) {
+        auto* e = qobject_cast<FrmCKD*>(d);
+        EXPECT_NE(e, nullptr);
+        if (e) {
+            gridLines = e->MFG1->rows() - 1;
+            toWarehouse = e->TB1(7)->text() + u'/' + e->TB1(8)->text();
+        }
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(&list, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(gridLines, 2);
+    EXPECT_EQ(toWarehouse, QStringLiteral("02/"));
+
+    dialogs.answer(Answer::Yes);
+    postLine(list, number);
+    EXPECT_TRUE(posted(VoucherKind::Transfer, number));
+    EXPECT_TRUE(stockBook().contains(u8("0101002|02|2.0000|8.0000")));
+    expectStockConsistent();
+}
+
+// The query dialog: warehouses are picked from the list and matched by code;
+// empty boxes drop nothing (a NULL manual number is found); a "%" or a quote
+// typed is matched literally.
+TEST_P(TransferListTest, QueryMatchesWarehousesByCodeAndTextsLiterally) {
+    const QString plain = transfer("01", "02", {});
+    const QString percent = transfer("02", "01", {});
+    const QString quote = transfer("01", "01", {});
+    set().exec(QStringLiteral("UPDATE CKDT SET SBH=NULL WHERE BH=?"), {plain});
+    set().exec(QStringLiteral("UPDATE CKDT SET SBH=? WHERE BH=?"), {QStringLiteral("50%"), percent});
+    set().exec(QStringLiteral("UPDATE CKDT SET SBH=? WHERE BH=?"), {QStringLiteral("O'Neil 500"), quote});
+
+    FrmCKDGL list(inst->session, inst->dbs);
+    list.show();
+    const auto found = [&] {
+        QStringList n;
+        for (int l = 1; l <= list.LVL->lineCount(); ++l) n << list.LVL->text(l, 0);
+        return n;
+    };
+    struct Case {
+        const char* name;
+        const char* manual;
+        int fromLine;  // 0: no warehouse picked
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"every box empty", "", 0, {plain, percent, quote}},
+        {"a percent sign", "0%", 0, {percent}},
+        {"a quote", "'", 0, {quote}},
+        {"from-warehouse 01 by the picker", "", 1, {plain, quote}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.onModalWindow<FrmCKDCXP>([&](FrmCKDCXP& d) {
+            EXPECT_FALSE(d.ImageButton1.contains(2));
+            d.DTP1(0)->setDate(QDate(2026, 1, 1));
+            d.DTP1(1)->setDate(QDate(2026, 1, 31));
+            d.TB1(1)->setText(QString::fromUtf8(c.manual));
+            if (c.fromLine) {
+                dialogs.onModalWindow<masterdata::FrmCKGL>([&](masterdata::FrmCKGL& p) {
+                    p.LV1->selectLine(c.fromLine);
+                    p.choose();
+                });
+                click(d.IB1(0));
+                EXPECT_EQ(d.TB1(2)->text(), QStringLiteral("01"));
+                EXPECT_EQ(d.TB1(3)->text(), u8("一号库"));
+            }
+            click(d.ImageButton1(3));
+            // The reset empties the picked warehouse too.
+            click(d.ImageButton1(1));
+            EXPECT_TRUE(d.TB1(2)->text().isEmpty());
+        });
+        click(list.ImageButton1(2));
+        EXPECT_EQ(found(), c.expected);
+    }
+}
+
+// Printing from the list takes the head as listed: the two warehouse names.
+TEST_P(TransferListTest, ListPrintsEachSelectedVoucher) {
+    platform::report::setTemplateFolder(QStringLiteral(VURN_REPORTS_DIR));
+    const QString number = transfer("02", "01", {stockLine("0101001", "1", "3")});
+    FrmCKDGL list(inst->session, inst->dbs);
+    list.show();
+    list.LVL->selectLine(1);
+    platform::report::Document shown;
+    test::capturePreview(dialogs, shown);
+    QTest::keyClick(&list, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.lastText().toStdString();
+    db::Statement t(common(), QStringLiteral("SELECT BH, GLMC, CMC FROM DY_DJT"));
+    t.exec();
+    ASSERT_TRUE(t.next());
+    EXPECT_EQ(t.text(0), number);
+    EXPECT_EQ(t.text(1), u8("二号库"));
+    EXPECT_EQ(t.text(2), u8("一号库"));
+    ASSERT_EQ(shown.pageCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TransferListTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+// The menu items open the two lists.
+class TransferScrapCommandTest : public test::MainWindowFixture {};
+
+TEST_F(TransferScrapCommandTest, MenuItemsOpenTheirLists) {
+    RegisterVoucherCommands(Commands());
+    login(Rights::all(), true);
+    QStringList shown;
+    for (int i = 0; i < 4; ++i)
+        dialogs.onModal([&](QDialog* d) {
+            shown << QString::fromLatin1(d->metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+    for (const auto source : {start::CommandSource::Menu, start::CommandSource::Navigator}) {
+        EXPECT_EQ(window->runCommand("CKTK", source), start::CommandOutcome::Done);
+        EXPECT_EQ(window->runCommand("WZBF", source), start::CommandOutcome::Done);
+    }
+    EXPECT_EQ(shown, QStringList({"vurn::vouchers::FrmCKDGL", "vurn::vouchers::FrmPFGL", "vurn::vouchers::FrmCKDGL",
+                                  "vurn::vouchers::FrmPFGL"}));
+    // The lists open vouchers only in the modes the commands stored.
+    EXPECT_EQ(ModeValue(QStringLiteral("TransferListMode")), u8("调库双击"));
+    EXPECT_EQ(ModeValue(QStringLiteral("ScrapListMode")), u8("报废双击"));
+}
+
+}  // namespace list_transfer_test
