@@ -1,4 +1,4 @@
-// The specification-adjustment entry window driven through its controls on
+// The size-and-model adjustment entry window driven through its controls on
 // both engines: the paired lines typed by keyboard alone, each side looked up
 // and computed on its own, the total of the incoming side, the two picker
 // sides, the save's checks, the lines it keeps, and what it never touches.

@@ -1,4 +1,4 @@
-// The specification-adjustment management list driven through its controls
+// The size-and-model adjustment management list driven through its controls
 // on both engines: a keyboard-typed voucher added, posted and cancelled
 // through the stock engine, refusals where negative stock is forbidden, a
 // voucher posted elsewhere, rows kept whose warehouse or material is gone,

@@ -1,5 +1,5 @@
 #pragma once
-// The specification-adjustment query dialog: adjustments of any account
+// The size-and-model adjustment query dialog: adjustments of any account
 // period by number, manual number, warehouse name and a date range. The
 // adjustment list opens it and fills itself from each query.
 

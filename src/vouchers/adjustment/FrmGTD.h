@@ -1,5 +1,5 @@
 #pragma once
-// The specification-adjustment voucher entry window: the shared entry window
+// The size-and-model adjustment voucher entry window: the shared entry window
 // with one warehouse in the head and the paired line grid, each line taking a
 // quantity of one material out (columns 2 to 10) and putting a quantity of
 // another in (columns 11 to 19). It prints nothing.

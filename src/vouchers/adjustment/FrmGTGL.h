@@ -1,5 +1,5 @@
 #pragma once
-// The specification-adjustment management list. It prints nothing: its print
+// The size-and-model adjustment management list. It prints nothing: its print
 // button opens the query dialog, as its query button does.
 
 #include "vouchers/management_list.h"
