@@ -129,8 +129,10 @@ void VoucherManagementList::openQuery() {
     std::unique_ptr<QueryDialog> d = newQueryDialog();
     // The dialog opens with its conditions and its query button, without its print.
     d->CX->setVisible(true);
-    if (d->ImageButton1.contains(2)) d->ImageButton1(2)->setVisible(false);
-    if (d->ImageButton1.contains(3)) d->ImageButton1(3)->setVisible(true);
+    if (d->ImageButton1.contains(3)) {
+        d->ImageButton1(2)->setVisible(false);
+        d->ImageButton1(3)->setVisible(true);
+    }
     connect(d.get(), &QueryDialog::queried, this, &VoucherManagementList::showSelection);
     platform::showModal(d.get());
 }
@@ -216,6 +218,10 @@ void VoucherManagementList::add() {
 }
 
 void VoucherManagementList::post(bool unpost) {
+    if (setsFlagItself()) {
+        setFlags(!unpost);
+        return;
+    }
     if (platform::askYesNo(this, unpost ? texts_.unpostQuestion : texts_.postQuestion)) runPosting(unpost);
 }
 
@@ -238,9 +244,38 @@ void VoucherManagementList::runPosting(bool unpost) {
     refresh();
 }
 
+void VoucherManagementList::setFlags(bool set) {
+    for (int line : LVL->selectedLines()) {
+        const QString number = LVL->text(line, 0);
+        const QString already = withNumber(texts_.flagAlreadySet, number);
+        const QString notSet = withNumber(texts_.flagNotSet, number);
+        const bool marked = !LVL->text(line, kPostedColumn).trimmed().isEmpty();
+        if (marked == set) {
+            platform::information(this, set ? already : notSet);
+            continue;
+        }
+        if (!platform::askYesNo(this, withNumber(set ? texts_.flagQuestion : texts_.unflagQuestion, number))) continue;
+        // The update expects the stored flag the mark showed: a head changed
+        // meanwhile elsewhere is refused as its stored flag says.
+        const FlagResult r = SetVoucherFlag(dbs_.AccountSetDatabase, kind_, number, set);
+        switch (r.outcome) {
+        case FlagOutcome::Changed: break;
+        case FlagOutcome::AlreadySet: platform::information(this, already); break;
+        case FlagOutcome::NotSet: platform::information(this, notSet); break;
+        case FlagOutcome::Gone: platform::information(this, withNumber(kind_.messages.gone, number)); break;
+        case FlagOutcome::Failed: platform::warning(this, r.message); break;
+        }
+    }
+    refresh();
+}
+
 QMenu* VoucherManagementList::popupMenu() {
     bool posted = false;
     for (int line : LVL->selectedLines()) posted = !LVL->text(line, kPostedColumn).trimmed().isEmpty();
+    return popupMenu(posted);
+}
+
+QMenu* VoucherManagementList::popupMenu(bool posted) {
     delete popup_;
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("TBCONT"));
@@ -272,6 +307,10 @@ void VoucherManagementList::toolClicked(const QString& tool) {
         command(Delete);
     } else if (tool == QLatin1String("FMX")) {
         command(Query);
+    } else if (tool == QLatin1String("SFHG") && setsFlagItself()) {
+        // The first selected head's mark chooses the command; it walks them all.
+        const QList<int> lines = LVL->selectedLines();
+        if (!lines.isEmpty()) command(LVL->text(lines.front(), kPostedColumn).trimmed().isEmpty() ? Post : Unpost);
     } else if (tool == QLatin1String("SFHG")) {
         // Each selected head in turn is asked about by its own mark; the
         // first confirmed command acts on the whole selection.

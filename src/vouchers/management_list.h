@@ -43,6 +43,14 @@ struct ManagementListTexts {
     // The browse runs only while the mode value holds this text.
     QString modeName;   // "StockInListMode"
     QString modeValue;  // "入库双击"
+    // A kind without a stock posting (arrivals) sets its flag from the list
+    // instead: commands 7 and 8 ask and refuse row by row in these texts,
+    // each with "%1" for the number, and the pop-up's tool follows the first
+    // selected head.
+    QString flagQuestion;    // "您确认要审核编号为 [%1] 的凭单吗？"
+    QString unflagQuestion;  // "您确认要取消编号为 [%1] 的凭单的审核吗？"
+    QString flagAlreadySet;  // a head already flagged
+    QString flagNotSet;      // a head not flagged
 };
 
 class VoucherManagementList : public platform::WorkingWindow {
@@ -64,6 +72,8 @@ public:
     // The pop-up menu for the selected heads: its post tool cancels when the
     // last selected head is posted. Actions are named by their tools.
     QMenu* popupMenu();
+    // The pop-up menu for a posted (or audited) head, or for an unposted one.
+    QMenu* popupMenu(bool posted);
     // Runs the pop-up tool of that name ("WMX", "JHADD", "JHDEL", "SFHG", "FMX").
     void toolClicked(const QString& tool);
 
@@ -95,18 +105,26 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The browse command (double-click, button 4, the pop-up's WMX): opens
+    // the last selected head in the kind's entry window while the list's mode
+    // value says so. A kind with another use of its list overrides it.
+    virtual void browse();
+    // Shows an entry window opened from the list, reloading the list on its request.
+    void showEntry(VoucherEntryWindow& w);
+
     Session& session_;
     db::Databases& dbs_;
 
 private:
     void print();
     void deleteSelected();
-    void browse();
     void add();
     void openQuery();
     void post(bool unpost);
     void runPosting(bool unpost);
-    void showEntry(VoucherEntryWindow& w);
+    // Commands 7 and 8 of a kind that sets its flag from the list.
+    void setFlags(bool set);
+    bool setsFlagItself() const { return kind_.posting() == nullptr; }
     void place();
 
     const VoucherKindDescription& kind_;
