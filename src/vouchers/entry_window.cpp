@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "masterdata/pickers/pickers.h"
 #include "platform/dialogs.h"
+#include "platform/geometry.h"
 
 #include <QEvent>
 #include <QPalette>
@@ -109,6 +110,50 @@ void VoucherEntryWindow::proposeNumber() {
     } catch (const db::DbError& e) {
         platform::warning(this, e.userText());
     }
+}
+
+QLabel* VoucherEntryWindow::addLabel(int index, const char* caption, int left, int top, int width) {
+    auto* l = Label2.add(index, new QLabel(QString::fromUtf8(caption), this));
+    platform::placeTwips(l, left, top + 30, width, 255);
+    return l;
+}
+
+QLineEdit* VoucherEntryWindow::addBox(int index, int left, int top, int width) {
+    auto* e = TB1.add(index, new QLineEdit(this));
+    platform::placeTwips(e, left, top, width, 285);
+    return e;
+}
+
+QPushButton* VoucherEntryWindow::addPickerButton(int index, QLineEdit* beside, std::function<void()> clicked) {
+    auto* b = ImageButton1.add(index, new QPushButton(QStringLiteral("…"), this));
+    b->setAutoDefault(false);
+    const QRect g = beside->geometry();
+    b->setGeometry(g.right() + 1, g.top(), g.height(), g.height());
+    connect(b, &QPushButton::clicked, this, std::move(clicked));
+    return b;
+}
+
+QString VoucherEntryWindow::masterName(const db::Connection& c, const QString& table, const QString& code) {
+    if (code.isEmpty()) return QString();
+    try {
+        return common::trimBlanks(c.scalar(QStringLiteral("SELECT MAX(MC) FROM %1 WHERE BH=?").arg(table), {code}).toString());
+    } catch (const db::DbError&) {
+        return QString();
+    }
+}
+
+reports::VoucherPrintHead VoucherEntryWindow::boxesPrintHead() const {
+    reports::VoucherPrintHead h;
+    h.manualNumber = TB1(1)->text();
+    if (DTP1) h.date = DTP1->date();
+    h.maker = TB1(3)->text();
+    h.auditor = TB1(4)->text();
+    h.totalText = TB1(5)->text();
+    h.partyName = TB1(6)->text();
+    h.warehouseName = TB1(8)->text();
+    h.contractNumber = TB1(9)->text();
+    h.invoiceNumber = TB1(10)->text();
+    return h;
 }
 
 bool VoucherEntryWindow::refuse(bool failed, const QString& message) {

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <functional>
 #include <optional>
 
 namespace vurn::vouchers {
@@ -108,6 +109,19 @@ protected:
     virtual masterdata::MaterialRequest materialRequest() const = 0;
     // The head as it prints.
     virtual reports::VoucherPrintHead printHead() const = 0;
+
+    // Building a kind's form: the label Label2(index), the box TB1(index) and
+    // the "…" button ImageButton1(index) right beside a box, placed in twips.
+    QLabel* addLabel(int index, const char* caption, int left, int top, int width = 1400);
+    QLineEdit* addBox(int index, int left, int top, int width);
+    QPushButton* addPickerButton(int index, QLineEdit* beside, std::function<void()> clicked);
+    // The trimmed name of a code in a master table of a fixed name; empty
+    // when the table has none or cannot be read.
+    static QString masterName(const db::Connection& c, const QString& table, const QString& code);
+    // The head as it prints from the boxes the supplier vouchers share: TB1(1)
+    // manual number, 3 maker, 4 auditor, 5 total, 6 partner name, 8 warehouse
+    // name, 9 contract, 10 invoice, and the date.
+    reports::VoucherPrintHead boxesPrintHead() const;
 
     // Sets the number box to the next number of the kind's letter (the
     // proposal: the save takes the next one under the lock).

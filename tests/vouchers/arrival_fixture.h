@@ -7,6 +7,8 @@
 
 #include "common/voucher_number.h"
 #include "master_rows.h"
+#include "platform/report/report_template.h"
+#include "reports/preview_capture.h"
 #include "support/installation.h"
 #include "support/scripted_dialogs.h"
 
@@ -77,6 +79,26 @@ protected:
 
     qint64 count(const char* sql, std::initializer_list<db::Value> v = {}) {
         return set().scalar(QString::fromUtf8(sql), v).toLongLong();
+    }
+
+    // Runs a print with the shipped templates and checks the one-page arrival
+    // form it previews: its title, the head texts given and its line count.
+    void expectArrivalForm(const std::function<void()>& print, const QStringList& headTexts, size_t lines) {
+        platform::report::setTemplateFolder(QStringLiteral(VURN_REPORTS_DIR));
+        platform::report::Document shown;
+        test::capturePreview(dialogs, shown);
+        dialogs.clear();
+        print();
+        platform::report::setTemplateFolder(QString());
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+        ASSERT_EQ(shown.pageCount(), 1);
+        const auto& p = shown.pages[0];
+        using platform::report::Role;
+        EXPECT_EQ(p.texts(Role::Title), QStringList{QString::fromUtf8("物 资 到 货 凭 单")});
+        const QStringList head = p.texts(Role::Head);
+        for (const QString& expected : headTexts)
+            EXPECT_TRUE(head.contains(expected)) << expected.toStdString() << " in " << head.join(u'|').toStdString();
+        EXPECT_EQ(p.dataRows().size(), lines);
     }
 
     test::ScriptedDialogs dialogs;

@@ -4,9 +4,6 @@
 
 #include "vouchers/arrival/FrmDHD.h"
 
-#include "platform/report/report_template.h"
-#include "reports/preview_capture.h"
-
 #include "arrival_fixture.h"
 
 #include <gtest/gtest.h>
@@ -177,31 +174,18 @@ TEST_P(ArrivalEntryTest, AnAuditedArrivalIsNeitherChangedNorDeleted) {
 // The form prints the stored lines under the arrival's title with the head
 // as shown; an arrival not yet saved does not print.
 TEST_P(ArrivalEntryTest, PrintShowsTheArrivalFormAndRefusesAnUnsavedOne) {
-    platform::report::setTemplateFolder(QStringLiteral(VURN_REPORTS_DIR));
     const QString number = saveArrival();
     auto w = open();
     click(w->ImageButton1(VoucherEntryWindow::Print));
     EXPECT_EQ(dialogs.texts(), QStringList{u8("对不起，当前凭单没有保存，不得进行打印！")});
 
     ASSERT_TRUE(w->openStored(number));
-    platform::report::Document shown;
-    test::capturePreview(dialogs, shown);
-    dialogs.clear();
-    click(w->ImageButton1(VoucherEntryWindow::Print));
-    platform::report::setTemplateFolder(QString());
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
-    ASSERT_EQ(shown.pageCount(), 1);
-    const auto& p = shown.pages[0];
-    using platform::report::Role;
-    EXPECT_EQ(p.texts(Role::Title), QStringList{u8("物 资 到 货 凭 单")});
-    const QStringList head = p.texts(Role::Head);
-    for (const char* expected : {"日期：2026-01-15", "供应商：华北物资", "仓库：一号库", "类别：物资到货",
-                                 "手工单号：SG-1", "合同号：HT-1", "发票号：FP-1"})
-        EXPECT_TRUE(head.contains(u8(expected))) << expected << " in " << head.join(u'|').toStdString();
-    EXPECT_TRUE(head.contains(u8("凭单号：") + number));
-    ASSERT_EQ(p.dataRows().size(), 2u);
-    EXPECT_EQ(p.cell(0, QStringLiteral("WZBM")), QStringLiteral("0101001"));
-    EXPECT_EQ(p.cell(1, QStringLiteral("JE")), QStringLiteral("10.00"));
+    // The head as the window shows it, saved or not.
+    w->TB1(10)->setText(QStringLiteral("FP-9"));
+    expectArrivalForm([&] { click(w->ImageButton1(VoucherEntryWindow::Print)); },
+                      {u8("凭单号：") + number, u8("日期：2026-01-15"), u8("供应商：华北物资"), u8("仓库：一号库"),
+                       u8("类别：物资到货"), u8("手工单号：SG-1"), u8("合同号：HT-1"), u8("发票号：FP-9")},
+                      2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArrivalEntryTest, ::testing::ValuesIn(test::engines()),

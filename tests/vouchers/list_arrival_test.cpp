@@ -8,14 +8,12 @@
 
 #include "ledger/posting.h"
 #include "platform/commands.h"
-#include "platform/report/report_template.h"
 #include "vouchers/arrival/FrmDHCX.h"
 #include "vouchers/arrival/FrmDHD.h"
 #include "vouchers/commands.h"
 #include "vouchers/stockin/FrmRKD.h"
 
 #include "arrival_fixture.h"
-#include "reports/preview_capture.h"
 #include "start/main_window_fixture.h"
 #include "support/stock_invariant.h"
 
@@ -394,25 +392,19 @@ TEST_P(ArrivalListTest, QueryFindsByEachBoxInTheRange) {
     EXPECT_EQ(w->LVL->text(1, 0), percent);
 }
 
-// The list prints the chosen arrival on the arrival form with the list's head.
+// The list prints the chosen arrival on the arrival form with the list's
+// head; one whose supplier and warehouse are gone prints with empty names.
 TEST_P(ArrivalListTest, PrintShowsTheArrivalForm) {
-    platform::report::setTemplateFolder(QStringLiteral(VURN_REPORTS_DIR));
     const QString number = saveArrival();
+    const QString orphan = saveArrival({.supplier = "99", .warehouse = "98"}, {line("0909", "1", "1", "1")});
     auto w = open();
     choose(*w, number);
-    platform::report::Document shown;
-    test::capturePreview(dialogs, shown);
-    QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
-    platform::report::setTemplateFolder(QString());
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
-    ASSERT_EQ(shown.pageCount(), 1);
-    const auto& p = shown.pages[0];
-    using platform::report::Role;
-    EXPECT_EQ(p.texts(Role::Title), QStringList{u8("物 资 到 货 凭 单")});
-    const QStringList head = p.texts(Role::Head);
-    for (const char* expected : {"供应商：华北物资", "仓库：一号库", "类别：物资到货", "合同号：HT-1", "发票号：FP-1"})
-        EXPECT_TRUE(head.contains(u8(expected))) << expected << " in " << head.join(u'|').toStdString();
-    EXPECT_EQ(p.dataRows().size(), 2u);
+    expectArrivalForm([&] { QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier); },
+                      {u8("凭单号：") + number, u8("供应商：华北物资"), u8("仓库：一号库"), u8("类别：物资到货"),
+                       u8("合同号：HT-1"), u8("发票号：FP-1")},
+                      2);
+    choose(*w, orphan);
+    expectArrivalForm([&] { click(w->ImageButton1(Print)); }, {u8("凭单号：") + orphan, u8("类别：物资到货")}, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArrivalListTest, ::testing::ValuesIn(test::engines()),

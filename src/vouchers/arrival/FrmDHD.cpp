@@ -29,24 +29,11 @@ FrmDHD::FrmDHD(Session& session, db::Databases& databases, QWidget* parent)
     Label1 = new QLabel(QStringLiteral(" 物 资 到 货 登 记 单 "), this);
     placeTwips(Label1, 3600, 120, 3300, 420);
 
-    auto label = [this](int i, const char* caption, int left, int top, int width = 1400) {
-        auto* l = Label2.add(i, new QLabel(QString::fromUtf8(caption), this));
-        placeTwips(l, left, top + 30, width, 255);
-        return l;
+    const auto label = [this](int i, const char* caption, int left, int top, int width = 1400) {
+        return addLabel(i, caption, left, top, width);
     };
-    auto box = [this](int i, int left, int top, int width) {
-        auto* e = TB1.add(i, new QLineEdit(this));
-        placeTwips(e, left, top, width, 285);
-        return e;
-    };
-    auto dots = [this](int i, QLineEdit* beside) {
-        auto* b = ImageButton1.add(i, new QPushButton(QStringLiteral("…"), this));
-        b->setAutoDefault(false);
-        const QRect g = beside->geometry();
-        b->setGeometry(g.right() + 1, g.top(), g.height(), g.height());
-        connect(b, &QPushButton::clicked, this, [this, i] { pickerClicked(i); });
-        return b;
-    };
+    const auto box = [this](int i, int left, int top, int width) { return addBox(i, left, top, width); };
+    const auto dots = [this](int i, QLineEdit* beside) { addPickerButton(i, beside, [this, i] { pickerClicked(i); }); };
 
     // Row 1: number, manual number, date.
     label(0, "凭单编号(&N)：", 270, 660)->setBuddy(box(0, 1600, 660, 1900));
@@ -120,18 +107,6 @@ void FrmDHD::resetKind() {
     TB1(3)->setText(session_.OperatorName);
 }
 
-QString FrmDHD::nameOf(const QString& table, const QString& code) const {
-    // The table comes from the fixed names of this window, never from text.
-    // Names come from the common tables; a code no longer there shows none.
-    if (code.isEmpty()) return QString();
-    try {
-        return common::trimBlanks(
-            dbs_.CommonDatabase.scalar(QStringLiteral("SELECT MAX(MC) FROM %1 WHERE BH=?").arg(table), {code}).toString());
-    } catch (const db::DbError&) {
-        return QString();
-    }
-}
-
 Fields FrmDHD::headFields() const {
     return {
         {QStringLiteral("SBH"), TB1(1)->text()}, {QStringLiteral("RQ"), DTP1->date()},
@@ -147,9 +122,9 @@ void FrmDHD::showHead(const Fields& head) {
     if (const auto it = head.find(QStringLiteral("RQ")); it != head.end() && std::holds_alternative<QDate>(it->second))
         DTP1->setDate(std::get<QDate>(it->second));
     TB1(2)->setText(textOf(head, kSupplierCode));
-    TB1(6)->setText(nameOf(QStringLiteral("GYS"), TB1(2)->text()));
+    TB1(6)->setText(masterName(dbs_.CommonDatabase, QStringLiteral("GYS"), TB1(2)->text()));
     TB1(7)->setText(textOf(head, kWarehouseCode));
-    TB1(8)->setText(nameOf(QStringLiteral("CK"), TB1(7)->text()));
+    TB1(8)->setText(masterName(dbs_.CommonDatabase, QStringLiteral("CK"), TB1(7)->text()));
     TB1(3)->setText(textOf(head, QStringLiteral("ZD")));
     TB1(4)->setText(textOf(head, QStringLiteral("SH")));
     TB1(9)->setText(textOf(head, QStringLiteral("HTH")));
@@ -164,19 +139,7 @@ bool FrmDHD::checkBeforeSave() {
     return !refuse(blank(TB1(2)), kSupplierEmpty);
 }
 
-reports::VoucherPrintHead FrmDHD::printHead() const {
-    reports::VoucherPrintHead h;
-    h.manualNumber = TB1(1)->text();
-    h.date = DTP1->date();
-    h.maker = TB1(3)->text();
-    h.auditor = TB1(4)->text();
-    h.totalText = TB1(5)->text();
-    h.partyName = TB1(6)->text();
-    h.warehouseName = TB1(8)->text();
-    h.contractNumber = TB1(9)->text();
-    h.invoiceNumber = TB1(10)->text();
-    return h;
-}
+reports::VoucherPrintHead FrmDHD::printHead() const { return boxesPrintHead(); }
 
 void FrmDHD::pickerClicked(int index) {
     if (index == 7) {

@@ -27,7 +27,6 @@ protected:
 
 private:
     void pickerClicked(int index);
-    QString nameOf(const QString& table, const QString& code) const;
 };
 
 }  // namespace vurn::vouchers

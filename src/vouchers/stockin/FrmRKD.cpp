@@ -33,24 +33,11 @@ FrmRKD::FrmRKD(Session& session, db::Databases& databases, QWidget* parent)
     Label1 = new QLabel(QStringLiteral(" 物 资 入 库 登 记 单 "), this);
     placeTwips(Label1, 3600, 120, 3300, 420);
 
-    auto label = [this](int i, const char* caption, int left, int top, int width = 1400) {
-        auto* l = Label2.add(i, new QLabel(QString::fromUtf8(caption), this));
-        placeTwips(l, left, top + 30, width, 255);
-        return l;
+    const auto label = [this](int i, const char* caption, int left, int top, int width = 1400) {
+        return addLabel(i, caption, left, top, width);
     };
-    auto box = [this](int i, int left, int top, int width) {
-        auto* e = TB1.add(i, new QLineEdit(this));
-        placeTwips(e, left, top, width, 285);
-        return e;
-    };
-    auto dots = [this](int i, QLineEdit* beside) {
-        auto* b = ImageButton1.add(i, new QPushButton(QStringLiteral("…"), this));
-        b->setAutoDefault(false);
-        const QRect g = beside->geometry();
-        b->setGeometry(g.right() + 1, g.top(), g.height(), g.height());
-        connect(b, &QPushButton::clicked, this, [this, i] { pickerClicked(i); });
-        return b;
-    };
+    const auto box = [this](int i, int left, int top, int width) { return addBox(i, left, top, width); };
+    const auto dots = [this](int i, QLineEdit* beside) { addPickerButton(i, beside, [this, i] { pickerClicked(i); }); };
 
     // Row 1: number, manual number, date.
     label(2, "凭单编号(&N)：", 270, 660)->setBuddy(box(0, 1600, 660, 1900));
@@ -162,14 +149,7 @@ void FrmRKD::enableKinds(bool on) {
 }
 
 QString FrmRKD::nameOf(const QString& table, const QString& code) const {
-    // The table comes from the fixed names of this window, never from text.
-    if (code.isEmpty()) return QString();
-    try {
-        return common::trimBlanks(
-            dbs_.AccountSetDatabase.scalar(QStringLiteral("SELECT MC FROM %1 WHERE BH=?").arg(table), {code}).toString());
-    } catch (const db::DbError&) {
-        return QString();
-    }
+    return masterName(dbs_.AccountSetDatabase, table, code);
 }
 
 Fields FrmRKD::headFields() const {
@@ -222,17 +202,8 @@ bool FrmRKD::checkBeforeSave() {
 }
 
 reports::VoucherPrintHead FrmRKD::printHead() const {
-    reports::VoucherPrintHead h;
-    h.manualNumber = TB1(1)->text();
-    h.date = DTP1->date();
-    h.maker = TB1(3)->text();
-    h.auditor = TB1(4)->text();
-    h.totalText = TB1(5)->text();
+    reports::VoucherPrintHead h = boxesPrintHead();
     h.kindText = StockInKind;
-    h.partyName = TB1(6)->text();
-    h.warehouseName = TB1(8)->text();
-    h.contractNumber = TB1(9)->text();
-    h.invoiceNumber = TB1(10)->text();
     return h;
 }
 
