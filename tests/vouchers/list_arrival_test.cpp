@@ -10,11 +10,10 @@
 #include "platform/commands.h"
 #include "vouchers/arrival/FrmDHCX.h"
 #include "vouchers/arrival/FrmDHD.h"
-#include "vouchers/commands.h"
 #include "vouchers/stockin/FrmRKD.h"
 
 #include "arrival_fixture.h"
-#include "start/main_window_fixture.h"
+#include "list_command_fixture.h"
 #include "support/stock_invariant.h"
 
 #include <QMenu>
@@ -411,19 +410,10 @@ INSTANTIATE_TEST_SUITE_P(Engines, ArrivalListTest, ::testing::ValuesIn(test::eng
                          [](const auto& info) { return test::engineName(info.param); });
 
 // The menu item opens the list in its browsing mode.
-class ArrivalListCommandTest : public test::MainWindowFixture {};
+class ArrivalListCommandTest : public test_rows::VoucherListCommandTest {};
 
 TEST_F(ArrivalListCommandTest, MenuItemOpensTheList) {
-    RegisterVoucherCommands(Commands());
-    login(Rights::all(), true);
-    int shown = 0;
-    dialogs.onModal([&](QDialog* d) {
-        EXPECT_NE(qobject_cast<FrmDHGL*>(d), nullptr) << d->metaObject()->className();
-        ++shown;
-        return int(QDialog::Rejected);
-    });
-    EXPECT_EQ(window->runCommand("DHDJ", start::CommandSource::Menu), start::CommandOutcome::Done);
-    EXPECT_EQ(shown, 1);
+    expectMenuItemOpens<FrmDHGL>("DHDJ");
     EXPECT_EQ(ModeValue(QStringLiteral("ArrivalListMode")), u8("到货双击"));
 }
 
