@@ -23,10 +23,8 @@ using platform::placeTwips;
 
 namespace {
 
-constexpr int kFrameWidth = 9045;
 constexpr int kBarWidth = 105;
 constexpr int kListTop = 210;
-constexpr int kListHeight = 5895;
 
 platform::ImageList marks(std::initializer_list<platform::Mark> list) {
     platform::ImageList icons;
@@ -53,19 +51,20 @@ VoucherManagementList::VoucherManagementList(Session& session, db::Databases& da
       dbs_(databases),
       kind_(kind),
       texts_(texts),
-      splitter_({.design = {6675, 6720, 6810, 2145},
-                 .frameWidth = kFrameWidth,
+      splitter_({.design = texts.geometry.design,
+                 .frameWidth = texts.geometry.frameWidth,
                  .barWidth = kBarWidth,
-                 .maxBarLeft = 8700,
+                 .maxBarLeft = texts.geometry.maxBarLeft,
                  .leftExtra = 50,
                  .rightMargin = 150}) {
     setWindowTitle(texts_.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    setFixedTwipsSize(10515, 6390);
+    const ManagementListGeometry& g = texts_.geometry;
+    setFixedTwipsSize(g.width, g.height);
 
     SpecialFrame1 = new QGroupBox(texts_.caption, this);
     SpecialFrame1->setObjectName(QStringLiteral("SpecialFrame1"));
-    placeTwips(SpecialFrame1, 150, 90, kFrameWidth, 6195);
+    placeTwips(SpecialFrame1, g.frameLeft, g.frameTop, g.frameWidth, g.frameHeight);
 
     LVL = newList(SpecialFrame1, QStringLiteral("LVL"));
     LVL->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -79,8 +78,8 @@ VoucherManagementList::VoucherManagementList(Session& session, db::Databases& da
     splitter_.attach(PS1, [this] { place(); });
 
     for (int i = 0; i < 9; ++i)
-        placeTwips(ImageButton1.add(i, new QPushButton(texts_.buttons[i], this)), 9225, texts_.buttonTops[i], 1155,
-                   465);
+        placeTwips(ImageButton1.add(i, new QPushButton(texts_.buttons[i], this)), g.buttonLeft, texts_.buttonTops[i],
+                   1155, 465);
     ImageButton1.onClicked([this](int i) { command(i); });
 
     const platform::Mark legendMarks[] = {platform::Mark::Done, platform::Mark::Pending, platform::Mark::Done,
@@ -88,8 +87,9 @@ VoucherManagementList::VoucherManagementList(Session& session, db::Databases& da
     for (int i = 0; i < 5; ++i) {
         auto* picture = Image1.add(i, new QLabel(this));
         picture->setPixmap(platform::markIcon(legendMarks[i]).pixmap(16, 16));
-        placeTwips(picture, 9240, 330 + i * 270, 240, 240);
-        placeTwips(Label1.add(i, new QLabel(texts_.legend[i], this)), 9510, 360 + i * 270, 915, 180);
+        placeTwips(picture, g.legendLeft, g.legendTop + i * 270, 240, 240);
+        placeTwips(Label1.add(i, new QLabel(texts_.legend[i], this)), g.captionLeft, g.legendTop + 30 + i * 270, 915,
+                   180);
     }
 
     connect(LVL, &platform::ListView::lineClicked, this, [this](int) { showLines(); });
@@ -336,9 +336,10 @@ bool VoucherManagementList::eventFilter(QObject* watched, QEvent* event) {
 
 void VoucherManagementList::place() {
     const platform::SplitterLayout& l = splitter_.layout();
-    placeTwips(LVL, 60, kListTop, l.leftWidth, kListHeight);
-    placeTwips(PS1, l.barLeft, kListTop, kBarWidth, kListHeight);
-    placeTwips(LVR, l.rightLeft, kListTop, l.rightWidth, kListHeight);
+    const int height = texts_.geometry.listHeight;
+    placeTwips(LVL, 60, kListTop, l.leftWidth, height);
+    placeTwips(PS1, l.barLeft, kListTop, kBarWidth, height);
+    placeTwips(LVR, l.rightLeft, kListTop, l.rightWidth, height);
 }
 
 }  // namespace vurn::vouchers

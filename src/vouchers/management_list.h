@@ -30,6 +30,18 @@ namespace vurn::vouchers {
 class QueryDialog;
 class VoucherEntryWindow;
 
+// Where a kind's list places its parts, in twips; the defaults are the
+// stock-in list's.
+struct ManagementListGeometry {
+    int width = 10515, height = 6390;
+    int frameLeft = 150, frameTop = 90, frameWidth = 9045, frameHeight = 6195;
+    int listHeight = 5895;
+    platform::SplitterLayout design = {6675, 6720, 6810, 2145};
+    int maxBarLeft = 8700;  // a bar dropped further right restores the design
+    int buttonLeft = 9225;
+    int legendLeft = 9240, legendTop = 330, captionLeft = 9510;
+};
+
 // What a kind's list shows in its own words.
 struct ManagementListTexts {
     QString caption;           // "入库单据管理"
@@ -51,6 +63,7 @@ struct ManagementListTexts {
     QString unflagQuestion;  // "您确认要取消编号为 [%1] 的凭单的审核吗？"
     QString flagAlreadySet;  // a head already flagged
     QString flagNotSet;      // a head not flagged
+    ManagementListGeometry geometry;
 };
 
 class VoucherManagementList : public platform::WorkingWindow {

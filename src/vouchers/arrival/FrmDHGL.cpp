@@ -25,7 +25,7 @@ ManagementListTexts arrivalTexts() {
     t.caption = u("到货单据管理");
     const char* buttons[9] = {"&Q 退 出", "&P 打 印", "凭单查询", "&D 删 除", "&B 浏 览",
                               "&A 增 加", "&R 刷 新", "到货审核", "取消审核"};
-    const int tops[9] = {5880, 5400, 3780, 3300, 2820, 2220, 1650, 4350, 4830};
+    const int tops[9] = {6360, 5880, 4260, 3780, 3300, 2700, 2130, 4830, 5310};
     for (int i = 0; i < 9; ++i) {
         t.buttons[i] = u(buttons[i]);
         t.buttonTops[i] = tops[i];
@@ -44,6 +44,20 @@ ManagementListTexts arrivalTexts() {
     t.unflagQuestion = u("您确认要取消编号为 [%1] 的凭单的审核吗？");
     t.flagAlreadySet = u("对不起，编号为 [%1] 的凭单已经经过审核，不得再次审核！");
     t.flagNotSet = u("对不起，编号为 [%1] 的凭单没有经过审核，不得取消审核！");
+    ManagementListGeometry& g = t.geometry;
+    g.width = 11715;
+    g.height = 6900;
+    g.frameLeft = 120;
+    g.frameTop = 150;
+    g.frameWidth = 10215;
+    g.frameHeight = 6675;
+    g.listHeight = 6375;
+    g.design = {7845, 7890, 7980, 2145};
+    g.maxBarLeft = 9000;
+    g.buttonLeft = 10395;
+    g.legendLeft = 10395;
+    g.legendTop = 240;
+    g.captionLeft = 10665;
     return t;
 }
 
