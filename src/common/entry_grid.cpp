@@ -116,7 +116,8 @@ void EntryGrid::placeEditor(int row, int col) {
 bool EntryGrid::acceptsCharacter(int col, const QString& typed) const {
     if (layout_->takesAnyText(col)) return true;
     for (const QChar ch : typed)
-        if (!((ch >= u'0' && ch <= u'9') || ch == u'-' || ch == u'.' || ch == u'\b')) return false;
+        if (!((ch >= u'0' && ch <= u'9') || (ch == u'-' && layout_->figuresTakeMinus) || ch == u'.' || ch == u'\b'))
+            return false;
     return true;
 }
 
@@ -224,7 +225,7 @@ void EntryGrid::deriveFigures() {
     const int col = currentColumn();
     const LineSide* side = layout_->sideWithFigure(col);
     if (!side || side->price < 0 || side->quantity < 0 || side->amount < 0) return;
-    if (col == side->quantity || col == side->price) {
+    if (col == side->price || (col == side->quantity && layout_->quantityDerivesAmount)) {
         if (const auto a = lineAmountText(text(row, side->quantity), text(row, side->price)))
             setText(row, side->amount, *a);
     } else if (col == side->amount) {

@@ -173,7 +173,11 @@ GridLayout supplierLayout(GridKind kind, const char* procedure, const QString& p
 std::vector<GridLayout> makeLayouts() {
     std::vector<GridLayout> v;
     v.push_back(voucherLayout(GridKind::StockIn, "InitStockInGrid", QStringLiteral("入库")));
-    v.push_back(voucherLayout(GridKind::Arrival, "InitArrivalGrid", QStringLiteral("到货")));
+    GridLayout arrival = voucherLayout(GridKind::Arrival, "InitArrivalGrid", QStringLiteral("到货"));
+    // Arrived figures are never negative, and a typed quantity leaves the amount alone.
+    arrival.figuresTakeMinus = false;
+    arrival.quantityDerivesAmount = false;
+    v.push_back(arrival);
     v.push_back(voucherLayout(GridKind::PurchaseReturn, "InitPurchaseReturnGrid", QStringLiteral("退货")));
     v.push_back(voucherLayout(GridKind::StockOut, "InitStockOutGrid", QStringLiteral("出库")));
     v.push_back(voucherLayout(GridKind::ReturnToStock, "InitReturnToStockGrid", QStringLiteral("退库")));

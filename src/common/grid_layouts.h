@@ -75,6 +75,9 @@ struct GridLayout {
     std::vector<int> pickerColumns;    // those that also show the "…" button
     std::vector<int> anyTextColumns;   // take every character; the others digits, "-", "." only
     bool filtersCharacters = true;     // false: every column takes every character
+    bool figuresTakeMinus = true;      // false: "-" is refused too, so no figure is typed negative
+    // False: only a typed price (not a typed quantity) recomputes the amount.
+    bool quantityDerivesAmount = true;
     std::vector<LineSide> sides;       // code look-up, picker target and line arithmetic
     int totalColumn = -1;              // the amount column the window's total sums
     // Figures on no side, stored and shown as figures but deriving nothing

@@ -112,7 +112,7 @@ const LineDef* defOf(VoucherKind kind) {
     static const LineDef opening_ = opening(), adjustment_ = adjustment(), in = oneSided("RKDM", "入库"),
                          ret = oneSided("THDM", "退货"), transfer = oneSided("CKDM", "调整"),
                          outgoing = oneSided("LLDM", "出库"), back = oneSided("TKDM", "退库"),
-                         scrap = oneSided("PFDM", "报废");
+                         scrap = oneSided("PFDM", "报废"), arrival = oneSided("DHDM", "到货");
     switch (kind) {
     case VoucherKind::OpeningBalance: return &opening_;
     case VoucherKind::StockIn: return &in;
@@ -122,6 +122,7 @@ const LineDef* defOf(VoucherKind kind) {
     case VoucherKind::StockOut: return &outgoing;
     case VoucherKind::ReturnToStock: return &back;
     case VoucherKind::Scrap: return &scrap;
+    case VoucherKind::Arrival: return &arrival;
     default: return nullptr;
     }
 }

@@ -1,6 +1,7 @@
 #include "vouchers/commands.h"
 
 #include "vouchers/adjustment/FrmGTGL.h"
+#include "vouchers/arrival/FrmDHGL.h"
 #include "vouchers/opening/FrmBEIFGL.h"
 #include "vouchers/purchasereturn/FrmTHDGL.h"
 #include "vouchers/returntostock/FrmTKDGL.h"
@@ -34,6 +35,10 @@ void addList(CommandRegistry& r, const char* name) {
         FrmPFGL w(p.session, p.dbs, o.parent);
         o.showModal(&w);
     });
+    r.add(QStringLiteral("FrmDHGL"), [](Program& p, const Opening& o) {
+        FrmDHGL w(p.session, p.dbs, o.parent);
+        o.showModal(&w);
+    });
 }
 
 }  // namespace
@@ -48,6 +53,7 @@ void RegisterVoucherCommands(CommandRegistry& r) {
     addList<FrmGTGL>(r, "FrmGTGL");
     addList<FrmCKDGL>(r, "FrmCKDGL");
     addList<FrmPFGL>(r, "FrmPFGL");
+    addList<FrmDHGL>(r, "FrmDHGL");
 }
 
 }  // namespace vurn::vouchers

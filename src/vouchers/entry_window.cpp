@@ -283,6 +283,29 @@ void VoucherEntryWindow::proposeNumber() {
     }
 }
 
+QString VoucherEntryWindow::masterName(const db::Connection& c, const QString& table, const QString& code) {
+    if (code.isEmpty()) return QString();
+    try {
+        return common::trimBlanks(c.scalar(QStringLiteral("SELECT MAX(MC) FROM %1 WHERE BH=?").arg(table), {code}).toString());
+    } catch (const db::DbError&) {
+        return QString();
+    }
+}
+
+reports::VoucherPrintHead VoucherEntryWindow::boxesPrintHead() const {
+    reports::VoucherPrintHead h;
+    h.manualNumber = TB1(1)->text();
+    if (DTP1) h.date = DTP1->date();
+    h.maker = TB1(3)->text();
+    h.auditor = TB1(4)->text();
+    h.totalText = TB1(5)->text();
+    h.partyName = TB1(6)->text();
+    h.warehouseName = TB1(8)->text();
+    h.contractNumber = TB1(9)->text();
+    h.invoiceNumber = TB1(10)->text();
+    return h;
+}
+
 bool VoucherEntryWindow::refuse(bool failed, const QString& message) {
     if (failed) platform::information(this, message);
     return failed;
@@ -317,13 +340,7 @@ void VoucherEntryWindow::addDate(int left, int top, int width) {
 }
 
 QString VoucherEntryWindow::masterName(const QString& table, const QString& code) const {
-    if (code.isEmpty()) return QString();
-    try {
-        return common::trimBlanks(
-            dbs_.AccountSetDatabase.scalar(QStringLiteral("SELECT MC FROM %1 WHERE BH=?").arg(table), {code}).toString());
-    } catch (const db::DbError&) {
-        return QString();
-    }
+    return masterName(dbs_.AccountSetDatabase, table, code);
 }
 
 void VoucherEntryWindow::buttonClicked(int index) {

@@ -172,6 +172,14 @@ protected:
     QLineEdit* headBox(int i, int left, int top, int width);
     QDateEdit* headDate(int left, int top, int width);
 
+    // The trimmed name of a code in a master table of a fixed name; empty
+    // when the table has none or cannot be read.
+    static QString masterName(const db::Connection& c, const QString& table, const QString& code);
+    // The head as it prints from the boxes the supplier vouchers share: TB1(1)
+    // manual number, 3 maker, 4 auditor, 5 total, 6 partner name, 8 warehouse
+    // name, 9 contract, 10 invoice, and the date.
+    reports::VoucherPrintHead boxesPrintHead() const;
+
     // Sets the number box to the next number of the kind's letter (the
     // proposal: the save takes the next one under the lock).
     void proposeNumber();

@@ -269,6 +269,10 @@ void VoucherManagementList::add() {
 }
 
 void VoucherManagementList::post(bool unpost) {
+    if (setsFlagItself()) {
+        setFlags(!unpost);
+        return;
+    }
     if (platform::askYesNo(this, unpost ? texts_.unpostQuestion : texts_.postQuestion)) postConfirmed(unpost);
 }
 
@@ -305,6 +309,31 @@ void VoucherManagementList::runPosting(const std::vector<qint64>& ids, bool unpo
         ledger::unpostVouchers(session_, dbs_, kind_.kind, ids, postingPolicy(), show);
     else
         ledger::postVouchers(session_, dbs_, kind_.kind, ids, postingPolicy(), show);
+}
+
+void VoucherManagementList::setFlags(bool set) {
+    for (int line : LVL->selectedLines()) {
+        const QString number = LVL->text(line, 0);
+        const QString already = withNumber(texts_.flagAlreadySet, number);
+        const QString notSet = withNumber(texts_.flagNotSet, number);
+        const bool marked = !LVL->text(line, kPostedColumn).trimmed().isEmpty();
+        if (marked == set) {
+            platform::information(this, set ? already : notSet);
+            continue;
+        }
+        if (!platform::askYesNo(this, withNumber(set ? texts_.flagQuestion : texts_.unflagQuestion, number))) continue;
+        // The update expects the stored flag the mark showed: a head changed
+        // meanwhile elsewhere is refused as its stored flag says.
+        const FlagResult r = SetVoucherFlag(dbs_.AccountSetDatabase, kind_, number, set);
+        switch (r.outcome) {
+        case FlagOutcome::Changed: break;
+        case FlagOutcome::AlreadySet: platform::information(this, already); break;
+        case FlagOutcome::NotSet: platform::information(this, notSet); break;
+        case FlagOutcome::Gone: platform::information(this, withNumber(kind_.messages.gone, number)); break;
+        case FlagOutcome::Failed: platform::warning(this, r.message); break;
+        }
+    }
+    refresh();
 }
 
 QMenu* VoucherManagementList::popupMenu() {
@@ -345,6 +374,10 @@ void VoucherManagementList::toolClicked(const QString& tool) {
         command(Delete);
     } else if (tool == QLatin1String("FMX")) {
         command(Query);
+    } else if (tool == QLatin1String("SFHG") && setsFlagItself()) {
+        // The first selected head's mark chooses the command; it walks them all.
+        const QList<int> lines = LVL->selectedLines();
+        if (!lines.isEmpty()) command(LVL->text(lines.front(), kPostedColumn).trimmed().isEmpty() ? Post : Unpost);
     } else if (tool == QLatin1String("SFHG")) {
         // Each selected head in turn is asked about by its own mark; the
         // first confirmed command acts on the whole selection.

@@ -75,6 +75,14 @@ struct ManagementListTexts {
     bool printOpensQuery = false;
     // A delete ends after the first voucher deleted; the others selected stay.
     bool oneDeletionPerCommand = false;
+    // A kind without a stock posting (arrivals) sets its flag from the list
+    // instead: commands 7 and 8 ask and refuse row by row in these texts,
+    // each with "%1" for the number, and the pop-up's tool follows the first
+    // selected head.
+    QString flagQuestion;    // "您确认要审核编号为 [%1] 的凭单吗？"
+    QString unflagQuestion;  // "您确认要取消编号为 [%1] 的凭单的审核吗？"
+    QString flagAlreadySet;  // a head already flagged
+    QString flagNotSet;      // a head not flagged
 };
 
 // The texts of a list in the common words of its kind ("调库", "报废"): the
@@ -155,6 +163,13 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The browse command (double-click, button 4, the pop-up's WMX): opens
+    // the last selected head in the kind's entry window while the list's mode
+    // value says so. A kind with another use of its list overrides it.
+    virtual void browse();
+    // Shows an entry window opened from the list, reloading the list on its request.
+    void showEntry(VoucherEntryWindow& w);
+
     Session& session_;
     db::Databases& dbs_;
 
@@ -162,14 +177,15 @@ private:
     // A kind without numbered heads or an entry window of the shared kind
     // (stocktake rows) overrides these commands.
     virtual void deleteSelected();
-    virtual void browse();
     virtual void add();
     virtual void openQuery();
     void post(bool unpost);
     void postConfirmed(bool unpost);
     void runPosting(bool unpost);
     void runPosting(const std::vector<qint64>& ids, bool unpost);
-    void showEntry(VoucherEntryWindow& w);
+    // Commands 7 and 8 of a kind that sets its flag from the list.
+    void setFlags(bool set);
+    bool setsFlagItself() const { return kind_.posting() == nullptr; }
     void place();
 
     const VoucherKindDescription& kind_;

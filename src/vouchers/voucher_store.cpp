@@ -294,4 +294,26 @@ DeleteResult DeleteVoucher(db::Connection& c, const VoucherKindDescription& k, c
     return r;
 }
 
+FlagResult SetVoucherFlag(db::Connection& c, const VoucherKindDescription& k, const QString& storedNumber, bool set) {
+    FlagResult r;
+    try {
+        db::Transaction tx(c);
+        // The old value is part of the condition; a NULL flag counts as unset.
+        const QString sql = set ? QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = ? AND COALESCE(%2, 0) = 0")
+                                : QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 = ? AND %2 = 1");
+        const int changed = c.exec(sql.arg(k.headTable, k.flagColumn, k.numberColumn), {storedNumber});
+        if (changed == 0) {
+            const std::optional<bool> flag = storedFlag(c, k, storedNumber);
+            r.outcome = !flag ? FlagOutcome::Gone : *flag ? FlagOutcome::AlreadySet : FlagOutcome::NotSet;
+            return r;
+        }
+        tx.commit();
+        r.outcome = FlagOutcome::Changed;
+    } catch (const db::DbError& e) {
+        r.outcome = FlagOutcome::Failed;
+        r.message = e.userText();
+    }
+    return r;
+}
+
 }  // namespace vurn::vouchers

@@ -98,4 +98,18 @@ struct DeleteResult {
 // transaction, only while its flag is unset.
 DeleteResult DeleteVoucher(db::Connection& accountSet, const VoucherKindDescription& kind, const QString& storedNumber);
 
+enum class FlagOutcome { Changed, AlreadySet, NotSet, Gone, Failed };
+
+struct FlagResult {
+    FlagOutcome outcome = FlagOutcome::Failed;
+    QString message;  // the database's text of a failure
+    explicit operator bool() const { return outcome == FlagOutcome::Changed; }
+};
+
+// Sets (or clears) the head's flag of a kind whose list sets it itself (the
+// arrival's audit), by one conditional update that expects the old value, so
+// a flag changed meanwhile elsewhere is reported, never set twice.
+FlagResult SetVoucherFlag(db::Connection& accountSet, const VoucherKindDescription& kind, const QString& storedNumber,
+                          bool set);
+
 }  // namespace vurn::vouchers

@@ -379,7 +379,7 @@ TEST_P(StockInEntryTest, AnArrivalTakenOverDecidesTheKindsAndFillsTheLines) {
     }
 }
 
-TEST_P(StockInEntryTest, TheDotButtonsOpenTheirPickersAndTheArrivalOneSaysNoListExists) {
+TEST_P(StockInEntryTest, TheDotButtonsOpenTheirPickersAndTheArrivalList) {
     auto w = open();
     dialogs.onModal([](QDialog* d) {
         auto* p = static_cast<masterdata::PartnerPicker*>(d);
@@ -394,12 +394,13 @@ TEST_P(StockInEntryTest, TheDotButtonsOpenTheirPickersAndTheArrivalOneSaysNoList
     // Closed without a choice: nothing is written.
     click(w->ImageButton1(10));
     click(w->ImageButton1(8));
+    click(w->ImageButton1(7));
     EXPECT_EQ(dialogs.modalShown(), QStringList({"vurn::masterdata::FrmGYSXZ", "vurn::masterdata::FrmCKGL",
-                                                 "vurn::masterdata::FrmFKGL"}));
+                                                 "vurn::masterdata::FrmFKGL", "vurn::vouchers::FrmDHGL"}));
     EXPECT_TRUE(w->TB1(7)->text().isEmpty());
     EXPECT_TRUE(w->TB1(12)->text().isEmpty());
-    click(w->ImageButton1(7));
-    EXPECT_EQ(dialogs.texts(), QStringList({u8("对不起，到货单据列表尚不可用，请手工输入入库凭单！")}));
+    EXPECT_TRUE(w->TB1(11)->text().isEmpty());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StockInEntryTest, ::testing::ValuesIn(test::engines()),

@@ -13,7 +13,7 @@
 #include "vouchers/stockin/FrmRKCXDY.h"
 #include "vouchers/stockin/FrmRKD.h"
 
-#include "start/main_window_fixture.h"
+#include "list_command_fixture.h"
 #include "master_rows.h"
 #include "support/installation.h"
 #include "support/scripted_dialogs.h"
@@ -336,19 +336,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, StockInListTest, ::testing::ValuesIn(test::eng
                          [](const auto& info) { return test::engineName(info.param); });
 
 // The menu item opens the list.
-class StockInListCommandTest : public test::MainWindowFixture {};
+class StockInListCommandTest : public test_rows::VoucherListCommandTest {};
 
-TEST_F(StockInListCommandTest, MenuItemOpensTheList) {
-    RegisterVoucherCommands(Commands());
-    login(Rights::all(), true);
-    int shown = 0;
-    dialogs.onModal([&](QDialog* d) {
-        EXPECT_NE(qobject_cast<FrmRKGL*>(d), nullptr) << d->metaObject()->className();
-        ++shown;
-        return int(QDialog::Rejected);
-    });
-    EXPECT_EQ(window->runCommand("WURKPD", start::CommandSource::Menu), start::CommandOutcome::Done);
-    EXPECT_EQ(shown, 1);
-}
+TEST_F(StockInListCommandTest, MenuItemOpensTheList) { expectMenuItemOpens<FrmRKGL>("WURKPD"); }
 
 }  // namespace list_stockin_test

@@ -5,7 +5,9 @@
 #include "db/connection.h"
 #include "masterdata/places/place_pickers.h"
 #include "platform/dialogs.h"
+#include "platform/commands.h"
 #include "platform/geometry.h"
+#include "vouchers/arrival/FrmDHGL.h"
 
 #include <QToolButton>
 
@@ -18,8 +20,6 @@ const QString kSupplierEmpty = QStringLiteral("对不起，供货单位不得为
 const QString kWarehouseEmpty = QStringLiteral("对不起，仓库名称不得为空，请选择仓库名称！");
 const QString kNoArrival = QStringLiteral("对不起，您没有选择到货单据，是否不根据到货单据进行入库？");
 const QString kPaymentKindMissing = QStringLiteral("对不起，请选择付款形式，如果没有付款，付款可以为空或为零！");
-// The arrival list comes with the arrival vouchers; until then the button says so.
-const QString kNoArrivalList = QStringLiteral("对不起，到货单据列表尚不可用，请手工输入入库凭单！");
 
 bool blank(const QLineEdit* e) { return common::trimBlanks(e->text()).isEmpty(); }
 
@@ -173,7 +173,13 @@ reports::VoucherPrintHead FrmRKD::printHead() const {
 
 void FrmRKD::pickerClicked(int index) {
     switch (index) {
-    case 7: platform::information(this, kNoArrivalList); break;
+    case 7: {
+        // The arrival list in its choosing mode hands the chosen arrival back.
+        StoreModeValue(QStringLiteral("ArrivalListMode"), QStringLiteral("入库选择"));
+        FrmDHGL list(session_, dbs_, this, this);
+        platform::showModal(&list);
+        break;
+    }
     case 9:
         writePicked(masterdata::pickSupplier(this, session_, dbs_, masterdata::SupplierRequest::StockIn), 2, 6);
         break;
@@ -187,13 +193,13 @@ void FrmRKD::pickerClicked(int index) {
     }
 }
 
-void FrmRKD::takeOverArrival(const ArrivalForStockIn& a) {
+bool FrmRKD::takeOverArrival(const ArrivalForStockIn& a) {
     common::ArrivalTakeOver lines;
     try {
         lines = common::loadArrivalLines(dbs_.AccountSetDatabase, a.number, session_.ExchangeFactor);
     } catch (const db::DbError& e) {
         platform::warning(this, e.userText());
-        return;
+        return false;
     }
     TB1(11)->setText(a.number);
     TB1(2)->setText(a.supplierCode);
@@ -208,7 +214,9 @@ void FrmRKD::takeOverArrival(const ArrivalForStockIn& a) {
     for (int i = 0; i < 4; ++i) Option1(i)->setEnabled(a.provisional ? i == 3 : i != 3);
     MFG1->layOut(1);
     common::fillStockInGrid(*MFG1, lines);
+    MFG1->hideEditor();
     recomputeTotal();
+    return true;
 }
 
 }  // namespace vurn::vouchers

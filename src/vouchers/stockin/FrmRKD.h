@@ -29,8 +29,9 @@ public:
 
     // Takes over an audited arrival: its head, the kinds it allows (only
     // 暂估入库 after a provisional arrival, any other after an ordinary one),
-    // its lines and the total.
-    void takeOverArrival(const ArrivalForStockIn& arrival);
+    // its lines and the total. False, and the window unchanged, when the
+    // lines cannot be read.
+    bool takeOverArrival(const ArrivalForStockIn& arrival);
 
     QLabel* Label1 = nullptr;
     QLabel* Label3 = nullptr;

@@ -1,0 +1,156 @@
+#include "vouchers/arrival/FrmDHD.h"
+
+#include "common/list_fill.h"
+#include "db/connection.h"
+#include "masterdata/places/place_pickers.h"
+#include "platform/dialogs.h"
+#include "platform/geometry.h"
+
+namespace vurn::vouchers {
+namespace {
+
+using platform::placeTwips;
+
+const QString kArrivalWarehouseEmpty = QStringLiteral("对不起，仓库名称不得为空，请选择仓库名称！");
+const QString kArrivalSupplierEmpty = QStringLiteral("对不起，供货单位名称不得为空，请选择供货单位！");
+const QString kArrivalSupplierCode = QStringLiteral("GBH");
+const QString kArrivalWarehouseCode = QStringLiteral("CBH");
+const QString kArrivalProvisional = QStringLiteral("ZG");
+
+}  // namespace
+
+FrmDHD::FrmDHD(Session& session, db::Databases& databases, QWidget* parent)
+    : VoucherEntryWindow(session, databases, voucherKind(VoucherKind::Arrival), parent) {
+    setWindowTitle(QStringLiteral("物资到货登记"));
+    setFixedTwipsSize(10700, 5880);
+
+    Label1 = new QLabel(QStringLiteral(" 物 资 到 货 登 记 单 "), this);
+    placeTwips(Label1, 3600, 120, 3300, 420);
+
+    const auto label = [this](int i, const char* caption, int left, int top, int width = 1400) {
+        return addLabel(i, caption, left, top, width);
+    };
+    const auto box = [this](int i, int left, int top, int width) { return addBox(i, left, top, width); };
+    const auto dots = [this](int i, QLineEdit* beside) { addPickerButton(i, beside); };
+
+    // Row 1: number, manual number, date.
+    label(0, "凭单编号(&N)：", 270, 660)->setBuddy(box(0, 1600, 660, 1900));
+    label(1, "手工编号(&R)：", 3700, 660)->setBuddy(box(1, 5000, 660, 1700));
+    DTP1 = new QDateEdit(this);
+    DTP1->setObjectName(QStringLiteral("DTP1"));
+    DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DTP1->setCalendarPopup(true);
+    placeTwips(DTP1, 8400, 660, 1500, 285);
+    label(2, "到货日期(&R)：", 7000, 660)->setBuddy(DTP1);
+
+    // Row 2: supplier and warehouse (codes hidden beside their names).
+    box(2, 0, 0, 0)->hide();
+    label(3, "供货单位(&G)：", 270, 1020)->setBuddy(box(6, 1600, 1020, 3500));
+    box(7, 0, 0, 0)->hide();
+    label(4, "仓库名称(&K)：", 5700, 1020)->setBuddy(box(8, 7000, 1020, 2600));
+    dots(7, TB1(6));
+    dots(8, TB1(8));
+
+    // Row 3: contract, invoice, the two marks.
+    label(6, "合同编号(&T)：", 270, 1380)->setBuddy(box(9, 1600, 1380, 1900));
+    label(7, "发票编号(&F)：", 3700, 1380)->setBuddy(box(10, 5000, 1380, 1700));
+    placeTwips(Check1.add(1, new QCheckBox(QStringLiteral("暂估到货"), this)), 7000, 1380, 1300, 285);
+    placeTwips(Check1.add(0, new QCheckBox(QStringLiteral("下账标志"), this)), 8400, 1380, 1300, 285);
+
+    placeTwips(MFG1, 270, 1860, 10155, 2205);
+
+    label(8, "[凭单最多支持6行]", 270, 4110, 2200);
+    label(9, "人民币（大写）：", 270, 4440)->setBuddy(box(5, 1600, 4440, 8800));
+    label(10, "制单人(&Z)：", 270, 4800)->setBuddy(box(3, 1600, 4800, 1900));
+    label(11, "审核人(&H)：", 3700, 4800)->setBuddy(box(4, 5000, 4800, 1700));
+    for (int i : {6, 8}) TB1(i)->setReadOnly(true);
+    Label3 = new QLabel(QStringLiteral("记账本位币"), this);
+    placeTwips(Label3, 7000, 4830, 1000, 255);
+    Label4 = new QLabel(this);
+    placeTwips(Label4, 8000, 4830, 1500, 255);
+    label(5, "[增加状态]", 8800, 120, 1400);
+
+    const int buttonOrder[] = {Add, Edit, Save, Delete, Print, Quit};
+    for (int k = 0; k < 6; ++k) placeTwips(ImageButton1(buttonOrder[k]), 2600 + k * 1300, 5250, 1155, 465);
+    placeTwips(ImageButton1(DeleteLine), 270, 5250, 1155, 465);
+
+    const std::pair<char16_t, QWidget*> focusKeys[] = {
+        {u'N', TB1(0)}, {u'R', TB1(1)}, {u'G', TB1(6)}, {u'Z', TB1(3)},
+        {u'H', TB1(4)}, {u'K', TB1(8)}, {u'T', TB1(9)}, {u'F', TB1(10)},
+    };
+    for (const auto& [letter, target] : focusKeys) keys().bindFocus(QChar(letter), target);
+
+    Roles r;
+    r.number = TB1(0);
+    r.total = TB1(5);
+    r.posted = Check1(0);
+    r.state = Label2(5);
+    for (int i = 1; i <= 10; ++i) {
+        r.headControls.push_back(TB1(i));
+        r.clearedOnAdd.push_back(TB1(i));
+    }
+    for (int i = 7; i <= 8; ++i) r.headControls.push_back(ImageButton1(i));
+    r.headControls.push_back(DTP1);
+    r.headControls.push_back(Check1(1));
+    setRoles(std::move(r));
+
+    // Loading.
+    applySkin(session_.SkinFile);
+    Label4->setText(QLatin1Char('[') + session_.BaseCurrency + QLatin1Char(']'));
+    addNew();
+}
+
+void FrmDHD::resetKind() {
+    Check1(1)->setChecked(false);
+    TB1(3)->setText(session_.OperatorName);
+}
+
+Fields FrmDHD::headFields() const {
+    return {
+        {QStringLiteral("SBH"), TB1(1)->text()}, {QStringLiteral("RQ"), DTP1->date()},
+        {kArrivalSupplierCode, TB1(2)->text()},         {kArrivalWarehouseCode, TB1(7)->text()},
+        {kArrivalProvisional, qint64(Check1(1)->isChecked() ? 1 : 0)},
+        {QStringLiteral("ZD"), TB1(3)->text()},  {QStringLiteral("SH"), TB1(4)->text()},
+        {QStringLiteral("HTH"), TB1(9)->text()}, {QStringLiteral("FPH"), TB1(10)->text()},
+    };
+}
+
+void FrmDHD::showHead(const Fields& head) {
+    TB1(1)->setText(textOf(head, QStringLiteral("SBH")));
+    if (const auto it = head.find(QStringLiteral("RQ")); it != head.end() && std::holds_alternative<QDate>(it->second))
+        DTP1->setDate(std::get<QDate>(it->second));
+    TB1(2)->setText(textOf(head, kArrivalSupplierCode));
+    TB1(6)->setText(masterName(dbs_.CommonDatabase, QStringLiteral("GYS"), TB1(2)->text()));
+    TB1(7)->setText(textOf(head, kArrivalWarehouseCode));
+    TB1(8)->setText(masterName(dbs_.CommonDatabase, QStringLiteral("CK"), TB1(7)->text()));
+    TB1(3)->setText(textOf(head, QStringLiteral("ZD")));
+    TB1(4)->setText(textOf(head, QStringLiteral("SH")));
+    TB1(9)->setText(textOf(head, QStringLiteral("HTH")));
+    TB1(10)->setText(textOf(head, QStringLiteral("FPH")));
+    const auto zg = head.find(kArrivalProvisional);
+    Check1(1)->setChecked(zg != head.end() && std::holds_alternative<qint64>(zg->second) && std::get<qint64>(zg->second) != 0);
+}
+
+bool FrmDHD::checkBeforeSave() {
+    if (refuse(isBlank(TB1(0)), kind().messages.numberEmpty)) return false;
+    if (refuse(isBlank(TB1(7)), kArrivalWarehouseEmpty)) return false;
+    return !refuse(isBlank(TB1(2)), kArrivalSupplierEmpty);
+}
+
+reports::VoucherPrintHead FrmDHD::printHead() const { return boxesPrintHead(); }
+
+void FrmDHD::pickerClicked(int index) {
+    if (index == 7) {
+        if (const auto p = masterdata::pickSupplier(this, session_, dbs_, masterdata::SupplierRequest::Arrival)) {
+            TB1(2)->setText(p->code);
+            TB1(6)->setText(p->name);
+        }
+    } else if (index == 8) {
+        if (const auto p = masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::Arrival)) {
+            TB1(7)->setText(p->code);
+            TB1(8)->setText(p->name);
+        }
+    }
+}
+
+}  // namespace vurn::vouchers
