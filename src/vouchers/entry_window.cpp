@@ -81,27 +81,6 @@ VoucherEntryWindow::VoucherEntryWindow(Session& session, db::Databases& database
     Text1->hide();
 }
 
-QLabel* VoucherEntryWindow::headLabel(int i, const char* caption, int left, int top, int width) {
-    auto* l = Label2.add(i, new QLabel(QString::fromUtf8(caption), this));
-    platform::placeTwips(l, left, top + 30, width, 255);
-    return l;
-}
-
-QLineEdit* VoucherEntryWindow::headBox(int i, int left, int top, int width) {
-    auto* e = TB1.add(i, new QLineEdit(this));
-    platform::placeTwips(e, left, top, width, 285);
-    return e;
-}
-
-QDateEdit* VoucherEntryWindow::headDate(int left, int top, int width) {
-    DTP1 = new QDateEdit(this);
-    DTP1->setObjectName(QStringLiteral("DTP1"));
-    DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DTP1->setCalendarPopup(true);
-    platform::placeTwips(DTP1, left, top, width, 285);
-    return DTP1;
-}
-
 void VoucherEntryWindow::setRoles(Roles r) {
     roles_ = std::move(r);
     if (roles_.number) {
@@ -137,8 +116,8 @@ VoucherEntryWindow::Roles VoucherEntryWindow::standardRoles() {
     return r;
 }
 
-QLabel* VoucherEntryWindow::addLabel(int index, const char* caption, int left, int top, int width) {
-    auto* l = Label2.add(index, new QLabel(QString::fromUtf8(caption), this));
+QLabel* VoucherEntryWindow::addLabel(int index, const QString& caption, int left, int top, int width) {
+    auto* l = Label2.add(index, new QLabel(caption, this));
     platform::placeTwips(l, left, top + 30, width, 255);
     return l;
 }
@@ -150,20 +129,16 @@ QLineEdit* VoucherEntryWindow::addBox(int index, int left, int top, int width) {
 }
 
 QPushButton* VoucherEntryWindow::addPickerButton(int index, QLineEdit* beside) {
-    auto* b = ImageButton1.add(index, new QPushButton(QStringLiteral("…"), this));
-    b->setAutoDefault(false);
-    const QRect g = beside->geometry();
-    b->setGeometry(g.right() + 1, g.top(), g.height(), g.height());
-    connect(b, &QPushButton::clicked, this, [this, index] { pickerClicked(index); });
-    return b;
+    return addDots(index, beside, [this, index] { pickerClicked(index); });
 }
 
-void VoucherEntryWindow::addDatePicker(int left, int top) {
+QDateEdit* VoucherEntryWindow::addDatePicker(int left, int top, int width) {
     DTP1 = new QDateEdit(this);
     DTP1->setObjectName(QStringLiteral("DTP1"));
     DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTP1->setCalendarPopup(true);
-    platform::placeTwips(DTP1, left, top, 1500, 285);
+    platform::placeTwips(DTP1, left, top, width, 285);
+    return DTP1;
 }
 
 void VoucherEntryWindow::addKindOptions(const std::vector<const char*>& captions, int left, int top, int width) {
@@ -212,15 +187,6 @@ QPushButton* VoucherEntryWindow::addDots(int index, QLineEdit* beside, std::func
     b->setGeometry(g.right() + 1, g.top(), g.height(), g.height());
     connect(b, &QPushButton::clicked, this, std::move(onClick));
     return b;
-}
-
-QDateEdit* VoucherEntryWindow::addDateBox(int left, int top) {
-    DTP1 = new QDateEdit(this);
-    DTP1->setObjectName(QStringLiteral("DTP1"));
-    DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DTP1->setCalendarPopup(true);
-    platform::placeTwips(DTP1, left, top, 1500, 285);
-    return DTP1;
 }
 
 void VoucherEntryWindow::placeButtons(int left, int top) {
@@ -292,51 +258,9 @@ QString VoucherEntryWindow::masterName(const db::Connection& c, const QString& t
     }
 }
 
-reports::VoucherPrintHead VoucherEntryWindow::boxesPrintHead() const {
-    reports::VoucherPrintHead h;
-    h.manualNumber = TB1(1)->text();
-    if (DTP1) h.date = DTP1->date();
-    h.maker = TB1(3)->text();
-    h.auditor = TB1(4)->text();
-    h.totalText = TB1(5)->text();
-    h.partyName = TB1(6)->text();
-    h.warehouseName = TB1(8)->text();
-    h.contractNumber = TB1(9)->text();
-    h.invoiceNumber = TB1(10)->text();
-    return h;
-}
-
 bool VoucherEntryWindow::refuse(bool failed, const QString& message) {
     if (failed) platform::information(this, message);
     return failed;
-}
-
-QLabel* VoucherEntryWindow::addHeadLabel(int i, const QString& caption, int left, int top, int width) {
-    auto* l = Label2.add(i, new QLabel(caption, this));
-    platform::placeTwips(l, left, top + 30, width, 255);
-    return l;
-}
-
-QLineEdit* VoucherEntryWindow::addHeadBox(int i, int left, int top, int width) {
-    auto* e = TB1.add(i, new QLineEdit(this));
-    platform::placeTwips(e, left, top, width, 285);
-    return e;
-}
-
-QPushButton* VoucherEntryWindow::addDotsButton(int i, const QLineEdit* beside) {
-    auto* b = ImageButton1.add(i, new QPushButton(QStringLiteral("…"), this));
-    b->setAutoDefault(false);
-    const QRect g = beside->geometry();
-    b->setGeometry(g.right() + 1, g.top(), g.height(), g.height());
-    return b;
-}
-
-void VoucherEntryWindow::addDate(int left, int top, int width) {
-    DTP1 = new QDateEdit(this);
-    DTP1->setObjectName(QStringLiteral("DTP1"));
-    DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DTP1->setCalendarPopup(true);
-    platform::placeTwips(DTP1, left, top, width, 285);
 }
 
 QString VoucherEntryWindow::masterName(const QString& table, const QString& code) const {
@@ -575,18 +499,9 @@ void VoucherEntryWindow::save() {
 }
 
 reports::VoucherPrintHead VoucherEntryWindow::printHead() const {
-    const auto box = [this](int i) { return TB1.contains(i) ? TB1(i)->text() : QString(); };
-    reports::VoucherPrintHead h;
-    h.manualNumber = box(1);
-    if (DTP1) h.date = DTP1->date();
-    h.maker = box(3);
-    h.auditor = box(4);
-    h.totalText = box(5);
-    h.kindText = kindText();
-    h.partyName = box(6);
-    h.warehouseName = box(8);
-    h.contractNumber = box(9);
-    h.invoiceNumber = box(10);
+    reports::VoucherPrintHead h = shownPrintHead();
+    h.contractNumber = TB1.contains(9) ? TB1(9)->text() : QString();
+    h.invoiceNumber = TB1.contains(10) ? TB1(10)->text() : QString();
     return h;
 }
 

@@ -98,13 +98,18 @@ protected:
 
     // Head controls placed in twips: a label Label2(index) (its top 30 below
     // the row's), a box TB1(index), and a "…" button ImageButton1(index)
-    // beside a box, which calls pickerClicked(index).
-    QLabel* addLabel(int index, const char* caption, int left, int top, int width = 1400);
+    // beside a box, which calls pickerClicked(index) or its own action.
+    QLabel* addLabel(int index, const QString& caption, int left, int top, int width = 1400);
+    QLabel* addLabel(int index, const char* caption, int left, int top, int width = 1400) {
+        return addLabel(index, QString::fromUtf8(caption), left, top, width);
+    }
     QLineEdit* addBox(int index, int left, int top, int width);
     QPushButton* addPickerButton(int index, QLineEdit* beside);
-    // The date picker DTP1, and the kind options Option1(0), (1)... side by
-    // side, each of the width, whose choice calls kindChosen.
-    void addDatePicker(int left, int top);
+    QPushButton* addDots(int index, QLineEdit* beside, std::function<void()> onClick);
+    // The date picker DTP1 ("YYYY-MM-DD" with a calendar), and the kind
+    // options Option1(0), (1)... side by side, each of the width, whose
+    // choice calls kindChosen.
+    QDateEdit* addDatePicker(int left, int top, int width = 1500);
     void addKindOptions(const std::vector<const char*>& captions, int left, int top, int width);
     // A "…" button of the head was clicked; a kind option was chosen.
     virtual void pickerClicked(int index) { (void)index; }
@@ -166,40 +171,19 @@ protected:
         return materialRequest();
     }
 
-    // Head controls placed in twips: label i of Label2, box i of TB1 and the
-    // date picker DTP1 ("YYYY-MM-DD" with a calendar).
-    QLabel* headLabel(int i, const char* caption, int left, int top, int width = 1400);
-    QLineEdit* headBox(int i, int left, int top, int width);
-    QDateEdit* headDate(int left, int top, int width);
-
     // The trimmed name of a code in a master table of a fixed name; empty
     // when the table has none or cannot be read.
     static QString masterName(const db::Connection& c, const QString& table, const QString& code);
-    // The head as it prints from the boxes the supplier vouchers share: TB1(1)
-    // manual number, 3 maker, 4 auditor, 5 total, 6 partner name, 8 warehouse
-    // name, 9 contract, 10 invoice, and the date.
-    reports::VoucherPrintHead boxesPrintHead() const;
 
     // Sets the number box to the next number of the kind's letter (the
     // proposal: the save takes the next one under the lock).
     void proposeNumber();
     // The kind's refusals and questions through the dialog seam.
     bool refuse(bool failed, const QString& message);
-    // Head controls placed in twips: the field label Label2(i), the box
-    // TB1(i), a "…" button ImageButton1(i) at the right end of a box, and the
-    // date DTP1.
-    QLabel* addHeadLabel(int i, const QString& caption, int left, int top, int width);
-    QLineEdit* addHeadBox(int i, int left, int top, int width);
-    QPushButton* addDotsButton(int i, const QLineEdit* beside);
-    void addDate(int left, int top, int width);
     // The trimmed name (MC) of a master row of the account set by its code;
     // empty when the row is gone. The table is one of the program's names.
     QString masterName(const QString& table, const QString& code) const;
-    // More head building, in twips: a "…" button of ImageButton1 inside
-    // the right of a box with its own action, the date box DTP1, and the
-    // seven buttons in a row (delete line at the left).
-    QPushButton* addDots(int index, QLineEdit* beside, std::function<void()> onClick);
-    QDateEdit* addDateBox(int left, int top);
+    // The seven buttons in a row, in twips (delete line at the left).
     void placeButtons(int left, int top);
     // The end of loading: the skin, the book currency into `currency`, a new
     // voucher, and the operator as its maker in `maker`.

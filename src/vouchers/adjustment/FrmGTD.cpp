@@ -31,14 +31,14 @@ FrmGTD::FrmGTD(Session& session, db::Databases& databases, QWidget* parent)
     placeTwips(Label1, 3600, 120, 3300, 420);
 
     auto label = [this](int i, const char* caption, int left, int top, int width = 1400) {
-        return headLabel(i, caption, left, top, width);
+        return addLabel(i, caption, left, top, width);
     };
-    auto box = [this](int i, int left, int top, int width) { return headBox(i, left, top, width); };
+    auto box = [this](int i, int left, int top, int width) { return addBox(i, left, top, width); };
 
     // Row 1: number, manual number, date.
     label(0, "凭单编号(&N)：", 270, 660)->setBuddy(box(0, 1600, 660, 1900));
     label(1, "手工编号(&R)：", 3700, 660)->setBuddy(box(1, 5000, 660, 1500));
-    headDate(8000, 660, 1500);
+    addDatePicker(8000, 660);
     label(2, "入库日期(&T)：", 6700, 660)->setBuddy(DTP1);
 
     // Row 2: the warehouse, chosen through its picker only (the code hidden).

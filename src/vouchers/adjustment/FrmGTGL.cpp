@@ -40,9 +40,6 @@ ManagementListTexts adjustmentTexts() {
 FrmGTGL::FrmGTGL(Session& session, db::Databases& databases, QWidget* parent)
     : VoucherManagementList(session, databases, voucherKind(VoucherKind::SpecAdjust), adjustmentTexts(), parent) {
     setObjectName(QStringLiteral("FrmGTGL"));
-    // The legend has four pictures.
-    if (Image1.contains(4)) Image1(4)->hide();
-    if (Label1.contains(4)) Label1(4)->hide();
     // "&P 打 印" opens the query by a click only.
     keys().block(QLatin1Char('P'));
 }

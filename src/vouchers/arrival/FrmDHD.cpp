@@ -137,8 +137,6 @@ bool FrmDHD::checkBeforeSave() {
     return !refuse(isBlank(TB1(2)), kArrivalSupplierEmpty);
 }
 
-reports::VoucherPrintHead FrmDHD::printHead() const { return boxesPrintHead(); }
-
 void FrmDHD::pickerClicked(int index) {
     if (index == 7) {
         if (const auto p = masterdata::pickSupplier(this, session_, dbs_, masterdata::SupplierRequest::Arrival)) {

@@ -23,7 +23,6 @@ protected:
     void showHead(const Fields& head) override;
     bool checkBeforeSave() override;
     masterdata::MaterialRequest materialRequest() const override { return masterdata::MaterialRequest::Arrival; }
-    reports::VoucherPrintHead printHead() const override;
 
 private:
     void pickerClicked(int index);

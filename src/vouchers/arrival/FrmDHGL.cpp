@@ -68,8 +68,6 @@ FrmDHGL::FrmDHGL(Session& session, db::Databases& databases, QWidget* parent, Fr
     setObjectName(QStringLiteral("FrmDHGL"));
     // Four legend rows: the two row pictures, then the two mark columns' pictures.
     Image1(3)->setPixmap(platform::markIcon(platform::Mark::Star).pixmap(16, 16));
-    if (Image1.contains(4)) Image1(4)->hide();
-    if (Label1.contains(4)) Label1(4)->hide();
 }
 
 QMenu* FrmDHGL::DHSH() { return popupMenu(true); }

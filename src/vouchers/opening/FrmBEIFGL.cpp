@@ -43,11 +43,6 @@ FrmBEIFGL::FrmBEIFGL(Session& session, db::Databases& databases, QWidget* parent
     : VoucherManagementList(session, databases, voucherKind(VoucherKind::OpeningBalance), opening_list::openingTexts(), parent) {
     setObjectName(QStringLiteral("FrmBEIFGL"));
     SpecialFrame1->setTitle(opening_list::u("期初余额管理"));
-    // The legend has three entries.
-    for (int i = 3; i < 5; ++i) {
-        if (Image1.contains(i)) Image1(i)->hide();
-        if (Label1.contains(i)) Label1(i)->hide();
-    }
 }
 
 std::unique_ptr<VoucherEntryWindow> FrmBEIFGL::newEntryWindow() { return std::make_unique<FrmBEIF>(session_, dbs_, this); }

@@ -43,20 +43,20 @@ ReturnEntryWindow::ReturnEntryWindow(Session& session, db::Databases& databases,
 
     // A field label; its underlined letter moves the focus to its buddy.
     auto label = [this](int i, const QString& caption, int left, int top, int width = 1300) {
-        return addHeadLabel(i, caption, left, top, width);
+        return addLabel(i, caption, left, top, width);
     };
     auto buddy = [this](QLabel* l, QWidget* w) {
         l->setBuddy(w);
         if (const QChar key = platform::CtrlKeys::mnemonic(l->text()); !key.isNull()) keys().bindFocus(key, w);
     };
-    auto box = [this](int i, int left, int top, int width) { return addHeadBox(i, left, top, width); };
+    auto box = [this](int i, int left, int top, int width) { return addBox(i, left, top, width); };
     auto dots = [this](int i, QLineEdit* beside) {
-        connect(addDotsButton(i, beside), &QPushButton::clicked, this, [this, i] { pickerClicked(i); });
+        addPickerButton(i, beside);
     };
 
     // Row 1: number and date.
     buddy(label(0, QStringLiteral("凭单编号(&N)："), 270, kRow1), box(0, 1600, kRow1, 1900));
-    addDate(8000, kRow1, 1500);
+    addDatePicker(8000, kRow1);
     buddy(label(1, desc_.dateLabel, 6700, kRow1), DTP1);
 
     // Row 2: manual number and the kinds.

@@ -27,7 +27,7 @@ FrmPFD::FrmPFD(Session& session, db::Databases& databases, QWidget* parent)
     // Row 1: number, manual number, date.
     addLabel(0, "凭单编号(&N)：", 270, 660)->setBuddy(addBox(0, 1600, 660, 1900));
     addLabel(1, "手工编号(&W)：", 3700, 660)->setBuddy(addBox(1, 5000, 660, 1500));
-    addLabel(2, "报废日期(&R)：", 6700, 660)->setBuddy(addDateBox(8000, 660));
+    addLabel(2, "报废日期(&R)：", 6700, 660)->setBuddy(addDatePicker(8000, 660));
 
     // Row 2: the grounds and the warehouse (its code hidden beside the name).
     addLabel(3, "报废依据(&G)：", 270, 1020)->setBuddy(addBox(2, 1600, 1020, 3300));

@@ -26,7 +26,7 @@ FrmCKD::FrmCKD(Session& session, db::Databases& databases, QWidget* parent)
     // Row 1: number, manual number, date.
     addLabel(0, "凭单编号(&N)：", 270, 660)->setBuddy(addBox(0, 1600, 660, 1900));
     addLabel(1, "手工编号(&R)：", 3700, 660)->setBuddy(addBox(1, 5000, 660, 1500));
-    addLabel(2, "入库日期(&T)：", 6700, 660)->setBuddy(addDateBox(8000, 660));
+    addLabel(2, "入库日期(&T)：", 6700, 660)->setBuddy(addDatePicker(8000, 660));
 
     // Row 2: the two warehouses, codes hidden beside their names.
     addBox(2, 0, 0, 0)->hide();
@@ -37,8 +37,8 @@ FrmCKD::FrmCKD(Session& session, db::Databases& databases, QWidget* parent)
     TB1(8)->setReadOnly(true);
     Check1.add(0, new QCheckBox(QStringLiteral("下账标志"), this));
     placeTwips(Check1(0), 9300, 1380, 1100, 285);
-    addDots(FromWarehouse, TB1(6), [this] { pickerClicked(FromWarehouse); });
-    addDots(ToWarehouse, TB1(8), [this] { pickerClicked(ToWarehouse); });
+    addPickerButton(FromWarehouse, TB1(6));
+    addPickerButton(ToWarehouse, TB1(8));
 
     placeTwips(MFG1, 270, 1485, 9900, 2700);
 

@@ -27,7 +27,7 @@ protected:
     reports::VoucherPrintHead printHead() const override;
 
 private:
-    void pickerClicked(int index);
+    void pickerClicked(int index) override;
 };
 
 }  // namespace vurn::vouchers
