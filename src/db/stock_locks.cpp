@@ -1,56 +1,209 @@
 #include "db/stock_locks.h"
 
-#include "db/dialect.h"
+#include <QStringList>
 
 #include <algorithm>
+#include <set>
 
 namespace vurn::db {
 
-StockRowLocks::StockRowLocks(const Connection& c)
-    : c_(c),
-      // A row inserted by another workstation that has not committed yet makes
-      // this insert wait on the unique index, then do nothing.
-      add_(c, QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES(?, ?, 0, 0) "
-                             "ON CONFLICT (WZBM, CKBH) DO NOTHING RETURNING ID")),
-      read_(c, QStringLiteral("SELECT ID, KSL, KJE FROM KC WHERE WZBM = ? AND CKBH = ?") +
-                   dialect::forUpdate(c.engine())) {}
+namespace {
 
-std::map<StockKey, LockedStockRow> StockRowLocks::lock(const std::vector<StockKey>& keys) {
+// Rows per statement: a voucher's rows usually take one statement of each kind.
+constexpr int kRowsPerStatement = 64;
+
+QString repeated(const QString& item, int n, const QString& separator = QStringLiteral(", ")) {
+    QStringList items;
+    items.reserve(n);
+    for (int i = 0; i < n; ++i) items << item;
+    return items.join(separator);
+}
+
+// The order PostgreSQL's "C" collation sorts the keys in, so the order keys are
+// inserted in and the order the server locks them in agree.
+std::vector<StockKey> sortedByBytes(const std::vector<StockKey>& keys) {
+    struct Sortable {
+        QByteArray material, warehouse;
+        const StockKey* key;
+    };
+    std::vector<Sortable> s;
+    s.reserve(keys.size());
+    for (const StockKey& k : keys) s.push_back({k.material.toUtf8(), k.warehouse.toUtf8(), &k});
+    std::sort(s.begin(), s.end(), [](const Sortable& a, const Sortable& b) {
+        return a.material != b.material ? a.material < b.material : a.warehouse < b.warehouse;
+    });
+    std::vector<StockKey> sorted;
+    sorted.reserve(s.size());
+    for (const Sortable& k : s)
+        if (sorted.empty() || !(sorted.back() == *k.key)) sorted.push_back(*k.key);
+    return sorted;
+}
+
+}  // namespace
+
+StockRowLocks::StockRowLocks(const Connection& c) : c_(c) {}
+
+StockRowLocks::~StockRowLocks() = default;
+
+Statement& StockRowLocks::statement(Cache& cache, int count, const QString& extra,
+                                    const std::function<QString()>& sql) {
+    auto& slot = cache[{count, extra}];
+    if (!slot) slot = std::make_unique<Statement>(c_, sql());
+    return *slot;
+}
+
+namespace {
+
+std::vector<Value> keyValues(const std::vector<StockKey>& keys, int from, int n) {
+    std::vector<Value> values;
+    values.reserve(size_t(2 * n));
+    for (int i = from; i < from + n; ++i) {
+        values.emplace_back(keys[size_t(i)].material);
+        values.emplace_back(keys[size_t(i)].warehouse);
+    }
+    return values;
+}
+
+}  // namespace
+
+std::set<StockKey> StockRowLocks::insertMissing(const std::vector<StockKey>& sorted) {
+    // A row another workstation has inserted but not committed makes the
+    // insert wait on the unique index, then do nothing.
+    std::set<StockKey> created;
+    const int total = int(sorted.size());
+    for (int from = 0; from < total; from += kRowsPerStatement) {
+        const int n = std::min(kRowsPerStatement, total - from);
+        Statement& add = statement(add_, n, QString(), [n] {
+            return QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES ") + repeated(QStringLiteral("(?, ?, 0, 0)"), n) +
+                   QStringLiteral(" ON CONFLICT (WZBM, CKBH) DO NOTHING RETURNING WZBM, CKBH");
+        });
+        add.exec(keyValues(sorted, from, n));
+        // SQLite ends the insert only when its statement has run to the end.
+        while (add.next()) created.insert({add.text(0), add.text(1)});
+    }
+    return created;
+}
+
+void StockRowLocks::lockRows(const std::vector<StockKey>& sorted, const std::set<StockKey>& created,
+                             std::map<StockKey, LockedStockRow>& rows) {
+    const bool pg = c_.isPostgres();
+    const int total = int(sorted.size());
+    for (int from = 0; from < total; from += kRowsPerStatement) {
+        const int n = std::min(kRowsPerStatement, total - from);
+        // Each key is looked up on its own by the unique index (on PostgreSQL a
+        // lateral lookup per key, locked in the order given), so the plan the
+        // server keeps for the statement stays an index lookup as the table grows.
+        Statement& read = statement(read_, n, QString(), [pg, n] {
+            if (pg)
+                return QStringLiteral("SELECT K.ID, K.WZBM, K.CKBH, K.KSL, K.KJE FROM (VALUES ") +
+                       repeated(QStringLiteral("(?, ?)"), n) +
+                       QStringLiteral(") AS V(M, W) CROSS JOIN LATERAL (SELECT ID, WZBM, CKBH, KSL, KJE FROM KC "
+                                      "WHERE WZBM = V.M AND CKBH = V.W FOR UPDATE) AS K");
+            return QStringLiteral("SELECT ID, WZBM, CKBH, KSL, KJE FROM KC WHERE ") +
+                   repeated(QStringLiteral("(WZBM = ? AND CKBH = ?)"), n, QStringLiteral(" OR "));
+        });
+        read.exec(keyValues(sorted, from, n));
+        while (read.next()) {
+            StockKey key{read.text(1), read.text(2)};
+            LockedStockRow row;
+            row.id = read.integer(0);
+            row.quantity = read.money(3);
+            row.amount = read.money(4);
+            row.created = created.count(key) > 0;
+            rows.emplace(std::move(key), row);
+        }
+    }
+}
+
+std::map<StockKey, LockedStockRow> StockRowLocks::lock(const std::vector<StockKey>& keys, bool allExist) {
     if (c_.transactionDepth() == 0)
         throw DbError(QStringLiteral("stock rows can only be locked inside a transaction"));
-    std::vector<StockKey> sorted = keys;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-
+    const std::vector<StockKey> sorted = sortedByBytes(keys);
     std::map<StockKey, LockedStockRow> rows;
-    for (const StockKey& k : sorted) {
-        LockedStockRow row;
-        auto takeRead = [&] {
-            row.id = read_.integer(0);
-            row.quantity = read_.money(1);
-            row.amount = read_.money(2);
-        };
-        read_.exec({k.material, k.warehouse});
-        if (read_.next()) {
-            takeRead();
-        } else {
-            // A row this transaction inserts is its own until it ends.
-            add_.exec({k.material, k.warehouse});
-            row.created = add_.next();
-            if (row.created) {
-                row.id = add_.integer(0);
-                // SQLite ends the insert only when its statement has run to the end.
-                while (add_.next()) {
-                }
-            } else {
-                read_.exec({k.material, k.warehouse});
-                if (!read_.next()) throw DbError(QStringLiteral("stock row missing after insert"), QString());
-                takeRead();
-            }
-        }
-        rows.emplace(k, row);
+    lockRows(sorted, allExist ? std::set<StockKey>() : insertMissing(sorted), rows);
+    if (rows.size() != sorted.size()) {
+        std::vector<StockKey> missing;
+        for (const StockKey& k : sorted)
+            if (!rows.count(k)) missing.push_back(k);
+        lockRows(missing, insertMissing(missing), rows);
+        if (rows.size() != sorted.size()) throw DbError(QStringLiteral("stock row missing after insert"), QString());
     }
     return rows;
+}
+
+int StockRowLocks::write(const std::vector<StockRowValues>& rows, const CompanionUpdate& companion) {
+    const bool pg = c_.isPostgres();
+    const int total = int(rows.size());
+    int companionRows = 0;
+    int from = 0;
+    do {
+        const int n = std::min(kRowsPerStatement, total - from);
+        const bool last = from + n >= total;
+        const QString extra = last ? companion.sql : QString();
+        std::vector<Value> values;
+        if (pg) {
+            // Each row by its ID, one small update per row in one statement,
+            // each planned as an index lookup; the companion goes along.
+            Statement& write = statement(write_, n, extra, [n, &extra] {
+                QStringList updates, counts;
+                for (int i = 0; i < n; ++i) {
+                    updates << QStringLiteral("U%1 AS (UPDATE KC SET KSL = ?, KJE = ? WHERE ID = ? RETURNING 1)").arg(i);
+                    counts << QStringLiteral("(SELECT COUNT(*) FROM U%1)").arg(i);
+                }
+                if (counts.isEmpty()) counts << QStringLiteral("0");
+                QString companionCount = QStringLiteral("0");
+                if (!extra.isEmpty()) {
+                    updates << QStringLiteral("C AS (") + extra + QStringLiteral(" RETURNING 1)");
+                    companionCount = QStringLiteral("(SELECT COUNT(*) FROM C)");
+                }
+                return QStringLiteral("WITH ") + updates.join(QStringLiteral(", ")) + QStringLiteral(" SELECT ") +
+                       counts.join(QStringLiteral(" + ")) + QStringLiteral(", ") + companionCount;
+            });
+            values.reserve(size_t(3 * n) + companion.values.size());
+            for (int i = from; i < from + n; ++i) {
+                values.emplace_back(rows[size_t(i)].quantity);
+                values.emplace_back(rows[size_t(i)].amount);
+                values.emplace_back(rows[size_t(i)].id);
+            }
+            if (!extra.isEmpty()) values.insert(values.end(), companion.values.begin(), companion.values.end());
+            if (n == 0 && extra.isEmpty()) break;
+            write.exec(values);
+            if (!write.next() || write.integer(0) != n)
+                throw DbError(QStringLiteral("stock row missing while posting"), QString());
+            companionRows += int(write.integer(1));
+        } else {
+            if (n > 0) {
+                // SQLite finds rows by ID in any form.
+                Statement& write = statement(write_, n, QString(), [n] {
+                    auto cases = [n](const QString& column) {
+                        return column + QStringLiteral(" = CASE ID ") +
+                               repeated(QStringLiteral("WHEN ? THEN ?"), n, QStringLiteral(" ")) + QStringLiteral(" END");
+                    };
+                    return QStringLiteral("UPDATE KC SET ") + cases(QStringLiteral("KSL")) + QStringLiteral(", ") +
+                           cases(QStringLiteral("KJE")) + QStringLiteral(" WHERE ID IN (") +
+                           repeated(QStringLiteral("?"), n) + QStringLiteral(")");
+                });
+                values.reserve(size_t(5 * n));
+                for (int i = from; i < from + n; ++i) {
+                    values.emplace_back(rows[size_t(i)].id);
+                    values.emplace_back(rows[size_t(i)].quantity);
+                }
+                for (int i = from; i < from + n; ++i) {
+                    values.emplace_back(rows[size_t(i)].id);
+                    values.emplace_back(rows[size_t(i)].amount);
+                }
+                for (int i = from; i < from + n; ++i) values.emplace_back(rows[size_t(i)].id);
+                if (write.exec(values).rowsAffected() != n)
+                    throw DbError(QStringLiteral("stock row missing while posting"), QString());
+            }
+            if (!extra.isEmpty()) {
+                Statement& also = statement(write_, 0, extra, [&extra] { return extra; });
+                companionRows += also.exec(companion.values).rowsAffected();
+            }
+        }
+        from += n;
+    } while (from < total);
+    return companionRows;
 }
 
 std::map<StockKey, qint64> lockStockRows(const Connection& c, const std::vector<StockKey>& keys) {

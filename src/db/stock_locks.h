@@ -6,7 +6,11 @@
 #include <QString>
 
 #include <compare>
+#include <functional>
 #include <map>
+#include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace vurn::db {
@@ -30,23 +34,53 @@ struct LockedStockRow {
     bool created = false;  // made by this lock, with zero quantity and amount
 };
 
-// Locks stock rows for the rest of the open transaction. A key without a row
-// gets one with zero quantity and amount, as posting does. Every caller takes
-// the rows in one sorted order, so two workstations posting the same rows wait
-// for each other instead of deadlocking. On PostgreSQL each row is locked with
-// SELECT ... FOR UPDATE; on SQLite the write transaction already holds the
-// whole database. The statements are prepared once, for many locks.
+// New values of a locked stock row.
+struct StockRowValues {
+    qint64 id = 0;
+    Money quantity;  // KSL
+    Money amount;    // KJE
+};
+
+// A change of one more row that belongs with the stock rows' (a voucher's
+// posted flag): an UPDATE of fixed text, without a trailing RETURNING.
+struct CompanionUpdate {
+    QString sql;
+    std::vector<Value> values;
+};
+
+// Locks stock rows for the rest of the open transaction and writes them back.
+// A key without a row gets one with zero quantity and amount, as posting does.
+// A voucher's rows take a few statements, however many lines it has: missing
+// rows are inserted first, then all rows are locked at once (PostgreSQL FOR
+// UPDATE; on SQLite the write transaction already holds the whole database).
+// Both steps go in one order, keys sorted by their bytes, and a workstation
+// holds no other stock row while it inserts, so two workstations posting the
+// same rows wait for each other instead of deadlocking. Statements are
+// prepared once per number of keys, for many vouchers.
 class StockRowLocks {
 public:
     explicit StockRowLocks(const Connection& c);
+    ~StockRowLocks();
+    // With allExist the caller has just read a row for every key, and they
+    // are locked straight away; a row deleted meanwhile is made afresh.
     // Throws DbError when no transaction is open, and with Kind::InUse when
     // the rows stay locked past the connection's wait limit.
-    std::map<StockKey, LockedStockRow> lock(const std::vector<StockKey>& keys);
+    std::map<StockKey, LockedStockRow> lock(const std::vector<StockKey>& keys, bool allExist = false);
+    // Writes the new values of rows this transaction has locked, and runs the
+    // companion update with them (on PostgreSQL in the same statement).
+    // Returns the number of rows the companion update changed.
+    int write(const std::vector<StockRowValues>& rows, const CompanionUpdate& companion);
 
 private:
+    using Cache = std::map<std::pair<int, QString>, std::unique_ptr<Statement>>;
+    Statement& statement(Cache& cache, int count, const QString& extra, const std::function<QString()>& sql);
+    std::set<StockKey> insertMissing(const std::vector<StockKey>& sorted);
+    void lockRows(const std::vector<StockKey>& sorted, const std::set<StockKey>& created,
+                  std::map<StockKey, LockedStockRow>& rows);
     const Connection& c_;
-    Statement add_;
-    Statement read_;
+    Cache add_;
+    Cache read_;
+    Cache write_;
 };
 
 // The IDs of the locked rows (StockRowLocks for one use).

@@ -42,12 +42,42 @@ QStringList lineColumns(const PostingRule& rule) {
     return cols;
 }
 
-std::vector<SideValues> sidesOf(const PostingRule& rule, const db::Statement& row) {
+// A line's values per side, from columns named with this prefix.
+std::vector<SideValues> sidesOf(const PostingRule& rule, const db::Statement& row, const QString& prefix) {
     std::vector<SideValues> values;
     values.reserve(rule.sides.size());
     for (const StockSide& s : rule.sides)
-        values.push_back({row.text(s.materialColumn), row.money(s.quantityColumn), row.money(s.amountColumn)});
+        values.push_back({row.text(prefix + s.materialColumn), row.money(prefix + s.quantityColumn),
+                          row.money(prefix + s.amountColumn)});
     return values;
+}
+
+// The whole voucher in one statement: the head, locked (a second workstation
+// posting the same voucher waits here and then finds it posted), its lines in
+// their order with their columns prefixed "L_", and per line and side the ID
+// of the stock row it moves ("K_0", "K_1"; NULL while the row does not exist).
+QString voucherSql(const db::Connection& c, const PostingRule& rule) {
+    QStringList cols;
+    for (const QString& h : headColumns(rule)) cols << QStringLiteral("H.%1 AS %1").arg(h);
+    QString from = rule.headTable + QStringLiteral(" H");
+    QString order;
+    if (rule.hasLines()) {
+        cols << QStringLiteral("L.ID AS L_ID");
+        for (const QString& l : lineColumns(rule)) cols << QStringLiteral("L.%1 AS L_%1").arg(l);
+        from += QStringLiteral(" LEFT JOIN %1 L ON L.%2 = H.%2").arg(rule.lineTable, rule.numberColumn);
+        order = QStringLiteral(" ORDER BY ") +
+                (rule.lineOrderColumn.isEmpty() ? QString() : QStringLiteral("L.") + rule.lineOrderColumn + QStringLiteral(", ")) +
+                QStringLiteral("L.ID");
+    }
+    const QString line = rule.hasLines() ? QStringLiteral("L.") : QStringLiteral("H.");
+    for (int i = 0; i < int(rule.sides.size()); ++i) {
+        const StockSide& s = rule.sides[size_t(i)];
+        cols << QStringLiteral("K%1.ID AS K_%1").arg(i);
+        from += QStringLiteral(" LEFT JOIN KC K%1 ON K%1.WZBM = %2%3 AND K%1.CKBH = H.%4")
+                    .arg(QString::number(i), line, s.materialColumn, s.warehouseColumn);
+    }
+    return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from +
+           QStringLiteral(" WHERE H.ID = ?") + order + (c.isPostgres() ? QStringLiteral(" FOR UPDATE OF H") : QString());
 }
 
 }  // namespace
@@ -55,29 +85,19 @@ std::vector<SideValues> sidesOf(const PostingRule& rule, const db::Statement& ro
 // Table and column names come from the fixed posting rules, never from input.
 struct StockEngine::KindStatements {
     KindStatements(const db::Connection& c, const PostingRule& rule)
-        : head(c, QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(headColumns(rule).join(QStringLiteral(", ")),
-                                                                      rule.headTable) +
-                      db::dialect::forUpdate(c.engine())),
-          lines(c, rule.hasLines()
-                       ? QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4ID")
-                             .arg(lineColumns(rule).join(QStringLiteral(", ")), rule.lineTable, rule.numberColumn,
-                                  rule.lineOrderColumn.isEmpty() ? QString() : rule.lineOrderColumn + QStringLiteral(", "))
-                       : QStringLiteral("SELECT 1")),
-          setFlag(c, QStringLiteral("UPDATE %1 SET %2 = 1 WHERE ID = ? AND COALESCE(%2, 0) = 0")
-                         .arg(rule.headTable, rule.flagColumn)),
-          clearFlag(c, QStringLiteral("UPDATE %1 SET %2 = 0 WHERE ID = ? AND %2 = 1").arg(rule.headTable, rule.flagColumn)) {}
+        : voucher(c, voucherSql(c, rule)),
+          setFlag(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE ID = ? AND COALESCE(%2, 0) = 0").arg(rule.headTable, rule.flagColumn)),
+          clearFlag(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE ID = ? AND %2 = 1").arg(rule.headTable, rule.flagColumn)) {}
 
-    db::Statement head;
-    db::Statement lines;
-    db::Statement setFlag;
-    db::Statement clearFlag;
+    db::Statement voucher;
+    QString setFlag;
+    QString clearFlag;
 };
 
 StockEngine::StockEngine(db::Connection& accountSet, NegativeStock rule)
     : c_(accountSet),
       rule_(rule),
       locks_(accountSet),
-      write_(accountSet, QStringLiteral("UPDATE KC SET KSL = ?, KJE = ? WHERE ID = ?")),
       drop_(accountSet, QStringLiteral("DELETE FROM KC WHERE ID = ?")),
       warehouseName_(accountSet, QStringLiteral("SELECT MC FROM CK WHERE BH = ?")) {}
 
@@ -108,19 +128,34 @@ PostingResult StockEngine::run(VoucherKind kind, qint64 id, Operation op, std::o
         KindStatements& st = statementsOf(*rule);
         db::Transaction tx(c_);
 
-        // The head first, locked: a second workstation posting the same
-        // voucher waits here and then finds it posted.
-        st.head.exec({id});
-        if (!st.head.next()) {
+        db::Statement& row = st.voucher;
+        row.exec({id});
+        if (!row.next()) {
             r.outcome = PostingOutcome::Missing;
             return r;
         }
         const QString firstMaterial = rule->sides.front().materialColumn;
-        r.number = rule->isStocktake() ? st.head.text(firstMaterial) : st.head.text(rule->numberColumn);
-        const bool posted = st.head.flag(rule->flagColumn);
+        r.number = rule->isStocktake() ? row.text(firstMaterial) : row.text(rule->numberColumn);
+        const bool posted = row.flag(rule->flagColumn);
         VoucherContent voucher;
-        for (const StockSide& s : rule->sides) voucher.warehouses.push_back(st.head.text(s.warehouseColumn));
-        if (rule->isStocktake()) voucher.gain = st.head.text(rule->gainColumn) == rule->gainText;
+        for (const StockSide& s : rule->sides) voucher.warehouses.push_back(row.text(s.warehouseColumn));
+        if (rule->isStocktake()) voucher.gain = row.text(rule->gainColumn) == rule->gainText;
+        const int period[2] = {int(row.integer(QStringLiteral("ZN"))), int(row.integer(QStringLiteral("ZY")))};
+
+        // The lines, and whether every stock row they move exists already.
+        bool rowsExist = true;
+        auto takeLine = [&](const QString& prefix) {
+            voucher.lines.push_back(sidesOf(*rule, row, prefix));
+            for (int i = 0; i < int(rule->sides.size()); ++i)
+                rowsExist = rowsExist && !row.isNull(QStringLiteral("K_%1").arg(i));
+        };
+        if (!rule->hasLines()) {
+            takeLine(QString());
+        } else {
+            do {
+                if (!row.isNull(QStringLiteral("L_ID"))) takeLine(QStringLiteral("L_"));
+            } while (row.next());
+        }
 
         auto refuseWith = [&](PostingOutcome o) {
             r.outcome = o;
@@ -131,44 +166,37 @@ PostingResult StockEngine::run(VoucherKind kind, qint64 id, Operation op, std::o
             return r;
         };
         if (op == Operation::Unpost && current && rule->unpostInCurrentPeriodOnly &&
-            (st.head.integer(QStringLiteral("ZN")) != current->year ||
-             st.head.integer(QStringLiteral("ZY")) != current->month))
+            (period[0] != current->year || period[1] != current->month))
             return refuseWith(PostingOutcome::OtherPeriod);
         if (op == Operation::Post && posted) return refuseWith(PostingOutcome::AlreadyPosted);
         if (op == Operation::Unpost && !posted) return refuseWith(PostingOutcome::NotPosted);
-
-        if (rule->hasLines()) {
-            st.lines.exec({r.number});
-            while (st.lines.next()) voucher.lines.push_back(sidesOf(*rule, st.lines));
-        } else {
-            voucher.lines.push_back(sidesOf(*rule, st.head));
-        }
 
         const std::vector<Movement> movements = planMovements(*rule, voucher, op);
         std::vector<StockKey> keys;
         keys.reserve(movements.size());
         for (const Movement& m : movements) keys.push_back(m.key);
-        const auto rows = locks_.lock(keys);
+        const auto rows = locks_.lock(keys, rowsExist);
         std::map<StockKey, StockValues> before;
-        for (const auto& [key, row] : rows) before.emplace(key, StockValues{row.quantity, row.amount});
+        for (const auto& [key, locked] : rows) before.emplace(key, StockValues{locked.quantity, locked.amount});
 
         const StockCheck check = checkMovements(movements, before, rule_);
         if (check.refused()) {
             // The zero rows of the lines up to the refused one stay; those
             // of later lines were never reached.
-            for (const auto& [key, row] : rows)
-                if (row.created && !check.reached.count(key)) drop_.exec({row.id});
+            for (const auto& [key, locked] : rows)
+                if (locked.created && !check.reached.count(key)) drop_.exec({locked.id});
             tx.commit();
             r.outcome = PostingOutcome::NegativeStock;
             r.refusedRow = check.refusedRow;
             r.refusedValues = check.refusedValues;
             return r;
         }
-        for (const auto& [key, values] : check.after) write_.exec({values.quantity, values.amount, rows.at(key).id});
-
-        db::Statement& flag = op == Operation::Post ? st.setFlag : st.clearFlag;
-        flag.exec({id});
-        if (flag.rowsAffected() != 1)
+        std::vector<db::StockRowValues> changed;
+        changed.reserve(check.after.size());
+        for (const auto& [key, values] : check.after) changed.push_back({rows.at(key).id, values.quantity, values.amount});
+        // The flag goes with the stock rows, expecting its old value.
+        const QString& flag = op == Operation::Post ? st.setFlag : st.clearFlag;
+        if (locks_.write(changed, {flag, {id}}) != 1)
             return refuseWith(op == Operation::Post ? PostingOutcome::AlreadyPosted : PostingOutcome::NotPosted);
         tx.commit();
         r.outcome = op == Operation::Post ? PostingOutcome::Posted : PostingOutcome::Unposted;

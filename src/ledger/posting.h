@@ -86,7 +86,6 @@ private:
     db::Connection& c_;
     NegativeStock rule_;
     db::StockRowLocks locks_;
-    db::Statement write_;
     db::Statement drop_;
     db::Statement warehouseName_;
     std::map<VoucherKind, std::unique_ptr<KindStatements>> statements_;

@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -210,6 +211,74 @@ TEST_P(StatementTest, TwoWorkstationsLockingInOppositeOrdersNeitherDeadlockNorLo
     EXPECT_EQ(rows, 4);
     // Locking needs a transaction.
     EXPECT_THROW(lockStockRows(c_, keys), DbError);
+}
+
+// Three workstations each lock, in their own order, two rows that exist and
+// more new rows than one statement takes, which all of them try to create in
+// the same round; each adds 1 to every row. Nobody deadlocks, no row is made
+// twice, no addition is lost, and the posted flag travelling with the rows is
+// changed exactly once per workstation.
+TEST_P(StatementTest, WorkstationsCreatingTheSameRowsWhileLockingOthersNeitherDeadlockNorLoseAnUpdate) {
+    constexpr int kWorkstations = 3;
+    constexpr int kRounds = 6;
+    constexpr int kNewRows = 70;
+    c_.exec(QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES ('01', '1', 0, 0), ('02', '1', 0, 0)"));
+    for (int w = 0; w < kWorkstations; ++w) c_.exec(QStringLiteral("INSERT INTO RKDT(BH, XZ) VALUES(?, 0)"), {QString::number(w)});
+    std::atomic<int> failures{0};
+    auto work = [&](int w) {
+        try {
+            Connection c = scratch_->connect();
+            StockRowLocks locks(c);
+            const qint64 head = c.scalar(QStringLiteral("SELECT ID FROM RKDT WHERE BH = ?"), {QString::number(w)}).toLongLong();
+            for (int round = 0; round < kRounds; ++round) {
+                std::vector<StockKey> keys = {{"01", "1"}, {"02", "1"}};
+                for (int i = 0; i < kNewRows; ++i) keys.push_back({QStringLiteral("N%1-%2").arg(round).arg(i, 2, 10, QChar('0')), "1"});
+                std::rotate(keys.begin(), keys.begin() + (w * 23) % int(keys.size()), keys.end());
+                if (w == 1) std::reverse(keys.begin(), keys.end());
+                Transaction tx(c);
+                const auto rows = locks.lock(keys);
+                std::vector<StockRowValues> changed;
+                for (const auto& [key, row] : rows) changed.push_back({row.id, row.quantity + Money::fromInt(1), row.amount});
+                const bool last = round == kRounds - 1;
+                const int flagged = locks.write(
+                    changed, {QStringLiteral("UPDATE RKDT SET XZ = 1 WHERE ID = ? AND XZ = ?"), {head, last ? 0 : 2}});
+                if (flagged != (last ? 1 : 0)) ADD_FAILURE() << "flag rows " << flagged;
+                tx.commit();
+            }
+        } catch (const std::exception& e) {
+            ++failures;
+            ADD_FAILURE() << e.what();
+        }
+    };
+    std::vector<std::thread> workstations;
+    for (int w = 0; w < kWorkstations; ++w) workstations.emplace_back(work, w);
+    for (auto& t : workstations) t.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM KC")).toInt(), 2 + kRounds * kNewRows);
+    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM KC WHERE KSL <> ?"), {Money::fromInt(kWorkstations)}).toInt(), 2);
+    EXPECT_EQ(Money::fromRaw(c_.scalar(QStringLiteral("SELECT KSL FROM KC WHERE WZBM = '01'")).toLongLong()),
+              Money::fromInt(kWorkstations * kRounds));
+    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM RKDT WHERE XZ = 1")).toInt(), kWorkstations);
+}
+
+TEST_P(StatementTest, RowsSaidToExistAreMadeWhenTheyAreGoneAndOnlyThoseAreMarkedCreated) {
+    c_.exec(QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES ('01', '1', ?, ?)"),
+            {Money::fromInt(5), Money::fromInt(50)});
+    Transaction tx(c_);
+    StockRowLocks locks(c_);
+    const auto rows = locks.lock({{"02", "1"}, {"01", "1"}}, true);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_FALSE(rows.at({"01", "1"}).created);
+    EXPECT_EQ(rows.at({"01", "1"}).quantity, Money::fromInt(5));
+    EXPECT_TRUE(rows.at({"02", "1"}).created);
+    EXPECT_EQ(rows.at({"02", "1"}).amount, Money());
+    // Without rows to write, the companion update still runs.
+    c_.exec(QStringLiteral("INSERT INTO RKDT(BH, XZ) VALUES('R1', 0)"));
+    EXPECT_EQ(locks.write({}, {QStringLiteral("UPDATE RKDT SET XZ = 1 WHERE BH = ? AND XZ = 0"), {"R1"}}), 1);
+    EXPECT_EQ(locks.write({}, {QStringLiteral("UPDATE RKDT SET XZ = 1 WHERE BH = ? AND XZ = 0"), {"R1"}}), 0);
+    // A row that is not there is an error, never a silent success.
+    EXPECT_THROW(locks.write({{999999, Money::fromInt(1), Money()}}, {}), DbError);
+    tx.commit();
 }
 
 TEST_P(StatementTest, NoDialogWhileAWriteTransactionIsOpen) {
