@@ -153,22 +153,14 @@ FrmXZGL::FrmXZGL(Session& session, db::Databases& databases, QWidget* parent)
         }
         frames_.push_back(f);
     }
-    for (KindFrame& f : frames_) {
-        if (f.right) {
-            place(f);
-            connect(f.bar, &platform::SplitterBar::pressed, this, [this, &f](Qt::MouseButton b, int x) { splitterPressed(f, b, x); });
-            connect(f.bar, &platform::SplitterBar::moved, this, [this, &f](int x) { splitterMoved(f, x); });
-            connect(f.bar, &platform::SplitterBar::released, this, [this, &f](int x) { splitterReleased(f, x); });
-            connect(f.bar, &platform::SplitterBar::doubleClicked, this, [this, &f] { splitterDoubleClicked(f); });
-        }
-    }
+    for (KindFrame& f : frames_)
+        if (f.right) f.splitter.attach(f.bar, [this, &f] { place(f); });
 
     placeTwips(ImageButton1.add(2, new QPushButton(QStringLiteral("各种凭单全部下账"), this)), 6735, 5595, 1800, 420);
     placeTwips(ImageButton1.add(0, new QPushButton(QStringLiteral("&Q 退 出"), this)), 8655, 5595, 1140, 420);
     ImageButton1.onClicked([this](int i) { buttonClicked(i); });
 
     applySkin(session_.SkinFile);
-    splitterDragX_ = kNoDrag;
     QList<platform::ShortcutToolSpec> tools;
     for (const KindFrame& f : frames_) tools.append({0, f.toolName, u(textsOf(f.kind).picture)});
     platform::buildShortcutBar(*ActiveBar, QStringLiteral("凭单类别"), tools);
@@ -194,8 +186,10 @@ void FrmXZGL::toolClicked(const QString& toolName) {
     const auto chosen = std::find_if(frames_.begin(), frames_.end(),
                                      [&](const KindFrame& f) { return f.toolName == toolName; });
     if (chosen == frames_.end()) return;
-    splitterDragX_ = kNoDrag;
-    for (KindFrame& f : frames_) f.frame->setVisible(&f == &*chosen);
+    for (KindFrame& f : frames_) {
+        f.splitter.forgetDrag();
+        f.frame->setVisible(&f == &*chosen);
+    }
     ActiveBar->markTool(toolName);
 }
 
@@ -269,61 +263,11 @@ bool FrmXZGL::eventFilter(QObject* watched, QEvent* event) {
     return platform::WorkingWindow::eventFilter(watched, event);
 }
 
-// The splitter: the bar follows the pointer while the left button holds it;
-// the lists take their new widths when it is let go.
-void FrmXZGL::splitterPressed(KindFrame& f, Qt::MouseButton button, int x) {
-    if (button == Qt::LeftButton) {
-        f.bar->setStyleSheet(QStringLiteral("background-color: #808080;"));
-        splitterDragX_ = x;
-        return;
-    }
-    if (splitterDragX_ != kNoDrag) splitterReleased(f, x);
-    splitterDragX_ = kNoDrag;
-}
-
-void FrmXZGL::splitterMoved(KindFrame& f, int x) {
-    if (splitterDragX_ == kNoDrag || x == splitterDragX_) return;
-    f.barLeft += x;
-    place(f);
-    splitterDragX_ = x;
-}
-
-void FrmXZGL::splitterReleased(KindFrame& f, int x) {
-    if (splitterDragX_ == kNoDrag) return;
-    if (x != splitterDragX_) f.barLeft += x;
-    splitterDragX_ = kNoDrag;
-    f.bar->setStyleSheet(QString());
-    if (f.barLeft > 7000) {
-        defaultLayout(f);
-        return;
-    }
-    if (f.barLeft < 300) f.barLeft = 2520;
-    fittedLayout(f);
-}
-
-void FrmXZGL::splitterDoubleClicked(KindFrame& f) { defaultLayout(f); }
-
-void FrmXZGL::defaultLayout(KindFrame& f) {
-    f.leftWidth = 5205;
-    f.barLeft = 5280;
-    f.rightLeft = 5370;
-    f.rightWidth = 2325;
-    place(f);
-}
-
-void FrmXZGL::fittedLayout(KindFrame& f) {
-    const int barWidth = 105;
-    const int frameWidth = 7815;
-    f.leftWidth = f.barLeft - barWidth + 10;
-    f.rightLeft = f.barLeft + barWidth;
-    f.rightWidth = frameWidth - f.leftWidth - barWidth - 220;
-    place(f);
-}
-
 void FrmXZGL::place(KindFrame& f) {
-    placeTwips(f.left, 90, 210, f.leftWidth, 4305);
-    placeTwips(f.bar, f.barLeft, 210, 105, 4305);
-    placeTwips(f.right, f.rightLeft, 210, f.rightWidth, 4305);
+    const platform::SplitterLayout& l = f.splitter.layout();
+    placeTwips(f.left, 90, 210, l.leftWidth, 4305);
+    placeTwips(f.bar, l.barLeft, 210, kSplitterRule.barWidth, 4305);
+    placeTwips(f.right, l.rightLeft, 210, l.rightWidth, 4305);
 }
 
 }  // namespace vurn::ledger

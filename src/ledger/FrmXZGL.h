@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <climits>
 #include <vector>
 
 namespace vurn::platform {
@@ -32,7 +31,8 @@ class FrmXZGL : public platform::WorkingWindow {
 public:
     FrmXZGL(Session& session, db::Databases& databases, QWidget* parent = nullptr);
 
-    static constexpr int kNoDrag = INT_MAX;
+    // Each frame's lists and bar, in twips within the frame.
+    static constexpr platform::SplitterRule kSplitterRule{{5205, 5280, 5370, 2325}, 7815, 105, 7000, 10, 220};
 
     // One kind's frame and its controls.
     struct KindFrame {
@@ -45,11 +45,8 @@ public:
         platform::SplitterBar* bar = nullptr;       // PSRK; none for stocktake rows
         int postButton = 0;
         int refreshButton = 0;
-        // The splitter layout, in twips within the frame.
-        int leftWidth = 5205;
-        int barLeft = 5280;
-        int rightLeft = 5355;
-        int rightWidth = 2355;
+        // The lists open a little apart from where a double click on the bar puts them.
+        platform::SplitterDrag splitter{kSplitterRule, {5205, 5280, 5355, 2355}};
     };
 
     QGroupBox* SpecialFrame1 = nullptr;
@@ -75,12 +72,6 @@ public:
     // Fills the right list with the lines of the vouchers selected on the left.
     void showLines(KindFrame& f);
 
-    // The splitter of a frame; positions in twips within the bar.
-    void splitterPressed(KindFrame& f, Qt::MouseButton button, int x);
-    void splitterMoved(KindFrame& f, int x);
-    void splitterReleased(KindFrame& f, int x);
-    void splitterDoubleClicked(KindFrame& f);
-    int splitterDragX() const { return splitterDragX_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,14 +79,11 @@ protected:
 private:
     void buttonClicked(int index);
     void post(KindFrame& f, int index);
-    void defaultLayout(KindFrame& f);
-    void fittedLayout(KindFrame& f);
     void place(KindFrame& f);
 
     Session& session_;
     db::Databases& dbs_;
     std::vector<KindFrame> frames_;
-    int splitterDragX_ = kNoDrag;
 };
 
 }  // namespace vurn::ledger

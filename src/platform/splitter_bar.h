@@ -58,6 +58,9 @@ public:
     static constexpr int kNoDrag = INT_MAX;
 
     explicit SplitterDrag(const SplitterRule& rule) : rule_(rule), layout_(rule.design) {}
+    // A window that opens with its lists placed otherwise than the design
+    // layout a double click brings back.
+    SplitterDrag(const SplitterRule& rule, const SplitterLayout& opening) : rule_(rule), layout_(opening) {}
     // Follows the bar's events; place puts the lists and the bar where the layout says.
     void attach(SplitterBar* bar, std::function<void()> place);
 

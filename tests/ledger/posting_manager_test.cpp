@@ -290,25 +290,34 @@ TEST_P(PostingManagerTest, SplittersShareTheFrameWidth) {
         {7000, 6905, 7000, 7105, 585}, {7015, 5205, 5280, 5370, 2325}, {300, 205, 300, 405, 7285},
         {285, 2425, 2520, 2625, 5065}, {5280, 5185, 5280, 5385, 2305},
     };
+    platform::SplitterDrag& s = f.splitter;
+    // The lists open apart from the design layout.
+    EXPECT_EQ(s.layout().rightLeft, 5355);
+    EXPECT_EQ(s.layout().rightWidth, 2355);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.releasedAt);
-        w.splitterDoubleClicked(f);
-        w.splitterPressed(f, Qt::LeftButton, 50);
-        w.splitterMoved(f, 50);  // the same x: the bar stays
-        EXPECT_EQ(f.barLeft, 5280);
-        w.splitterReleased(f, c.releasedAt - 5280);
-        EXPECT_EQ(w.splitterDragX(), FrmXZGL::kNoDrag);
-        EXPECT_EQ((std::array{f.leftWidth, f.barLeft, f.rightLeft, f.rightWidth}),
+        emit f.bar->doubleClicked();
+        emit f.bar->pressed(Qt::LeftButton, 50);
+        emit f.bar->moved(50);  // the same x: the bar stays
+        EXPECT_EQ(s.layout().barLeft, 5280);
+        emit f.bar->released(c.releasedAt - 5280);
+        EXPECT_EQ(s.dragX(), platform::SplitterDrag::kNoDrag);
+        const platform::SplitterLayout& l = s.layout();
+        EXPECT_EQ((std::array{l.leftWidth, l.barLeft, l.rightLeft, l.rightWidth}),
                   (std::array{c.leftWidth, c.barLeft, c.rightLeft, c.rightWidth}));
     }
     // The right button ends a drag with the layout; the later release changes nothing.
-    w.splitterDoubleClicked(f);
-    w.splitterPressed(f, Qt::LeftButton, 0);
-    w.splitterPressed(f, Qt::RightButton, -280);
-    EXPECT_EQ(f.barLeft, 5000);
-    w.splitterReleased(f, 900);
-    EXPECT_EQ(f.barLeft, 5000);
+    emit f.bar->doubleClicked();
+    emit f.bar->pressed(Qt::LeftButton, 0);
+    emit f.bar->pressed(Qt::RightButton, -280);
+    EXPECT_EQ(s.layout().barLeft, 5000);
+    emit f.bar->released(900);
+    EXPECT_EQ(s.layout().barLeft, 5000);
     EXPECT_EQ(f.left->width(), (5000 - 105 + 10) / 15);
+    // Choosing another kind forgets a drag in progress.
+    emit f.bar->pressed(Qt::LeftButton, 0);
+    w.toolClicked(w.frameOf(u("领料"))->toolName);
+    EXPECT_EQ(s.dragX(), platform::SplitterDrag::kNoDrag);
 }
 
 TEST_P(PostingManagerTest, CtrlQClosesAndTheAllKindsButtonDoesNothing) {
