@@ -35,4 +35,8 @@ void lockTableForWrite(const Connection& c, const QString& table) {
 
 QString forUpdate(Engine e) { return e == Engine::Postgres ? QStringLiteral(" FOR UPDATE") : QString(); }
 
+QString forUpdateOf(Engine e, const QString& alias) {
+    return e == Engine::Postgres ? QStringLiteral(" FOR UPDATE OF ") + alias : QString();
+}
+
 }  // namespace vurn::db::dialect

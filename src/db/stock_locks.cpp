@@ -64,6 +64,45 @@ std::vector<Value> keyValues(const std::vector<StockKey>& keys, int from, int n)
     return values;
 }
 
+// Where the engines differ in locking: PostgreSQL looks each key up on its
+// own by the unique index (a lateral lookup per key, locked in the order
+// given), so the plan the server keeps for the statement stays an index lookup
+// as the table grows; SQLite's write transaction holds every row already.
+// Values: WZBM, CKBH per key. Rows: ID, WZBM, CKBH, KSL, KJE.
+QString lockSql(Engine e, int n) {
+    if (e == Engine::Postgres)
+        return QStringLiteral("SELECT K.ID, K.WZBM, K.CKBH, K.KSL, K.KJE FROM (VALUES ") + repeated(QStringLiteral("(?, ?)"), n) +
+               QStringLiteral(") AS V(M, W) CROSS JOIN LATERAL (SELECT ID, WZBM, CKBH, KSL, KJE FROM KC "
+                              "WHERE WZBM = V.M AND CKBH = V.W FOR UPDATE) AS K");
+    return QStringLiteral("SELECT ID, WZBM, CKBH, KSL, KJE FROM KC WHERE ") +
+           repeated(QStringLiteral("(WZBM = ? AND CKBH = ?)"), n, QStringLiteral(" OR "));
+}
+
+// Where the engines differ in writing: PostgreSQL takes each row as an update
+// of its own, planned as an index lookup, with the companion update in the
+// same statement, and answers one row (rows written, rows the companion
+// changed); SQLite finds rows by ID in any form, and runs the companion apart.
+// Values: KSL, KJE, ID per row, then the companion's.
+QString writeSql(Engine e, int n, const QString& companion) {
+    if (e == Engine::Postgres) {
+        QStringList updates, counts;
+        for (int i = 0; i < n; ++i) {
+            updates << QStringLiteral("U%1 AS (UPDATE KC SET KSL = ?, KJE = ? WHERE ID = ? RETURNING 1)").arg(i);
+            counts << QStringLiteral("(SELECT COUNT(*) FROM U%1)").arg(i);
+        }
+        if (counts.isEmpty()) counts << QStringLiteral("0");
+        QString companionCount = QStringLiteral("0");
+        if (!companion.isEmpty()) {
+            updates << QStringLiteral("C AS (") + companion + QStringLiteral(" RETURNING 1)");
+            companionCount = QStringLiteral("(SELECT COUNT(*) FROM C)");
+        }
+        return QStringLiteral("WITH ") + updates.join(QStringLiteral(", ")) + QStringLiteral(" SELECT ") +
+               counts.join(QStringLiteral(" + ")) + QStringLiteral(", ") + companionCount;
+    }
+    return QStringLiteral("WITH V(Q, A, I) AS (VALUES ") + repeated(QStringLiteral("(?, ?, ?)"), n) +
+           QStringLiteral(") UPDATE KC SET KSL = V.Q, KJE = V.A FROM V WHERE KC.ID = V.I");
+}
+
 }  // namespace
 
 std::set<StockKey> StockRowLocks::insertMissing(const std::vector<StockKey>& sorted) {
@@ -86,22 +125,10 @@ std::set<StockKey> StockRowLocks::insertMissing(const std::vector<StockKey>& sor
 
 void StockRowLocks::lockRows(const std::vector<StockKey>& sorted, const std::set<StockKey>& created,
                              std::map<StockKey, LockedStockRow>& rows) {
-    const bool pg = c_.isPostgres();
     const int total = int(sorted.size());
     for (int from = 0; from < total; from += kRowsPerStatement) {
         const int n = std::min(kRowsPerStatement, total - from);
-        // Each key is looked up on its own by the unique index (on PostgreSQL a
-        // lateral lookup per key, locked in the order given), so the plan the
-        // server keeps for the statement stays an index lookup as the table grows.
-        Statement& read = statement(read_, n, QString(), [pg, n] {
-            if (pg)
-                return QStringLiteral("SELECT K.ID, K.WZBM, K.CKBH, K.KSL, K.KJE FROM (VALUES ") +
-                       repeated(QStringLiteral("(?, ?)"), n) +
-                       QStringLiteral(") AS V(M, W) CROSS JOIN LATERAL (SELECT ID, WZBM, CKBH, KSL, KJE FROM KC "
-                                      "WHERE WZBM = V.M AND CKBH = V.W FOR UPDATE) AS K");
-            return QStringLiteral("SELECT ID, WZBM, CKBH, KSL, KJE FROM KC WHERE ") +
-                   repeated(QStringLiteral("(WZBM = ? AND CKBH = ?)"), n, QStringLiteral(" OR "));
-        });
+        Statement& read = statement(read_, n, QString(), [this, n] { return lockSql(c_.engine(), n); });
         read.exec(keyValues(sorted, from, n));
         while (read.next()) {
             StockKey key{read.text(1), read.text(2)};
@@ -138,61 +165,25 @@ int StockRowLocks::write(const std::vector<StockRowValues>& rows, const Companio
     int from = 0;
     do {
         const int n = std::min(kRowsPerStatement, total - from);
-        const bool last = from + n >= total;
-        const QString extra = last ? companion.sql : QString();
+        // The companion goes with the last batch.
+        const QString extra = from + n >= total ? companion.sql : QString();
         std::vector<Value> values;
-        if (pg) {
-            // Each row by its ID, one small update per row in one statement,
-            // each planned as an index lookup; the companion goes along.
-            Statement& write = statement(write_, n, extra, [n, &extra] {
-                QStringList updates, counts;
-                for (int i = 0; i < n; ++i) {
-                    updates << QStringLiteral("U%1 AS (UPDATE KC SET KSL = ?, KJE = ? WHERE ID = ? RETURNING 1)").arg(i);
-                    counts << QStringLiteral("(SELECT COUNT(*) FROM U%1)").arg(i);
-                }
-                if (counts.isEmpty()) counts << QStringLiteral("0");
-                QString companionCount = QStringLiteral("0");
-                if (!extra.isEmpty()) {
-                    updates << QStringLiteral("C AS (") + extra + QStringLiteral(" RETURNING 1)");
-                    companionCount = QStringLiteral("(SELECT COUNT(*) FROM C)");
-                }
-                return QStringLiteral("WITH ") + updates.join(QStringLiteral(", ")) + QStringLiteral(" SELECT ") +
-                       counts.join(QStringLiteral(" + ")) + QStringLiteral(", ") + companionCount;
-            });
-            values.reserve(size_t(3 * n) + companion.values.size());
-            for (int i = from; i < from + n; ++i) {
-                values.emplace_back(rows[size_t(i)].quantity);
-                values.emplace_back(rows[size_t(i)].amount);
-                values.emplace_back(rows[size_t(i)].id);
-            }
+        values.reserve(size_t(3 * n) + companion.values.size());
+        for (int i = from; i < from + n; ++i) {
+            values.emplace_back(rows[size_t(i)].quantity);
+            values.emplace_back(rows[size_t(i)].amount);
+            values.emplace_back(rows[size_t(i)].id);
+        }
+        if (pg && (n > 0 || !extra.isEmpty())) {
             if (!extra.isEmpty()) values.insert(values.end(), companion.values.begin(), companion.values.end());
-            if (n == 0 && extra.isEmpty()) break;
+            Statement& write = statement(write_, n, extra, [n, &extra] { return writeSql(Engine::Postgres, n, extra); });
             write.exec(values);
             if (!write.next() || write.integer(0) != n)
                 throw DbError(QStringLiteral("stock row missing while posting"), QString());
             companionRows += int(write.integer(1));
-        } else {
+        } else if (!pg) {
             if (n > 0) {
-                // SQLite finds rows by ID in any form.
-                Statement& write = statement(write_, n, QString(), [n] {
-                    auto cases = [n](const QString& column) {
-                        return column + QStringLiteral(" = CASE ID ") +
-                               repeated(QStringLiteral("WHEN ? THEN ?"), n, QStringLiteral(" ")) + QStringLiteral(" END");
-                    };
-                    return QStringLiteral("UPDATE KC SET ") + cases(QStringLiteral("KSL")) + QStringLiteral(", ") +
-                           cases(QStringLiteral("KJE")) + QStringLiteral(" WHERE ID IN (") +
-                           repeated(QStringLiteral("?"), n) + QStringLiteral(")");
-                });
-                values.reserve(size_t(5 * n));
-                for (int i = from; i < from + n; ++i) {
-                    values.emplace_back(rows[size_t(i)].id);
-                    values.emplace_back(rows[size_t(i)].quantity);
-                }
-                for (int i = from; i < from + n; ++i) {
-                    values.emplace_back(rows[size_t(i)].id);
-                    values.emplace_back(rows[size_t(i)].amount);
-                }
-                for (int i = from; i < from + n; ++i) values.emplace_back(rows[size_t(i)].id);
+                Statement& write = statement(write_, n, QString(), [n] { return writeSql(Engine::Sqlite, n, QString()); });
                 if (write.exec(values).rowsAffected() != n)
                     throw DbError(QStringLiteral("stock row missing while posting"), QString());
             }

@@ -77,7 +77,7 @@ QString voucherSql(const db::Connection& c, const PostingRule& rule) {
                     .arg(QString::number(i), line, s.materialColumn, s.warehouseColumn);
     }
     return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from +
-           QStringLiteral(" WHERE H.ID = ?") + order + (c.isPostgres() ? QStringLiteral(" FOR UPDATE OF H") : QString());
+           QStringLiteral(" WHERE H.ID = ?") + order + db::dialect::forUpdateOf(c.engine(), QStringLiteral("H"));
 }
 
 }  // namespace
