@@ -70,11 +70,11 @@ QString voucherSql(const db::Connection& c, const PostingRule& rule) {
                 QStringLiteral("L.ID");
     }
     const QString line = rule.hasLines() ? QStringLiteral("L.") : QStringLiteral("H.");
+    // A lookup by the whole unique key for each side, whatever the join order.
     for (int i = 0; i < int(rule.sides.size()); ++i) {
         const StockSide& s = rule.sides[size_t(i)];
-        cols << QStringLiteral("K%1.ID AS K_%1").arg(i);
-        from += QStringLiteral(" LEFT JOIN KC K%1 ON K%1.WZBM = %2%3 AND K%1.CKBH = H.%4")
-                    .arg(QString::number(i), line, s.materialColumn, s.warehouseColumn);
+        cols << QStringLiteral("(SELECT ID FROM KC WHERE WZBM = %1%2 AND CKBH = H.%3) AS K_%4")
+                    .arg(line, s.materialColumn, s.warehouseColumn, QString::number(i));
     }
     return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from +
            QStringLiteral(" WHERE H.ID = ?") + order + db::dialect::forUpdateOf(c.engine(), QStringLiteral("H"));
