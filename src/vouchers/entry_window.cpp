@@ -116,6 +116,12 @@ VoucherEntryWindow::Roles VoucherEntryWindow::standardRoles() {
     return r;
 }
 
+QLabel* VoucherEntryWindow::addHeading(const QString& text, int left, int width) {
+    Label1 = new QLabel(text, this);
+    platform::placeTwips(Label1, left, 120, width, 420);
+    return Label1;
+}
+
 QLabel* VoucherEntryWindow::addLabel(int index, const QString& caption, int left, int top, int width) {
     auto* l = Label2.add(index, new QLabel(caption, this));
     platform::placeTwips(l, left, top + 30, width, 255);

@@ -59,6 +59,7 @@ public:
     common::EntryGrid* MFG1 = nullptr;
     platform::ControlArray<QPushButton> ImageButton1;
     platform::ControlArray<QLineEdit> TB1;
+    QLabel* Label1 = nullptr;  // the heading
     platform::ControlArray<QLabel> Label2;
     platform::ControlArray<QCheckBox> Check1;
     platform::ControlArray<QRadioButton> Option1;
@@ -96,6 +97,8 @@ protected:
     // TB1(1) to TB1(15) as head boxes emptied on add.
     Roles standardRoles();
 
+    // The heading Label1 above the head.
+    QLabel* addHeading(const QString& text, int left, int width = 3300);
     // Head controls placed in twips: a label Label2(index) (its top 30 below
     // the row's), a box TB1(index), and a "…" button ImageButton1(index)
     // beside a box, which calls pickerClicked(index) or its own action.

@@ -46,17 +46,9 @@ ManagementListTexts voucherListTexts(const QString& word, const QString& postQue
                                      const QString& modeName, const QString& modeValue) {
     ManagementListTexts t;
     t.caption = word + QStringLiteral("单据管理");
-    const QString buttons[9] = {QStringLiteral("&Q 退 出"), QStringLiteral("&P 打 印"), QStringLiteral("凭单查询"),
-                                QStringLiteral("&D 删 除"), QStringLiteral("&B 浏 览"), QStringLiteral("&A 增 加"),
-                                QStringLiteral("&R 刷 新"), word + QStringLiteral("下账"), QStringLiteral("取消下账")};
-    const int tops[9] = {5880, 5400, 3780, 3300, 2820, 2220, 1650, 4350, 4830};
-    for (int i = 0; i < 9; ++i) {
-        t.buttons[i] = buttons[i];
-        t.buttonTops[i] = tops[i];
-    }
-    const QString legend[4] = {QStringLiteral("[成功下账]"), QStringLiteral("[尚未下账]"), QStringLiteral("[下账标记]"),
-                               QStringLiteral("[冲账标志]")};
-    for (int i = 0; i < 4; ++i) t.legend[i] = legend[i];
+    t.buttons[VoucherManagementList::Post] = word + QStringLiteral("下账");
+    t.setLegend({QStringLiteral("[成功下账]"), QStringLiteral("[尚未下账]"), QStringLiteral("[下账标记]"),
+                 QStringLiteral("[冲账标志]")});
     t.postQuestion = postQuestion;
     t.unpostQuestion = unpostQuestion;
     const QString voucher = QStringLiteral("物资") + word + QStringLiteral("凭单");

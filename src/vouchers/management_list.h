@@ -52,9 +52,15 @@ struct ManagementListGeometry {
 // What a kind's list shows in its own words.
 struct ManagementListTexts {
     QString caption;           // "入库单据管理"
-    QString buttons[9];        // captions of ImageButton1(0) to (8)
-    int buttonTops[9] = {};    // tops in twips, by index
-    QString legend[5];         // "[成功下账]" ...; an empty text shows no picture or label
+    // Captions of ImageButton1(0) to (8); each kind names its posting button (7).
+    QString buttons[9] = {QStringLiteral("&Q 退 出"), QStringLiteral("&P 打 印"), QStringLiteral("凭单查询"),
+                          QStringLiteral("&D 删 除"), QStringLiteral("&B 浏 览"), QStringLiteral("&A 增 加"),
+                          QStringLiteral("&R 刷 新"), QString(),                  QStringLiteral("取消下账")};
+    int buttonTops[9] = {5880, 5400, 3780, 3300, 2820, 2220, 1650, 4350, 4830};  // in twips, by index
+    QString legend[5];  // "[成功下账]" ...; an empty text shows no picture or label
+    // Sets the legend from its first entry on; the rest stay empty.
+    void setLegend(std::initializer_list<QString> entries) { std::copy(entries.begin(), entries.end(), legend); }
+    void setButtonTops(const int (&tops)[9]) { std::copy(std::begin(tops), std::end(tops), buttonTops); }
     QString postQuestion;      // before posting the selected vouchers
     QString unpostQuestion;    // before cancelling their posting
     // Pop-up captions: browse, add, delete, post, cancel posting, query.

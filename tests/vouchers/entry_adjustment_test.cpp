@@ -168,15 +168,7 @@ TEST_P(AdjustmentEntryTest, TheOutgoingPickerAddsALinePerMaterialWithoutStopTheI
     EXPECT_EQ(g.text(1, 11), QString());
 }
 
-// One case of the save's checks: what the window holds, the answers, the
-// messages shown, and whether a voucher was stored.
-struct SaveCase {
-    const char* name;
-    std::function<void(FrmGTD&)> setUp;
-    std::vector<Answer> answers;
-    QStringList texts;
-    bool stored;
-};
+using SaveCase = test_rows::SaveCase<FrmGTD>;
 
 TEST_P(AdjustmentEntryTest, SaveChecksNumberAndWarehouseInAddAndEditAlike) {
     const QString numberEmpty = u8("对不起，凭单编号不得为空，请输入凭单编号！");
@@ -208,17 +200,9 @@ TEST_P(AdjustmentEntryTest, SaveChecksNumberAndWarehouseInAddAndEditAlike) {
         {"No to the confirmation", [](FrmGTD& w) { pickWarehouse(w); }, {Answer::No}, {confirm}, false},
         {"a head without lines", [](FrmGTD& w) { pickWarehouse(w); }, {Answer::Yes}, {confirm, saved}, true},
     };
-    for (const SaveCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        dialogs.clear();
-        auto w = open();
-        c.setUp(*w);
-        for (Answer a : c.answers) dialogs.answer(a);
-        QTest::keyClick(w->TB1(1), Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(dialogs.texts(), c.texts);
-        EXPECT_EQ(w->state(), c.stored ? EntryState::Browse : EntryState::Add);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM GTDT WHERE BH=?", {QStringLiteral("G1202601001")}), c.stored ? 1 : 0);
-    }
+    test_rows::runSaveCases<FrmGTD>(cases, dialogs, [&] { return open(); }, test_rows::ctrlS<FrmGTD>, [&] {
+        return count("SELECT COUNT(*) FROM GTDT WHERE BH=?", {QStringLiteral("G1202601001")});
+    });
 
     // A stored voucher without a warehouse is refused in the edit state too.
     test::insertRow(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, "GTDT",

@@ -146,15 +146,7 @@ TEST_P(StockInEntryTest, EnterThreeLinesSaveThenEditIntoAProvisionalVoucherRenum
     EXPECT_EQ(other->TB1(5)->text(), w->TB1(5)->text());
 }
 
-// One case of the save's checks: what the window holds, the answers given,
-// and the messages shown, in their order.
-struct SaveCase {
-    const char* name;
-    std::function<void(FrmRKD&)> setUp;
-    std::vector<Answer> answers;
-    QStringList texts;
-    bool stored;
-};
+using SaveCase = test_rows::SaveCase<FrmRKD>;
 
 TEST_P(StockInEntryTest, SaveChecksComeInTheirOrderWithTheirMessages) {
     const QString numberEmpty = u8("对不起，凭单编号不得为空，请输入凭单编号！");
@@ -216,17 +208,9 @@ TEST_P(StockInEntryTest, SaveChecksComeInTheirOrderWithTheirMessages) {
          {arrival, confirm, saved},
          true},
     };
-    for (const SaveCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        dialogs.clear();
-        auto w = open();
-        c.setUp(*w);
-        for (Answer a : c.answers) dialogs.answer(a);
-        QTest::keyClick(w->TB1(1), Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(dialogs.texts(), c.texts);
-        EXPECT_EQ(w->state(), c.stored ? EntryState::Browse : EntryState::Add);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM RKDT WHERE BH=?", {QStringLiteral("C1202601001")}), c.stored ? 1 : 0);
-    }
+    test_rows::runSaveCases<FrmRKD>(cases, dialogs, [&] { return open(); }, test_rows::ctrlS<FrmRKD>, [&] {
+        return count("SELECT COUNT(*) FROM RKDT WHERE BH=?", {QStringLiteral("C1202601001")});
+    });
 }
 
 TEST_P(StockInEntryTest, DeleteAndDeleteLineRefuseWhatTheyMayNotTouch) {

@@ -80,15 +80,7 @@ TEST_P(StockOutEntryTest, ThePickerWritesTheAveragePriceOfTheChosenWarehouse) {
     EXPECT_EQ(g.text(1, 9), QStringLiteral("10.000"));
 }
 
-// One case of the save's checks: what the window holds, the answers given,
-// and the messages shown, in their order.
-struct SaveCase {
-    const char* name;
-    std::function<void(FrmLLD&)> setUp;
-    std::vector<Answer> answers;
-    QStringList texts;
-    bool stored;
-};
+using SaveCase = test_rows::SaveCase<FrmLLD>;
 
 TEST_P(StockOutEntryTest, SaveChecksComeInTheirOrderWithTheirMessages) {
     const QString numberEmpty = u8("对不起，凭单编号不得为空，请输入凭单编号！");
@@ -139,20 +131,14 @@ TEST_P(StockOutEntryTest, SaveChecksComeInTheirOrderWithTheirMessages) {
          {confirm, saved},
          true},
     };
-    for (const SaveCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        dialogs.clear();
-        auto w = open();
-        c.setUp(*w);
-        for (Answer a : c.answers) dialogs.answer(a);
-        QTest::keyClick(w->TB1(1), Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(dialogs.texts(), c.texts);
-        EXPECT_EQ(w->state(), c.stored ? EntryState::Browse : EntryState::Add);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM LLDT WHERE BH=?", {QStringLiteral("L1202601001")}), c.stored ? 1 : 0);
-        // Every attempt past the checks leaves the kinds disabled.
-        const bool pastChecks = c.stored || c.texts.contains(confirm) || c.texts.contains(duplicate);
-        EXPECT_EQ(w->Option1(0)->isEnabled(), !pastChecks);
-    }
+    test_rows::runSaveCases<FrmLLD>(
+        cases, dialogs, [&] { return open(); }, test_rows::ctrlS<FrmLLD>,
+        [&] { return count("SELECT COUNT(*) FROM LLDT WHERE BH=?", {QStringLiteral("L1202601001")}); },
+        [&](FrmLLD& w, const SaveCase& c) {
+            // Every attempt past the checks leaves the kinds disabled.
+            const bool pastChecks = c.stored || c.texts.contains(confirm) || c.texts.contains(duplicate);
+            EXPECT_EQ(w.Option1(0)->isEnabled(), !pastChecks);
+        });
     // The stored head: the period of the account set whatever the date, empty
     // texts for the boxes left empty, FK 0.
     db::Statement s(set(), QStringLiteral("SELECT ZN, ZY, ZL, SBH, YBH, LH, DH, FK, FKBH, XZ, CZ FROM LLDT WHERE BH=?"));

@@ -115,13 +115,7 @@ TEST_P(TransferEntryTest, LineTypedSavedPostedAndCancelledMovesStockBothWays) {
     EXPECT_EQ(list.LVL->text(1, 1), QString());
 }
 
-struct SaveCase {
-    const char* name;
-    std::function<void(FrmCKD&)> setUp;
-    std::vector<Answer> answers;
-    QStringList texts;
-    bool stored;
-};
+using SaveCase = test_rows::SaveCase<FrmCKD>;
 
 TEST_P(TransferEntryTest, SaveChecksComeInTheirOrderWithTheirMessages) {
     const QString numberEmpty = u8("对不起，凭单编号不得为空，请输入凭单编号！");
@@ -155,17 +149,9 @@ TEST_P(TransferEntryTest, SaveChecksComeInTheirOrderWithTheirMessages) {
         {"a warehouse into itself", [](FrmCKD& w) { pickWarehouses(w, "01", "01"); }, {Answer::Yes}, {confirm, saved},
          true},
     };
-    for (const SaveCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        dialogs.clear();
-        auto w = open();
-        c.setUp(*w);
-        for (Answer a : c.answers) dialogs.answer(a);
-        click(w->ImageButton1(VoucherEntryWindow::Save));
-        EXPECT_EQ(dialogs.texts(), c.texts);
-        EXPECT_EQ(w->state(), c.stored ? EntryState::Browse : EntryState::Add);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM CKDT WHERE BH=?", {QStringLiteral("K1202601001")}), c.stored ? 1 : 0);
-    }
+    test_rows::runSaveCases<FrmCKD>(
+        cases, dialogs, [&] { return open(); }, [](FrmCKD& w) { click(w.ImageButton1(VoucherEntryWindow::Save)); },
+        [&] { return count("SELECT COUNT(*) FROM CKDT WHERE BH=?", {QStringLiteral("K1202601001")}); });
     // The posted voucher kept its head as it was.
     EXPECT_EQ(count("SELECT COUNT(*) FROM CKDT WHERE BH=? AND XZ=1 AND ZN=2025", {QStringLiteral("K1202512001")}), 1);
 }

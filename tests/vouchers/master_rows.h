@@ -3,9 +3,16 @@
 // the common database and copied into the account set as the login does.
 #include "common/entry_grid.h"
 #include "support/installation.h"
+#include "support/scripted_dialogs.h"
+#include "vouchers/entry_window.h"
 
 #include <QLineEdit>
 #include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace vurn::vouchers::test_rows {
 
@@ -76,5 +83,45 @@ protected:
         type(g, QString::fromLatin1(text));
     }
 };
+
+// One case of an entry window's save checks: what the window holds, the
+// answers given, the messages shown in their order, and whether the voucher
+// is stored.
+template <class Window>
+struct SaveCase {
+    const char* name;
+    std::function<void(Window&)> setUp;
+    std::vector<platform::Answer> answers;
+    QStringList texts;
+    bool stored;
+};
+
+// Runs each case in a window of its own: its set-up and answers, then save.
+// A stored voucher leaves the window browsing it, a refused one adding; after
+// shows what else a kind expects of the case.
+template <class Window, std::size_t N>
+void runSaveCases(const SaveCase<Window> (&cases)[N], test::ScriptedDialogs& dialogs,
+                  const std::function<std::unique_ptr<Window>()>& open, const std::function<void(Window&)>& save,
+                  const std::function<qint64()>& storedCount,
+                  const std::function<void(Window&, const SaveCase<Window>&)>& after = {}) {
+    for (const SaveCase<Window>& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        auto w = open();
+        c.setUp(*w);
+        for (platform::Answer a : c.answers) dialogs.answer(a);
+        save(*w);
+        EXPECT_EQ(dialogs.texts(), c.texts);
+        EXPECT_EQ(w->state(), c.stored ? EntryState::Browse : EntryState::Add);
+        EXPECT_EQ(storedCount(), c.stored ? 1 : 0);
+        if (after) after(*w, c);
+    }
+}
+
+// Saves with Ctrl+S in the number box.
+template <class Window>
+void ctrlS(Window& w) {
+    QTest::keyClick(w.TB1(1), Qt::Key_S, Qt::ControlModifier);
+}
 
 }  // namespace vurn::vouchers::test_rows

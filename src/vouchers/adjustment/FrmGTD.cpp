@@ -27,8 +27,7 @@ FrmGTD::FrmGTD(Session& session, db::Databases& databases, QWidget* parent)
     setWindowTitle(QStringLiteral("规格调整凭单"));
     setFixedTwipsSize(10500, 6900);
 
-    Label1 = new QLabel(QStringLiteral(" 物 资 规 调 登 记 单 "), this);
-    placeTwips(Label1, 3600, 120, 3300, 420);
+    addHeading(QStringLiteral(" 物 资 规 调 登 记 单 "), 3600);
 
     auto label = [this](int i, const char* caption, int left, int top, int width = 1400) {
         return addLabel(i, caption, left, top, width);

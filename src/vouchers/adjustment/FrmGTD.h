@@ -13,7 +13,6 @@ class FrmGTD : public VoucherEntryWindow {
 public:
     FrmGTD(Session& session, db::Databases& databases, QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;  // the title
     QLabel* Label3 = nullptr;  // "记账本位币"
     QLabel* Label4 = nullptr;  // the book currency
 

@@ -24,8 +24,7 @@ FrmDHD::FrmDHD(Session& session, db::Databases& databases, QWidget* parent)
     setWindowTitle(QStringLiteral("物资到货登记"));
     setFixedTwipsSize(10700, 5880);
 
-    Label1 = new QLabel(QStringLiteral(" 物 资 到 货 登 记 单 "), this);
-    placeTwips(Label1, 3600, 120, 3300, 420);
+    addHeading(QStringLiteral(" 物 资 到 货 登 记 单 "), 3600);
 
     const auto label = [this](int i, const char* caption, int left, int top, int width = 1400) {
         return addLabel(i, caption, left, top, width);

@@ -23,15 +23,10 @@ enum Col { Number = 0, Audited = 1, Provisional = 2, Manual = 3, Date = 4, Suppl
 ManagementListTexts arrivalTexts() {
     ManagementListTexts t;
     t.caption = arrivalText("到货单据管理");
-    const char* buttons[9] = {"&Q 退 出", "&P 打 印", "凭单查询", "&D 删 除", "&B 浏 览",
-                              "&A 增 加", "&R 刷 新", "到货审核", "取消审核"};
-    const int tops[9] = {6360, 5880, 4260, 3780, 3300, 2700, 2130, 4830, 5310};
-    for (int i = 0; i < 9; ++i) {
-        t.buttons[i] = arrivalText(buttons[i]);
-        t.buttonTops[i] = tops[i];
-    }
-    const char* legend[5] = {"[通过审核]", "[尚未通过]", "[通过审核]", "[暂估到货]", ""};
-    for (int i = 0; i < 5; ++i) t.legend[i] = arrivalText(legend[i]);
+    t.buttons[VoucherManagementList::Post] = arrivalText("到货审核");
+    t.buttons[VoucherManagementList::Unpost] = arrivalText("取消审核");
+    t.setButtonTops({6360, 5880, 4260, 3780, 3300, 2700, 2130, 4830, 5310});
+    t.setLegend({arrivalText("[通过审核]"), arrivalText("[尚未通过]"), arrivalText("[通过审核]"), arrivalText("[暂估到货]")});
     t.popupBrowse = arrivalText("浏览到货单据详细资料");
     t.popupAdd = arrivalText("新增物资到货凭单");
     t.popupDelete = arrivalText("删除物资到货凭单");

@@ -32,8 +32,7 @@ FrmBEIF::FrmBEIF(Session& session, db::Databases& databases, QWidget* parent)
     setWindowTitle(QStringLiteral("期初余额信息"));
     setFixedTwipsSize(10500, 6600);
 
-    Label1 = new QLabel(QStringLiteral(" 登 记 期 初 余 额 "), this);
-    platform::placeTwips(Label1, 3600, 120, 3300, 420);
+    addHeading(QStringLiteral(" 登 记 期 初 余 额 "), 3600);
 
     auto label = [this](int i, const char* caption, int left, int top, int width = 1400) {
         auto* l = Label2.add(i, new QLabel(QString::fromUtf8(caption), this));

@@ -19,7 +19,6 @@ class FrmBEIF : public VoucherEntryWindow {
 public:
     FrmBEIF(Session& session, db::Databases& databases, QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
 

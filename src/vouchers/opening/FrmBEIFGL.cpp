@@ -13,15 +13,8 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 ManagementListTexts openingTexts() {
     ManagementListTexts t;
     t.caption = opening_list::u("账面库存初始化");
-    const char* buttons[9] = {"&Q 退 出", "&P 打 印", "凭单查询", "&D 删 除", "&B 浏 览",
-                              "&A 增 加", "&R 刷 新", "凭单下账", "取消下账"};
-    const int tops[9] = {5880, 5400, 3780, 3300, 2820, 2220, 1650, 4350, 4830};
-    for (int i = 0; i < 9; ++i) {
-        t.buttons[i] = u(buttons[i]);
-        t.buttonTops[i] = tops[i];
-    }
-    const char* legend[3] = {"[下账完毕]", "[尚未下账]", "[下账标记]"};
-    for (int i = 0; i < 3; ++i) t.legend[i] = u(legend[i]);
+    t.buttons[VoucherManagementList::Post] = u("凭单下账");
+    t.setLegend({u("[下账完毕]"), u("[尚未下账]"), u("[下账标记]")});
     t.postQuestion = opening_list::u("您确认要将选中的凭单进行下账处理增加库存吗？");
     t.unpostQuestion = opening_list::u("您确认要将选中的凭单进行取消下账处理减少库存吗？");
     t.popupBrowse = opening_list::u("浏览初始化详细资料");

@@ -37,9 +37,7 @@ ReturnEntryWindow::ReturnEntryWindow(Session& session, db::Databases& databases,
     setWindowTitle(desc_.caption);
     setFixedTwipsSize(10700, 5950);
 
-    Label1 = new QLabel(desc_.heading, this);
-    Label1->setAlignment(Qt::AlignCenter);
-    placeTwips(Label1, 3600, 120, 3500, 420);
+    addHeading(desc_.heading, 3600, 3500)->setAlignment(Qt::AlignCenter);
 
     // A field label; its underlined letter moves the focus to its buddy.
     auto label = [this](int i, const QString& caption, int left, int top, int width = 1300) {

@@ -48,7 +48,6 @@ public:
     // The kind text of the voucher on screen; the kind options set it.
     const QString& currentKind() const { return kindText_; }
 
-    QLabel* Label1 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
     // The building and block numbers of a return to stock (none otherwise).

@@ -8,16 +8,9 @@ ManagementListTexts returnListTexts(const ReturnListWords& w) {
     const auto plain = [](const char* text) { return QString::fromUtf8(text); };
     ManagementListTexts t;
     t.caption = u("%1单据管理");
-    const QString buttons[9] = {plain("&Q 退 出"), plain("&P 打 印"), plain("凭单查询"), plain("&D 删 除"), plain("&B 浏 览"),
-                                plain("&A 增 加"), plain("&R 刷 新"), u("%1下账"),  plain("取消下账")};
-    const int tops[9] = {5880, 5400, 3780, 3300, 2820, 2220, 1650, 4350, 4830};
-    for (int i = 0; i < 9; ++i) {
-        t.buttons[i] = buttons[i];
-        t.buttonTops[i] = tops[i];
-    }
-    const QString legend[5] = {plain("[成功下账]"), plain("[尚未下账]"), plain("[下账标记]"), plain("[冲账标志]"),
-                               QLatin1Char('[') + plain(w.markedKind) + QLatin1Char(']')};
-    for (int i = 0; i < 5; ++i) t.legend[i] = legend[i];
+    t.buttons[VoucherManagementList::Post] = u("%1下账");
+    t.setLegend({plain("[成功下账]"), plain("[尚未下账]"), plain("[下账标记]"), plain("[冲账标志]"),
+                 QLatin1Char('[') + plain(w.markedKind) + QLatin1Char(']')});
     const QString raise = plain("增加"), lower = plain("减少");
     t.postQuestion = u("您确认要将选中的%1凭单下账%2库存吗？").arg(w.postingRaisesStock ? raise : lower);
     t.unpostQuestion = u("您确认要将选中的%1凭单取消下账%2库存吗？").arg(w.postingRaisesStock ? lower : raise);

@@ -21,8 +21,7 @@ FrmPFD::FrmPFD(Session& session, db::Databases& databases, QWidget* parent)
     setWindowTitle(QStringLiteral("物资报废登记"));
     setFixedTwipsSize(10800, 6840);
 
-    Label1 = new QLabel(QStringLiteral(" 物 资 报 废 登 记 单 "), this);
-    placeTwips(Label1, 3700, 120, 3300, 420);
+    addHeading(QStringLiteral(" 物 资 报 废 登 记 单 "), 3700);
 
     // Row 1: number, manual number, date.
     addLabel(0, "凭单编号(&N)：", 270, 660)->setBuddy(addBox(0, 1600, 660, 1900));

@@ -14,7 +14,6 @@ public:
 
     FrmPFD(Session& session, db::Databases& databases, QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
 

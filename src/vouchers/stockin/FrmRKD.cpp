@@ -30,8 +30,7 @@ FrmRKD::FrmRKD(Session& session, db::Databases& databases, QWidget* parent)
     setWindowTitle(QStringLiteral("物资入库登记"));
     setFixedTwipsSize(10500, 7200);
 
-    Label1 = new QLabel(QStringLiteral(" 物 资 入 库 登 记 单 "), this);
-    placeTwips(Label1, 3600, 120, 3300, 420);
+    addHeading(QStringLiteral(" 物 资 入 库 登 记 单 "), 3600);
 
     // Row 1: number, manual number, date.
     addLabel(2, "凭单编号(&N)：", 270, 660)->setBuddy(addBox(0, 1600, 660, 1900));

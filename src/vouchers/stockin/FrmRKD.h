@@ -33,7 +33,6 @@ public:
     // lines cannot be read.
     bool takeOverArrival(const ArrivalForStockIn& arrival);
 
-    QLabel* Label1 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
 

@@ -23,8 +23,7 @@ FrmLLD::FrmLLD(Session& session, db::Databases& databases, QWidget* parent)
     setWindowTitle(QStringLiteral("物资出库登记"));
     setFixedTwipsSize(10500, 7200);
 
-    Label1 = new QLabel(QStringLiteral(" 物 资 出 库 登 记 单 "), this);
-    platform::placeTwips(Label1, 3600, 120, 3300, 420);
+    addHeading(QStringLiteral(" 物 资 出 库 登 记 单 "), 3600);
 
     auto combo = [this](int i, int left, int top, int width) {
         auto* c = CB1.add(i, new QComboBox(this));

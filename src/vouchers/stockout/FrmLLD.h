@@ -20,7 +20,6 @@ public:
     QString StockOutKind;
 
     platform::ControlArray<QComboBox> CB1;  // 0 building, 1 block
-    QLabel* Label1 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
 

@@ -12,15 +12,9 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 ManagementListTexts texts() {
     ManagementListTexts t;
     t.caption = u("出库单据管理");
-    const char* buttons[9] = {"&Q 退 出", "&P 打 印", "凭单查询", "&D 删 除", "&B 浏 览",
-                              "&A 增 加", "&R 刷 新", "领料下账", "取消下账"};
-    const int tops[9] = {5910, 5430, 3810, 3330, 2850, 2250, 1680, 4380, 4860};
-    for (int i = 0; i < 9; ++i) {
-        t.buttons[i] = u(buttons[i]);
-        t.buttonTops[i] = tops[i];
-    }
-    const char* legend[5] = {"[成功下账]", "[尚未下账]", "[下账标记]", "[冲账标志]", "[其它形式]"};
-    for (int i = 0; i < 5; ++i) t.legend[i] = u(legend[i]);
+    t.buttons[VoucherManagementList::Post] = u("领料下账");
+    t.setButtonTops({5910, 5430, 3810, 3330, 2850, 2250, 1680, 4380, 4860});
+    t.setLegend({u("[成功下账]"), u("[尚未下账]"), u("[下账标记]"), u("[冲账标志]"), u("[其它形式]")});
     t.postQuestion = u("您确认要将选中的出库凭单下账减少库存吗？");
     t.unpostQuestion = u("您确认要将选中的出库凭单取消下账增加库存吗？");
     t.popupBrowse = u("浏览出库单据详细资料");

@@ -17,15 +17,8 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 ManagementListTexts stocktakeTexts() {
     ManagementListTexts t;
     t.caption = u("物资盘盈亏管理");
-    const char* buttons[9] = {"&Q 退 出", "&P 打 印", "凭单查询", "&D 删 除", "&B 浏 览",
-                              "&A 增 加", "&R 刷 新", "盘点下账", "取消下账"};
-    const int tops[9] = {5880, 5400, 3780, 3300, 2820, 2220, 1650, 4350, 4830};
-    for (int i = 0; i < 9; ++i) {
-        t.buttons[i] = u(buttons[i]);
-        t.buttonTops[i] = tops[i];
-    }
-    const char* legend[5] = {"[成功下账]", "[尚未下账]", "[下账标记]", "[盘盈标志]", "[盘亏标志]"};
-    for (int i = 0; i < 5; ++i) t.legend[i] = u(legend[i]);
+    t.buttons[VoucherManagementList::Post] = u("盘点下账");
+    t.setLegend({u("[成功下账]"), u("[尚未下账]"), u("[下账标记]"), u("[盘盈标志]"), u("[盘亏标志]")});
     t.postQuestion = u("您确认要将选中的盘点信息下账改变库存吗？");
     t.unpostQuestion = u("您确认要将选中的盘点信息取消下账改变库存吗？");
     t.popupBrowse = u("浏览物资盘点信息详细资料");

@@ -20,8 +20,7 @@ FrmCKD::FrmCKD(Session& session, db::Databases& databases, QWidget* parent)
     setWindowTitle(QStringLiteral("物资调库登记"));
     setFixedTwipsSize(10500, 6480);
 
-    Label1 = new QLabel(QStringLiteral(" 物 资 调 库 登 记 单 "), this);
-    placeTwips(Label1, 3600, 120, 3300, 420);
+    addHeading(QStringLiteral(" 物 资 调 库 登 记 单 "), 3600);
 
     // Row 1: number, manual number, date.
     addLabel(0, "凭单编号(&N)：", 270, 660)->setBuddy(addBox(0, 1600, 660, 1900));

@@ -15,7 +15,6 @@ public:
 
     FrmCKD(Session& session, db::Databases& databases, QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
 
