@@ -1,7 +1,5 @@
 #include "db/connection.h"
 
-#include "db/schema.h"
-
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
@@ -353,19 +351,6 @@ QString replacePlaceholders(const QString& sql, const std::function<QString(int)
     return out;
 }
 
-bool isNumeric(QMetaType t) {
-    switch (t.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
 
 Statement::Statement(const Connection& c, const QString& sql, Mode mode)
@@ -497,23 +482,32 @@ int Statement::rowsAffected() const {
     return q_.numRowsAffected();
 }
 
+Statement& Statement::readAsMoney(const QStringList& columns) {
+    for (const QString& c : columns) moneyNames_ << c.toUpper();
+    columnsKnown_ = false;
+    return *this;
+}
+
 void Statement::learnColumns() const {
     if (columnsKnown_) return;
     requireRun();
     const QSqlRecord r = q_.record();
     columns_.clear();
-    moneyColumn_.assign(size_t(r.count()), false);
-    for (int i = 0; i < r.count(); ++i) {
+    columnCount_ = r.count();
+    moneyColumn_.assign(size_t(columnCount_), false);
+    for (int i = 0; i < columnCount_; ++i) {
         const QString name = r.fieldName(i).toUpper();
         if (!columns_.contains(name)) columns_.insert(name, i);
-        moneyColumn_[size_t(i)] = isNumeric(r.field(i).metaType()) && isMoneyColumnName(name);
+        moneyColumn_[size_t(i)] = moneyNames_.contains(name);
     }
+    for (const QString& name : moneyNames_)
+        if (!columns_.contains(name)) throw DbError(QStringLiteral("没有字段 %1").arg(name), sql_);
     columnsKnown_ = true;
 }
 
 int Statement::columnCount() const {
     learnColumns();
-    return int(moneyColumn_.size());
+    return columnCount_;
 }
 
 QString Statement::columnName(int i) const {
