@@ -1,5 +1,7 @@
 #include "db/connection.h"
 
+#include "db/sqlite_like.h"
+
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
@@ -208,6 +210,13 @@ Connection Connection::openSqlite(const QString& path, bool create) {
         if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) notADatabase = q.lastError();
     }
     if (notADatabase.isValid()) failOpen(c, db, notADatabase);
+    try {
+        registerSqliteLike(db);
+    } catch (const DbError&) {
+        db = QSqlDatabase();
+        c.close();
+        throw;
+    }
     {
         // Write-ahead logging: readers never wait for a writer, and a commit
         // appends to the log without a flush of its own (the log is flushed
