@@ -1,6 +1,6 @@
 #include "db/connection.h"
 
-#include "db/schema.h"
+#include "db/sqlite_like.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -210,6 +209,13 @@ Connection Connection::openSqlite(const QString& path, bool create) {
         if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) notADatabase = q.lastError();
     }
     if (notADatabase.isValid()) failOpen(c, db, notADatabase);
+    try {
+        registerSqliteLike(db);
+    } catch (const DbError&) {
+        db = QSqlDatabase();
+        c.close();
+        throw;
+    }
     {
         // Write-ahead logging: readers never wait for a writer, and a commit
         // appends to the log without a flush of its own (the log is flushed
@@ -353,19 +359,6 @@ QString replacePlaceholders(const QString& sql, const std::function<QString(int)
     return out;
 }
 
-bool isNumeric(QMetaType t) {
-    switch (t.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
 
 Statement::Statement(const Connection& c, const QString& sql, Mode mode)
@@ -497,23 +490,32 @@ int Statement::rowsAffected() const {
     return q_.numRowsAffected();
 }
 
+Statement& Statement::readAsMoney(const QStringList& columns) {
+    for (const QString& c : columns) moneyNames_ << c.toUpper();
+    columnsKnown_ = false;
+    return *this;
+}
+
 void Statement::learnColumns() const {
     if (columnsKnown_) return;
     requireRun();
     const QSqlRecord r = q_.record();
     columns_.clear();
-    moneyColumn_.assign(size_t(r.count()), false);
-    for (int i = 0; i < r.count(); ++i) {
+    columnCount_ = r.count();
+    moneyColumn_.assign(size_t(columnCount_), false);
+    for (int i = 0; i < columnCount_; ++i) {
         const QString name = r.fieldName(i).toUpper();
         if (!columns_.contains(name)) columns_.insert(name, i);
-        moneyColumn_[size_t(i)] = isNumeric(r.field(i).metaType()) && isMoneyColumnName(name);
+        moneyColumn_[size_t(i)] = moneyNames_.contains(name);
     }
+    for (const QString& name : moneyNames_)
+        if (!columns_.contains(name)) throw DbError(QStringLiteral("没有字段 %1").arg(name), sql_);
     columnsKnown_ = true;
 }
 
 int Statement::columnCount() const {
     learnColumns();
-    return int(moneyColumn_.size());
+    return columnCount_;
 }
 
 QString Statement::columnName(int i) const {

@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <initializer_list>
@@ -206,6 +207,12 @@ public:
     bool next();
     int rowsAffected() const;
 
+    // Names the result columns that hold money, so text() gives their decimal
+    // value. A name the result lacks is an error when the columns are read.
+    // The statement never guesses money from a column's name: an alias or an
+    // aggregate (SUM(JE) AS TOTAL, COUNT(*) AS JE) is what its reader says.
+    Statement& readAsMoney(const QStringList& columns);
+
     int columnCount() const;
     QString columnName(int i) const;
     // Case-insensitive; looked up once per statement; throws when missing.
@@ -215,8 +222,10 @@ public:
     bool isNull(const QString& c) const { return isNull(indexOf(c)); }
     QVariant value(int i) const;
     QVariant value(const QString& c) const { return value(indexOf(c)); }
-    // NULL reads as empty text, 0, false or an invalid date. The text of a
-    // money column is its decimal value, never the stored integer.
+    // NULL reads as empty text, 0, false or an invalid date. A number reads
+    // as it stands (a stored money value as its integer of ten-thousandths),
+    // except in a column named by readAsMoney(), which reads as its decimal
+    // value. A reader that wants money asks money().
     QString text(int i) const;
     QString text(const QString& c) const { return text(indexOf(c)); }
     Money money(int i) const;
@@ -246,8 +255,10 @@ private:
     QSqlQuery q_;
     bool prepared_ = false;
     bool ran_ = false;
-    // Column names and money columns, learned once.
+    // Column names and the money columns among them, learned once.
+    QStringList moneyNames_;
     mutable bool columnsKnown_ = false;
+    mutable int columnCount_ = 0;
     mutable QHash<QString, int> columns_;
     mutable std::vector<bool> moneyColumn_;
     // PostgreSQL cursor of a streaming read.

@@ -15,7 +15,8 @@ QString containsPattern(const QString& text);    // "%text%"
 QString startsWithPattern(const QString& text);  // "text%"
 
 // "<column> ILIKE ? ESCAPE '\'" on PostgreSQL, "<column> LIKE ? ESCAPE '\'"
-// on SQLite (whose LIKE already ignores case).
+// on SQLite, whose LIKE each connection makes ignore the case of every
+// letter as ILIKE does (db/sqlite_like.h).
 QString likeClause(Engine e, const QString& column);
 
 // Year and month of a business-date column, as integers.

@@ -1,7 +1,5 @@
 #include "db/schema.h"
 
-#include <QSet>
-
 namespace vurn::db {
 namespace {
 
@@ -45,22 +43,6 @@ const TableDef* findTable(DatabaseKind kind, const QString& name) {
     for (const auto& t : tablesOf(kind))
         if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
     return nullptr;
-}
-
-bool isMoneyColumnName(const QString& name) {
-    static const QSet<QString> names = [] {
-        QSet<QString> money;
-        QSet<QString> plain;
-        for (const auto* list : {&systemTables(), &commonTables(), &accountSetTables()})
-            for (const auto& t : *list)
-                for (const auto& c : t.columns) {
-                    if (c.type == ColumnType::Money) money.insert(c.name.toUpper());
-                    else if (c.type == ColumnType::Int || c.type == ColumnType::Identity || c.type == ColumnType::Flag)
-                        plain.insert(c.name.toUpper());
-                }
-        return money - plain;
-    }();
-    return names.contains(name.toUpper());
 }
 
 QString createTableSql(Engine e, const TableDef& t, bool temporary) {

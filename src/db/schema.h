@@ -66,10 +66,6 @@ const std::vector<IndexDef>& accountSetIndexes();
 const std::vector<TableDef>& tablesOf(DatabaseKind kind);
 const TableDef* findTable(DatabaseKind kind, const QString& name);  // case-insensitive
 
-// True for a column name that holds money (ten-thousandths) in the tables
-// that have it and is never a plain number in another.
-bool isMoneyColumnName(const QString& name);
-
 // DDL for one table; temporary for the per-connection copies.
 QString createTableSql(Engine e, const TableDef& t, bool temporary = false);
 QString createViewSql(const ViewDef& v, bool temporary = false);

@@ -27,10 +27,10 @@ protected:
     QString backupFile(const QString& name) const { return QDir(inst->session.BackupPath).filePath(name); }
 
     // The rows a restored copy must hold, one text per row.
-    static QStringList rows(const db::Connection& c, const QString& sql) {
+    static QStringList rows(const db::Connection& c, const QString& sql, const QStringList& money = {}) {
         QStringList out;
         db::Statement s(c, sql);
-        s.exec();
+        s.readAsMoney(money).exec();
         while (s.next()) {
             QStringList cells;
             for (int i = 0; i < s.columnCount(); ++i) cells << s.text(i);
@@ -39,6 +39,7 @@ protected:
         return out;
     }
     const QString ztRows = QStringLiteral("SELECT BH, MC, PASS, MON, XS FROM ZT ORDER BY ID");
+    const QStringList ztMoney = {QStringLiteral("XS")};
     const QString voucherRows = QStringLiteral("SELECT BH, XZ FROM RKDT ORDER BY ID");
 
     // Restores a dump into a new scratch database and opens it.
@@ -73,16 +74,16 @@ TEST_P(BackupTest, BothDatabasesGoUnderTheirNamesAndRestore) {
     for (const QString& f : r.files) EXPECT_TRUE(test::privateToOwner(f)) << f.toStdString();
 
     const QStringList setRows = rows(inst->dbs.AccountSetDatabase, voucherRows);
-    const QStringList commonRows = rows(inst->dbs.CommonDatabase, ztRows);
+    const QStringList commonRows = rows(inst->dbs.CommonDatabase, ztRows, ztMoney);
     ASSERT_EQ(setRows.size(), 1);
     ASSERT_EQ(commonRows.size(), 1);
     if (inst->server()) {
         test::ScratchDatabase setCopy(db::Engine::Postgres), commonCopy(db::Engine::Postgres);
         EXPECT_EQ(rows(restore(setCopy, r.files[0]), voucherRows), setRows);
-        EXPECT_EQ(rows(restore(commonCopy, r.files[1]), ztRows), commonRows);
+        EXPECT_EQ(rows(restore(commonCopy, r.files[1]), ztRows, ztMoney), commonRows);
     } else {
         EXPECT_EQ(rows(db::Connection::openSqlite(r.files[0]), voucherRows), setRows);
-        EXPECT_EQ(rows(db::Connection::openSqlite(r.files[1]), ztRows), commonRows);
+        EXPECT_EQ(rows(db::Connection::openSqlite(r.files[1]), ztRows, ztMoney), commonRows);
     }
 }
 

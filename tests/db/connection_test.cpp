@@ -130,6 +130,43 @@ TEST_P(EngineTest, LikeMatchesTypedTextLiterally) {
     EXPECT_EQ(matches(dialect::containsPattern("")).size(), 6);
 }
 
+TEST_P(EngineTest, LikeIgnoresTheCaseOfEveryLetterAlikeOnBothEngines) {
+    int id = 0;
+    for (const char* n : {"ＡＢＣ合同", "abc合同", "Äpfel", "äpfel", "Straße", "GROẞ", "ΣΟΦΙΑ", "𝐀x", "ax", "100%ÄÖ",
+                          "Ä_Ö"})
+        c_.exec(QStringLiteral("INSERT INTO T(ID, NAME) VALUES(?, ?)"), {++id, n});
+    c_.exec(QStringLiteral("INSERT INTO T(ID, NAME) VALUES(?, NULL)"), {++id});
+    auto matches = [&](const QString& pattern) {
+        QStringList out;
+        Statement q(c_, QStringLiteral("SELECT NAME FROM T WHERE ") + dialect::likeClause(c_.engine(), "NAME") + " ORDER BY ID");
+        q.exec({pattern});
+        while (q.next()) out << q.text(0);
+        return out;
+    };
+    struct Case {
+        QString pattern;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {dialect::containsPattern("ａｂｃ"), {"ＡＢＣ合同"}},  // full-width letters are not ASCII ones
+        {dialect::containsPattern("ＡＢＣ"), {"ＡＢＣ合同"}},
+        {dialect::containsPattern("ABC"), {"abc合同"}},
+        {dialect::containsPattern("ä"), {"Äpfel", "äpfel", "100%ÄÖ", "Ä_Ö"}},
+        {dialect::startsWithPattern("ÄPFEL"), {"Äpfel", "äpfel"}},
+        {dialect::containsPattern("σοφια"), {"ΣΟΦΙΑ"}},
+        {dialect::containsPattern("ß"), {"Straße", "GROẞ"}},  // one letter for one: no "ss"
+        {dialect::containsPattern("STRASSE"), {}},
+        // Typed wildcards stay literal beside letters of any case.
+        {dialect::containsPattern("%äö"), {"100%ÄÖ"}},
+        {dialect::containsPattern("ä_ö"), {"Ä_Ö"}},
+        // A pattern's own "_" stands for one character, even beyond 16 bits.
+        {QStringLiteral("_X"), {"𝐀x", "ax"}},
+        {QStringLiteral("__X"), {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(matches(c.pattern), c.found) << c.pattern.toStdString();
+    EXPECT_EQ(matches(dialect::containsPattern("")).size(), 11);  // NULL matches nothing
+}
+
 TEST_P(EngineTest, YearAndMonthOfADate) {
     c_.exec(QStringLiteral("INSERT INTO T(ID, DAY) VALUES(1, ?)"), {QDate(2026, 3, 9)});
     Statement q(c_, QStringLiteral("SELECT %1, %2 FROM T").arg(dialect::yearOf(c_.engine(), "DAY"), dialect::monthOf(c_.engine(), "DAY")));

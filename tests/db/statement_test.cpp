@@ -59,6 +59,7 @@ TEST_P(StatementTest, OnePreparedStatementRunsWithNewValuesAndReadsByNameOrPosit
     EXPECT_EQ(insert.rowsAffected(), 1);
 
     Statement read(c_, QStringLiteral("SELECT WZBM, SL, JE FROM RKDM WHERE BH = ? ORDER BY ID"));
+    read.readAsMoney({QStringLiteral("JE")});
     for (int round = 0; round < 3; ++round) {
         read.exec({QStringLiteral("R%1").arg(round)});
         int rows = 0;
@@ -67,12 +68,62 @@ TEST_P(StatementTest, OnePreparedStatementRunsWithNewValuesAndReadsByNameOrPosit
             EXPECT_EQ(read.text("wzbm"), QStringLiteral("M%1").arg(i));
             EXPECT_EQ(read.text(0), read.text("WZBM"));
             EXPECT_EQ(read.money(read.indexOf("SL")), Money::fromInt(i));
-            // A money column reads as its decimal value, never the stored integer.
+            // A column named as money reads as its decimal value, never the stored integer.
             EXPECT_EQ(read.text("JE"), Money::fromInt(i).toPlainString() + ".25");
         }
         EXPECT_EQ(rows, 100);
     }
     EXPECT_THROW(read.indexOf("NO_SUCH"), DbError);
+}
+
+TEST_P(StatementTest, AColumnIsMoneyOnlyWhereItsReaderSaysSoWhateverItsName) {
+    Statement insert(c_, QStringLiteral("INSERT INTO RKDM(BH, WZBM, JE) VALUES(?, ?, ?)"));
+    for (const char* je : {"1.25", "2.5", "9"}) insert.exec({"R1", "M1", Money::of(je)});
+    const QString sums = QStringLiteral("SELECT SUM(JE) AS TOTAL, COUNT(*) AS JE FROM RKDM WHERE BH = ?");
+
+    for (Statement::Mode mode : {Statement::Mode::Whole, Statement::Mode::Streaming}) {
+        SCOPED_TRACE(mode == Statement::Mode::Whole ? "whole" : "streaming");
+        // An aggregate under a new name is money where its reader says so; a
+        // count under a money column's name stays a count.
+        Statement named(c_, sums, mode);
+        named.readAsMoney({QStringLiteral("total")}).exec({"R1"});
+        ASSERT_TRUE(named.next());
+        EXPECT_EQ(named.money("TOTAL"), Money::of("12.75"));
+        EXPECT_EQ(named.text("TOTAL"), QStringLiteral("12.75"));
+        EXPECT_EQ(named.integer("JE"), 3);
+        EXPECT_EQ(named.text("JE"), QStringLiteral("3"));
+        EXPECT_FALSE(named.next());
+
+        // Unnamed, every number reads as it stands, on both engines alike.
+        Statement plain(c_, sums, mode);
+        plain.exec({"R1"});
+        ASSERT_TRUE(plain.next());
+        EXPECT_EQ(plain.text("TOTAL"), QStringLiteral("127500"));
+        EXPECT_EQ(plain.money("TOTAL"), Money::of("12.75"));
+        EXPECT_EQ(plain.text("JE"), QStringLiteral("3"));
+        EXPECT_FALSE(plain.next());
+
+        // No rows: the sum is NULL, empty as text and zero as money.
+        named.exec({"NONE"});
+        ASSERT_TRUE(named.next());
+        EXPECT_EQ(named.text("TOTAL"), QString());
+        EXPECT_EQ(named.money("TOTAL"), Money());
+        EXPECT_EQ(named.text("JE"), QStringLiteral("0"));
+        EXPECT_FALSE(named.next());
+    }
+
+    // A stored money column is not money by its name alone either.
+    Statement stored(c_, QStringLiteral("SELECT JE FROM RKDM WHERE BH = ? ORDER BY ID"));
+    stored.exec({"R1"});
+    ASSERT_TRUE(stored.next());
+    EXPECT_EQ(stored.text(0), QStringLiteral("12500"));
+    EXPECT_EQ(stored.money(0), Money::of("1.25"));
+
+    // A money column the result lacks is a fault of the reader, not a silent text.
+    Statement wrong(c_, sums);
+    wrong.readAsMoney({QStringLiteral("SUM")}).exec({"R1"});
+    ASSERT_TRUE(wrong.next());
+    EXPECT_THROW(wrong.text("TOTAL"), DbError);
 }
 
 TEST_P(StatementTest, StreamingReadsAllRowsAndLetsStatementsNest) {

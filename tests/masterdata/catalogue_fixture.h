@@ -72,6 +72,7 @@ protected:
         QStringList out;
         db::Statement s(c, QStringLiteral("SELECT WZBM, BH, FLM, SJL, JB, MJ, WZMC, SF, HG, ZD, DJ, XS, MAXSL, MINSL, "
                                           "WZGG, DW, JZDW, CD, PP FROM WZLB WHERE WZBM<>? ORDER BY WZBM"));
+        s.readAsMoney({QStringLiteral("DJ"), QStringLiteral("XS"), QStringLiteral("MAXSL"), QStringLiteral("MINSL")});
         s.exec({kSpare});
         while (s.next()) {
             QStringList f;

@@ -87,6 +87,21 @@ TEST_P(QueryConditionsTest, TypedQuotesAndWildcardsAreMatchedLiterally) {
     EXPECT_EQ(inst->dbs.AccountSetDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM RKDT")).toLongLong(), 5);
 }
 
+TEST_P(QueryConditionsTest, LettersBeyondAsciiMatchWhateverTheirCase) {
+    db::Connection& set = inst->dbs.AccountSetDatabase;
+    set.exec(QStringLiteral("UPDATE RKDT SET HTH = ? WHERE BH = ?"), {u8("ＡＢＣ合同"), u8("C1202601001")});
+    set.exec(QStringLiteral("UPDATE GYS SET MC = ? WHERE BH = ?"), {u8("Äpfel-Großhandel"), u8("G02")});
+    expectFound({
+        {3, "ａｂｃ", {"C1202601001"}},
+        {3, "ＡＢＣ合", {"C1202601001"}},
+        {3, "abc", {}},  // full-width letters are not ASCII ones
+        {6, "ä", {"Z1202512001"}},
+        {6, "Ä", {"Z1202512001"}},
+        {6, "ÄPFEL-GROẞ", {"Z1202512001"}},
+        {6, "GROSS", {}},
+    });
+}
+
 TEST_P(QueryConditionsTest, BoxesTogetherMustAllHold) {
     QueryInput input;
     input.texts = QStringList{u8("C12"), u8("S-"), QString(), QString(), QString(), u8("采购入库"), u8("华北"), u8("一号")};

@@ -49,7 +49,7 @@ protected:
         while (h.next())
             rows.push_back(QStringList{h.text(0), h.text(1), h.text(2), h.text(3), h.text(4)}.join(u'|'));
         db::Statement l(set(), QStringLiteral("SELECT ID, BH, WZBM, SL, JE FROM RKDM ORDER BY ID"));
-        l.exec({});
+        l.readAsMoney({QStringLiteral("SL"), QStringLiteral("JE")}).exec({});
         while (l.next())
             rows.push_back(QStringList{l.text(0), l.text(1), l.text(2), l.text(3), l.text(4)}.join(u'|'));
         return rows;
