@@ -1,15 +1,18 @@
 // Opening the windows of subsystems 2 to 19 offscreen, each as a ratio to a
-// bare window opened the same way (empty, with the skin), on an embedded account set holding 10,000
-// vouchers of the current period (1,000 of each of the ten kinds, five lines
-// each) over a catalogue of 5,000 materials:
+// bare window opened the same way (empty, with the skin), on an embedded
+// account set holding 10,000 vouchers of the current period (1,000 of each of
+// the ten kinds, five lines each) over a catalogue of 5,000 materials:
 //   - every menu item of those subsystems that shows a window, through the
 //     main window's command (log row, mode values, rights, window, fill);
 //   - each management list's entry window, new and browsing a stored
 //     voucher, and its query dialog.
 // A window "opens" when it is built, filled and rendered once (grab()).
 // Before the benchmarks, the first posting of a session against the next
-// ones: the stock-in list's post command on one voucher, three times in one
-// fresh session, and the first message box against the next one.
+// two: in the stock-in list and in the posting manager (the dialogs
+// answered by the benchmark), in the posting manager with the program's own
+// message boxes answered as a user answers them (from Yes to the completion
+// message standing), on a fresh server connection when VURNMAT_TEST_PG is
+// set; and the first message box against the next ones.
 #include "accountsets/commands.h"
 #include "db/databases.h"
 #include "db/schema.h"
@@ -40,6 +43,7 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -301,6 +305,47 @@ void firstPosting() {
                     .toLongLong(),
                 qPrintable(gDialogs->messages.join(QStringLiteral(" | "))));
     gDialogs->messages.clear();
+
+    // The same with the program's own message boxes, answered as a user
+    // answers them: from the click on Yes to the completion message standing.
+    platform::setDialogs(nullptr);
+    {
+        Program& p = gInstall->program;
+        ledger::FrmXZGL manager(p.session, p.dbs, gInstall->window.get());
+        manager.show();
+        // Standing and painted before the first command, as the user sees it.
+        for (QElapsedTimer settle; !settle.isValid() || settle.elapsed() < 200;) {
+            if (!settle.isValid()) settle.start();
+            QApplication::processEvents();
+        }
+        ledger::FrmXZGL::KindFrame* f = manager.frameOf(QStringLiteral("领料"));
+        QElapsedTimer clock;
+        clock.start();
+        qint64 yesAt = 0, shownAt = 0;
+        QTimer watcher;
+        watcher.setInterval(0);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                yesAt = clock.nsecsElapsed();
+                yes->click();
+            } else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+                shownAt = clock.nsecsElapsed();
+                ok->click();
+            }
+        });
+        watcher.start();
+        std::printf("first posting with the real message boxes (posting manager, Yes to the message):");
+        for (int i = 0; i < 3 && f; ++i) {
+            f->left->clearSelection();
+            f->left->selectLine(1);
+            manager.ImageButton1(f->postButton)->click();
+            std::printf(" %.1f ms", double(shownAt - yesAt) / 1e6);
+        }
+        std::printf("\n");
+    }
+    platform::setDialogs(gDialogs);
 
     // The first information box of the session against the median of the
     // next ten, built and rendered.
