@@ -60,7 +60,6 @@ ManagementListTexts voucherListTexts(const QString& word, const QString& postQue
     t.popupQuery = voucher + QStringLiteral("信息查询");
     t.modeName = modeName;
     t.modeValue = modeValue;
-    t.oneDeletionPerCommand = true;
     return t;
 }
 
@@ -207,32 +206,38 @@ reports::VoucherPrintHead VoucherManagementList::partnerListPrintHead(int line) 
 }
 
 void VoucherManagementList::deleteSelected() {
-    bool deleted = false;
     for (int line : LVL->selectedLines()) {
-        const QString number = LVL->text(line, 0);
-        const QString refusal = withNumber(kind_.messages.listPostedNoDelete, number);
         if (!LVL->text(line, texts_.postedColumn).trimmed().isEmpty()) {
-            platform::information(this, refusal);
+            platform::information(this, lineText(kind_.messages.listPostedNoDelete, line));
             continue;
         }
-        if (!platform::askYesNo(this, withNumber(kind_.messages.confirmDelete, number))) continue;
-        // The store re-reads the flag: a voucher posted meanwhile elsewhere is refused.
-        const DeleteResult r = DeleteVoucher(dbs_.AccountSetDatabase, kind_, number);
-        if (r) {
-            deleted = true;
-            if (texts_.oneDeletionPerCommand) break;
-            continue;
-        }
-        if (r.outcome == DeleteOutcome::Posted) {
-            platform::information(this, refusal);
-        } else if (r.outcome == DeleteOutcome::Failed) {
-            platform::warning(this, r.message);
-            break;
-        } else {
-            platform::information(this, r.message);
+        if (!platform::askYesNo(this, lineText(kind_.messages.confirmDelete, line))) continue;
+        switch (deleteLine(line)) {
+        case LineDeletion::Deleted:
+            // The reloaded list has none of the old selection: the command ends here.
+            refresh();
+            return;
+        case LineDeletion::Refused: continue;
+        case LineDeletion::Failed: return;
         }
     }
-    if (deleted) refresh();
+}
+
+QString VoucherManagementList::lineText(const QString& message, int line) const {
+    return withNumber(message, LVL->text(line, 0));
+}
+
+VoucherManagementList::LineDeletion VoucherManagementList::deleteLine(int line) {
+    // The store re-reads the flag: a voucher posted meanwhile elsewhere is refused.
+    const DeleteResult r = DeleteVoucher(dbs_.AccountSetDatabase, kind_, LVL->text(line, 0));
+    switch (r.outcome) {
+    case DeleteOutcome::Deleted: return LineDeletion::Deleted;
+    case DeleteOutcome::Posted: platform::information(this, lineText(kind_.messages.listPostedNoDelete, line)); break;
+    case DeleteOutcome::Failed: platform::warning(this, r.message); return LineDeletion::Failed;
+    case DeleteOutcome::NotSaved:
+    case DeleteOutcome::Gone: platform::information(this, r.message); break;
+    }
+    return LineDeletion::Refused;
 }
 
 void VoucherManagementList::showEntry(VoucherEntryWindow& w) {
@@ -288,7 +293,14 @@ void VoucherManagementList::postLine(int line, bool unpost) { runPosting({LVL->r
 
 void VoucherManagementList::runPosting(const std::vector<qint64>& ids, bool unpost) {
     const auto show = [this](const ledger::PostingResult& r) {
-        const QString text = ledger::messageOf(r);
+        QString text = ledger::messageOf(r);
+        if (r.outcome == ledger::PostingOutcome::NotPosted && !texts_.notPostedRefusal.isEmpty()) {
+            // A row without a number is named by its warehouse and material.
+            text = kind_.isNumbered() ? withNumber(texts_.notPostedRefusal, r.number)
+                                      : QString(texts_.notPostedRefusal)
+                                            .replace(QStringLiteral("%1"), r.warehouseName)
+                                            .replace(QStringLiteral("%2"), r.number);
+        }
         if (text.isEmpty()) return;
         if (r.outcome == ledger::PostingOutcome::Failed)
             platform::warning(this, text);

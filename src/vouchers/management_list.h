@@ -47,6 +47,16 @@ struct ManagementListGeometry {
                                     .maxBarLeft = 8700,
                                     .leftExtra = 50,
                                     .rightMargin = 150};
+
+    // A frame of another width: the buttons, the legend and the window's
+    // right edge move with its right edge.
+    void setFrameWidth(int frameWidth) {
+        const int by = frameWidth - splitter.frameWidth;
+        splitter.frameWidth = frameWidth;
+        width += by;
+        buttonLeft += by;
+        legendLeft += by;
+    }
 };
 
 // What a kind's list shows in its own words.
@@ -71,6 +81,10 @@ struct ManagementListTexts {
     // The line view's column widths in twips, where the kind's list sizes
     // them apart from the posting manager's line list; empty: the same.
     std::vector<int> lineWidths;
+    // The widths of a line view of one material per line: code, name and
+    // size 1440, unit 1000, brand and origin 900, the figures and the remark
+    // 1440, the hidden ID.
+    static std::vector<int> oneSidedLineWidths() { return {1440, 1440, 1440, 1000, 900, 900, 1440, 1440, 1440, 1440, 0}; }
     // A kind whose rows have no lines (stocktake) shows one list across the
     // frame, without the line list and the splitter.
     bool singleList = false;
@@ -79,8 +93,11 @@ struct ManagementListTexts {
     ManagementListGeometry geometry;
     // The print button opens the query dialog instead (a kind without a print).
     bool printOpensQuery = false;
-    // A delete ends after the first voucher deleted; the others selected stay.
-    bool oneDeletionPerCommand = false;
+    // The refusal to cancel the posting of an unposted voucher where the
+    // list words it apart from the posting manager, in the words of the
+    // kind's messages ("%1" the number; a stocktake row: "%1" its warehouse,
+    // "%2" its material); empty: the posting manager's text.
+    QString notPostedRefusal;
     // A kind without a stock posting (arrivals) sets its flag from the list
     // instead: commands 7 and 8 ask and refuse row by row in these texts,
     // each with "%1" for the number, and the pop-up's tool follows the first
@@ -176,13 +193,24 @@ protected:
     // Shows an entry window opened from the list, reloading the list on its request.
     void showEntry(VoucherEntryWindow& w);
 
+    // A message of the kind naming the voucher of a list line: "%1" the
+    // number. A kind whose rows have no number names them otherwise.
+    virtual QString lineText(const QString& message, int line) const;
+    enum class LineDeletion { Deleted, Refused, Failed };
+    // Deletes the voucher of a list line once the user has said Yes, showing
+    // any refusal or failure; the list is not reloaded.
+    virtual LineDeletion deleteLine(int line);
+
     Session& session_;
     db::Databases& dbs_;
 
 private:
+    // Asks about the selected unposted vouchers in list order and deletes
+    // the first one confirmed; the refresh that follows ends the command, so
+    // one command deletes at most one voucher.
+    void deleteSelected();
     // A kind without numbered heads or an entry window of the shared kind
     // (stocktake rows) overrides these commands.
-    virtual void deleteSelected();
     virtual void add();
     virtual void openQuery();
     void post(bool unpost);

@@ -62,14 +62,22 @@ void QueryDialog::layOut() {
     const int columns = std::any_of(desc_.fields.begin(), desc_.fields.end(), [](const QueryField& f) { return f.column > 0; })
                             ? 2
                             : 1;
+    // The date range takes the row under the boxes above it.
     int rowsIn[2] = {0, 0};
+    for (const QueryField& f : desc_.fields)
+        if (!f.belowRange) ++rowsIn[std::clamp(f.column, 0, 1)];
+    const int rangeRow = std::max(rowsIn[0], rowsIn[1]);
+    rowsIn[0] = rowsIn[1] = 0;
+    int rowsBelow = 0;
+    std::vector<QWidget*> belowBoxes;
     int textBox = 0;
     std::vector<QLineEdit*> pickedNames;
     for (std::size_t i = 0; i < desc_.fields.size(); ++i) {
         const QueryField& f = desc_.fields[i];
-        const int column = std::clamp(f.column, 0, 1);
+        const int column = f.belowRange ? 0 : std::clamp(f.column, 0, 1);
         const int left = column * qdl::kColumnWidth;
-        const int top = qdl::kFirstRow + rowsIn[column]++ * qdl::kRowPitch;
+        const int row = f.belowRange ? rangeRow + 1 + rowsBelow++ : rowsIn[column]++;
+        const int top = qdl::kFirstRow + row * qdl::kRowPitch;
         auto* label = Label1.add(int(i), new QLabel(f.label, CX));
         placeTwips(label, left + qdl::kLabelLeft, top + 30, qdl::kLabelWidth, 255);
         QWidget* box;
@@ -96,13 +104,14 @@ void QueryDialog::layOut() {
             conditionBoxes_.push_back(static_cast<QLineEdit*>(box));
         }
         placeTwips(box, left + qdl::kLabelLeft + qdl::kLabelWidth, top, qdl::kBoxWidth, 285);
+        if (f.belowRange) belowBoxes.push_back(box);
         label->setBuddy(box);
         if (const QChar key = platform::CtrlKeys::mnemonic(f.label); !key.isNull()) keys().bindFocus(key, box);
     }
 
     // The date range below the boxes: its label as wide as its text needs,
     // then the two dates with "至" between them.
-    const int rangeTop = qdl::kFirstRow + std::max(rowsIn[0], rowsIn[1]) * qdl::kRowPitch;
+    const int rangeTop = qdl::kFirstRow + rangeRow * qdl::kRowPitch;
     auto* rangeLabel = new QLabel(desc_.rangeLabel, CX);
     const int rangeLabelWidth = rangeLabel->sizeHint().width() * 15 + 45;
     const int dateLeft = qdl::kLabelLeft + rangeLabelWidth;
@@ -134,6 +143,12 @@ void QueryDialog::layOut() {
     rangeTo->setAlignment(Qt::AlignCenter);
     placeTwips(rangeTo, dateLeft + dateWidth, rangeTop + 30, qdl::kToWidth, 255);
     rangeLabel->setBuddy(DTP1(0));
+    // Tab goes down the frame as the rows stand.
+    QWidget* previous = DTP1(1);
+    for (QWidget* box : belowBoxes) {
+        setTabOrder(previous, box);
+        previous = box;
+    }
     if (const QChar key = platform::CtrlKeys::mnemonic(desc_.rangeLabel); !key.isNull()) keys().bindFocus(key, DTP1(0));
 
     // The "…" buttons stand inside the right end of their name boxes.
@@ -142,7 +157,7 @@ void QueryDialog::layOut() {
         IB1(int(n))->setGeometry(g.right() + 1 - g.height(), g.top(), g.height(), g.height());
     }
 
-    const int frameHeight = rangeTop + qdl::kRowPitch + 60;
+    const int frameHeight = rangeTop + (1 + rowsBelow) * qdl::kRowPitch + 60;
     placeTwips(CX, qdl::kFrameLeft, 60, frameWidth, frameHeight);
 
     // One column: the buttons stand beside the frame, one under the other;

@@ -38,6 +38,8 @@ struct QueryField {
     // read-only one the name, and a "…" button IB1(n) (n counting the picked
     // boxes) runs the dialog's pick().
     bool picked = false;
+    // The box stands below the date range (its condition keeps its place).
+    bool belowRange = false;
 };
 
 // A box the column contains (literally, ignoring case), and a picked box

@@ -95,6 +95,7 @@ std::vector<VoucherKindDescription> build() {
     arrival.flagColumn = s("SHBIT");
     arrival.reversedColumn.clear();
     arrival.letter = s("D");
+    arrival.messages.confirmDeleteLine = s("您确认要将编号为 [%1] 的明细物资删除吗？");
     printsWith(arrival, P::Arrival);
     list.push_back(arrival);
 

@@ -221,7 +221,7 @@ TEST_P(OpeningListTest, PrintConvertsByFactorAndExchangeFactor) {
     ASSERT_EQ(p.document.pageCount(), 1);
     const platform::report::Page& page = p.document.pages[0];
     using platform::report::Role;
-    EXPECT_TRUE(page.texts(Role::Title).isEmpty());
+    EXPECT_EQ(page.texts(Role::Title), QStringList{u8("物 资 期 初 余 额 凭 单")});
     EXPECT_EQ(page.texts(Role::Heading).size(), 11);
     ASSERT_EQ(page.dataRows().size(), 2u);
     EXPECT_EQ(page.cell(0, QStringLiteral("WZMC")), u8("螺纹钢"));

@@ -24,7 +24,16 @@ ManagementListTexts adjustmentTexts() {
     t.popupQuery = u("物资规调凭单信息查询");
     // The browse reads no mode value.
     t.printOpensQuery = true;
-    t.oneDeletionPerCommand = true;
+    // Both sides of a line: code, name, size 1440, unit, brand, origin 1000,
+    // quantity, price, amount 1440; then the remark.
+    t.lineWidths = {1440, 1440, 1440, 1000, 1000, 1000, 1440, 1440, 1440, 1440,
+                    1440, 1440, 1000, 1000, 1000, 1440, 1440, 1440, 1440};
+    ManagementListGeometry& g = t.geometry;
+    g.setFrameWidth(8595);
+    g.splitter.design = {6255, 6270, 6360, 2145};
+    g.splitter.maxBarLeft = 8000;
+    g.splitter.leftExtra = 80;
+    g.splitter.rightMargin = 80;
     return t;
 }
 

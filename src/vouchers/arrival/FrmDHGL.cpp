@@ -39,6 +39,7 @@ ManagementListTexts arrivalTexts() {
     t.unflagQuestion = arrivalText("您确认要取消编号为 [%1] 的凭单的审核吗？");
     t.flagAlreadySet = arrivalText("对不起，编号为 [%1] 的凭单已经经过审核，不得再次审核！");
     t.flagNotSet = arrivalText("对不起，编号为 [%1] 的凭单没有经过审核，不得取消审核！");
+    t.lineWidths = ManagementListTexts::oneSidedLineWidths();
     ManagementListGeometry& g = t.geometry;
     g.width = 11715;
     g.height = 6900;

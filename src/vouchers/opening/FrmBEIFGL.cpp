@@ -17,6 +17,7 @@ ManagementListTexts openingTexts() {
     t.setLegend({u("[下账完毕]"), u("[尚未下账]"), u("[下账标记]")});
     t.postQuestion = opening_list::u("您确认要将选中的凭单进行下账处理增加库存吗？");
     t.unpostQuestion = opening_list::u("您确认要将选中的凭单进行取消下账处理减少库存吗？");
+    t.notPostedRefusal = opening_list::u("对不起，凭单已经取消下账，不得重复取消下账！");
     t.popupBrowse = opening_list::u("浏览初始化详细资料");
     t.popupAdd = opening_list::u("新增初始化凭单");
     t.popupDelete = opening_list::u("删除初始化凭单");
@@ -24,6 +25,14 @@ ManagementListTexts openingTexts() {
     t.popupUnpost = opening_list::u("取消初始化凭单下账");
     t.popupQuery = opening_list::u("初始化凭单信息查询");
     // Browsing needs no mode: the list is the only opener of its entry window.
+    ManagementListGeometry& g = t.geometry;
+    g.setFrameWidth(9435);
+    g.frameHeight = 6105;
+    g.listHeight = 5805;
+    g.splitter.design = {7845, 7875, 7965, 1395};
+    g.splitter.maxBarLeft = 9000;
+    g.splitter.leftExtra = 50;
+    g.splitter.rightMargin = 130;
     return t;
 }
 

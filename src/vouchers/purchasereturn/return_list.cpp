@@ -22,6 +22,7 @@ ManagementListTexts returnListTexts(const ReturnListWords& w) {
     t.popupQuery = u("物资%1凭单信息查询");
     t.modeName = QString::fromLatin1(w.modeName);
     t.modeValue = plain(w.modeValue);
+    t.lineWidths = ManagementListTexts::oneSidedLineWidths();
     t.geometry.splitter.maxBarLeft = w.splitterMaxBarLeft;
     return t;
 }

@@ -5,12 +5,27 @@
 
 namespace vurn::vouchers {
 
+namespace scrap_list {
+
+ManagementListTexts texts() {
+    ManagementListTexts t =
+        voucherListTexts(QStringLiteral("报废"), QStringLiteral("您确认要将选中的报废凭单下账减少库存吗？"),
+                         QStringLiteral("您确认要将选中的报废凭单取消下账增加库存吗？"), QStringLiteral("ScrapListMode"),
+                         QStringLiteral("报废双击"));
+    t.lineWidths = ManagementListTexts::oneSidedLineWidths();
+    ManagementListGeometry& g = t.geometry;
+    g.setFrameWidth(9495);
+    g.splitter.design = {7125, 7170, 7260, 2145};
+    g.splitter.maxBarLeft = 9000;
+    g.splitter.leftExtra = 50;
+    g.splitter.rightMargin = 110;
+    return t;
+}
+
+}  // namespace scrap_list
+
 FrmPFGL::FrmPFGL(Session& session, db::Databases& databases, QWidget* parent)
-    : VoucherManagementList(session, databases, voucherKind(VoucherKind::Scrap),
-                            voucherListTexts(QStringLiteral("报废"), QStringLiteral("您确认要将选中的报废凭单下账减少库存吗？"),
-                                             QStringLiteral("您确认要将选中的报废凭单取消下账增加库存吗？"),
-                                             QStringLiteral("ScrapListMode"), QStringLiteral("报废双击")),
-                            parent) {
+    : VoucherManagementList(session, databases, voucherKind(VoucherKind::Scrap), scrap_list::texts(), parent) {
     setObjectName(QStringLiteral("FrmPFGL"));
 }
 

@@ -24,7 +24,7 @@ ManagementListTexts stockInTexts() {
     t.popupQuery = u("物资入库凭单信息查询");
     t.modeName = QStringLiteral("StockInListMode");
     t.modeValue = u("入库双击");
-    t.lineWidths = {1440, 1440, 1440, 1000, 900, 900, 1440, 1440, 1440, 1440, 0};
+    t.lineWidths = ManagementListTexts::oneSidedLineWidths();
     return t;
 }
 

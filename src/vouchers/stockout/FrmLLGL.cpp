@@ -25,6 +25,7 @@ ManagementListTexts texts() {
     t.popupQuery = u("物资出库凭单信息查询");
     t.modeName = QStringLiteral("StockOutListMode");
     t.modeValue = u("出库双击");
+    t.lineWidths = ManagementListTexts::oneSidedLineWidths();
 
     ManagementListGeometry& g = t.geometry;
     g.width = 11370;

@@ -38,6 +38,8 @@ const QueryDialogDescription& FrmPYKCXP::description() {
             {s("盘点形式(&H)："), {s("PYK.ZL"), QueryMatch::Equals}, true, 0},
             box("备注(&J)：", s("PYK.BEI")),
         };
+        // The remark box stands last, under the dates.
+        q.fields.back().belowRange = true;
         q.rangeLabel = s("盘点日期(&I)：");
         q.rangeTo = s("至");
         q.queryButton = 3;

@@ -21,6 +21,7 @@ ManagementListTexts stocktakeTexts() {
     t.setLegend({u("[成功下账]"), u("[尚未下账]"), u("[下账标记]"), u("[盘盈标志]"), u("[盘亏标志]")});
     t.postQuestion = u("您确认要将选中的盘点信息下账改变库存吗？");
     t.unpostQuestion = u("您确认要将选中的盘点信息取消下账改变库存吗？");
+    t.notPostedRefusal = u("对不起，仓库名称为 [%1] 物资编码为 [%2] 的盘点信息没有经过下账，不得取消下账！");
     t.popupBrowse = u("浏览物资盘点信息详细资料");
     t.popupAdd = u("新增物资盘点信息");
     t.popupDelete = u("删除物资盘点信息");
@@ -51,7 +52,7 @@ void FrmPYKGL::showAllPeriods() {
     showSelection(all);
 }
 
-QString FrmPYKGL::rowText(const QString& message, int line) const {
+QString FrmPYKGL::lineText(const QString& message, int line) const {
     return QString(message)
         .replace(QStringLiteral("%1"), LVL->text(line, WarehouseName))
         .replace(QStringLiteral("%2"), LVL->text(line, MaterialCode));
@@ -71,30 +72,20 @@ void FrmPYKGL::openQuery() {
 
 void FrmPYKGL::print() { openQuery(); }
 
-void FrmPYKGL::deleteSelected() {
+VoucherManagementList::LineDeletion FrmPYKGL::deleteLine(int line) {
     const VoucherMessages& m = kind().messages;
-    bool deleted = false;
-    for (int line : LVL->selectedLines()) {
-        if (!LVL->text(line, PostedMark).trimmed().isEmpty()) {
-            platform::information(this, rowText(m.listPostedNoDelete, line));
-            continue;
+    try {
+        // The stored flag decides: a row posted meanwhile elsewhere stays.
+        switch (stocktake::deleteRow(dbs_.AccountSetDatabase, LVL->recordId(line))) {
+        case stocktake::RowChange::Done: return LineDeletion::Deleted;
+        case stocktake::RowChange::Posted: platform::information(this, lineText(m.listPostedNoDelete, line)); break;
+        case stocktake::RowChange::Gone: platform::information(this, m.gone); break;
         }
-        if (!platform::askYesNo(this, rowText(m.confirmDelete, line))) continue;
-        try {
-            // The stored flag decides: a row posted meanwhile elsewhere stays.
-            switch (stocktake::deleteRow(dbs_.AccountSetDatabase, LVL->recordId(line))) {
-                case stocktake::RowChange::Done: deleted = true; break;
-                case stocktake::RowChange::Posted:
-                    platform::information(this, rowText(m.listPostedNoDelete, line));
-                    break;
-                case stocktake::RowChange::Gone: platform::information(this, m.gone); break;
-            }
-        } catch (const db::DbError& e) {
-            platform::warning(this, e.userText());
-            break;
-        }
+    } catch (const db::DbError& e) {
+        platform::warning(this, e.userText());
+        return LineDeletion::Failed;
     }
-    if (deleted) refresh();
+    return LineDeletion::Refused;
 }
 
 void FrmPYKGL::browse() {

@@ -33,15 +33,16 @@ protected:
     std::unique_ptr<VoucherEntryWindow> newEntryWindow() override;
     reports::VoucherPrintHead printHead(int) const override { return {}; }
     std::unique_ptr<QueryDialog> newQueryDialog() override;
+    // A row is named by its warehouse ("%1") and material ("%2") and deleted by its ID.
+    QString lineText(const QString& message, int line) const override;
+    LineDeletion deleteLine(int line) override;
 
 private:
     void print() override;
-    void deleteSelected() override;
     void browse() override;
     void add() override;
     void openQuery() override;
 
-    QString rowText(const QString& message, int line) const;
 };
 
 }  // namespace vurn::vouchers

@@ -8,7 +8,7 @@ const QueryDialogDescription& FrmCKDCXP::description() {
     static const QueryDialogDescription d = [] {
         QueryDialogDescription q;
         q.kind = common::VoucherKind::Transfer;
-        q.caption = QStringLiteral("选择条件进行查询");
+        q.caption = QStringLiteral("调库单据查询");
         q.frameCaption = QStringLiteral("输入/选择查询的条件");
         q.widthTwips = 4935;
         q.heightTwips = 2430;

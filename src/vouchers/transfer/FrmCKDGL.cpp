@@ -5,12 +5,27 @@
 
 namespace vurn::vouchers {
 
+namespace transfer_list {
+
+ManagementListTexts texts() {
+    ManagementListTexts t =
+        voucherListTexts(QStringLiteral("调库"), QStringLiteral("您确认要将选中的调库凭单下账改变库存吗？"),
+                         QStringLiteral("您确认要将选中的调库凭单取消下账改变库存吗？"),
+                         QStringLiteral("TransferListMode"), QStringLiteral("调库双击"));
+    t.lineWidths = ManagementListTexts::oneSidedLineWidths();
+    ManagementListGeometry& g = t.geometry;
+    g.setFrameWidth(10185);
+    g.splitter.design = {7845, 7860, 7950, 2145};
+    g.splitter.maxBarLeft = 9000;
+    g.splitter.leftExtra = 70;
+    g.splitter.rightMargin = 100;
+    return t;
+}
+
+}  // namespace transfer_list
+
 FrmCKDGL::FrmCKDGL(Session& session, db::Databases& databases, QWidget* parent)
-    : VoucherManagementList(session, databases, voucherKind(VoucherKind::Transfer),
-                            voucherListTexts(QStringLiteral("调库"), QStringLiteral("您确认要将选中的调库凭单下账改变库存吗？"),
-                                             QStringLiteral("您确认要将选中的调库凭单取消下账改变库存吗？"),
-                                             QStringLiteral("TransferListMode"), QStringLiteral("调库双击")),
-                            parent) {
+    : VoucherManagementList(session, databases, voucherKind(VoucherKind::Transfer), transfer_list::texts(), parent) {
     setObjectName(QStringLiteral("FrmCKDGL"));
 }
 

@@ -1,0 +1,460 @@
+// Opening the windows of subsystems 2 to 19 offscreen, each as a ratio to a
+// bare window opened the same way (empty, with the skin), on an embedded
+// account set holding 10,000 vouchers of the current period (1,000 of each of
+// the ten kinds, five lines each) over a catalogue of 5,000 materials:
+//   - every menu item of those subsystems that shows a window, through the
+//     main window's command (log row, mode values, rights, window, fill);
+//   - each management list's entry window, new and browsing a stored
+//     voucher, and its query dialog.
+// A window "opens" when it is built, filled and rendered once (grab()).
+// Before the benchmarks, the first posting of a session against the next
+// two: in the stock-in list and in the posting manager (the dialogs
+// answered by the benchmark), in the posting manager with the program's own
+// message boxes answered as a user answers them (from Yes to the completion
+// message standing), on a fresh server connection when VURNMAT_TEST_PG is
+// set; and the first message box against the next ones.
+#include "accountsets/commands.h"
+#include "db/databases.h"
+#include "db/schema.h"
+#include "ledger/FrmXZGL.h"
+#include "ledger/posting.h"
+#include "ledger/commands.h"
+#include "ledger_generator.h"
+#include "masterdata/commands.h"
+#include "platform/commands.h"
+#include "platform/dialogs.h"
+#include "platform/working_window.h"
+#include "start/commands.h"
+#include "start/login.h"
+#include "start/MDIFrmMAIN.h"
+#include "start/menu_commands.h"
+#include "support/installation.h"
+#include "support/test_support.h"
+#include "vouchers/commands.h"
+#include "vouchers/management_list.h"
+
+#include "common/password.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFont>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <memory>
+
+using namespace vurn;
+
+namespace {
+
+constexpr int kVouchersPerKind = 1000;
+constexpr int kLinesPerVoucher = 5;
+
+double elapsedMs(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// A window shows by rendering itself once and closing; a question is
+// answered Yes. A handler queued for the next modal window runs instead.
+class BenchDialogs final : public platform::Dialogs {
+public:
+    BenchDialogs() { platform::setDialogs(this); }
+    ~BenchDialogs() override { platform::setDialogs(nullptr); }
+
+    std::deque<std::function<int(QDialog*)>> next;
+    QStringList messages;
+
+    platform::Answer message(QWidget*, const QString& text, platform::Icon, platform::Buttons buttons,
+                             const QString&) override {
+        messages << text;
+        return buttons == platform::Buttons::YesNo || buttons == platform::Buttons::YesNoCancel ? platform::Answer::Yes
+                                                                                              : platform::Answer::Ok;
+    }
+    int showModal(QDialog* d) override {
+        if (!next.empty()) {
+            auto h = std::move(next.front());
+            next.pop_front();
+            return h(d);
+        }
+        render(d);
+        return QDialog::Rejected;
+    }
+    static void render(QDialog* d) {
+        d->show();
+        benchmark::DoNotOptimize(d->grab());
+        d->hide();
+    }
+    QColor chooseColor(QWidget*, const QColor&) override { return {}; }
+    QString chooseExistingFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    QString chooseSaveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+};
+
+void copyTree(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+    }
+}
+
+// A program folder with the shipped files, the system file as common
+// database, account set 1 started in 2026-1 and operator 张三 with every
+// right; the catalogue in the common database (the login copies it).
+class Installation {
+public:
+    Installation() {
+        for (const char* folder : {"skins", "PICS", "reports", "help"})
+            copyTree(QStringLiteral(VURN_SOURCE_DIR "/") + QLatin1String(folder),
+                     QDir(folder_.path()).filePath(QLatin1String(folder)));
+        program.session.DbKind = QStringLiteral("0");
+        // The skin the system file names by default: every window applies it.
+        program.session.SkinFile = QStringLiteral("green.vzk");
+        const QString failure = db::OpenCommonJet(program.session, program.dbs);
+        if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
+        db::Connection& common = program.dbs.CommonDatabase;
+        {
+            db::Connection set = db::Connection::openSqlite(db::AccountSetFilePath(QStringLiteral("1")), true);
+            db::createAccountSetSchema(set);
+            set.exec(QStringLiteral("INSERT INTO ZN(N) VALUES(?)"), {QStringLiteral("2026")});
+            set.exec(QStringLiteral("INSERT INTO ZY(Y) VALUES(?)"), {QStringLiteral("1")});
+            set.exec(QStringLiteral("INSERT INTO KZTZY(KZN, KZY) VALUES(?, ?)"), {QStringLiteral("2026"), QStringLiteral("1")});
+        }
+        common.exec(QStringLiteral("INSERT INTO ZT(BH, MC, MON, XS, KC) VALUES(?, ?, ?, ?, ?)"),
+                    {1, QStringLiteral("测试账套"), QStringLiteral("人民币"), Money::fromInt(1), db::Flag{true}});
+        common.exec(QStringLiteral("INSERT INTO XTUSER(BH, MC, PASS, JBXX, FGFGL, JHGL, WZRK, WOUT, XXCX, TJBB, XTGL) "
+                                   "VALUES(?, ?, ?, 1, 1, 1, 1, 1, 1, 1, 1)"),
+                    {QStringLiteral("1"), QStringLiteral("张三"), HashPassword(QStringLiteral("Geheim-1"))});
+        catalogue = bench::fillCatalogue(common);
+    }
+
+    // Logs in as the program does and shows the main window.
+    void login() {
+        const start::LoginResult r =
+            start::CompleteLogin(program.session, program.dbs, QStringLiteral("张三"), QStringLiteral("1 测试账套"));
+        if (!r.ok) throw std::runtime_error(r.message.toStdString());
+        window = std::make_unique<start::MDIFrmMAIN>(program);
+        window->applyMenuStates(start::MenuStatesAfterLogin(r.rights, r.started, window->menuStates()));
+        window->refreshStatusBar();
+        window->show();
+    }
+
+    // 1,000 vouchers of each kind in the current period, unposted.
+    void fillVouchers() {
+        db::Connection& set = program.dbs.AccountSetDatabase;
+        std::mt19937 rng(29);
+        using K = ledger::VoucherKind;
+        const std::pair<K, const char*> kinds[] = {
+            {K::StockIn, "C"},  {K::StockOut, "L"}, {K::PurchaseReturn, "T"}, {K::ReturnToStock, "F"},
+            {K::Transfer, "K"}, {K::SpecAdjust, "G"}, {K::Scrap, "P"},       {K::Stocktake, ""},
+            {K::OpeningBalance, "B"}};
+        for (const auto& [kind, letter] : kinds) {
+            auto vouchers = bench::planVouchers(catalogue, kind, kVouchersPerKind, kLinesPerVoucher,
+                                                QString::fromLatin1(letter) + QStringLiteral("1202601"), rng);
+            for (auto& v : vouchers) v.month = 1;
+            bench::writeVouchers(set, kind, vouchers, false, 2026);
+        }
+        // Arrivals: the same shape as stock-in vouchers, audited or not.
+        db::Transaction tx(set);
+        db::Statement head(set, QStringLiteral("INSERT INTO DHDT(BH, RQ, GBH, CBH, SHBIT, ZG) VALUES(?, ?, ?, ?, ?, 0)"));
+        db::Statement line(set, QStringLiteral("INSERT INTO DHDM(BH, WZBM, SL, DJ, JE) VALUES(?, ?, ?, ?, ?)"));
+        for (int i = 1; i <= kVouchersPerKind; ++i) {
+            const QString number = QStringLiteral("D1202601%1").arg(i, 4, 10, QLatin1Char('0'));
+            head.exec({number, QDate(2026, 1, 15), catalogue.suppliers.at(i % catalogue.suppliers.size()),
+                       catalogue.warehouses.at(i % catalogue.warehouses.size()), db::Flag{i % 2 == 0}});
+            for (int l = 0; l < kLinesPerVoucher; ++l)
+                line.exec({number, catalogue.materials.at((i * 7 + l) % catalogue.materials.size()), Money::of("2"),
+                           Money::of("12.5"), Money::of("25")});
+        }
+        tx.commit();
+    }
+
+    test::ProgramFolderScope folder_;
+    Program program;
+    bench::Catalogue catalogue;
+    std::unique_ptr<start::MDIFrmMAIN> window;
+};
+
+Installation* gInstall = nullptr;
+BenchDialogs* gDialogs = nullptr;
+double gBareMs = 0;
+
+// Times one opening and reports it with its ratio to the bare window.
+// The mean, its ratio to the bare window, and the first opening of the
+// session alone (cold).
+void report(benchmark::State& state, const std::vector<double>& ms) {
+    double total = 0;
+    for (double m : ms) total += m;
+    const double mean = ms.empty() ? 0 : total / double(ms.size());
+    state.counters["ms"] = mean;
+    state.counters["x_bare"] = gBareMs > 0 ? mean / gBareMs : 0;
+    state.counters["first_ms"] = ms.empty() ? 0 : ms.front();
+}
+
+void timed(benchmark::State& state, const std::function<void()>& open) {
+    std::vector<double> all;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        open();
+        all.push_back(elapsedMs(t));
+        state.SetIterationTime(all.back() / 1000.0);
+    }
+    report(state, all);
+}
+
+double openBare() {
+    QElapsedTimer t;
+    t.start();
+    platform::WorkingWindow w;
+    w.setFixedSize(600, 400);
+    w.applySkin(gInstall->program.session.SkinFile);
+    platform::showModal(&w);
+    return elapsedMs(t);
+}
+
+void BM_BareWindow(benchmark::State& state) { timed(state, [] { openBare(); }); }
+
+void BM_MenuWindow(benchmark::State& state, QString item) {
+    timed(state, [&] {
+        const start::CommandOutcome o = gInstall->window->runCommand(item, start::CommandSource::Menu);
+        if (o != start::CommandOutcome::Done) state.SkipWithError("not open now (the command refused or was unavailable)");
+    });
+}
+
+// The list opened by its menu item, then the command of one of its buttons,
+// timed alone: the window it opens is built, filled and rendered.
+void BM_FromList(benchmark::State& state, QString item, int command, bool selectFirst) {
+    std::vector<double> all;
+    for (auto _ : state) {
+        double ms = 0;
+        gDialogs->next.push_back([&](QDialog* d) {
+            auto* list = qobject_cast<vouchers::VoucherManagementList*>(d);
+            if (!list) return int(QDialog::Rejected);
+            if (selectFirst && list->LVL->lineCount() > 0) list->LVL->selectLine(1);
+            QElapsedTimer t;
+            t.start();
+            list->command(command);
+            ms = elapsedMs(t);
+            return int(QDialog::Rejected);
+        });
+        gInstall->window->runCommand(item, start::CommandSource::Menu);
+        gDialogs->next.clear();
+        all.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    report(state, all);
+}
+
+// The first posting of a session against the next two: the stock-in list's
+// post command on one unposted voucher each time (the question answered
+// Yes, the voucher posted, the list of 1,000 vouchers reloaded).
+void firstPosting() {
+    std::vector<double> ms;
+    gDialogs->next.push_back([&](QDialog* d) {
+        auto* list = qobject_cast<vouchers::VoucherManagementList*>(d);
+        for (int i = 1; i <= 3 && list; ++i) {
+            list->LVL->clearSelection();
+            list->LVL->selectLine(i);
+            QElapsedTimer t;
+            t.start();
+            list->command(vouchers::VoucherManagementList::Post);
+            ms.push_back(elapsedMs(t));
+        }
+        return int(QDialog::Rejected);
+    });
+    gInstall->window->runCommand(QStringLiteral("WURKPD"), start::CommandSource::Menu);
+    std::printf("first posting of the session (stock-in list, 1 voucher, list of %d reloaded):", kVouchersPerKind);
+    for (double m : ms) std::printf(" %.1f ms", m);
+    std::printf(" (%lld posted; messages: %s)\n",
+                gInstall->program.dbs.AccountSetDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM RKDT WHERE XZ = 1"))
+                    .toLongLong(),
+                qPrintable(gDialogs->messages.join(QStringLiteral(" | "))));
+    gDialogs->messages.clear();
+
+    // The same in the posting manager: one stock-out voucher each time, the
+    // kind's list of unposted vouchers reloaded, the completion message.
+    ms.clear();
+    gDialogs->next.push_back([&](QDialog* d) {
+        auto* manager = qobject_cast<ledger::FrmXZGL*>(d);
+        ledger::FrmXZGL::KindFrame* f = manager ? manager->frameOf(QStringLiteral("领料")) : nullptr;
+        for (int i = 1; i <= 3 && f; ++i) {
+            f->left->clearSelection();
+            f->left->selectLine(1);
+            QElapsedTimer t;
+            t.start();
+            manager->ImageButton1(f->postButton)->click();
+            ms.push_back(elapsedMs(t));
+        }
+        return int(QDialog::Rejected);
+    });
+    gInstall->window->runCommand(QStringLiteral("DJXZ"), start::CommandSource::Menu);
+    std::printf("first posting in the posting manager (stock-out, 1 voucher):");
+    for (double m : ms) std::printf(" %.1f ms", m);
+    std::printf(" (%lld posted; messages: %s)\n",
+                gInstall->program.dbs.AccountSetDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM LLDT WHERE XZ = 1"))
+                    .toLongLong(),
+                qPrintable(gDialogs->messages.join(QStringLiteral(" | "))));
+    gDialogs->messages.clear();
+
+    // The same with the program's own message boxes, answered as a user
+    // answers them: from the click on Yes to the completion message standing.
+    platform::setDialogs(nullptr);
+    {
+        Program& p = gInstall->program;
+        ledger::FrmXZGL manager(p.session, p.dbs, gInstall->window.get());
+        manager.show();
+        // Standing and painted before the first command, as the user sees it.
+        for (QElapsedTimer settle; !settle.isValid() || settle.elapsed() < 200;) {
+            if (!settle.isValid()) settle.start();
+            QApplication::processEvents();
+        }
+        ledger::FrmXZGL::KindFrame* f = manager.frameOf(QStringLiteral("领料"));
+        QElapsedTimer clock;
+        clock.start();
+        qint64 yesAt = 0, shownAt = 0;
+        QTimer watcher;
+        watcher.setInterval(0);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                yesAt = clock.nsecsElapsed();
+                yes->click();
+            } else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+                shownAt = clock.nsecsElapsed();
+                ok->click();
+            }
+        });
+        watcher.start();
+        std::printf("first posting with the real message boxes (posting manager, Yes to the message):");
+        for (int i = 0; i < 3 && f; ++i) {
+            f->left->clearSelection();
+            f->left->selectLine(1);
+            manager.ImageButton1(f->postButton)->click();
+            std::printf(" %.1f ms", double(shownAt - yesAt) / 1e6);
+        }
+        std::printf("\n");
+    }
+    platform::setDialogs(gDialogs);
+
+    // The first information box of the session against the median of the
+    // next ten, built and rendered.
+    std::vector<double> boxes;
+    for (int round = 0; round < 11; ++round) {
+        QElapsedTimer t;
+        t.start();
+        QMessageBox box(QMessageBox::Information, platform::programTitle(), QStringLiteral("编号为 [C1] 的凭单保存成功！"),
+                        QMessageBox::Ok, gInstall->window.get());
+        box.show();
+        benchmark::DoNotOptimize(box.grab());
+        box.hide();
+        boxes.push_back(elapsedMs(t));
+    }
+    std::sort(boxes.begin() + 1, boxes.end());
+    std::printf("first information box: %.2f ms, next ones (median): %.2f ms\n", boxes[0], boxes[6]);
+    std::fflush(stdout);
+}
+
+// On the server: the stock engine alone, on a fresh connection, three
+// vouchers each by an engine of its own as the commands run them.
+void firstPostingOnServer() {
+    if (qEnvironmentVariableIsEmpty("VURNMAT_TEST_PG")) return;
+    test::ScratchDatabase scratch(db::Engine::Postgres);
+    std::vector<qint64> ids;
+    {
+        db::Connection c = scratch.connect();
+        db::createAccountSetSchema(c);
+        const bench::Catalogue cat = bench::fillCatalogue(c);
+        std::mt19937 rng(3);
+        ids = bench::writeVouchers(
+            c, ledger::VoucherKind::StockIn,
+            bench::planVouchers(cat, ledger::VoucherKind::StockIn, 10, kLinesPerVoucher, QStringLiteral("C"), rng));
+    }
+    db::Connection c = scratch.connect();
+    std::printf("first posting on a fresh server connection (engine alone):");
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        ledger::StockEngine engine(c, ledger::NegativeStock::Allowed);
+        const bool done = engine.post(ledger::VoucherKind::StockIn, ids[size_t(i)]).done();
+        std::printf(" %.1f ms%s", elapsedMs(t), done ? "" : " (refused)");
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+    benchmark::Initialize(&argc, argv);
+
+    start::RegisterStartCommands(Commands());
+    accountsets::RegisterAccountSetCommands(Commands());
+    masterdata::RegisterMasterDataCommands(Commands());
+    ledger::RegisterLedgerCommands(Commands());
+    vouchers::RegisterVoucherCommands(Commands());
+
+    BenchDialogs dialogs;
+    gDialogs = &dialogs;
+    auto install = std::make_unique<Installation>();
+    gInstall = install.get();
+    QElapsedTimer t;
+    t.start();
+    install->login();
+    std::printf("login and main window: %.1f ms\n", elapsedMs(t));
+    install->fillVouchers();
+    firstPosting();
+    firstPostingOnServer();
+
+    // The bare window's figure, once warm.
+    for (int i = 0; i < 5; ++i) openBare();
+    double bare = 0;
+    for (int i = 0; i < 20; ++i) bare += openBare();
+    gBareMs = bare / 20;
+    std::printf("bare window: %.2f ms\n", gBareMs);
+
+    benchmark::RegisterBenchmark("BareWindow", BM_BareWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+    const QStringList lists = {"FrmRKGL", "FrmLLGL", "FrmDHGL", "FrmTHDGL", "FrmTKDGL",
+                               "FrmCKDGL", "FrmGTGL", "FrmPFGL", "FrmPYKGL", "FrmBEIFGL"};
+    QStringList listsDone;
+    for (const start::MenuEntry& e : start::MenuTable()) {
+        if (e.command != start::CommandKind::ShowWindow || e.subsystem < 2 || e.subsystem > 19) continue;
+        if (!Commands().has(e.window)) continue;
+        benchmark::RegisterBenchmark(("Window/" + e.name + "/" + e.window).toStdString().c_str(), BM_MenuWindow, e.name)
+            ->UseManualTime()
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond);
+        if (!lists.contains(e.window) || listsDone.contains(e.window)) continue;
+        listsDone << e.window;
+        using L = vouchers::VoucherManagementList;
+        const std::pair<const char*, std::pair<int, bool>> fromList[] = {
+            {"add", {L::Add, false}}, {"browse", {L::Browse, true}}, {"query", {L::Query, false}}};
+        for (const auto& [what, cmd] : fromList)
+            benchmark::RegisterBenchmark(("FromList/" + e.window + "/" + QLatin1String(what)).toStdString().c_str(), BM_FromList,
+                                         e.name, cmd.first, cmd.second)
+                ->UseManualTime()
+                ->Iterations(5)
+                ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    install->window.reset();
+    QList<QPointer<QWidget>> left;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!w->parentWidget()) left << w;
+    for (const QPointer<QWidget>& w : left) delete w.data();
+    return 0;
+}
