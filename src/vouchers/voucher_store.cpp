@@ -117,8 +117,7 @@ std::pair<qint64, qint64> periodOf(const Session& s, const VoucherKindDescriptio
 // both engines store the same text (PostgreSQL would refuse a longer one and
 // SQLite keep it whole).
 VoucherData fittedTexts(const VoucherKindDescription& k, const VoucherData& v) {
-    const auto fit = [](const QString& table, const QString& column, QString text) {
-        text.remove(QChar(u'\0'));
+    const auto fit = [](const QString& table, const QString& column, const QString& text) {
         return db::fitTextColumn(db::DatabaseKind::AccountSet, table, column, text);
     };
     const auto fitAll = [&](const QString& table, Fields& fields) {

@@ -285,6 +285,28 @@ TEST_P(StocktakeTest, SheetRefusalsUntouchedRowsAndCellTexts) {
                                             u8("01|2026-1|C|盘亏|0|50.1234|0")}));
 }
 
+// A counted figure beyond the money range is shown at once, marks its line,
+// and the save is refused naming the line; nothing is written.
+TEST_P(StocktakeTest, ACountBeyondTheMoneyRangeIsRefusedNamingItsLine) {
+    auto w = open();
+    dialogs.onModalWindow<FrmPYK>([&](FrmPYK& sheet) {
+        pick(sheet, "01");
+        click(sheet.ImageButton1(FrmPYK::Count));
+        dialogs.clear();
+        type(sheet, 2, 10, u8("99999999999999999999"));
+        EXPECT_EQ(dialogs.texts(), QStringList{u8("数量或金额超出范围")});
+        EXPECT_TRUE(sheet.MFG1->isMarked(2));
+        type(sheet, 3, 11, u8("99999999999999999999"));
+        dialogs.clear();
+        click(sheet.ImageButton1(FrmPYK::Save));
+        EXPECT_EQ(dialogs.texts(), QStringList{u8("第 2 行：数量或金额超出范围")});
+        EXPECT_TRUE(sheet.MFG1->isMarked(3));
+        EXPECT_TRUE(sheet.isVisible());
+    });
+    click(w->ImageButton1(VoucherManagementList::Add));
+    EXPECT_TRUE(stocktakeRows().isEmpty());
+}
+
 // A second count replaces the unposted count of the warehouse and period
 // only; a posted row of the warehouse and period refuses it, also for a
 // material that is not on the sheet.

@@ -181,7 +181,13 @@ void FrmPYK::recomputeTotal() {
         if (common::trimBlanks(TB1(1)->text()).isEmpty()) return;
     }
     Money sum;
-    for (const stocktake::CountLine& l : countLines()) sum += l.countedAmount;
+    try {
+        for (const stocktake::CountLine& l : countLines()) sum += l.countedAmount;
+    } catch (const MoneyOverflow&) {
+        // Beyond the money range the box shows no figure rather than an old one.
+        TB1(5)->clear();
+        return;
+    }
     const VoucherTotal t = VoucherTotalText(sum, session_.ExchangeFactor);
     TB1(5)->setText(t.text);
     QPalette p = TB1(5)->palette();
@@ -203,6 +209,10 @@ void FrmPYK::save() {
     if (common::trimBlanks(code).isEmpty()) {
         platform::information(this, count_sheet::u(count_sheet::kNoWarehouse));
         emit listReloadRequested();
+        return;
+    }
+    if (const std::vector<int> beyond = MFG1->markLinesOutOfRange(); !beyond.empty()) {
+        platform::information(this, common::outOfRangeLineText(beyond.front()));
         return;
     }
     if (!platform::askYesNo(
