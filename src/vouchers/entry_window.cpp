@@ -399,7 +399,6 @@ bool VoucherEntryWindow::refuseFiguresBeyondRange() {
     }
     if (roles_.paid && !common::leadingNumber(roles_.paid->text())) {
         platform::information(this, common::outOfRangeText());
-        roles_.paid->setFocus();
         return true;
     }
     return false;
