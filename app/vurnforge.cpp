@@ -2,13 +2,14 @@
 #include "db/connection.h"
 #include "platform/chinese_texts.h"
 #include "platform/dialogs.h"
+#include "platform/guarded_application.h"
 #include "tools/createdb/FrmMAIN.h"
 
-#include <QApplication>
 #include <QFont>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // An exception that reaches the event loop is shown, and the program goes on.
+    vurn::platform::GuardedApplication app(argc, argv);
     // No window asks a question while it holds rows other workstations wait for.
     vurn::platform::refuseDialogsWhile(vurn::db::writeTransactionOpen);
     app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));

@@ -7,19 +7,20 @@
 #include "platform/chinese_texts.h"
 #include "platform/commands.h"
 #include "platform/dialogs.h"
+#include "platform/guarded_application.h"
 #include "platform/program.h"
 #include "start/commands.h"
 #include "start/FrmAA.h"
 #include "start/startup.h"
 #include "vouchers/commands.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QPointer>
 #include <QTimer>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // An exception that reaches the event loop is shown, and the program goes on.
+    vurn::platform::GuardedApplication app(argc, argv);
     // No window asks a question while it holds rows other workstations wait for.
     vurn::platform::refuseDialogsWhile(vurn::db::writeTransactionOpen);
     app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));

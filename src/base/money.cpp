@@ -154,6 +154,8 @@ QString Money::toPlainString() const {
     return s;
 }
 
+QString moneyOutOfRangeText() { return QStringLiteral("数量或金额超出范围"); }
+
 QString formatAmount(Money m) { return m.toString(2); }
 QString formatQuantity(Money m) { return m.toString(4); }
 QString formatPrice(Money m) { return m.toString(3); }

@@ -14,6 +14,9 @@
 namespace vurn {
 
 // A money result beyond the 64-bit range: an error, never a wrapped value.
+// The user's text for a figure, product or quotient beyond the money range.
+QString moneyOutOfRangeText();
+
 class MoneyOverflow : public std::overflow_error {
 public:
     MoneyOverflow() : std::overflow_error("money value out of range") {}

@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace vurn::common {
 
 std::optional<CatalogueMaterial> lookUpMaterial(const db::Connection& common, const QString& code) {
@@ -54,6 +56,7 @@ EntryGrid::EntryGrid(GridKind kind, QWidget* parent)
 
 void EntryGrid::layOut(int rows) {
     hideEditor();
+    marked_.clear();
     layOutGrid(*this, *layout_, rows);
     emit linesChanged();
 }
@@ -94,6 +97,8 @@ void EntryGrid::enterEditableCell(int row, int col) {
     }
     mx_ = row;
     my_ = col;
+    const int limit = cellLimit(col);
+    editor_->setMaxLength(limit > 0 ? limit : 32767);
     editor_->setText(text(row, col));
     placeEditor(row, col);
     picker_->setVisible(layout_->isPickerColumn(col));
@@ -155,6 +160,7 @@ bool EntryGrid::eventFilter(QObject* watched, QEvent* event) {
         if (row >= 1 && layout_->isEditorColumn(col)) {
             setText(row, col, editor_->text());
             deriveFigures();
+            checkLine(row);
             emit linesChanged();
         }
         return false;
@@ -225,12 +231,75 @@ void EntryGrid::deriveFigures() {
     const int col = currentColumn();
     const LineSide* side = layout_->sideWithFigure(col);
     if (!side || side->price < 0 || side->quantity < 0 || side->amount < 0) return;
+    // A result beyond the money range empties the cell it would go into, so
+    // no earlier figure stays beside the new ones.
     if (col == side->price || (col == side->quantity && layout_->quantityDerivesAmount)) {
-        if (const auto a = lineAmountText(text(row, side->quantity), text(row, side->price)))
-            setText(row, side->amount, *a);
+        const auto a = lineAmountText(text(row, side->quantity), text(row, side->price));
+        setText(row, side->amount, a.value_or(QString()));
     } else if (col == side->amount) {
-        if (const auto p = linePriceText(text(row, side->amount), text(row, side->quantity)))
-            setText(row, side->price, *p);
+        const auto p = linePriceText(text(row, side->amount), text(row, side->quantity));
+        setText(row, side->price, p.value_or(QString()));
+    }
+}
+
+void EntryGrid::setCellLimit(int col, int chars) {
+    if (col < 0) return;
+    if (size_t(col) >= cellLimits_.size()) cellLimits_.resize(size_t(col) + 1, 0);
+    cellLimits_[size_t(col)] = chars;
+    if (editor_->isVisible() && currentColumn() == col) editor_->setMaxLength(chars > 0 ? chars : 32767);
+}
+
+int EntryGrid::cellLimit(int col) const {
+    return col >= 0 && size_t(col) < cellLimits_.size() ? cellLimits_[size_t(col)] : 0;
+}
+
+bool EntryGrid::lineOutOfRange(int row) const {
+    const auto in = [](const std::vector<int>& cols, int c) { return std::find(cols.begin(), cols.end(), c) != cols.end(); };
+    for (int c = 0; c < cols(); ++c) {
+        const bool figure = layout_->sideWithFigure(c) || c == layout_->totalColumn ||
+                            in(layout_->freeQuantityColumns, c) || in(layout_->freeAmountColumns, c);
+        if (figure && !leadingNumber(text(row, c))) return true;
+    }
+    for (const LineSide& s : layout_->sides) {
+        if (s.quantity < 0 || s.price < 0 || s.amount < 0) continue;
+        const QString q = text(row, s.quantity);
+        if (!lineAmountText(q, text(row, s.price)) || !linePriceText(text(row, s.amount), q)) return true;
+    }
+    return false;
+}
+
+std::vector<int> EntryGrid::linesOutOfRange() const {
+    std::vector<int> out;
+    for (int r = 1; r < rows(); ++r)
+        if (lineOutOfRange(r)) out.push_back(r);
+    return out;
+}
+
+std::vector<int> EntryGrid::markLinesOutOfRange() {
+    const std::vector<int> beyond = linesOutOfRange();
+    for (int r = 1; r < rows(); ++r) {
+        const bool on = std::find(beyond.begin(), beyond.end(), r) != beyond.end();
+        if (on != isMarked(r)) markLine(r, on);
+    }
+    return beyond;
+}
+
+void EntryGrid::checkLine(int row) {
+    const bool beyond = lineOutOfRange(row);
+    if (beyond == isMarked(row)) return;
+    markLine(row, beyond);
+    if (beyond) platform::information(this, outOfRangeText());
+}
+
+void EntryGrid::markLine(int row, bool on) {
+    if (on) marked_.insert(row);
+    else marked_.erase(row);
+    for (int c = 2; c < cols(); ++c) {
+        QTableWidgetItem* it = item(row, c);
+        if (!it) continue;
+        if (on) it->setForeground(QColor(Qt::red));
+        else if (const QColor bg = cellBackground(row, c); bg.isValid()) setCellBackground(row, c, bg);
+        else it->setForeground(QBrush());
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QLineEdit;
@@ -92,6 +93,23 @@ public:
     void echoCurrentCell() override;
     void placementDone() override { emit linesChanged(); }
 
+    // The most characters the cells of a column take (the width of the line
+    // column they are stored in); 0 leaves the column unlimited.
+    void setCellLimit(int col, int chars);
+    int cellLimit(int col) const;
+
+    // Whether a line's figures are beyond the money range: a figure cell
+    // that begins with a number too large, or quantity × price or amount ÷
+    // quantity too large. A cell without a number counts 0.
+    bool lineOutOfRange(int row) const;
+    // The grid rows of such lines, in order.
+    std::vector<int> linesOutOfRange() const;
+    // Marks every line beyond the range and unmarks the others; returns the
+    // rows marked.
+    std::vector<int> markLinesOutOfRange();
+    // Whether the line is marked as beyond the range (its figures in red).
+    bool isMarked(int row) const { return marked_.count(row) != 0; }
+
     // The sum of the total column over the data rows (an empty cell counts 0),
     // and the total box's text from it; nothing on overflow.
     std::optional<Money> lineSum() const;
@@ -114,12 +132,16 @@ private:
     bool handleArrow(int key);
     void lookUpCode(const LineSide& side);
     void deriveFigures();
+    void checkLine(int row);
+    void markLine(int row, bool on);
     bool acceptsCharacter(int col, const QString& text) const;
 
     const GridLayout* layout_;
     QLineEdit* editor_;
     QToolButton* picker_;
     CodeLookup lookup_;
+    std::vector<int> cellLimits_;
+    std::set<int> marked_;
     int mx_ = 1;
     int my_ = 2;
 };

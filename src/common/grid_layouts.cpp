@@ -94,6 +94,8 @@ GridLayout stocktakeLayout() {
     // character filter, no picker, no look-up and no line arithmetic.
     l.editorColumns = {10, 11, 12};
     l.filtersCharacters = false;
+    l.freeQuantityColumns = {10};
+    l.freeAmountColumns = {11};
     l.totalColumn = 11;
     l.rowLimit = 0;
     return l;

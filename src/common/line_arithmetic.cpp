@@ -2,6 +2,16 @@
 
 namespace vurn::common {
 
+QString outOfRangeText() { return moneyOutOfRangeText(); }
+
+QString outOfRangeLineText(int line) {
+    return QStringLiteral("第 ") + QString::number(line) + QStringLiteral(" 行：") + outOfRangeText();
+}
+
+QString figureOutOfRangeText(const QString& what) {
+    return QStringLiteral("对不起，") + what + QStringLiteral("的数值超出了允许的范围，请修改后再保存！");
+}
+
 QString trimBlanks(QStringView text) {
     qsizetype b = 0;
     qsizetype e = text.size();

@@ -13,6 +13,13 @@
 
 namespace vurn::common {
 
+// The refusal of a figure, product or quotient beyond the money range.
+QString outOfRangeText();
+// The same naming the grid line (1 for the first line).
+QString outOfRangeLineText(int line);
+// A master editor's refusal of a figure beyond the range in the named box.
+QString figureOutOfRangeText(const QString& what);
+
 // Leading and trailing ordinary blanks (U+0020) removed; nothing else.
 QString trimBlanks(QStringView text);
 

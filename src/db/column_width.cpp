@@ -10,7 +10,9 @@ int textColumnWidth(DatabaseKind kind, const QString& table, const QString& colu
     return 0;
 }
 
-QString fitTextColumn(DatabaseKind kind, const QString& table, const QString& column, const QString& text) {
+QString fitTextColumn(DatabaseKind kind, const QString& table, const QString& column, const QString& given) {
+    QString text = given;
+    text.remove(QChar(u'\0'));
     const int width = textColumnWidth(kind, table, column);
     if (width <= 0 || text.size() <= width) return text;
     int n = width;

@@ -14,8 +14,9 @@ namespace vurn::db {
 // the column holds no text.
 int textColumnWidth(DatabaseKind kind, const QString& table, const QString& column);
 
-// The text cut to the column's width (never inside a surrogate pair); a text
-// that fits, or a column without a width, is returned unchanged.
+// The text without NUL characters (PostgreSQL refuses them in a text, SQLite
+// would keep them), cut to the column's width, never inside a surrogate
+// pair; a column without a width keeps the whole text.
 QString fitTextColumn(DatabaseKind kind, const QString& table, const QString& column, const QString& text);
 
 }  // namespace vurn::db

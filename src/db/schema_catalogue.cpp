@@ -343,9 +343,11 @@ const std::vector<TableDef>& accountSetTables() {
 
         voucherLines("RKDM"),
 
-        // DJE is 50 wide here, 100 in every other head.
+        // DJE is 100 wide, as in every other head: the longest total text the
+        // money range makes (a negative total under 10^12 in capitals and
+        // figures) is over 50 characters.
         table("RKDT", {id(), texts({"BH", "SBH", "DBH"}), date("RQ"),
-                       texts({"GBH", "CBH", "ZD", "SH", "ZL", "HTH", "FPH", "DJE"}), flags({"XZ", "CZ"}),
+                       texts({"GBH", "CBH", "ZD", "SH", "ZL", "HTH", "FPH"}), text("DJE", 100), flags({"XZ", "CZ"}),
                        integers({"ZN", "ZY"}), text("FKBH", 50), money("FK")}),
 
         voucherLines("THDM"),

@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 namespace vurn::platform {
 
@@ -14,6 +16,29 @@ void limitToColumn(QLineEdit* box, db::DatabaseKind kind, const QString& table, 
 
 void limitToColumn(QComboBox* box, db::DatabaseKind kind, const QString& table, const QString& column) {
     if (box && box->lineEdit()) limitToColumn(box->lineEdit(), kind, table, column);
+}
+
+void limitToColumn(QPlainTextEdit* box, db::DatabaseKind kind, const QString& table, const QString& column) {
+    const int width = db::textColumnWidth(kind, table, column);
+    if (!box || width <= 0) return;
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, width] {
+        const QString text = box->toPlainText();
+        const int excess = int(text.size()) - width;
+        if (excess <= 0) return;
+        // The characters just typed or pasted end at the cursor; with the
+        // cursor nearer the start than that, the end of the text goes.
+        QTextCursor cursor = box->textCursor();
+        int from = cursor.position() - excess;
+        if (from < 0) from = width;
+        int to = from + excess;
+        // Never half of a surrogate pair.
+        if (from > 0 && text.at(from).isLowSurrogate()) --from;
+        if (to < text.size() && text.at(to).isLowSurrogate()) ++to;
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        box->setTextCursor(cursor);
+    });
 }
 
 void makePasswordBox(QLineEdit* box) {

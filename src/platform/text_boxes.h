@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace vurn::platform {
 
@@ -19,6 +20,11 @@ namespace vurn::platform {
 void limitToColumn(QLineEdit* box, db::DatabaseKind kind, const QString& table, const QString& column);
 // The same for the typing box of an editable drop-down list.
 void limitToColumn(QComboBox* box, db::DatabaseKind kind, const QString& table, const QString& column);
+
+// The same for a box of several lines: what is typed or pasted beyond the
+// width is dropped where it went in, and a longer text set from the program
+// keeps its beginning.
+void limitToColumn(QPlainTextEdit* box, db::DatabaseKind kind, const QString& table, const QString& column);
 
 // Hides what is typed behind "*".
 void makePasswordBox(QLineEdit* box);

@@ -2,13 +2,17 @@
 
 #include "common/line_arithmetic.h"
 #include "common/list_fill.h"
+#include "db/column_width.h"
 #include "db/connection.h"
 #include "masterdata/pickers/pickers.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 
+#include <QAbstractSpinBox>
 #include <QEvent>
 #include <QPalette>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 #include <algorithm>
@@ -65,6 +69,13 @@ VoucherEntryWindow::VoucherEntryWindow(Session& session, db::Databases& database
     MFG1->setCodeLookup([this](const QString& code) { return common::lookUpMaterial(dbs_.CommonDatabase, code); });
     connect(MFG1, &common::EntryGrid::pickerRequested, this, [this](int col) { pickMaterials(col); });
     connect(MFG1, &common::EntryGrid::linesChanged, this, &VoucherEntryWindow::recomputeTotal);
+    // A text cell takes no more than its line column holds.
+    const common::GridLayout& layout = MFG1->layout();
+    for (int c = 0; c < layout.cols(); ++c) {
+        const QString& column = layout.columns[size_t(c)].lineColumn;
+        if (!column.isEmpty() && figureOf(layout, c) == Figure::None)
+            MFG1->setCellLimit(c, db::textColumnWidth(db::DatabaseKind::AccountSet, kind_.lineTable, column));
+    }
 
     const std::pair<int, const char*> buttons[] = {
         {Quit, "&Q 退 出"}, {Print, "&P 打 印"}, {Delete, "&D 删 除"}, {Edit, "&E 修 改"},
@@ -94,10 +105,35 @@ void VoucherEntryWindow::setRoles(Roles r) {
         connect(roles_.paid, &QLineEdit::returnPressed, this, &VoucherEntryWindow::capPayment);
     }
     if (roles_.unpaid) roles_.unpaid->setReadOnly(true);
+    limitHeadBoxes();
     // The posted mark is the window's to set, never the user's.
     if (roles_.posted) {
         roles_.posted->setAttribute(Qt::WA_TransparentForMouseEvents);
         roles_.posted->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+void VoucherEntryWindow::limitHeadBoxes() {
+    const auto limit = [this](QLineEdit* box, const QString& column) {
+        platform::limitToColumn(box, db::DatabaseKind::AccountSet, kind_.headTable, column);
+    };
+    if (roles_.number) limit(roles_.number, kind_.numberColumn);
+    // Each box takes the width of the head column its text is saved into.
+    // Which column that is, the kind's own headFields says: a probe text is
+    // put into the box and looked for among the fields, so the limits cannot
+    // drift from what the save writes.
+    const QString probe = QStringLiteral("\uE000\uE001");
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        if (box == Text1 || box == roles_.number || MFG1->isAncestorOf(box) ||
+            qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
+            continue;
+        const QSignalBlocker quiet(box);
+        const QString was = box->text();
+        box->setText(probe);
+        const Fields head = headFields();
+        box->setText(was);
+        for (const auto& [column, value] : head)
+            if (std::holds_alternative<QString>(value) && std::get<QString>(value) == probe) limit(box, column);
     }
 }
 
@@ -315,7 +351,14 @@ void VoucherEntryWindow::addNew() {
 
 void VoucherEntryWindow::recomputeTotal() {
     const std::optional<VoucherTotal> t = MFG1->total(session_.ExchangeFactor);
-    if (!t) return;  // beyond the money range: the box keeps what it showed
+    totalBeyondRange_ = !t;
+    if (!t) {
+        // Beyond the money range: no figure is shown rather than an old one.
+        total_ = VoucherTotal{};
+        if (roles_.total) roles_.total->clear();
+        if (roles_.unpaid) roles_.unpaid->clear();
+        return;
+    }
     total_ = *t;
     if (roles_.total) {
         roles_.total->setText(total_.text);
@@ -327,13 +370,38 @@ void VoucherEntryWindow::recomputeTotal() {
 
 void VoucherEntryWindow::capPayment() {
     if (!roles_.paid || !roles_.unpaid) return;
-    const Money paid = common::leadingNumber(roles_.paid->text()).value_or(Money());
-    if (paid > total_.amount) {
-        roles_.paid->setText(formatAmount(total_.amount));
-        roles_.unpaid->setText(formatAmount(Money()));
-    } else {
-        roles_.unpaid->setText(formatAmount(total_.amount - paid));
+    if (totalBeyondRange_) {
+        roles_.unpaid->clear();
+        return;
     }
+    const std::optional<Money> paid = common::leadingNumber(roles_.paid->text());
+    std::optional<Money> unpaid;
+    try {
+        if (paid) unpaid = *paid > total_.amount ? Money() : total_.amount - *paid;
+    } catch (const MoneyOverflow&) {
+    }
+    if (!unpaid) {
+        // A payment the unpaid amount cannot be computed from is refused.
+        roles_.paid->clear();
+        roles_.unpaid->clear();
+        platform::information(this, common::outOfRangeText());
+        return;
+    }
+    if (*paid > total_.amount) roles_.paid->setText(formatAmount(total_.amount));
+    roles_.unpaid->setText(formatAmount(*unpaid));
+}
+
+bool VoucherEntryWindow::refuseFiguresBeyondRange() {
+    const std::vector<int> beyond = MFG1->markLinesOutOfRange();
+    if (!beyond.empty()) {
+        platform::information(this, common::outOfRangeLineText(beyond.front()));
+        return true;
+    }
+    if (roles_.paid && !common::leadingNumber(roles_.paid->text())) {
+        platform::information(this, common::outOfRangeText());
+        return true;
+    }
+    return false;
 }
 
 void VoucherEntryWindow::pickMaterials(int col) {
@@ -453,6 +521,7 @@ void VoucherEntryWindow::save() {
         emit listReloadRequested();
         return;
     }
+    if (refuseFiguresBeyondRange()) return;
     if (!checkBeforeSave()) return;
     const QString number = roles_.number ? roles_.number->text() : QString();
     // A typed number another voucher holds is refused before the question.

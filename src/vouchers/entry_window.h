@@ -213,6 +213,8 @@ private:
     void deleteLine();
     void setState(EntryState s);
     void capPayment();
+    void limitHeadBoxes();
+    bool refuseFiguresBeyondRange();
     void pickMaterials(int col);
     void showLines(const std::vector<Fields>& lines);
     std::vector<Fields> gridLines() const;
@@ -221,6 +223,7 @@ private:
     EntryState state_ = EntryState::Add;
     Roles roles_;
     VoucherTotal total_;
+    bool totalBeyondRange_ = false;
     bool numberTyped_ = false;
     bool settingNumber_ = false;
 };

@@ -1,6 +1,8 @@
 #include "vouchers/voucher_store.h"
 
+#include "common/line_arithmetic.h"
 #include "common/list_fill.h"
+#include "db/column_width.h"
 #include "db/dialect.h"
 #include "db/schema.h"
 
@@ -111,6 +113,24 @@ std::pair<qint64, qint64> periodOf(const Session& s, const VoucherKindDescriptio
     return {months / 12, months % 12 + 1};
 }
 
+// Every text of the voucher held to its column's width, NULs removed, so
+// both engines store the same text (PostgreSQL would refuse a longer one and
+// SQLite keep it whole).
+VoucherData fittedTexts(const VoucherKindDescription& k, const VoucherData& v) {
+    const auto fit = [](const QString& table, const QString& column, const QString& text) {
+        return db::fitTextColumn(db::DatabaseKind::AccountSet, table, column, text);
+    };
+    const auto fitAll = [&](const QString& table, Fields& fields) {
+        for (auto& [column, value] : fields)
+            if (auto* text = std::get_if<QString>(&value)) *text = fit(table, column, *text);
+    };
+    VoucherData out = v;
+    out.number = fit(k.headTable, k.numberColumn, v.number);
+    fitAll(k.headTable, out.head);
+    for (Fields& line : out.lines) fitAll(k.lineTable, line);
+    return out;
+}
+
 std::optional<bool> storedFlag(const db::Connection& c, const VoucherKindDescription& k, const QString& number) {
     db::Statement q(c, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(k.flagColumn, k.headTable, k.numberColumn));
     q.exec({number});
@@ -152,8 +172,9 @@ std::optional<StoredVoucher> LoadVoucher(const db::Connection& c, const VoucherK
     return v;
 }
 
-SaveResult SaveVoucher(db::Connection& c, const Session& s, const VoucherKindDescription& k, const VoucherData& v,
+SaveResult SaveVoucher(db::Connection& c, const Session& s, const VoucherKindDescription& k, const VoucherData& given,
                        const QString& storedNumber) {
+    const VoucherData v = fittedTexts(k, given);
     SaveResult r;
     r.number = v.number;
     const VoucherMessages& m = k.messages;
@@ -172,21 +193,22 @@ SaveResult SaveVoucher(db::Connection& c, const Session& s, const VoucherKindDes
         return r;
     }
 
-    // The lines the voucher keeps, and its total as the total box shows it.
+    // The lines the voucher keeps.
     std::vector<const Fields*> kept;
-    Money sum;
-    const QString totalColumn = k.totalLineColumn();
     for (const Fields& line : v.lines) {
         if (common::trimBlanks(textOf(line, k.lineCodeColumn)).isEmpty()) continue;
         if (!k.pairedLineCodeColumn.isEmpty() && common::trimBlanks(textOf(line, k.pairedLineCodeColumn)).isEmpty())
             continue;
         kept.push_back(&line);
-        sum = sum + moneyOf(line, totalColumn);
     }
-    r.total = VoucherTotalText(sum, s.ExchangeFactor);
 
     const bool edit = !storedNumber.isEmpty();
     try {
+        // The total as the total box shows it; a sum beyond the money range
+        // throws before anything is written.
+        Money sum;
+        for (const Fields* line : kept) sum += moneyOf(*line, k.totalLineColumn());
+        r.total = VoucherTotalText(sum, s.ExchangeFactor);
         db::Transaction tx(c);
         // Numbers are taken and checked with the head table locked until the
         // voucher is stored.
@@ -255,6 +277,10 @@ SaveResult SaveVoucher(db::Connection& c, const Session& s, const VoucherKindDes
     } catch (const db::DbError& e) {
         r.outcome = e.kind() == db::DbError::Kind::DuplicateKey ? SaveOutcome::DuplicateNumber : SaveOutcome::Failed;
         r.message = e.userText(m.duplicateNumber);
+        r.lines = 0;
+    } catch (const MoneyOverflow&) {
+        r.outcome = SaveOutcome::Failed;
+        r.message = common::outOfRangeText();
         r.lines = 0;
     }
     return r;

@@ -1,8 +1,13 @@
 #include "common/capitals.h"
 
+#include "db/schema.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <ostream>
+#include <vector>
 
 // Readable failure output for the Chinese texts.
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -112,6 +117,38 @@ TEST(VoucherTotalText, AlreadySummedTotalIsRoundedToCentsOnce) {
     EXPECT_EQ(t.amount, Money::of("-1.01"));
     EXPECT_EQ(t.text, QString::fromUtf8("负   壹元零壹分      -1.01"));
     EXPECT_TRUE(t.negative);
+}
+
+TEST(VoucherTotalText, EveryTotalColumnHoldsTheLongestTotalTheMoneyRangeMakes) {
+    // The capitals are longest for twelve integer digits none of which is 0,
+    // with both decimals; the figures for the ends of the range, whose
+    // capitals are "0". Negative totals add the prefix and the minus.
+    std::vector<Money> totals = {Money::fromRaw(std::numeric_limits<std::int64_t>::max()),
+                                 Money::fromRaw(std::numeric_limits<std::int64_t>::min() + 1)};
+    for (int digits = 1; digits <= 14; ++digits)
+        for (const char d : {'1', '9'})
+            for (const char* cents : {"", ".01", ".1", ".99"}) {
+                const QString figure = QString(digits, QChar(u'0' + (d - '0'))) + QLatin1String(cents);
+                totals.push_back(Money::parse(figure).value());
+                totals.push_back(-Money::parse(figure).value());
+            }
+    qsizetype longest = 0;
+    for (Money m : totals) longest = std::max(longest, VoucherTotalText(m).text.size());
+    // The sum of the lines times the exchange factor, however large.
+    longest = std::max(longest, VoucherTotalText(totals[1], Money::of("100")).text.size());
+    EXPECT_EQ(VoucherTotalText(Money::of("-99999999999.99")).text.size(), 51);
+    EXPECT_GT(longest, 50);
+
+    int columns = 0;
+    for (db::DatabaseKind kind : {db::DatabaseKind::Common, db::DatabaseKind::AccountSet})
+        for (const db::TableDef& t : db::tablesOf(kind))
+            for (const db::ColumnDef& c : t.columns)
+                if (c.name == QLatin1String("DJE") && c.type == db::ColumnType::Text) {
+                    SCOPED_TRACE((t.name + u'.' + c.name).toStdString());
+                    EXPECT_GE(c.width, longest);
+                    ++columns;
+                }
+    EXPECT_GE(columns, 10);  // the voucher heads and the print tables
 }
 
 }  // namespace

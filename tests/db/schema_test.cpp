@@ -3,6 +3,7 @@
 // names and order, logical types, text widths, the print views, the private
 // print and report tables of each connection, and the unique number indexes.
 
+#include "db/column_width.h"
 #include "db/connection.h"
 #include "db/schema.h"
 #include "support/test_support.h"
@@ -309,6 +310,32 @@ TEST(SchemaCatalogue, TextWidthsFollowTheFixture) {
                 EXPECT_GT(c.width, 0) << t.name.toStdString() << "." << c.name.toStdString();
             }
         }
+    }
+}
+
+TEST(SchemaCatalogue, FittingATextToItsColumnCutsAtTheWidthAndDropsNuls) {
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* column;
+        QString text;
+        QString fitted;
+    };
+    const Case cases[] = {
+        {"fits", "RKDT", "SBH", QString(50, u'a'), QString(50, u'a')},
+        {"cut", "RKDT", "SBH", QString(60, u'a'), QString(50, u'a')},
+        {"NULs dropped before the cut", "RKDT", "SBH", QString(3, QChar(u'\0')) + QString(52, u'b'), QString(50, u'b')},
+        {"a pair at the edge goes whole", "RKDT", "SBH", QString(49, u'c') + smile, QString(49, u'c')},
+        {"a pair inside stays", "RKDT", "SBH", QString(48, u'c') + smile + u'd', QString(48, u'c') + smile},
+        {"not a text column", "RKDT", "FK", QString(60, u'1'), QString(60, u'1')},
+        {"unknown table keeps the text, less its NULs", "NOPE", "X", QStringLiteral("a") + QChar(u'\0'),
+         QStringLiteral("a")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fitTextColumn(DatabaseKind::AccountSet, QLatin1String(c.table), QLatin1String(c.column), c.text),
+                  c.fitted);
     }
 }
 

@@ -475,6 +475,48 @@ TEST_P(CatalogueWindowTest, PalettePutsOneSymbolInFrontOfTheTrimmedSpecification
     EXPECT_EQ(e.TB1(2)->text(), "＠");
 }
 
+TEST_P(CatalogueWindowTest, AFigureBeyondTheMoneyRangeIsRefusedNamingItsBoxAndNothingIsStored) {
+    category("01", "01", "钢材", "root", 1);
+    FrmLB w(inst->session, inst->dbs);
+    w.show();
+    clickNode(w, "J01");
+    const QString tooLarge = QStringLiteral("99999999999999999999");
+    struct Case {
+        int box;
+        const char* text;
+        bool auxiliaryPage;
+    };
+    // The price kept to three decimals goes beyond the range at its last digit.
+    const Case cases[] = {{8, "参考单价", false},
+                          {5, "转换系数", false},
+                          {9, "库存最大数量", true},
+                          {10, "库存最小数量", true}};
+    expectModal<FrmLBMXADD>([&](FrmLBMXADD& e) {
+        QTest::keyClicks(e.TB1(0), "007");
+        e.TB1(1)->setText("圆钢");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            dialogs.clear();
+            e.TB1(c.box)->setText(tooLarge);
+            click(e.ImageButton1(1));
+            EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("对不起，") + QString::fromUtf8(c.text) +
+                                                   QStringLiteral("的数值超出了允许的范围，请修改后再保存！")});
+            EXPECT_EQ(e.basicPageShown(), !c.auxiliaryPage);
+            EXPECT_EQ(common().scalar(QStringLiteral("SELECT COUNT(*) FROM WZLB WHERE WZBM = '01007'")).toInt(), 0);
+            e.TB1(c.box)->setText(QStringLiteral("1"));
+        }
+        // The largest price the store holds at three decimals is taken.
+        dialogs.clear();
+        e.TB1(8)->setText(QStringLiteral("922337203685477.580"));
+        dialogs.answer(Answer::No);
+        click(e.ImageButton1(1));
+        EXPECT_EQ(dialogs.lastText(), "物资保存成功！您是否在本类别下继续添加物资明细？");
+    });
+    click(w.ImageButton1(5));
+    EXPECT_EQ(common().scalar(QStringLiteral("SELECT DJ FROM WZLB WHERE WZBM = '01007'")).toString(),
+              QStringLiteral("9223372036854775800"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CatalogueWindowTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 

@@ -222,15 +222,20 @@ TEST_P(SupplierWindowTest, AFailedEditLeavesTheSupplierAndShowsAMessage) {
     EXPECT_EQ(suppliers(inst->dbs.AccountSetDatabase), common);
     EXPECT_EQ(materials(QStringLiteral("G001")), rows);
 
-    // An over-long remark is refused before the question.
+    // An over-long remark cannot be entered: the box keeps the 200 characters
+    // its column holds, so the save goes on to its question (the store's own
+    // refusal of a longer remark is in the store's tests).
     dialogs.clear();
     select(*w, "G001");
-    onEntry([](FrmGYSA& e) {
+    onEntry([this](FrmGYSA& e) {
         e.TB2->setPlainText(QString(201, u'注'));
+        EXPECT_EQ(e.TB2->toPlainText(), QString(200, u'注'));
+        dialogs.answer(Answer::No);
         click(e.ImageButton1(2));
     });
     click(w->ImageButton1(4));
-    EXPECT_EQ(dialogs.texts(), QStringList{u8("对不起，备注说明的内容超过了 200 个字符，请修改后再保存！")});
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_FALSE(dialogs.texts().front().contains(u8("超过了")));
     EXPECT_EQ(suppliers(inst->dbs.CommonDatabase), common);
     EXPECT_EQ(materials(QStringLiteral("G001")), rows);
 }

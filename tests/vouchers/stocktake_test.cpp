@@ -285,6 +285,28 @@ TEST_P(StocktakeTest, SheetRefusalsUntouchedRowsAndCellTexts) {
                                             u8("01|2026-1|C|盘亏|0|50.1234|0")}));
 }
 
+// A counted figure beyond the money range is shown at once, marks its line,
+// and the save is refused naming the line; nothing is written.
+TEST_P(StocktakeTest, ACountBeyondTheMoneyRangeIsRefusedNamingItsLine) {
+    auto w = open();
+    dialogs.onModalWindow<FrmPYK>([&](FrmPYK& sheet) {
+        pick(sheet, "01");
+        click(sheet.ImageButton1(FrmPYK::Count));
+        dialogs.clear();
+        type(sheet, 2, 10, u8("99999999999999999999"));
+        EXPECT_EQ(dialogs.texts(), QStringList{u8("数量或金额超出范围")});
+        EXPECT_TRUE(sheet.MFG1->isMarked(2));
+        type(sheet, 3, 11, u8("99999999999999999999"));
+        dialogs.clear();
+        click(sheet.ImageButton1(FrmPYK::Save));
+        EXPECT_EQ(dialogs.texts(), QStringList{u8("第 2 行：数量或金额超出范围")});
+        EXPECT_TRUE(sheet.MFG1->isMarked(3));
+        EXPECT_TRUE(sheet.isVisible());
+    });
+    click(w->ImageButton1(VoucherManagementList::Add));
+    EXPECT_TRUE(stocktakeRows().isEmpty());
+}
+
 // A second count replaces the unposted count of the warehouse and period
 // only; a posted row of the warehouse and period refuses it, also for a
 // material that is not on the sheet.
@@ -423,8 +445,8 @@ TEST_P(StocktakeTest, RefusalEndsOnlyThatRow) {
     EXPECT_TRUE(test::stockDifferences(set()).empty());
 }
 
-// The editor: the stored figures are kept when left as shown, negatives are
-// refused, Ctrl+D switches the kind, and the list then shows every period.
+// The editor: the stored figures are kept when left as shown, negatives and
+// figures beyond the money range are refused, Ctrl+D switches the kind, and the list then shows every period.
 TEST_P(StocktakeTest, EditorChangesAnUnpostedRow) {
     pykRow("01", 2025, 12, "C", "盘盈", "1", "1", false);
     const qint64 id = pykRow("01", 2026, 1, "A", "盘盈", "2", "12.3456", false);
@@ -438,6 +460,10 @@ TEST_P(StocktakeTest, EditorChangesAnUnpostedRow) {
         EXPECT_TRUE(e.TB1(3)->isEnabled());
         e.TB1(3)->setText(u8("-1"));
         click(e.ImageButton1(2));
+        e.TB1(4)->setText(u8("99999999999999999999"));
+        click(e.ImageButton1(2));
+        e.TB1(4)->setText(u8("12.35"));
+        EXPECT_EQ(e.TB1(5)->maxLength(), 100);  // PYK.BEI
         e.TB1(3)->setText(u8("3"));
         QTest::keyClick(&e, Qt::Key_D, Qt::ControlModifier);
         EXPECT_TRUE(e.Option1(1)->isChecked());
@@ -448,7 +474,8 @@ TEST_P(StocktakeTest, EditorChangesAnUnpostedRow) {
     click(w->ImageButton1(VoucherManagementList::Browse));
     EXPECT_EQ(dialogs.texts(),
               QStringList({u8("您可以对盘点的形式和数量金额进行修改！"), u8("对不起，数量和金额不得为负数！"),
-                           u8("您确认要保存盘点信息的修改吗？"), u8("库存盘点信息修改保存完毕！")}));
+                           u8("数量或金额超出范围"), u8("您确认要保存盘点信息的修改吗？"),
+                           u8("库存盘点信息修改保存完毕！")}));
     const auto stored = stocktake::loadRow(set(), id);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->kind, u8("盘亏"));

@@ -1,5 +1,6 @@
 #include "masterdata/catalogue/FrmLBMXADD.h"
 
+#include "common/line_arithmetic.h"
 #include "common/list_fill.h"
 #include "masterdata/catalogue/FrmGGXZ.h"
 #include "masterdata/catalogue/FrmLB.h"
@@ -162,15 +163,30 @@ CatalogueItem FrmLBMXADD::typedItem() const {
     it.spec = TB1(2)->text();
     it.unit = TB1(3)->text();
     it.accountingUnit = TB1(4)->text();
-    it.factor = typedFigure(TB1(5)->text());
+    it.factor = typedFigure(TB1(5)->text()).value_or(Money());
     it.origin = TB1(6)->text();
     it.brand = TB1(7)->text();
-    it.price = typedFigure(TB1(8)->text());
-    it.maxQuantity = typedFigure(TB1(9)->text());
-    it.minQuantity = typedFigure(TB1(10)->text());
+    it.price = typedFigure(TB1(8)->text()).value_or(Money());
+    it.maxQuantity = typedFigure(TB1(9)->text()).value_or(Money());
+    it.minQuantity = typedFigure(TB1(10)->text()).value_or(Money());
     it.qualified = Check1(0)->isChecked();
     it.important = Check1(1)->isChecked();
     return it;
+}
+
+bool FrmLBMXADD::refuseFigureBeyondRange() {
+    for (int box : {5, 8, 9, 10}) {
+        if (typedFigure(TB1(box)->text())) continue;
+        // The box's caption without its key and colon names the figure.
+        QString what = QString::fromUtf8(item_editor::kFields[box].label);
+        what.truncate(what.indexOf(u'('));
+        platform::information(this, common::figureOutOfRangeText(what));
+        if (box >= 9) showAuxiliaryPage();
+        else showBasicPage();
+        TB1(box)->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
 }
 
 void FrmLBMXADD::refuse(const QString& message, int box) {
@@ -196,6 +212,7 @@ void FrmLBMXADD::saveNew() {
         refuse(QStringLiteral("对不起，请将物资的编码和名称输入完整！"), 0);
         return;
     }
+    if (refuseFigureBeyondRange()) return;
     const QString existsText = QStringLiteral("对不起，物资编码 [") + code + QStringLiteral("] 已经存在，请重新录入！");
     CatalogueItem it = typedItem();
     it.localCode = code;
@@ -233,6 +250,7 @@ void FrmLBMXADD::saveEdit() {
         refuse(QStringLiteral("对不起，请将物资名称输入完整！"), 1);
         return;
     }
+    if (refuseFigureBeyondRange()) return;
     const QString code = TB1(0)->text();
     if (!platform::askYesNo(this, QStringLiteral("您确认要修改编码为 [") + code + QStringLiteral("] 的物资吗？")))
         return;

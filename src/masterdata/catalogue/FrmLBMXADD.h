@@ -61,6 +61,7 @@ private:
     void saveEdit();
     void refuse(const QString& message, int box);
     CatalogueItem typedItem() const;
+    bool refuseFigureBeyondRange();
     void toolClicked(const platform::ShortcutTool& tool);
     void toggle(int check);
 

@@ -204,7 +204,15 @@ std::optional<CatalogueItem> readCatalogueItem(const db::Connection& common, con
     return it;
 }
 
-Money typedFigure(const QString& text) { return common::cellFigure(text).value_or(Money()); }
+std::optional<Money> typedFigure(const QString& text) {
+    const std::optional<Money> m = common::cellFigure(text);
+    try {
+        if (m) (void)m->rounded(3, Rounding::HalfAwayFromZero);
+    } catch (const MoneyOverflow&) {
+        return std::nullopt;
+    }
+    return m;
+}
 
 void insertItem(db::Databases& dbs, const CatalogueItem& it) {
     const Money price = it.price.rounded(3, Rounding::HalfAwayFromZero);

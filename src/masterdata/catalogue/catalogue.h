@@ -117,8 +117,9 @@ struct CatalogueItem {
 std::optional<CatalogueItem> readCatalogueItem(const db::Connection& common, const QString& code);
 
 // A typed figure: empty after trimming blanks reads 0, otherwise the number
-// at the start of the text; what cannot be read is 0.
-Money typedFigure(const QString& text);
+// at the start of the text; a text without a number is 0. Nothing when the
+// figure, or the figure kept to three decimals, is beyond the money range.
+std::optional<Money> typedFigure(const QString& text);
 
 // A new item: price and factor are kept to three decimals.
 void insertItem(db::Databases& dbs, const CatalogueItem& item);

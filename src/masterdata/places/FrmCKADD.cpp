@@ -36,6 +36,7 @@ FrmCKADD::FrmCKADD(Session& session, db::Databases& databases, QWidget* parent)
         }
     }
     TB2 = new QPlainTextEdit(frame);
+    platform::limitToColumn(TB2, db::DatabaseKind::Common, QStringLiteral("CK"), QStringLiteral("BEI"));
     TB2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTwips(TB2, 1500, 1560, 1800, 555);
 

@@ -34,6 +34,7 @@ FrmFKGLADD::FrmFKGLADD(Session& session, db::Databases& databases, QWidget* pare
     platform::limitToColumn(TB1(0), db::DatabaseKind::Common, QStringLiteral("FKLB"), QStringLiteral("BH"));
     platform::limitToColumn(TB1(1), db::DatabaseKind::Common, QStringLiteral("FKLB"), QStringLiteral("MC"));
     TB2 = new QPlainTextEdit(frame);
+    platform::limitToColumn(TB2, db::DatabaseKind::Common, QStringLiteral("FKLB"), QStringLiteral("BEI"));
     TB2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTwips(TB2, 1500, 1140, 1680, 615);
     Label1(0)->setBuddy(TB1(0));

@@ -54,6 +54,7 @@ FrmLLDWADD::FrmLLDWADD(Session& session, db::Databases& databases, QWidget* pare
     auto* address = new QLabel(QStringLiteral("地址(&E)："), FZ);
     placeTwips(address, 120, 660, 1000, 255);
     TB2 = new QPlainTextEdit(FZ);
+    platform::limitToColumn(TB2, db::DatabaseKind::Common, QStringLiteral("LLDW"), QStringLiteral("DZ"));
     TB2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTwips(TB2, 1140, 630, 2400, 1140);
 

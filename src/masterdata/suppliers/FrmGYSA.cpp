@@ -1,5 +1,7 @@
 #include "masterdata/suppliers/FrmGYSA.h"
 
+#include "db/column_width.h"
+
 #include "masterdata/master_write.h"
 #include "masterdata/pickers/pickers.h"
 #include "platform/dialogs.h"
@@ -85,6 +87,7 @@ FrmGYSA::FrmGYSA(Session& session, db::Databases& databases, QWidget* parent)
     placeTwips(Check1.add(0, new QCheckBox(QStringLiteral("是否合格"), FZ)), field, 1260, 1200, 285);
     placeTwips(Check1.add(1, new QCheckBox(QStringLiteral("是否重要"), FZ)), 2400, 1260, 1200, 285);
     TB2 = new QPlainTextEdit(FZ);
+    platform::limitToColumn(TB2, db::DatabaseKind::Common, QStringLiteral("GYS"), QStringLiteral("BEI"));
     TB2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TB2->setTabChangesFocus(true);
     placeTwips(TB2, 120, 1890, 4425, 900);
@@ -96,6 +99,10 @@ FrmGYSA::FrmGYSA(Session& session, db::Databases& databases, QWidget* parent)
         g->editor()->setObjectName(QLatin1String(editor));
         g->pickerButton()->setObjectName(QLatin1String(button));
         placeTwips(g, 120, 240, 4965, 2085);
+        // The text cells take the widths of their GYS_WZ columns.
+        for (int c = 0; c < g->layout().cols(); ++c)
+            g->setCellLimit(c, db::textColumnWidth(db::DatabaseKind::AccountSet, QStringLiteral("GYS_WZ"),
+                                                   g->layout().columns[size_t(c)].lineColumn));
         g->setCodeLookup([this](const QString& code) { return lookUpActiveMaterial(dbs_.CommonDatabase, code); });
         connect(g, &common::EntryGrid::pickerRequested, this, [this, produced] { pickMaterials(produced); });
         connect(g, &platform::FlexGrid::enterCell, this, [this, g](int, int col) {

@@ -44,10 +44,6 @@ QString tooLongText(const QString& what, int width) {
            QStringLiteral(" 个字符，请修改后再保存！");
 }
 
-QString outOfRangeText(const QString& what) {
-    return QStringLiteral("对不起，") + what + QStringLiteral("的数值超出了允许的范围，请修改后再保存！");
-}
-
 // The first over-long text of a text column, or empty.
 QString lengthProblem(db::DatabaseKind kind, const char* table, const char* column, const QString& what,
                       const QString& text) {
@@ -67,8 +63,8 @@ QString linesProblem(const std::vector<SupplierMaterialLine>& lines, const QStri
                                  lengthProblem(set, "GYS_WZ", "YS", where + QStringLiteral("运输方式"), l.transport),
                                  lengthProblem(set, "GYS_WZ", "BEI", where + QStringLiteral("备注"), l.remark)})
             if (!p.isEmpty()) return p;
-        if (!numberOf(l.price)) return outOfRangeText(where + QStringLiteral("价格"));
-        if (!numberOf(l.quantity)) return outOfRangeText(where + QStringLiteral("最少数量"));
+        if (!numberOf(l.price)) return common::figureOutOfRangeText(where + QStringLiteral("价格"));
+        if (!numberOf(l.quantity)) return common::figureOutOfRangeText(where + QStringLiteral("最少数量"));
     }
     return {};
 }
@@ -125,7 +121,7 @@ QString checkSupplier(const db::Connection& common, const SupplierEntry& e, bool
     }
     if (const QString p = lengthProblem(gys, "GYS", "DQ", QStringLiteral("所在地区"), storedRegion(e)); !p.isEmpty())
         return p;
-    if (!numberOf(e.capital)) return outOfRangeText(QStringLiteral("注册资金"));
+    if (!numberOf(e.capital)) return common::figureOutOfRangeText(QStringLiteral("注册资金"));
     if (const QString p = linesProblem(e.supplied, QStringLiteral("物资供应")); !p.isEmpty()) return p;
     if (const QString p = linesProblem(e.produced, QStringLiteral("物资生产")); !p.isEmpty()) return p;
     if (!editing && common.scalar(QStringLiteral("SELECT COUNT(*) FROM GYS WHERE BH = ?"), {e.code}).toLongLong() != 0)

@@ -6,6 +6,7 @@
 #include "masterdata/places/place_pickers.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
+#include "db/column_width.h"
 #include "vouchers/voucher_kind.h"
 
 namespace vurn::vouchers {
@@ -95,6 +96,16 @@ FrmPYK::FrmPYK(Session& session, db::Databases& databases, QWidget* parent)
     for (int k = 0; k < 5; ++k) placeTwips(ImageButton1(order[k]), 3400 + k * 1300, 6420, 1155, 465);
     ImageButton1.onClicked([this](int i) { command(i); });
 
+    // The maker, the auditor and the remark cells take their PYK columns' widths.
+    const auto pyk = [](const char* column) {
+        return db::textColumnWidth(db::DatabaseKind::AccountSet, QStringLiteral("PYK"), QLatin1String(column));
+    };
+    TB1(3)->setMaxLength(pyk("ZD"));
+    TB1(4)->setMaxLength(pyk("SH"));
+    const common::GridLayout& layout = MFG1->layout();
+    for (int c = 0; c < layout.cols(); ++c)
+        if (layout.columns[size_t(c)].lineColumn == QLatin1String("BEI")) MFG1->setCellLimit(c, pyk("BEI"));
+
     const std::pair<char16_t, QWidget*> focusKeys[] = {{u'M', TB1(2)}, {u'Z', TB1(3)}, {u'H', TB1(4)}, {u'R', DTP1}};
     for (const auto& [letter, target] : focusKeys) keys().bindFocus(QChar(letter), target);
 
@@ -170,7 +181,13 @@ void FrmPYK::recomputeTotal() {
         if (common::trimBlanks(TB1(1)->text()).isEmpty()) return;
     }
     Money sum;
-    for (const stocktake::CountLine& l : countLines()) sum += l.countedAmount;
+    try {
+        for (const stocktake::CountLine& l : countLines()) sum += l.countedAmount;
+    } catch (const MoneyOverflow&) {
+        // Beyond the money range the box shows no figure rather than an old one.
+        TB1(5)->clear();
+        return;
+    }
     const VoucherTotal t = VoucherTotalText(sum, session_.ExchangeFactor);
     TB1(5)->setText(t.text);
     QPalette p = TB1(5)->palette();
@@ -192,6 +209,10 @@ void FrmPYK::save() {
     if (common::trimBlanks(code).isEmpty()) {
         platform::information(this, count_sheet::u(count_sheet::kNoWarehouse));
         emit listReloadRequested();
+        return;
+    }
+    if (const std::vector<int> beyond = MFG1->markLinesOutOfRange(); !beyond.empty()) {
+        platform::information(this, common::outOfRangeLineText(beyond.front()));
         return;
     }
     if (!platform::askYesNo(

@@ -1,6 +1,7 @@
 #include "vouchers/stocktake/FrmPYKE.h"
 
 #include "common/line_arithmetic.h"
+#include "db/column_width.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "vouchers/voucher_kind.h"
@@ -51,6 +52,8 @@ FrmPYKE::FrmPYKE(Session& session, db::Databases& databases, QWidget* parent)
     DTP1->setCalendarPopup(true);
     placeTwips(DTP1, 1500, 270 + 6 * 390, 1800, 285);
     Label1(6)->setBuddy(DTP1);
+    // The remark takes its PYK column's width.
+    TB1(5)->setMaxLength(db::textColumnWidth(db::DatabaseKind::AccountSet, QStringLiteral("PYK"), QStringLiteral("BEI")));
     Text1 = new QLineEdit(this);
     Text1->hide();
     Check1 = new QCheckBox(this);
@@ -152,7 +155,11 @@ void FrmPYKE::save() {
     // A figure left as shown keeps its stored value, so a save never rounds it.
     const std::optional<Money> quantity = row_editor::figure(TB1(3), formatQuantity(row_->quantity), row_->quantity);
     const std::optional<Money> amount = row_editor::figure(TB1(4), formatAmount(row_->amount), row_->amount);
-    if (!quantity || !amount || quantity->isNegative() || amount->isNegative()) {
+    if (!quantity || !amount) {
+        platform::information(this, common::outOfRangeText());
+        return;
+    }
+    if (quantity->isNegative() || amount->isNegative()) {
         platform::information(this, row_editor::u(row_editor::kNegative));
         return;
     }

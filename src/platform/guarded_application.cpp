@@ -1,0 +1,55 @@
+#include "platform/guarded_application.h"
+
+#include "base/failure_text.h"
+#include "base/money.h"
+#include "db/connection.h"
+#include "platform/dialogs.h"
+
+#include <exception>
+
+namespace vurn::platform {
+
+namespace {
+
+void showEscaped(const QString& text) { critical(QApplication::activeWindow(), text); }
+
+QString unexpectedText(const char* what) {
+    return failureText(QStringLiteral("对不起，程序执行时发生错误，本次操作已经取消！"), QString::fromLocal8Bit(what));
+}
+
+}  // namespace
+
+bool deliverGuarded(const std::function<bool()>& deliver) {
+    // A message shown while one is already being shown (an exception from an
+    // event of the message box itself) would nest without end.
+    static bool showing = false;
+    QString text;
+    try {
+        return deliver();
+    } catch (const MoneyOverflow&) {
+        text = moneyOutOfRangeText();
+    } catch (const db::DbError& e) {
+        text = e.userText();
+    } catch (const std::exception& e) {
+        text = unexpectedText(e.what());
+    } catch (...) {
+        text = unexpectedText("");
+    }
+    if (!showing) {
+        showing = true;
+        try {
+            showEscaped(text);
+        } catch (...) {
+        }
+        showing = false;
+    }
+    return false;
+}
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    return deliverGuarded([&] { return QApplication::notify(receiver, event); });
+}
+
+}  // namespace vurn::platform
