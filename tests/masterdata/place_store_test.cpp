@@ -196,6 +196,22 @@ TEST_P(PlaceStoreTest, ReadsWhatTheEditorsShow) {
     EXPECT_EQ(paymentKindDisabled(set(), "009"), std::nullopt);
 }
 
+TEST_P(PlaceStoreTest, TextsAreHeldToTheirColumnsInBothEngines) {
+    seed();
+    const QString remark(260, u'备');
+    addWarehouse(inst->dbs, {"05", "五号库", "", remark});
+    changePaymentKind(inst->dbs, {"001", QString(120, u'现'), remark});
+    changeUnit(inst->dbs, {"", "101", "一车间", "", "", "", remark, ""});
+    const std::pair<const char*, const char*> cells[] = {{"SELECT BEI FROM CK WHERE BH = '05'", "200"},
+                                                        {"SELECT BEI FROM FKLB WHERE BH = '001'", "200"},
+                                                        {"SELECT MC FROM FKLB WHERE BH = '001'", "100"},
+                                                        {"SELECT DZ FROM LLDW WHERE BH = '101'", "200"}};
+    for (const auto& [sql, width] : cells) {
+        for (const db::Connection* c : {&common(), &set()})
+            EXPECT_EQ(QString::number(c->scalar(QString::fromUtf8(sql)).toString().size()), width) << sql;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PlaceStoreTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 

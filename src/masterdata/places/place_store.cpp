@@ -1,10 +1,31 @@
 #include "masterdata/places/place_store.h"
 
+#include "db/column_width.h"
 #include "masterdata/master_write.h"
 
 namespace vurn::masterdata {
 
 namespace {
+
+// Texts are held to their columns' widths, so both engines store the same.
+QString fitted(const char* table, const char* column, const QString& text) {
+    return db::fitTextColumn(db::DatabaseKind::Common, QLatin1String(table), QLatin1String(column), text);
+}
+
+WarehouseEntry fittedWarehouse(const WarehouseEntry& e) {
+    return {fitted("CK", "BH", e.code), fitted("CK", "MC", e.name), fitted("CK", "RY", e.person),
+            fitted("CK", "BEI", e.remark)};
+}
+
+PaymentKindEntry fittedPaymentKind(const PaymentKindEntry& e) {
+    return {fitted("FKLB", "BH", e.code), fitted("FKLB", "MC", e.name), fitted("FKLB", "BEI", e.remark)};
+}
+
+UnitEntry fittedUnit(const UnitEntry& e) {
+    return {fitted("LLDW", "TBH", e.typedCode), fitted("LLDW", "BH", e.code),     fitted("LLDW", "MC", e.name),
+            fitted("LLDW", "JC", e.shortName),  fitted("LLDW", "LXR", e.contact), fitted("LLDW", "DH", e.phone),
+            fitted("LLDW", "DZ", e.address),    fitted("LLDW", "DQ", e.region)};
+}
 
 // A change of one row: the common database must hold it; the copy may
 // lack it (the next login's master-data copy brings it).
@@ -28,12 +49,14 @@ bool placeCodeExists(const db::Connection& common, PlaceTable table, const QStri
     return common.scalar(sql, {code}).toLongLong() != 0;
 }
 
-void addWarehouse(db::Databases& dbs, const WarehouseEntry& e) {
+void addWarehouse(db::Databases& dbs, const WarehouseEntry& typed) {
+    const WarehouseEntry e = fittedWarehouse(typed);
     writePlaceRow(dbs, QStringLiteral("INSERT INTO CK(BH,MC,RY,BEI,SF) VALUES(?,?,?,?,0)"),
               {e.code, e.name, e.person, e.remark});
 }
 
-void changeWarehouse(db::Databases& dbs, const WarehouseEntry& e) {
+void changeWarehouse(db::Databases& dbs, const WarehouseEntry& typed) {
+    const WarehouseEntry e = fittedWarehouse(typed);
     changePlaceRow(dbs, QStringLiteral("UPDATE CK SET MC = ?, RY = ?, BEI = ? WHERE BH = ?"),
               {e.name, e.person, e.remark, e.code});
 }
@@ -42,11 +65,13 @@ void disableWarehouse(db::Databases& dbs, const QString& code) {
     writePlaceRow(dbs, QStringLiteral("UPDATE CK SET SF = 1 WHERE BH = ?"), {code});
 }
 
-void addPaymentKind(db::Databases& dbs, const PaymentKindEntry& e) {
+void addPaymentKind(db::Databases& dbs, const PaymentKindEntry& typed) {
+    const PaymentKindEntry e = fittedPaymentKind(typed);
     writePlaceRow(dbs, QStringLiteral("INSERT INTO FKLB(BH,MC,BEI,SF) VALUES(?,?,?,0)"), {e.code, e.name, e.remark});
 }
 
-void changePaymentKind(db::Databases& dbs, const PaymentKindEntry& e) {
+void changePaymentKind(db::Databases& dbs, const PaymentKindEntry& typed) {
+    const PaymentKindEntry e = fittedPaymentKind(typed);
     changePlaceRow(dbs, QStringLiteral("UPDATE FKLB SET MC = ?, BEI = ? WHERE BH = ?"), {e.name, e.remark, e.code});
 }
 
@@ -71,7 +96,8 @@ std::optional<bool> paymentKindDisabled(const db::Connection& accountSet, const 
     return s.flag(0);
 }
 
-void addUnit(db::Databases& dbs, const UnitEntry& e, const UnitPlace& place) {
+void addUnit(db::Databases& dbs, const UnitEntry& typed, const UnitPlace& place) {
+    const UnitEntry e = fittedUnit(typed);
     writePlaceRow(dbs,
               QStringLiteral("INSERT INTO LLDW(TBH,BH,MC,DZ,DH,LXR,JC,DQ,SF,SJL,FLM,MJ,JB) "
                              "VALUES(?,?,?,?,?,?,?,?,0,?,?,1,?)"),
@@ -79,21 +105,24 @@ void addUnit(db::Databases& dbs, const UnitEntry& e, const UnitPlace& place) {
                place.level});
 }
 
-void changeUnit(db::Databases& dbs, const UnitEntry& e) {
+void changeUnit(db::Databases& dbs, const UnitEntry& typed) {
+    const UnitEntry e = fittedUnit(typed);
     changePlaceRow(dbs, QStringLiteral("UPDATE LLDW SET MC = ?, DZ = ?, DH = ?, LXR = ?, JC = ?, DQ = ? WHERE BH = ?"),
               {e.name, e.address, e.phone, e.contact, e.shortName, e.region, e.code});
 }
 
 void addTopUnit(db::Databases& dbs, const QString& typedCode, const QString& code, const QString& name,
                 const UnitPlace& place) {
+    const QString fittedCode = fitted("LLDW", "BH", code);
     writePlaceRow(dbs,
               QStringLiteral("INSERT INTO LLDW(TBH,BH,MC,DZ,DH,LXR,JC,DQ,SJL,FLM,MJ,SF,JB) "
                              "VALUES(?,?,?,'','','','','',?,?,0,0,?)"),
-              {typedCode, code, name, place.parentKey, code, place.level});
+              {fitted("LLDW", "TBH", typedCode), fittedCode, fitted("LLDW", "MC", name), place.parentKey, fittedCode,
+               place.level});
 }
 
 void renameTopUnit(db::Databases& dbs, const QString& code, const QString& name) {
-    changePlaceRow(dbs, QStringLiteral("UPDATE LLDW SET MC = ? WHERE BH = ?"), {name, code});
+    changePlaceRow(dbs, QStringLiteral("UPDATE LLDW SET MC = ? WHERE BH = ?"), {fitted("LLDW", "MC", name), code});
 }
 
 void disableUnitCodes(db::Databases& dbs, const QStringList& codes) {

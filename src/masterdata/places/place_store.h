@@ -9,7 +9,8 @@
 // already holds: DbError::Kind::DuplicateKey), NoRowError when a change met
 // no row in the common database, CopyWriteError when only the common
 // database holds the change. The common rows are found by code, as the
-// copies are, except where an ID is given.
+// copies are, except where an ID is given. Texts are cut to their columns'
+// widths before they are written.
 
 #include "db/databases.h"
 #include "masterdata/places/place_records.h"
