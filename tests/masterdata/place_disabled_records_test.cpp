@@ -1,5 +1,5 @@
 // The disabled-records window: one kind at a time, restoring into both
-// databases, and deleting only what nothing of the account set still uses
+// databases, and deleting only what no registered account set still uses
 // (a supplier's material rows go with it).
 
 #include "place_fixture.h"
