@@ -184,7 +184,11 @@ void Connection::close() {
     txDepth_ = 0;
 }
 
-Connection Connection::openSqlite(const QString& path, bool create) {
+Connection Connection::openSqlite(const QString& path, bool create) { return openSqliteFile(path, create, false); }
+
+Connection Connection::openSqliteReadOnly(const QString& path) { return openSqliteFile(path, false, true); }
+
+Connection Connection::openSqliteFile(const QString& path, bool create, bool readOnly) {
     QFileInfo fi(path);
     if (!fi.exists()) {
         if (!create) throw DbError(QStringLiteral("数据库文件不存在：%1").arg(QDir::toNativeSeparators(path)));
@@ -200,7 +204,8 @@ Connection Connection::openSqlite(const QString& path, bool create) {
     c.engine_ = Engine::Sqlite;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c.name_);
     db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kDefaultLockWaitMs));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kDefaultLockWaitMs) +
+                         (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     if (!db.open()) failOpen(c, db, db.lastError());
     // Refuse files that are not databases at once, not at the first statement.
     QSqlError notADatabase;
@@ -216,7 +221,7 @@ Connection Connection::openSqlite(const QString& path, bool create) {
         c.close();
         throw;
     }
-    {
+    if (!readOnly) {
         // Write-ahead logging: readers never wait for a writer, and a commit
         // appends to the log without a flush of its own (the log is flushed
         // at each checkpoint). A crash at any point still leaves the file as

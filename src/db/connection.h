@@ -130,6 +130,9 @@ public:
     // Opens an SQLite file; with create, a missing file is made, readable and
     // writable by its owner only.
     static Connection openSqlite(const QString& path, bool create = false);
+    // Opens an existing SQLite file for reading only: nothing through it can
+    // change the file.
+    static Connection openSqliteReadOnly(const QString& path);
     static Connection openPostgres(const PgParams& params);
 
     bool isOpen() const;
@@ -164,6 +167,7 @@ public:
 private:
     friend class Transaction;
     friend class Statement;
+    static Connection openSqliteFile(const QString& path, bool create, bool readOnly);
     QString name_;
     Engine engine_ = Engine::Sqlite;
     int txDepth_ = 0;

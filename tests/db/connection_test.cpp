@@ -258,6 +258,20 @@ TEST_F(ProgramFolderTest, EmbeddedFilesOpenAndAreOwnerOnly) {
     EXPECT_TRUE(d.AccountSetDatabase.tableExists("RKDT"));
 }
 
+TEST_F(ProgramFolderTest, AFileOpenedReadOnlyIsReadWhileItsWriterGoesOn) {
+    EXPECT_THROW(Connection::openSqliteReadOnly(AccountSetFilePath("12")), DbError);
+    EXPECT_FALSE(QFile::exists(AccountSetFilePath("12")));  // nothing is made
+    Connection writer = Connection::openSqlite(AccountSetFilePath("12"), true);
+    writer.exec("CREATE TABLE T (ID INTEGER)");
+    writer.exec("INSERT INTO T VALUES (1)");
+    Connection reader = Connection::openSqliteReadOnly(AccountSetFilePath("12"));
+    EXPECT_EQ(reader.scalar("SELECT COUNT(*) FROM T").toInt(), 1);
+    EXPECT_THROW(reader.exec("INSERT INTO T VALUES (2)"), DbError);
+    EXPECT_THROW(reader.exec("DELETE FROM T"), DbError);
+    writer.exec("INSERT INTO T VALUES (3)");
+    EXPECT_EQ(reader.scalar("SELECT COUNT(*) FROM T").toInt(), 2);
+}
+
 TEST(ServerOpen, CommonAndAccountSetOnPostgres) {
     if (!test::havePostgres()) GTEST_SKIP() << "VURNMAT_TEST_PG not set";
     auto admin = test::pgAdmin();

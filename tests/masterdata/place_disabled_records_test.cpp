@@ -1,5 +1,5 @@
 // The disabled-records window: one kind at a time, restoring into both
-// databases, and deleting only what nothing of the account set still uses
+// databases, and deleting only what no registered account set still uses
 // (a supplier's material rows go with it).
 
 #include "place_fixture.h"
@@ -94,7 +94,7 @@ TEST_P(DisabledRecordsTest, DeletesOnlyWhatNothingUses) {
     dialogs.answer(Answer::Yes);
     w.ImageButton1(1)->click();
     EXPECT_EQ(dialogs.texts(), QStringList({"您确认要将选中的仓库信息删除吗？",
-                                            "对不起，选中的仓库信息不能删除：\r[01 一号库] 仍被库存使用"}));
+                                            "对不起，选中的仓库信息不能删除：\r[01 一号库] 仍被账套 [1 账套1] 的库存使用"}));
     EXPECT_EQ(count(common(), "CK"), 3);
     EXPECT_EQ(count(set(), "CK"), 3);
 
@@ -112,7 +112,7 @@ TEST_P(DisabledRecordsTest, DeletesOnlyWhatNothingUses) {
     check(w, DisabledKind::Supplier, "G1");
     dialogs.answer(Answer::Yes);
     w.ImageButton1(1)->click();
-    EXPECT_EQ(dialogs.lastText(), "对不起，选中的供方信息不能删除：\r[G1 甲供方] 仍被入库凭单使用");
+    EXPECT_EQ(dialogs.lastText(), "对不起，选中的供方信息不能删除：\r[G1 甲供方] 仍被账套 [1 账套1] 的入库凭单使用");
     EXPECT_EQ(inBoth("SELECT COUNT(*) FROM GYS WHERE BH = ?", {"G1"}), std::make_pair(QString("1"), QString("1")));
     w.list(DisabledKind::Supplier)->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
     check(w, DisabledKind::Supplier, "G2");
@@ -127,7 +127,7 @@ TEST_P(DisabledRecordsTest, DeletesOnlyWhatNothingUses) {
     check(w, DisabledKind::Material, "0101");
     dialogs.answer(Answer::Yes);
     w.ImageButton1(1)->click();
-    EXPECT_EQ(dialogs.lastText(), "对不起，选中的明细物资不能删除：\r[0101 圆钢] 仍被库存使用");
+    EXPECT_EQ(dialogs.lastText(), "对不起，选中的明细物资不能删除：\r[0101 圆钢] 仍被账套 [1 账套1] 的库存使用");
     EXPECT_EQ(count(common(), "WZLB"), 1);
 }
 
@@ -143,6 +143,97 @@ TEST_P(DisabledRecordsTest, ADeleteThatFailsOnTheCopyIsReported) {
     EXPECT_EQ(count(set(), "FKLB"), 1);
     test::allow(set(), "FKLB");
 }
+
+// Two registered account sets share a warehouse and a material; set 2 has
+// posted a stock-in with them. Set 1's window must not delete either.
+class OtherSetUsesTest : public DisabledRecordsTest {
+protected:
+    void SetUp() override {
+        DisabledRecordsTest::SetUp();
+        if (HasFatalFailure()) return;
+        test::insertRow(common(), db::DatabaseKind::Common, "ZT", {{"BH", 1}, {"MC", "一号账套"}});
+        test::insertRow(common(), db::DatabaseKind::Common, "ZT", {{"BH", 2}, {"MC", "二号账套"}});
+        db::Connection second = inst->newAccountSetDatabase("2");
+        db::createAccountSetSchema(second);
+        const auto copy = db::DatabaseKind::AccountSet;
+        test::insertRow(second, copy, "CK", {{"BH", "01"}, {"MC", "一号库"}, {"SF", 1}});
+        test::insertRow(second, copy, "WZLB", {{"WZBM", "0101"}, {"WZMC", "圆钢"}, {"MJ", 1}, {"SF", 1}});
+        // What posting the stock-in left: the posted head, its line and the stock row.
+        test::insertRow(second, copy, "RKDT",
+                        {{"BH", "C2202612001"}, {"CBH", "01"}, {"XZ", db::Flag{true}}, {"ZN", 2026}, {"ZY", 12}});
+        test::insertRow(second, copy, "RKDM",
+                        {{"BH", "C2202612001"}, {"WZBM", "0101"}, {"SL", Money::fromInt(2)}, {"JE", Money::fromInt(10)}});
+        test::insertRow(second, copy, "KC",
+                        {{"WZBM", "0101"}, {"CKBH", "01"}, {"KSL", Money::fromInt(2)}, {"KJE", Money::fromInt(10)}});
+    }
+    // The rows of the table in the common database, set 1 and set 2.
+    std::vector<int> rows(const QString& table) {
+        const db::Connection second = inst->openSet("2");
+        return {count(common(), table), count(set(), table), count(second, table)};
+    }
+    void deleteChecked(FrmSFWZ& w, const QString& caption, DisabledKind kind, const QString& code) {
+        dialogs.clear();
+        w.showKind(caption);
+        check(w, kind, code);
+        dialogs.answer(Answer::Yes);
+        w.ImageButton1(1)->click();
+    }
+};
+
+TEST_P(OtherSetUsesTest, AMasterAnotherSetUsesIsNotDeleted) {
+    // Set 1 itself uses neither.
+    FrmSFWZ w(inst->session, inst->dbs);
+    deleteChecked(w, "仓库信息", DisabledKind::Warehouse, "01");
+    EXPECT_EQ(dialogs.lastText(),
+              "对不起，选中的仓库信息不能删除：\r[01 一号库] 仍被账套 [2 二号账套] 的库存、入库凭单使用");
+    EXPECT_EQ(rows("CK"), (std::vector{3, 3, 1}));
+
+    deleteChecked(w, "物资信息", DisabledKind::Material, "0101");
+    EXPECT_EQ(dialogs.lastText(),
+              "对不起，选中的明细物资不能删除：\r[0101 圆钢] 仍被账套 [2 二号账套] 的库存、入库凭单使用");
+    EXPECT_EQ(rows("WZLB"), (std::vector{1, 1, 1}));
+
+    // Used by both sets: each set has its line, the current one first.
+    test::insertRow(set(), db::DatabaseKind::AccountSet, "PYK", {{"WZBM", "0101"}, {"CKBH", "03"}});
+    deleteChecked(w, "物资信息", DisabledKind::Material, "0101");
+    EXPECT_EQ(dialogs.lastText(), "对不起，选中的明细物资不能删除：\r[0101 圆钢] 仍被账套 [1 一号账套] 的盘点盈亏使用"
+                                  "\r[0101 圆钢] 仍被账套 [2 二号账套] 的库存、入库凭单使用");
+    EXPECT_EQ(rows("WZLB"), (std::vector{1, 1, 1}));
+
+    // What no set uses still goes.
+    deleteChecked(w, "仓库信息", DisabledKind::Warehouse, "02");
+    EXPECT_EQ(inBoth("SELECT COUNT(*) FROM CK WHERE BH = ?", {"02"}), std::make_pair(QString("0"), QString("0")));
+}
+
+TEST_P(OtherSetUsesTest, ASetThatCannotBeOpenedRefusesTheDelete) {
+    // Registered, but its database is gone.
+    test::insertRow(common(), db::DatabaseKind::Common, "ZT", {{"BH", 3}, {"MC", "三号账套"}});
+    FrmSFWZ w(inst->session, inst->dbs);
+    deleteChecked(w, "仓库信息", DisabledKind::Warehouse, "02");
+    EXPECT_TRUE(dialogs.lastText().startsWith("对不起，选中的仓库信息不能删除：\r账套 [3 三号账套] 无法打开："))
+        << dialogs.lastText().toStdString();
+    EXPECT_EQ(rows("CK"), (std::vector{3, 3, 1}));
+    EXPECT_FALSE(inst->setDatabaseExists("3"));  // the check made nothing
+}
+
+TEST_P(OtherSetUsesTest, TheCheckLeavesTheOtherSetsUnchanged) {
+    const std::vector<DisabledRecord> records = {{0, "01"}, {0, "02"}};
+    const RecordUseCheck c = recordUsesInSets(inst->session, inst->dbs, DisabledKind::Warehouse, records);
+    ASSERT_EQ(c.uses.size(), 1u);
+    EXPECT_EQ(c.uses[0].record, 0u);
+    EXPECT_EQ(c.uses[0].set, "2 二号账套");
+    EXPECT_TRUE(c.unopenedSet.isEmpty());
+    const db::Connection second = inst->openSet("2");
+    EXPECT_EQ(count(set(), "KC") + count(second, "KC"), 1);
+    if (inst->server()) return;
+    // Embedded: the other set's file is opened for reading only.
+    const db::Connection reader = db::Connection::openSqliteReadOnly(db::AccountSetFilePath("2"));
+    EXPECT_THROW(reader.exec("DELETE FROM KC"), db::DbError);
+    EXPECT_EQ(count(second, "KC"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OtherSetUsesTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Engines, DisabledRecordsTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });

@@ -13,9 +13,11 @@
 #include "platform/report/report_template.h"
 #include "reports/preview_capture.h"
 
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace vurn;
 using namespace vurn::masterdata;
@@ -185,6 +187,33 @@ TEST_P(UnitTest, PopUpMenusHoldTheirToolsInOrder) {
     w.treeMenu()->actions().at(4)->trigger();
     onModal<FrmLLDWDJ>([](FrmLLDWDJ& e) { EXPECT_EQ(e.TreeEditMode, 0); });
     EXPECT_TRUE(w.keys().press(u'A'));
+}
+
+TEST_P(UnitTest, RightClickLeavesTheSelectionAndTheToolsActOnIt) {
+    for (const char* code : {"1", "2"})
+        both("LLDW", {{"BH", code}, {"FLM", code}, {"TBH", code}, {"MC", QString("单位") + code}, {"SJL", "root"},
+                      {"MJ", 0}, {"JB", 1}, {"SF", 0}});
+    FrmLLDWGL w(inst->session, inst->dbs);
+    w.show();
+    ASSERT_TRUE(w.TV1->selectNode("J1"));
+    const QPoint onTwo = w.TV1->visualItemRect(w.TV1->node("J2")).center();
+    ASSERT_EQ(w.TV1->keyAt(onTwo), "J2");
+    QTest::mouseClick(w.TV1->viewport(), Qt::RightButton, {}, onTwo);
+    QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, onTwo, w.TV1->viewport()->mapToGlobal(onTwo));
+    QApplication::sendEvent(w.TV1->viewport(), &menuAsked);
+    EXPECT_EQ(w.TV1->selectedKey(), "J1");
+    EXPECT_TRUE(w.treeMenu()->isVisible());
+    w.treeMenu()->hide();
+    // 修改顶级领料单位 renames the selected node, not the one clicked.
+    onModal<FrmLLDWDJ>([](FrmLLDWDJ& e) {
+        EXPECT_EQ(e.TB1(0)->text(), "1");
+        EXPECT_EQ(e.TB1(1)->text(), "单位1");
+    });
+    for (QAction* a : w.treeMenu()->actions())
+        if (a->data().toString() == "EFL") a->trigger();
+    // A left click still selects.
+    QTest::mouseClick(w.TV1->viewport(), Qt::LeftButton, {}, onTwo);
+    EXPECT_EQ(w.TV1->selectedKey(), "J2");
 }
 
 TEST_P(UnitTest, EditorKeysActOnlyOnThePageThatShows) {

@@ -6,6 +6,7 @@
 #include "masterdata/catalogue/FrmLBDY.h"
 #include "masterdata/catalogue/FrmLBMXADD.h"
 #include "masterdata/category_tree.h"
+#include "masterdata/master_list.h"
 #include "masterdata/master_write.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -135,12 +136,8 @@ void FrmLB::addNewCategoriesToTree() {
 void FrmLB::LVREF() {
     const QString key = TV1->selectedKey();
     if (key.isEmpty()) return;
-    LV1->clearLines();
-    try {
-        LV1->appendLines(readCategoryItems(dbs_.CommonDatabase, categoryCodeOfKey(key)));
-    } catch (const db::DbError& e) {
-        showDbError(e);
-    }
+    showMasterLines(this, *LV1, [&] { return readCategoryItems(dbs_.CommonDatabase, categoryCodeOfKey(key)); },
+                    ListFailure::Error);
 }
 
 void FrmLB::showItems(std::vector<platform::ListLine> lines) {

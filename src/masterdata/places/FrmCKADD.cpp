@@ -100,15 +100,13 @@ void FrmCKADD::save() {
     else saveAddition(code);
 }
 
+WarehouseEntry FrmCKADD::entry(const QString& code) const {
+    return {code, TB1(1)->text(), TB1(2)->text(), TB2->toPlainText()};
+}
+
 bool FrmCKADD::saveChange(const QString& code) {
     const PlaceWrite w = writePlace(
-        this, dbs_,
-        [&](const db::Connection& c, db::DatabaseKind k) {
-            const QString sql = QStringLiteral("UPDATE CK SET MC = ?, RY = ?, BEI = ? WHERE BH = ?");
-            const std::vector<db::Value> values = {TB1(1)->text(), TB1(2)->text(), TB2->toPlainText(), code};
-            if (k == db::DatabaseKind::Common) execExpectingRows(c, sql, values);
-            else c.exec(sql, values);
-        },
+        this, [&] { changeWarehouse(dbs_, entry(code)); },
         QStringLiteral("对不起，编号为 [") + code + QStringLiteral("] 的仓库资料不存在，没有修改！"));
     if (written(w) && saved) saved();
     if (w != PlaceWrite::Done) return false;
@@ -124,20 +122,14 @@ bool FrmCKADD::saveAddition(const QString& code) {
         TB1(0)->setFocus();
         return false;
     }
-    const std::optional<bool> taken = placeCodeTaken(this, dbs_.CommonDatabase, "CK", code);
+    const std::optional<bool> taken = placeCodeTaken(this, dbs_.CommonDatabase, PlaceTable::Warehouse, code);
     if (!taken) return false;
     if (*taken) {
         platform::information(this, exists);
         TB1(0)->setFocus();
         return false;
     }
-    const PlaceWrite w = writePlace(
-        this, dbs_,
-        [&](const db::Connection& c, db::DatabaseKind) {
-            c.exec(QStringLiteral("INSERT INTO CK(BH,MC,RY,BEI,SF) VALUES(?,?,?,?,0)"),
-                   {code, TB1(1)->text(), TB1(2)->text(), TB2->toPlainText()});
-        },
-        {}, exists);
+    const PlaceWrite w = writePlace(this, [&] { addWarehouse(dbs_, entry(code)); }, {}, exists);
     if (written(w) && saved) saved();
     if (w != PlaceWrite::Done) return false;
     if (platform::askYesNo(this, QStringLiteral("仓库资料保存完毕！您需要继续增加仓库资料吗？"))) {

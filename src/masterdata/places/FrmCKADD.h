@@ -5,6 +5,7 @@
 
 #include "base/session.h"
 #include "db/databases.h"
+#include "masterdata/places/place_store.h"
 #include "platform/control_array.h"
 #include "platform/working_window.h"
 
@@ -40,6 +41,8 @@ private:
     void save();
     void change();
     void cancel();
+    // The boxes as a warehouse of that code.
+    WarehouseEntry entry(const QString& code) const;
     bool saveChange(const QString& code);
     bool saveAddition(const QString& code);
 

@@ -3,6 +3,7 @@
 #include "common/entry_grid.h"
 #include "common/grid_loaders.h"
 #include "common/list_fill.h"
+#include "masterdata/master_list.h"
 #include "masterdata/master_write.h"
 #include "masterdata/places/FrmCKADD.h"
 #include "masterdata/places/place_window_parts.h"
@@ -43,11 +44,8 @@ FrmCKGL::FrmCKGL(Session& session, db::Databases& databases, WarehouseRequest mo
 }
 
 bool FrmCKGL::refresh() {
-    LV1->clearLines();
-    const common::FillResult r = common::fillList(*LV1, common::ListKind::Warehouse, dbs_,
-                                                  {QStringLiteral("SELECT * FROM CK ORDER BY ID ASC"), {}});
-    if (!r) platform::warning(this, r.error);
-    return r.ok;
+    return showMasterList(this, *LV1, common::ListKind::Warehouse, dbs_,
+                          {QStringLiteral("SELECT * FROM CK ORDER BY ID ASC"), {}});
 }
 
 void FrmCKGL::choose() {
@@ -114,9 +112,7 @@ void FrmCKGL::disable() {
         const QString name = row.value(1);
         if (!platform::askYesNo(this, QStringLiteral("您确认要将名称为 [") + name + QStringLiteral("] 的仓库停用吗？")))
             continue;
-        const PlaceWrite w = writePlace(this, dbs_, [&](const db::Connection& c, db::DatabaseKind) {
-            c.exec(QStringLiteral("UPDATE CK SET SF = 1 WHERE BH = ?"), {code});
-        });
+        const PlaceWrite w = writePlace(this, [&] { disableWarehouse(dbs_, code); });
         if (w != PlaceWrite::Done) {
             if (written(w)) refresh();
             return;

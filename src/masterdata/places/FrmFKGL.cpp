@@ -2,6 +2,7 @@
 
 #include "common/list_fill.h"
 #include "common/list_queries.h"
+#include "masterdata/master_list.h"
 #include "masterdata/master_write.h"
 #include "masterdata/places/FrmFKGLADD.h"
 #include "masterdata/places/place_window_parts.h"
@@ -41,17 +42,12 @@ FrmFKGL::FrmFKGL(Session& session, db::Databases& databases, PaymentKindRequest 
 }
 
 bool FrmFKGL::refresh() {
-    const common::FillResult r =
-        common::fillList(*LV1, common::ListKind::PaymentKind, dbs_, common::paymentKindListQuery());
-    if (!r) platform::warning(this, r.error);
-    return r.ok;
+    return showMasterList(this, *LV1, common::ListKind::PaymentKind, dbs_, common::paymentKindListQuery());
 }
 
 bool FrmFKGL::disabledKind(int line) const {
-    db::Statement s(dbs_.AccountSetDatabase, QStringLiteral("SELECT SF FROM FKLB WHERE BH = ?"));
-    s.exec({LV1->text(line, 0)});
-    if (s.next()) return s.flag(0);
-    return LV1->smallIcon(line) == 2;
+    const std::optional<bool> disabled = paymentKindDisabled(dbs_.AccountSetDatabase, LV1->text(line, 0));
+    return disabled ? *disabled : LV1->smallIcon(line) == 2;
 }
 
 void FrmFKGL::choose() {
@@ -84,10 +80,9 @@ void FrmFKGL::choose() {
 void FrmFKGL::edit(const QString& code, qint64 id) {
     FrmFKGLADD editor(session_, dbs_, this);
     try {
-        db::Statement s(dbs_.CommonDatabase, QStringLiteral("SELECT MC, BEI FROM FKLB WHERE ID = ?"));
-        s.exec({id});
-        if (!s.next()) return;
-        editor.showKind(code, s.text(0), s.text(1));
+        const std::optional<StoredPaymentKind> kind = loadPaymentKind(dbs_.CommonDatabase, id);
+        if (!kind) return;
+        editor.showKind(code, kind->name, kind->remark);
     } catch (const db::DbError& e) {
         platform::warning(this, e.userText());
         return;
@@ -116,13 +111,7 @@ void FrmFKGL::disable() {
         if (!platform::askYesNo(this, QStringLiteral("您确认要停用编码为 [") + row.code + QStringLiteral("]，付款形式为 [") +
                                           row.name + QStringLiteral("] 的资料吗？")))
             continue;
-        // The common row by its ID, the copy by code: the IDs differ.
-        const PlaceWrite w = writePlace(this, dbs_, [&](const db::Connection& c, db::DatabaseKind k) {
-            if (k == db::DatabaseKind::Common)
-                c.exec(QStringLiteral("UPDATE FKLB SET SF = 1 WHERE ID = ?"), {row.id});
-            else
-                c.exec(QStringLiteral("UPDATE FKLB SET SF = 1 WHERE BH = ?"), {row.code});
-        });
+        const PlaceWrite w = writePlace(this, [&] { disablePaymentKind(dbs_, row.id, row.code); });
         if (w != PlaceWrite::Done) {
             if (written(w)) refresh();
             return;

@@ -86,15 +86,11 @@ void FrmFKGLADD::saveAddition() {
     TB1(0)->setText(code);
     const QString duplicate = QStringLiteral("对不起，付款形式为 [") + code + QStringLiteral("] 的编码重复，请重新输入！");
     const QString name = TB1(1)->text();
-    const std::optional<bool> taken = placeCodeTaken(this, dbs_.CommonDatabase, "FKLB", code);
+    const std::optional<bool> taken = placeCodeTaken(this, dbs_.CommonDatabase, PlaceTable::PaymentKind, code);
     if (!taken) return;
     if (*taken) return refuse(duplicate, TB1(0));
-    const PlaceWrite w = writePlace(
-        this, dbs_,
-        [&](const db::Connection& c, db::DatabaseKind) {
-            c.exec(QStringLiteral("INSERT INTO FKLB(BH,MC,BEI,SF) VALUES(?,?,?,0)"), {code, name, TB2->toPlainText()});
-        },
-        {}, duplicate);
+    const PlaceWrite w =
+        writePlace(this, [&] { addPaymentKind(dbs_, {code, name, TB2->toPlainText()}); }, {}, duplicate);
     if (written(w) && saved) saved();
     if (w != PlaceWrite::Done) return;
     if (platform::askYesNo(this, QStringLiteral("付款形式 [") + name + QStringLiteral("] 已经保存成功！您需要继续增加吗？"))) {
@@ -112,13 +108,7 @@ void FrmFKGLADD::saveChange() {
     const QString code = TB1(0)->text();
     if (!platform::askYesNo(this, QStringLiteral("您确认保存对编码为 [") + code + QStringLiteral("] 的修改吗？"))) return;
     const PlaceWrite w = writePlace(
-        this, dbs_,
-        [&](const db::Connection& c, db::DatabaseKind k) {
-            const QString sql = QStringLiteral("UPDATE FKLB SET MC = ?, BEI = ? WHERE BH = ?");
-            const std::vector<db::Value> values = {TB1(1)->text(), TB2->toPlainText(), code};
-            if (k == db::DatabaseKind::Common) execExpectingRows(c, sql, values);
-            else c.exec(sql, values);
-        },
+        this, [&] { changePaymentKind(dbs_, {code, TB1(1)->text(), TB2->toPlainText()}); },
         QStringLiteral("对不起，编码为 [") + code + QStringLiteral("] 的付款形式不存在，没有修改！"));
     if (written(w) && saved) saved();
     if (w != PlaceWrite::Done) return;

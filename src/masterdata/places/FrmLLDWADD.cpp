@@ -88,10 +88,7 @@ void FrmLLDWADD::showPage(const QString& caption) {
 void FrmLLDWADD::fillRegions() {
     CB1->clear();
     try {
-        db::Statement s(dbs_.CommonDatabase, QStringLiteral("SELECT DQ FROM LLDW GROUP BY DQ ORDER BY DQ"));
-        s.exec({});
-        while (s.next())
-            if (!s.isNull(0)) CB1->addItem(s.text(0));
+        CB1->addItems(unitRegions(dbs_.CommonDatabase));
     } catch (const db::DbError& e) {
         platform::warning(this, e.userText());
     }
@@ -99,14 +96,16 @@ void FrmLLDWADD::fillRegions() {
 }
 
 bool FrmLLDWADD::showUnit(qint64 id) {
-    db::Statement s(dbs_.CommonDatabase, QStringLiteral("SELECT ID, BH, MC, JC, LXR, DH, DZ, DQ FROM LLDW WHERE ID = ?"));
-    s.exec({id});
-    if (!s.next()) return false;
+    const std::optional<StoredUnit> u = loadUnit(dbs_.CommonDatabase, id);
+    if (!u) return false;
     UnitEditMode = 1;
-    Text1 = s.text(0);
-    for (int i = 0; i < 5; ++i) TB1(i)->setText(s.text(i + 1));
-    TB2->setPlainText(s.text(6));
-    CB1->setEditText(s.text(7));
+    Text1 = QString::number(u->id);
+    // The whole code shows in the first box: a change finds the unit by it.
+    const UnitEntry& e = u->entry;
+    const QString texts[] = {e.code, e.name, e.shortName, e.contact, e.phone};
+    for (int i = 0; i < 5; ++i) TB1(i)->setText(texts[i]);
+    TB2->setPlainText(e.address);
+    CB1->setEditText(e.region);
     TB1(0)->setEnabled(false);
     return true;
 }
@@ -117,6 +116,11 @@ void FrmLLDWADD::save() {
     else saveChange();
 }
 
+UnitEntry FrmLLDWADD::entry(const QString& typedCode, const QString& code) const {
+    return {typedCode,        code,           TB1(1)->text(),      TB1(2)->text(), TB1(3)->text(),
+            TB1(4)->text(), TB2->toPlainText(), CB1->currentText()};
+}
+
 void FrmLLDWADD::saveChange() {
     if (common::trimBlanks(TB1(1)->text()).isEmpty()) {
         platform::information(this, QStringLiteral("对不起，请将领料单位名称输入完整！"));
@@ -125,14 +129,7 @@ void FrmLLDWADD::saveChange() {
     }
     const QString code = TB1(0)->text();
     const PlaceWrite w = writePlace(
-        this, dbs_,
-        [&](const db::Connection& c, db::DatabaseKind k) {
-            const QString sql = QStringLiteral("UPDATE LLDW SET MC = ?, DZ = ?, DH = ?, LXR = ?, JC = ?, DQ = ? WHERE BH = ?");
-            const std::vector<db::Value> values = {TB1(1)->text(), TB2->toPlainText(), TB1(4)->text(), TB1(3)->text(),
-                                                   TB1(2)->text(), CB1->currentText(),  code};
-            if (k == db::DatabaseKind::Common) execExpectingRows(c, sql, values);
-            else c.exec(sql, values);
-        },
+        this, [&] { changeUnit(dbs_, entry(QString(), code)); },
         QStringLiteral("对不起，编号为 [") + code + QStringLiteral("] 的领料单位不存在，没有修改！"));
     if (written(w) && saved) saved();
     if (w != PlaceWrite::Done) return;
@@ -156,21 +153,14 @@ void FrmLLDWADD::saveAddition() {
     const QString code = common::trimBlanks(Text3) + common::trimBlanks(TB1(0)->text());
     const QString exists = QStringLiteral("对不起，编号 [") + TB1(0)->text() + QStringLiteral("] 已经存在，请重新输入！");
     const QString name = TB1(1)->text();
-    const std::optional<bool> taken = placeCodeTaken(this, dbs_.CommonDatabase, "LLDW", code);
+    const std::optional<bool> taken = placeCodeTaken(this, dbs_.CommonDatabase, PlaceTable::Unit, code);
     if (!taken) return;
     if (*taken) {
         platform::information(this, exists);
         return;
     }
-    const PlaceWrite w = writePlace(
-        this, dbs_,
-        [&](const db::Connection& c, db::DatabaseKind) {
-            c.exec(QStringLiteral("INSERT INTO LLDW(TBH,BH,MC,DZ,DH,LXR,JC,DQ,SF,SJL,FLM,MJ,JB) "
-                                  "VALUES(?,?,?,?,?,?,?,?,0,?,?,1,?)"),
-                   {TB1(0)->text(), code, name, TB2->toPlainText(), TB1(4)->text(), TB1(3)->text(), TB1(2)->text(),
-                    CB1->currentText(), Text1, code, level});
-        },
-        {}, exists);
+    const PlaceWrite w =
+        writePlace(this, [&] { addUnit(dbs_, entry(TB1(0)->text(), code), {Text1, level}); }, {}, exists);
     if (written(w) && saved) saved();
     if (w != PlaceWrite::Done) return;
     if (platform::askYesNo(this, QStringLiteral("领料单位 [") + name + QStringLiteral("] 保存成功！您需要继续增加领料单位吗？"))) {

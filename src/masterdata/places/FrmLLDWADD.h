@@ -5,6 +5,7 @@
 
 #include "base/session.h"
 #include "db/databases.h"
+#include "masterdata/places/place_store.h"
 #include "platform/control_array.h"
 #include "platform/shortcut_bar.h"
 #include "platform/working_window.h"
@@ -49,6 +50,8 @@ public:
     std::function<void()> saved;
 
 private:
+    // The boxes as a unit of those codes.
+    UnitEntry entry(const QString& typedCode, const QString& code) const;
     void save();
     void saveAddition();
     void saveChange();

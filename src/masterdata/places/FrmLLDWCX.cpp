@@ -1,6 +1,7 @@
 #include "masterdata/places/FrmLLDWCX.h"
 
 #include "db/dialect.h"
+#include "masterdata/master_list.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 
@@ -74,9 +75,7 @@ FrmLLDWCX::FrmLLDWCX(Session& session, db::Databases& databases, platform::ListV
 void FrmLLDWCX::search() {
     QStringList boxes;
     for (int i = 0; i < 7; ++i) boxes << TB1(i)->text();
-    const common::FillResult r =
-        common::fillList(list_, common::ListKind::Unit, dbs_, unitSearchQuery(dbs_.CommonDatabase.engine(), boxes));
-    if (!r) platform::warning(this, r.error);
+    showMasterList(this, list_, common::ListKind::Unit, dbs_, unitSearchQuery(dbs_.CommonDatabase.engine(), boxes));
 }
 
 }  // namespace vurn::masterdata

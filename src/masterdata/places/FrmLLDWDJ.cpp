@@ -75,17 +75,11 @@ void FrmLLDWDJ::saveAddition() {
     if (common::trimBlanks(TB1(1)->text()).isEmpty()) return refuse(QStringLiteral("对不起，请输入顶级单位名称！"), 1);
     const QString code = common::trimBlanks(Text3) + common::trimBlanks(TB1(0)->text());
     const QString exists = QStringLiteral("对不起，该编码已经存在，请重新输入！");
-    const std::optional<bool> taken = placeCodeTaken(this, dbs_.CommonDatabase, "LLDW", code);
+    const std::optional<bool> taken = placeCodeTaken(this, dbs_.CommonDatabase, PlaceTable::Unit, code);
     if (!taken) return;
     if (*taken) return refuse(exists, 0);
     const PlaceWrite w = writePlace(
-        this, dbs_,
-        [&](const db::Connection& c, db::DatabaseKind) {
-            c.exec(QStringLiteral("INSERT INTO LLDW(TBH,BH,MC,DZ,DH,LXR,JC,DQ,SJL,FLM,MJ,SF,JB) "
-                                  "VALUES(?,?,?,'','','','','',?,?,0,0,?)"),
-                   {TB1(0)->text(), code, TB1(1)->text(), Text1, code, level});
-        },
-        {}, exists);
+        this, [&] { addTopUnit(dbs_, TB1(0)->text(), code, TB1(1)->text(), {Text1, level}); }, {}, exists);
     if (written(w) && LLDWTVREF) LLDWTVREF();
     if (w != PlaceWrite::Done) return;
     platform::information(this, QStringLiteral("顶级领料单位添加成功！"));
@@ -108,12 +102,7 @@ void FrmLLDWDJ::saveRename() {
     if (!platform::askYesNo(this, QStringLiteral("您确认要对编码为 ") + code + QStringLiteral(" 的顶级单位名称进行修改吗？")))
         return;
     const PlaceWrite w = writePlace(
-        this, dbs_,
-        [&](const db::Connection& c, db::DatabaseKind k) {
-            const QString sql = QStringLiteral("UPDATE LLDW SET MC = ? WHERE BH = ?");
-            if (k == db::DatabaseKind::Common) execExpectingRows(c, sql, {TB1(1)->text(), code});
-            else c.exec(sql, {TB1(1)->text(), code});
-        },
+        this, [&] { renameTopUnit(dbs_, code, TB1(1)->text()); },
         QStringLiteral("对不起，编码为 ") + code + QStringLiteral(" 的顶级单位不存在，没有修改！"));
     if (written(w) && LLDWTVREF) LLDWTVREF();
     if (w != PlaceWrite::Done) return;

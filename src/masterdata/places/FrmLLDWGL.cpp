@@ -1,6 +1,7 @@
 #include "masterdata/places/FrmLLDWGL.h"
 
 #include "common/list_fill.h"
+#include "masterdata/master_list.h"
 #include "masterdata/places/FrmLLDWADD.h"
 #include "masterdata/places/FrmLLDWCX.h"
 #include "masterdata/places/FrmLLDWDJ.h"
@@ -34,12 +35,8 @@ FrmLLDWGL::FrmLLDWGL(Session& session, db::Databases& databases, QWidget* parent
     TV1->setImages({platform::markIcon(platform::Mark::Folder), platform::markIcon(platform::Mark::OpenFolder)});
     TV1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TV1, &platform::TreeView::nodeClicked, this, &FrmLLDWGL::nodeClicked);
-    LV1 = new platform::ListView(frame);
+    LV1 = addMasterList(frame, common::ListKind::Unit, placeListIcons());
     placeTwips(LV1, 2400, 210, 5715, 5055);
-    common::layOutList(*LV1, common::ListKind::Unit);
-    LV1->setSmallIcons(placeListIcons());
-    LV1->setSortOnColumnClick(true);
-    LV1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LV1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(LV1, &platform::ListView::lineDoubleClicked, this, [this](int) { editUnits(); });
 
@@ -49,7 +46,9 @@ FrmLLDWGL::FrmLLDWGL(Session& session, db::Databases& databases, QWidget* parent
     listMenu_ = buildMenu({{"WLLDW", "查看领料单位详细资料"}, {nullptr, nullptr}, {"ALLDW", "新增领料单位资料"},
                            {"ELLDW", "修改领料单位资料"}, {"SFTY", "停用领料单位"}, {nullptr, nullptr},
                            {"FMX", "查找领料单位"}});
-    // A right click over a node or a row pops its menu up.
+    // A right click over a node or a row pops its menu up. It does not
+    // select the node: the tree's commands act on the node selected before.
+    TV1->viewport()->installEventFilter(this);
     connect(TV1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (TV1->keyAt(at).isEmpty()) return;
         treeMenu_->popup(TV1->viewport()->mapToGlobal(at));
@@ -90,6 +89,14 @@ FrmLLDWGL::FrmLLDWGL(Session& session, db::Databases& databases, QWidget* parent
 
     applySkin(session_.SkinFile);
     load();
+}
+
+bool FrmLLDWGL::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TV1->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+        return true;
+    return platform::WorkingWindow::eventFilter(watched, event);
 }
 
 QMenu* FrmLLDWGL::buildMenu(const QList<std::pair<const char*, const char*>>& tools) {
@@ -135,15 +142,7 @@ void FrmLLDWGL::load() {
 }
 
 void FrmLLDWGL::showListLines(const QString& nodeKey) {
-    std::vector<platform::ListLine> lines;
-    try {
-        lines = unitLines(dbs_, nodeKey);
-    } catch (const db::DbError& e) {
-        platform::plain(this, e.userText());
-        return;
-    }
-    LV1->clearLines();
-    LV1->appendLines(std::move(lines));
+    showMasterLines(this, *LV1, [&] { return unitLines(dbs_, nodeKey); }, ListFailure::Plain);
 }
 
 void FrmLLDWGL::nodeClicked(const QString& key) { showListLines(key); }
@@ -208,9 +207,7 @@ void FrmLLDWGL::disableUnits() {
     for (const auto& [code, name] : rows) {
         if (!platform::askYesNo(this, QStringLiteral("您确认要将名称为 [") + name + QStringLiteral("] 的领料单位停用吗？")))
             continue;
-        const PlaceWrite w = writePlace(this, dbs_, [&](const db::Connection& c, db::DatabaseKind) {
-            masterdata::disableUnits(c, {code});
-        });
+        const PlaceWrite w = writePlace(this, [&] { disableUnitCodes(dbs_, {code}); });
         if (w != PlaceWrite::Done) {
             if (written(w)) showListLines(UnitRootKey);
             return;
@@ -226,8 +223,7 @@ void FrmLLDWGL::renameTopUnit() {
     if (code.isEmpty()) return;
     FrmLLDWDJ editor(session_, dbs_, this);
     try {
-        const QVariant name = dbs_.CommonDatabase.scalar(QStringLiteral("SELECT MC FROM LLDW WHERE BH = ?"), {code});
-        editor.showTopUnit(code, common::trimBlanks(name.toString()));
+        editor.showTopUnit(code, common::trimBlanks(unitName(dbs_.CommonDatabase, code)));
     } catch (const db::DbError& e) {
         platform::warning(this, e.userText());
         return;
@@ -250,9 +246,7 @@ void FrmLLDWGL::disableTopUnit() {
         platform::warning(this, e.userText());
         return;
     }
-    const PlaceWrite w = writePlace(this, dbs_, [&](const db::Connection& c, db::DatabaseKind) {
-        masterdata::disableUnits(c, subtree);
-    });
+    const PlaceWrite w = writePlace(this, [&] { disableUnitCodes(dbs_, subtree); });
     if (w != PlaceWrite::Done) {
         if (written(w)) load();
         return;

@@ -50,6 +50,9 @@ public:
     // 0 退出, 1 打印, 2 停用, 3 修改, 4 扩展单位, 5 顶级单位, 6 查询
     platform::ControlArray<QPushButton> ImageButton1;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Where a unit added now goes; nothing (after the message) at level 8.
     std::optional<UnitParent> newUnitParent();

@@ -214,9 +214,7 @@ void FrmSFWZ::restore() {
     if (!platform::askYesNo(this, QStringLiteral("您确认要将选中的") + QString::fromUtf8(k.what) + QStringLiteral("恢复使用吗？")))
         return;
     const std::vector<DisabledRecord> records = checkedRecords(kind);
-    finish(kind, writePlace(this, dbs_, [&](const db::Connection& c, db::DatabaseKind k) {
-        restoreRecords(c, k, kind, records);
-    }));
+    finish(kind, writePlace(this, [&] { restoreDisabled(dbs_, kind, records); }));
 }
 
 void FrmSFWZ::remove() {
@@ -226,28 +224,21 @@ void FrmSFWZ::remove() {
         return;
     QStringList labels;
     const std::vector<DisabledRecord> records = checkedRecords(kind, &labels);
-    // What the account set still uses stays: vouchers, stock, plans and
+    // What any account set still uses stays: its vouchers, stock, plans and
     // payables would lose their warehouse, supplier, unit, kind or material.
-    QStringList refusals;
+    QString refusal;
     try {
-        for (size_t i = 0; i < records.size(); ++i) {
-            const QStringList uses = recordUses(dbs_.AccountSetDatabase, kind, records[i].code);
-            if (!uses.isEmpty())
-                refusals << QStringLiteral("[") + labels[qsizetype(i)] + QStringLiteral("] 仍被") +
-                                uses.join(QStringLiteral("、")) + QStringLiteral("使用");
-        }
+        refusal = deleteRefusalText(QString::fromUtf8(k.what), labels,
+                                    recordUsesInSets(session_, dbs_, kind, records));
     } catch (const db::DbError& e) {
         platform::warning(this, e.userText());
         return;
     }
-    if (!refusals.isEmpty()) {
-        platform::information(this, QStringLiteral("对不起，选中的") + QString::fromUtf8(k.what) +
-                                        QStringLiteral("不能删除：\r") + refusals.join(QStringLiteral("\r")));
+    if (!refusal.isEmpty()) {
+        platform::information(this, refusal);
         return;
     }
-    finish(kind, writePlace(this, dbs_, [&](const db::Connection& c, db::DatabaseKind k) {
-        deleteRecords(c, k, kind, records);
-    }));
+    finish(kind, writePlace(this, [&] { deleteDisabled(dbs_, kind, records); }));
 }
 
 }  // namespace vurn::masterdata

@@ -2,8 +2,8 @@
 // The disabled-records window: for one kind at a time (materials, payment
 // kinds, units, warehouses, suppliers) the records of the common database
 // that are disabled, to be checked and restored or deleted in both
-// databases. A record that vouchers, stock, plans or payables still use is
-// not deleted.
+// databases. A record that vouchers, stock, plans or payables of any
+// registered account set still use is not deleted.
 
 #include "base/session.h"
 #include "db/databases.h"

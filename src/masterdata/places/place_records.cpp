@@ -1,8 +1,11 @@
 #include "masterdata/places/place_records.h"
 
+#include "accountsets/account_sets.h"
 #include "common/list_fill.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace vurn::masterdata {
 
@@ -102,6 +105,63 @@ QStringList recordUses(const db::Connection& accountSet, DisabledKind kind, cons
         if (accountSet.scalar(sql, {code}).toLongLong() > 0) uses << what;
     }
     return uses;
+}
+
+namespace {
+
+// A set other than the current one, opened for the check alone.
+db::Connection openOtherSet(const Session& s, const QString& code) {
+    if (!accountsets::IsValidSetCode(code)) throw db::DbError(QStringLiteral("账套编号无效"));
+    if (s.isServerMode()) return db::Connection::openPostgres(db::serverParams(s, db::AccountSetDatabaseName(code)));
+    return db::Connection::openSqliteReadOnly(db::AccountSetFilePath(code));
+}
+
+void addUses(RecordUseCheck& check, const db::Connection& set, const QString& setText, DisabledKind kind,
+             const std::vector<DisabledRecord>& records) {
+    for (size_t i = 0; i < records.size(); ++i) {
+        QStringList uses = recordUses(set, kind, records[i].code);
+        if (!uses.isEmpty()) check.uses.push_back({i, setText, std::move(uses)});
+    }
+}
+
+}  // namespace
+
+RecordUseCheck recordUsesInSets(const Session& s, const db::Databases& dbs, DisabledKind kind,
+                                const std::vector<DisabledRecord>& records) {
+    RecordUseCheck check;
+    if (records.empty()) return check;
+    const std::vector<accountsets::AccountSetEntry> sets = accountsets::ListAccountSets(dbs.CommonDatabase);
+    // The current set by its open connection, even when ZT does not list it.
+    QString currentText = accountsets::AccountSetEntry{s.CurSetCode, s.CurSetName}.entryText();
+    for (const accountsets::AccountSetEntry& e : sets)
+        if (e.code == s.CurSetCode) currentText = e.entryText();
+    addUses(check, dbs.AccountSetDatabase, currentText, kind, records);
+    for (const accountsets::AccountSetEntry& e : sets) {
+        if (e.code == s.CurSetCode) continue;
+        try {
+            const db::Connection set = openOtherSet(s, e.code);
+            addUses(check, set, e.entryText(), kind, records);
+        } catch (const db::DbError& failure) {
+            check.unopenedSet = e.entryText();
+            check.reason = failure.userText();
+            return check;
+        }
+    }
+    // Each record's sets together, in the sets' order.
+    std::stable_sort(check.uses.begin(), check.uses.end(),
+                     [](const RecordUse& a, const RecordUse& b) { return a.record < b.record; });
+    return check;
+}
+
+QString deleteRefusalText(const QString& what, const QStringList& labels, const RecordUseCheck& check) {
+    if (check.clear()) return {};
+    QString text = QStringLiteral("对不起，选中的") + what + QStringLiteral("不能删除：");
+    if (!check.unopenedSet.isEmpty())
+        return text + QStringLiteral("\r账套 [") + check.unopenedSet + QStringLiteral("] 无法打开：") + check.reason;
+    for (const RecordUse& u : check.uses)
+        text += QStringLiteral("\r[") + labels.value(qsizetype(u.record)) + QStringLiteral("] 仍被账套 [") + u.set +
+                QStringLiteral("] 的") + u.uses.join(QStringLiteral("、")) + QStringLiteral("使用");
+    return text;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // below it, and restoring or deleting disabled records in both databases.
 // No widgets and no messages here.
 
+#include "base/session.h"
 #include "db/databases.h"
 #include "db/schema.h"
 #include "masterdata/codes.h"
@@ -40,9 +41,33 @@ struct DisabledRecord {
     QString code;   // as stored
 };
 
-// What of the current account set still uses a record: the names of the
-// vouchers, stock, plans or payables that name its code (empty: nothing).
+// What of one account set still uses a record: the names of the vouchers,
+// stock, plans or payables that name its code (empty: nothing).
 QStringList recordUses(const db::Connection& accountSet, DisabledKind kind, const QString& code);
+
+// What every account set still uses of the records. The current set is read
+// through its open connection; every other set registered in ZT is opened
+// for the check alone (server: its database; embedded: its file, read-only).
+struct RecordUse {
+    size_t record = 0;  // position in the records checked
+    QString set;        // the set as the login list shows it: code, blank, name
+    QStringList uses;   // as recordUses gives them
+};
+struct RecordUseCheck {
+    std::vector<RecordUse> uses;
+    // A set that could not be opened, and why: nothing may be deleted then.
+    QString unopenedSet;
+    QString reason;
+    bool clear() const { return uses.empty() && unopenedSet.isEmpty(); }
+};
+// Throws db::DbError when the common database or the current set fails.
+RecordUseCheck recordUsesInSets(const Session& s, const db::Databases& dbs, DisabledKind kind,
+                                const std::vector<DisabledRecord>& records);
+// Why the records may not be deleted, under "对不起，选中的<what>不能删除：":
+// one line per record and set that uses it ("[label] 仍被账套 [set] 的…使用"),
+// or the set that could not be opened; empty when the check is clear.
+// labels are the records' texts, in the records' order.
+QString deleteRefusalText(const QString& what, const QStringList& labels, const RecordUseCheck& check);
 
 // The statements of one master write (see writeMaster) on one database:
 // the common rows by ID, the copies by code. Restoring sets SF back to 0;

@@ -1,5 +1,6 @@
 #include "masterdata/places/place_window_parts.h"
 
+#include "masterdata/master_list.h"
 #include "masterdata/master_write.h"
 #include "masterdata/places/place_records.h"
 #include "platform/dialogs.h"
@@ -17,19 +18,14 @@ platform::ListView* addPlaceList(QWidget* window, const QString& frameCaption, c
                                  common::ListKind kind) {
     auto* box = new QGroupBox(frameCaption, window);
     platform::placeTwips(box, frame.x(), frame.y(), frame.width(), frame.height());
-    auto* lv = new platform::ListView(box);
+    platform::ListView* lv = addMasterList(box, kind, placeListIcons());
     platform::placeTwips(lv, list.x(), list.y(), list.width(), list.height());
-    common::layOutList(*lv, kind);
-    lv->setSmallIcons(placeListIcons());
-    lv->setSortOnColumnClick(true);
-    lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
     return lv;
 }
 
-std::optional<bool> placeCodeTaken(QWidget* window, const db::Connection& common, const char* table, const QString& code) {
+std::optional<bool> placeCodeTaken(QWidget* window, const db::Connection& common, PlaceTable table, const QString& code) {
     try {
-        return common.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BH = ?").arg(QLatin1String(table)), {code})
-                   .toLongLong() != 0;
+        return placeCodeExists(common, table, code);
     } catch (const db::DbError& e) {
         platform::warning(window, e.userText());
         return std::nullopt;
@@ -61,10 +57,10 @@ void addListButtons(QWidget* window, platform::ControlArray<QPushButton>& ImageB
     ImageButton1.onClicked(std::move(clicked));
 }
 
-PlaceWrite writePlace(QWidget* window, db::Databases& dbs, const MasterWrite& write, const QString& noRowText,
+PlaceWrite writePlace(QWidget* window, const std::function<void()>& write, const QString& noRowText,
                       const QString& duplicateText) {
     try {
-        writeMaster(dbs, write);
+        write();
         return PlaceWrite::Done;
     } catch (const NoRowError&) {
         platform::information(window, noRowText);

@@ -7,7 +7,7 @@
 #include "platform/control_array.h"
 #include "common/list_fill.h"
 #include "db/connection.h"
-#include "masterdata/master_write.h"
+#include "masterdata/places/place_store.h"
 #include "platform/image_list.h"
 #include "platform/list_view.h"
 
@@ -39,10 +39,9 @@ void addListButtons(QWidget* window, platform::ControlArray<QPushButton>& ImageB
 
 // "如果需要启用，请到[系统管理]中进行启用！"
 QString placeRestoreHint();
-// Whether the common database already holds the code in the table (CK,
-// FKLB or LLDW: a fixed name of the program); nothing after the failure's
-// message.
-std::optional<bool> placeCodeTaken(QWidget* window, const db::Connection& common, const char* table, const QString& code);
+// Whether the common database already holds the code in the table; nothing
+// after the failure's message.
+std::optional<bool> placeCodeTaken(QWidget* window, const db::Connection& common, PlaceTable table, const QString& code);
 
 enum class PlaceWrite {
     Done,        // both databases hold the change
@@ -52,10 +51,10 @@ enum class PlaceWrite {
 };
 // Written where the common database holds the change.
 inline bool written(PlaceWrite w) { return w == PlaceWrite::Done || w == PlaceWrite::CopyFailed; }
-// Runs the master write (see writeMaster). A NoRowError shows noRowText, a
-// code that exists shows duplicateText (when given), other failures their
-// description.
-PlaceWrite writePlace(QWidget* window, db::Databases& dbs, const MasterWrite& write, const QString& noRowText = {},
+// Runs a write of the place store (see place_store.h). A NoRowError shows
+// noRowText, a code that exists shows duplicateText (when given), other
+// failures their description.
+PlaceWrite writePlace(QWidget* window, const std::function<void()>& write, const QString& noRowText = {},
                       const QString& duplicateText = {});
 
 }  // namespace vurn::masterdata

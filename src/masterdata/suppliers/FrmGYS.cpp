@@ -1,6 +1,7 @@
 #include "masterdata/suppliers/FrmGYS.h"
 
 #include "common/list_queries.h"
+#include "masterdata/master_list.h"
 #include "masterdata/master_write.h"
 #include "masterdata/suppliers/FrmGYSA.h"
 #include "masterdata/suppliers/FrmGYSCX.h"
@@ -58,11 +59,8 @@ FrmGYS::FrmGYS(Session& session, db::Databases& databases, QWidget* parent)
     placeTwips(SpecialFrame1, 30 + 90, -60 + 120, kFrameWidth, 6045);
 
     auto list = [this](common::ListKind kind) {
-        auto* l = new platform::ListView(SpecialFrame1);
-        common::layOutList(*l, kind);
-        l->setSmallIcons(ImageList1);
+        platform::ListView* l = addMasterList(SpecialFrame1, kind, ImageList1, QAbstractItemView::SingleSelection);
         l->setHeaderIcons(ImageList1);
-        l->setSortOnColumnClick(true);
         return l;
     };
     LVL = list(common::ListKind::Supplier);
@@ -138,11 +136,9 @@ QList<int> FrmGYS::selectedInOrder() const {
 }
 
 void FrmGYS::showSuppliers(const common::BoundQuery& query) {
-    LVL->clearLines();
     LVTOP->clearLines();
     LVBOT->clearLines();
-    if (const common::FillResult r = common::fillList(*LVL, common::ListKind::Supplier, dbs_, query); !r)
-        platform::warning(this, r.error);
+    showMasterList(this, *LVL, common::ListKind::Supplier, dbs_, query);
 }
 
 void FrmGYS::refresh() {
@@ -228,11 +224,7 @@ void FrmGYS::markCommand(const QString& tool) {
             return;
         }
         // The material lists stay as they are.
-        LVL->clearLines();
-        if (const common::FillResult r = common::fillList(*LVL, common::ListKind::Supplier, dbs_, allSuppliersQuery()); !r) {
-            platform::warning(this, r.error);
-            return;
-        }
+        if (!showMasterList(this, *LVL, common::ListKind::Supplier, dbs_, allSuppliersQuery())) return;
     }
 }
 
