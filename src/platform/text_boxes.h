@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class QColor;
 class QComboBox;
 class QLineEdit;
 
@@ -22,5 +23,10 @@ void limitToColumn(QComboBox* box, db::DatabaseKind kind, const QString& table, 
 
 // Hides what is typed behind "*".
 void makePasswordBox(QLineEdit* box);
+
+// The colour of the box's text (a total shown blue, or red below zero). It
+// is the box's own style, so no skin's colour for boxes, read-only ones
+// included, overrides it.
+void setTextColour(QLineEdit* box, const QColor& colour);
 
 }  // namespace vurn::platform

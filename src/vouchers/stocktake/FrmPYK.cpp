@@ -6,6 +6,7 @@
 #include "masterdata/places/place_pickers.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 #include "vouchers/voucher_kind.h"
 
 namespace vurn::vouchers {
@@ -173,9 +174,7 @@ void FrmPYK::recomputeTotal() {
     for (const stocktake::CountLine& l : countLines()) sum += l.countedAmount;
     const VoucherTotal t = VoucherTotalText(sum, session_.ExchangeFactor);
     TB1(5)->setText(t.text);
-    QPalette p = TB1(5)->palette();
-    p.setColor(QPalette::Text, t.negative ? Qt::red : Qt::blue);
-    TB1(5)->setPalette(p);
+    platform::setTextColour(TB1(5), t.negative ? Qt::red : Qt::blue);
 }
 
 bool FrmPYK::eventFilter(QObject* watched, QEvent* event) {
