@@ -123,8 +123,10 @@ void EntryGrid::keyPressEvent(QKeyEvent* event) {
     }
     if (row >= rows() || !layout_->isEditorColumn(col)) return;  // a cell nobody types in
     scrollTo(model()->index(row, col));
+    // Entering the cell as a move would, so the window's own rules for
+    // entering it apply too.
     if (row != currentRow() || col != currentColumn()) setCurrent(row, col);
-    else enterEditableCell(row, col);
+    else emit enterCell(row, col);
     if (!editor_->isVisible()) return;
     editor_->selectAll();
     QKeyEvent press(QEvent::KeyPress, event->key(), event->modifiers(), typed, event->isAutoRepeat(), ushort(event->count()));
