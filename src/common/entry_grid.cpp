@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "platform/dialogs.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -43,6 +44,9 @@ EntryGrid::EntryGrid(GridKind kind, QWidget* parent)
     picker_->hide();
     connect(picker_, &QToolButton::clicked, this, [this] { emit pickerRequested(my_); });
     connect(this, &FlexGrid::enterCell, this, &EntryGrid::enterEditableCell);
+    // Tab leaves the grid. A view that walks its cells with Tab would also be
+    // sent one when the focused editor is hidden, and move on a cell.
+    setTabKeyNavigation(false);
     // Text that arrives without key events (an input method, a paste) reaches
     // the cell too.
     connect(editor_, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -58,6 +62,11 @@ void EntryGrid::layOut(int rows) {
     hideEditor();
     marked_.clear();
     layOutGrid(*this, *layout_, rows);
+    // A new layout starts at the first line's code, scrolled home, with no
+    // cell entered yet.
+    setCurrentCell(-1, -1);
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
     emit linesChanged();
 }
 
@@ -86,8 +95,48 @@ void EntryGrid::colourRows(const GridColours& colours) {
 }
 
 void EntryGrid::hideEditor() {
+    // The grid keeps the focus, so what is typed next still reaches a cell.
+    if (editor_->hasFocus()) setFocus(Qt::OtherFocusReason);
     editor_->hide();
     picker_->hide();
+}
+
+bool EntryGrid::hasAmount() const {
+    for (int r = 1; r < rows(); ++r)
+        if (!trimBlanks(text(r, layout_->totalColumn)).isEmpty()) return true;
+    return false;
+}
+
+void EntryGrid::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    if (typed.isEmpty() || !typed.at(0).isPrint() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        FlexGrid::keyPressEvent(event);
+        return;
+    }
+    // A character typed while the grid itself has the focus (after a click
+    // beside the cells or a scroll) starts the editor on the current cell
+    // with that character; with no cell entered, on the first line's code.
+    event->accept();
+    int row = currentRow();
+    int col = currentColumn();
+    if (row < 1 || col < 0) {
+        if (layout_->editorColumns.empty()) return;
+        row = 1;
+        col = layout_->sides.empty() ? layout_->editorColumns.front() : layout_->sides.front().code;
+    }
+    if (row >= rows() || !layout_->isEditorColumn(col)) return;  // a cell nobody types in
+    scrollTo(model()->index(row, col));
+    // Entering the cell as a move would, so the window's own rules for
+    // entering it apply too.
+    if (row != currentRow() || col != currentColumn()) setCurrent(row, col);
+    else emit enterCell(row, col);
+    if (!editor_->isVisible()) return;
+    editor_->selectAll();
+    QKeyEvent press(QEvent::KeyPress, event->key(), event->modifiers(), typed, event->isAutoRepeat(), ushort(event->count()));
+    QCoreApplication::sendEvent(editor_, &press);
+    setText(row, col, editor_->text());
+    deriveFigures();
+    emit linesChanged();
 }
 
 void EntryGrid::enterEditableCell(int row, int col) {

@@ -113,6 +113,8 @@ public:
     // The sum of the total column over the data rows (an empty cell counts 0),
     // and the total box's text from it; nothing on overflow.
     std::optional<Money> lineSum() const;
+    // Whether any line holds an amount in the total column.
+    bool hasAmount() const;
     std::optional<VoucherTotal> total(Money exchangeFactor) const;
 
 signals:
@@ -125,6 +127,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void enterEditableCell(int row, int col);

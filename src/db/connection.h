@@ -2,7 +2,7 @@
 // Connections to an SQLite file or a PostgreSQL database, statements whose
 // values are always bound parameters, and a transaction guard.
 //
-// Every failure throws DbError; callers that show the Parts' messages catch it
+// Every failure throws DbError; callers that show the windows' own messages catch it
 // at the window. SQL text is always a fixed string of the program: values,
 // whatever their origin, travel only through bind().
 

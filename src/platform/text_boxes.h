@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class QColor;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -28,5 +29,10 @@ void limitToColumn(QPlainTextEdit* box, db::DatabaseKind kind, const QString& ta
 
 // Hides what is typed behind "*".
 void makePasswordBox(QLineEdit* box);
+
+// The colour of the box's text (a total shown blue, or red below zero). It
+// is the box's own style, so no skin's colour for boxes, read-only ones
+// included, overrides it.
+void setTextColour(QLineEdit* box, const QColor& colour);
 
 }  // namespace vurn::platform

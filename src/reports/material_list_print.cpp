@@ -1,5 +1,6 @@
 #include "reports/material_list_print.h"
 
+#include "common/line_arithmetic.h"
 #include "db/dialect.h"
 #include "platform/dialogs.h"
 #include "platform/report/print_tables.h"
@@ -27,10 +28,10 @@ int FillMaterialListPrint(const db::Connection& common, const db::Connection& ac
     std::vector<db::Value> values;
     // The patterns keep the text as typed (inner and outer blanks included);
     // only an all-blank box counts as empty and then adds no condition.
-    if (!condition.code.trimmed().isEmpty()) {
+    if (!common::trimBlanks(condition.code).isEmpty()) {
         sql += QStringLiteral(" WHERE ") + db::dialect::likeClause(accountSet.engine(), QStringLiteral("WZBM"));
         values.emplace_back(db::dialect::startsWithPattern(condition.code));
-    } else if (!condition.name.trimmed().isEmpty()) {
+    } else if (!common::trimBlanks(condition.name).isEmpty()) {
         sql += QStringLiteral(" WHERE ") + db::dialect::likeClause(accountSet.engine(), QStringLiteral("WZMC"));
         values.emplace_back(db::dialect::containsPattern(condition.name));
     }

@@ -1,5 +1,6 @@
 #include "reports/voucher_print.h"
 
+#include "common/line_arithmetic.h"
 #include "platform/dialogs.h"
 #include "platform/report/print_tables.h"
 
@@ -132,7 +133,7 @@ void FillVoucherPrintTables(const db::Connection& common, const db::Connection& 
 QString CompanyName(const db::Connection& accountSet) {
     db::Statement s(accountSet, QStringLiteral("SELECT MC FROM GSZL ORDER BY ID"));
     s.exec();
-    return s.next() ? s.text(0).trimmed() : QString();
+    return s.next() ? common::trimBlanks(s.text(0)) : QString();
 }
 
 pr::ReportRequest VoucherReportRequest(const Session& session, const db::Connection& accountSet,
@@ -149,6 +150,7 @@ pr::ReportRequest VoucherReportRequest(const Session& session, const db::Connect
     r.formulas.insert(QStringLiteral("FPBT"), k.invoiceLabel);
     r.parameters.emplace(QStringLiteral("BH"), db::Value(pr::fitPrintColumn(QStringLiteral("DY_DJT"),
                                                                             QStringLiteral("BH"), request.head.number)));
+    r.documentName = request.head.number;
     return r;
 }
 

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QPalette>
 #include <QSignalBlocker>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 #include <algorithm>
@@ -42,8 +43,12 @@ QString formatFigure(Figure f, Money m) {
     switch (f) {
     case Figure::Quantity: return formatQuantity(m);
     case Figure::Price: return formatPrice(m);
-    default: return formatAmount(m);
+    default: break;
     }
+    // An amount with more than two decimals (a whole stock's amount) shows
+    // them all, so the grid holds what the save stores.
+    if (m.raw() % 100 == 0) return formatAmount(m);
+    return m.toString(m.raw() % 10 == 0 ? 3 : 4);
 }
 
 }  // namespace
@@ -68,7 +73,11 @@ VoucherEntryWindow::VoucherEntryWindow(Session& session, db::Databases& database
     MFG1->pickerButton()->setObjectName(QStringLiteral("IB1"));
     MFG1->setCodeLookup([this](const QString& code) { return common::lookUpMaterial(dbs_.CommonDatabase, code); });
     connect(MFG1, &common::EntryGrid::pickerRequested, this, [this](int col) { pickMaterials(col); });
-    connect(MFG1, &common::EntryGrid::linesChanged, this, &VoucherEntryWindow::recomputeTotal);
+    connect(MFG1, &common::EntryGrid::linesChanged, this, [this] {
+        // A stored voucher shows its lines as stored.
+        if (!showingStored_ && state_ != EntryState::Browse) completeShownLines();
+        recomputeTotal();
+    });
     // A text cell takes no more than its line column holds.
     const common::GridLayout& layout = MFG1->layout();
     for (int c = 0; c < layout.cols(); ++c) {
@@ -143,6 +152,7 @@ VoucherEntryWindow::Roles VoucherEntryWindow::standardRoles() {
     r.total = TB1(5);
     r.paid = TB1(14);
     r.unpaid = TB1(15);
+    r.maker = TB1(3);
     r.posted = Check1(0);
     r.state = Label2(5);
     for (int i = 1; i <= 15; ++i) {
@@ -211,6 +221,7 @@ VoucherEntryWindow::Roles VoucherEntryWindow::headRoles(int lastBox, std::initia
     Roles r;
     r.number = TB1(0);
     r.total = TB1(5);
+    r.maker = TB1(3);
     r.posted = Check1(0);
     r.state = Label2(5);
     for (int i = 1; i <= lastBox; ++i) {
@@ -237,11 +248,10 @@ void VoucherEntryWindow::placeButtons(int left, int top) {
     platform::placeTwips(ImageButton1(DeleteLine), 270, top, 1155, 465);
 }
 
-void VoucherEntryWindow::finishLoading(QLabel* currency, QLineEdit* maker) {
+void VoucherEntryWindow::finishLoading(QLabel* currency) {
     applySkin(session_.SkinFile);
     currency->setText(QLatin1Char('[') + session_.BaseCurrency + QLatin1Char(']'));
     addNew();
-    maker->setText(session_.OperatorName);
 }
 
 bool VoucherEntryWindow::isBlank(const QLineEdit* box) { return common::trimBlanks(box->text()).isEmpty(); }
@@ -338,10 +348,12 @@ void VoucherEntryWindow::setState(EntryState s) {
 
 void VoucherEntryWindow::addNew() {
     for (QLineEdit* e : roles_.clearedOnAdd) e->clear();
+    if (roles_.maker) roles_.maker->setText(session_.OperatorName);
     if (roles_.posted) roles_.posted->setChecked(false);
     if (DTP1) DTP1->setDate(QDate::currentDate());
     resetKind();
     proposeNumber();
+    totalShown_ = false;
     MFG1->layOut(2);
     MFG1->hideEditor();
     Text1->clear();
@@ -350,6 +362,13 @@ void VoucherEntryWindow::addNew() {
 }
 
 void VoucherEntryWindow::recomputeTotal() {
+    if (!totalShown_ && !MFG1->hasAmount()) {
+        // A new voucher shows an empty total box until a line has an amount.
+        total_ = VoucherTotal{};
+        if (roles_.total) roles_.total->clear();
+        return;
+    }
+    totalShown_ = true;
     const std::optional<VoucherTotal> t = MFG1->total(session_.ExchangeFactor);
     totalBeyondRange_ = !t;
     if (!t) {
@@ -362,9 +381,7 @@ void VoucherEntryWindow::recomputeTotal() {
     total_ = *t;
     if (roles_.total) {
         roles_.total->setText(total_.text);
-        QPalette p = roles_.total->palette();
-        p.setColor(QPalette::Text, total_.negative ? Qt::red : Qt::blue);
-        roles_.total->setPalette(p);
+        platform::setTextColour(roles_.total, total_.negative ? Qt::red : Qt::blue);
     }
 }
 
@@ -426,7 +443,27 @@ std::vector<Fields> VoucherEntryWindow::gridLines() const {
     return lines;
 }
 
+void VoucherEntryWindow::completeShownLines() {
+    const std::vector<Fields> shown = gridLines();
+    std::vector<Fields> completed = shown;
+    completeLines(completed);
+    const common::GridLayout& layout = MFG1->layout();
+    for (size_t i = 0; i < shown.size() && i < completed.size(); ++i) {
+        for (int c = 0; c < layout.cols(); ++c) {
+            const QString& column = layout.columns[size_t(c)].lineColumn;
+            const Figure fig = figureOf(layout, c);
+            if (column.isEmpty() || fig == Figure::None) continue;
+            const auto was = shown[i].find(column);
+            const auto now = completed[i].find(column);
+            if (now == completed[i].end() || !std::holds_alternative<Money>(now->second)) continue;
+            if (was != shown[i].end() && was->second == now->second) continue;
+            MFG1->setText(int(i) + 1, c, formatFigure(fig, std::get<Money>(now->second)));
+        }
+    }
+}
+
 void VoucherEntryWindow::showLines(const std::vector<Fields>& lines) {
+    const QScopedValueRollback<bool> storedLines(showingStored_, true);
     const common::GridLayout& layout = MFG1->layout();
     MFG1->layOut(1);
     std::vector<QStringList> rows;
@@ -475,6 +512,7 @@ bool VoucherEntryWindow::openStored(const QString& number) {
     Text1->setText(v->number);
     if (roles_.posted) roles_.posted->setChecked(v->posted);
     setState(EntryState::Browse);
+    totalShown_ = true;  // a stored voucher shows its total, zero included
     recomputeTotal();
     return true;
 }
@@ -546,13 +584,14 @@ void VoucherEntryWindow::save() {
         emit listReloadRequested();
         return;
     }
+    // What the save stores is what the grid and the total box show.
+    completeShownLines();
     recomputeTotal();
     VoucherData v;
     v.number = number;
     v.numberTyped = numberTyped_;
     v.head = headFields();
     v.lines = gridLines();
-    completeLines(v.lines);
     const QString stored = state_ == EntryState::Edit ? storedNumber() : QString();
     const SaveResult r = SaveVoucher(dbs_.AccountSetDatabase, session_, kind_, v, stored);
     if (!r) {

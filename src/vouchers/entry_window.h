@@ -82,6 +82,7 @@ protected:
         QLineEdit* total = nullptr;
         QLineEdit* paid = nullptr;     // none: the kind has no payment
         QLineEdit* unpaid = nullptr;
+        QLineEdit* maker = nullptr;    // takes the operator's name on add
         QCheckBox* posted = nullptr;
         QLabel* state = nullptr;
         // Enabled in the add and edit states, disabled in the browse state
@@ -93,7 +94,7 @@ protected:
     // Called once the kind's window has created its controls.
     void setRoles(Roles r);
     // The roles most kinds give their boxes: number TB1(0), total TB1(5),
-    // received TB1(14), unpaid TB1(15), posted Check1(0), state Label2(5), and
+    // received TB1(14), unpaid TB1(15), maker TB1(3), posted Check1(0), state Label2(5), and
     // TB1(1) to TB1(15) as head boxes emptied on add.
     Roles standardRoles();
 
@@ -132,8 +133,8 @@ protected:
     int subKindIndex(const QString& text) const;
     // The amount typed into a box: the number it begins with, 0 when blank.
     static Money typedAmount(const QLineEdit* box);
-    // The roles of a head whose number is TB1(0), total TB1(5), posted mark
-    // Check1(0) and state Label2(5), with TB1(1) to TB1(lastBox) emptied on
+    // The roles of a head whose number is TB1(0), total TB1(5), maker TB1(3),
+    // posted mark Check1(0) and state Label2(5), with TB1(1) to TB1(lastBox) emptied on
     // add and, with `more` and the date, enabled outside the browse state.
     Roles headRoles(int lastBox, std::initializer_list<QWidget*> more);
 
@@ -154,8 +155,9 @@ protected:
     virtual masterdata::MaterialRequest materialRequest() const = 0;
     // The warehouse whose average stock price the picker writes (stock-out).
     virtual QString pickerWarehouse() const { return QString(); }
-    // The lines as the kind stores them, just before a save (stock-out: a
-    // line issuing a warehouse's whole stock takes its whole amount).
+    // The lines as the kind stores them (stock-out: a line issuing a
+    // warehouse's whole stock takes its whole amount). The grid shows the
+    // figures it changes as soon as a line changes, and a save stores them.
     virtual void completeLines(std::vector<Fields>& lines) const { (void)lines; }
     // The head as it prints. By default the boxes the kinds with a partner
     // and a warehouse share: TB1(1) manual number, DTP1, TB1(3) maker, TB1(4)
@@ -188,9 +190,9 @@ protected:
     QString masterName(const QString& table, const QString& code) const;
     // The seven buttons in a row, in twips (delete line at the left).
     void placeButtons(int left, int top);
-    // The end of loading: the skin, the book currency into `currency`, a new
-    // voucher, and the operator as its maker in `maker`.
-    void finishLoading(QLabel* currency, QLineEdit* maker);
+    // The end of loading: the skin, the book currency into `currency` and a
+    // new voucher.
+    void finishLoading(QLabel* currency);
     // A box holding nothing but blanks.
     static bool isBlank(const QLineEdit* box);
     // The name of the warehouse a stored head names; empty when the code is
@@ -217,6 +219,8 @@ private:
     bool refuseFiguresBeyondRange();
     void pickMaterials(int col);
     void showLines(const std::vector<Fields>& lines);
+    // Writes the figures completeLines changes into the grid.
+    void completeShownLines();
     std::vector<Fields> gridLines() const;
 
     const VoucherKindDescription& kind_;
@@ -226,6 +230,8 @@ private:
     bool totalBeyondRange_ = false;
     bool numberTyped_ = false;
     bool settingNumber_ = false;
+    bool showingStored_ = false;
+    bool totalShown_ = false;
 };
 
 }  // namespace vurn::vouchers

@@ -8,12 +8,11 @@
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "platform/image_list.h"
+#include "platform/pictures.h"
 #include "vouchers/entry_window.h"
 #include "vouchers/query_dialog.h"
 #include "vouchers/voucher_store.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -350,9 +349,8 @@ QMenu* VoucherManagementList::popupMenu(bool posted) {
     delete popup_;
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("TBCONT"));
-    const QString pics = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("PICS"));
     const auto tool = [&](const char* name, const QString& caption, const char* picture) {
-        QAction* a = popup_->addAction(QIcon(QDir(pics).filePath(QString::fromLatin1(picture))), caption);
+        QAction* a = popup_->addAction(platform::loadPictureIcon(QString::fromLatin1(picture)), caption);
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, [this, n = a->objectName()] { toolClicked(n); });
     };

@@ -89,6 +89,8 @@ TEST_P(MaterialListTest, ConditionsChooseTheRows) {
     const Case cases[] = {
         {"", "", all},                         // no condition: every row, a NULL name included
         {"   ", " ", all},                     // blanks only count as empty
+        {"\xe3\x80\x80", "", {}},             // a full-width blank is typed text, not a blank
+        {"", "\t", {}},
         {"0101", "", {"0101| 水泥", "010101|  普通硅酸盐水泥"}},  // the category itself and its branch
         {"0101", "五金", {"0101| 水泥", "010101|  普通硅酸盐水泥"}},  // the code decides alone
         {"", "水泥", {"0101| 水泥", "010101|  普通硅酸盐水泥", "020101|   水泥钉"}},

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QImage>
+#include <QMainWindow>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -145,6 +146,46 @@ TEST_F(OutputTest, PreviewOpensMaximisedAndPagesThroughWithoutAPrinter) {
     if (auto info = test::readPdfInfo(pdf)) {
         EXPECT_EQ(info->pages, 3);
     }
+}
+
+// The preview opens as large as the main window it is opened from, and its
+// PDF export proposes the voucher's number, else the report's title, else the
+// template's name; never a character a file name cannot hold.
+TEST_F(OutputTest, PreviewTakesTheMainWindowsSizeAndProposesTheDocumentsName) {
+    QMainWindow main;
+    main.setGeometry(40, 30, 1100, 760);
+    auto* inside = new QWidget(&main);
+    main.setCentralWidget(inside);
+    main.show();
+    const struct {
+        const char* documentName;
+        const char* title;
+        const char* proposed;
+    } cases[] = {
+        {"C1202601001", "物 资 入 库 凭 单", "C1202601001.pdf"},
+        {"", "物 资 清 单", "物资清单.pdf"},
+        {"", "", "list_a4.pdf"},
+        {"A/B:1", "", "A_B_1.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.proposed);
+        dialogs_.onModal([&](QDialog* d) {
+            auto* preview = qobject_cast<ReportPreview*>(d);
+            EXPECT_NE(preview, nullptr);
+            if (!preview) return int(QDialog::Rejected);
+            EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
+            EXPECT_EQ(preview->normalGeometry().size(), main.geometry().size());
+            EXPECT_FALSE(preview->exportPdf());  // the file dialog is cancelled
+            return int(QDialog::Accepted);
+        });
+        ReportRequest r = request(QStringLiteral("list_a4.rpt"));
+        r.documentName = QString::fromUtf8(c.documentName);
+        r.formulas.insert(QStringLiteral("MC"), QString::fromUtf8(c.title));
+        EXPECT_TRUE(runReport(inside, c_, r, fill(3)));
+        ASSERT_FALSE(dialogs_.proposedFiles().isEmpty());
+        EXPECT_EQ(dialogs_.proposedFiles().last(), QDir::home().filePath(QString::fromUtf8(c.proposed)));
+    }
+    EXPECT_TRUE(dialogs_.messages().empty());
 }
 
 TEST_F(OutputTest, PaperWithoutAPrinterShowsTheMessagePdfStillWorks) {

@@ -125,6 +125,11 @@ TEST_P(VoucherPrintTest, QuantitiesTakeTheFactorAmountsTheExchangeFactor) {
     }
 }
 
+TEST_P(VoucherPrintTest, TheCompanyNameLosesOnlyItsOrdinaryBlanks) {
+    addCompany(QStringLiteral("  \u3000某建设公司\t  "));
+    EXPECT_EQ(CompanyName(dbs_.AccountSetDatabase), QStringLiteral("\u3000某建设公司\t"));
+}
+
 TEST_P(VoucherPrintTest, TheFormShowsTheConvertedLineAndTheHeadAsShown) {
     addCompany(QStringLiteral("  某建设公司  "));
     addMaterial(QStringLiteral("0102"), QStringLiteral("螺纹钢"), QStringLiteral("2"), QStringLiteral("Φ12"));

@@ -66,7 +66,8 @@ QString ScriptedDialogs::chooseExistingFolder(QWidget*, const QString&, const QS
     return f;
 }
 
-QString ScriptedDialogs::chooseSaveFile(QWidget*, const QString&, const QString&, const QString&) {
+QString ScriptedDialogs::chooseSaveFile(QWidget*, const QString&, const QString& start, const QString&) {
+    proposedFiles_ << start;
     if (files_.empty()) return QString();
     QString f = files_.front();
     files_.pop_front();

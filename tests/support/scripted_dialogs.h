@@ -61,6 +61,8 @@ public:
     QString lastText() const { return messages_.empty() ? QString() : messages_.back().text; }
     // Class names of the modal windows shown, in order.
     const QStringList& modalShown() const { return modalShown_; }
+    // The files the save-file dialogs proposed, in order.
+    const QStringList& proposedFiles() const { return proposedFiles_; }
     void clear();
 
     platform::Answer message(QWidget* parent, const QString& text, platform::Icon icon, platform::Buttons buttons,
@@ -78,6 +80,7 @@ private:
     std::deque<QColor> colors_;
     std::deque<QString> files_;
     QStringList modalShown_;
+    QStringList proposedFiles_;
 };
 
 }  // namespace vurn::test

@@ -266,20 +266,25 @@ TEST_P(StockOutEntryTest, StoredVouchersSurviveTypedNumbersAndFailedSaves) {
 
 // A line that issues the warehouse's whole stock takes its whole amount, so
 // posting where negative stock is forbidden leaves the row at 0 / 0, where the
-// rounded price would take too much or leave an amount behind.
+// rounded price would take too much or leave an amount behind. The grid shows
+// that amount as soon as the quantity is typed, the total box follows it, and
+// the save stores what is shown.
 TEST_P(StockOutEntryTest, IssuingTheWholeStockTakesTheWholeAmount) {
     receive("0101001", "01", "1000", "1234.5678");
     receive("0101002", "01", "3", "10");
+    receive("0101003", "01", "30", "100");
     const struct {
         const char* code;
         const char* quantity;
         const char* typedAmount;  // nullptr: quantity × the picked price
-        const char* shownBefore;
+        const char* shown;        // the amount cell once the quantity (and amount) is typed
         const char* storedPrice;
         const char* storedAmount;
     } cases[] = {
-        {"0101001", "1000", nullptr, "1235.00", "1.235", "1234.5678"},
-        {"0101002", "3", "9.9999", "9.9999", "3.333", "10"},
+        {"0101001", "1000", nullptr, "1234.5678", "1.235", "1234.5678"},
+        {"0101002", "3", "9.9999", "10.00", "3.333", "10"},
+        // The picked price 3.333 gives 99.99 for the 30 held; the stock holds 100.00.
+        {"0101003", "30", nullptr, "100.00", "3.333", "100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -287,8 +292,12 @@ TEST_P(StockOutEntryTest, IssuingTheWholeStockTakesTheWholeAmount) {
         pickHead(*w);
         pick(*w, c.code);
         typeCell(*w->MFG1, 1, 8, c.quantity);
+        EXPECT_EQ(w->MFG1->text(1, 10), QString::fromLatin1(c.shown));
+        const VoucherTotal total = VoucherTotalText(Money::of(c.storedAmount));
+        EXPECT_EQ(w->TB1(5)->text(), total.text);
         if (c.typedAmount) typeCell(*w->MFG1, 1, 10, c.typedAmount);
-        EXPECT_EQ(w->MFG1->text(1, 10), QString::fromLatin1(c.shownBefore));
+        EXPECT_EQ(w->MFG1->text(1, 10), QString::fromLatin1(c.shown));
+        EXPECT_EQ(w->TB1(5)->text(), total.text);
         save(*w);
         const QString number = w->storedNumber();
         db::Statement s(set(), QStringLiteral("SELECT DJ, JE FROM LLDM WHERE BH=?"));
@@ -297,11 +306,14 @@ TEST_P(StockOutEntryTest, IssuingTheWholeStockTakesTheWholeAmount) {
         EXPECT_EQ(s.money(0), Money::of(c.storedPrice));
         EXPECT_EQ(s.money(1), Money::of(c.storedAmount));
         EXPECT_EQ(w->MFG1->text(1, 9), QString::fromLatin1(c.storedPrice));
+        EXPECT_EQ(w->MFG1->text(1, 10), QString::fromLatin1(c.shown));
+        EXPECT_EQ(set().scalar(QStringLiteral("SELECT DJE FROM LLDT WHERE BH=?"), {number}).toString(), total.text);
 
         ledger::StockEngine engine(set(), ledger::NegativeStock::Forbidden);
         EXPECT_TRUE(engine.post(VoucherKind::StockOut, idOf("LLDT", number)).done());
     }
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|0.0000|0.0000"), u8("0101002|01|0.0000|0.0000")}));
+    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|0.0000|0.0000"), u8("0101002|01|0.0000|0.0000"),
+                                        u8("0101003|01|0.0000|0.0000")}));
     EXPECT_TRUE(test::stockDifferences(set()).empty());
 }
 

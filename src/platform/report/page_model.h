@@ -62,6 +62,7 @@ struct Page {
 
 struct Document {
     QString title;       // the report's title text, for window captions and PDF
+    QString name;        // the file name an export proposes, without ".pdf"
     Paper paper = Paper::A4;
     Orientation orientation = Orientation::Portrait;
     QSizeF pageSize;     // mm

@@ -6,6 +6,7 @@
 #include "platform/report/report_render.h"
 
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -51,6 +52,18 @@ private:
     bool on_;
 };
 
+// The name an export proposes: the request's, else the title without its
+// blanks, else the template's; never a character a file name cannot hold.
+QString documentName(const ReportRequest& r, const Document& d) {
+    QString name = r.documentName;
+    if (name.trimmed().isEmpty()) name = QString(d.title).remove(u' ').remove(u'\u3000');
+    if (name.trimmed().isEmpty()) name = QFileInfo(r.templateName).completeBaseName();
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    for (QChar& c : name)
+        if (forbidden.contains(c) || c.unicode() < 0x20) c = u'_';
+    return name.trimmed();
+}
+
 }  // namespace
 
 QString missingTemplateText() { return QStringLiteral("对不起，打印模板不存在，请与软件提供人联系！"); }
@@ -75,6 +88,7 @@ PreparedReport prepareReport(const db::Connection& c, const ReportRequest& r) {
         ReportData data = readReportData(c, t, r.parameters);
         data.formulas = r.formulas;
         p.document = layoutReport(t, data);
+        p.document.name = documentName(r, p.document);
     } catch (const TemplateError& e) {
         p.status = PreparedReport::Status::BadTemplate;
         p.error = e.message();
@@ -89,6 +103,7 @@ PreparedReport prepareReport(const ReportData& data, const ReportRequest& r) {
     ReportData d = data;
     for (auto it = r.formulas.begin(); it != r.formulas.end(); ++it) d.formulas.insert(it.key(), it.value());
     p.document = layoutReport(t, d);
+    p.document.name = documentName(r, p.document);
     return p;
 }
 

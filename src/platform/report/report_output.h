@@ -43,6 +43,9 @@ struct ReportRequest {
     Parameters parameters;            // bound into the template's queries
     Destination destination = Destination::Preview;
     QString pdfPath;                  // for Destination::Pdf
+    // What an export to PDF proposes as the file's name (a voucher's number);
+    // empty: the report's title, else the template's name.
+    QString documentName;
 };
 
 struct PreparedReport {

@@ -6,13 +6,16 @@
 #include "platform/report/report_render.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
@@ -64,11 +67,26 @@ private:
 
 namespace {
 const double kZooms[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0};
+
+// The main window's place: the main window the parent belongs to, else the
+// one the program shows, else the screen's working area.
+QRect mainWindowGeometry(QWidget* parent) {
+    for (QWidget* w = parent ? parent->window() : nullptr; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (qobject_cast<QMainWindow*>(w)) return w->geometry();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w->geometry();
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
+}  // namespace
 
 ReportPreview::ReportPreview(Document doc, QWidget* parent) : QDialog(parent), doc_(std::move(doc)) {
     setWindowTitle(doc_.title.isEmpty() ? QStringLiteral("打印预览") : doc_.title + QStringLiteral(" - 打印预览"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    // As large as the main window, so a page can be read even where the
+    // window manager does not maximise a dialog.
+    if (const QRect main = mainWindowGeometry(parent); main.isValid()) setGeometry(main);
     setWindowState(windowState() | Qt::WindowMaximized);
 
     auto* bar = new QToolBar(this);
@@ -185,9 +203,8 @@ bool ReportPreview::printToPaper() {
 bool ReportPreview::exportPdf(const QString& path) {
     QString file = path;
     if (file.isEmpty()) {
-        const QString suggested =
-            QDir::home().filePath((doc_.title.isEmpty() ? QStringLiteral("report") : doc_.title).remove(u' ') +
-                                  QStringLiteral(".pdf"));
+        const QString suggested = QDir::home().filePath(
+            (doc_.name.isEmpty() ? QStringLiteral("打印预览") : doc_.name) + QStringLiteral(".pdf"));
         file = dialogs().chooseSaveFile(this, QStringLiteral("导出PDF"), suggested, QStringLiteral("PDF 文件 (*.pdf)"));
         if (file.isEmpty()) return false;
         if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");

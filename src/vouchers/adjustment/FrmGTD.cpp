@@ -80,6 +80,7 @@ FrmGTD::FrmGTD(Session& session, db::Databases& databases, QWidget* parent)
     Roles r;
     r.number = TB1(0);
     r.total = TB1(5);
+    r.maker = TB1(3);
     r.posted = Check1(0);
     r.state = Label2(5);
     for (int i = 1; i <= 6; ++i) {
@@ -95,8 +96,6 @@ FrmGTD::FrmGTD(Session& session, db::Databases& databases, QWidget* parent)
     Label4->setText(QLatin1Char('[') + session_.BaseCurrency + QLatin1Char(']'));
     addNew();
 }
-
-void FrmGTD::resetKind() { TB1(3)->setText(session_.OperatorName); }
 
 masterdata::MaterialRequest FrmGTD::materialRequest() const { return masterdata::MaterialRequest::AdjustmentOut; }
 

@@ -17,7 +17,6 @@ public:
     QLabel* Label4 = nullptr;  // the book currency
 
 protected:
-    void resetKind() override;
     Fields headFields() const override;
     void showHead(const Fields& head) override;
     bool checkBeforeSave() override;

@@ -82,6 +82,7 @@ FrmDHD::FrmDHD(Session& session, db::Databases& databases, QWidget* parent)
     Roles r;
     r.number = TB1(0);
     r.total = TB1(5);
+    r.maker = TB1(3);
     r.posted = Check1(0);
     r.state = Label2(5);
     for (int i = 1; i <= 10; ++i) {
@@ -101,7 +102,6 @@ FrmDHD::FrmDHD(Session& session, db::Databases& databases, QWidget* parent)
 
 void FrmDHD::resetKind() {
     Check1(1)->setChecked(false);
-    TB1(3)->setText(session_.OperatorName);
 }
 
 Fields FrmDHD::headFields() const {

@@ -86,6 +86,7 @@ FrmBEIF::FrmBEIF(Session& session, db::Databases& databases, QWidget* parent)
     Roles r;
     r.number = TB1(0);
     r.total = TB1(5);
+    r.maker = TB1(3);
     r.posted = Check1(0);
     r.state = Label2(5);
     for (int i = 1; i <= 5; ++i) {
@@ -101,8 +102,6 @@ FrmBEIF::FrmBEIF(Session& session, db::Databases& databases, QWidget* parent)
     Label4->setText(QLatin1Char('[') + session_.BaseCurrency + QLatin1Char(']'));
     addNew();
 }
-
-void FrmBEIF::resetKind() { TB1(3)->setText(session_.OperatorName); }
 
 bool FrmBEIF::addAllowed() { return !refuse(!InStartPeriod(session_), StartPeriodOnlyText()); }
 

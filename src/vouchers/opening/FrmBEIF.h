@@ -23,7 +23,6 @@ public:
     QLabel* Label4 = nullptr;
 
 protected:
-    void resetKind() override;
     Fields headFields() const override;
     void showHead(const Fields& head) override;
     bool checkBeforeSave() override;

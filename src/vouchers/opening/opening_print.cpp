@@ -72,6 +72,7 @@ pr::ReportRequest OpeningReportRequest(const Session& session, const db::Connect
     r.formulas.insert(QStringLiteral("ZTMC"), session.CurSetName);
     r.parameters.emplace(QStringLiteral("BH"),
                          db::Value(pr::fitPrintColumn(QStringLiteral("DY_BEIT"), QStringLiteral("BH"), number)));
+    r.documentName = number;
     return r;
 }
 

@@ -125,6 +125,7 @@ ReturnEntryWindow::ReturnEntryWindow(Session& session, db::Databases& databases,
     Roles r;
     r.number = TB1(0);
     r.total = TB1(5);
+    r.maker = TB1(3);
     r.posted = Check1(0);
     r.state = Label2(5);
     for (int i = 1; i <= 10; ++i) {
@@ -147,7 +148,6 @@ void ReturnEntryWindow::resetKind() {
     if (Check1.contains(1)) Check1(1)->setChecked(false);
     Option1(0)->setChecked(true);
     kindText_ = kind().defaultKindText();
-    TB1(3)->setText(session_.OperatorName);
     fillExtraLists();
 }
 

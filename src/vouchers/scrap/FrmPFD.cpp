@@ -60,7 +60,7 @@ FrmPFD::FrmPFD(Session& session, db::Databases& databases, QWidget* parent)
     for (const auto& [letter, target] : focusKeys) keys().bindFocus(QChar(letter), target);
 
     setRoles(headRoles(8, {ImageButton1(kWarehouseButton)}));
-    finishLoading(Label4, TB1(3));
+    finishLoading(Label4);
 }
 
 Fields FrmPFD::headFields() const {

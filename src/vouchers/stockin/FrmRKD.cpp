@@ -98,7 +98,6 @@ FrmRKD::FrmRKD(Session& session, db::Databases& databases, QWidget* parent)
     applySkin(session_.SkinFile);
     Label4->setText(QLatin1Char('[') + session_.BaseCurrency + QLatin1Char(']'));
     addNew();
-    TB1(3)->setText(session_.OperatorName);
 }
 
 void FrmRKD::kindChosen(int index) {
@@ -112,7 +111,6 @@ void FrmRKD::resetKind() {
     Check1(1)->setChecked(false);
     StockInKind = kind().defaultKindText();
     Option1(0)->setChecked(true);
-    TB1(3)->setText(session_.OperatorName);
 }
 
 void FrmRKD::enableKinds(bool on) {

@@ -111,7 +111,6 @@ void FrmLLD::kindChosen(int index) {
 void FrmLLD::resetKind() {
     StockOutKind = kind().defaultKindText();
     Option1(0)->setChecked(true);
-    TB1(3)->setText(session_.OperatorName);
     fillNumberLists();
 }
 

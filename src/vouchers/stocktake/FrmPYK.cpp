@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "db/column_width.h"
+#include "platform/text_boxes.h"
 #include "vouchers/voucher_kind.h"
 
 namespace vurn::vouchers {
@@ -190,9 +191,7 @@ void FrmPYK::recomputeTotal() {
     }
     const VoucherTotal t = VoucherTotalText(sum, session_.ExchangeFactor);
     TB1(5)->setText(t.text);
-    QPalette p = TB1(5)->palette();
-    p.setColor(QPalette::Text, t.negative ? Qt::red : Qt::blue);
-    TB1(5)->setPalette(p);
+    platform::setTextColour(TB1(5), t.negative ? Qt::red : Qt::blue);
 }
 
 bool FrmPYK::eventFilter(QObject* watched, QEvent* event) {

@@ -59,7 +59,7 @@ FrmCKD::FrmCKD(Session& session, db::Databases& databases, QWidget* parent)
     for (const auto& [letter, target] : focusKeys) keys().bindFocus(QChar(letter), target);
 
     setRoles(headRoles(8, {ImageButton1(FromWarehouse), ImageButton1(ToWarehouse)}));
-    finishLoading(Label4, TB1(3));
+    finishLoading(Label4);
 }
 
 Fields FrmCKD::headFields() const {
