@@ -11,6 +11,7 @@
 
 #include "db/connection.h"
 #include "db/databases.h"
+#include "db/document_kinds.h"
 #include "platform/list_line.h"
 
 #include <QString>
@@ -30,26 +31,28 @@ struct BoundQuery {
     std::vector<db::Value> values;
 };
 
+// The lists of the document kinds share the kind catalogue's values, so a
+// kind's list is the kind itself; the master-data lists follow.
 enum class ListKind {
     // Voucher management lists (one line per head; stocktake: per gain or loss row).
-    StockIn,         // RefreshStockInList, FrmRKGL.LVL
-    StockOut,        // RefreshStockOutList, FrmLLGL.LVL
-    PurchaseReturn,  // RefreshPurchaseReturnList, FrmTHDGL.LVL
-    ReturnToStock,   // RefreshReturnToStockList, FrmTKDGL.LVL
-    Arrival,         // RefreshArrivalList, FrmDHGL.LVL
-    Transfer,        // RefreshTransferList, FrmCKDGL.LVL
-    SpecAdjust,      // RefreshSpecAdjustList, FrmGTGL.LVL
-    Scrap,           // RefreshScrapList, FrmPFGL.LVL
-    Stocktake,       // RefreshStocktakeList, FrmPYKGL.LVL
-    OpeningBalance,  // RefreshOpeningBalanceList, FrmBEIFGL.LVL
+    StockIn = int(db::DocumentKind::StockIn),  // RefreshStockInList, FrmRKGL.LVL
+    StockOut = int(db::DocumentKind::StockOut),  // RefreshStockOutList, FrmLLGL.LVL
+    PurchaseReturn = int(db::DocumentKind::PurchaseReturn),  // RefreshPurchaseReturnList, FrmTHDGL.LVL
+    ReturnToStock = int(db::DocumentKind::ReturnToStock),  // RefreshReturnToStockList, FrmTKDGL.LVL
+    Arrival = int(db::DocumentKind::Arrival),  // RefreshArrivalList, FrmDHGL.LVL
+    Transfer = int(db::DocumentKind::Transfer),  // RefreshTransferList, FrmCKDGL.LVL
+    SpecAdjust = int(db::DocumentKind::SpecAdjust),  // RefreshSpecAdjustList, FrmGTGL.LVL
+    Scrap = int(db::DocumentKind::Scrap),  // RefreshScrapList, FrmPFGL.LVL
+    Stocktake = int(db::DocumentKind::Stocktake),  // RefreshStocktakeList, FrmPYKGL.LVL
+    OpeningBalance = int(db::DocumentKind::OpeningBalance),  // RefreshOpeningBalanceList, FrmBEIFGL.LVL
     // Project plans.
-    MonthPlan,    // RefreshMonthPlanList, FrmGCJHMGL.LVL
-    ProjectPlan,  // RefreshProjectPlanList, FrmGCJHALLGL.LVL
+    MonthPlan = int(db::DocumentKind::MonthPlan),  // RefreshMonthPlanList, FrmGCJHMGL.LVL
+    ProjectPlan = int(db::DocumentKind::ProjectPlan),  // RefreshProjectPlanList, FrmGCJHALLGL.LVL
     // Payables and receivables.
-    SupplierPayment,     // RefreshSupplierPaymentList, FrmGYSFKGL.LV1
-    UnitReceipt,         // RefreshUnitReceiptList, FrmLLDWFKGL.LV1
-    OpeningPayable,      // RefreshOpeningPayableList, FrmGYSYFGL.LV1
-    OpeningReceivable,   // RefreshOpeningReceivableList, FrmLLDWYFGL.LV1
+    SupplierPayment = int(db::DocumentKind::SupplierInstalment),  // RefreshSupplierPaymentList, FrmGYSFKGL.LV1
+    UnitReceipt = int(db::DocumentKind::UnitInstalment),  // RefreshUnitReceiptList, FrmLLDWFKGL.LV1
+    OpeningPayable = int(db::DocumentKind::OpeningPayable),  // RefreshOpeningPayableList, FrmGYSYFGL.LV1
+    OpeningReceivable = int(db::DocumentKind::OpeningReceivable),  // RefreshOpeningReceivableList, FrmLLDWYFGL.LV1
     // Master data.
     Supplier,              // RefreshSupplierList, FrmGYS.LVL
     SupplierOffersTop,     // RefreshSupplierOffersTop, FrmGYS.LVTOP
@@ -61,6 +64,7 @@ enum class ListKind {
     PaymentKind,           // RefreshPaymentKindList, FrmFKGL.LV1
 };
 inline constexpr int kListKindCount = int(ListKind::PaymentKind) + 1;
+static_assert(int(ListKind::Supplier) == db::kDocumentKindCount, "the master-data lists follow the kinds'");
 
 // One column of a list: its heading (blanks included), width in twips
 // (0: hidden), alignment and header picture (0: none).

@@ -248,7 +248,7 @@ void VoucherEntryWindow::proposeNumber() {
     if (!roles_.number || !kind_.isNumbered()) return;
     try {
         roles_.number->setText(
-            NextVoucherNumber(dbs_.AccountSetDatabase, session_, kind_.letterOf(kindText()), *kind_.numbered));
+            NextVoucherNumber(dbs_.AccountSetDatabase, session_, kind_.letterOf(kindText()), kind_.kind));
         numberTyped_ = false;
     } catch (const db::DbError& e) {
         platform::warning(this, e.userText());

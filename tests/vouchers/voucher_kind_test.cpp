@@ -152,9 +152,6 @@ TEST(VoucherKinds, NamedColumnsExistInTheCatalogue) {
             EXPECT_TRUE(has(lines, d.totalLineColumn())) << d.totalLineColumn().toStdString();
         }
         EXPECT_EQ(d.isNumbered(), d.hasLines());
-        if (d.isNumbered()) {
-            EXPECT_EQ(numberedTableName(*d.numbered), d.headTable);
-        }
     }
 }
 
