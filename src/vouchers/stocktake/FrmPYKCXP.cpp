@@ -28,15 +28,15 @@ const QueryDialogDescription& FrmPYKCXP::description() {
         q.widthTwips = 5400;
         q.heightTwips = 4380;
         q.fields = {
-            box("物资编码(&A)：", s("PYK.WZBM")),
+            box("物资编码(&A)：", db::documentKind(common::VoucherKind::Stocktake).head(QStringLiteral("WZBM"))),
             box("物资名称(&B)：", s("M.WZMC")),
             box("物资规格(&K)：", s("M.WZGG")),
             box("常用单位(&D)：", s("M.DW")),
             box("物资品牌(&E)：", s("M.PP")),
             box("物资产地(&L)：", s("M.CD")),
             box("仓库名称(&G)：", common::warehouseNameColumn()),
-            {s("盘点形式(&H)："), {s("PYK.ZL"), QueryMatch::Equals}, true, 0},
-            box("备注(&J)：", s("PYK.BEI")),
+            {s("盘点形式(&H)："), {db::documentKind(common::VoucherKind::Stocktake).head(QStringLiteral("ZL")), QueryMatch::Equals}, true, 0},
+            box("备注(&J)：", db::documentKind(common::VoucherKind::Stocktake).head(QStringLiteral("BEI"))),
         };
         q.rangeLabel = s("盘点日期(&I)：");
         q.rangeTo = s("至");
