@@ -26,7 +26,7 @@ VoucherMessages sharedMessages() {
 }
 
 // A kind's description starts from its catalogue record.
-VoucherKindDescription described(VoucherKind kind, common::GridKind grid) {
+VoucherKindDescription described(VoucherKind kind) {
     const db::DocumentKindDef& k = db::documentKind(kind);
     VoucherKindDescription d;
     d.kind = kind;
@@ -42,7 +42,7 @@ VoucherKindDescription described(VoucherKind kind, common::GridKind grid) {
     d.lineCodeColumn = k.lineCodeColumn;
     d.pairedLineCodeColumn = k.pairedLineCodeColumn;
     d.periodMonthsBack = k.periodMonthsBack;
-    d.grid = grid;
+    d.grid = common::gridOf(kind);
     d.list = common::listOf(kind);
     d.messages = sharedMessages();
     if (reports::printsVoucher(kind)) {
@@ -55,32 +55,31 @@ VoucherKindDescription described(VoucherKind kind, common::GridKind grid) {
 }
 
 std::vector<VoucherKindDescription> build() {
-    using G = common::GridKind;
     std::vector<VoucherKindDescription> list;
 
-    list.push_back(described(VoucherKind::StockIn, G::StockIn));
-    list.push_back(described(VoucherKind::StockOut, G::StockOut));
+    list.push_back(described(VoucherKind::StockIn));
+    list.push_back(described(VoucherKind::StockOut));
     // The return lists print on another template than their entry windows
     // (the return to stock's two names are one file, told apart by case only).
-    VoucherKindDescription purchaseReturn = described(VoucherKind::PurchaseReturn, G::PurchaseReturn);
+    VoucherKindDescription purchaseReturn = described(VoucherKind::PurchaseReturn);
     purchaseReturn.listPrintTemplate = s("dy_dj.rpt");
     list.push_back(purchaseReturn);
-    VoucherKindDescription returnToStock = described(VoucherKind::ReturnToStock, G::ReturnToStock);
+    VoucherKindDescription returnToStock = described(VoucherKind::ReturnToStock);
     returnToStock.listPrintTemplate = s("dy_djll.rpt");
     list.push_back(returnToStock);
 
-    list.push_back(described(VoucherKind::Arrival, G::Arrival));
-    list.push_back(described(VoucherKind::Transfer, G::Transfer));
+    list.push_back(described(VoucherKind::Arrival));
+    list.push_back(described(VoucherKind::Transfer));
 
-    VoucherKindDescription adjust = described(VoucherKind::SpecAdjust, G::SpecAdjust);
+    VoucherKindDescription adjust = described(VoucherKind::SpecAdjust);
     adjust.messages.confirmDeleteLine = s("您确认要将名称为 [%1] 的明细规调减少物资删除吗？");
     list.push_back(adjust);
 
-    list.push_back(described(VoucherKind::Scrap, G::Scrap));
+    list.push_back(described(VoucherKind::Scrap));
 
     // Each stocktake row is a voucher of its own, without a number: the count
     // sheet writes them and the list posts them one by one.
-    VoucherKindDescription take = described(VoucherKind::Stocktake, G::Stocktake);
+    VoucherKindDescription take = described(VoucherKind::Stocktake);
     take.reversedColumn.clear();
     take.printTemplate = s("dy_pd.rpt");
     // A row is named by its warehouse (%1) and material (%2).
@@ -92,7 +91,7 @@ std::vector<VoucherKindDescription> build() {
     take.messages.gone = s("对不起，凭单不存在，可能已被其他用户删除！");
     list.push_back(take);
 
-    VoucherKindDescription opening = described(VoucherKind::OpeningBalance, G::OpeningBalance);
+    VoucherKindDescription opening = described(VoucherKind::OpeningBalance);
     opening.printTemplate = s("dy_bei.rpt");
     // Its list refuses in the entry window's words; an edit has its own question.
     opening.messages.listPostedNoDelete = opening.messages.postedNoDelete;

@@ -6,7 +6,6 @@
 #include "platform/image_list.h"
 #include "vouchers/arrival/FrmDHCX.h"
 #include "vouchers/arrival/FrmDHD.h"
-#include "vouchers/stockin/FrmRKD.h"
 
 namespace vurn::vouchers {
 
@@ -57,7 +56,7 @@ ManagementListTexts arrivalTexts() {
 
 }  // namespace
 
-FrmDHGL::FrmDHGL(Session& session, db::Databases& databases, QWidget* parent, FrmRKD* stockIn)
+FrmDHGL::FrmDHGL(Session& session, db::Databases& databases, QWidget* parent, ArrivalReceiver* stockIn)
     : VoucherManagementList(session, databases, voucherKind(VoucherKind::Arrival), arrivalTexts(), parent),
       stockIn_(stockIn) {
     setObjectName(QStringLiteral("FrmDHGL"));
