@@ -1,14 +1,8 @@
 #include "common/line_arithmetic.h"
 
-namespace vurn::common {
+#include "common/text.h"
 
-QString trimBlanks(QStringView text) {
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == u' ') ++b;
-    while (e > b && text[e - 1] == u' ') --e;
-    return text.mid(b, e - b).toString();
-}
+namespace vurn::common {
 
 std::optional<Money> leadingNumber(QStringView text) {
     qsizetype i = 0;

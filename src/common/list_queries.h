@@ -7,7 +7,7 @@
 // Partner and warehouse rows are joined with LEFT JOIN, so a voucher whose
 // supplier, unit or warehouse row is gone still shows (with an empty name).
 
-#include "common/list_fill.h"
+#include "common/list_kind.h"
 #include "db/document_kinds.h"
 #include "base/session.h"
 

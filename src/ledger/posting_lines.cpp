@@ -1,6 +1,6 @@
 #include "ledger/posting_lines.h"
 
-#include "common/list_fill.h"
+#include "common/text.h"
 #include "platform/list_view.h"
 
 namespace vurn::ledger {

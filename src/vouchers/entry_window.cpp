@@ -1,7 +1,7 @@
 #include "vouchers/entry_window.h"
 
 #include "common/line_arithmetic.h"
-#include "common/list_fill.h"
+#include "common/text.h"
 #include "db/connection.h"
 #include "masterdata/pickers/pickers.h"
 #include "platform/dialogs.h"

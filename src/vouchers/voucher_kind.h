@@ -7,7 +7,7 @@
 // adds its window, never a copy of these rules.
 
 #include "common/grid_layouts.h"
-#include "common/list_fill.h"
+#include "common/list_kind.h"
 #include "common/list_queries.h"
 #include "common/voucher_number.h"
 #include "ledger/posting_rules.h"

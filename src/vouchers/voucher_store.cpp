@@ -1,6 +1,6 @@
 #include "vouchers/voucher_store.h"
 
-#include "common/list_fill.h"
+#include "common/text.h"
 #include "db/dialect.h"
 #include "db/schema.h"
 

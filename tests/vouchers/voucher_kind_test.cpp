@@ -2,6 +2,8 @@
 // posting sides and texts each kind is known by.
 #include "vouchers/voucher_kind.h"
 
+#include "common/list_fill.h"
+
 #include "db/schema.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "masterdata/places/FrmLLDWCX.h"
 
+#include "common/text.h"
 #include "db/dialect.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"

@@ -1,6 +1,6 @@
 #include "masterdata/places/place_records.h"
 
-#include "common/list_fill.h"
+#include "common/text.h"
 #include "db/document_kinds.h"
 
 #include <QRegularExpression>

@@ -1,5 +1,6 @@
 #include "masterdata/suppliers/FrmGYS.h"
 
+#include "common/text.h"
 #include "common/list_queries.h"
 #include "masterdata/master_write.h"
 #include "masterdata/suppliers/FrmGYSA.h"

@@ -1,6 +1,6 @@
 #include "vouchers/arrival/FrmDHGL.h"
 
-#include "common/list_fill.h"
+#include "common/text.h"
 #include "platform/commands.h"
 #include "platform/dialogs.h"
 #include "platform/image_list.h"

@@ -1,5 +1,6 @@
 #include "vouchers/stockin/FrmRKD.h"
 
+#include "common/text.h"
 #include "common/grid_loaders.h"
 #include "common/line_arithmetic.h"
 #include "db/connection.h"

@@ -1,5 +1,6 @@
 #include "vouchers/stockout/FrmLLD.h"
 
+#include "common/text.h"
 #include "common/line_arithmetic.h"
 #include "db/connection.h"
 #include "db/document_kinds.h"

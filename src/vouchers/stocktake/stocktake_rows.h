@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/money.h"
-#include "common/list_fill.h"
+#include "common/list_kind.h"
 #include "db/connection.h"
 
 namespace vurn::vouchers::stocktake {
