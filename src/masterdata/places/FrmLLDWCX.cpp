@@ -1,4 +1,5 @@
 #include "masterdata/places/FrmLLDWCX.h"
+#include "common/list_fill.h"
 
 #include "common/text.h"
 #include "db/dialect.h"

@@ -1,4 +1,5 @@
 #include "masterdata/suppliers/FrmGYS.h"
+#include "common/list_fill.h"
 
 #include "common/text.h"
 #include "common/list_queries.h"

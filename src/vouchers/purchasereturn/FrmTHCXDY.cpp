@@ -32,7 +32,7 @@ QueryDialogDescription returnQueryDescription(const ReturnQueryWords& w) {
 
 const QueryDialogDescription& FrmTHCXDY::description() {
     static const QueryDialogDescription d = returnQueryDescription(
-        {VoucherKind::PurchaseReturn, {"合同编号(&D)：", "发票编号(&E)："}, {"HTH", "FPH"}, "退货形式(&G)：",
+        {common::VoucherKind::PurchaseReturn, {"合同编号(&D)：", "发票编号(&E)："}, {"HTH", "FPH"}, "退货形式(&G)：",
          "供方名称(&H)："});
     return d;
 }

@@ -64,7 +64,7 @@ FrmPYKCXP::FrmPYKCXP(Session& session, db::Databases& databases, QWidget* parent
 
 bool FrmPYKCXP::print(platform::report::Destination destination, const QString& pdfPath) {
     const common::HeadSelection sel = selection();
-    const common::BoundQuery query = common::voucherListQuery(VoucherKind::Stocktake, session_, sel);
+    const common::BoundQuery query = common::voucherListQuery(common::VoucherKind::Stocktake, session_, sel);
     const auto request = [this](const db::Connection& accountSet) {
         platform::report::ReportRequest r;
         r.templateName = QStringLiteral("dy_pd.rpt");
