@@ -115,7 +115,6 @@ struct DocumentKindDef {
     bool movesStock() const { return !movements.empty(); }
     // The head table's column, qualified: "RKDT.BH".
     QString head(const QString& column) const { return headTable + u'.' + column; }
-    QString line(const QString& column) const { return lineTable + u'.' + column; }
 };
 
 // Every kind, in the order of DocumentKind.

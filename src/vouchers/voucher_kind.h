@@ -47,10 +47,9 @@ struct VoucherMessages {
 struct VoucherKindDescription {
     VoucherKind kind = VoucherKind::StockIn;
 
-    // The kind's facts in the kind catalogue; the fields below up to the
-    // grid are copied from it. Stocktake rows have no lines and no number:
-    // each row is its own voucher.
-    const db::DocumentKindDef& facts() const { return db::documentKind(kind); }
+    // Copied from the kind's record in the kind catalogue (db::documentKind),
+    // up to the grid. Stocktake rows have no lines and no number: each row
+    // is its own voucher.
     QString headTable;
     QString lineTable;     // empty: no lines
     QString numberColumn;  // joins head and lines; empty: no number
