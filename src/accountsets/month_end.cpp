@@ -2,32 +2,39 @@
 
 #include "accountsets/account_sets.h"
 #include "db/dialect.h"
+#include "db/document_kinds.h"
 
 namespace vurn::accountsets {
 namespace {
 
 struct Check {
     UnpostedKind kind;
-    const char* sql;
+    db::DocumentKind document;
     const char* reason;
 };
 
+// Counts the kind's heads whose posted flag is not set.
+QString unpostedCountSql(db::DocumentKind kind) {
+    const db::DocumentKindDef& k = db::documentKind(kind);
+    return QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COALESCE(%2,0)=0").arg(k.headTable, k.postedColumn);
+}
+
 // A NULL flag reads as "not posted", as everywhere else in the program.
 const Check kChecks[kMonthEndChecks] = {
-    {UnpostedKind::OpeningBalance, "SELECT COUNT(*) FROM QCYET WHERE COALESCE(XZ,0)=0",
+    {UnpostedKind::OpeningBalance, db::DocumentKind::OpeningBalance,
      "对不起，期初余额单据存在未下账凭单，请下账！"},
-    {UnpostedKind::StockIn, "SELECT COUNT(*) FROM RKDT WHERE COALESCE(XZ,0)=0", "对不起，入库单据存在未下账凭单，请下账！"},
-    {UnpostedKind::PurchaseReturn, "SELECT COUNT(*) FROM THDT WHERE COALESCE(XZ,0)=0",
+    {UnpostedKind::StockIn, db::DocumentKind::StockIn, "对不起，入库单据存在未下账凭单，请下账！"},
+    {UnpostedKind::PurchaseReturn, db::DocumentKind::PurchaseReturn,
      "对不起，入库退货单据存在未下账凭单，请下账！"},
-    {UnpostedKind::Stocktake, "SELECT COUNT(*) FROM PYK WHERE COALESCE(SHBIT,0)=0",
+    {UnpostedKind::Stocktake, db::DocumentKind::Stocktake,
      "对不起，库存盘点单据存在未下账凭单，请下账！"},
-    {UnpostedKind::Transfer, "SELECT COUNT(*) FROM CKDT WHERE COALESCE(XZ,0)=0", "对不起，调库单据存在未下账凭单，请下账！"},
-    {UnpostedKind::SpecAdjustment, "SELECT COUNT(*) FROM GTDT WHERE COALESCE(XZ,0)=0",
+    {UnpostedKind::Transfer, db::DocumentKind::Transfer, "对不起，调库单据存在未下账凭单，请下账！"},
+    {UnpostedKind::SpecAdjustment, db::DocumentKind::SpecAdjust,
      "对不起，规格调整单据存在未下账凭单，请下账！"},
-    {UnpostedKind::StockOut, "SELECT COUNT(*) FROM LLDT WHERE COALESCE(XZ,0)=0", "对不起，领料单据存在未下账凭单，请下账！"},
-    {UnpostedKind::ReturnToStock, "SELECT COUNT(*) FROM TKDT WHERE COALESCE(XZ,0)=0",
+    {UnpostedKind::StockOut, db::DocumentKind::StockOut, "对不起，领料单据存在未下账凭单，请下账！"},
+    {UnpostedKind::ReturnToStock, db::DocumentKind::ReturnToStock,
      "对不起，领料退库单据存在未下账凭单，请下账！"},
-    {UnpostedKind::Scrap, "SELECT COUNT(*) FROM PFDT WHERE COALESCE(XZ,0)=0", "对不起，物资报废单据存在未下账凭单，请下账！"},
+    {UnpostedKind::Scrap, db::DocumentKind::Scrap, "对不起，物资报废单据存在未下账凭单，请下账！"},
 };
 
 const Check& checkOf(UnpostedKind kind) {
@@ -63,7 +70,7 @@ MonthEndResult CloseMonth(Session& s, db::Databases& d, const MonthEndProgress& 
         db::dialect::lockTableForWrite(c, QStringLiteral("ZY"));
         int done = 0;
         for (const auto& check : kChecks) {
-            if (c.scalar(QString::fromLatin1(check.sql)).toLongLong() != 0)
+            if (c.scalar(unpostedCountSql(check.document)).toLongLong() != 0)
                 return {MonthEndOutcome::Blocked, MonthEndBlockedText(check.kind), check.kind};
             if (progress) progress(++done, kMonthEndChecks);
         }

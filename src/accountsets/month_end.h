@@ -16,15 +16,15 @@ namespace vurn::accountsets {
 
 // The kinds whose unposted vouchers block month-end, in the order checked.
 enum class UnpostedKind {
-    OpeningBalance,  // QCYET
-    StockIn,         // RKDT
-    PurchaseReturn,  // THDT
-    Stocktake,       // PYK
-    Transfer,        // CKDT
-    SpecAdjustment,  // GTDT
-    StockOut,        // LLDT
-    ReturnToStock,   // TKDT
-    Scrap,           // PFDT
+    OpeningBalance,
+    StockIn,
+    PurchaseReturn,
+    Stocktake,
+    Transfer,
+    SpecAdjustment,
+    StockOut,
+    ReturnToStock,
+    Scrap,
 };
 inline constexpr int kMonthEndChecks = 9;
 

@@ -1,5 +1,6 @@
 #include "common/entry_grid.h"
 
+#include "common/text.h"
 #include "common/line_arithmetic.h"
 #include "db/connection.h"
 #include "platform/dialogs.h"

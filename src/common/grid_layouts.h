@@ -5,6 +5,8 @@
 // column order is the contract between an entry window, the material picker,
 // the loaders and the save, which all address the grid by column number.
 
+#include "db/document_kinds.h"
+
 #include <QColor>
 #include <QString>
 
@@ -17,23 +19,29 @@ class FlexGrid;
 
 namespace vurn::common {
 
+// The grids of the document kinds share the kind catalogue's values, so a
+// kind's grid is the kind itself (common::gridOf); the supplier editor's
+// grids follow.
 enum class GridKind {
-    StockIn,         // InitStockInGrid
-    Arrival,         // InitArrivalGrid
-    PurchaseReturn,  // InitPurchaseReturnGrid
-    StockOut,        // InitStockOutGrid
-    ReturnToStock,   // InitReturnToStockGrid
-    Transfer,        // InitTransferGrid
-    Scrap,           // InitScrapGrid
-    SpecAdjust,      // InitSpecAdjustGrid
-    Stocktake,       // InitStocktakeGrid
-    OpeningBalance,  // InitOpeningBalanceGrid
-    MonthPlan,       // InitMonthPlanGrid
-    ProjectPlan,     // InitProjectPlanGrid
+    StockIn = int(db::DocumentKind::StockIn),                // InitStockInGrid
+    StockOut = int(db::DocumentKind::StockOut),              // InitStockOutGrid
+    PurchaseReturn = int(db::DocumentKind::PurchaseReturn),  // InitPurchaseReturnGrid
+    ReturnToStock = int(db::DocumentKind::ReturnToStock),    // InitReturnToStockGrid
+    Arrival = int(db::DocumentKind::Arrival),                // InitArrivalGrid
+    Transfer = int(db::DocumentKind::Transfer),              // InitTransferGrid
+    SpecAdjust = int(db::DocumentKind::SpecAdjust),          // InitSpecAdjustGrid
+    Scrap = int(db::DocumentKind::Scrap),                    // InitScrapGrid
+    Stocktake = int(db::DocumentKind::Stocktake),            // InitStocktakeGrid
+    OpeningBalance = int(db::DocumentKind::OpeningBalance),  // InitOpeningBalanceGrid
+    MonthPlan = int(db::DocumentKind::MonthPlan),            // InitMonthPlanGrid
+    ProjectPlan = int(db::DocumentKind::ProjectPlan),        // InitProjectPlanGrid
     // The supplier editor's two material grids (not voucher lines).
-    SupplierSupplied,  // FrmGYSA.MFGGY
-    SupplierProduced,  // FrmGYSA.MFGSC
+    SupplierSupplied = int(db::DocumentKind::ProjectPlan) + 1,  // FrmGYSA.MFGGY
+    SupplierProduced,                                           // FrmGYSA.MFGSC
 };
+
+// The line grid of a voucher or plan kind.
+inline GridKind gridOf(db::DocumentKind kind) { return GridKind(int(kind)); }
 
 // The grids of the voucher and plan entry windows.
 inline constexpr GridKind kAllGridKinds[] = {

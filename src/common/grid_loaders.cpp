@@ -1,6 +1,7 @@
 #include "common/grid_loaders.h"
 
 #include "db/connection.h"
+#include "db/document_kinds.h"
 
 namespace vurn::common {
 
@@ -73,10 +74,11 @@ void fillStocktakeGrid(EntryGrid& grid, const StocktakeSheet& sheet, const GridC
 
 ArrivalTakeOver loadArrivalLines(const db::Connection& accountSet, const QString& arrivalNumber, Money exchangeFactor) {
     db::Statement s(accountSet,
-                    QStringLiteral("SELECT DHDM.WZBM, DHDM.SL, DHDM.DJ, DHDM.JE, DHDM.BEI, "
+                    QStringLiteral("SELECT L.WZBM, L.SL, L.DJ, L.JE, L.BEI, "
                                    "WZLB.WZMC, WZLB.WZGG, WZLB.DW, WZLB.PP, WZLB.CD "
-                                   "FROM DHDM LEFT JOIN WZLB ON WZLB.WZBM = DHDM.WZBM "
-                                   "WHERE DHDM.BH = ? ORDER BY DHDM.WZBM, DHDM.ID"));
+                                   "FROM %1 L LEFT JOIN WZLB ON WZLB.WZBM = L.WZBM "
+                                   "WHERE L.BH = ? ORDER BY L.WZBM, L.ID")
+                        .arg(db::lineTableOf(db::DocumentKind::Arrival)));
     s.exec({arrivalNumber});
     ArrivalTakeOver t;
     t.total = readRows(s, exchangeFactor, t.lines, [](const db::Statement& r) {

@@ -1,5 +1,7 @@
 #include "common/line_arithmetic.h"
 
+#include "common/text.h"
+
 namespace vurn::common {
 
 QString outOfRangeText() { return moneyOutOfRangeText(); }
@@ -10,14 +12,6 @@ QString outOfRangeLineText(int line) {
 
 QString figureOutOfRangeText(const QString& what) {
     return QStringLiteral("对不起，") + what + QStringLiteral("的数值超出了允许的范围，请修改后再保存！");
-}
-
-QString trimBlanks(QStringView text) {
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == u' ') ++b;
-    while (e > b && text[e - 1] == u' ') --e;
-    return text.mid(b, e - b).toString();
 }
 
 std::optional<Money> leadingNumber(QStringView text) {

@@ -20,9 +20,6 @@ QString outOfRangeLineText(int line);
 // A master editor's refusal of a figure beyond the range in the named box.
 QString figureOutOfRangeText(const QString& what);
 
-// Leading and trailing ordinary blanks (U+0020) removed; nothing else.
-QString trimBlanks(QStringView text);
-
 // The number at the start of a cell's text, as the grids read their figures:
 // leading blanks, an optional sign, digits with at most one point; whatever
 // follows is ignored; no number reads 0. Nothing when the number is beyond

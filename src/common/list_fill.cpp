@@ -1,5 +1,6 @@
 #include "common/list_fill.h"
 
+#include "common/text.h"
 #include "platform/list_view.h"
 
 #include <array>
@@ -7,13 +8,6 @@
 namespace vurn::common {
 
 using platform::ListLine;
-
-QString trimBlanks(const QString& text) {
-    qsizetype b = 0, e = text.size();
-    while (b < e && text.at(b) == QLatin1Char(' ')) ++b;
-    while (e > b && text.at(e - 1) == QLatin1Char(' ')) --e;
-    return text.mid(b, e - b);
-}
 
 namespace {
 

@@ -9,6 +9,7 @@
 // A failure never leaves a quietly short list: the rows are read in full
 // before any line is added, and the failure comes back to the window.
 
+#include "common/list_kind.h"
 #include "db/connection.h"
 #include "db/databases.h"
 #include "platform/list_line.h"
@@ -22,45 +23,6 @@ class ListView;
 }
 
 namespace vurn::common {
-
-// A statement with its values in place of the ?s, in order. The text is a
-// fixed string of the program; values only travel as bound parameters.
-struct BoundQuery {
-    QString sql;
-    std::vector<db::Value> values;
-};
-
-enum class ListKind {
-    // Voucher management lists (one line per head; stocktake: per gain or loss row).
-    StockIn,         // RefreshStockInList, FrmRKGL.LVL
-    StockOut,        // RefreshStockOutList, FrmLLGL.LVL
-    PurchaseReturn,  // RefreshPurchaseReturnList, FrmTHDGL.LVL
-    ReturnToStock,   // RefreshReturnToStockList, FrmTKDGL.LVL
-    Arrival,         // RefreshArrivalList, FrmDHGL.LVL
-    Transfer,        // RefreshTransferList, FrmCKDGL.LVL
-    SpecAdjust,      // RefreshSpecAdjustList, FrmGTGL.LVL
-    Scrap,           // RefreshScrapList, FrmPFGL.LVL
-    Stocktake,       // RefreshStocktakeList, FrmPYKGL.LVL
-    OpeningBalance,  // RefreshOpeningBalanceList, FrmBEIFGL.LVL
-    // Project plans.
-    MonthPlan,    // RefreshMonthPlanList, FrmGCJHMGL.LVL
-    ProjectPlan,  // RefreshProjectPlanList, FrmGCJHALLGL.LVL
-    // Payables and receivables.
-    SupplierPayment,     // RefreshSupplierPaymentList, FrmGYSFKGL.LV1
-    UnitReceipt,         // RefreshUnitReceiptList, FrmLLDWFKGL.LV1
-    OpeningPayable,      // RefreshOpeningPayableList, FrmGYSYFGL.LV1
-    OpeningReceivable,   // RefreshOpeningReceivableList, FrmLLDWYFGL.LV1
-    // Master data.
-    Supplier,              // RefreshSupplierList, FrmGYS.LVL
-    SupplierOffersTop,     // RefreshSupplierOffersTop, FrmGYS.LVTOP
-    SupplierOffersBottom,  // RefreshSupplierOffersBottom, FrmGYS.LVBOT
-    SupplierPick,          // RefreshSupplierPickList, FrmGYSXZ.LV1
-    UnitPick,              // RefreshUnitPickList, FrmLLDWXZ.LV1
-    Warehouse,             // RefreshWarehouseList, FrmCKGL.LV1
-    Unit,                  // RefreshUnitList, FrmLLDWGL.LV1
-    PaymentKind,           // RefreshPaymentKindList, FrmFKGL.LV1
-};
-inline constexpr int kListKindCount = int(ListKind::PaymentKind) + 1;
 
 // One column of a list: its heading (blanks included), width in twips
 // (0: hidden), alignment and header picture (0: none).
@@ -106,8 +68,5 @@ struct FillResult {
 // empty themselves first, once their rows are read; the others append to
 // what the caller left. On failure no line is added or removed.
 FillResult fillList(platform::ListView& list, ListKind kind, const db::Databases& dbs, const BoundQuery& query);
-
-// Removes ordinary blanks (U+0020) at both ends; other blanks stay.
-QString trimBlanks(const QString& text);
 
 }  // namespace vurn::common

@@ -4,31 +4,13 @@ namespace vurn::common {
 
 namespace {
 
-struct HeadDef {
-    ListKind list;
-    const char* table;
-    const char* partnerTable;   // nullptr: none
-    const char* partnerColumn;
-    const char* warehouseColumn;  // nullptr: none joined (transfers look theirs up)
-    const char* postedColumn;
-    bool periodic;
-};
+// The flag a list's posted selection reads: the posted flag, or the
+// arrival's audit mark.
+QString postedFlag(const db::DocumentKindDef& k) { return k.postedColumn.isEmpty() ? k.auditedColumn : k.postedColumn; }
 
-const HeadDef& def(VoucherKind k) {
-    static const HeadDef defs[kVoucherKindCount] = {
-        {ListKind::StockIn, "RKDT", "GYS", "GBH", "CBH", "XZ", true},
-        {ListKind::StockOut, "LLDT", "LLDW", "LBH", "CBH", "XZ", true},
-        {ListKind::PurchaseReturn, "THDT", "GYS", "GBH", "CBH", "XZ", true},
-        {ListKind::ReturnToStock, "TKDT", "LLDW", "LBH", "CBH", "XZ", true},
-        {ListKind::Arrival, "DHDT", "GYS", "GBH", "CBH", "SHBIT", false},
-        {ListKind::Transfer, "CKDT", nullptr, nullptr, nullptr, "XZ", true},
-        {ListKind::SpecAdjust, "GTDT", nullptr, nullptr, "CBH", "XZ", true},
-        {ListKind::Scrap, "PFDT", nullptr, nullptr, "CBH", "XZ", true},
-        {ListKind::Stocktake, "PYK", nullptr, nullptr, "CKBH", "SHBIT", true},
-        {ListKind::OpeningBalance, "QCYET", nullptr, nullptr, "CKBH", "XZ", false},
-    };
-    return defs[int(k)];
-}
+// Lists of one period: all kinds with a period but opening balances, which
+// list every head.
+bool listsOnePeriod(const db::DocumentKindDef& k) { return k.hasPeriod() && k.kind != VoucherKind::OpeningBalance; }
 
 // A master table as one name per code, so a code that two master rows share
 // never shows a voucher twice.
@@ -45,53 +27,55 @@ constexpr const char* kWarehouseAlias = "W";
 QString partnerNameColumn() { return QLatin1String(kPartnerAlias) + QStringLiteral(".MC"); }
 QString warehouseNameColumn() { return QLatin1String(kWarehouseAlias) + QStringLiteral(".MC"); }
 
-ListKind listOf(VoucherKind kind) { return def(kind).list; }
+ListKind listOf(VoucherKind kind) { return ListKind(int(kind)); }
 
-QString headTable(VoucherKind kind) { return QString::fromLatin1(def(kind).table); }
+QString headTable(VoucherKind kind) { return db::headTableOf(kind); }
 
 BoundQuery voucherListQuery(VoucherKind kind, const Session& s, const HeadSelection& sel) {
-    const HeadDef& d = def(kind);
-    const QString t = QString::fromLatin1(d.table);
+    const db::DocumentKindDef& k = db::documentKind(kind);
+    const QString& t = k.headTable;
     QString sql = QStringLiteral("SELECT %1.*").arg(t);
     QString from = t;
-    if (d.partnerTable) {
+    if (k.partner != db::PartnerSide::None) {
         sql += QStringLiteral(", %1 AS PARTNERMC").arg(partnerNameColumn());
         from += QStringLiteral(" LEFT JOIN %1 %4 ON %4.BH = %2.%3")
-                    .arg(oneNamePerCode(QLatin1String(d.partnerTable)), t, QLatin1String(d.partnerColumn),
-                         QLatin1String(kPartnerAlias));
+                    .arg(oneNamePerCode(db::partnerTable(k.partner)), t, k.partnerColumn, QLatin1String(kPartnerAlias));
     }
-    if (d.warehouseColumn) {
+    // A head of one warehouse shows its name; transfers look theirs up.
+    if (k.warehouseColumns.size() == 1) {
         sql += QStringLiteral(", %1 AS WAREHOUSEMC").arg(warehouseNameColumn());
         from += QStringLiteral(" LEFT JOIN %1 %4 ON %4.BH = %2.%3")
-                    .arg(oneNamePerCode(QStringLiteral("CK")), t, QLatin1String(d.warehouseColumn),
-                         QLatin1String(kWarehouseAlias));
+                    .arg(oneNamePerCode(QStringLiteral("CK")), t, k.warehouseColumns.front(), QLatin1String(kWarehouseAlias));
     }
     if (kind == VoucherKind::Stocktake) {
         sql += QStringLiteral(", M.WZMC, M.WZGG, M.DW, M.PP, M.CD");
         from += QStringLiteral(" LEFT JOIN (SELECT WZBM, MAX(WZMC) AS WZMC, MAX(WZGG) AS WZGG, MAX(DW) AS DW, "
-                               "MAX(PP) AS PP, MAX(CD) AS CD FROM WZLB GROUP BY WZBM) M ON M.WZBM = PYK.WZBM");
+                               "MAX(PP) AS PP, MAX(CD) AS CD FROM WZLB GROUP BY WZBM) M ON M.WZBM = %1")
+                    .arg(k.head(k.lineCodeColumn));
     }
     sql += QStringLiteral(" FROM ") + from;
 
     BoundQuery q;
     QStringList where;
-    if (sel.currentPeriod && d.periodic) {
-        where << QStringLiteral("%1.ZN = ? AND %1.ZY = ?").arg(t);
+    if (sel.currentPeriod && listsOnePeriod(k)) {
+        where << QStringLiteral("%1 = ? AND %2 = ?").arg(k.head(k.yearColumn), k.head(k.monthColumn));
         q.values.emplace_back(s.CurYear.toLongLong());
         q.values.emplace_back(s.CurMonth.toLongLong());
     }
-    if (sel.posted) where << QStringLiteral("%1.%2 %3 0").arg(t, QLatin1String(d.postedColumn),
-                                                               *sel.posted ? QStringLiteral("<>") : QStringLiteral("="));
+    if (sel.posted) where << QStringLiteral("%1 %2 0").arg(k.head(postedFlag(k)),
+                                                          *sel.posted ? QStringLiteral("<>") : QStringLiteral("="));
     if (!sel.condition.isEmpty()) {
         where << QStringLiteral("(%1)").arg(sel.condition);
         q.values.insert(q.values.end(), sel.values.begin(), sel.values.end());
     }
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
 
-    // The number column is the line's key; stocktake rows come by date.
-    const QString number = kind == VoucherKind::Stocktake ? QStringLiteral("PYK.WZBM") : t + QStringLiteral(".BH");
-    if (sel.order == HeadOrder::Date || kind == VoucherKind::Stocktake)
-        sql += QStringLiteral(" ORDER BY %1.RQ ASC, %2 ASC, %1.ID ASC").arg(t, number);
+    // The number column is the line's key; stocktake rows, which have none,
+    // come by date and material.
+    const QString number = k.head(k.isNumbered() ? k.numberColumn : k.lineCodeColumn);
+    const QString date = k.head(k.dateColumn);
+    if (sel.order == HeadOrder::Date || !k.isNumbered())
+        sql += QStringLiteral(" ORDER BY %1 ASC, %2 ASC, %3.ID ASC").arg(date, number, t);
     else
         sql += QStringLiteral(" ORDER BY %1 ASC, %2.ID ASC").arg(number, t);
     q.sql = sql;
@@ -99,22 +83,24 @@ BoundQuery voucherListQuery(VoucherKind kind, const Session& s, const HeadSelect
 }
 
 BoundQuery planListQuery(bool monthly) {
-    return {monthly ? QStringLiteral("SELECT * FROM GCJHT_M ORDER BY RQ DESC, ID DESC")
-                    : QStringLiteral("SELECT * FROM GCJHT_ALL ORDER BY RQ DESC, ID DESC"),
-            {}};
+    const db::DocumentKindDef& k = db::documentKind(monthly ? VoucherKind::MonthPlan : VoucherKind::ProjectPlan);
+    return {QStringLiteral("SELECT * FROM %1 ORDER BY %2 DESC, ID DESC").arg(k.headTable, k.dateColumn), {}};
 }
 
 BoundQuery instalmentListQuery(bool supplier, const Session& s) {
-    return {supplier ? QStringLiteral("SELECT * FROM GYSFK WHERE ZN = ? AND ZY = ? ORDER BY RBH ASC, ID ASC")
-                     : QStringLiteral("SELECT * FROM LLDWFK WHERE ZN = ? AND ZY = ? ORDER BY RBH ASC, ID ASC"),
+    const db::DocumentKindDef& k =
+        db::documentKind(supplier ? VoucherKind::SupplierInstalment : VoucherKind::UnitInstalment);
+    return {QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ? ORDER BY %4 ASC, ID ASC")
+                .arg(k.headTable, k.yearColumn, k.monthColumn, k.numberColumn),
             {db::Value(s.CurYear.toLongLong()), db::Value(s.CurMonth.toLongLong())}};
 }
 
 BoundQuery openingAmountListQuery(bool supplier) {
-    return {supplier ? QStringLiteral("SELECT O.GYSBH AS BH, P.MC, O.ID, O.RQ, O.JE, O.ZD, O.SH FROM GYSYF O "
-                                      "LEFT JOIN GYS P ON P.BH = O.GYSBH ORDER BY O.RQ ASC, O.ID ASC")
-                     : QStringLiteral("SELECT O.LBH AS BH, P.MC, O.ID, O.RQ, O.JE, O.ZD, O.SH FROM LLDWYF O "
-                                      "LEFT JOIN LLDW P ON P.BH = O.LBH ORDER BY O.RQ ASC, O.ID ASC"),
+    const db::DocumentKindDef& k =
+        db::documentKind(supplier ? VoucherKind::OpeningPayable : VoucherKind::OpeningReceivable);
+    return {QStringLiteral("SELECT O.%1 AS BH, P.MC, O.ID, O.%4, O.JE, O.ZD, O.%5 FROM %2 O "
+                           "LEFT JOIN %3 P ON P.BH = O.%1 ORDER BY O.%4 ASC, O.ID ASC")
+                .arg(k.partnerColumn, k.headTable, db::partnerTable(k.partner), k.dateColumn, k.auditedColumn),
             {}};
 }
 

@@ -7,30 +7,21 @@
 // Partner and warehouse rows are joined with LEFT JOIN, so a voucher whose
 // supplier, unit or warehouse row is gone still shows (with an empty name).
 
-#include "common/list_fill.h"
+#include "common/list_kind.h"
+#include "db/document_kinds.h"
 #include "base/session.h"
 
 #include <optional>
 
 namespace vurn::common {
 
-enum class VoucherKind {
-    StockIn,         // RKDT
-    StockOut,        // LLDT
-    PurchaseReturn,  // THDT
-    ReturnToStock,   // TKDT
-    Arrival,         // DHDT
-    Transfer,        // CKDT
-    SpecAdjust,      // GTDT
-    Scrap,           // PFDT
-    Stocktake,       // PYK (gain and loss rows)
-    OpeningBalance,  // QCYET
-};
-inline constexpr int kVoucherKindCount = int(VoucherKind::OpeningBalance) + 1;
+// The ten voucher kinds are the first ten kinds of the kind catalogue.
+using VoucherKind = db::DocumentKind;
+using db::kVoucherKindCount;
 
 // The list a kind's statement fills.
 ListKind listOf(VoucherKind kind);
-// The head table ("RKDT").
+// The head table.
 QString headTable(VoucherKind kind);
 
 enum class HeadOrder {

@@ -4,38 +4,15 @@
 
 namespace vurn {
 
-QString numberedTableName(NumberedTable t) {
-    switch (t) {
-    case NumberedTable::RKDT: return QStringLiteral("RKDT");
-    case NumberedTable::DHDT: return QStringLiteral("DHDT");
-    case NumberedTable::THDT: return QStringLiteral("THDT");
-    case NumberedTable::LLDT: return QStringLiteral("LLDT");
-    case NumberedTable::TKDT: return QStringLiteral("TKDT");
-    case NumberedTable::CKDT: return QStringLiteral("CKDT");
-    case NumberedTable::GTDT: return QStringLiteral("GTDT");
-    case NumberedTable::PFDT: return QStringLiteral("PFDT");
-    case NumberedTable::QCYET: return QStringLiteral("QCYET");
-    case NumberedTable::GCJHT_ALL: return QStringLiteral("GCJHT_ALL");
-    case NumberedTable::GCJHT_M: return QStringLiteral("GCJHT_M");
-    case NumberedTable::GYSFK: return QStringLiteral("GYSFK");
-    case NumberedTable::LLDWFK: return QStringLiteral("LLDWFK");
-    }
-    return QString();
-}
-
-QString numberColumnName(NumberedTable t) {
-    return (t == NumberedTable::GYSFK || t == NumberedTable::LLDWFK) ? QStringLiteral("RBH") : QStringLiteral("BH");
-}
-
 QString voucherNumberStem(const Session& s, const QString& letter) {
     return letter + s.CurSetCode + s.CurYear + s.CurMonth.rightJustified(2, u'0');
 }
 
-QString NextVoucherNumber(const db::Connection& c, const Session& s, const QString& letter, NumberedTable t) {
+QString NextVoucherNumber(const db::Connection& c, const Session& s, const QString& letter, DocumentKind kind) {
     const QString stem = voucherNumberStem(s, letter);
-    const QString col = numberColumnName(t);
-    db::Statement q(c,
-                    QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(col, numberedTableName(t), db::dialect::likeClause(c.engine(), col)));
+    const db::DocumentKindDef& k = db::documentKind(kind);
+    const QString& col = k.numberColumn;
+    db::Statement q(c, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(col, k.headTable, db::dialect::likeClause(c.engine(), col)));
     q.exec({db::dialect::startsWithPattern(stem)});
     qint64 highest = 0;
     while (q.next()) {
@@ -52,13 +29,14 @@ QString NextVoucherNumber(const db::Connection& c, const Session& s, const QStri
     return stem + QString::number(highest + 1).rightJustified(3, u'0');
 }
 
-QString TakeVoucherNumber(const db::Connection& c, const Session& s, const QString& letter, NumberedTable t) {
-    db::dialect::lockTableForWrite(c, numberedTableName(t));
-    return NextVoucherNumber(c, s, letter, t);
+QString TakeVoucherNumber(const db::Connection& c, const Session& s, const QString& letter, DocumentKind kind) {
+    db::dialect::lockTableForWrite(c, db::headTableOf(kind));
+    return NextVoucherNumber(c, s, letter, kind);
 }
 
-bool VoucherNumberExists(const db::Connection& c, NumberedTable t, const QString& number) {
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(numberedTableName(t), numberColumnName(t)), {number})
+bool VoucherNumberExists(const db::Connection& c, DocumentKind kind, const QString& number) {
+    const db::DocumentKindDef& k = db::documentKind(kind);
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(k.headTable, k.numberColumn), {number})
                .toLongLong() > 0;
 }
 

@@ -1,6 +1,6 @@
 #include "ledger/posting_lines.h"
 
-#include "common/list_fill.h"
+#include "common/text.h"
 #include "platform/list_view.h"
 
 namespace vurn::ledger {
@@ -44,7 +44,7 @@ std::vector<LineCol> catalogue(const char* alias, const char* const headings[5],
     return out;
 }
 
-LineDef oneSided(const char* line, const char* word) {
+LineDef oneSided(VoucherKind kind, const char* word) {
     static const char* const headings[5] = {"   物资名称", "   物资规格", "常用单位", "物资品牌", "物资产地"};
     const auto heading = [&](const char* what) { return utf8(word) + utf8(what); };
     LineDef d;
@@ -58,7 +58,7 @@ LineDef oneSided(const char* line, const char* word) {
     d.sql = QStringLiteral("SELECT L.WZBM, L.SL, L.DJ, L.JE, L.BEI, M.WZMC AS MWZMC, M.WZGG AS MWZGG, M.DW AS MDW, "
                            "M.PP AS MPP, M.CD AS MCD FROM %1 L LEFT JOIN %2 M ON M.WZBM = L.WZBM "
                            "WHERE L.BH = ? ORDER BY L.WZBM ASC, L.ID ASC")
-                .arg(QLatin1String(line), QLatin1String(kMaterials));
+                .arg(db::lineTableOf(kind), QLatin1String(kMaterials));
     d.icon = 4;
     return d;
 }
@@ -76,9 +76,9 @@ LineDef opening() {
     d.cols.push_back({utf8("累计出库数量 "), kWide, 'R', Cell::Quantity, utf8("CSL")});
     d.cols.push_back({utf8("累计出库金额 "), kWide, 'R', Cell::Amount, utf8("CJE")});
     d.sql = QStringLiteral("SELECT L.WZBM, L.SL, L.DJ, L.JE, L.RSL, L.RJE, L.CSL, L.CJE, M.WZMC AS MWZMC, "
-                           "M.WZGG AS MWZGG, M.DW AS MDW, M.PP AS MPP, M.CD AS MCD FROM QCYEM L LEFT JOIN %1 M "
+                           "M.WZGG AS MWZGG, M.DW AS MDW, M.PP AS MPP, M.CD AS MCD FROM %2 L LEFT JOIN %1 M "
                            "ON M.WZBM = L.WZBM WHERE L.BH = ? ORDER BY L.WZBM ASC, L.ID ASC")
-                .arg(QLatin1String(kMaterials));
+                .arg(QLatin1String(kMaterials), db::lineTableOf(VoucherKind::OpeningBalance));
     d.icon = 3;
     return d;
 }
@@ -101,18 +101,20 @@ LineDef adjustment() {
     d.sql = QStringLiteral("SELECT L.CWZBM, L.CSL, L.CDJ, L.CJE, L.RWZBM, L.RSL, L.RDJ, L.RJE, L.BEI, "
                            "C.WZMC AS CWZMC, C.WZGG AS CWZGG, C.DW AS CDW, C.PP AS CPP, C.CD AS CCD, "
                            "R.WZMC AS RWZMC, R.WZGG AS RWZGG, R.DW AS RDW, R.PP AS RPP, R.CD AS RCD "
-                           "FROM GTDM L LEFT JOIN %1 C ON C.WZBM = L.CWZBM LEFT JOIN %1 R ON R.WZBM = L.RWZBM "
+                           "FROM %2 L LEFT JOIN %1 C ON C.WZBM = L.CWZBM LEFT JOIN %1 R ON R.WZBM = L.RWZBM "
                            "WHERE L.BH = ? ORDER BY L.CWZBM ASC, L.ID ASC")
-                .arg(QLatin1String(kMaterials));
+                .arg(QLatin1String(kMaterials), db::lineTableOf(VoucherKind::SpecAdjust));
     d.icon = 4;
     return d;
 }
 
 const LineDef* defOf(VoucherKind kind) {
-    static const LineDef opening_ = opening(), adjustment_ = adjustment(), in = oneSided("RKDM", "入库"),
-                         ret = oneSided("THDM", "退货"), transfer = oneSided("CKDM", "调整"),
-                         outgoing = oneSided("LLDM", "出库"), back = oneSided("TKDM", "退库"),
-                         scrap = oneSided("PFDM", "报废"), arrival = oneSided("DHDM", "到货");
+    static const LineDef opening_ = opening(), adjustment_ = adjustment(), in = oneSided(VoucherKind::StockIn, "入库"),
+                         ret = oneSided(VoucherKind::PurchaseReturn, "退货"),
+                         transfer = oneSided(VoucherKind::Transfer, "调整"),
+                         outgoing = oneSided(VoucherKind::StockOut, "出库"),
+                         back = oneSided(VoucherKind::ReturnToStock, "退库"), scrap = oneSided(VoucherKind::Scrap, "报废"),
+                         arrival = oneSided(VoucherKind::Arrival, "到货");
     switch (kind) {
     case VoucherKind::OpeningBalance: return &opening_;
     case VoucherKind::StockIn: return &in;

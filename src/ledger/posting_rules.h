@@ -1,11 +1,12 @@
 #pragma once
 // How each kind of voucher that touches stock moves the stock book KC: its
-// tables, its number, its stock sides with their warehouse, material,
-// quantity and amount columns and their direction. Plain data, one record per
-// kind; the voucher kinds' descriptions hold it, and one algorithm posts,
-// un-posts and checks every kind from it.
+// tables, its number and its stock sides (the kind catalogue's movements),
+// with what posting adds: the posting manager's kind text, the refusals'
+// words and the order lines are taken in. One algorithm posts, un-posts and
+// checks every kind from it.
 
 #include "common/list_queries.h"
+#include "db/document_kinds.h"
 
 #include <QString>
 
@@ -15,25 +16,15 @@ namespace vurn::ledger {
 
 using common::VoucherKind;
 
-// Which way a side moves stock when the voucher is posted.
-enum class Direction { In, Out };
-
-// One stock side of a line: a material in a warehouse, with a quantity and an
-// amount. The warehouse is a column of the head (of the row itself for
-// stocktake rows); the others are columns of the line.
-struct StockSide {
-    Direction direction;
-    QString warehouseColumn;  // "CBH"
-    QString materialColumn;   // "WZBM"
-    QString quantityColumn;   // "SL"
-    QString amountColumn;     // "JE"
-};
+// A stock side of a line is one of its kind's movements in the catalogue.
+using db::Direction;
+using StockSide = db::StockMovement;
 
 struct PostingRule {
     VoucherKind kind = VoucherKind::StockIn;
     QString kindText = {};     // "入库": the posting manager's kind text
-    QString headTable = {};    // "RKDT"; the stocktake rows' own table "PYK"
-    QString lineTable = {};    // "RKDM"; empty when the head row is its only line (stocktake)
+    QString headTable = {};    // the stocktake rows' own table for stocktake
+    QString lineTable = {};    // empty when the head row is its only line (stocktake)
     QString numberColumn = {};  // "BH", joining head and lines; empty for stocktake rows
     QString flagColumn = {};   // "XZ"; "SHBIT" for stocktake rows
     // Lines are taken in this column's order, then in the order they were saved.

@@ -1,5 +1,6 @@
 #include "masterdata/category_tree.h"
 
+#include "common/text.h"
 #include "db/connection.h"
 
 namespace vurn::masterdata {

@@ -1,6 +1,6 @@
 #include "masterdata/codes.h"
 
-#include "common/list_fill.h"
+#include "common/text.h"
 
 #include <QRegularExpression>
 

@@ -34,7 +34,12 @@ int Opening::showModal(QDialog* window) const {
     return platform::showModal(window);
 }
 
-void CommandRegistry::add(const QString& windowClass, WindowOpener opener) { openers_[windowClass] = std::move(opener); }
+DuplicateCommand::DuplicateCommand(const QString& windowClass)
+    : std::logic_error("command registered twice: " + windowClass.toStdString()) {}
+
+void CommandRegistry::add(const QString& windowClass, WindowOpener opener) {
+    if (!openers_.emplace(windowClass, std::move(opener)).second) throw DuplicateCommand(windowClass);
+}
 
 bool CommandRegistry::has(const QString& windowClass) const { return openers_.count(windowClass) > 0; }
 

@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 
 class QDialog;
 class QWidget;
@@ -66,8 +67,16 @@ struct Opening {
 
 using WindowOpener = std::function<void(Program& program, const Opening& opening)>;
 
+// A name registered twice is a fault of the program: two subsystems (or one
+// registration run twice) would silently replace each other's window.
+class DuplicateCommand : public std::logic_error {
+public:
+    explicit DuplicateCommand(const QString& windowClass);
+};
+
 class CommandRegistry {
 public:
+    // Throws DuplicateCommand when the name is registered already.
     void add(const QString& windowClass, WindowOpener opener);
     bool has(const QString& windowClass) const;
     // Opens the window; false when none is registered under that class.

@@ -11,26 +11,26 @@ namespace vurn::reports {
 namespace pr = platform::report;
 
 const VoucherKindInfo& voucherKindInfo(VoucherKind kind) {
-    static const VoucherKindInfo stockIn{QStringLiteral("RKDT"), QStringLiteral("RKDM"), QStringLiteral("dy_dj.rpt"),
+    static const VoucherKindInfo stockIn{QStringLiteral("dy_dj.rpt"),
                                          QStringLiteral("物 资 入 库 凭 单"), QString(), true,
                                          QStringLiteral("供应商"), QStringLiteral("合同号"), QStringLiteral("发票号")};
-    static const VoucherKindInfo arrival{QStringLiteral("DHDT"), QStringLiteral("DHDM"), QStringLiteral("dy_dj.rpt"),
+    static const VoucherKindInfo arrival{QStringLiteral("dy_dj.rpt"),
                                          QStringLiteral("物 资 到 货 凭 单"), QStringLiteral("物资到货"), true,
                                          QStringLiteral("供应商"), QStringLiteral("合同号"), QStringLiteral("发票号")};
-    static const VoucherKindInfo stockOut{QStringLiteral("LLDT"), QStringLiteral("LLDM"), QStringLiteral("dy_djll.rpt"),
+    static const VoucherKindInfo stockOut{QStringLiteral("dy_djll.rpt"),
                                           QStringLiteral("物 资 出 库 凭 单"), QString(), true,
                                           QStringLiteral("领料单位"), QStringLiteral("楼号"), QStringLiteral("栋号")};
     static const VoucherKindInfo purchaseReturn{
-        QStringLiteral("THDT"), QStringLiteral("THDM"), QStringLiteral("dy_djll.rpt"), QStringLiteral("物 资 退 货 凭 单"),
+        QStringLiteral("dy_djll.rpt"), QStringLiteral("物 资 退 货 凭 单"),
         QString(), true, QStringLiteral("供应商"), QStringLiteral("合同号"), QStringLiteral("发票号")};
     // "dy_djLL.rpt" is the stock-out template under another case.
     static const VoucherKindInfo returnToStock{
-        QStringLiteral("TKDT"), QStringLiteral("TKDM"), QStringLiteral("dy_djLL.rpt"), QStringLiteral("物 资 退 库 凭 单"),
+        QStringLiteral("dy_djLL.rpt"), QStringLiteral("物 资 退 库 凭 单"),
         QString(), true, QStringLiteral("领料单位"), QStringLiteral("楼号"), QStringLiteral("栋号")};
-    static const VoucherKindInfo transfer{QStringLiteral("CKDT"), QStringLiteral("CKDM"), QStringLiteral("dy_djck.rpt"),
+    static const VoucherKindInfo transfer{QStringLiteral("dy_djck.rpt"),
                                           QStringLiteral("物 资 调 库 凭 单"), QStringLiteral("仓库调库"), false,
                                           QStringLiteral("调出仓库"), QString(), QString()};
-    static const VoucherKindInfo scrap{QStringLiteral("PFDT"), QStringLiteral("PFDM"), QStringLiteral("dy_djpf.rpt"),
+    static const VoucherKindInfo scrap{QStringLiteral("dy_djpf.rpt"),
                                        QStringLiteral("物 资 报 废 凭 单"), QStringLiteral("物资报废"), false,
                                        QStringLiteral("备注"), QString(), QString()};
     switch (kind) {
@@ -41,16 +41,30 @@ const VoucherKindInfo& voucherKindInfo(VoucherKind kind) {
     case VoucherKind::ReturnToStock: return returnToStock;
     case VoucherKind::Transfer: return transfer;
     case VoucherKind::Scrap: return scrap;
+    default: break;
     }
     return stockIn;
+}
+
+bool printsVoucher(VoucherKind kind) {
+    switch (kind) {
+    case VoucherKind::StockIn:
+    case VoucherKind::Arrival:
+    case VoucherKind::StockOut:
+    case VoucherKind::PurchaseReturn:
+    case VoucherKind::ReturnToStock:
+    case VoucherKind::Transfer:
+    case VoucherKind::Scrap: return true;
+    default: return false;
+    }
 }
 
 QString voucherNotSavedText() { return QStringLiteral("对不起，当前凭单没有保存，不得进行打印！"); }
 
 bool VoucherIsSaved(const db::Connection& accountSet, VoucherKind kind, const QString& number) {
-    const VoucherKindInfo& k = voucherKindInfo(kind);
-    return accountSet.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BH = ?").arg(k.headTable), {number}).toLongLong() >
-           0;
+    const db::DocumentKindDef& k = db::documentKind(kind);
+    return accountSet.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(k.headTable, k.numberColumn), {number})
+               .toLongLong() > 0;
 }
 
 Money MaterialFactor(const db::Connection& accountSet, const QString& code) {
@@ -63,7 +77,7 @@ Money MaterialFactor(const db::Connection& accountSet, const QString& code) {
 
 std::vector<PrintedLine> PrintedVoucherLines(const db::Connection& accountSet, VoucherKind kind, const QString& number,
                                              Money exchangeFactor) {
-    const VoucherKindInfo& k = voucherKindInfo(kind);
+    const db::DocumentKindDef& k = db::documentKind(kind);
     QHash<QString, Money> factors;
     auto factorOf = [&](const QString& code) {
         const auto it = factors.constFind(code);
@@ -77,7 +91,7 @@ std::vector<PrintedLine> PrintedVoucherLines(const db::Connection& accountSet, V
     // one statement at a time.
     std::vector<PrintedLine> out;
     std::vector<std::pair<Money, Money>> stored;  // quantity, amount
-    db::Statement s(accountSet, QStringLiteral("SELECT WZBM, SL, JE, BEI FROM %1 WHERE BH = ? ORDER BY WZBM").arg(k.lineTable));
+    db::Statement s(accountSet, QStringLiteral("SELECT WZBM, SL, JE, BEI FROM %1 WHERE %2 = ? ORDER BY WZBM").arg(k.lineTable, k.numberColumn));
     s.exec({number});
     while (s.next()) {
         PrintedLine l;

@@ -9,6 +9,7 @@
 #include "base/session.h"
 #include "db/connection.h"
 #include "db/databases.h"
+#include "db/document_kinds.h"
 #include "platform/report/report_output.h"
 
 #include <QDate>
@@ -21,7 +22,9 @@ class QWidget;
 
 namespace vurn::reports {
 
-enum class VoucherKind { StockIn, Arrival, StockOut, PurchaseReturn, ReturnToStock, Transfer, Scrap };
+// The seven printable kinds are kinds of the kind catalogue: stock-in,
+// arrival, stock-out, purchase return, return to stock, transfer and scrap.
+using VoucherKind = db::DocumentKind;
 
 // The head as the window shows it (saved or not).
 struct VoucherPrintHead {
@@ -46,10 +49,8 @@ struct VoucherPrintRequest {
     QString templateName;  // empty: the kind's own (a list may print on another)
 };
 
-// What differs between the kinds.
+// What differs between the kinds' prints (their tables are the catalogue's).
 struct VoucherKindInfo {
-    QString headTable;     // RKDT
-    QString lineTable;     // RKDM
     QString templateName;  // "dy_dj.rpt"
     QString title;         // "物 资 入 库 凭 单"
     QString fixedKindText; // empty: the window's kind text
@@ -59,6 +60,8 @@ struct VoucherKindInfo {
     QString invoiceLabel;
 };
 const VoucherKindInfo& voucherKindInfo(VoucherKind kind);
+// Whether the kind prints on the shared voucher print tables.
+bool printsVoucher(VoucherKind kind);
 
 // "对不起，当前凭单没有保存，不得进行打印！"
 QString voucherNotSavedText();

@@ -1,5 +1,8 @@
 #include "vouchers/commands.h"
 
+#include "vouchers/hand_over.h"
+
+#include "platform/dialogs.h"
 #include "vouchers/adjustment/FrmGTGL.h"
 #include "vouchers/arrival/FrmDHGL.h"
 #include "vouchers/opening/FrmBEIFGL.h"
@@ -23,22 +26,6 @@ void addList(CommandRegistry& r, const char* name) {
         List w(p.session, p.dbs, o.parent);
         o.showModal(&w);
     });
-    r.add(QStringLiteral("FrmGTGL"), [](Program& p, const Opening& o) {
-        FrmGTGL w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
-    r.add(QStringLiteral("FrmCKDGL"), [](Program& p, const Opening& o) {
-        FrmCKDGL w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
-    r.add(QStringLiteral("FrmPFGL"), [](Program& p, const Opening& o) {
-        FrmPFGL w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
-    r.add(QStringLiteral("FrmDHGL"), [](Program& p, const Opening& o) {
-        FrmDHGL w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
 }
 
 }  // namespace
@@ -54,6 +41,11 @@ void RegisterVoucherCommands(CommandRegistry& r) {
     addList<FrmCKDGL>(r, "FrmCKDGL");
     addList<FrmPFGL>(r, "FrmPFGL");
     addList<FrmDHGL>(r, "FrmDHGL");
+}
+
+void ChooseArrival(Session& session, db::Databases& databases, QWidget* parent, ArrivalReceiver& receiver) {
+    FrmDHGL list(session, databases, parent, &receiver);
+    platform::showModal(&list);
 }
 
 }  // namespace vurn::vouchers

@@ -1,8 +1,8 @@
 #include "vouchers/entry_window.h"
 
 #include "common/line_arithmetic.h"
-#include "common/list_fill.h"
 #include "db/column_width.h"
+#include "common/text.h"
 #include "db/connection.h"
 #include "masterdata/pickers/pickers.h"
 #include "platform/dialogs.h"
@@ -294,7 +294,7 @@ void VoucherEntryWindow::proposeNumber() {
     if (!roles_.number || !kind_.isNumbered()) return;
     try {
         roles_.number->setText(
-            NextVoucherNumber(dbs_.AccountSetDatabase, session_, kind_.letterOf(kindText()), *kind_.numbered));
+            NextVoucherNumber(dbs_.AccountSetDatabase, session_, kind_.letterOf(kindText()), kind_.kind));
         numberTyped_ = false;
     } catch (const db::DbError& e) {
         platform::warning(this, e.userText());

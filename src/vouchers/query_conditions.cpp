@@ -1,6 +1,6 @@
 #include "vouchers/query_conditions.h"
 
-#include "common/list_fill.h"
+#include "common/text.h"
 #include "db/dialect.h"
 
 namespace vurn::vouchers {

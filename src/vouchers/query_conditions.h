@@ -22,7 +22,7 @@ enum class QueryMatch {
 };
 
 struct QueryCondition {
-    // A column of the kind's list statement: "RKDT.BH", or the joined
+    // A column of the kind's list statement (the head's number), or the joined
     // common::partnerNameColumn() / common::warehouseNameColumn().
     QString column;
     QueryMatch match = QueryMatch::Contains;

@@ -1,12 +1,13 @@
 #pragma once
 // What each of the ten voucher kinds is made of, as data: its tables, its
-// number and the letters of its sub-kinds, its line grid, its list, its print
-// and its posting, and the texts it shows. The store, the entry windows, the
+// number and the letters of its sub-kinds (from the kind catalogue,
+// db/document_kinds.h), its line grid, its list, its print and its posting,
+// and the texts it shows. The store, the entry windows, the
 // management lists and the query dialogs read a kind's record; a later kind
 // adds its window, never a copy of these rules.
 
 #include "common/grid_layouts.h"
-#include "common/list_fill.h"
+#include "common/list_kind.h"
 #include "common/list_queries.h"
 #include "common/voucher_number.h"
 #include "ledger/posting_rules.h"
@@ -21,12 +22,7 @@ namespace vurn::vouchers {
 
 using common::VoucherKind;
 
-// One choice of the kind options: the text stored in the head's kind column
-// and the letter its numbers begin with.
-struct SubKind {
-    QString text;    // "采购入库"
-    QString letter;  // "C"
-};
+using db::SubKind;
 
 // The texts a kind shows. Those with "%1" take the voucher's number.
 struct VoucherMessages {
@@ -51,15 +47,15 @@ struct VoucherMessages {
 struct VoucherKindDescription {
     VoucherKind kind = VoucherKind::StockIn;
 
-    // Tables of the account-set database. Stocktake rows have no lines and
-    // no number: each PYK row is its own voucher.
-    QString headTable;     // "RKDT"
-    QString lineTable;     // "RKDM"; empty: no lines
-    QString numberColumn;  // "BH" joins head and lines; empty: no number
-    std::optional<NumberedTable> numbered;  // the numbering's table
+    // Copied from the kind's record in the kind catalogue (db::documentKind),
+    // up to the grid. Stocktake rows have no lines and no number: each row
+    // is its own voucher.
+    QString headTable;
+    QString lineTable;     // empty: no lines
+    QString numberColumn;  // joins head and lines; empty: no number
     // The head's posted flag (the arrival's audited flag), which refuses
     // edits and deletes once set.
-    QString flagColumn;    // "XZ"
+    QString flagColumn;    // "XZ"; "SHBIT"
     QString reversedColumn;  // "CZ"; empty where the head has none
     // The head's kind text column and its choices, the first the default.
     // A kind whose numbers never change with the choice has one letter for all.
@@ -97,7 +93,7 @@ struct VoucherKindDescription {
     QString totalLineColumn() const;
 
     bool hasLines() const { return !lineTable.isEmpty(); }
-    bool isNumbered() const { return numbered.has_value(); }
+    bool isNumbered() const { return !numberColumn.isEmpty(); }
     // The letter for a kind text; the default letter for an unknown or
     // empty text.
     QString letterOf(const QString& kindText) const;

@@ -1,8 +1,8 @@
 #include "vouchers/voucher_store.h"
 
 #include "common/line_arithmetic.h"
-#include "common/list_fill.h"
 #include "db/column_width.h"
+#include "common/text.h"
 #include "db/dialect.h"
 #include "db/schema.h"
 
@@ -230,12 +230,12 @@ SaveResult SaveVoucher(db::Connection& c, const Session& s, const VoucherKindDes
         if (edit && number == storedNumber) {
             // It keeps its own number.
         } else if (!v.numberTyped) {
-            number = TakeVoucherNumber(c, s, k.letterOf(textOf(v.head, k.kindColumn)), *k.numbered);
+            number = TakeVoucherNumber(c, s, k.letterOf(textOf(v.head, k.kindColumn)), k.kind);
         } else if (common::trimBlanks(number).isEmpty()) {
             r.outcome = SaveOutcome::NumberEmpty;
             r.message = m.numberEmpty;
             return r;
-        } else if (VoucherNumberExists(c, *k.numbered, number)) {
+        } else if (VoucherNumberExists(c, k.kind, number)) {
             r.outcome = SaveOutcome::DuplicateNumber;
             r.message = m.duplicateNumber;
             return r;

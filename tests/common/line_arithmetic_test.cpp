@@ -2,6 +2,8 @@
 // once, halves away from zero; cell texts read by their leading number.
 #include "common/line_arithmetic.h"
 
+#include "common/text.h"
+
 #include <gtest/gtest.h>
 
 using namespace vurn;

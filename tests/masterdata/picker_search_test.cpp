@@ -2,6 +2,7 @@
 // searches over the catalogue and the partners on both engines.
 
 #include "masterdata/pickers/keyword_search.h"
+#include "common/list_fill.h"
 #include "masterdata/pickers/material_placement.h"
 #include "masterdata/pickers/partner_modes.h"
 #include "picker_fixture.h"

@@ -34,7 +34,7 @@ struct StoredLine {
 class VoucherPrintTest : public test::PrintFixture {
 protected:
     void save(VoucherKind kind, const QString& number, const std::vector<StoredLine>& lines) {
-        const VoucherKindInfo& k = voucherKindInfo(kind);
+        const vurn::db::DocumentKindDef& k = vurn::db::documentKind(kind);
         dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO %1(BH) VALUES(?)").arg(k.headTable), {number});
         for (const StoredLine& l : lines)
             dbs_.AccountSetDatabase.exec(

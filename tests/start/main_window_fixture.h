@@ -65,6 +65,8 @@ protected:
     void registerWindows(const QStringList& except = {}) {
         for (const start::MenuEntry& e : start::MenuTable()) {
             if (e.window.isEmpty() || e.window == QLatin1String("FrmZT") || except.contains(e.window)) continue;
+            // Several items may open one window; it is registered once.
+            if (Commands().has(e.window)) continue;
             registerWindow(e.window);
         }
         accountsets::RegisterAccountSetCommands(accountSetCommands);

@@ -51,7 +51,7 @@ protected:
     QString saveArrival(const ArrivalHead& h = {}, std::vector<Fields> lines = {line("0101001", "10", "5", "50"),
                                                                                 line("0101002", "4", "2.5", "10")}) {
         VoucherData v;
-        v.number = NextVoucherNumber(set(), inst->session, QStringLiteral("D"), NumberedTable::DHDT);
+        v.number = NextVoucherNumber(set(), inst->session, QStringLiteral("D"), DocumentKind::Arrival);
         v.head = {{"SBH", QStringLiteral("SG-1")},        {"RQ", h.date},
                   {"GBH", QString::fromUtf8(h.supplier)}, {"CBH", QString::fromUtf8(h.warehouse)},
                   {"ZG", qint64(h.provisional ? 1 : 0)},  {"ZD", QString::fromUtf8("张三")},

@@ -68,7 +68,7 @@ protected:
     QString saveVoucher(std::vector<Fields> lines = {line("0101001", "10", "5", "50"),
                                                      line("0101002", "4", "2.5", "10")}) {
         VoucherData v;
-        v.number = NextVoucherNumber(set(), inst->session, QStringLiteral("C"), NumberedTable::RKDT);
+        v.number = NextVoucherNumber(set(), inst->session, QStringLiteral("C"), DocumentKind::StockIn);
         v.head = {{"ZL", u8("采购入库")}, {"GBH", u8("01")}, {"CBH", u8("01")}, {"RQ", QDate(2026, 1, 15)},
                   {"ZD", u8("张三")},     {"FKBH", QString()}, {"FK", Money()}};
         v.lines = std::move(lines);

@@ -94,7 +94,7 @@ protected:
         inst->session.CurYear = QStringLiteral("2025");
         inst->session.CurMonth = QStringLiteral("12");
         VoucherData v;
-        v.number = NextVoucherNumber(set(), inst->session, QStringLiteral("C"), NumberedTable::RKDT);
+        v.number = NextVoucherNumber(set(), inst->session, QStringLiteral("C"), DocumentKind::StockIn);
         v.head = {{"ZL", u8("采购入库")}, {"GBH", QString()},  {"CBH", u8("01")}, {"RQ", QDate(2025, 12, 15)},
                   {"ZD", u8("张三")},     {"FKBH", QString()}, {"FK", Money()}};
         v.lines = {line("A", "10", "123.4567"), line("B", "4", "20"), line("C", "5", "50.1234")};

@@ -30,7 +30,7 @@ protected:
     VoucherData voucher(const char* kind, std::vector<Fields> lines) {
         VoucherData v;
         v.number = NextVoucherNumber(set(), inst->session, stockIn().letterOf(QString::fromUtf8(kind)),
-                                     NumberedTable::RKDT);
+                                     DocumentKind::StockIn);
         v.head = {{"ZL", QString::fromUtf8(kind)}, {"GBH", QStringLiteral("G01")}, {"CBH", QStringLiteral("1")},
                   {"RQ", QDate(2026, 1, 15)},       {"ZD", QStringLiteral("张三")}, {"FKBH", QString()},
                   {"FK", Money()}};

@@ -51,7 +51,7 @@ public:
     QString save(VoucherKind kind, Fields head, std::vector<Fields> lines) {
         const VoucherKindDescription& k = voucherKind(kind);
         VoucherData v;
-        v.number = NextVoucherNumber(set(), inst->session, k.letterOf(textOf(head, k.kindColumn)), *k.numbered);
+        v.number = NextVoucherNumber(set(), inst->session, k.letterOf(textOf(head, k.kindColumn)), k.kind);
         if (!head.count(QStringLiteral("RQ"))) head[QStringLiteral("RQ")] = QDate(2026, 1, 15);
         head[QStringLiteral("ZD")] = QString::fromUtf8("张三");
         v.head = std::move(head);

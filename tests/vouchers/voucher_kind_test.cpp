@@ -2,6 +2,8 @@
 // posting sides and texts each kind is known by.
 #include "vouchers/voucher_kind.h"
 
+#include "common/list_fill.h"
+
 #include "db/schema.h"
 
 #include <gtest/gtest.h>
@@ -152,9 +154,6 @@ TEST(VoucherKinds, NamedColumnsExistInTheCatalogue) {
             EXPECT_TRUE(has(lines, d.totalLineColumn())) << d.totalLineColumn().toStdString();
         }
         EXPECT_EQ(d.isNumbered(), d.hasLines());
-        if (d.isNumbered()) {
-            EXPECT_EQ(numberedTableName(*d.numbered), d.headTable);
-        }
     }
 }
 

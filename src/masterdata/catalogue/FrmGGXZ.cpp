@@ -1,6 +1,6 @@
 #include "masterdata/catalogue/FrmGGXZ.h"
 
-#include "common/list_fill.h"
+#include "common/text.h"
 #include "platform/geometry.h"
 
 #include <QEvent>

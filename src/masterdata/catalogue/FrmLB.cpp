@@ -1,5 +1,6 @@
 #include "masterdata/catalogue/FrmLB.h"
 
+#include "common/text.h"
 #include "masterdata/catalogue/FrmLBADD.h"
 #include "masterdata/catalogue/catalogue_editor.h"
 #include "masterdata/catalogue/FrmLBCX.h"

@@ -1,6 +1,6 @@
 #include "masterdata/catalogue/FrmLBADD.h"
 
-#include "common/list_fill.h"
+#include "common/text.h"
 #include "masterdata/catalogue/FrmLB.h"
 #include "masterdata/catalogue/catalogue.h"
 #include "masterdata/master_write.h"

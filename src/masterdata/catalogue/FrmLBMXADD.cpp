@@ -1,7 +1,7 @@
 #include "masterdata/catalogue/FrmLBMXADD.h"
 
 #include "common/line_arithmetic.h"
-#include "common/list_fill.h"
+#include "common/text.h"
 #include "masterdata/catalogue/FrmGGXZ.h"
 #include "masterdata/catalogue/FrmLB.h"
 #include "masterdata/catalogue/catalogue.h"

@@ -1,5 +1,6 @@
 #include "masterdata/catalogue/catalogue.h"
 
+#include "common/text.h"
 #include "masterdata/codes.h"
 
 #include "common/line_arithmetic.h"

@@ -1,6 +1,6 @@
 #include "masterdata/pickers/keyword_search.h"
 
-#include "common/list_fill.h"
+#include "common/text.h"
 #include "db/dialect.h"
 
 namespace vurn::masterdata {

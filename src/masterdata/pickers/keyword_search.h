@@ -3,7 +3,6 @@
 // semicolon "；". Key 1 is matched as the beginning of a code, keys 2 to 5
 // anywhere in four further columns; a row matches when any key does.
 
-#include "common/list_fill.h"
 #include "db/connection.h"
 
 #include <QString>

@@ -1,5 +1,6 @@
 #include "masterdata/pickers/material_placement.h"
 
+#include "common/text.h"
 #include "common/line_arithmetic.h"
 #include "db/dialect.h"
 

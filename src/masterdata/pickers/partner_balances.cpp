@@ -1,40 +1,46 @@
 #include "masterdata/pickers/partner_balances.h"
 
+#include "db/document_kinds.h"
+
 namespace vurn::masterdata {
 
 namespace {
 
-// The four statements of a side; table and column names are fixed here.
+// The four statements of a side, built from the kind catalogue's names.
 struct BalanceStatements {
-    const char* opening;
-    const char* vouchers;
-    const char* instalments;
-    const char* paidOnVouchers;
+    QString opening;
+    QString vouchers;
+    QString instalments;
+    QString paidOnVouchers;
 };
 
+BalanceStatements statementsOf(db::DocumentKind openingKind, db::DocumentKind voucherKind,
+                               db::DocumentKind instalmentKind) {
+    const db::DocumentKindDef& o = db::documentKind(openingKind);
+    const db::DocumentKindDef& v = db::documentKind(voucherKind);
+    const db::DocumentKindDef& i = db::documentKind(instalmentKind);
+    return {QStringLiteral("SELECT JE FROM %1 WHERE %2 = ? AND %3 <> 0 ORDER BY ID")
+                .arg(o.headTable, o.partnerColumn, o.auditedColumn),
+            QStringLiteral("SELECT L.JE FROM %1 H INNER JOIN %2 L ON H.%3 = L.%3 WHERE H.%4 = ? AND H.%5 <> 0 "
+                           "ORDER BY L.ID")
+                .arg(v.headTable, v.lineTable, v.numberColumn, v.partnerColumn, v.postedColumn),
+            QStringLiteral("SELECT JE FROM %1 WHERE %2 = ? ORDER BY ID").arg(i.headTable, i.partnerColumn),
+            QStringLiteral("SELECT FK FROM %1 WHERE %2 = ? AND %3 <> 0 ORDER BY ID")
+                .arg(v.headTable, v.partnerColumn, v.postedColumn)};
+}
+
 const BalanceStatements& balanceStatements(PartnerSide side) {
-    static const BalanceStatements supplier{
-        "SELECT JE FROM GYSYF WHERE GYSBH = ? AND SH <> 0 ORDER BY ID",
-        "SELECT RKDM.JE FROM RKDT INNER JOIN RKDM ON RKDT.BH = RKDM.BH WHERE RKDT.GBH = ? AND RKDT.XZ <> 0 "
-        "ORDER BY RKDM.ID",
-        "SELECT JE FROM GYSFK WHERE GYSBH = ? ORDER BY ID",
-        "SELECT FK FROM RKDT WHERE GBH = ? AND XZ <> 0 ORDER BY ID",
-    };
-    static const BalanceStatements unit{
-        "SELECT JE FROM LLDWYF WHERE LBH = ? AND SH <> 0 ORDER BY ID",
-        "SELECT LLDM.JE FROM LLDT INNER JOIN LLDM ON LLDT.BH = LLDM.BH WHERE LLDT.LBH = ? AND LLDT.XZ <> 0 "
-        "ORDER BY LLDM.ID",
-        "SELECT JE FROM LLDWFK WHERE LBH = ? ORDER BY ID",
-        "SELECT FK FROM LLDT WHERE LBH = ? AND XZ <> 0 ORDER BY ID",
-    };
+    using K = db::DocumentKind;
+    static const BalanceStatements supplier = statementsOf(K::OpeningPayable, K::StockIn, K::SupplierInstalment);
+    static const BalanceStatements unit = statementsOf(K::OpeningReceivable, K::StockOut, K::UnitInstalment);
     return side == PartnerSide::Supplier ? supplier : unit;
 }
 
 struct EmptyAmount {};
 
 // The sum of the statement's one column, row by row and exact.
-Money sumOf(const db::Connection& c, const char* sql, const QString& code) {
-    db::Statement s(c, QString::fromLatin1(sql));
+Money sumOf(const db::Connection& c, const QString& sql, const QString& code) {
+    db::Statement s(c, sql);
     s.exec({code});
     Money sum;
     while (s.next()) {

@@ -18,9 +18,9 @@ enum class PartnerSide { Supplier, Unit };
 // Four sums over the partner's whole history in the account set, and the
 // three figures the instalment windows show.
 struct PartnerBalance {
-    Money opening;         // audited opening amounts (GYSYF / LLDWYF)
+    Money opening;         // audited opening payables / receivables
     Money vouchers;        // line amounts of posted stock-in / stock-out vouchers
-    Money instalments;     // every instalment paid or received (GYSFK / LLDWFK)
+    Money instalments;     // every instalment paid or received
     Money paidOnVouchers;  // amounts paid on the posted voucher heads (FK)
 
     Money owed;         // opening + vouchers

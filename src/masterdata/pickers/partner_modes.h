@@ -3,7 +3,7 @@
 // what the requesting window takes of the chosen row, and (units) whether
 // the list opens with the top-level units too. Also their list statements.
 
-#include "common/list_fill.h"
+#include "common/list_kind.h"
 #include "masterdata/pickers/keyword_search.h"
 #include "masterdata/pickers/partner_balances.h"
 #include "masterdata/pickers/pickers.h"

@@ -1,4 +1,5 @@
 #include "masterdata/pickers/partner_picker.h"
+#include "common/list_fill.h"
 
 #include "platform/geometry.h"
 #include "platform/image_list.h"

@@ -1,6 +1,6 @@
 #include "masterdata/places/FrmLLDWADD.h"
 
-#include "common/list_fill.h"
+#include "common/text.h"
 #include "masterdata/master_write.h"
 #include "masterdata/places/place_records.h"
 #include "masterdata/places/place_window_parts.h"

@@ -1,5 +1,7 @@
 #include "masterdata/places/FrmLLDWCX.h"
+#include "common/list_fill.h"
 
+#include "common/text.h"
 #include "db/dialect.h"
 #include "masterdata/master_list.h"
 #include "platform/dialogs.h"

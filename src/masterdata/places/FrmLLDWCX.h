@@ -3,7 +3,7 @@
 // dialog stays open with its boxes for the next search.
 
 #include "base/session.h"
-#include "common/list_fill.h"
+#include "common/list_kind.h"
 #include "db/databases.h"
 #include "platform/control_array.h"
 #include "platform/list_view.h"

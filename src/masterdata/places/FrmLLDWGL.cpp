@@ -1,5 +1,6 @@
 #include "masterdata/places/FrmLLDWGL.h"
 
+#include "common/text.h"
 #include "common/list_fill.h"
 #include "masterdata/master_list.h"
 #include "masterdata/places/FrmLLDWADD.h"

@@ -1,7 +1,8 @@
 #include "masterdata/places/place_records.h"
 
 #include "accountsets/account_sets.h"
-#include "common/list_fill.h"
+#include "common/text.h"
+#include "db/document_kinds.h"
 
 #include <QRegularExpression>
 
@@ -45,33 +46,42 @@ void disableUnits(const db::Connection& c, const QStringList& codes) {
 namespace {
 
 struct Use {
-    const char* table;
+    QString table;
     const char* column;
     const char* what;
 };
 
+// The kinds' tables come from the kind catalogue.
 std::vector<Use> usesOf(DisabledKind kind) {
+    using K = db::DocumentKind;
+    const auto h = [](K k) { return db::headTableOf(k); };
+    const auto l = [](K k) { return db::lineTableOf(k); };
     switch (kind) {
     case DisabledKind::Warehouse:
-        return {{"KC", "CKBH", "库存"},          {"RKDT", "CBH", "入库凭单"},    {"LLDT", "CBH", "出库凭单"},
-                {"THDT", "CBH", "退货凭单"},     {"TKDT", "CBH", "退库凭单"},    {"PFDT", "CBH", "报废凭单"},
-                {"GTDT", "CBH", "规调凭单"},     {"CKDT", "CCBH", "调库凭单"},   {"CKDT", "RCBH", "调库凭单"},
-                {"DHDT", "CBH", "到货凭单"},     {"QCYET", "CKBH", "期初余额"},  {"PYK", "CKBH", "盘点盈亏"}};
+        return {{QStringLiteral("KC"), "CKBH", "库存"}, {h(K::StockIn), "CBH", "入库凭单"},
+                {h(K::StockOut), "CBH", "出库凭单"}, {h(K::PurchaseReturn), "CBH", "退货凭单"},
+                {h(K::ReturnToStock), "CBH", "退库凭单"}, {h(K::Scrap), "CBH", "报废凭单"},
+                {h(K::SpecAdjust), "CBH", "规调凭单"}, {h(K::Transfer), "CCBH", "调库凭单"},
+                {h(K::Transfer), "RCBH", "调库凭单"}, {h(K::Arrival), "CBH", "到货凭单"},
+                {h(K::OpeningBalance), "CKBH", "期初余额"}, {h(K::Stocktake), "CKBH", "盘点盈亏"}};
     case DisabledKind::Supplier:
-        return {{"RKDT", "GBH", "入库凭单"},   {"THDT", "GBH", "退货凭单"},   {"DHDT", "GBH", "到货凭单"},
-                {"GYSYF", "GYSBH", "应付款项"}, {"GYSFK", "GYSBH", "分期付款"}};
+        return {{h(K::StockIn), "GBH", "入库凭单"}, {h(K::PurchaseReturn), "GBH", "退货凭单"},
+                {h(K::Arrival), "GBH", "到货凭单"}, {h(K::OpeningPayable), "GYSBH", "应付款项"},
+                {h(K::SupplierInstalment), "GYSBH", "分期付款"}};
     case DisabledKind::Unit:
-        return {{"LLDT", "LBH", "出库凭单"},   {"TKDT", "LBH", "退库凭单"},
-                {"LLDWYF", "LBH", "应收款项"}, {"LLDWFK", "LBH", "分期收款"}};
+        return {{h(K::StockOut), "LBH", "出库凭单"}, {h(K::ReturnToStock), "LBH", "退库凭单"},
+                {h(K::OpeningReceivable), "LBH", "应收款项"}, {h(K::UnitInstalment), "LBH", "分期收款"}};
     case DisabledKind::PaymentKind:
-        return {{"RKDT", "FKBH", "入库凭单"},  {"LLDT", "FKBH", "出库凭单"},
-                {"GYSFK", "FKBH", "分期付款"}, {"LLDWFK", "FKBH", "分期收款"}};
+        return {{h(K::StockIn), "FKBH", "入库凭单"}, {h(K::StockOut), "FKBH", "出库凭单"},
+                {h(K::SupplierInstalment), "FKBH", "分期付款"}, {h(K::UnitInstalment), "FKBH", "分期收款"}};
     case DisabledKind::Material:
-        return {{"KC", "WZBM", "库存"},          {"RKDM", "WZBM", "入库凭单"},   {"LLDM", "WZBM", "出库凭单"},
-                {"THDM", "WZBM", "退货凭单"},    {"TKDM", "WZBM", "退库凭单"},   {"PFDM", "WZBM", "报废凭单"},
-                {"GTDM", "CWZBM", "规调凭单"},   {"GTDM", "RWZBM", "规调凭单"},  {"CKDM", "WZBM", "调库凭单"},
-                {"DHDM", "WZBM", "到货凭单"},    {"QCYEM", "WZBM", "期初余额"},  {"PYK", "WZBM", "盘点盈亏"},
-                {"GCJHM_ALL", "WZBM", "工程计划"}, {"GCJHM_M", "WZBM", "月度计划"}};
+        return {{QStringLiteral("KC"), "WZBM", "库存"}, {l(K::StockIn), "WZBM", "入库凭单"},
+                {l(K::StockOut), "WZBM", "出库凭单"}, {l(K::PurchaseReturn), "WZBM", "退货凭单"},
+                {l(K::ReturnToStock), "WZBM", "退库凭单"}, {l(K::Scrap), "WZBM", "报废凭单"},
+                {l(K::SpecAdjust), "CWZBM", "规调凭单"}, {l(K::SpecAdjust), "RWZBM", "规调凭单"},
+                {l(K::Transfer), "WZBM", "调库凭单"}, {l(K::Arrival), "WZBM", "到货凭单"},
+                {l(K::OpeningBalance), "WZBM", "期初余额"}, {h(K::Stocktake), "WZBM", "盘点盈亏"},
+                {l(K::ProjectPlan), "WZBM", "工程计划"}, {l(K::MonthPlan), "WZBM", "月度计划"}};
     }
     return {};
 }
@@ -99,9 +109,9 @@ QStringList recordUses(const db::Connection& accountSet, DisabledKind kind, cons
     for (const Use& u : usesOf(kind)) {
         const QString what = QString::fromUtf8(u.what);
         if (uses.contains(what)) continue;
-        // Table and column names come from the fixed list above.
+        // Table and column names come from the kind catalogue and the fixed list above.
         const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                                .arg(QLatin1String(u.table), QLatin1String(u.column));
+                                .arg(u.table, QLatin1String(u.column));
         if (accountSet.scalar(sql, {code}).toLongLong() > 0) uses << what;
     }
     return uses;

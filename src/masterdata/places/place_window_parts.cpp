@@ -1,4 +1,5 @@
 #include "masterdata/places/place_window_parts.h"
+#include "common/list_fill.h"
 
 #include "masterdata/master_list.h"
 #include "masterdata/master_write.h"

@@ -5,7 +5,7 @@
 // one way to write a master change and say what went wrong.
 
 #include "platform/control_array.h"
-#include "common/list_fill.h"
+#include "common/list_kind.h"
 #include "db/connection.h"
 #include "masterdata/places/place_store.h"
 #include "platform/image_list.h"

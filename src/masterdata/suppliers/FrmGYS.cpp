@@ -1,5 +1,7 @@
 #include "masterdata/suppliers/FrmGYS.h"
+#include "common/list_fill.h"
 
+#include "common/text.h"
 #include "common/list_queries.h"
 #include "masterdata/master_list.h"
 #include "masterdata/master_write.h"

@@ -5,7 +5,7 @@
 // buttons and on the row pop-up menu, whose captions follow the row's marks.
 
 #include "base/session.h"
-#include "common/list_fill.h"
+#include "common/list_kind.h"
 #include "db/databases.h"
 #include "platform/control_array.h"
 #include "platform/image_list.h"

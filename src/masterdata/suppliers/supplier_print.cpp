@@ -1,6 +1,6 @@
 #include "masterdata/suppliers/supplier_print.h"
 
-#include "common/list_fill.h"
+#include "common/text.h"
 #include "db/dialect.h"
 #include "platform/dialogs.h"
 #include "platform/report/print_tables.h"

@@ -1,5 +1,6 @@
 #include "masterdata/suppliers/supplier_store.h"
 
+#include "common/text.h"
 #include "common/line_arithmetic.h"
 #include "common/list_queries.h"
 #include "db/column_width.h"

@@ -10,7 +10,7 @@
 // live in the account set only and are written in the copy's transaction.
 
 #include "common/entry_grid.h"
-#include "common/list_fill.h"
+#include "common/list_kind.h"
 #include "db/databases.h"
 
 #include <QString>

@@ -21,8 +21,8 @@ const QueryDialogDescription& FrmGTCXP::description() {
         q.widthTwips = 4830;
         q.heightTwips = 2100;
         q.fields = {
-            adjustment_query::box("凭单编号(&A)：", adjustment_query::s("GTDT.BH")),
-            adjustment_query::box("手工编号(&B)：", adjustment_query::s("GTDT.SBH")),
+            adjustment_query::box("凭单编号(&A)：", db::documentKind(common::VoucherKind::SpecAdjust).head(QStringLiteral("BH"))),
+            adjustment_query::box("手工编号(&B)：", db::documentKind(common::VoucherKind::SpecAdjust).head(QStringLiteral("SBH"))),
             adjustment_query::box("仓库名称(&E)：", common::warehouseNameColumn()),
         };
         q.rangeLabel = adjustment_query::s("时间段(&D)：");

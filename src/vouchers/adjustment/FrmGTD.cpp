@@ -1,5 +1,6 @@
 #include "vouchers/adjustment/FrmGTD.h"
 
+#include "common/text.h"
 #include "common/line_arithmetic.h"
 #include "db/connection.h"
 #include "masterdata/places/place_pickers.h"

@@ -24,9 +24,9 @@ const QueryDialogDescription& FrmDHCX::description() {
         q.widthTwips = 7500;
         q.heightTwips = 2500;
         q.fields = {
-            box("凭单编号(&A)：", s("DHDT.BH"), 0),          box("手工编号(&B)：", s("DHDT.SBH"), 1),
+            box("凭单编号(&A)：", db::documentKind(common::VoucherKind::Arrival).head(QStringLiteral("BH")), 0),          box("手工编号(&B)：", db::documentKind(common::VoucherKind::Arrival).head(QStringLiteral("SBH")), 1),
             box("供货单位(&H)：", common::partnerNameColumn(), 0), box("仓库名称(&D)：", common::warehouseNameColumn(), 1),
-            box("合同编号(&E)：", s("DHDT.HTH"), 0),         box("发票编号(&G)：", s("DHDT.FPH"), 1),
+            box("合同编号(&E)：", db::documentKind(common::VoucherKind::Arrival).head(QStringLiteral("HTH")), 0),         box("发票编号(&G)：", db::documentKind(common::VoucherKind::Arrival).head(QStringLiteral("FPH")), 1),
         };
         q.rangeLabel = s("时间段(&R)：");
         q.rangeTo = s("至");

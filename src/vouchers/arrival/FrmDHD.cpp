@@ -1,6 +1,5 @@
 #include "vouchers/arrival/FrmDHD.h"
 
-#include "common/list_fill.h"
 #include "db/connection.h"
 #include "masterdata/places/place_pickers.h"
 #include "platform/dialogs.h"

@@ -1,12 +1,11 @@
 #include "vouchers/arrival/FrmDHGL.h"
 
-#include "common/list_fill.h"
+#include "common/text.h"
 #include "platform/commands.h"
 #include "platform/dialogs.h"
 #include "platform/image_list.h"
 #include "vouchers/arrival/FrmDHCX.h"
 #include "vouchers/arrival/FrmDHD.h"
-#include "vouchers/stockin/FrmRKD.h"
 
 namespace vurn::vouchers {
 
@@ -58,7 +57,7 @@ ManagementListTexts arrivalTexts() {
 
 }  // namespace
 
-FrmDHGL::FrmDHGL(Session& session, db::Databases& databases, QWidget* parent, FrmRKD* stockIn)
+FrmDHGL::FrmDHGL(Session& session, db::Databases& databases, QWidget* parent, ArrivalReceiver* stockIn)
     : VoucherManagementList(session, databases, voucherKind(VoucherKind::Arrival), arrivalTexts(), parent),
       stockIn_(stockIn) {
     setObjectName(QStringLiteral("FrmDHGL"));

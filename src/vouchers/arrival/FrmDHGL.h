@@ -4,17 +4,16 @@
 // shows each chosen arrival in its entry window; opened by a stock-in entry
 // window it hands one audited arrival over to that window and closes.
 
+#include "vouchers/hand_over.h"
 #include "vouchers/management_list.h"
 
 namespace vurn::vouchers {
 
-class FrmRKD;
-
 class FrmDHGL : public VoucherManagementList {
     Q_OBJECT
 public:
-    // stockIn: the stock-in window the list chooses an arrival for, if any.
-    FrmDHGL(Session& session, db::Databases& databases, QWidget* parent = nullptr, FrmRKD* stockIn = nullptr);
+    // stockIn: the window the list chooses an arrival for, if any.
+    FrmDHGL(Session& session, db::Databases& databases, QWidget* parent = nullptr, ArrivalReceiver* stockIn = nullptr);
 
     // The pop-up for an audited (DHSH) or an unaudited (DHNOSH) arrival.
     QMenu* DHSH();
@@ -30,7 +29,7 @@ private:
     void openEach();
     void takeOver();
 
-    FrmRKD* stockIn_;
+    ArrivalReceiver* stockIn_;
 };
 
 }  // namespace vurn::vouchers

@@ -11,7 +11,7 @@ const QueryDialogDescription& FrmBEICX::description() {
         q.widthTwips = 5025;
         q.heightTwips = 1950;
         q.fields = {
-            {QStringLiteral("凭单编号(&A)："), {QStringLiteral("QCYET.BH"), QueryMatch::Contains}, false, 0},
+            {QStringLiteral("凭单编号(&A)："), {db::documentKind(common::VoucherKind::OpeningBalance).head(QStringLiteral("BH")), QueryMatch::Contains}, false, 0},
             {QStringLiteral("仓库名称(&B)："), {common::warehouseNameColumn(), QueryMatch::Contains}, false, 0},
         };
         q.rangeLabel = QStringLiteral("开始日期(&D)：");

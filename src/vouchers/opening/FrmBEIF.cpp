@@ -1,5 +1,6 @@
 #include "vouchers/opening/FrmBEIF.h"
 
+#include "common/text.h"
 #include "common/line_arithmetic.h"
 #include "masterdata/places/place_pickers.h"
 #include "platform/dialogs.h"

@@ -1,5 +1,6 @@
 #include "vouchers/opening/opening_print.h"
 
+#include "db/document_kinds.h"
 #include "platform/dialogs.h"
 #include "platform/report/print_tables.h"
 
@@ -19,7 +20,8 @@ std::vector<OpeningPrintedLine> OpeningPrintedLines(const db::Connection& accoun
     std::vector<OpeningPrintedLine> out;
     std::vector<Stored> stored;
     db::Statement s(accountSet,
-                    QStringLiteral("SELECT WZBM, SL, JE, RSL, RJE, CSL, CJE FROM QCYEM WHERE BH = ? ORDER BY WZBM, ID"));
+                    QStringLiteral("SELECT WZBM, SL, JE, RSL, RJE, CSL, CJE FROM %1 WHERE BH = ? ORDER BY WZBM, ID")
+                        .arg(db::lineTableOf(db::DocumentKind::OpeningBalance)));
     s.exec({number});
     while (s.next()) {
         OpeningPrintedLine l;
@@ -82,7 +84,9 @@ reports::PrintOutcome PrintOpeningVoucher(QWidget* parent, const Session& sessio
     pr::ReportRequest r;
     try {
         const bool saved = databases.AccountSetDatabase
-                               .scalar(QStringLiteral("SELECT COUNT(*) FROM QCYET WHERE BH = ?"), {head.number})
+                               .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BH = ?")
+                                           .arg(db::headTableOf(db::DocumentKind::OpeningBalance)),
+                                       {head.number})
                                .toLongLong() > 0;
         if (!saved) {
             platform::information(parent, reports::voucherNotSavedText());

@@ -4,7 +4,8 @@ namespace vurn::vouchers {
 
 QueryDialogDescription returnQueryDescription(const ReturnQueryWords& w) {
     const auto s = [](const char* text) { return QString::fromUtf8(text); };
-    const auto column = [&w](const char* name) { return QStringLiteral("%1.%2").arg(QLatin1String(w.headTable), QLatin1String(name)); };
+    const db::DocumentKindDef& k = db::documentKind(w.kind);
+    const auto column = [&k](const char* name) { return k.head(QLatin1String(name)); };
     // A box whose text the column contains; the kind box equals its text.
     const auto box = [&](const char* label, QString c) { return QueryField{s(label), {std::move(c), QueryMatch::Contains}, false, 0}; };
     QueryDialogDescription q;
@@ -18,7 +19,7 @@ QueryDialogDescription returnQueryDescription(const ReturnQueryWords& w) {
         box("手工编号(&B)：", column("SBH")),
         box(w.numberLabels[0], column(w.numberColumns[0])),
         box(w.numberLabels[1], column(w.numberColumns[1])),
-        {s(w.kindLabel), {column("ZL"), QueryMatch::Equals}, true, 0},
+        {s(w.kindLabel), {k.head(k.kindColumn), QueryMatch::Equals}, true, 0},
         box(w.partnerLabel, common::partnerNameColumn()),
         box("仓库名称(&I)：", common::warehouseNameColumn()),
     };
@@ -31,7 +32,7 @@ QueryDialogDescription returnQueryDescription(const ReturnQueryWords& w) {
 
 const QueryDialogDescription& FrmTHCXDY::description() {
     static const QueryDialogDescription d = returnQueryDescription(
-        {VoucherKind::PurchaseReturn, "THDT", {"合同编号(&D)：", "发票编号(&E)："}, {"HTH", "FPH"}, "退货形式(&G)：",
+        {common::VoucherKind::PurchaseReturn, {"合同编号(&D)：", "发票编号(&E)："}, {"HTH", "FPH"}, "退货形式(&G)：",
          "供方名称(&H)："});
     return d;
 }

@@ -12,7 +12,6 @@ namespace vurn::vouchers {
 // their head columns, the kind's label and the partner's label.
 struct ReturnQueryWords {
     common::VoucherKind kind;
-    const char* headTable;       // "THDT"
     const char* numberLabels[2];  // "合同编号(&D)：", "发票编号(&E)："
     const char* numberColumns[2]; // "HTH", "FPH"
     const char* kindLabel;       // "退货形式(&G)："

@@ -6,7 +6,7 @@ namespace vurn::vouchers {
 
 const QueryDialogDescription& FrmTKCXDY::description() {
     static const QueryDialogDescription d = returnQueryDescription(
-        {VoucherKind::ReturnToStock, "TKDT", {"楼号(&D)：", "栋号(&E)："}, {"LH", "DH"}, "退库形式(&G)：", "领料单位(&H)："});
+        {common::VoucherKind::ReturnToStock, {"楼号(&D)：", "栋号(&E)："}, {"LH", "DH"}, "退库形式(&G)：", "领料单位(&H)："});
     return d;
 }
 

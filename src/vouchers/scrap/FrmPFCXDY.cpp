@@ -11,10 +11,10 @@ const QueryDialogDescription& FrmPFCXDY::description() {
         q.widthTwips = 4830;
         q.heightTwips = 2745;
         q.fields = {
-            containsField("凭单编号(&A)：", QStringLiteral("PFDT.BH")),
-            containsField("手工编号(&B)：", QStringLiteral("PFDT.SBH")),
-            containsField("报废依据(&D)：", QStringLiteral("PFDT.WBH")),
-            containsField("备注说明(&E)：", QStringLiteral("PFDT.BEI")),
+            containsField("凭单编号(&A)：", db::documentKind(common::VoucherKind::Scrap).head(QStringLiteral("BH"))),
+            containsField("手工编号(&B)：", db::documentKind(common::VoucherKind::Scrap).head(QStringLiteral("SBH"))),
+            containsField("报废依据(&D)：", db::documentKind(common::VoucherKind::Scrap).head(QStringLiteral("WBH"))),
+            containsField("备注说明(&E)：", db::documentKind(common::VoucherKind::Scrap).head(QStringLiteral("BEI"))),
             containsField("仓库名称(&H)：", common::warehouseNameColumn()),
         };
         q.rangeLabel = QStringLiteral("时间段：");

@@ -28,12 +28,12 @@ const QueryDialogDescription& FrmRKCXDY::description() {
         q.widthTwips = 5025;
         q.heightTwips = 3825;
         q.fields = {
-            stock_in_query::box("凭单编号(&A)：", stock_in_query::s("RKDT.BH")),
-            stock_in_query::box("手工编号(&B)：", stock_in_query::s("RKDT.SBH")),
-            stock_in_query::box("到货单号(&J)：", stock_in_query::s("RKDT.DBH")),
-            stock_in_query::box("合同编号(&D)：", stock_in_query::s("RKDT.HTH")),
-            stock_in_query::box("发票编号(&E)：", stock_in_query::s("RKDT.FPH")),
-            stock_in_query::kindBox("入库形式(&G)：", stock_in_query::s("RKDT.ZL")),
+            stock_in_query::box("凭单编号(&A)：", db::documentKind(common::VoucherKind::StockIn).head(QStringLiteral("BH"))),
+            stock_in_query::box("手工编号(&B)：", db::documentKind(common::VoucherKind::StockIn).head(QStringLiteral("SBH"))),
+            stock_in_query::box("到货单号(&J)：", db::documentKind(common::VoucherKind::StockIn).head(QStringLiteral("DBH"))),
+            stock_in_query::box("合同编号(&D)：", db::documentKind(common::VoucherKind::StockIn).head(QStringLiteral("HTH"))),
+            stock_in_query::box("发票编号(&E)：", db::documentKind(common::VoucherKind::StockIn).head(QStringLiteral("FPH"))),
+            stock_in_query::kindBox("入库形式(&G)：", db::documentKind(common::VoucherKind::StockIn).head(QStringLiteral("ZL"))),
             stock_in_query::box("供方名称(&H)：", common::partnerNameColumn()),
             stock_in_query::box("仓库名称(&I)：", common::warehouseNameColumn()),
         };

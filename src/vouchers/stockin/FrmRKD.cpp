@@ -1,5 +1,6 @@
 #include "vouchers/stockin/FrmRKD.h"
 
+#include "common/text.h"
 #include "common/grid_loaders.h"
 #include "common/line_arithmetic.h"
 #include "db/connection.h"
@@ -7,7 +8,6 @@
 #include "platform/dialogs.h"
 #include "platform/commands.h"
 #include "platform/geometry.h"
-#include "vouchers/arrival/FrmDHGL.h"
 
 #include <QToolButton>
 
@@ -173,8 +173,7 @@ void FrmRKD::pickerClicked(int index) {
     case 7: {
         // The arrival list in its choosing mode hands the chosen arrival back.
         StoreModeValue(QStringLiteral("ArrivalListMode"), QStringLiteral("入库选择"));
-        FrmDHGL list(session_, dbs_, this, this);
-        platform::showModal(&list);
+        ChooseArrival(session_, dbs_, this, *this);
         break;
     }
     case 9:

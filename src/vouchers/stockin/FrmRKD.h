@@ -4,22 +4,11 @@
 // and its four kinds, each with its own number letter.
 
 #include "vouchers/entry_window.h"
+#include "vouchers/hand_over.h"
 
 namespace vurn::vouchers {
 
-// The head of an audited arrival that a stock-in takes over.
-struct ArrivalForStockIn {
-    QString number;
-    QString supplierCode;
-    QString supplierName;
-    QString warehouseCode;
-    QString warehouseName;
-    QString contract;
-    QString invoice;
-    bool provisional = false;  // 暂估到货: the stock-in can only be 暂估入库
-};
-
-class FrmRKD : public VoucherEntryWindow {
+class FrmRKD : public VoucherEntryWindow, public ArrivalReceiver {
     Q_OBJECT
 public:
     FrmRKD(Session& session, db::Databases& databases, QWidget* parent = nullptr);
@@ -31,7 +20,7 @@ public:
     // 暂估入库 after a provisional arrival, any other after an ordinary one),
     // its lines and the total. False, and the window unchanged, when the
     // lines cannot be read.
-    bool takeOverArrival(const ArrivalForStockIn& arrival);
+    bool takeOverArrival(const ArrivalForStockIn& arrival) override;
 
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;

@@ -20,12 +20,12 @@ const QueryDialogDescription& FrmLLCXDY::description() {
         q.widthTwips = 5025;
         q.heightTwips = 3825;
         q.fields = {
-            box("凭单编号(&A)：", s("LLDT.BH")),
-            box("手工编号(&B)：", s("LLDT.SBH")),
-            box("预算编号(&J)：", s("LLDT.YBH")),
-            box("楼号(&D)：", s("LLDT.LH")),
-            box("栋号(&E)：", s("LLDT.DH")),
-            {s("出库形式(&G)："), {s("LLDT.ZL"), QueryMatch::Equals}, true, 0},
+            box("凭单编号(&A)：", db::documentKind(common::VoucherKind::StockOut).head(QStringLiteral("BH"))),
+            box("手工编号(&B)：", db::documentKind(common::VoucherKind::StockOut).head(QStringLiteral("SBH"))),
+            box("预算编号(&J)：", db::documentKind(common::VoucherKind::StockOut).head(QStringLiteral("YBH"))),
+            box("楼号(&D)：", db::documentKind(common::VoucherKind::StockOut).head(QStringLiteral("LH"))),
+            box("栋号(&E)：", db::documentKind(common::VoucherKind::StockOut).head(QStringLiteral("DH"))),
+            {s("出库形式(&G)："), {db::documentKind(common::VoucherKind::StockOut).head(QStringLiteral("ZL")), QueryMatch::Equals}, true, 0},
             box("领料单位(&H)：", common::partnerNameColumn()),
             box("仓库名称(&I)：", common::warehouseNameColumn()),
         };

@@ -1,7 +1,9 @@
 #include "vouchers/stockout/FrmLLD.h"
 
+#include "common/text.h"
 #include "common/line_arithmetic.h"
 #include "db/connection.h"
+#include "db/document_kinds.h"
 #include "masterdata/places/place_pickers.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
@@ -120,13 +122,14 @@ void FrmLLD::enableKinds(bool on) {
 
 void FrmLLD::fillNumberLists() {
     // The building and block numbers already stored, an empty one included.
-    const std::pair<int, const char*> lists[] = {{0, "SELECT DISTINCT LH FROM LLDT ORDER BY LH"},
-                                                 {1, "SELECT DISTINCT DH FROM LLDT ORDER BY DH"}};
+    const QString& head = db::headTableOf(db::DocumentKind::StockOut);
+    const std::pair<int, QString> lists[] = {{0, QStringLiteral("SELECT DISTINCT LH FROM %1 ORDER BY LH").arg(head)},
+                                             {1, QStringLiteral("SELECT DISTINCT DH FROM %1 ORDER BY DH").arg(head)}};
     for (const auto& [i, sql] : lists) {
         QComboBox* c = CB1(i);
         c->clear();
         try {
-            db::Statement s(dbs_.AccountSetDatabase, QString::fromLatin1(sql));
+            db::Statement s(dbs_.AccountSetDatabase, sql);
             s.exec();
             QStringList items;
             while (s.next()) {

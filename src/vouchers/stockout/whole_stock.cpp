@@ -1,5 +1,6 @@
 #include "vouchers/stockout/whole_stock.h"
 
+#include "common/text.h"
 #include "common/line_arithmetic.h"
 
 #include <QHash>

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 
+#include "common/text.h"
 #include "common/line_arithmetic.h"
 #include "masterdata/places/place_pickers.h"
 #include "platform/dialogs.h"

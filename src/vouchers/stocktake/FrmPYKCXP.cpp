@@ -28,15 +28,15 @@ const QueryDialogDescription& FrmPYKCXP::description() {
         q.widthTwips = 5400;
         q.heightTwips = 4380;
         q.fields = {
-            box("物资编码(&A)：", s("PYK.WZBM")),
+            box("物资编码(&A)：", db::documentKind(common::VoucherKind::Stocktake).head(QStringLiteral("WZBM"))),
             box("物资名称(&B)：", s("M.WZMC")),
             box("物资规格(&K)：", s("M.WZGG")),
             box("常用单位(&D)：", s("M.DW")),
             box("物资品牌(&E)：", s("M.PP")),
             box("物资产地(&L)：", s("M.CD")),
             box("仓库名称(&G)：", common::warehouseNameColumn()),
-            {s("盘点形式(&H)："), {s("PYK.ZL"), QueryMatch::Equals}, true, 0},
-            box("备注(&J)：", s("PYK.BEI")),
+            {s("盘点形式(&H)："), {db::documentKind(common::VoucherKind::Stocktake).head(QStringLiteral("ZL")), QueryMatch::Equals}, true, 0},
+            box("备注(&J)：", db::documentKind(common::VoucherKind::Stocktake).head(QStringLiteral("BEI"))),
         };
         // The remark box stands last, under the dates.
         q.fields.back().belowRange = true;
@@ -66,7 +66,7 @@ FrmPYKCXP::FrmPYKCXP(Session& session, db::Databases& databases, QWidget* parent
 
 bool FrmPYKCXP::print(platform::report::Destination destination, const QString& pdfPath) {
     const common::HeadSelection sel = selection();
-    const common::BoundQuery query = common::voucherListQuery(VoucherKind::Stocktake, session_, sel);
+    const common::BoundQuery query = common::voucherListQuery(common::VoucherKind::Stocktake, session_, sel);
     const auto request = [this](const db::Connection& accountSet) {
         platform::report::ReportRequest r;
         r.templateName = QStringLiteral("dy_pd.rpt");

@@ -1,5 +1,5 @@
 #pragma once
-// The stocktake row editor: one PYK row read by its ID, whose kind,
+// The stocktake row editor: one stocktake row read by its ID, whose kind,
 // quantity, amount, date and remark can be changed while it is unposted.
 
 #include <QCheckBox>

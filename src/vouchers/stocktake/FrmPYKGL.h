@@ -1,5 +1,5 @@
 #pragma once
-// The stocktake gain and loss list: one list of the PYK rows of the current
+// The stocktake gain and loss list: one list of the stocktake rows of the current
 // period across the frame, each row its own voucher, read and changed by its
 // ID. It opens the count sheet, the row editor and the query and print
 // dialog; posting and cancelling go through the stock engine row by row.

@@ -1,5 +1,6 @@
 #include "vouchers/stocktake/stocktake_rows.h"
 
+#include "db/document_kinds.h"
 #include "platform/report/print_tables.h"
 
 namespace vurn::vouchers::stocktake {
@@ -7,10 +8,12 @@ namespace vurn::vouchers::stocktake {
 namespace stocktake_rows_detail {
 
 const QString kUnposted = QStringLiteral("COALESCE(SHBIT,0) = 0");
+// The rows' table, from the kind catalogue.
+const QString& rowsTable() { return db::headTableOf(db::DocumentKind::Stocktake); }
 
 // After a conditional change found no unposted row: gone, or posted.
 RowChange whyUnchanged(const db::Connection& c, qint64 id) {
-    const QVariant rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM PYK WHERE ID = ?"), {id});
+    const QVariant rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = ?").arg(rowsTable()), {id});
     return rows.toLongLong() == 0 ? RowChange::Gone : RowChange::Posted;
 }
 
@@ -34,9 +37,9 @@ Difference decide(Money bookQuantity, Money bookAmount, Money countedQuantity, M
 }
 
 EarlierCount earlierCount(const db::Connection& accountSet, const QString& warehouseCode, qint64 year, qint64 month) {
-    db::Statement s(accountSet, QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 THEN 0 ELSE 1 END) FROM PYK "
+    db::Statement s(accountSet, QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 THEN 0 ELSE 1 END) FROM %2 "
                                                "WHERE CKBH = ? AND ZN = ? AND ZY = ?")
-                                    .arg(stocktake_rows_detail::kUnposted));
+                                    .arg(stocktake_rows_detail::kUnposted, stocktake_rows_detail::rowsTable()));
     s.exec({warehouseCode, year, month});
     EarlierCount e;
     if (s.next()) {
@@ -54,13 +57,14 @@ CountSaveResult saveCount(db::Connection& accountSet, const Count& count, bool o
         if (!overwrite) return {CountSaveOutcome::Unconfirmed, 0};
         // Only this warehouse's rows of the period, and only while unposted.
         const int removed =
-            accountSet.exec(QStringLiteral("DELETE FROM PYK WHERE CKBH = ? AND ZN = ? AND ZY = ? AND %1")
-                                .arg(stocktake_rows_detail::kUnposted),
+            accountSet.exec(QStringLiteral("DELETE FROM %2 WHERE CKBH = ? AND ZN = ? AND ZY = ? AND %1")
+                                .arg(stocktake_rows_detail::kUnposted, stocktake_rows_detail::rowsTable()),
                             {count.warehouseCode, count.year, count.month});
         if (removed != earlier.rows) return {CountSaveOutcome::Posted, 0};
     }
-    db::Statement insert(accountSet, QStringLiteral("INSERT INTO PYK(WZBM,CKBH,SL,JE,ZN,ZY,BEI,ZL,RQ,ZD,SH,SHBIT) "
-                                                    "VALUES(?,?,?,?,?,?,?,?,?,?,?,?)"));
+    db::Statement insert(accountSet, QStringLiteral("INSERT INTO %1(WZBM,CKBH,SL,JE,ZN,ZY,BEI,ZL,RQ,ZD,SH,SHBIT) "
+                                                    "VALUES(?,?,?,?,?,?,?,?,?,?,?,?)")
+                                         .arg(stocktake_rows_detail::rowsTable()));
     CountSaveResult r;
     for (const CountLine& line : count.lines) {
         const Difference d = decide(line.bookQuantity, line.bookAmount, line.countedQuantity, line.countedAmount);
@@ -76,11 +80,12 @@ CountSaveResult saveCount(db::Connection& accountSet, const Count& count, bool o
 std::optional<StoredRow> loadRow(const db::Connection& accountSet, qint64 id) {
     db::Statement s(
         accountSet,
-        QStringLiteral("SELECT PYK.ID, PYK.WZBM, PYK.CKBH, PYK.SL, PYK.JE, PYK.ZN, PYK.ZY, PYK.BEI, PYK.ZL, "
-                       "PYK.RQ, PYK.SHBIT, "
-                       "(SELECT MAX(WZLB.WZMC) FROM WZLB WHERE WZLB.WZBM = PYK.WZBM), "
-                       "(SELECT MAX(CK.MC) FROM CK WHERE CK.BH = PYK.CKBH) "
-                       "FROM PYK WHERE PYK.ID = ?"));
+        QStringLiteral("SELECT R.ID, R.WZBM, R.CKBH, R.SL, R.JE, R.ZN, R.ZY, R.BEI, R.ZL, "
+                       "R.RQ, R.SHBIT, "
+                       "(SELECT MAX(WZLB.WZMC) FROM WZLB WHERE WZLB.WZBM = R.WZBM), "
+                       "(SELECT MAX(CK.MC) FROM CK WHERE CK.BH = R.CKBH) "
+                       "FROM %1 R WHERE R.ID = ?")
+            .arg(stocktake_rows_detail::rowsTable()));
     s.exec({id});
     if (!s.next()) return std::nullopt;
     StoredRow r;
@@ -103,8 +108,8 @@ std::optional<StoredRow> loadRow(const db::Connection& accountSet, qint64 id) {
 RowChange updateRow(db::Connection& accountSet, qint64 id, const RowEdit& edit) {
     db::Transaction tx(accountSet);
     const int changed =
-        accountSet.exec(QStringLiteral("UPDATE PYK SET SL = ?, JE = ?, BEI = ?, RQ = ?, ZL = ? WHERE ID = ? AND %1")
-                            .arg(stocktake_rows_detail::kUnposted),
+        accountSet.exec(QStringLiteral("UPDATE %2 SET SL = ?, JE = ?, BEI = ?, RQ = ?, ZL = ? WHERE ID = ? AND %1")
+                            .arg(stocktake_rows_detail::kUnposted, stocktake_rows_detail::rowsTable()),
                         {edit.quantity, edit.amount, edit.remark, edit.date, edit.kind, id});
     if (changed != 1) return stocktake_rows_detail::whyUnchanged(accountSet, id);
     tx.commit();
@@ -114,7 +119,9 @@ RowChange updateRow(db::Connection& accountSet, qint64 id, const RowEdit& edit) 
 RowChange deleteRow(db::Connection& accountSet, qint64 id) {
     db::Transaction tx(accountSet);
     const int removed = accountSet.exec(
-        QStringLiteral("DELETE FROM PYK WHERE ID = ? AND %1").arg(stocktake_rows_detail::kUnposted), {id});
+        QStringLiteral("DELETE FROM %2 WHERE ID = ? AND %1")
+            .arg(stocktake_rows_detail::kUnposted, stocktake_rows_detail::rowsTable()),
+        {id});
     if (removed != 1) return stocktake_rows_detail::whyUnchanged(accountSet, id);
     tx.commit();
     return RowChange::Done;

@@ -1,5 +1,5 @@
 #pragma once
-// The stocktake gain and loss rows (PYK) without widgets: the decision that
+// The stocktake gain and loss rows without widgets: the decision that
 // turns a counted figure into a row, the save of a count sheet, the reading,
 // change and removal of one row by its ID, and the copy of rows into the
 // print table. Each change runs in one transaction and re-reads the posted
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/money.h"
-#include "common/list_fill.h"
+#include "common/list_kind.h"
 #include "db/connection.h"
 
 namespace vurn::vouchers::stocktake {

@@ -14,10 +14,10 @@ const QueryDialogDescription& FrmCKDCXP::description() {
         q.heightTwips = 2430;
         // The warehouses are picked from the list and matched by their code.
         q.fields = {
-            containsField("凭单编号(&A)：", QStringLiteral("CKDT.BH")),
-            containsField("手工编号(&B)：", QStringLiteral("CKDT.SBH")),
-            pickedField("调出仓库(&G)：", QStringLiteral("CKDT.CCBH")),
-            pickedField("调入仓库(&D)：", QStringLiteral("CKDT.RCBH")),
+            containsField("凭单编号(&A)：", db::documentKind(common::VoucherKind::Transfer).head(QStringLiteral("BH"))),
+            containsField("手工编号(&B)：", db::documentKind(common::VoucherKind::Transfer).head(QStringLiteral("SBH"))),
+            pickedField("调出仓库(&G)：", db::documentKind(common::VoucherKind::Transfer).head(QStringLiteral("CCBH"))),
+            pickedField("调入仓库(&D)：", db::documentKind(common::VoucherKind::Transfer).head(QStringLiteral("RCBH"))),
         };
         q.rangeLabel = QStringLiteral("时间段(&E)：");
         q.rangeTo = QStringLiteral("至");
