@@ -1,6 +1,7 @@
 #include "reports/material_list_print.h"
 
 #include "common/line_arithmetic.h"
+#include "common/text.h"
 #include "db/dialect.h"
 #include "platform/dialogs.h"
 #include "platform/report/print_tables.h"
