@@ -7,6 +7,7 @@
 #include "platform/chinese_texts.h"
 #include "platform/commands.h"
 #include "platform/dialogs.h"
+#include "platform/geometry.h"
 #include "platform/program.h"
 #include "start/commands.h"
 #include "start/FrmAA.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // No window asks a question while it holds rows other workstations wait for.
     vurn::platform::refuseDialogsWhile(vurn::db::writeTransactionOpen);
-    app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+    app.setFont(vurn::platform::programFont());
     vurn::platform::installChineseTexts();
 
     vurn::Program program;
