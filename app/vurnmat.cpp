@@ -15,9 +15,10 @@
 #include "vouchers/commands.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QPointer>
 #include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -42,11 +43,9 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, [&] { new vurn::start::FrmAA(program, lock); });
     const int code = app.exec();
 
-    // The windows go before the program state they refer to. Only those
-    // without a parent: the others (pop-up lists, dialogs) go with it.
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (!w->parentWidget()) windows << w;
-    for (const QPointer<QWidget>& w : windows) delete w.data();
-    return code;
+    // The program ends at once: open windows and connections end with the
+    // process. What the session wrote is committed already; the lock file of
+    // a process that is gone counts as stale at the next start.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

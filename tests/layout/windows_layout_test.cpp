@@ -84,7 +84,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QScrollArea>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -419,7 +421,7 @@ TEST(LayoutCheck, FindsOverlapsCutTextsAndLiteralAmpersands) {
     dots->setGeometry(110, 98, 20, 24);  // taller than its box
     w.show();
     const QString faults = test::layoutFaults(&w).join(u'\n');
-    EXPECT_TRUE(faults.contains(QStringLiteral("figure \"L120261200001\""))) << faults.toStdString();
+    EXPECT_TRUE(faults.contains(QStringLiteral("text \"L120261200001\""))) << faults.toStdString();
     EXPECT_TRUE(faults.contains(QStringLiteral("overlaps"))) << faults.toStdString();
     EXPECT_TRUE(faults.contains(QStringLiteral("literal \"&\""))) << faults.toStdString();
     EXPECT_TRUE(faults.contains(QStringLiteral("caption \"O 暂估入库(O)\""))) << faults.toStdString();
@@ -432,6 +434,28 @@ TEST(LayoutCheck, FindsOverlapsCutTextsAndLiteralAmpersands) {
     c->setGeometry(10, 66, 200, 26);
     dots->setGeometry(110, 100, 20, 20);
     EXPECT_EQ(test::layoutFaults(&w).join(u'\n').toStdString(), "");
+}
+
+TEST(LayoutCheck, FindsTextsCutByTheirColumnAndToolsOutOfSight) {
+    QWidget w;
+    w.resize(300, 300);
+    auto* tree = new QTreeWidget(&w);
+    tree->setGeometry(0, 0, 150, 150);
+    tree->setColumnWidth(0, 60);
+    auto* top = new QTreeWidgetItem(tree, {QStringLiteral("01")});
+    new QTreeWidgetItem(top, {QString::fromUtf8("01001 第二级钢材及金属制品类别")});  // shown once expanded
+    auto* area = new QScrollArea(&w);
+    area->setGeometry(160, 0, 100, 100);
+    auto* inside = new QWidget;
+    inside->resize(80, 300);
+    auto* tool = new QToolButton(inside);
+    tool->setText(QStringLiteral("物资供应"));
+    tool->setGeometry(0, 250, 80, 40);  // below the bar's sight
+    area->setWidget(inside);
+    w.show();
+    const QString faults = test::layoutFaults(&w).join(u'\n');
+    EXPECT_TRUE(faults.contains(QString::fromUtf8("1 cut text(s), first: row 0 column 0 \"01001 第二级"))) << faults.toStdString();
+    EXPECT_TRUE(faults.contains(QStringLiteral("partly out of sight"))) << faults.toStdString();
 }
 
 }  // namespace

@@ -238,10 +238,11 @@ private:
             fault(g, QStringLiteral("title \"%1\" needs %2 px, has %3").arg(shown).arg(needed).arg(g->width()));
     }
 
-    // Figures must show whole; other texts of a box may scroll.
+    // Figures and what a read-only box shows must show whole; other texts
+    // of a box may scroll.
     void checkLineEdit(QLineEdit* e, QWidget* owner = nullptr) {
         const QString text = e->displayText();
-        if (e->echoMode() != QLineEdit::Normal || !isFigure(text)) return;
+        if (e->echoMode() != QLineEdit::Normal || text.isEmpty() || !(isFigure(text) || e->isReadOnly())) return;
         QStyleOptionFrame opt;
         opt.initFrom(e);
         opt.rect = e->rect();
@@ -254,7 +255,7 @@ private:
         const int needed = e->fontMetrics().horizontalAdvance(text) + 1;  // and the cursor
         if (needed > room)
             fault(owner ? owner : e,
-                  QStringLiteral("figure \"%1\" needs %2 px, has %3").arg(text).arg(needed).arg(room));
+                  QStringLiteral("text \"%1\" needs %2 px, has %3").arg(text).arg(needed).arg(room));
     }
 
     void checkView(QAbstractItemView* v) {
