@@ -38,6 +38,7 @@
 #include "platform/geometry.h"
 #include "platform/shortcut_bar.h"
 #include "start/FrmAADB.h"
+#include "start/FrmAADH.h"
 #include "start/FrmCONN.h"
 #include "start/FrmZT.h"
 #include "start/login.h"
@@ -241,6 +242,21 @@ const std::vector<WindowCase>& windowCases() {
         {"FrmAADB", [](Program& p) -> std::unique_ptr<QWidget> { return std::make_unique<start::FrmAADB>(p); }},
         {"FrmCONN", [](Program& p) -> std::unique_ptr<QWidget> { return std::make_unique<start::FrmCONN>(p); }},
         {"FrmZT", [](Program& p) -> std::unique_ptr<QWidget> { return std::make_unique<start::FrmZT>(p); }},
+        {"MDIFrmMAIN",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             // It runs maximised; a common screen.
+             auto w = std::make_unique<start::MDIFrmMAIN>(p);
+             w->resize(1280, 800);
+             return w;
+         }},
+        {"FrmAADH",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto main = std::make_unique<start::MDIFrmMAIN>(p);
+             auto w = std::make_unique<start::FrmAADH>(*main, nullptr);
+             w->setParent(main.get(), w->windowFlags());
+             main.release()->setAttribute(Qt::WA_DeleteOnClose);
+             return w;
+         }},
         // Account sets.
         {"FrmZTADD", plain<accountsets::FrmZTADD>(), true},
         {"FrmZTBG", plain<accountsets::FrmZTBG>()},
@@ -357,10 +373,13 @@ protected:
     static void SetUpTestSuite() {
         QApplication::setFont(platform::programFont());
         world = new World;
-        QDir(world->folder.path()).mkpath(QStringLiteral("skins"));
-        for (const QString& f : skinFiles())
-            QFile::copy(QStringLiteral(VURN_SOURCE_DIR "/skins/") + f,
-                        QDir(world->folder.path()).filePath(QStringLiteral("skins/") + f));
+        // The skins and the pictures shipped beside the program.
+        for (const char* folder : {"skins", "PICS"}) {
+            const QDir from(QStringLiteral(VURN_SOURCE_DIR "/") + QLatin1String(folder));
+            QDir(world->folder.path()).mkpath(QLatin1String(folder));
+            for (const QString& f : from.entryList(QDir::Files))
+                QFile::copy(from.filePath(f), QDir(world->folder.path()).filePath(QLatin1String(folder) + u'/' + f));
+        }
     }
     static void TearDownTestSuite() {
         delete world;
@@ -392,6 +411,15 @@ TEST_P(WindowLayout, EveryControlReadableInEverySkin) {
                     QCoreApplication::processEvents();
                     for (const QString& f : test::layoutFaults(w.get()))
                         faults << t->text() + QStringLiteral(" page: ") + f;
+                }
+            }
+        }
+        // The query dialogs' buttons beside the frame keep their designed
+        // 1155 x 465 twips, however the frame's rows fall.
+        if (auto* q = qobject_cast<QueryDialog*>(w.get()); q && q->ImageButton1(0)->x() > q->CX->geometry().right()) {
+            for (int i : {0, 1, 3}) {
+                if (q->ImageButton1.contains(i) && q->ImageButton1(i)->isVisible()) {
+                    EXPECT_EQ(q->ImageButton1(i)->size(), platform::twipsSize(1155, 465)) << i;
                 }
             }
         }

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -116,7 +117,9 @@ private:
         for (qsizetype i = 0; i < children.size(); ++i) {
             const QRect a = children[i]->geometry();
             if (a.isEmpty()) continue;
-            if (!container->rect().contains(a))
+            // A status bar's strip clips its last panels at the window's edge.
+            const bool clips = container->parentWidget() && qobject_cast<QStatusBar*>(container->parentWidget());
+            if (!clips && !container->rect().contains(a))
                 fault(children[i], QStringLiteral("reaches outside its container (%1,%2 %3x%4 in %5x%6)")
                                        .arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height())
                                        .arg(container->width()).arg(container->height()));
