@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -35,6 +36,12 @@ int widestLine(const QFontMetrics& fm, const QString& text) {
     int w = 0;
     for (const QString& line : text.split(u'\n')) w = std::max(w, fm.horizontalAdvance(line));
     return w;
+}
+
+// Figures, dates, codes and voucher numbers: a digit and no Chinese character.
+bool isFigure(const QString& text) {
+    static const QRegularExpression figure(QStringLiteral("^[^\\p{Han}]*\\d[^\\p{Han}]*$"));
+    return !text.isEmpty() && text.size() <= 48 && figure.match(text).hasMatch();
 }
 
 bool isDots(const QAbstractButton* b) {
@@ -75,6 +82,7 @@ public:
             else if (auto* cb = qobject_cast<QCheckBox*>(c)) widen(cb, neededWidth(cb, QStyle::SE_CheckBoxContents));
             else if (auto* rb = qobject_cast<QRadioButton*>(c))
                 widen(rb, neededWidth(rb, QStyle::SE_RadioButtonContents));
+            else if (auto* e = qobject_cast<QLineEdit*>(c)) followFigures(e);
         }
         for (QWidget* c : children_ + hidden_)
             if (holdsControls(c)) Settler(c).run();
@@ -166,6 +174,33 @@ private:
         }
     }
 
+    // A box showing a figure (a number, amount, date or code) wider than
+    // itself widens into free room, now and whenever its text changes.
+    void followFigures(QLineEdit* e) {
+        fitFigure(e);
+        if (e->property("vurnFollowsFigures").toBool()) return;
+        e->setProperty("vurnFollowsFigures", true);
+        QObject::connect(e, &QLineEdit::textChanged, e, [e] {
+            if (QWidget* parent = e->parentWidget()) Settler(parent).fitFigure(e);
+        });
+    }
+
+public:
+    void fitFigure(QLineEdit* e) {
+        const QString text = e->displayText();
+        if (e->echoMode() != QLineEdit::Normal || !isFigure(text) || !children_.contains(e)) return;
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.rect = e->rect();
+        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        opt.state |= QStyle::State_Sunken;
+        const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+        const QMargins tm = e->textMargins();
+        const int room = r.width() - tm.left() - tm.right() - 2 * 2;  // the box's own margin each side
+        widen(e, e->fontMetrics().horizontalAdvance(text) + 1 - room);
+    }
+
+private:
     static int neededWidth(QAbstractButton* b, QStyle::SubElement contents) {
         const QString shown = shownText(b->text(), true);
         if (shown.isEmpty()) return 0;

@@ -196,6 +196,19 @@ struct World {
             if (!k.kindColumn.isEmpty() && !k.subKinds.empty()) head.insert_or_assign(k.kindColumn, k.subKinds.front().text);
             if (!k.flagColumn.isEmpty()) head.insert_or_assign(k.flagColumn, 0);
             test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, k.headTable, head);
+            if (k.lineTable.isEmpty() || k.numberColumn.isEmpty()) continue;
+            // Two lines of the largest figures a storekeeper types.
+            for (int n = 0; n < 2; ++n) {
+                test::Row line{{k.numberColumn, letter + QStringLiteral("120261200001")},
+                               {k.lineCodeColumn, code + QStringLiteral("001")},
+                               {"WZMC", QString::fromUtf8("热轧带肋钢筋HRB400E")},
+                               {"WZGG", QString::fromUtf8("Φ25×12000mm")}, {"DW", QString::fromUtf8("吨")},
+                               {"SL", Money::of("12345.6789")}, {"DJ", Money::of("4567.125")},
+                               {"JE", Money::of("56383116.55")}, {"ZN", 2026}, {"ZY", 12}};
+                if (!k.pairedLineCodeColumn.isEmpty())
+                    line.insert_or_assign(k.pairedLineCodeColumn, code + QStringLiteral("002"));
+                test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, k.lineTable, line);
+            }
         }
     }
 };
@@ -222,6 +235,18 @@ Factory plain(A... args) {
 template <class W>
 Factory list() {
     return [](Program& p) -> std::unique_ptr<QWidget> { return std::make_unique<W>(p.session, p.dbs, nullptr); };
+}
+
+// An entry window showing the stored voucher of its kind.
+template <class W>
+Factory stored() {
+    return [](Program& p) -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<W>(p.session, p.dbs, nullptr);
+        const VoucherKindDescription& k = w->kind();
+        const QString letter = k.subKinds.empty() ? k.letter : k.subKinds.front().letter;
+        EXPECT_TRUE(w->openStored(letter + QStringLiteral("120261200001"))) << w->metaObject()->className();
+        return w;
+    };
 }
 
 // Windows that need an owner window build it as the window's parent.
@@ -315,6 +340,9 @@ const std::vector<WindowCase>& windowCases() {
         {"FrmCKGL", plain<FrmCKGL>(WarehouseRequest::Management)},
         {"FrmCKADD", list<FrmCKADD>()},
         {"FrmFKGL", plain<FrmFKGL>(PaymentKindRequest::Management)},
+        {"FrmCKGL_Picker", plain<FrmCKGL>(WarehouseRequest::StockIn)},
+        {"FrmCKGL_Stocktake", plain<FrmCKGL>(WarehouseRequest::Stocktake)},
+        {"FrmFKGL_Picker", plain<FrmFKGL>(PaymentKindRequest::StockIn)},
         {"FrmFKGLADD", list<FrmFKGLADD>()},
         {"FrmLLDWGL", list<FrmLLDWGL>()},
         {"FrmLLDWADD", list<FrmLLDWADD>(), true},
@@ -329,21 +357,29 @@ const std::vector<WindowCase>& windowCases() {
         {"FrmCLXZ_Supplied", plain<FrmCLXZ>(MaterialRequest::Supplied)},
         {"FrmGYSXZ", plain<FrmGYSXZ>(SupplierRequest::StockIn)},
         {"FrmLLDWXZ", plain<FrmLLDWXZ>(UnitRequest::StockOut)},
-        {"FrmLBXZ", plain<FrmLBXZ>(CategoryRequest{})},
+        {"FrmLBXZ", plain<FrmLBXZ>(CategoryRequest::PlanActualChart)},
+        {"FrmLBXZ_StockReport", plain<FrmLBXZ>(CategoryRequest::StockReport)},
+        {"FrmCLXZ_Transfer", plain<FrmCLXZ>(MaterialRequest::Transfer)},
+        {"FrmGYSXZ_Arrival", plain<FrmGYSXZ>(SupplierRequest::Arrival)},
+        {"FrmLLDWXZ_Return", plain<FrmLLDWXZ>(UnitRequest::ReturnToStock)},
         // The posting manager.
         {"FrmXZGL", list<ledger::FrmXZGL>(), true},
         // Voucher kinds: list, entry window, query dialog.
         {"FrmRKGL", list<FrmRKGL>()},
         {"FrmRKD", list<FrmRKD>()},
+        {"FrmRKD_Stored", stored<FrmRKD>()},
         {"FrmRKCXDY", list<FrmRKCXDY>()},
         {"FrmLLGL", list<FrmLLGL>()},
         {"FrmLLD", list<FrmLLD>()},
+        {"FrmLLD_Stored", stored<FrmLLD>()},
         {"FrmLLCXDY", list<FrmLLCXDY>()},
         {"FrmTHDGL", list<FrmTHDGL>()},
         {"FrmTHD", list<FrmTHD>()},
+        {"FrmTHD_Stored", stored<FrmTHD>()},
         {"FrmTHCXDY", list<FrmTHCXDY>()},
         {"FrmTKDGL", list<FrmTKDGL>()},
         {"FrmTKD", list<FrmTKD>()},
+        {"FrmTKD_Stored", stored<FrmTKD>()},
         {"FrmTKCXDY", list<FrmTKCXDY>()},
         {"FrmPYKGL", list<FrmPYKGL>()},
         {"FrmPYK", list<FrmPYK>()},
@@ -351,18 +387,23 @@ const std::vector<WindowCase>& windowCases() {
         {"FrmPYKCXP", list<FrmPYKCXP>()},
         {"FrmBEIFGL", list<FrmBEIFGL>()},
         {"FrmBEIF", list<FrmBEIF>()},
+        {"FrmBEIF_Stored", stored<FrmBEIF>()},
         {"FrmBEICX", list<FrmBEICX>()},
         {"FrmGTGL", list<FrmGTGL>()},
         {"FrmGTD", list<FrmGTD>()},
+        {"FrmGTD_Stored", stored<FrmGTD>()},
         {"FrmGTCXP", list<FrmGTCXP>()},
         {"FrmCKDGL", list<FrmCKDGL>()},
         {"FrmCKD", list<FrmCKD>()},
+        {"FrmCKD_Stored", stored<FrmCKD>()},
         {"FrmCKDCXP", list<FrmCKDCXP>()},
         {"FrmPFGL", list<FrmPFGL>()},
         {"FrmPFD", list<FrmPFD>()},
+        {"FrmPFD_Stored", stored<FrmPFD>()},
         {"FrmPFCXDY", list<FrmPFCXDY>()},
         {"FrmDHGL", list<FrmDHGL>()},
         {"FrmDHD", list<FrmDHD>()},
+        {"FrmDHD_Stored", stored<FrmDHD>()},
         {"FrmDHCX", list<FrmDHCX>()},
     };
     return cases;

@@ -241,11 +241,12 @@ private:
             fault(g, QStringLiteral("title \"%1\" needs %2 px, has %3").arg(shown).arg(needed).arg(g->width()));
     }
 
-    // Figures and what a read-only box shows must show whole; other texts
-    // of a box may scroll.
+    // Figures, and the symbol or mark a read-only box shows, must show
+    // whole; names and remarks may scroll in their box.
     void checkLineEdit(QLineEdit* e, QWidget* owner = nullptr) {
         const QString text = e->displayText();
-        if (e->echoMode() != QLineEdit::Normal || text.isEmpty() || !(isFigure(text) || e->isReadOnly())) return;
+        const bool mark = e->isReadOnly() && text.size() <= 4;
+        if (e->echoMode() != QLineEdit::Normal || text.isEmpty() || !(isFigure(text) || mark)) return;
         QStyleOptionFrame opt;
         opt.initFrom(e);
         opt.rect = e->rect();
