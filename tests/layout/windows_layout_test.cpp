@@ -8,7 +8,14 @@
 #include "accountsets/FrmZTCJG.h"
 #include "accountsets/FrmZTDEL.h"
 #include "accountsets/FrmZTMC.h"
+#include "accountsets/commands.h"
 #include "db/schema.h"
+#include "ledger/commands.h"
+#include "masterdata/commands.h"
+#include "platform/commands.h"
+#include "start/commands.h"
+#include "start/menu_commands.h"
+#include "vouchers/commands.h"
 #include "ledger/FrmXZGL.h"
 #include "masterdata/catalogue/FrmGGXZ.h"
 #include "masterdata/catalogue/FrmLB.h"
@@ -81,6 +88,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSet>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -473,6 +483,40 @@ TEST_P(WindowLayout, EveryControlReadableInEverySkin) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowLayout, ::testing::ValuesIn(windowCases()),
                          [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+// Every window class of the program's subsystems, and every window a menu
+// item opens, is among the windows above: a new window cannot escape the check.
+TEST(WindowLayoutCoverage, EveryWindowOfTheProgramIsLookedAt) {
+    QSet<QString> covered;
+    for (const WindowCase& c : windowCases()) covered << QString::fromLatin1(c.name).section(u'_', 0, 0);
+    // The splash holds the single-instance lock and starts the program; it
+    // shows a picture and a caption for two seconds.
+    const QSet<QString> apart{QStringLiteral("FrmAA")};
+
+    QDirIterator files(QStringLiteral(VURN_SOURCE_DIR "/src"), {QStringLiteral("*Frm*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    int seen = 0;
+    while (files.hasNext()) {
+        const QFileInfo f(files.next());
+        if (f.path().contains(QLatin1String("/src/tools"))) continue;  // the programs beside the main one
+        const QString cls = f.completeBaseName();
+        ++seen;
+        EXPECT_TRUE(covered.contains(cls) || apart.contains(cls)) << cls.toStdString();
+    }
+    EXPECT_GE(seen, 60);
+
+    CommandRegistry r;
+    start::RegisterStartCommands(r);
+    accountsets::RegisterAccountSetCommands(r);
+    masterdata::RegisterMasterDataCommands(r);
+    ledger::RegisterLedgerCommands(r);
+    vouchers::RegisterVoucherCommands(r);
+    for (const start::MenuEntry& e : start::MenuTable()) {
+        if (e.window.startsWith(QLatin1String("Frm")) && r.has(e.window)) {
+            EXPECT_TRUE(covered.contains(e.window)) << e.window.toStdString();
+        }
+    }
+}
 
 // The checker itself on windows built to fail it.
 TEST(LayoutCheck, FindsOverlapsCutTextsAndLiteralAmpersands) {
