@@ -2,6 +2,8 @@
 
 #include <QStyle>
 
+#include <cmath>
+
 #include "platform/geometry.h"
 
 #include <QHeaderView>
@@ -69,14 +71,15 @@ void FlexGrid::applyWidth(int c) {
 }
 
 void FlexGrid::widenToTexts(int firstRow, int lastRow, int firstCol, int lastCol) {
-    const QFontMetrics fm = fontMetrics();
-    // The text's margins, and the grid line the column gives up.
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
+    const QFontMetricsF fm(font());
+    // The text's margins, the grid line the column gives up, and a pixel for
+    // the fraction a text's exact width passes its whole pixels by.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0) + 1;
     for (int c = std::max(0, firstCol); c <= lastCol && c < columnCount(); ++c) {
         int widest = 0;
         for (int r = std::max(firstRow, fixedRows_); r <= lastRow && r < rowCount(); ++r) {
             const QString t = text(r, c);
-            if (!t.isEmpty()) widest = std::max(widest, fm.horizontalAdvance(t) + margin);
+            if (!t.isEmpty()) widest = std::max(widest, int(std::ceil(fm.horizontalAdvance(t))) + margin);
         }
         if (widest > textWidths_[c]) {
             textWidths_[c] = widest;

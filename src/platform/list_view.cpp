@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace vurn::platform {
@@ -216,9 +217,12 @@ void ListView::measureLines(int first, int last) {
     textWidths_.resize(size_t(columns), 0);
     last = std::min(last, kMeasuredLines - 1);
     if (first > last) return;
-    const QFontMetrics fm = fontMetrics();
+    const QFontMetricsF fm(font());
     QStyle* s = style();
-    const int margin = 2 * (s->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    // The text's margins, and a pixel for the fraction a text's exact width
+    // passes its whole pixels by (the list elides a text it lacks it for).
+    const int margin = 2 * (s->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    auto advance = [&fm](const QString& t) { return int(std::ceil(fm.horizontalAdvance(t))); };
     const int icon = iconSize().isValid() ? iconSize().width() : s->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
     const int check = s->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
     std::vector<int> widest(size_t(columns), 0);
@@ -226,12 +230,12 @@ void ListView::measureLines(int first, int last) {
         const ListLine& l = model_->lines[size_t(row)];
         for (int c = 0; c < columns && c < l.texts.size(); ++c) {
             const QString& t = l.texts[c];
-            if (!t.isEmpty()) widest[size_t(c)] = std::max(widest[size_t(c)], fm.horizontalAdvance(t) + margin);
+            if (!t.isEmpty()) widest[size_t(c)] = std::max(widest[size_t(c)], advance(t) + margin);
         }
         int extra = 0;
         if (l.icon > 0) extra += icon + margin;
         if (model_->checkable) extra += check + margin;
-        if (extra) widest[0] = std::max(widest[0], extra + (l.texts.isEmpty() ? 0 : fm.horizontalAdvance(l.texts[0]) + margin));
+        if (extra) widest[0] = std::max(widest[0], extra + (l.texts.isEmpty() ? 0 : advance(l.texts[0]) + margin));
     }
     for (int c = 0; c < columns; ++c) {
         if (widest[size_t(c)] <= textWidths_[size_t(c)]) continue;

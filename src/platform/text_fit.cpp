@@ -17,6 +17,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vurn::platform {
 
@@ -32,9 +33,15 @@ QString shownText(const QString& text, bool mnemonic) {
     return shown;
 }
 
+// Whole pixels a text takes: Qt cuts or elides a text whose exact width
+// passes its room by a fraction.
+int advance(const QFontMetrics& fm, const QString& text) {
+    return int(std::ceil(QFontMetricsF(fm).horizontalAdvance(text)));
+}
+
 int widestLine(const QFontMetrics& fm, const QString& text) {
     int w = 0;
-    for (const QString& line : text.split(u'\n')) w = std::max(w, fm.horizontalAdvance(line));
+    for (const QString& line : text.split(u'\n')) w = std::max(w, advance(fm, line));
     return w;
 }
 
@@ -197,7 +204,7 @@ public:
         const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
         const QMargins tm = e->textMargins();
         const int room = r.width() - tm.left() - tm.right() - 2 * 2;  // the box's own margin each side
-        widen(e, e->fontMetrics().horizontalAdvance(text) + 1 - room);
+        widen(e, advance(e->fontMetrics(), text) + 1 - room);
     }
 
 private:

@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <cmath>
+
 namespace vurn::test {
 
 namespace {
@@ -37,9 +39,15 @@ QString withoutMnemonic(const QString& text) {
     return shown;
 }
 
+// Whole pixels a text takes: Qt cuts or elides a text whose exact width
+// passes its room by a fraction.
+int advance(const QFontMetrics& fm, const QString& text) {
+    return int(std::ceil(QFontMetricsF(fm).horizontalAdvance(text)));
+}
+
 int widestLine(const QFontMetrics& fm, const QString& text) {
     int w = 0;
-    for (const QString& line : text.split(u'\n')) w = std::max(w, fm.horizontalAdvance(line));
+    for (const QString& line : text.split(u'\n')) w = std::max(w, advance(fm, line));
     return w;
 }
 
@@ -256,7 +264,7 @@ private:
         const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
         const QMargins tm = e->textMargins();
         const int room = r.width() - tm.left() - tm.right() - 2 * 2;  // the edit's own margin on each side
-        const int needed = e->fontMetrics().horizontalAdvance(text) + 1;  // and the cursor
+        const int needed = advance(e->fontMetrics(), text) + 1;  // and the cursor
         if (needed > room)
             fault(owner ? owner : e,
                   QStringLiteral("text \"%1\" needs %2 px, has %3").arg(text).arg(needed).arg(room));
@@ -300,7 +308,7 @@ private:
                 if (text.isEmpty() && !hasIcon && !hasCheck) continue;
                 const QVariant fontData = index.data(Qt::FontRole);
                 const QFontMetrics fm(fontData.isValid() ? fontData.value<QFont>() : v->font());
-                int needed = text.isEmpty() ? 0 : fm.horizontalAdvance(text) + 2 * textMargin;
+                int needed = text.isEmpty() ? 0 : advance(fm, text) + 2 * textMargin;
                 if (hasIcon) needed += iconSize.width() + 2 * textMargin;
                 if (hasCheck) needed += indicator + 2 * textMargin;
                 if (needed > r.width()) {
