@@ -207,9 +207,10 @@ void ListView::applyWidth(int column) {
 }
 
 namespace {
-// Lines looked at for the columns' widths: enough for any list a reader
-// scrolls through, without measuring every line of a large one.
-constexpr int kMeasuredLines = 1000;
+// Lines looked at for the columns' widths: the pages a reader scrolls
+// through first; a list of many thousand lines is not measured whole, which
+// would cost its opening more than its filling.
+constexpr int kMeasuredLines = 400;
 }  // namespace
 
 void ListView::measureLines(int first, int last) {
