@@ -7,6 +7,7 @@
 #include "platform/chinese_texts.h"
 #include "platform/commands.h"
 #include "platform/dialogs.h"
+#include "platform/geometry.h"
 #include "platform/guarded_application.h"
 #include "platform/program.h"
 #include "start/commands.h"
@@ -14,16 +15,18 @@
 #include "start/startup.h"
 #include "vouchers/commands.h"
 
-#include <QFont>
 #include <QPointer>
 #include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     // An exception that reaches the event loop is shown, and the program goes on.
     vurn::platform::GuardedApplication app(argc, argv);
     // No window asks a question while it holds rows other workstations wait for.
     vurn::platform::refuseDialogsWhile(vurn::db::writeTransactionOpen);
-    app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+    app.setFont(vurn::platform::programFont());
     vurn::platform::installChineseTexts();
 
     vurn::Program program;
@@ -42,11 +45,9 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, [&] { new vurn::start::FrmAA(program, lock); });
     const int code = app.exec();
 
-    // The windows go before the program state they refer to. Only those
-    // without a parent: the others (pop-up lists, dialogs) go with it.
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (!w->parentWidget()) windows << w;
-    for (const QPointer<QWidget>& w : windows) delete w.data();
-    return code;
+    // The program ends at once: open windows and connections end with the
+    // process. What the session wrote is committed already; the lock file of
+    // a process that is gone counts as stale at the next start.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

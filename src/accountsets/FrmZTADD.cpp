@@ -2,6 +2,7 @@
 
 #include "accountsets/FrmZTCJG.h"
 #include "accountsets/creation.h"
+#include "platform/busy_cursor.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "platform/shortcut_build.h"
@@ -327,7 +328,10 @@ void FrmZTADD::refuse(const WizardCheck& check) {
 }
 
 void FrmZTADD::createHere(const AccountSetParams& p) {
-    const CreationResult r = CreateAccountSet(session_, dbs_, p);
+    const CreationResult r = [&] {
+        platform::BusyCursor busy;
+        return CreateAccountSet(session_, dbs_, p);
+    }();
     if (!r.message.isEmpty()) platform::information(this, r.message);
     if (r.outcome == CreationOutcome::Created) {
         created_ = true;

@@ -1,5 +1,6 @@
 #include "accountsets/FrmZTCJG.h"
 
+#include "platform/busy_cursor.h"
 #include "platform/dialogs.h"
 
 namespace vurn::accountsets {
@@ -13,10 +14,13 @@ FrmZTCJG::FrmZTCJG(const Session& session, db::Databases& databases, const Accou
 }
 
 bool FrmZTCJG::create() {
-    result_ = CreateAccountSet(session_, dbs_, params_, [this](int position, int total) {
-        if (maximum() != total) setMaximum(total);
-        setValue(position);
-    });
+    {
+        platform::BusyCursor busy;
+        result_ = CreateAccountSet(session_, dbs_, params_, [this](int position, int total) {
+            if (maximum() != total) setMaximum(total);
+            setValue(position);
+        });
+    }
     if (result_.outcome == CreationOutcome::Created) return true;
     // The window stays open, stopped, behind the reason.
     if (!result_.message.isEmpty()) platform::information(this, result_.message);

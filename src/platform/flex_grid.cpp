@@ -1,5 +1,9 @@
 #include "platform/flex_grid.h"
 
+#include <QStyle>
+
+#include <cmath>
+
 #include "platform/geometry.h"
 
 #include <QHeaderView>
@@ -39,17 +43,49 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     connect(model(), &QAbstractItemModel::columnsInserted, this, [this](const QModelIndex&, int first, int last) {
         for (int c = first; c <= last; ++c) {
             widths_.insert(c, -1);
+            textWidths_.insert(c, 0);
             alignments_.insert(c, Qt::AlignLeft);
         }
         restyleAll();
     });
     connect(model(), &QAbstractItemModel::columnsRemoved, this, [this](const QModelIndex&, int first, int last) {
         widths_.remove(first, last - first + 1);
+        textWidths_.remove(first, last - first + 1);
         alignments_.remove(first, last - first + 1);
         restyleAll();
     });
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& tl, const QModelIndex& br) { widenToTexts(tl.row(), br.row(), tl.column(), br.column()); });
     setRows(2);
     setCols(2);
+}
+
+void FlexGrid::applyWidth(int c) {
+    if (widths_[c] == 0) {
+        setColumnHidden(c, true);
+        return;
+    }
+    setColumnHidden(c, false);
+    if (widths_[c] > 0) setColumnWidth(c, std::max(twips(widths_[c]), textWidths_[c]));
+    else if (columnWidth(c) < textWidths_[c]) setColumnWidth(c, textWidths_[c]);
+}
+
+void FlexGrid::widenToTexts(int firstRow, int lastRow, int firstCol, int lastCol) {
+    const QFontMetricsF fm(font());
+    // The text's margins, the grid line the column gives up, and a pixel for
+    // the fraction a text's exact width passes its whole pixels by.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0) + 1;
+    for (int c = std::max(0, firstCol); c <= lastCol && c < columnCount(); ++c) {
+        int widest = 0;
+        for (int r = std::max(firstRow, fixedRows_); r <= lastRow && r < rowCount(); ++r) {
+            const QString t = text(r, c);
+            if (!t.isEmpty()) widest = std::max(widest, int(std::ceil(fm.horizontalAdvance(t))) + margin);
+        }
+        if (widest > textWidths_[c]) {
+            textWidths_[c] = widest;
+            if (widths_[c] != 0 && columnWidth(c) < widest) applyWidth(c);
+        }
+    }
 }
 
 void FlexGrid::setRows(int rows) { setRowCount(qMax(0, rows)); }
@@ -103,14 +139,7 @@ void FlexGrid::restyleAll() {
         }
     }
     if (rowCount() > 0) setRowHidden(0, fixedRows_ >= 1);
-    for (int c = 0; c < columnCount(); ++c) {
-        if (widths_[c] == 0) {
-            setColumnHidden(c, true);
-        } else {
-            setColumnHidden(c, false);
-            if (widths_[c] > 0) setColumnWidth(c, twips(widths_[c]));
-        }
-    }
+    for (int c = 0; c < columnCount(); ++c) applyWidth(c);
     syncing_ = was;
     syncHeadings();
 }
@@ -149,12 +178,7 @@ void FlexGrid::setText(int row, int col, const QString& text) {
 void FlexGrid::setColWidthTwips(int col, int value) {
     if (col < 0 || col >= columnCount()) return;
     widths_[col] = qMax(0, value);
-    if (widths_[col] == 0) {
-        setColumnHidden(col, true);
-    } else {
-        setColumnHidden(col, false);
-        setColumnWidth(col, twips(widths_[col]));
-    }
+    applyWidth(col);
 }
 
 int FlexGrid::colWidthTwips(int col) const {
@@ -191,6 +215,8 @@ void FlexGrid::clearCells() {
             }
         }
     }
+    textWidths_.fill(0);
+    for (int c = 0; c < columnCount(); ++c) applyWidth(c);
 }
 
 void FlexGrid::setCellBackground(int row, int col, const QColor& color) {

@@ -78,6 +78,11 @@ private:
     int fixedCols_ = 1;
     bool editable_ = false;
     QList<int> widths_;                 // twips, -1 = not set
+    // Each column's widest text below the fixed rows, in pixels: a shown
+    // column is never narrower than what it holds.
+    QList<int> textWidths_;
+    void widenToTexts(int firstRow, int lastRow, int firstCol, int lastCol);
+    void applyWidth(int col);
     QList<Qt::Alignment> alignments_;
     bool syncing_ = false;
 };

@@ -4,6 +4,8 @@
 
 namespace vurn::platform {
 
+QFont programFont() { return QFont(QStringLiteral("WenQuanYi Micro Hei"), 9); }
+
 int twips(int value) {
     // Round half away from zero so 7 twips stay 0 and 8 become 1 pixel.
     return value >= 0 ? (value + 7) / 15 : -((-value + 7) / 15);

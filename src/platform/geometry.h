@@ -2,12 +2,16 @@
 // Window and control geometry given in twips, the unit of the fixed-size
 // dialogs' designs: fifteen twips make one pixel.
 
+#include <QFont>
 #include <QRect>
 #include <QSize>
 
 class QWidget;
 
 namespace vurn::platform {
+
+// The program's font: the twip sizes of the windows were made for 9 points.
+QFont programFont();
 
 // Twips to pixels, rounded to the nearest pixel.
 int twips(int value);

@@ -5,8 +5,10 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace vurn::platform {
@@ -199,7 +201,47 @@ void ListView::applyWidth(int column) {
         setColumnHidden(column, true);
     } else {
         setColumnHidden(column, false);
-        setColumnWidth(column, twips(w));
+        const int text = size_t(column) < textWidths_.size() ? textWidths_[size_t(column)] : 0;
+        setColumnWidth(column, std::max(twips(w), text));
+    }
+}
+
+namespace {
+// Lines looked at for the columns' widths: the pages a reader scrolls
+// through first; a list of many thousand lines is not measured whole, which
+// would cost its opening more than its filling.
+constexpr int kMeasuredLines = 400;
+}  // namespace
+
+void ListView::measureLines(int first, int last) {
+    const int columns = columnCount();
+    textWidths_.resize(size_t(columns), 0);
+    last = std::min(last, kMeasuredLines - 1);
+    if (first > last) return;
+    const QFontMetricsF fm(font());
+    QStyle* s = style();
+    // The text's margins, and a pixel for the fraction a text's exact width
+    // passes its whole pixels by (the list elides a text it lacks it for).
+    const int margin = 2 * (s->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    auto advance = [&fm](const QString& t) { return int(std::ceil(fm.horizontalAdvance(t))); };
+    const int icon = iconSize().isValid() ? iconSize().width() : s->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    const int check = s->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+    std::vector<int> widest(size_t(columns), 0);
+    for (int row = first; row <= last; ++row) {
+        const ListLine& l = model_->lines[size_t(row)];
+        for (int c = 0; c < columns && c < l.texts.size(); ++c) {
+            const QString& t = l.texts[c];
+            if (!t.isEmpty()) widest[size_t(c)] = std::max(widest[size_t(c)], advance(t) + margin);
+        }
+        int extra = 0;
+        if (l.icon > 0) extra += icon + margin;
+        if (model_->checkable) extra += check + margin;
+        if (extra) widest[0] = std::max(widest[0], extra + (l.texts.isEmpty() ? 0 : advance(l.texts[0]) + margin));
+    }
+    for (int c = 0; c < columns; ++c) {
+        if (widest[size_t(c)] <= textWidths_[size_t(c)]) continue;
+        textWidths_[size_t(c)] = widest[size_t(c)];
+        if (model_->columns[size_t(c)].widthTwips > 0 && columnWidth(c) < widest[size_t(c)]) applyWidth(c);
     }
 }
 
@@ -220,6 +262,7 @@ Qt::Alignment ListView::columnAlignment(int column) const {
 void ListView::setCheckBoxes(bool on) {
     model_->checkable = on;
     model_->allChanged();
+    measureLines(0, lineCount() - 1);
 }
 
 bool ListView::checkBoxes() const { return model_->checkable; }
@@ -244,7 +287,11 @@ void ListView::setHeaderIcons(const ImageList& icons) {
     model_->allChanged();
 }
 
-void ListView::clearLines() { model_->clearLines(); }
+void ListView::clearLines() {
+    model_->clearLines();
+    textWidths_.clear();
+    for (int c = 0; c < columnCount(); ++c) applyWidth(c);
+}
 
 int ListView::addLine(const QString& text, int smallIcon) {
     ListLine l;
@@ -253,11 +300,14 @@ int ListView::addLine(const QString& text, int smallIcon) {
     std::vector<ListLine> one;
     one.push_back(std::move(l));
     model_->append(std::move(one));
+    measureLines(lineCount() - 1, lineCount() - 1);
     return lineCount();
 }
 
 void ListView::appendLines(std::vector<ListLine> lines) {
+    const int first = lineCount();
     model_->append(std::move(lines));
+    measureLines(first, lineCount() - 1);
     if (sorted_) model_->sortByText(sortColumn_, sortOrder_);
 }
 
@@ -282,6 +332,7 @@ void ListView::setText(int number, int column, const QString& text) {
     while (t.size() <= column) t.append(QString());
     t[column] = text;
     model_->lineChanged(number - 1);
+    measureLines(number - 1, number - 1);
 }
 
 int ListView::smallIcon(int number) const { return indexOf(number).isValid() ? line(number).icon : 0; }
@@ -290,6 +341,7 @@ void ListView::setSmallIcon(int number, int smallIcon) {
     if (!indexOf(number).isValid()) return;
     model_->lines[size_t(number - 1)].icon = smallIcon;
     model_->lineChanged(number - 1);
+    measureLines(number - 1, number - 1);
 }
 
 void ListView::setRecordId(int number, qint64 id) {

@@ -120,6 +120,13 @@ signals:
 private:
     QModelIndex indexOf(int line, int column = 0) const;
     void applyWidth(int column);
+    // Widens the columns to the texts of lines first..last (from 0; the
+    // first few hundred lines of a list count).
+    void measureLines(int first, int last);
+
+    // Each column's widest text in pixels: a column is never narrower than
+    // its text, however narrow its designed width.
+    std::vector<int> textWidths_;
 
     ListModel* model_;
     bool sorted_ = false;

@@ -1,5 +1,7 @@
 #include "platform/shortcut_bar.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
@@ -110,18 +112,45 @@ void ShortcutBar::resizeEvent(QResizeEvent* event) {
     fitTools();
 }
 
+void ShortcutBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fitTools();
+}
+
+void ShortcutBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) fitTools();
+}
+
 void ShortcutBar::fitTools() {
     if (!area_ || !area_->widget() || buttons_.isEmpty() || height() <= 0) return;
+    // The area gets what the captions, the layout's margins and spacing
+    // and its own frame leave.
     int others = 0;
+    int shown = 0;
     for (int i = 0; i < layout_->count(); ++i) {
         QLayoutItem* item = layout_->itemAt(i);
+        if (item->isEmpty()) continue;
+        ++shown;
         if (item->widget() != area_) others += item->sizeHint().height();
     }
+    const QMargins m = layout_->contentsMargins();
+    others += m.top() + m.bottom() + std::max(0, shown - 1) * std::max(0, layout_->spacing()) + 2 * area_->frameWidth();
     const int room = height() - others;
+    auto fits = [this, room] {
+        area_->widget()->adjustSize();
+        return area_->widget()->sizeHint().height() <= room;
+    };
+    for (QToolButton* b : buttons_) b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     for (int size = 32; size >= 16; size -= 2) {
         for (QToolButton* b : buttons_) b->setIconSize(QSize(size, size));
-        area_->widget()->adjustSize();
-        if (area_->widget()->sizeHint().height() <= room) break;
+        if (fits()) return;
+    }
+    // Too many tools for pictures above their captions: small pictures
+    // beside them, and captions alone as the last resort.
+    for (const Qt::ToolButtonStyle style : {Qt::ToolButtonTextBesideIcon, Qt::ToolButtonTextOnly}) {
+        for (QToolButton* b : buttons_) b->setToolButtonStyle(style);
+        if (fits()) return;
     }
 }
 

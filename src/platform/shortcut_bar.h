@@ -142,7 +142,10 @@ signals:
     void toolClicked(const vurn::platform::ShortcutTool& tool);
 
 protected:
+    // The pictures are fitted again whenever the room or a skin changes.
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void clearView();

@@ -13,6 +13,9 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { emit nodeClicked(keyOf(it)); });
     connect(this, &QTreeWidget::currentItemChanged, this, &TreeView::updatePictures);
 }
@@ -37,6 +40,12 @@ QTreeWidgetItem* TreeView::addNode(const QString& parentKey, const QString& key,
         addTopLevelItem(it);
     byKey_.insert(key, it);
     return it;
+}
+
+void TreeView::keyPressEvent(QKeyEvent* event) {
+    QTreeWidgetItem* before = currentItem();
+    QTreeWidget::keyPressEvent(event);
+    if (currentItem() && currentItem() != before) emit nodeMovedByKey(keyOf(currentItem()));
 }
 
 QString TreeView::keyOf(const QTreeWidgetItem* item) { return item ? item->data(0, KeyRole).toString() : QString(); }

@@ -1,7 +1,8 @@
 #pragma once
 // A tree of nodes with unique keys (the windows' tree views) over
 // QTreeWidget: add a node under a parent by the parent's key, find by key,
-// read the selected node's key and text.
+// read the selected node's key and text. Its one column is as wide as its
+// widest shown node, so deep levels scroll sideways instead of being cut.
 
 #include "platform/image_list.h"
 
@@ -45,6 +46,11 @@ public:
 
 signals:
     void nodeClicked(const QString& key);
+    // The arrow keys, Home, End or Page keys made another node current.
+    void nodeMovedByKey(const QString& key);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void updatePictures(QTreeWidgetItem* current, QTreeWidgetItem* previous);

@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "platform/geometry.h"
 #include "platform/skins.h"
+#include "platform/text_fit.h"
 
 #include <QFileInfo>
 
@@ -16,7 +17,13 @@ WorkingWindow::WorkingWindow(QWidget* parent) : QDialog(parent), keys_(new CtrlK
 QString WorkingWindow::applySkin(const QString& fileName) {
     const QString path = resolveSkinFile(fileName);
     setStyleSheet(readSkinFile(path));
+    if (isVisible()) fitControlsToTexts(this);
     return path.isEmpty() ? QString() : QFileInfo(path).fileName();
+}
+
+void WorkingWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fitControlsToTexts(this);
 }
 
 void WorkingWindow::setFixedTwipsSize(int width, int height) { fixTwipsSize(this, width, height); }

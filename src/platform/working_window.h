@@ -30,6 +30,10 @@ public:
     void showError(const QString& description);
     void showError(int number, const QString& description, int blanks = 2);
 
+protected:
+    // Settles the controls to their captions in the skin worn (text_fit.h).
+    void showEvent(QShowEvent* event) override;
+
 private:
     CtrlKeys* keys_;
 };

@@ -244,7 +244,8 @@ void FrmAADH::buildPages() {
         picture->setObjectName(QStringLiteral("P3_%1").arg(s.index));
         picture->setAutoRaise(true);
         picture->setIcon(platform::loadPictureIcon(QString::fromLatin1(s.picture)));
-        picture->setIconSize(QSize(twips(size) - 4, twips(size) - 4));
+        // The picture within the button's frame and margins.
+        picture->setIconSize(QSize(twips(size) - 8, twips(size) - 8));
         picture->setToolTip(QString::fromUtf8(s.label));
         if (*s.item) picture->setCursor(Qt::PointingHandCursor);
         platform::placeTwips(picture, s.left, s.top, size, size);

@@ -23,7 +23,7 @@ constexpr int kDateWidth = 1440;  // wide enough for "2026-01-31" and the drop-d
 constexpr int kToWidth = 150;
 constexpr int kFrameLeft = 60;
 constexpr int kButtonWidth = 1020;
-constexpr int kSideButtonWidth = 870;  // buttons beside the frame
+constexpr int kSideButtonWidth = 1155;  // buttons beside the frame
 constexpr int kButtonHeight = 465;
 
 }  // namespace query_dialog_layout
@@ -129,19 +129,40 @@ void QueryDialog::layOut() {
             box->resize(platform::twips(boxWidth), box->height());
         }
     }
-    const int dateWidth = (frameWidth - qdl::kLabelLeft - dateLeft - qdl::kToWidth) / 2;
-
     placeTwips(rangeLabel, qdl::kLabelLeft, rangeTop + 30, rangeLabelWidth, 255);
     for (int i = 0; i < 2; ++i) {
         auto* d = DTP1.add(i, new QDateEdit(CX));
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setDateRange(QDate(1753, 1, 1), QDate(9999, 12, 31));
-        placeTwips(d, dateLeft + i * (dateWidth + qdl::kToWidth), rangeTop, dateWidth, 285);
     }
+    // A date shows whole with its drop-down button and a skin's padding.
+    // When the two do not fit side by side, the last day stands under the
+    // first, "至" before it.
     auto* rangeTo = new QLabel(desc_.rangeTo, CX);
     rangeTo->setAlignment(Qt::AlignCenter);
-    placeTwips(rangeTo, dateLeft + dateWidth, rangeTop + 30, qdl::kToWidth, 255);
+    const int toWidth = std::max(qdl::kToWidth, (rangeTo->sizeHint().width() + 4) * 15);
+    const int wholeDate = (DTP1(0)->sizeHint().width() + 12) * 15;
+    const int room = frameWidth - qdl::kLabelLeft - dateLeft;
+    int dateWidth = (room - toWidth) / 2;
+    int dateRows = 1;
+    if (dateWidth >= wholeDate) {
+        placeTwips(DTP1(0), dateLeft, rangeTop, dateWidth, 285);
+        placeTwips(rangeTo, dateLeft + dateWidth, rangeTop + 30, toWidth, 255);
+        placeTwips(DTP1(1), dateLeft + dateWidth + toWidth, rangeTop, dateWidth, 285);
+    } else {
+        dateWidth = std::min(room, std::max(wholeDate, qdl::kDateWidth));
+        placeTwips(DTP1(0), dateLeft, rangeTop, dateWidth, 285);
+        placeTwips(rangeTo, dateLeft - toWidth, rangeTop + qdl::kRowPitch + 30, toWidth, 255);
+        placeTwips(DTP1(1), dateLeft, rangeTop + qdl::kRowPitch, dateWidth, 285);
+        dateRows = 2;
+        // The boxes under the range move below its second row.
+        for (std::size_t i = 0; i < desc_.fields.size(); ++i) {
+            if (!desc_.fields[i].belowRange) continue;
+            for (QWidget* w : {static_cast<QWidget*>(Label1(int(i))), Label1(int(i))->buddy()})
+                w->move(w->x(), w->y() + platform::twips(qdl::kRowPitch));
+        }
+    }
     rangeLabel->setBuddy(DTP1(0));
     // Tab goes down the frame as the rows stand.
     QWidget* previous = DTP1(1);
@@ -151,13 +172,16 @@ void QueryDialog::layOut() {
     }
     if (const QChar key = platform::CtrlKeys::mnemonic(desc_.rangeLabel); !key.isNull()) keys().bindFocus(key, DTP1(0));
 
-    // The "…" buttons stand inside the right end of their name boxes.
+    // The "…" buttons stand at the right end of their name boxes, which
+    // give up the room.
     for (std::size_t n = 0; n < pickedNames.size(); ++n) {
         const QRect g = pickedNames[n]->geometry();
-        IB1(int(n))->setGeometry(g.right() + 1 - g.height(), g.top(), g.height(), g.height());
+        const int side = g.height();
+        pickedNames[n]->resize(g.width() - side, g.height());
+        IB1(int(n))->setGeometry(g.right() + 1 - side, g.top(), side, side);
     }
 
-    const int frameHeight = rangeTop + (1 + rowsBelow) * qdl::kRowPitch + 60;
+    const int frameHeight = rangeTop + (dateRows + rowsBelow) * qdl::kRowPitch + 60;
     placeTwips(CX, qdl::kFrameLeft, 60, frameWidth, frameHeight);
 
     // One column: the buttons stand beside the frame, one under the other;

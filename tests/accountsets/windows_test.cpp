@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -81,6 +82,29 @@ protected:
 
     test::ScriptedDialogs dialogs;
 };
+
+TEST_P(WindowsTest, CreationShowsTheHourglassWhileItRunsAndNotOverItsMessage) {
+    AccountSetParams params;
+    params.code = QStringLiteral("1");
+    params.name = text("总账");
+    params.password = QStringLiteral("secret");
+    params.currency = text("人民币");
+    params.exchangeFactor = QStringLiteral("1.000");
+    FrmZTCJG w(inst->session, inst->dbs, params);
+    std::vector<int> shapes;  // the pointer at each step of the bar
+    auto* bar = w.findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    QObject::connect(bar, &QProgressBar::valueChanged, [&shapes] {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        shapes.push_back(c ? int(c->shape()) : -1);
+    });
+    ProgressRun run;
+    run(&w);
+    EXPECT_TRUE(w.created());
+    ASSERT_FALSE(shapes.empty());
+    for (int shape : shapes) EXPECT_EQ(shape, int(Qt::WaitCursor));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
 
 TEST_P(WindowsTest, WizardCreatesTheFirstSetFromItsPages) {
     FrmZTADD w(inst->session, inst->dbs, nullptr, kToday);

@@ -63,6 +63,30 @@ QStringList childTexts(const FrmLB& w, const QString& key) {
     return out;
 }
 
+// The arrow keys move through the tree as clicks do: the list follows the
+// node that is current, so the two never disagree.
+TEST_P(CatalogueWindowTest, KeyboardMovesInTheTreeListTheNodesItems) {
+    category("01", "01", "钢材", "root", 1);
+    category("02", "02", "水泥", "root", 1);
+    item("01001", "圆钢", "01", 2);
+    item("02001", "硅酸盐水泥", "02", 2);
+    FrmLB w(inst->session, inst->dbs);
+    w.show();
+    clickNode(w, "J01");
+    ASSERT_EQ(listedCodes(w), QStringList{"01001"});
+    w.TV1->setFocus();
+    QTest::keyClick(w.TV1, Qt::Key_Down);
+    EXPECT_EQ(w.TV1->selectedKey(), "J02");
+    EXPECT_EQ(listedCodes(w), QStringList{"02001"});
+    QTest::keyClick(w.TV1, Qt::Key_Up);
+    EXPECT_EQ(w.TV1->selectedKey(), "J01");
+    EXPECT_EQ(listedCodes(w), QStringList{"01001"});
+    // A key that moves nothing leaves the list as it is.
+    w.LV1->clearLines();
+    QTest::keyClick(w.TV1, Qt::Key_Right);
+    EXPECT_TRUE(listedCodes(w).isEmpty());
+}
+
 TEST_P(CatalogueWindowTest, BuildsAThreeLevelTreeFromNothingUnderTwoSplitsOfTheCodeLengths) {
     struct Split {
         std::vector<int> lengths;

@@ -3,6 +3,7 @@
 // appended from tab-separated text.
 #include "platform/control_array.h"
 #include "platform/flex_grid.h"
+#include "platform/geometry.h"
 #include "platform/list_view.h"
 #include "platform/tree_view.h"
 
@@ -297,3 +298,50 @@ TEST(ControlArray, AControlDeletedByItsWindowIsGone) {
 }
 
 }  // namespace
+
+// A column is never narrower than what it holds, nor than its design; a
+// hidden column stays hidden whatever it holds.
+TEST(TextWidths, ListsGridsAndTreesWidenToTheirTexts) {
+    const QString number = QStringLiteral("L120261200001");
+    ListView list;
+    list.addColumn(QStringLiteral("凭单编号"), 600);
+    list.addColumn(QStringLiteral("ID"), 0);
+    list.addColumn(QStringLiteral("摘要"), 3000);
+    list.addLine(number);
+    list.setText(1, 1, number);
+    list.setText(1, 2, QStringLiteral("1"));
+    const int needed = list.fontMetrics().horizontalAdvance(number);
+    EXPECT_GT(list.columnWidth(0), needed);
+    EXPECT_EQ(list.columnWidthTwips(0), 600);  // the design stays as set
+    EXPECT_TRUE(list.isColumnHidden(1));
+    EXPECT_EQ(list.columnWidth(2), vurn::platform::twips(3000));
+    list.clearLines();
+    EXPECT_EQ(list.columnWidth(0), vurn::platform::twips(600));
+
+    FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(2);
+    grid.setColWidthTwips(1, 600);
+    grid.setColWidthTwips(2, 0);
+    grid.setText(0, 1, QString::fromUtf8("物资编码"));  // the heading row does not count
+    EXPECT_EQ(grid.columnWidth(1), vurn::platform::twips(600));
+    grid.setText(1, 1, number);
+    grid.setText(1, 2, number);
+    EXPECT_GT(grid.columnWidth(1), needed);
+    EXPECT_TRUE(grid.isColumnHidden(2));
+    grid.setColWidthTwips(1, 500);  // a new design width never cuts the text
+    EXPECT_GT(grid.columnWidth(1), needed);
+    grid.clearCells();
+    EXPECT_EQ(grid.columnWidth(1), vurn::platform::twips(500));
+
+    TreeView tree;
+    tree.resize(120, 200);
+    tree.addNode(QString(), QStringLiteral("root"), QString::fromUtf8("物资分类-华北第三建筑工程公司"));
+    tree.addNode(QStringLiteral("root"), QStringLiteral("J01"), QString::fromUtf8("01 第一级钢材及金属制品类别"));
+    tree.expandAll();
+    tree.show();
+    QApplication::processEvents();
+    EXPECT_GE(tree.visualItemRect(tree.node(QStringLiteral("J01"))).width(),
+              tree.fontMetrics().horizontalAdvance(QString::fromUtf8("01 第一级钢材及金属制品类别")));
+    EXPECT_EQ(tree.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}

@@ -4,6 +4,10 @@
 #include "platform/status_bar.h"
 #include "support/installation.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <QFile>
 #include <QFileInfo>
 
@@ -230,6 +234,24 @@ TEST_F(SystemFileTest, OnlyOneRunningCopyPerProgramFolder) {
         EXPECT_FALSE(second.acquire());
     }
     EXPECT_TRUE(QFile::exists(SingleInstanceLock::lockFilePath()));
+}
+
+// Quitting ends the process at once, without unlocking: the lock of a copy
+// that is gone is free for the next start.
+TEST_F(SystemFileTest, TheLockOfACopyThatEndedAtOnceIsFree) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SingleInstanceLock held;
+        std::_Exit(held.acquire() ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(QFile::exists(SingleInstanceLock::lockFilePath()));  // left behind
+    SingleInstanceLock next;
+    EXPECT_TRUE(next.acquire());
 }
 
 TEST_F(SystemFileTest, TheLockIsFreeAgainWhenItsHolderEnds) {

@@ -33,7 +33,10 @@ FrmGGXZ::FrmGGXZ(const Session& session, QLineEdit* sizeModel, QWidget* parent)
         auto* box = TB1.add(i, new QLineEdit(all.mid(i, 1), SpecialFrame1));
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignCenter);
-        platform::placeTwips(box, 180 + (i % 12) * 335, 300 + (i / 12) * 330, 270, 270);
+        // A symbol shows whole: the box spends its room on the glyph, not
+        // on a skin's padding.
+        box->setStyleSheet(QStringLiteral("padding: 0px;"));
+        platform::placeTwips(box, 180 + (i % 12) * 335, 300 + (i / 12) * 330, 330, 330);
         box->installEventFilter(this);
     }
     applySkin(session.SkinFile);

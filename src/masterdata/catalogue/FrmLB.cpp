@@ -69,6 +69,8 @@ FrmLB::FrmLB(Session& session, db::Databases& databases, QWidget* parent)
                                        platform::markIcon(platform::Mark::OpenFolder)});
     TV1->viewport()->installEventFilter(this);
     connect(TV1, &platform::TreeView::nodeClicked, this, [this] { LVREF(); });
+    // A node reached by the keyboard lists its items as a click does.
+    connect(TV1, &platform::TreeView::nodeMovedByKey, this, [this] { LVREF(); });
 
     LV1 = new platform::ListView(this);
     placeTwips(LV1, 2820, 180, 8175, 5385);

@@ -35,6 +35,7 @@ FrmCLXZ::FrmCLXZ(Session& session, db::Databases& databases, MaterialRequest req
     LV1->addColumn(QStringLiteral("    产地"), 1200);
     LV1->addColumn(QStringLiteral("ID"), 0);
     connect(TV1, &platform::TreeView::nodeClicked, this, &FrmCLXZ::listCategory);
+    connect(TV1, &platform::TreeView::nodeMovedByKey, this, &FrmCLXZ::listCategory);
 
     loadPickerTree(this, *TV1, dbs_);
 }

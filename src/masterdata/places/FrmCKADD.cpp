@@ -39,6 +39,7 @@ FrmCKADD::FrmCKADD(Session& session, db::Databases& databases, QWidget* parent)
     platform::limitToColumn(TB2, db::DatabaseKind::Common, QStringLiteral("CK"), QStringLiteral("BEI"));
     TB2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTwips(TB2, 1500, 1560, 1800, 555);
+    Label1(3)->setBuddy(TB2);
 
     const char* const captions[] = {"&Q 退 出", "&C 取 消", "&E 修 改", "&S 保 存"};
     for (int i = 3; i >= 0; --i) {

@@ -39,6 +39,7 @@ FrmFKGLADD::FrmFKGLADD(Session& session, db::Databases& databases, QWidget* pare
     placeTwips(TB2, 1500, 1140, 1680, 615);
     Label1(0)->setBuddy(TB1(0));
     Label1(1)->setBuddy(TB1(1));
+    Label1(2)->setBuddy(TB2);
 
     const char* const captions[] = {"&Q 退 出", "&C 取 消", "&S 保 存"};
     for (int i = 2; i >= 0; --i) {

@@ -57,6 +57,8 @@ FrmLLDWADD::FrmLLDWADD(Session& session, db::Databases& databases, QWidget* pare
     platform::limitToColumn(TB2, db::DatabaseKind::Common, QStringLiteral("LLDW"), QStringLiteral("DZ"));
     TB2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTwips(TB2, 1140, 630, 2400, 1140);
+    region->setBuddy(CB1);
+    address->setBuddy(TB2);
 
     ImageButton1.add(1, new QPushButton(QStringLiteral("&S 保 存"), this));
     ImageButton1.add(0, new QPushButton(QStringLiteral("&Q 退 出"), this));

@@ -48,6 +48,7 @@ FrmLLDWCX::FrmLLDWCX(Session& session, db::Databases& databases, platform::ListV
         placeTwips(l, 90, 270 + i * 315, 1140, 255);
         TB1.add(i, new QLineEdit(frame));
         placeTwips(TB1(i), 1200, 240 + i * 315, 1875, 285);
+        l->setBuddy(TB1(i));
         keys().bindFocus(QChar(letters[i]), TB1(i));
     }
     const char* const captions[] = {"&Q 退 出", "&C 取 消", "&F 查 询"};

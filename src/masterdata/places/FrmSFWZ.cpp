@@ -8,6 +8,7 @@
 #include "platform/image_list.h"
 #include "platform/list_view.h"
 #include "platform/shortcut_build.h"
+#include "platform/text_fit.h"
 
 #include <QHeaderView>
 
@@ -181,6 +182,7 @@ bool FrmSFWZ::fill(DisabledKind kind) {
     QTreeWidget* l = list(kind);
     l->clear();
     l->addTopLevelItems(items);
+    platform::widenColumnsToTexts(l);
     return true;
 }
 

@@ -59,33 +59,36 @@ FrmGYSA::FrmGYSA(Session& session, db::Databases& databases, QWidget* parent)
         platform::limitToColumn(e, db::DatabaseKind::Common, QStringLiteral("GYS"), QLatin1String(column));
         return e;
     };
-    const int field = 1080;
-    label(0, "编号(&N)：", JB, 120, 270)->setBuddy(box(0, JB, field, 270, 1785, "BH"));
-    label(1, "名称(&M)：", JB, 120, 600)->setBuddy(box(1, JB, field, 600, 3585, "MC"));
-    label(2, "简称(&J)：", JB, 120, 930)->setBuddy(box(2, JB, field, 930, 3585, "JC"));
+    // The boxes start after the widest caption ("所在地区(W)：") and end
+    // where the frame's contents end.
+    const int field = 1320;
+    const int wide = 4665 - field;
+    label(0, "编号(&N)：", JB, 120, 270)->setBuddy(box(0, JB, field, 270, 1545, "BH"));
+    label(1, "名称(&M)：", JB, 120, 600)->setBuddy(box(1, JB, field, 600, wide, "MC"));
+    label(2, "简称(&J)：", JB, 120, 930)->setBuddy(box(2, JB, field, 930, wide, "JC"));
     CB1 = new QComboBox(JB);
     CB1->setEditable(true);
     CB1->setInsertPolicy(QComboBox::NoInsert);
-    placeTwips(CB1, field, 1260, 1485, 285);
+    placeTwips(CB1, field, 1260, 1245, 285);
     platform::limitToColumn(CB1, db::DatabaseKind::Common, QStringLiteral("GYS"), QStringLiteral("DQ"));
     label(3, "所在地区(&W)：", JB, 120, 1260)->setBuddy(CB1);
     label(6, "邮编(&B)：", JB, 2640, 1260, 780)->setBuddy(box(3, JB, 3420, 1260, 1245, "YB"));
-    label(4, "地址(&A)：", JB, 120, 1590)->setBuddy(box(4, JB, field, 1590, 3585, "DZ"));
-    label(5, "电话(&H)：", JB, 120, 1920)->setBuddy(box(5, JB, field, 1920, 3585, "DH"));
-    label(7, "联系人(&L)：", JB, 120, 2250)->setBuddy(box(6, JB, field, 2250, 3585, "LXR"));
+    label(4, "地址(&A)：", JB, 120, 1590)->setBuddy(box(4, JB, field, 1590, wide, "DZ"));
+    label(5, "电话(&H)：", JB, 120, 1920)->setBuddy(box(5, JB, field, 1920, wide, "DH"));
+    label(7, "联系人(&L)：", JB, 120, 2250)->setBuddy(box(6, JB, field, 2250, wide, "LXR"));
     Combo1 = new QComboBox(JB);
     Combo1->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                       QStringLiteral("5")});
-    placeTwips(Combo1, field, 2580, 1185, 285);
+    placeTwips(Combo1, field, 2580, 945, 285);
     label(9, "信誉等级(&X)：", JB, 120, 2580)->setBuddy(Combo1);
     label(8, "注册资金(&P)：", JB, 2340, 2580)->setBuddy(box(7, JB, 3420, 2580, 765, "ZJ"));
     label(10, "万元", JB, 4230, 2580, 500);
 
-    label(11, "移动电话(&O)：", FZ, 120, 270)->setBuddy(box(8, FZ, field, 270, 3585, "MO"));
-    label(12, "单位网址(&U)：", FZ, 120, 600)->setBuddy(box(9, FZ, field, 600, 3585, "UIL"));
-    label(13, "邮件地址(&E)：", FZ, 120, 930)->setBuddy(box(10, FZ, field, 930, 3585, "EMAIL"));
+    label(11, "移动电话(&O)：", FZ, 120, 270)->setBuddy(box(8, FZ, field, 270, wide, "MO"));
+    label(12, "单位网址(&U)：", FZ, 120, 600)->setBuddy(box(9, FZ, field, 600, wide, "UIL"));
+    label(13, "邮件地址(&E)：", FZ, 120, 930)->setBuddy(box(10, FZ, field, 930, wide, "EMAIL"));
     placeTwips(Check1.add(0, new QCheckBox(QStringLiteral("是否合格"), FZ)), field, 1260, 1200, 285);
-    placeTwips(Check1.add(1, new QCheckBox(QStringLiteral("是否重要"), FZ)), 2400, 1260, 1200, 285);
+    placeTwips(Check1.add(1, new QCheckBox(QStringLiteral("是否重要"), FZ)), 2640, 1260, 1200, 285);
     TB2 = new QPlainTextEdit(FZ);
     platform::limitToColumn(TB2, db::DatabaseKind::Common, QStringLiteral("GYS"), QStringLiteral("BEI"));
     TB2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -47,6 +47,7 @@ FrmPYKE::FrmPYKE(Session& session, db::Databases& databases, QWidget* parent)
     }
     placeTwips(Option1.add(0, new QRadioButton(row_editor::u("盘盈"), SpecialFrame1)), 1500, 270 + 3 * 390, 1000, 285);
     placeTwips(Option1.add(1, new QRadioButton(row_editor::u("盘亏"), SpecialFrame1)), 2600, 270 + 3 * 390, 1000, 285);
+    Label1(3)->setBuddy(Option1(0));
     DTP1 = new QDateEdit(SpecialFrame1);
     DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTP1->setCalendarPopup(true);

@@ -35,7 +35,7 @@ FrmCKD::FrmCKD(Session& session, db::Databases& databases, QWidget* parent)
     TB1(6)->setReadOnly(true);
     TB1(8)->setReadOnly(true);
     Check1.add(0, new QCheckBox(QStringLiteral("下账标志"), this));
-    placeTwips(Check1(0), 9300, 1380, 1100, 285);
+    placeTwips(Check1(0), 9300, 1200, 1100, 270);  // clear of the grid below
     addPickerButton(FromWarehouse, TB1(6));
     addPickerButton(ToWarehouse, TB1(8));
 

@@ -1,0 +1,25 @@
+#pragma once
+// The windows' twip sizes were drawn for the program's 9-point font and a
+// plain look; a skin's padding or a wider glyph can leave a caption cut or a
+// label lying under the box beside it. Before a window shows, its controls
+// are settled: a label that reaches under its neighbour ends where the
+// neighbour starts, and a caption that does not fit widens its control into
+// free space beside it (right first, then left), never over another control.
+
+class QAbstractButton;
+class QTreeView;
+class QWidget;
+
+namespace vurn::platform {
+
+// Settles every control of the window (children of frames included).
+void fitControlsToTexts(QWidget* window);
+
+// A small "…" button beside a box: no skin padding, the box's height.
+void settleDotsButton(QAbstractButton* button);
+
+// Widens each shown column of a list to its widest text (check box and
+// picture included); never narrows one.
+void widenColumnsToTexts(QTreeView* view);
+
+}  // namespace vurn::platform

@@ -1,0 +1,574 @@
+// Every window of the program, shown offscreen in each skin over an account
+// set whose records have deep categories, long names and long voucher
+// numbers: no control overlaps a sibling, no caption, figure or list text is
+// cut, no label shows a literal "&".
+#include "accountsets/FrmMJCL.h"
+#include "accountsets/FrmZTADD.h"
+#include "accountsets/FrmZTBG.h"
+#include "accountsets/FrmZTCJG.h"
+#include "accountsets/FrmZTDEL.h"
+#include "accountsets/FrmZTMC.h"
+#include "accountsets/commands.h"
+#include "db/schema.h"
+#include "ledger/commands.h"
+#include "masterdata/commands.h"
+#include "platform/commands.h"
+#include "start/commands.h"
+#include "start/menu_commands.h"
+#include "vouchers/commands.h"
+#include "ledger/FrmXZGL.h"
+#include "masterdata/catalogue/FrmGGXZ.h"
+#include "masterdata/catalogue/FrmLB.h"
+#include "masterdata/catalogue/FrmLBADD.h"
+#include "masterdata/catalogue/FrmLBCX.h"
+#include "masterdata/catalogue/FrmLBDY.h"
+#include "masterdata/catalogue/FrmLBMXADD.h"
+#include "masterdata/pickers/FrmCLXZ.h"
+#include "masterdata/pickers/FrmGYSXZ.h"
+#include "masterdata/pickers/FrmLBXZ.h"
+#include "masterdata/pickers/FrmLLDWXZ.h"
+#include "masterdata/places/FrmCKADD.h"
+#include "masterdata/places/FrmCKGL.h"
+#include "masterdata/places/FrmFKGL.h"
+#include "masterdata/places/FrmFKGLADD.h"
+#include "masterdata/places/FrmLLDWADD.h"
+#include "masterdata/places/FrmLLDWCX.h"
+#include "masterdata/places/FrmLLDWDJ.h"
+#include "masterdata/places/FrmLLDWGL.h"
+#include "masterdata/places/FrmLLDWGLDY.h"
+#include "masterdata/places/FrmSFWZ.h"
+#include "masterdata/suppliers/FrmGYS.h"
+#include "masterdata/suppliers/FrmGYSA.h"
+#include "masterdata/suppliers/FrmGYSCX.h"
+#include "masterdata/suppliers/FrmGYSDY.h"
+#include "masterdata/suppliers/supplier_store.h"
+#include "platform/geometry.h"
+#include "platform/shortcut_bar.h"
+#include "start/FrmAADB.h"
+#include "start/FrmAADH.h"
+#include "start/FrmCONN.h"
+#include "start/FrmZT.h"
+#include "start/login.h"
+#include "start/MDIFrmMAIN.h"
+#include "support/installation.h"
+#include "support/layout_check.h"
+#include "support/scripted_dialogs.h"
+#include "vouchers/adjustment/FrmGTCXP.h"
+#include "vouchers/adjustment/FrmGTD.h"
+#include "vouchers/adjustment/FrmGTGL.h"
+#include "vouchers/arrival/FrmDHCX.h"
+#include "vouchers/arrival/FrmDHD.h"
+#include "vouchers/arrival/FrmDHGL.h"
+#include "vouchers/opening/FrmBEICX.h"
+#include "vouchers/opening/FrmBEIF.h"
+#include "vouchers/opening/FrmBEIFGL.h"
+#include "vouchers/purchasereturn/FrmTHCXDY.h"
+#include "vouchers/purchasereturn/FrmTHD.h"
+#include "vouchers/purchasereturn/FrmTHDGL.h"
+#include "vouchers/returntostock/FrmTKCXDY.h"
+#include "vouchers/returntostock/FrmTKD.h"
+#include "vouchers/returntostock/FrmTKDGL.h"
+#include "vouchers/scrap/FrmPFCXDY.h"
+#include "vouchers/scrap/FrmPFD.h"
+#include "vouchers/scrap/FrmPFGL.h"
+#include "vouchers/stockin/FrmRKCXDY.h"
+#include "vouchers/stockin/FrmRKD.h"
+#include "vouchers/stockin/FrmRKGL.h"
+#include "vouchers/stockout/FrmLLCXDY.h"
+#include "vouchers/stockout/FrmLLD.h"
+#include "vouchers/stockout/FrmLLGL.h"
+#include "vouchers/stocktake/FrmPYK.h"
+#include "vouchers/stocktake/FrmPYKCXP.h"
+#include "vouchers/stocktake/FrmPYKE.h"
+#include "vouchers/stocktake/FrmPYKGL.h"
+#include "vouchers/transfer/FrmCKD.h"
+#include "vouchers/transfer/FrmCKDCXP.h"
+#include "vouchers/transfer/FrmCKDGL.h"
+#include "vouchers/voucher_kind.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSet>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace vurn;
+using namespace vurn::masterdata;
+using namespace vurn::vouchers;
+
+namespace {
+
+const QStringList& skinFiles() {
+    static const QStringList files = QDir(QStringLiteral(VURN_SOURCE_DIR "/skins"))
+                                         .entryList({QStringLiteral("*.vzk")}, QDir::Files, QDir::Name);
+    return files;
+}
+
+// Account set 1, logged in and started, with records as long and as deep as
+// the catalogue and the numbering allow.
+struct World {
+    test::ProgramFolderScope folder;
+    test::ScriptedDialogs dialogs;
+    Program program;
+
+    World() {
+        program.session.DbKind = QStringLiteral("0");
+        const QString failure = db::OpenCommonJet(program.session, program.dbs);
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        {
+            db::Connection set = db::Connection::openSqlite(db::AccountSetFilePath(QStringLiteral("1")), true);
+            db::createAccountSetSchema(set);
+            set.exec(QStringLiteral("INSERT INTO ZN(N) VALUES(?)"), {QStringLiteral("2026")});
+            set.exec(QStringLiteral("INSERT INTO ZY(Y) VALUES(?)"), {QStringLiteral("12")});
+            set.exec(QStringLiteral("INSERT INTO KZTZY(KZN, KZY) VALUES(?, ?)"),
+                     {QStringLiteral("2026"), QStringLiteral("1")});
+        }
+        common(QStringLiteral("ZT"), {{"BH", 1}, {"MC", QString::fromUtf8("华北第三建筑工程公司材料账套")},
+                                     {"MON", QString::fromUtf8("人民币")}, {"XS", Money::fromInt(1)},
+                                     {"BM1", 2}, {"BM2", 3}, {"BM3", 3}, {"BM4", 3}, {"BM5", 3}, {"BM6", 3},
+                                     {"BM7", 3}, {"BM8", 3}});
+        common(QStringLiteral("XTUSER"), {{"BH", "1"}, {"MC", QString::fromUtf8("张三")}, {"PASS", QString()},
+                                         {"JBXX", db::Flag{true}}, {"FGFGL", db::Flag{true}}, {"JHGL", db::Flag{true}},
+                                         {"WZRK", db::Flag{true}}, {"WOUT", db::Flag{true}}, {"XXCX", db::Flag{true}},
+                                         {"TJBB", db::Flag{true}}, {"XTGL", db::Flag{true}}});
+        const start::LoginResult r = start::CompleteLogin(program.session, program.dbs, QString::fromUtf8("张三"),
+                                                          QString::fromUtf8("1 华北第三建筑工程公司材料账套"));
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        program.endProgram = [](int) {};
+        fill();
+    }
+
+    void common(const QString& table, const test::Row& row) {
+        test::insertRow(program.dbs.CommonDatabase, db::DatabaseKind::Common, table, row);
+    }
+    void both(const QString& table, const test::Row& row) {
+        common(table, row);
+        test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, table, row);
+    }
+
+    void fill() {
+        test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QStringLiteral("GSZL"),
+                        {{"MC", QString::fromUtf8("华北第三建筑工程公司")}});
+        // Eight levels of categories, each with a long name, and an item
+        // at the bottom with a long code.
+        const int lengths[] = {2, 3, 3, 3, 3, 3, 3, 3};
+        QString code, parent = QStringLiteral("0");
+        for (int level = 1; level <= 8; ++level) {
+            const QString bh = QString(lengths[level - 1] - 1, u'0') + QString::number(level);
+            code += bh;
+            const QString name = QString::fromUtf8("第%1级钢材及金属制品类别").arg(level);
+            both(QStringLiteral("WZLB"), {{"WZBM", code}, {"FLM", code}, {"BH", bh}, {"WZMC", name}, {"SJL", parent},
+                                          {"JB", level}, {"MJ", 0}, {"SF", 0}, {"HG", 1}, {"ZD", 1}});
+            parent = code;
+        }
+        for (int n = 1; n <= 3; ++n) {
+            const QString item = code + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+            both(QStringLiteral("WZLB"),
+                 {{"WZBM", item}, {"FLM", item}, {"BH", item}, {"WZMC", QString::fromUtf8("热轧带肋钢筋HRB400E")},
+                  {"SJL", code}, {"JB", 9}, {"MJ", 1}, {"SF", n == 3 ? 1 : 0}, {"HG", 1}, {"ZD", 1},
+                  {"WZGG", QString::fromUtf8("Φ25×12000mm")}, {"DW", QString::fromUtf8("吨")},
+                  {"CD", QString::fromUtf8("唐山")}, {"PP", QString::fromUtf8("首钢")}, {"XS", Money::of("1")},
+                  {"DJ", Money::of("4567.125")}});
+        }
+        for (int n = 1; n <= 2; ++n) {
+            const QString bh = QStringLiteral("0100100%1").arg(n);
+            const test::Row partner{{"BH", bh}, {"MC", QString::fromUtf8("唐山钢铁集团建材销售有限公司第%1分公司").arg(n)},
+                                    {"JC", QString::fromUtf8("唐钢")}, {"SF", n == 2 ? 1 : 0}};
+            both(QStringLiteral("GYS"), partner);
+            both(QStringLiteral("LLDW"), partner);
+            both(QStringLiteral("CK"), partner);
+            both(QStringLiteral("FKLB"), partner);
+            test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QStringLiteral("GYS_WZ"), {{"BH", bh}, {"WZBM", code + QStringLiteral("001")},
+                                            {"DJ", Money::of("4567.125")}, {"SL", Money::of("12345.6789")}, {"GS", 0}});
+        }
+        // One voucher of every kind, with a number as long as the
+        // numbering gives, a long partner name and a large amount.
+        for (const VoucherKindDescription& k : voucherKinds()) {
+            const QString letter = k.subKinds.empty() ? k.letter : k.subKinds.front().letter;
+            test::Row head{{"RQ", QDate(2026, 12, 31)}, {"ZN", 2026}, {"ZY", 12}, {"GBH", "01001001"},
+                           {"CBH", "01001001"}, {"LBH", "01001001"}, {"RCBH", "01001001"}, {"CCBH", "01001001"},
+                           {"ZD", QString::fromUtf8("张三丰")}, {"SH", QString::fromUtf8("李四光")},
+                           {"DJE", Money::of("123456789.12")}, {"SBH", "SG-2026-120001"}, {"HTH", "HT2026120001"},
+                           {"FPH", "FP2026120001"}, {"WZBM", code + QStringLiteral("001")}};
+            if (!k.numberColumn.isEmpty()) head.insert_or_assign(k.numberColumn, letter + QStringLiteral("120261200001"));
+            if (!k.kindColumn.isEmpty() && !k.subKinds.empty()) head.insert_or_assign(k.kindColumn, k.subKinds.front().text);
+            if (!k.flagColumn.isEmpty()) head.insert_or_assign(k.flagColumn, 0);
+            test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, k.headTable, head);
+            if (k.lineTable.isEmpty() || k.numberColumn.isEmpty()) continue;
+            // Two lines of the largest figures a storekeeper types.
+            for (int n = 0; n < 2; ++n) {
+                test::Row line{{k.numberColumn, letter + QStringLiteral("120261200001")},
+                               {k.lineCodeColumn, code + QStringLiteral("001")},
+                               {"WZMC", QString::fromUtf8("热轧带肋钢筋HRB400E")},
+                               {"WZGG", QString::fromUtf8("Φ25×12000mm")}, {"DW", QString::fromUtf8("吨")},
+                               {"SL", Money::of("12345.6789")}, {"DJ", Money::of("4567.125")},
+                               {"JE", Money::of("56383116.55")}, {"ZN", 2026}, {"ZY", 12}};
+                if (!k.pairedLineCodeColumn.isEmpty())
+                    line.insert_or_assign(k.pairedLineCodeColumn, code + QStringLiteral("002"));
+                test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, k.lineTable, line);
+            }
+        }
+    }
+};
+
+World* world = nullptr;
+
+using Factory = std::function<std::unique_ptr<QWidget>(Program&)>;
+
+struct WindowCase {
+    const char* name;
+    Factory make;
+    // Each tool of the window's side bar is clicked and the page it shows
+    // looked at too.
+    bool pages = false;
+};
+
+template <class W, class... A>
+Factory plain(A... args) {
+    return [args...](Program& p) -> std::unique_ptr<QWidget> {
+        return std::make_unique<W>(p.session, p.dbs, args..., nullptr);
+    };
+}
+
+template <class W>
+Factory list() {
+    return [](Program& p) -> std::unique_ptr<QWidget> { return std::make_unique<W>(p.session, p.dbs, nullptr); };
+}
+
+// An entry window showing the stored voucher of its kind.
+template <class W>
+Factory stored() {
+    return [](Program& p) -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<W>(p.session, p.dbs, nullptr);
+        const VoucherKindDescription& k = w->kind();
+        const QString letter = k.subKinds.empty() ? k.letter : k.subKinds.front().letter;
+        EXPECT_TRUE(w->openStored(letter + QStringLiteral("120261200001"))) << w->metaObject()->className();
+        return w;
+    };
+}
+
+// Windows that need an owner window build it as the window's parent.
+template <class Owner>
+Factory ownedBy(std::function<std::unique_ptr<QWidget>(Program&, Owner&)> make) {
+    return [make](Program& p) -> std::unique_ptr<QWidget> {
+        auto owner = std::make_unique<Owner>(p.session, p.dbs, nullptr);
+        std::unique_ptr<QWidget> w = make(p, *owner);
+        w->setParent(owner.get(), w->windowFlags());
+        owner.release()->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    };
+}
+
+const std::vector<WindowCase>& windowCases() {
+    static const std::vector<WindowCase> cases = {
+        // Start-up, login and the main window.
+        {"FrmAADB", [](Program& p) -> std::unique_ptr<QWidget> { return std::make_unique<start::FrmAADB>(p); }},
+        {"FrmCONN", [](Program& p) -> std::unique_ptr<QWidget> { return std::make_unique<start::FrmCONN>(p); }},
+        {"FrmZT", [](Program& p) -> std::unique_ptr<QWidget> { return std::make_unique<start::FrmZT>(p); }},
+        {"MDIFrmMAIN",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             // It runs maximised; a common screen.
+             auto w = std::make_unique<start::MDIFrmMAIN>(p);
+             w->resize(1280, 800);
+             return w;
+         }},
+        {"FrmAADH",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto main = std::make_unique<start::MDIFrmMAIN>(p);
+             auto w = std::make_unique<start::FrmAADH>(*main, nullptr);
+             w->setParent(main.get(), w->windowFlags());
+             main.release()->setAttribute(Qt::WA_DeleteOnClose);
+             return w;
+         }},
+        // Account sets.
+        {"FrmZTADD", plain<accountsets::FrmZTADD>(), true},
+        {"FrmZTBG", plain<accountsets::FrmZTBG>()},
+        {"FrmZTMC", plain<accountsets::FrmZTMC>()},
+        {"FrmMJCL", plain<accountsets::FrmMJCL>()},
+        {"FrmZTDEL",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             return std::make_unique<accountsets::FrmZTDEL>(p.session, p.dbs,
+                                                            QString::fromUtf8("1 华北第三建筑工程公司材料账套"));
+         }},
+        {"FrmZTCJG",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             accountsets::AccountSetParams params;
+             params.code = QStringLiteral("2");
+             params.name = QString::fromUtf8("华北第三建筑工程公司材料账套");
+             return std::make_unique<accountsets::FrmZTCJG>(p.session, p.dbs, params);
+         }},
+        // The catalogue.
+        {"FrmLB", list<FrmLB>()},
+        {"FrmLBADD", ownedBy<FrmLB>([](Program& p, FrmLB& lb) -> std::unique_ptr<QWidget> {
+             return std::make_unique<FrmLBADD>(p.session, p.dbs, &lb);
+         })},
+        {"FrmLBMXADD", ownedBy<FrmLB>([](Program& p, FrmLB& lb) -> std::unique_ptr<QWidget> {
+             return std::make_unique<FrmLBMXADD>(p.session, p.dbs, &lb);
+         }),
+         true},
+        {"FrmLBCX", ownedBy<FrmLB>([](Program& p, FrmLB& lb) -> std::unique_ptr<QWidget> {
+             return std::make_unique<FrmLBCX>(p.session, p.dbs, lb);
+         })},
+        {"FrmLBDY", list<FrmLBDY>()},
+        {"FrmGGXZ",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto* box = new QLineEdit;
+             auto w = std::make_unique<FrmGGXZ>(p.session, box);
+             box->setParent(w.get());
+             box->hide();
+             return w;
+         }},
+        // Suppliers.
+        {"FrmGYS", list<FrmGYS>()},
+        {"FrmGYSA", list<FrmGYSA>(), true},
+        {"FrmGYSA_Editing",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<FrmGYSA>(p.session, p.dbs);
+             const std::optional<LoadedSupplier> s = loadSupplier(p.dbs, QStringLiteral("01001001"));
+             EXPECT_TRUE(s.has_value());
+             if (s) w->loadForEditing(*s);
+             return w;
+         },
+         true},
+        {"FrmGYSDY", list<FrmGYSDY>()},
+        {"FrmGYSCX", ownedBy<FrmGYS>([](Program& p, FrmGYS& owner) -> std::unique_ptr<QWidget> {
+             return std::make_unique<FrmGYSCX>(p.session, p.dbs, &owner);
+         })},
+        // Places.
+        {"FrmCKGL", plain<FrmCKGL>(WarehouseRequest::Management)},
+        {"FrmCKADD", list<FrmCKADD>()},
+        {"FrmFKGL", plain<FrmFKGL>(PaymentKindRequest::Management)},
+        {"FrmCKGL_Picker", plain<FrmCKGL>(WarehouseRequest::StockIn)},
+        {"FrmCKGL_Stocktake", plain<FrmCKGL>(WarehouseRequest::Stocktake)},
+        {"FrmFKGL_Picker", plain<FrmFKGL>(PaymentKindRequest::StockIn)},
+        {"FrmFKGLADD", list<FrmFKGLADD>()},
+        {"FrmLLDWGL", list<FrmLLDWGL>()},
+        {"FrmLLDWADD", list<FrmLLDWADD>(), true},
+        {"FrmLLDWDJ", list<FrmLLDWDJ>()},
+        {"FrmLLDWGLDY", list<FrmLLDWGLDY>()},
+        {"FrmLLDWCX", ownedBy<FrmLLDWGL>([](Program& p, FrmLLDWGL& owner) -> std::unique_ptr<QWidget> {
+             return std::make_unique<FrmLLDWCX>(p.session, p.dbs, *owner.LV1);
+         })},
+        {"FrmSFWZ", list<FrmSFWZ>(), true},
+        // Pickers.
+        {"FrmCLXZ", plain<FrmCLXZ>(MaterialRequest::StockIn)},
+        {"FrmCLXZ_Supplied", plain<FrmCLXZ>(MaterialRequest::Supplied)},
+        {"FrmGYSXZ", plain<FrmGYSXZ>(SupplierRequest::StockIn)},
+        {"FrmLLDWXZ", plain<FrmLLDWXZ>(UnitRequest::StockOut)},
+        {"FrmLBXZ", plain<FrmLBXZ>(CategoryRequest::PlanActualChart)},
+        {"FrmLBXZ_StockReport", plain<FrmLBXZ>(CategoryRequest::StockReport)},
+        {"FrmCLXZ_Transfer", plain<FrmCLXZ>(MaterialRequest::Transfer)},
+        {"FrmGYSXZ_Arrival", plain<FrmGYSXZ>(SupplierRequest::Arrival)},
+        {"FrmLLDWXZ_Return", plain<FrmLLDWXZ>(UnitRequest::ReturnToStock)},
+        // The posting manager.
+        {"FrmXZGL", list<ledger::FrmXZGL>(), true},
+        // Voucher kinds: list, entry window, query dialog.
+        {"FrmRKGL", list<FrmRKGL>()},
+        {"FrmRKD", list<FrmRKD>()},
+        {"FrmRKD_Stored", stored<FrmRKD>()},
+        {"FrmRKCXDY", list<FrmRKCXDY>()},
+        {"FrmLLGL", list<FrmLLGL>()},
+        {"FrmLLD", list<FrmLLD>()},
+        {"FrmLLD_Stored", stored<FrmLLD>()},
+        {"FrmLLCXDY", list<FrmLLCXDY>()},
+        {"FrmTHDGL", list<FrmTHDGL>()},
+        {"FrmTHD", list<FrmTHD>()},
+        {"FrmTHD_Stored", stored<FrmTHD>()},
+        {"FrmTHCXDY", list<FrmTHCXDY>()},
+        {"FrmTKDGL", list<FrmTKDGL>()},
+        {"FrmTKD", list<FrmTKD>()},
+        {"FrmTKD_Stored", stored<FrmTKD>()},
+        {"FrmTKCXDY", list<FrmTKCXDY>()},
+        {"FrmPYKGL", list<FrmPYKGL>()},
+        {"FrmPYK", list<FrmPYK>()},
+        {"FrmPYKE", list<FrmPYKE>()},
+        {"FrmPYKCXP", list<FrmPYKCXP>()},
+        {"FrmBEIFGL", list<FrmBEIFGL>()},
+        {"FrmBEIF", list<FrmBEIF>()},
+        {"FrmBEIF_Stored", stored<FrmBEIF>()},
+        {"FrmBEICX", list<FrmBEICX>()},
+        {"FrmGTGL", list<FrmGTGL>()},
+        {"FrmGTD", list<FrmGTD>()},
+        {"FrmGTD_Stored", stored<FrmGTD>()},
+        {"FrmGTCXP", list<FrmGTCXP>()},
+        {"FrmCKDGL", list<FrmCKDGL>()},
+        {"FrmCKD", list<FrmCKD>()},
+        {"FrmCKD_Stored", stored<FrmCKD>()},
+        {"FrmCKDCXP", list<FrmCKDCXP>()},
+        {"FrmPFGL", list<FrmPFGL>()},
+        {"FrmPFD", list<FrmPFD>()},
+        {"FrmPFD_Stored", stored<FrmPFD>()},
+        {"FrmPFCXDY", list<FrmPFCXDY>()},
+        {"FrmDHGL", list<FrmDHGL>()},
+        {"FrmDHD", list<FrmDHD>()},
+        {"FrmDHD_Stored", stored<FrmDHD>()},
+        {"FrmDHCX", list<FrmDHCX>()},
+    };
+    return cases;
+}
+
+class WindowLayout : public ::testing::TestWithParam<WindowCase> {
+protected:
+    static void SetUpTestSuite() {
+        QApplication::setFont(platform::programFont());
+        world = new World;
+        // The skins and the pictures shipped beside the program.
+        for (const char* folder : {"skins", "PICS"}) {
+            const QDir from(QStringLiteral(VURN_SOURCE_DIR "/") + QLatin1String(folder));
+            QDir(world->folder.path()).mkpath(QLatin1String(folder));
+            for (const QString& f : from.entryList(QDir::Files))
+                QFile::copy(from.filePath(f), QDir(world->folder.path()).filePath(QLatin1String(folder) + u'/' + f));
+        }
+    }
+    static void TearDownTestSuite() {
+        delete world;
+        world = nullptr;
+    }
+    void TearDown() override {
+        QList<QPointer<QWidget>> left;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->parentWidget()) left << w;
+        for (const QPointer<QWidget>& w : left) delete w.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_P(WindowLayout, EveryControlReadableInEverySkin) {
+    ASSERT_EQ(skinFiles().size(), 11);
+    for (const QString& skin : skinFiles()) {
+        world->program.session.SkinFile = skin;
+        std::unique_ptr<QWidget> w = GetParam().make(world->program);
+        w->show();
+        QCoreApplication::processEvents();
+        w->grab();
+        QStringList faults = test::layoutFaults(w.get());
+        if (GetParam().pages) {
+            if (auto* bar = w->findChild<platform::ShortcutBar*>()) {
+                const QList<QToolButton*> tools = bar->toolButtons();
+                for (QToolButton* t : tools) {
+                    QTest::mouseClick(t, Qt::LeftButton);
+                    QCoreApplication::processEvents();
+                    for (const QString& f : test::layoutFaults(w.get()))
+                        faults << t->text() + QStringLiteral(" page: ") + f;
+                }
+            }
+        }
+        // The query dialogs' buttons beside the frame keep their designed
+        // 1155 x 465 twips, however the frame's rows fall.
+        if (auto* q = qobject_cast<QueryDialog*>(w.get()); q && q->ImageButton1(0)->x() > q->CX->geometry().right()) {
+            for (int i : {0, 1, 3}) {
+                if (q->ImageButton1.contains(i) && q->ImageButton1(i)->isVisible()) {
+                    EXPECT_EQ(q->ImageButton1(i)->size(), platform::twipsSize(1155, 465)) << i;
+                }
+            }
+        }
+        faults.removeDuplicates();
+        EXPECT_TRUE(faults.isEmpty()) << skin.toStdString() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+        w.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowLayout, ::testing::ValuesIn(windowCases()),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+// Every window class of the program's subsystems, and every window a menu
+// item opens, is among the windows above: a new window cannot escape the check.
+TEST(WindowLayoutCoverage, EveryWindowOfTheProgramIsLookedAt) {
+    QSet<QString> covered;
+    for (const WindowCase& c : windowCases()) covered << QString::fromLatin1(c.name).section(u'_', 0, 0);
+    // The splash holds the single-instance lock and starts the program; it
+    // shows a picture and a caption for two seconds.
+    const QSet<QString> apart{QStringLiteral("FrmAA")};
+
+    QDirIterator files(QStringLiteral(VURN_SOURCE_DIR "/src"), {QStringLiteral("*Frm*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    int seen = 0;
+    while (files.hasNext()) {
+        const QFileInfo f(files.next());
+        if (f.path().contains(QLatin1String("/src/tools"))) continue;  // the programs beside the main one
+        const QString cls = f.completeBaseName();
+        ++seen;
+        EXPECT_TRUE(covered.contains(cls) || apart.contains(cls)) << cls.toStdString();
+    }
+    EXPECT_GE(seen, 60);
+
+    CommandRegistry r;
+    start::RegisterStartCommands(r);
+    accountsets::RegisterAccountSetCommands(r);
+    masterdata::RegisterMasterDataCommands(r);
+    ledger::RegisterLedgerCommands(r);
+    vouchers::RegisterVoucherCommands(r);
+    for (const start::MenuEntry& e : start::MenuTable()) {
+        if (e.window.startsWith(QLatin1String("Frm")) && r.has(e.window)) {
+            EXPECT_TRUE(covered.contains(e.window)) << e.window.toStdString();
+        }
+    }
+}
+
+// The checker itself on windows built to fail it.
+TEST(LayoutCheck, FindsOverlapsCutTextsAndLiteralAmpersands) {
+    QWidget w;
+    w.resize(300, 200);
+    auto* a = new QLineEdit(QStringLiteral("L120261200001"), &w);
+    a->setGeometry(10, 10, 60, 20);  // the number does not fit
+    auto* b = new QLabel(QStringLiteral("下账标志(&X)："), &w);
+    b->setGeometry(50, 20, 100, 18);  // overlaps the box, no buddy
+    auto* c = new QPushButton(QStringLiteral("&O 暂估入库(O)"), &w);
+    c->setGeometry(10, 60, 40, 20);  // caption cut
+    auto* dots = new QPushButton(QStringLiteral("…"), &w);
+    auto* box = new QLineEdit(&w);
+    box->setGeometry(10, 100, 100, 20);
+    dots->setGeometry(110, 98, 20, 24);  // taller than its box
+    w.show();
+    const QString faults = test::layoutFaults(&w).join(u'\n');
+    EXPECT_TRUE(faults.contains(QStringLiteral("text \"L120261200001\""))) << faults.toStdString();
+    EXPECT_TRUE(faults.contains(QStringLiteral("overlaps"))) << faults.toStdString();
+    EXPECT_TRUE(faults.contains(QStringLiteral("literal \"&\""))) << faults.toStdString();
+    EXPECT_TRUE(faults.contains(QStringLiteral("caption \"O 暂估入库(O)\""))) << faults.toStdString();
+    EXPECT_TRUE(faults.contains(QStringLiteral("stands 24 px high beside a box of 20"))) << faults.toStdString();
+
+    // The same controls placed apart and wide enough pass.
+    a->setGeometry(10, 10, 200, 24);
+    b->setBuddy(a);
+    b->setGeometry(10, 40, 200, 20);
+    c->setGeometry(10, 66, 200, 26);
+    dots->setGeometry(110, 100, 20, 20);
+    EXPECT_EQ(test::layoutFaults(&w).join(u'\n').toStdString(), "");
+}
+
+TEST(LayoutCheck, FindsTextsCutByTheirColumnAndToolsOutOfSight) {
+    QWidget w;
+    w.resize(300, 300);
+    auto* tree = new QTreeWidget(&w);
+    tree->setGeometry(0, 0, 150, 150);
+    tree->setColumnWidth(0, 60);
+    auto* top = new QTreeWidgetItem(tree, {QStringLiteral("01")});
+    new QTreeWidgetItem(top, {QString::fromUtf8("01001 第二级钢材及金属制品类别")});  // shown once expanded
+    auto* area = new QScrollArea(&w);
+    area->setGeometry(160, 0, 100, 100);
+    auto* inside = new QWidget;
+    inside->resize(80, 300);
+    auto* tool = new QToolButton(inside);
+    tool->setText(QStringLiteral("物资供应"));
+    tool->setGeometry(0, 250, 80, 40);  // below the bar's sight
+    area->setWidget(inside);
+    w.show();
+    const QString faults = test::layoutFaults(&w).join(u'\n');
+    EXPECT_TRUE(faults.contains(QString::fromUtf8("1 cut text(s), first: row 0 column 0 \"01001 第二级"))) << faults.toStdString();
+    EXPECT_TRUE(faults.contains(QStringLiteral("partly out of sight"))) << faults.toStdString();
+}
+
+}  // namespace

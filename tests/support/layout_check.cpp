@@ -1,0 +1,367 @@
+#include "support/layout_check.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <cmath>
+
+namespace vurn::test {
+
+namespace {
+
+// The text a control with an access key shows: "&" marks the letter, "&&" is one "&".
+QString withoutMnemonic(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+// Whole pixels a text takes: Qt cuts or elides a text whose exact width
+// passes its room by a fraction.
+int advance(const QFontMetrics& fm, const QString& text) {
+    return int(std::ceil(QFontMetricsF(fm).horizontalAdvance(text)));
+}
+
+int widestLine(const QFontMetrics& fm, const QString& text) {
+    int w = 0;
+    for (const QString& line : text.split(u'\n')) w = std::max(w, advance(fm, line));
+    return w;
+}
+
+// Figures, dates, codes and voucher numbers: a digit and no Chinese character.
+bool isFigure(const QString& text) {
+    static const QRegularExpression figure(QStringLiteral("^[^\\p{Han}]*\\d[^\\p{Han}]*$"));
+    return !text.isEmpty() && text.size() <= 48 && figure.match(text).hasMatch();
+}
+
+class Checker {
+public:
+    Checker(QWidget* window, const LayoutCheckOptions& options) : window_(window), options_(options) {}
+
+    QStringList run() {
+        visitContainer(window_);
+        return faults_;
+    }
+
+private:
+    QString name(const QWidget* w) const {
+        QStringList parts;
+        for (const QWidget* p = w; p && p != window_; p = p->parentWidget()) {
+            QString n = p->objectName();
+            if (n.isEmpty()) {
+                n = QString::fromLatin1(p->metaObject()->className());
+                if (auto* l = qobject_cast<const QLabel*>(p); l && !l->text().isEmpty())
+                    n += u'"' + l->text().left(12) + u'"';
+                else if (auto* b = qobject_cast<const QAbstractButton*>(p); b && !b->text().isEmpty())
+                    n += u'"' + b->text().left(12) + u'"';
+            }
+            parts.prepend(n);
+        }
+        parts.prepend(QString::fromLatin1(window_->metaObject()->className()));
+        return parts.join(u'/');
+    }
+
+    void fault(const QWidget* w, const QString& what) { faults_ << name(w) + QStringLiteral(": ") + what; }
+
+    static QString rect(const QRect& r) {
+        return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+
+    static bool isInternal(const QWidget* w) { return w->objectName().startsWith(QLatin1String("qt_")); }
+
+    static QList<QWidget*> shownChildren(const QWidget* parent) {
+        QList<QWidget*> shown;
+        for (QObject* o : parent->children()) {
+            auto* c = qobject_cast<QWidget*>(o);
+            if (c && !c->isWindow() && c->isVisible() && !isInternal(c)) shown << c;
+        }
+        return shown;
+    }
+
+    // A widget whose children we place ourselves (not a composite of Qt's own).
+    static bool holdsControls(const QWidget* w) {
+        return !qobject_cast<const QAbstractScrollArea*>(w) && !qobject_cast<const QAbstractSpinBox*>(w) &&
+               !qobject_cast<const QComboBox*>(w) && !qobject_cast<const QTabBar*>(w) &&
+               !qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QLineEdit*>(w) &&
+               !qobject_cast<const QToolBar*>(w);
+    }
+
+    // A splitter bar is a drag handle laid along the edges of the lists it
+    // divides, not a control with a text of its own.
+    // A dividing line likewise.
+    static bool isHandle(const QWidget* w) {
+        if (w->inherits("QSplitterHandle") || w->inherits("vurn::platform::SplitterBar")) return true;
+        auto* f = qobject_cast<const QFrame*>(w);
+        return f && !qobject_cast<const QLabel*>(w) &&
+               (f->frameShape() == QFrame::HLine || f->frameShape() == QFrame::VLine);
+    }
+
+    void visitContainer(QWidget* container) {
+        QList<QWidget*> children = shownChildren(container);
+        children.removeIf(isHandle);
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            const QRect a = children[i]->geometry();
+            if (a.isEmpty()) continue;
+            // A status bar's strip clips its last panels at the window's edge.
+            const bool clips = container->parentWidget() && qobject_cast<QStatusBar*>(container->parentWidget());
+            if (!clips && !container->rect().contains(a))
+                fault(children[i], QStringLiteral("reaches outside its container (%1,%2 %3x%4 in %5x%6)")
+                                       .arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height())
+                                       .arg(container->width()).arg(container->height()));
+            for (qsizetype j = i + 1; j < children.size(); ++j) {
+                const QRect b = children[j]->geometry();
+                if (!b.isEmpty() && a.intersects(b))
+                    fault(children[i], rect(a) + QStringLiteral(" overlaps ") + name(children[j]) + rect(b));
+            }
+        }
+        checkDotsButtons(children);
+        for (QWidget* c : children) visit(c);
+    }
+
+    void visit(QWidget* w) {
+        if (auto* l = qobject_cast<QLabel*>(w)) checkLabel(l);
+        else if (auto* b = qobject_cast<QPushButton*>(w)) checkButton(b, QStyle::SE_PushButtonContents);
+        else if (auto* c = qobject_cast<QCheckBox*>(w)) checkButton(c, QStyle::SE_CheckBoxContents);
+        else if (auto* r = qobject_cast<QRadioButton*>(w)) checkButton(r, QStyle::SE_RadioButtonContents);
+        else if (auto* t = qobject_cast<QToolButton*>(w)) checkToolButton(t);
+        else if (auto* e = qobject_cast<QLineEdit*>(w)) checkLineEdit(e);
+        else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
+            if (auto* e = s->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) checkLineEdit(e, s);
+        } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+            if (cb->lineEdit()) checkLineEdit(cb->lineEdit(), cb);
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(w)) checkView(v);
+        else if (auto* tb = qobject_cast<QToolBar*>(w)) checkToolBar(tb);
+        else if (auto* sa = qobject_cast<QScrollArea*>(w)) {
+            if (sa->widget() && sa->widget()->isVisible()) visitScrolled(sa);
+        }
+        if (auto* g = qobject_cast<QGroupBox*>(w)) checkGroupTitle(g);
+        if (holdsControls(w)) visitContainer(w);
+    }
+
+    // The inside of a scroll area (a side bar's tools): every control in
+    // sight, none over another.
+    void visitScrolled(QScrollArea* area) {
+        QWidget* inside = area->widget();
+        const QList<QWidget*> children = shownChildren(inside);
+        const QRect sight = area->viewport()->rect();
+        for (QWidget* c : children) {
+            const QRect r(inside->mapTo(area->viewport(), c->geometry().topLeft()), c->size());
+            if (!sight.contains(r))
+                fault(c, rect(r) + QStringLiteral(" partly out of sight in ") + rect(sight));
+        }
+        for (qsizetype i = 0; i < children.size(); ++i)
+            for (qsizetype j = i + 1; j < children.size(); ++j)
+                if (children[i]->geometry().intersects(children[j]->geometry()))
+                    fault(children[i], QStringLiteral("overlaps ") + name(children[j]));
+        for (QWidget* c : children) visit(c);
+    }
+
+    void checkLabel(QLabel* l) {
+        const QString text = l->text();
+        if (text.isEmpty() || !l->pixmap().isNull()) return;
+        const bool rich = l->textFormat() == Qt::RichText ||
+                          (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        if (rich) return;
+        QString shown = text;
+        if (text.contains(u'&') && !l->buddy())
+            fault(l, QStringLiteral("shows a literal \"&\" in \"%1\"").arg(text));
+        else if (l->buddy())
+            shown = withoutMnemonic(text);
+        if (l->wordWrap()) return;
+        const QFontMetrics fm = l->fontMetrics();
+        int indent = l->indent();
+        if (indent < 0) indent = l->frameWidth() > 0 ? fm.horizontalAdvance(u'x') / 2 : 0;
+        const QRect r = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        const int needed = widestLine(fm, shown) + ((l->alignment() & Qt::AlignHCenter) ? 0 : indent);
+        if (needed > r.width())
+            fault(l, QStringLiteral("caption \"%1\" needs %2 px, has %3").arg(shown).arg(needed).arg(r.width()));
+        const int lines = int(shown.count(u'\n')) + 1;
+        if (fm.height() * lines > r.height() + 1)
+            fault(l, QStringLiteral("caption \"%1\" needs %2 px high, has %3")
+                         .arg(shown).arg(fm.height() * lines).arg(r.height()));
+    }
+
+    void checkButton(QAbstractButton* b, QStyle::SubElement contents) {
+        const QString shown = withoutMnemonic(b->text());
+        if (shown.isEmpty()) return;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        if (auto* p = qobject_cast<QPushButton*>(b)) {
+            if (p->isFlat()) opt.features |= QStyleOptionButton::Flat;
+            if (p->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+            if (p->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+        }
+        const QRect r = b->style()->subElementRect(contents, &opt, b);
+        const QFontMetrics fm = b->fontMetrics();
+        int needed = widestLine(fm, shown);
+        if (contents == QStyle::SE_PushButtonContents && !b->icon().isNull()) needed += b->iconSize().width() + 4;
+        if (needed > r.width())
+            fault(b, QStringLiteral("caption \"%1\" needs %2 px, has %3").arg(shown).arg(needed).arg(r.width()));
+        if (fm.height() > b->height())
+            fault(b, QStringLiteral("caption \"%1\" needs %2 px high, has %3").arg(shown).arg(fm.height()).arg(b->height()));
+    }
+
+    void checkToolButton(QToolButton* t) {
+        if (t->text().isEmpty() && t->icon().isNull()) return;
+        if (t->text() == QStringLiteral("…")) {
+            const int needed = t->fontMetrics().horizontalAdvance(t->text()) + 4;
+            if (needed > t->width()) fault(t, QStringLiteral("\"…\" needs %1 px, has %2").arg(needed).arg(t->width()));
+            return;
+        }
+        const QSize hint = t->sizeHint();
+        if (hint.width() > t->width() || hint.height() > t->height())
+            fault(t, QStringLiteral("tool \"%1\" needs %2x%3 px, has %4x%5")
+                         .arg(withoutMnemonic(t->text())).arg(hint.width()).arg(hint.height())
+                         .arg(t->width()).arg(t->height()));
+    }
+
+    void checkGroupTitle(QGroupBox* g) {
+        const QString shown = withoutMnemonic(g->title());
+        if (shown.isEmpty()) return;
+        const int needed = g->fontMetrics().horizontalAdvance(shown) + 16;
+        if (needed > g->width())
+            fault(g, QStringLiteral("title \"%1\" needs %2 px, has %3").arg(shown).arg(needed).arg(g->width()));
+    }
+
+    // Figures, and the symbol or mark a read-only box shows, must show
+    // whole; names and remarks may scroll in their box.
+    void checkLineEdit(QLineEdit* e, QWidget* owner = nullptr) {
+        const QString text = e->displayText();
+        const bool mark = e->isReadOnly() && text.size() <= 4;
+        if (e->echoMode() != QLineEdit::Normal || text.isEmpty() || !(isFigure(text) || mark)) return;
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.rect = e->rect();
+        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        opt.midLineWidth = 0;
+        opt.state |= QStyle::State_Sunken;
+        const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+        const QMargins tm = e->textMargins();
+        const int room = r.width() - tm.left() - tm.right() - 2 * 2;  // the edit's own margin on each side
+        const int needed = advance(e->fontMetrics(), text) + 1;  // and the cursor
+        if (needed > room)
+            fault(owner ? owner : e,
+                  QStringLiteral("text \"%1\" needs %2 px, has %3").arg(text).arg(needed).arg(room));
+    }
+
+    void checkView(QAbstractItemView* v) {
+        QAbstractItemModel* m = v->model();
+        if (!m || m->columnCount() == 0) return;
+        auto* tree = qobject_cast<QTreeView*>(v);
+        auto* table = qobject_cast<QTableView*>(v);
+        if (tree && tree->rootIsDecorated()) tree->expandAll();
+        QStyle* style = v->style();
+        const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+        const QSize iconSize = v->iconSize().isValid()
+                                   ? v->iconSize()
+                                   : QSize(style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, v),
+                                           style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, v));
+        const int indicator = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, v);
+
+        // Rows in the order shown, the first ones only.
+        QList<QModelIndex> rows;
+        if (tree) {
+            for (QModelIndex i = m->index(0, 0); i.isValid() && rows.size() < options_.rowsPerView;
+                 i = tree->indexBelow(i))
+                rows << i;
+        } else {
+            for (int r = 0; r < m->rowCount() && rows.size() < options_.rowsPerView; ++r)
+                if (!table || !table->isRowHidden(r)) rows << m->index(r, 0);
+        }
+        int cut = 0;
+        QString first;
+        for (const QModelIndex& row : rows) {
+            for (int c = 0; c < m->columnCount(row.parent()); ++c) {
+                if ((tree && tree->isColumnHidden(c)) || (table && table->isColumnHidden(c))) continue;
+                const QModelIndex index = row.siblingAtColumn(c);
+                const QString text = index.data(Qt::DisplayRole).toString().split(u'\n').value(0);
+                const QRect r = v->visualRect(index);
+                if (r.width() <= 0) continue;
+                const bool hasIcon = !index.data(Qt::DecorationRole).isNull();
+                const bool hasCheck = index.data(Qt::CheckStateRole).isValid();
+                if (text.isEmpty() && !hasIcon && !hasCheck) continue;
+                const QVariant fontData = index.data(Qt::FontRole);
+                const QFontMetrics fm(fontData.isValid() ? fontData.value<QFont>() : v->font());
+                int needed = text.isEmpty() ? 0 : advance(fm, text) + 2 * textMargin;
+                if (hasIcon) needed += iconSize.width() + 2 * textMargin;
+                if (hasCheck) needed += indicator + 2 * textMargin;
+                if (needed > r.width()) {
+                    if (cut++ == 0)
+                        first = QStringLiteral("row %1 column %2 \"%3\" needs %4 px, has %5")
+                                    .arg(row.row()).arg(c).arg(text).arg(needed).arg(r.width());
+                }
+            }
+        }
+        if (cut) fault(v, QStringLiteral("%1 cut text(s), first: %2").arg(cut).arg(first));
+    }
+
+    void checkToolBar(QToolBar* tb) {
+        for (QWidget* c : shownChildren(tb)) {
+            if (!tb->rect().contains(c->geometry()))
+                fault(c, QStringLiteral("tool partly outside its bar"));
+            if (auto* t = qobject_cast<QToolButton*>(c)) checkToolButton(t);
+        }
+        if (auto* ext = tb->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")); ext && ext->isVisible())
+            fault(tb, QStringLiteral("hides tools behind its extension button"));
+    }
+
+    // A "…" button beside its box: no taller than the box.
+    void checkDotsButtons(const QList<QWidget*>& siblings) {
+        for (QWidget* w : siblings) {
+            auto* b = qobject_cast<QPushButton*>(w);
+            if (!b) continue;
+            const QString t = b->text().trimmed();
+            if (t != QStringLiteral("…") && t != QStringLiteral("...")) continue;
+            const QRect g = b->geometry();
+            for (QWidget* box : siblings) {
+                if (!qobject_cast<QLineEdit*>(box) && !qobject_cast<QComboBox*>(box) &&
+                    !qobject_cast<QAbstractSpinBox*>(box))
+                    continue;
+                const QRect bg = box->geometry();
+                const bool sameRow = bg.top() < g.bottom() && g.top() < bg.bottom();
+                const bool beside = std::abs(bg.right() + 1 - g.left()) <= 8 || std::abs(g.right() + 1 - bg.left()) <= 8;
+                if (sameRow && beside && g.height() > bg.height())
+                    fault(b, QStringLiteral("stands %1 px high beside a box of %2").arg(g.height()).arg(bg.height()));
+            }
+        }
+    }
+
+    QWidget* window_;
+    LayoutCheckOptions options_;
+    QStringList faults_;
+};
+
+}  // namespace
+
+QStringList layoutFaults(QWidget* window, const LayoutCheckOptions& options) {
+    window->ensurePolished();
+    return Checker(window, options).run();
+}
+
+}  // namespace vurn::test

@@ -1,0 +1,23 @@
+#pragma once
+// Looks at a shown window the way a reader does and lists what cannot be
+// read: child controls that overlap a sibling, captions, numbers and dates
+// wider than their control, list and tree texts cut by their column, labels
+// that show a literal "&", and "…" buttons taller than the box beside them.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace vurn::test {
+
+struct LayoutCheckOptions {
+    // Rows looked at in each list, tree or grid (the first ones).
+    int rowsPerView = 200;
+};
+
+// The faults of the window and of every visible control in it, one text each
+// ("FrmX/Label1: caption "…" needs 80 px, has 72"). Empty when all is readable.
+QStringList layoutFaults(QWidget* window, const LayoutCheckOptions& options = {});
+
+}  // namespace vurn::test
