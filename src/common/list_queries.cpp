@@ -1,5 +1,7 @@
 #include "common/list_queries.h"
 
+#include "common/posted_flag.h"
+
 namespace vurn::common {
 
 namespace {
@@ -80,8 +82,10 @@ BoundQuery voucherListQuery(VoucherKind kind, const Session& s, const HeadSelect
         q.values.emplace_back(s.CurYear.toLongLong());
         q.values.emplace_back(s.CurMonth.toLongLong());
     }
-    if (sel.posted) where << QStringLiteral("%1.%2 %3 0").arg(t, QLatin1String(d.postedColumn),
-                                                               *sel.posted ? QStringLiteral("<>") : QStringLiteral("="));
+    if (sel.posted) {
+        const QString flag = t + u'.' + QLatin1String(d.postedColumn);
+        where << (*sel.posted ? postedCondition(flag) : unpostedCondition(flag));
+    }
     if (!sel.condition.isEmpty()) {
         where << QStringLiteral("(%1)").arg(sel.condition);
         q.values.insert(q.values.end(), sel.values.begin(), sel.values.end());

@@ -52,8 +52,12 @@ QString NextVoucherNumber(const db::Connection& c, const Session& s, const QStri
     return stem + QString::number(highest + 1).rightJustified(3, u'0');
 }
 
+void LockVoucherNumbers(const db::Connection& c, NumberedTable t) {
+    db::dialect::lockName(c, QStringLiteral("numbers of ") + numberedTableName(t));
+}
+
 QString TakeVoucherNumber(const db::Connection& c, const Session& s, const QString& letter, NumberedTable t) {
-    db::dialect::lockTableForWrite(c, numberedTableName(t));
+    LockVoucherNumbers(c, t);
     return NextVoucherNumber(c, s, letter, t);
 }
 

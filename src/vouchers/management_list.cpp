@@ -1,5 +1,7 @@
 #include "vouchers/management_list.h"
 
+#include "common/period_notice.h"
+
 #include "common/list_fill.h"
 #include "common/list_queries.h"
 #include "ledger/posting.h"
@@ -217,7 +219,11 @@ void VoucherManagementList::deleteSelected() {
         }
         if (!platform::askYesNo(this, withNumber(kind_.messages.confirmDelete, number))) continue;
         // The store re-reads the flag: a voucher posted meanwhile elsewhere is refused.
-        const DeleteResult r = DeleteVoucher(dbs_.AccountSetDatabase, kind_, number);
+        const DeleteResult r = DeleteVoucher(dbs_.AccountSetDatabase, session_, kind_, number);
+        if (r.storedPeriod) {
+            common::showPeriodMoved(this, session_, *r.storedPeriod);
+            break;
+        }
         if (r) {
             deleted = true;
             if (texts_.oneDeletionPerCommand) break;
@@ -288,6 +294,7 @@ void VoucherManagementList::postLine(int line, bool unpost) { runPosting({LVL->r
 
 void VoucherManagementList::runPosting(const std::vector<qint64>& ids, bool unpost) {
     const auto show = [this](const ledger::PostingResult& r) {
+        if (r.storedPeriod) return common::showPeriodMoved(this, session_, *r.storedPeriod);
         const QString text = ledger::messageOf(r);
         if (text.isEmpty()) return;
         if (r.outcome == ledger::PostingOutcome::Failed)
@@ -316,12 +323,17 @@ void VoucherManagementList::setFlags(bool set) {
         if (!platform::askYesNo(this, withNumber(set ? texts_.flagQuestion : texts_.unflagQuestion, number))) continue;
         // The update expects the stored flag the mark showed: a head changed
         // meanwhile elsewhere is refused as its stored flag says.
-        const FlagResult r = SetVoucherFlag(dbs_.AccountSetDatabase, kind_, number, set);
+        const FlagResult r = SetVoucherFlag(dbs_.AccountSetDatabase, session_, kind_, number, set);
+        if (r.storedPeriod) {
+            common::showPeriodMoved(this, session_, *r.storedPeriod);
+            break;
+        }
         switch (r.outcome) {
         case FlagOutcome::Changed: break;
         case FlagOutcome::AlreadySet: platform::information(this, already); break;
         case FlagOutcome::NotSet: platform::information(this, notSet); break;
         case FlagOutcome::Gone: platform::information(this, withNumber(kind_.messages.gone, number)); break;
+        case FlagOutcome::PeriodMoved:
         case FlagOutcome::Failed: platform::warning(this, r.message); break;
         }
     }

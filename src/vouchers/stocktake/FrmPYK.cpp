@@ -1,5 +1,7 @@
 #include "vouchers/stocktake/FrmPYK.h"
 
+#include "common/period_notice.h"
+
 #include <QEvent>
 
 #include "common/line_arithmetic.h"
@@ -235,6 +237,7 @@ void FrmPYK::save() {
         }
         for (;;) {
             const stocktake::CountSaveResult r = stocktake::saveCount(dbs_.AccountSetDatabase, count, overwrite);
+            if (r.storedPeriod) return common::showPeriodMoved(this, session_, *r.storedPeriod);
             if (r.outcome == stocktake::CountSaveOutcome::Posted) {
                 platform::information(this, postedText);
                 return;

@@ -1,5 +1,7 @@
 #include "vouchers/stocktake/FrmPYKE.h"
 
+#include "common/period_notice.h"
+
 #include "common/line_arithmetic.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
@@ -161,7 +163,9 @@ void FrmPYKE::save() {
                                     *amount, TB1(5)->text(), DTP1->date()};
     stocktake::RowChange r;
     try {
-        r = stocktake::updateRow(dbs_.AccountSetDatabase, row_->id, change);
+        const stocktake::RowChangeResult result = stocktake::updateRow(dbs_.AccountSetDatabase, session_, row_->id, change);
+        if (result.storedPeriod) return common::showPeriodMoved(this, session_, *result.storedPeriod);
+        r = result.outcome;
     } catch (const db::DbError& e) {
         platform::warning(this, e.userText());
         return;

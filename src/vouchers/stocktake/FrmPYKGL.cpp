@@ -1,5 +1,7 @@
 #include "vouchers/stocktake/FrmPYKGL.h"
 
+#include "common/period_notice.h"
+
 #include "platform/dialogs.h"
 #include "platform/image_list.h"
 #include "vouchers/entry_window.h"
@@ -82,8 +84,14 @@ void FrmPYKGL::deleteSelected() {
         if (!platform::askYesNo(this, rowText(m.confirmDelete, line))) continue;
         try {
             // The stored flag decides: a row posted meanwhile elsewhere stays.
-            switch (stocktake::deleteRow(dbs_.AccountSetDatabase, LVL->recordId(line))) {
+            const stocktake::RowChangeResult r = stocktake::deleteRow(dbs_.AccountSetDatabase, session_, LVL->recordId(line));
+            if (r.storedPeriod) {
+                common::showPeriodMoved(this, session_, *r.storedPeriod);
+                break;
+            }
+            switch (r.outcome) {
                 case stocktake::RowChange::Done: deleted = true; break;
+                case stocktake::RowChange::PeriodMoved: break;
                 case stocktake::RowChange::Posted:
                     platform::information(this, rowText(m.listPostedNoDelete, line));
                     break;
