@@ -1,8 +1,7 @@
 #include "ledger/FrmXZGL.h"
 
-#include "common/period_notice.h"
-
 #include "common/list_fill.h"
+#include "common/period_notice.h"
 #include "ledger/posting_lines.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"

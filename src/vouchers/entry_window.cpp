@@ -1,9 +1,8 @@
 #include "vouchers/entry_window.h"
 
-#include "common/period_notice.h"
-
 #include "common/line_arithmetic.h"
 #include "common/list_fill.h"
+#include "common/period_notice.h"
 #include "db/connection.h"
 #include "masterdata/pickers/pickers.h"
 #include "platform/dialogs.h"

@@ -1,9 +1,8 @@
 #include "vouchers/management_list.h"
 
-#include "common/period_notice.h"
-
 #include "common/list_fill.h"
 #include "common/list_queries.h"
+#include "common/period_notice.h"
 #include "ledger/posting.h"
 #include "ledger/posting_lines.h"
 #include "platform/commands.h"

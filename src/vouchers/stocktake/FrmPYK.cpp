@@ -1,10 +1,9 @@
 #include "vouchers/stocktake/FrmPYK.h"
 
-#include "common/period_notice.h"
-
 #include <QEvent>
 
 #include "common/line_arithmetic.h"
+#include "common/period_notice.h"
 #include "masterdata/places/place_pickers.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"

@@ -1,8 +1,7 @@
 #include "vouchers/stocktake/FrmPYKE.h"
 
-#include "common/period_notice.h"
-
 #include "common/line_arithmetic.h"
+#include "common/period_notice.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "vouchers/voucher_kind.h"

@@ -1,7 +1,6 @@
 #include "vouchers/stocktake/FrmPYKGL.h"
 
 #include "common/period_notice.h"
-
 #include "platform/dialogs.h"
 #include "platform/image_list.h"
 #include "vouchers/entry_window.h"
