@@ -280,20 +280,24 @@ TEST_P(VoucherTransactionsTest, ThirtyMonthEndsAgainstAWorkingWorkstationLeaveTh
     for (int trial = 0; trial < kTrials; ++trial) {
         const Session working = inst->session;
         const AccountPeriod closing = common::sessionPeriod(working);
-        std::atomic<bool> failed{false};
+        std::atomic<bool> failed{false}, closed{false};
         std::optional<AccountPeriod> seenByB;
         qint64 closedMonthVouchers = -1;
         std::thread b([&] {
             try {
                 db::Connection c = inst->openSet();
                 ledger::StockEngine engine(c, ledger::NegativeStock::Allowed, closing);
-                for (int i = 0; i < 5000 && !seenByB; ++i) {
+                // After the close B goes on for a few more cycles at most:
+                // each of them is a write the close must refuse.
+                int afterClose = 0;
+                for (int i = 0; i < 5000 && !seenByB && !(closed && ++afterClose > 3); ++i) {
                     VoucherData v = stockInVoucher({stockLine("0101001", "1", "1")});
                     const SaveResult r = SaveVoucher(c, working, stockIn(), v);
                     if (r.storedPeriod) { seenByB = r.storedPeriod; break; }
                     if (!r) throw std::runtime_error(r.message.toStdString());
                     const qint64 id = c.scalar(QStringLiteral("SELECT ID FROM RKDT WHERE BH = ?"), {r.number}).toLongLong();
-                    for (int step = 0; step < 3 && !seenByB; ++step) {
+                    // The last cycle after a close stops after its un-post.
+                    for (int step = 0; step < 3 && !seenByB && !(step == 2 && afterClose >= 3); ++step) {
                         const ledger::PostingResult p = step == 1 ? engine.unpost(ledger::VoucherKind::StockIn, id, closing)
                                                                   : engine.post(ledger::VoucherKind::StockIn, id);
                         if (p.storedPeriod) seenByB = p.storedPeriod;
@@ -313,7 +317,10 @@ TEST_P(VoucherTransactionsTest, ThirtyMonthEndsAgainstAWorkingWorkstationLeaveTh
                                                    {closing.year, closing.month})
                                               .toLongLong();
                 });
-                if (r.outcome == accountsets::MonthEndOutcome::Closed) return;
+                if (r.outcome == accountsets::MonthEndOutcome::Closed) {
+                    closed = true;
+                    return;
+                }
                 if (r.outcome != accountsets::MonthEndOutcome::Blocked) {
                     ADD_FAILURE() << "A: " << r.message.toStdString();
                     return;
@@ -478,7 +485,9 @@ TEST_P(EditAgainstPostTest, ThreeHundredRoundsNeitherDeadlockNorLoseTheVoucher) 
     const qint64 id = idOf(number);
     std::barrier sync(2);
     std::atomic<int> deadlocks{0}, failures{0}, missing{0}, edits{0}, editsRefused{0}, posts{0};
-    auto isDeadlock = [](const QString& text) { return text.contains(QLatin1String("deadlock"), Qt::CaseInsensitive); };
+    // The server's deadlock (and a lock wait given up) reaches the user as
+    // the data-in-use text.
+    auto isDeadlock = [](const QString& text) { return text == db::dataInUseText(); };
     std::thread editor([&] {
         db::Connection c = inst->openSet();
         for (int round = 0; round < kRounds; ++round) {
@@ -512,7 +521,7 @@ TEST_P(EditAgainstPostTest, ThreeHundredRoundsNeitherDeadlockNorLoseTheVoucher) 
     editor.join();
     poster.join();
     const size_t differing = test::stockDifferences(set()).size();
-    std::cout << kRounds << " rounds of edit against post: " << deadlocks << " deadlocks, " << missing
+    std::cout << kRounds << " rounds of edit against post: " << deadlocks << " deadlocks or lock waits given up, " << missing
               << " answers that the voucher is gone, " << failures << " other failures, " << edits << " edits saved, "
               << editsRefused << " refused as posted, " << posts << " postings, " << differing
               << " stock rows differing" << std::endl;
