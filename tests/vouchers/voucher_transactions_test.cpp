@@ -276,7 +276,7 @@ TEST_P(VoucherTransactionsTest, MonthEndWaitsForARunningVoucherTransaction) {
 // none is saved into it after the close.
 TEST_P(VoucherTransactionsTest, ThirtyMonthEndsAgainstAWorkingWorkstationLeaveTheClosedMonthsAlone) {
     constexpr int kTrials = 30;
-    int unpostedInClosed = 0, savedAfterClose = 0, refusedWithNext = 0;
+    int trials = 0, unpostedInClosed = 0, savedAfterClose = 0, refusedWithNext = 0;
     for (int trial = 0; trial < kTrials; ++trial) {
         const Session working = inst->session;
         const AccountPeriod closing = common::sessionPeriod(working);
@@ -337,12 +337,16 @@ TEST_P(VoucherTransactionsTest, ThirtyMonthEndsAgainstAWorkingWorkstationLeaveTh
                                closedMonthVouchers);
         refusedWithNext += seenByB == following(closing);
         common::takePeriod(inst->session, following(closing));
+        ++trials;
+        // A voucher left unposted would block every later month-end.
+        if (unpostedInClosed > 0) break;
     }
-    std::cout << kTrials << " month-ends against a working workstation: " << unpostedInClosed
+    std::cout << trials << " month-ends against a working workstation: " << unpostedInClosed
               << " unposted and " << savedAfterClose << " saved after the close in closed months; "
               << refusedWithNext << " refusals with the next period" << std::endl;
     EXPECT_EQ(unpostedInClosed, 0);
     EXPECT_EQ(savedAfterClose, 0);
+    EXPECT_EQ(trials, kTrials);
     EXPECT_EQ(refusedWithNext, kTrials);
     EXPECT_TRUE(test::stockDifferences(set()).empty());
 }
