@@ -3,6 +3,8 @@
 #include "accountsets/account_sets.h"
 #include "db/dialect.h"
 #include "db/document_kinds.h"
+#include "common/account_period.h"
+#include "common/posted_flag.h"
 
 namespace vurn::accountsets {
 namespace {
@@ -12,12 +14,6 @@ struct Check {
     db::DocumentKind document;
     const char* reason;
 };
-
-// Counts the kind's heads whose posted flag is not set.
-QString unpostedCountSql(db::DocumentKind kind) {
-    const db::DocumentKindDef& k = db::documentKind(kind);
-    return QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COALESCE(%2,0)=0").arg(k.headTable, k.postedColumn);
-}
 
 // A NULL flag reads as "not posted", as everywhere else in the program.
 const Check kChecks[kMonthEndChecks] = {
@@ -36,6 +32,15 @@ const Check kChecks[kMonthEndChecks] = {
      "对不起，领料退库单据存在未下账凭单，请下账！"},
     {UnpostedKind::Scrap, db::DocumentKind::Scrap, "对不起，物资报废单据存在未下账凭单，请下账！"},
 };
+
+// Whether any voucher of the kind is unposted, by the program's one meaning
+// of the flag (a NULL flag is not posted).
+bool anyUnposted(const db::Connection& c, const Check& check) {
+    const db::DocumentKindDef& k = db::documentKind(check.document);
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                        .arg(k.headTable, common::unpostedCondition(k.postedColumn)))
+               .toLongLong() != 0;
+}
 
 const Check& checkOf(UnpostedKind kind) {
     for (const auto& c : kChecks)
@@ -64,32 +69,29 @@ MonthEndResult CloseMonth(Session& s, db::Databases& d, const MonthEndProgress& 
     QString year, month;
     try {
         db::Transaction tx(c);
-        // The period is read and moved under a lock: two workstations closing
-        // at once move it once each, never both from the same month.
-        db::dialect::lockTableForWrite(c, QStringLiteral("ZN"));
-        db::dialect::lockTableForWrite(c, QStringLiteral("ZY"));
+        // The period is taken for update before anything is counted: voucher
+        // transactions hold it shared, so month-end waits for those running
+        // and the next ones wait for it, then find the new period. Two
+        // workstations closing at once move it once each.
+        common::PeriodGuard guard(c, common::PeriodLock::ForUpdate);
+        const std::optional<common::AccountPeriod> stored = guard.read();
         int done = 0;
         for (const auto& check : kChecks) {
-            if (c.scalar(unpostedCountSql(check.document)).toLongLong() != 0)
-                return {MonthEndOutcome::Blocked, MonthEndBlockedText(check.kind), check.kind};
+            if (anyUnposted(c, check)) return {MonthEndOutcome::Blocked, MonthEndBlockedText(check.kind), check.kind};
             if (progress) progress(++done, kMonthEndChecks);
         }
-        const QVariant n = c.scalar(QStringLiteral("SELECT N FROM ZN"));
-        const QVariant y = c.scalar(QStringLiteral("SELECT Y FROM ZY"));
-        if (!n.isValid() || !y.isValid()) return {MonthEndOutcome::NotStarted, QString::fromUtf8(kNotStartedText), std::nullopt};
-        bool yearOk = false, monthOk = false;
-        int curYear = n.toString().trimmed().toInt(&yearOk);
-        int curMonth = y.toString().trimmed().toInt(&monthOk);
-        if (!yearOk || !monthOk || curMonth < 1 || curMonth > 12)
+        if (!stored) return {MonthEndOutcome::NotStarted, QString::fromUtf8(kNotStartedText), std::nullopt};
+        int curYear = stored->year;
+        int curMonth = stored->month;
+        if (curYear < 1 || curMonth < 1 || curMonth > 12)
             return {MonthEndOutcome::Failed,
                     failureText(QString::fromUtf8(kMonthEndFailedText),
-                                QStringLiteral("账套年月 %1-%2 不正确").arg(n.toString(), y.toString())),
+                                QStringLiteral("账套年月 %1-%2 不正确").arg(curYear).arg(curMonth)),
                     std::nullopt};
-        // Only the month the user confirmed is closed: read under the lock, a
-        // period moved by another workstation meanwhile is left as it is.
-        if (s.CurYear.trimmed().toInt() != curYear || s.CurMonth.trimmed().toInt() != curMonth) {
-            s.CurYear = QString::number(curYear);
-            s.CurMonth = QString::number(curMonth);
+        // Only the month the user confirmed is closed: a period moved by
+        // another workstation meanwhile is left as it is.
+        if (common::sessionPeriod(s) != *stored) {
+            common::takePeriod(s, *stored);
             return {MonthEndOutcome::PeriodMoved, MonthEndPeriodMovedText(s.CurYear, s.CurMonth), std::nullopt};
         }
         if (curMonth == 12) {

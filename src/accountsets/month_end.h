@@ -60,7 +60,11 @@ QString MonthEndDoneText(const QString& year, const QString& month);
 using MonthEndProgress = std::function<void(int done, int total)>;
 
 // The nine checks, then the period change in one transaction on
-// d.AccountSetDatabase; December moves to January of the next year. Only the
+// d.AccountSetDatabase that first takes the stored period for update, so it
+// waits for the voucher transactions that hold it shared and they, started
+// meanwhile, wait for it and then find the new period. A voucher counts as
+// unposted by the program's one meaning of the flag (NULL is unposted).
+// December moves to January of the next year. Only the
 // period the user confirmed (CurYear, CurMonth) is closed: when the stored
 // period, read under the lock, is another, nothing is written and the session
 // takes the stored period (PeriodMoved). On success CurYear and CurMonth

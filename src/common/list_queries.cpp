@@ -1,5 +1,7 @@
 #include "common/list_queries.h"
 
+#include "common/posted_flag.h"
+
 namespace vurn::common {
 
 namespace {
@@ -62,8 +64,10 @@ BoundQuery voucherListQuery(VoucherKind kind, const Session& s, const HeadSelect
         q.values.emplace_back(s.CurYear.toLongLong());
         q.values.emplace_back(s.CurMonth.toLongLong());
     }
-    if (sel.posted) where << QStringLiteral("%1 %2 0").arg(k.head(postedFlag(k)),
-                                                          *sel.posted ? QStringLiteral("<>") : QStringLiteral("="));
+    if (sel.posted) {
+        const QString flag = k.head(postedFlag(k));
+        where << (*sel.posted ? postedCondition(flag) : unpostedCondition(flag));
+    }
     if (!sel.condition.isEmpty()) {
         where << QStringLiteral("(%1)").arg(sel.condition);
         q.values.insert(q.values.end(), sel.values.begin(), sel.values.end());

@@ -29,9 +29,14 @@ QString NextVoucherNumber(const db::Connection& c, const Session& s, const QStri
     return stem + QString::number(highest + 1).rightJustified(3, u'0');
 }
 
+void LockVoucherNumbers(const db::Connection& c, DocumentKind kind) {
+    db::dialect::lockName(c, QStringLiteral("numbers of ") + db::headTableOf(kind));
+}
+
 QString TakeVoucherNumber(const db::Connection& c, const Session& s, const QString& letter, DocumentKind kind) {
-    db::dialect::lockTableForWrite(c, db::headTableOf(kind));
+    LockVoucherNumbers(c, kind);
     return NextVoucherNumber(c, s, letter, kind);
+}
 }
 
 bool VoucherNumberExists(const db::Connection& c, DocumentKind kind, const QString& number) {

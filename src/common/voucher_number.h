@@ -23,8 +23,13 @@ QString voucherNumberStem(const Session& s, const QString& letter);
 // not all digits are passed over. A proposal is never a number the table holds.
 QString NextVoucherNumber(const db::Connection& accountSet, const Session& s, const QString& letter, DocumentKind kind);
 
-// The same, taken for saving: locks the table for the rest of the open
-// transaction so two workstations never get one number.
+// Holds the numbering of the kind's head table for the rest of the open
+// transaction, so two workstations never take or check one number at once.
+// Only numbering waits: the table's rows stay free for postings and edits
+// meanwhile.
+void LockVoucherNumbers(const db::Connection& accountSet, DocumentKind kind);
+
+// The next number taken for saving, under LockVoucherNumbers.
 QString TakeVoucherNumber(const db::Connection& accountSet, const Session& s, const QString& letter, DocumentKind kind);
 
 bool VoucherNumberExists(const db::Connection& accountSet, DocumentKind kind, const QString& number);

@@ -35,6 +35,12 @@ void lockTableForWrite(const Connection& c, const QString& table) {
 
 QString forUpdate(Engine e) { return e == Engine::Postgres ? QStringLiteral(" FOR UPDATE") : QString(); }
 
+QString forShare(Engine e) { return e == Engine::Postgres ? QStringLiteral(" FOR SHARE") : QString(); }
+
+void lockName(const Connection& c, const QString& name) {
+    if (c.isPostgres()) c.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))"), {name});
+}
+
 QString forUpdateOf(Engine e, const QString& alias) {
     return e == Engine::Postgres ? QStringLiteral(" FOR UPDATE OF ") + alias : QString();
 }

@@ -33,5 +33,14 @@ QString forUpdate(Engine e);
 // " FOR UPDATE OF <alias>" on PostgreSQL, for a SELECT that joins rows it only
 // reads to the one it is about to change; nothing on SQLite.
 QString forUpdateOf(Engine e, const QString& alias);
+// " FOR SHARE" on PostgreSQL, to end a SELECT whose rows must not change
+// before the transaction ends, while others may read them the same way.
+QString forShare(Engine e);
+
+// Holds a lock named by the text until the transaction ends: transactions
+// naming the same text run that part one after the other, and nothing else
+// waits (a PostgreSQL advisory lock). SQLite needs nothing: its write
+// transaction already runs alone. The text is bound, never part of the SQL.
+void lockName(const Connection& c, const QString& name);
 
 }  // namespace vurn::db::dialect

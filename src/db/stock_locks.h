@@ -55,14 +55,19 @@ struct CompanionUpdate {
 // UPDATE; on SQLite the write transaction already holds the whole database).
 // Both steps go in one order, keys sorted by their bytes, and a workstation
 // holds no other stock row while it inserts, so two workstations posting the
-// same rows wait for each other instead of deadlocking. Statements are
+// same rows wait for each other instead of deadlocking. The caller locks
+// nothing of the stock book before (a voucher's transaction holds only the
+// period, shared, and its own head), and takes no table lock. Statements are
 // prepared once per number of keys, for many vouchers.
 class StockRowLocks {
 public:
     explicit StockRowLocks(const Connection& c);
     ~StockRowLocks();
     // With allExist the caller has just read a row for every key, and they
-    // are locked straight away; a row deleted meanwhile is made afresh.
+    // are locked straight away; a row deleted meanwhile is made afresh (the
+    // program itself never deletes a committed stock row: posting removes
+    // only zero rows it made in the same transaction, so this insert, the one
+    // made while holding other rows, only follows a change by hand).
     // Throws DbError when no transaction is open, and with Kind::InUse when
     // the rows stay locked past the connection's wait limit.
     std::map<StockKey, LockedStockRow> lock(const std::vector<StockKey>& keys, bool allExist = false);

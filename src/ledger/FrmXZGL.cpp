@@ -1,6 +1,7 @@
 #include "ledger/FrmXZGL.h"
 
 #include "common/list_fill.h"
+#include "common/period_notice.h"
 #include "ledger/posting_lines.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
@@ -212,6 +213,7 @@ RunResult FrmXZGL::PostVouchersOfKind(const QString& kindText) {
     std::vector<qint64> ids;
     for (int line : f->left->selectedLines()) ids.push_back(f->left->recordId(line));
     return postVouchers(session_, dbs_, f->kind, ids, RunPolicy::StopAtRefusal, [this](const PostingResult& r) {
+        if (r.storedPeriod) return common::showPeriodMoved(this, session_, *r.storedPeriod);
         const QString text = messageOf(r);
         if (text.isEmpty()) return;
         if (r.outcome == PostingOutcome::Failed)
@@ -239,8 +241,8 @@ void FrmXZGL::post(KindFrame& f, int) {
     const RunResult run = PostVouchersOfKind(f.kindText);
     ReloadPostingList(f.kindText);
     // A refusal that stopped the run still ends in the completion text; a
-    // database failure never does.
-    if (!run.failed()) platform::information(this, u(t.completion));
+    // database failure or a month closed elsewhere never does.
+    if (!run.failed() && !run.periodMoved()) platform::information(this, u(t.completion));
 }
 
 void FrmXZGL::showLines(KindFrame& f) {

@@ -1,5 +1,6 @@
 #include "ledger/posting.h"
 
+#include "common/posted_flag.h"
 #include "db/dialect.h"
 
 #include <QStringList>
@@ -52,32 +53,45 @@ std::vector<SideValues> sidesOf(const PostingRule& rule, const db::Statement& ro
     return values;
 }
 
-// The whole voucher in one statement: the head, locked (a second workstation
-// posting the same voucher waits here and then finds it posted), its lines in
-// their order with their columns prefixed "L_", and per line and side the ID
-// of the stock row it moves ("K_0", "K_1"; NULL while the row does not exist).
-QString voucherSql(const db::Connection& c, const PostingRule& rule) {
+// The ID of the stock row a side of a line moves (NULL while the row does not
+// exist), as column K_<side>: looked up by the whole unique key. The material
+// is a column of `line`; the warehouse a column of `warehouseFrom`, or a bound
+// value when that is empty.
+QStringList stockRowLookups(const PostingRule& rule, const QString& line, const QString& warehouseFrom) {
     QStringList cols;
-    for (const QString& h : headColumns(rule)) cols << QStringLiteral("H.%1 AS %1").arg(h);
-    QString from = rule.headTable + QStringLiteral(" H");
-    QString order;
-    if (rule.hasLines()) {
-        cols << QStringLiteral("L.ID AS L_ID");
-        for (const QString& l : lineColumns(rule)) cols << QStringLiteral("L.%1 AS L_%1").arg(l);
-        from += QStringLiteral(" LEFT JOIN %1 L ON L.%2 = H.%2").arg(rule.lineTable, rule.numberColumn);
-        order = QStringLiteral(" ORDER BY ") +
-                (rule.lineOrderColumn.isEmpty() ? QString() : QStringLiteral("L.") + rule.lineOrderColumn + QStringLiteral(", ")) +
-                QStringLiteral("L.ID");
-    }
-    const QString line = rule.hasLines() ? QStringLiteral("L.") : QStringLiteral("H.");
-    // A lookup by the whole unique key for each side, whatever the join order.
     for (int i = 0; i < int(rule.sides.size()); ++i) {
         const StockSide& s = rule.sides[size_t(i)];
-        cols << QStringLiteral("(SELECT ID FROM KC WHERE WZBM = %1%2 AND CKBH = H.%3) AS K_%4")
-                    .arg(line, s.materialColumn, s.warehouseColumn, QString::number(i));
+        const QString warehouse = warehouseFrom.isEmpty() ? QStringLiteral("?") : warehouseFrom + s.warehouseColumn;
+        cols << QStringLiteral("(SELECT ID FROM KC WHERE WZBM = %1%2 AND CKBH = %3) AS K_%4")
+                    .arg(line, s.materialColumn, warehouse, QString::number(i));
     }
-    return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from +
-           QStringLiteral(" WHERE H.ID = ?") + order + db::dialect::forUpdateOf(c.engine(), QStringLiteral("H"));
+    return cols;
+}
+
+// The head, locked for update: the first lock of every transaction that
+// changes a voucher (after the period's), so an edit and a posting of one
+// voucher wait for each other in one order. A stocktake row holds its own
+// line and the lookups of its stock rows.
+QString headSql(const db::Connection& c, const PostingRule& rule) {
+    QStringList cols;
+    for (const QString& h : headColumns(rule)) cols << QStringLiteral("H.%1 AS %1").arg(h);
+    if (!rule.hasLines()) cols << stockRowLookups(rule, QStringLiteral("H."), QStringLiteral("H."));
+    return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + rule.headTable +
+           QStringLiteral(" H WHERE H.ID = ?") + db::dialect::forUpdate(c.engine());
+}
+
+// The lines in their order, read once the head is locked (so an edit that
+// held the head has committed its lines by then), their columns prefixed
+// "L_", with the lookups of their stock rows. Values: the warehouse of each
+// side, then the number.
+QString linesSql(const PostingRule& rule) {
+    QStringList cols{QStringLiteral("L.ID AS L_ID")};
+    for (const QString& l : lineColumns(rule)) cols << QStringLiteral("L.%1 AS L_%1").arg(l);
+    cols << stockRowLookups(rule, QStringLiteral("L."), QString());
+    return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + rule.lineTable +
+           QStringLiteral(" L WHERE L.%1 = ? ORDER BY ").arg(rule.numberColumn) +
+           (rule.lineOrderColumn.isEmpty() ? QString() : QStringLiteral("L.") + rule.lineOrderColumn + QStringLiteral(", ")) +
+           QStringLiteral("L.ID");
 }
 
 }  // namespace
@@ -85,18 +99,24 @@ QString voucherSql(const db::Connection& c, const PostingRule& rule) {
 // Table and column names come from the fixed posting rules, never from input.
 struct StockEngine::KindStatements {
     KindStatements(const db::Connection& c, const PostingRule& rule)
-        : voucher(c, voucherSql(c, rule)),
-          setFlag(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE ID = ? AND COALESCE(%2, 0) = 0").arg(rule.headTable, rule.flagColumn)),
-          clearFlag(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE ID = ? AND %2 = 1").arg(rule.headTable, rule.flagColumn)) {}
+        : head(c, headSql(c, rule)),
+          lines(rule.hasLines() ? std::make_unique<db::Statement>(c, linesSql(rule)) : nullptr),
+          setFlag(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE ID = ? AND %3")
+                      .arg(rule.headTable, rule.flagColumn, common::unpostedCondition(rule.flagColumn))),
+          clearFlag(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE ID = ? AND %3")
+                        .arg(rule.headTable, rule.flagColumn, common::postedCondition(rule.flagColumn))) {}
 
-    db::Statement voucher;
+    db::Statement head;
+    std::unique_ptr<db::Statement> lines;
     QString setFlag;
     QString clearFlag;
 };
 
-StockEngine::StockEngine(db::Connection& accountSet, NegativeStock rule)
+StockEngine::StockEngine(db::Connection& accountSet, NegativeStock rule, std::optional<Period> working)
     : c_(accountSet),
       rule_(rule),
+      working_(working),
+      period_(accountSet),
       locks_(accountSet),
       drop_(accountSet, QStringLiteral("DELETE FROM KC WHERE ID = ?")),
       warehouseName_(accountSet, QStringLiteral("SELECT MC FROM CK WHERE BH = ?")) {}
@@ -128,33 +148,44 @@ PostingResult StockEngine::run(VoucherKind kind, qint64 id, Operation op, std::o
         KindStatements& st = statementsOf(*rule);
         db::Transaction tx(c_);
 
-        db::Statement& row = st.voucher;
-        row.exec({id});
-        if (!row.next()) {
+        // The period first, shared: month-end waits for this voucher, and a
+        // month closed meanwhile by another workstation refuses it.
+        if (!working_) {
+            period_.read();
+        } else if (const auto moved = period_.moved(*working_)) {
+            r.outcome = PostingOutcome::PeriodMoved;
+            r.storedPeriod = moved;
+            return r;
+        }
+
+        db::Statement& head = st.head;
+        head.exec({id});
+        if (!head.next()) {
             r.outcome = PostingOutcome::Missing;
             return r;
         }
         const QString firstMaterial = rule->sides.front().materialColumn;
-        r.number = rule->isStocktake() ? row.text(firstMaterial) : row.text(rule->numberColumn);
-        const bool posted = row.flag(rule->flagColumn);
+        r.number = rule->isStocktake() ? head.text(firstMaterial) : head.text(rule->numberColumn);
+        const bool posted = head.flag(rule->flagColumn);
         VoucherContent voucher;
-        for (const StockSide& s : rule->sides) voucher.warehouses.push_back(row.text(s.warehouseColumn));
-        if (rule->isStocktake()) voucher.gain = row.text(rule->gainColumn) == rule->gainText;
-        const int period[2] = {int(row.integer(QStringLiteral("ZN"))), int(row.integer(QStringLiteral("ZY")))};
+        for (const StockSide& s : rule->sides) voucher.warehouses.push_back(head.text(s.warehouseColumn));
+        if (rule->isStocktake()) voucher.gain = head.text(rule->gainColumn) == rule->gainText;
+        const int period[2] = {int(head.integer(QStringLiteral("ZN"))), int(head.integer(QStringLiteral("ZY")))};
 
         // The lines, and whether every stock row they move exists already.
         bool rowsExist = true;
-        auto takeLine = [&](const QString& prefix) {
+        auto takeLine = [&](const db::Statement& row, const QString& prefix) {
             voucher.lines.push_back(sidesOf(*rule, row, prefix));
             for (int i = 0; i < int(rule->sides.size()); ++i)
                 rowsExist = rowsExist && !row.isNull(QStringLiteral("K_%1").arg(i));
         };
         if (!rule->hasLines()) {
-            takeLine(QString());
+            takeLine(head, QString());
         } else {
-            do {
-                if (!row.isNull(QStringLiteral("L_ID"))) takeLine(QStringLiteral("L_"));
-            } while (row.next());
+            std::vector<db::Value> values(voucher.warehouses.begin(), voucher.warehouses.end());
+            values.emplace_back(r.number);
+            st.lines->exec(values);
+            while (st.lines->next()) takeLine(*st.lines, QStringLiteral("L_"));
         }
 
         auto refuseWith = [&](PostingOutcome o) {
@@ -237,6 +268,7 @@ QString messageOf(const PostingResult& r) {
         return t("对不起，取消下账只可能对当前账套年月的凭单进行，其它账套年月的凭单请进行冲账处理！");
     case PostingOutcome::NegativeStock: return negativeStockText();
     case PostingOutcome::Missing: return t("对不起，凭单不存在，可能已被其他用户删除！");
+    case PostingOutcome::PeriodMoved: return r.storedPeriod ? common::periodMovedText(*r.storedPeriod) : QString();
     case PostingOutcome::Failed: return r.error;
     }
     return QString();
@@ -260,9 +292,10 @@ RunResult runVouchers(const Session& s, db::Databases& d, VoucherKind kind, cons
         run.results.push_back(r);
         if (onResult) onResult(r);
     };
+    const Period current = common::sessionPeriod(s);
     std::optional<StockEngine> engine;
     try {
-        engine.emplace(d.AccountSetDatabase, readNegativeStockRule(d.CommonDatabase, s.CurSetCode));
+        engine.emplace(d.AccountSetDatabase, readNegativeStockRule(d.CommonDatabase, s.CurSetCode), current);
     } catch (const db::DbError& e) {
         PostingResult r;
         r.kind = kind;
@@ -272,11 +305,11 @@ RunResult runVouchers(const Session& s, db::Databases& d, VoucherKind kind, cons
         run.stopped = ids.size() > 1;
         return run;
     }
-    const Period current{s.periodYear(), s.periodMonth()};
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const PostingResult r = op == Operation::Post ? engine->post(kind, ids[i]) : engine->unpost(kind, ids[i], current);
         report(r);
-        const bool stop = r.outcome == PostingOutcome::Failed ||
+        // A moved period refuses every voucher after this one as well.
+        const bool stop = r.outcome == PostingOutcome::Failed || r.outcome == PostingOutcome::PeriodMoved ||
                           (r.outcome == PostingOutcome::NegativeStock && policy == RunPolicy::StopAtRefusal);
         if (stop) {
             run.stopped = i + 1 < ids.size();

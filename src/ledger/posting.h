@@ -3,14 +3,17 @@
 // a transaction of its own, and the two ways a run over several vouchers
 // goes on after a refusal.
 //
-// A voucher's transaction locks its head, then the stock rows it touches in
-// one sorted order, checks the voucher's cumulative effect on each row
+// A voucher's transaction reads the account period under a shared lock (and
+// refuses the voucher when another workstation has closed the session's
+// month), locks its head, reads its lines, then locks the stock rows it
+// touches in one sorted order, checks the voucher's cumulative effect on each row
 // against the account set's negative-stock rule, writes the rows' new values
 // by ID and changes the posted flag by a conditional update that expects the
 // old value. Stock rows created with zero quantity and amount for a voucher
 // that is then refused stay, for the lines up to the refused one.
 
 #include "base/session.h"
+#include "common/account_period.h"
 #include "db/databases.h"
 #include "ledger/stock_effect.h"
 
@@ -32,6 +35,7 @@ enum class PostingOutcome {
     OtherPeriod,    // un-posting met a voucher of another period: nothing written
     NegativeStock,  // refused by the negative-stock rule: only zero rows written
     Missing,        // no such voucher (deleted elsewhere): nothing written
+    PeriodMoved,    // another workstation closed the month meanwhile: nothing written
     Failed,         // a database error: the voucher's transaction rolled back
 };
 
@@ -45,6 +49,8 @@ struct PostingResult {
     std::optional<StockKey> refusedRow;
     StockValues refusedValues;
     QString error;  // the reason of a failure, as the user reads it
+    // PeriodMoved: the period the set now stands in (the session takes it).
+    std::optional<common::AccountPeriod> storedPeriod;
 
     bool done() const { return outcome == PostingOutcome::Posted || outcome == PostingOutcome::Unposted; }
 };
@@ -56,16 +62,16 @@ QString messageOf(const PostingResult& r);
 // "对不起，您设置的当前账套的库存不允许出现负数，当前库存存在负数，请重新输入！"
 QString negativeStockText();
 
-struct Period {
-    int year = 0;
-    int month = 0;
-};
+using Period = common::AccountPeriod;
 
 // Posts and un-posts vouchers on one account-set connection. The statements
 // of a kind are prepared at its first voucher and reused for the next ones.
 class StockEngine {
 public:
-    StockEngine(db::Connection& accountSet, NegativeStock rule);
+    // With the workstation's period, each voucher's transaction first reads
+    // the stored period under a shared lock and refuses the voucher
+    // (PeriodMoved) when it is another; without, it only takes the lock.
+    StockEngine(db::Connection& accountSet, NegativeStock rule, std::optional<Period> working = std::nullopt);
     ~StockEngine();
     StockEngine(const StockEngine&) = delete;
     StockEngine& operator=(const StockEngine&) = delete;
@@ -85,6 +91,8 @@ private:
 
     db::Connection& c_;
     NegativeStock rule_;
+    std::optional<Period> working_;
+    common::PeriodGuard period_;
     db::StockRowLocks locks_;
     db::Statement drop_;
     db::Statement warehouseName_;
@@ -105,6 +113,7 @@ struct RunResult {
     std::vector<PostingResult> results;  // one per voucher tried, in order
     bool stopped = false;                // vouchers after the last result were not tried
     bool failed() const { return !results.empty() && results.back().outcome == PostingOutcome::Failed; }
+    bool periodMoved() const { return !results.empty() && results.back().outcome == PostingOutcome::PeriodMoved; }
 };
 
 // Called after each voucher's transaction has ended, so a window may show the
@@ -112,7 +121,8 @@ struct RunResult {
 using ResultHandler = std::function<void(const PostingResult&)>;
 
 // Posts the vouchers in the order given, on the session's account set. A
-// database error ends the run under either policy. The caller reloads its list
+// database error or a period moved by another workstation ends the run under
+// either policy (the caller's window takes the stored period). The caller reloads its list
 // and reports completion, but never after a failure.
 RunResult postVouchers(const Session& s, db::Databases& d, VoucherKind kind, const std::vector<qint64>& ids,
                        RunPolicy policy, const ResultHandler& onResult = {});

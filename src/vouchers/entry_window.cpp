@@ -3,6 +3,7 @@
 #include "common/line_arithmetic.h"
 #include "db/column_width.h"
 #include "common/text.h"
+#include "common/period_notice.h"
 #include "db/connection.h"
 #include "masterdata/pickers/pickers.h"
 #include "platform/dialogs.h"
@@ -545,7 +546,8 @@ void VoucherEntryWindow::deleteVoucher() {
     if (refuse(roles_.posted && roles_.posted->isChecked(), withNumber(kind_.messages.postedNoDelete, shown))) return;
     if (refuse(storedNumber().isEmpty(), kind_.messages.deleteNotSaved)) return;
     if (!platform::askYesNo(this, withNumber(kind_.messages.confirmDelete, storedNumber()))) return;
-    const DeleteResult r = DeleteVoucher(dbs_.AccountSetDatabase, kind_, storedNumber());
+    const DeleteResult r = DeleteVoucher(dbs_.AccountSetDatabase, session_, kind_, storedNumber());
+    if (r.storedPeriod) return common::showPeriodMoved(this, session_, *r.storedPeriod);
     platform::information(this, r.message);
     if (!r) return;
     emit listReloadRequested();
@@ -594,6 +596,7 @@ void VoucherEntryWindow::save() {
     v.lines = gridLines();
     const QString stored = state_ == EntryState::Edit ? storedNumber() : QString();
     const SaveResult r = SaveVoucher(dbs_.AccountSetDatabase, session_, kind_, v, stored);
+    if (r.storedPeriod) return common::showPeriodMoved(this, session_, *r.storedPeriod);
     if (!r) {
         platform::information(this, r.message);
         return;

@@ -2,6 +2,7 @@
 
 #include "common/list_fill.h"
 #include "common/list_queries.h"
+#include "common/period_notice.h"
 #include "ledger/posting.h"
 #include "ledger/posting_lines.h"
 #include "platform/commands.h"
@@ -228,7 +229,11 @@ QString VoucherManagementList::lineText(const QString& message, int line) const 
 
 VoucherManagementList::LineDeletion VoucherManagementList::deleteLine(int line) {
     // The store re-reads the flag: a voucher posted meanwhile elsewhere is refused.
-    const DeleteResult r = DeleteVoucher(dbs_.AccountSetDatabase, kind_, LVL->text(line, 0));
+    const DeleteResult r = DeleteVoucher(dbs_.AccountSetDatabase, session_, kind_, LVL->text(line, 0));
+    if (r.storedPeriod) {
+        common::showPeriodMoved(this, session_, *r.storedPeriod);
+        return LineDeletion::Failed;
+    }
     switch (r.outcome) {
     case DeleteOutcome::Deleted: return LineDeletion::Deleted;
     case DeleteOutcome::Posted: platform::information(this, lineText(kind_.messages.listPostedNoDelete, line)); break;
@@ -292,6 +297,7 @@ void VoucherManagementList::postLine(int line, bool unpost) { runPosting({LVL->r
 
 void VoucherManagementList::runPosting(const std::vector<qint64>& ids, bool unpost) {
     const auto show = [this](const ledger::PostingResult& r) {
+        if (r.storedPeriod) return common::showPeriodMoved(this, session_, *r.storedPeriod);
         QString text = ledger::messageOf(r);
         if (r.outcome == ledger::PostingOutcome::NotPosted && !texts_.notPostedRefusal.isEmpty()) {
             // A row without a number is named by its warehouse and material.
@@ -327,12 +333,17 @@ void VoucherManagementList::setFlags(bool set) {
         if (!platform::askYesNo(this, withNumber(set ? texts_.flagQuestion : texts_.unflagQuestion, number))) continue;
         // The update expects the stored flag the mark showed: a head changed
         // meanwhile elsewhere is refused as its stored flag says.
-        const FlagResult r = SetVoucherFlag(dbs_.AccountSetDatabase, kind_, number, set);
+        const FlagResult r = SetVoucherFlag(dbs_.AccountSetDatabase, session_, kind_, number, set);
+        if (r.storedPeriod) {
+            common::showPeriodMoved(this, session_, *r.storedPeriod);
+            break;
+        }
         switch (r.outcome) {
         case FlagOutcome::Changed: break;
         case FlagOutcome::AlreadySet: platform::information(this, already); break;
         case FlagOutcome::NotSet: platform::information(this, notSet); break;
         case FlagOutcome::Gone: platform::information(this, withNumber(kind_.messages.gone, number)); break;
+        case FlagOutcome::PeriodMoved:
         case FlagOutcome::Failed: platform::warning(this, r.message); break;
         }
     }

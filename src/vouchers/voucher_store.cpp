@@ -1,8 +1,10 @@
 #include "vouchers/voucher_store.h"
 
+#include "common/account_period.h"
 #include "common/line_arithmetic.h"
-#include "db/column_width.h"
+#include "common/posted_flag.h"
 #include "common/text.h"
+#include "db/column_width.h"
 #include "db/dialect.h"
 #include "db/schema.h"
 
@@ -131,13 +133,28 @@ VoucherData fittedTexts(const VoucherKindDescription& k, const VoucherData& v) {
     return out;
 }
 
-std::optional<bool> storedFlag(const db::Connection& c, const VoucherKindDescription& k, const QString& number) {
-    db::Statement q(c, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(k.flagColumn, k.headTable, k.numberColumn));
+// The stored head under the number, locked for update: the first row every
+// transaction that changes a voucher locks (after the period), so an edit, a
+// delete and a posting of one voucher wait for each other in one order.
+struct LockedHead {
+    qint64 id = 0;
+    bool posted = false;
+};
+std::optional<LockedHead> lockHead(const db::Connection& c, const VoucherKindDescription& k, const QString& number) {
+    db::Statement q(c, QStringLiteral("SELECT ID, %1 FROM %2 WHERE %3 = ? ORDER BY ID")
+                           .arg(k.flagColumn, k.headTable, k.numberColumn) +
+                           db::dialect::forUpdate(c.engine()));
     q.exec({number});
     if (!q.next()) return std::nullopt;
-    bool posted = q.flag(0);
-    while (q.next()) posted = posted || q.flag(0);
-    return posted;
+    return LockedHead{q.integer(0), q.flag(1)};
+}
+
+// UPDATE of every column but ID, by ID, while the voucher is unposted.
+QString updateSql(const db::TableDef& t, const QString& flagColumn) {
+    QStringList sets;
+    for (const QString& name : columnNames(t)) sets << name + QStringLiteral(" = ?");
+    return QStringLiteral("UPDATE %1 SET %2 WHERE ID = ? AND %3")
+        .arg(t.name, sets.join(u','), common::unpostedCondition(flagColumn));
 }
 
 }  // namespace
@@ -210,17 +227,21 @@ SaveResult SaveVoucher(db::Connection& c, const Session& s, const VoucherKindDes
         for (const Fields* line : kept) sum += moneyOf(*line, k.totalLineColumn());
         r.total = VoucherTotalText(sum, s.ExchangeFactor);
         db::Transaction tx(c);
-        // Numbers are taken and checked with the head table locked until the
-        // voucher is stored.
-        db::dialect::lockTableForWrite(c, k.headTable);
+        if (const auto moved = common::movedPeriod(c, s)) {
+            r.outcome = SaveOutcome::PeriodMoved;
+            r.storedPeriod = moved;
+            r.message = common::periodMovedText(*moved);
+            return r;
+        }
+        std::optional<LockedHead> stored;
         if (edit) {
-            std::optional<bool> posted = storedFlag(c, k, storedNumber);
-            if (!posted) {
+            stored = lockHead(c, k, storedNumber);
+            if (!stored) {
                 r.outcome = SaveOutcome::Gone;
                 r.message = withNumber(m.gone, storedNumber);
                 return r;
             }
-            if (*posted) {
+            if (stored->posted) {
                 r.outcome = SaveOutcome::Posted;
                 r.message = withNumber(m.postedNoEdit, storedNumber);
                 return r;
@@ -235,27 +256,15 @@ SaveResult SaveVoucher(db::Connection& c, const Session& s, const VoucherKindDes
             r.outcome = SaveOutcome::NumberEmpty;
             r.message = m.numberEmpty;
             return r;
-        } else if (VoucherNumberExists(c, k.kind, number)) {
-            r.outcome = SaveOutcome::DuplicateNumber;
-            r.message = m.duplicateNumber;
-            return r;
-        }
-        r.number = number;
-
-        if (edit) {
-            // Only while still unposted: a posting that got in first leaves
-            // no row to delete.
-            const int heads = c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = 0")
-                                         .arg(k.headTable, k.numberColumn, k.flagColumn),
-                                     {storedNumber});
-            if (heads != 1) {
-                const bool posted = heads == 0 && storedFlag(c, k, storedNumber).value_or(false);
-                r.outcome = posted ? SaveOutcome::Posted : heads == 0 ? SaveOutcome::Gone : SaveOutcome::Failed;
-                r.message = withNumber(posted ? m.postedNoEdit : m.gone, storedNumber);
+        } else {
+            LockVoucherNumbers(c, k.kind);
+            if (VoucherNumberExists(c, k.kind, number)) {
+                r.outcome = SaveOutcome::DuplicateNumber;
+                r.message = m.duplicateNumber;
                 return r;
             }
-            c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(k.lineTable, k.numberColumn), {storedNumber});
         }
+        r.number = number;
 
         Fields set = {{k.numberColumn, number}, {k.flagColumn, qint64(0)}};
         if (!k.reversedColumn.isEmpty()) set[k.reversedColumn] = qint64(0);
@@ -265,7 +274,20 @@ SaveResult SaveVoucher(db::Connection& c, const Session& s, const VoucherKindDes
             set[kMonth] = month;
         }
         if (hasColumn(head, kTotal)) set[kTotal] = r.total.text;
-        c.exec(insertSql(head), rowValues(head, set, v.head));
+        std::vector<db::Value> headValues = rowValues(head, set, v.head);
+        if (edit) {
+            // The head keeps its row and ID, so a list that still shows the
+            // voucher finds it; only its own lines are replaced.
+            headValues.emplace_back(stored->id);
+            if (c.exec(updateSql(head, k.flagColumn), headValues) != 1) {
+                r.outcome = SaveOutcome::Failed;
+                r.message = withNumber(m.gone, storedNumber);
+                return r;
+            }
+            c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(k.lineTable, k.numberColumn), {storedNumber});
+        } else {
+            c.exec(insertSql(head), headValues);
+        }
 
         db::Statement insertLine(c, insertSql(lines));
         const Fields lineSet = {{k.numberColumn, number}};
@@ -286,7 +308,8 @@ SaveResult SaveVoucher(db::Connection& c, const Session& s, const VoucherKindDes
     return r;
 }
 
-DeleteResult DeleteVoucher(db::Connection& c, const VoucherKindDescription& k, const QString& storedNumber) {
+DeleteResult DeleteVoucher(db::Connection& c, const Session& s, const VoucherKindDescription& k,
+                           const QString& storedNumber) {
     DeleteResult r;
     r.number = storedNumber;
     if (storedNumber.isEmpty() || !k.isNumbered()) {
@@ -296,14 +319,24 @@ DeleteResult DeleteVoucher(db::Connection& c, const VoucherKindDescription& k, c
     }
     try {
         db::Transaction tx(c);
-        const int heads = c.exec(
-            QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = 0").arg(k.headTable, k.numberColumn, k.flagColumn),
-            {storedNumber});
+        if (const auto moved = common::movedPeriod(c, s)) {
+            r.outcome = DeleteOutcome::PeriodMoved;
+            r.storedPeriod = moved;
+            r.message = common::periodMovedText(*moved);
+            return r;
+        }
+        const std::optional<LockedHead> stored = lockHead(c, k, storedNumber);
+        if (!stored || stored->posted) {
+            r.outcome = stored ? DeleteOutcome::Posted : DeleteOutcome::Gone;
+            r.message = withNumber(stored ? k.messages.postedNoDelete : k.messages.gone, storedNumber);
+            return r;
+        }
+        const int heads = c.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ? AND %2")
+                                     .arg(k.headTable, common::unpostedCondition(k.flagColumn)),
+                                 {stored->id});
         if (heads != 1) {
-            // Nothing deleted: say whether it is posted or gone.
-            std::optional<bool> posted = heads == 0 ? storedFlag(c, k, storedNumber) : std::nullopt;
-            r.outcome = posted ? DeleteOutcome::Posted : heads == 0 ? DeleteOutcome::Gone : DeleteOutcome::Failed;
-            r.message = withNumber(posted ? k.messages.postedNoDelete : k.messages.gone, storedNumber);
+            r.outcome = DeleteOutcome::Failed;
+            r.message = withNumber(k.messages.gone, storedNumber);
             return r;
         }
         if (k.hasLines())
@@ -320,17 +353,29 @@ DeleteResult DeleteVoucher(db::Connection& c, const VoucherKindDescription& k, c
     return r;
 }
 
-FlagResult SetVoucherFlag(db::Connection& c, const VoucherKindDescription& k, const QString& storedNumber, bool set) {
+FlagResult SetVoucherFlag(db::Connection& c, const Session& s, const VoucherKindDescription& k,
+                          const QString& storedNumber, bool set) {
     FlagResult r;
     try {
         db::Transaction tx(c);
-        // The old value is part of the condition; a NULL flag counts as unset.
-        const QString sql = set ? QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = ? AND COALESCE(%2, 0) = 0")
-                                : QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 = ? AND %2 = 1");
-        const int changed = c.exec(sql.arg(k.headTable, k.flagColumn, k.numberColumn), {storedNumber});
-        if (changed == 0) {
-            const std::optional<bool> flag = storedFlag(c, k, storedNumber);
-            r.outcome = !flag ? FlagOutcome::Gone : *flag ? FlagOutcome::AlreadySet : FlagOutcome::NotSet;
+        if (const auto moved = common::movedPeriod(c, s)) {
+            r.outcome = FlagOutcome::PeriodMoved;
+            r.storedPeriod = moved;
+            r.message = common::periodMovedText(*moved);
+            return r;
+        }
+        const std::optional<LockedHead> stored = lockHead(c, k, storedNumber);
+        if (!stored || stored->posted == set) {
+            r.outcome = !stored ? FlagOutcome::Gone : set ? FlagOutcome::AlreadySet : FlagOutcome::NotSet;
+            return r;
+        }
+        // The old value is part of the condition as well.
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE ID = ? AND %4")
+                                .arg(k.headTable, k.flagColumn, set ? QStringLiteral("1") : QStringLiteral("0"),
+                                     set ? common::unpostedCondition(k.flagColumn)
+                                         : common::postedCondition(k.flagColumn));
+        if (c.exec(sql, {stored->id}) != 1) {
+            r.outcome = FlagOutcome::Failed;
             return r;
         }
         tx.commit();

@@ -7,6 +7,7 @@
 
 #include "base/money.h"
 #include "base/session.h"
+#include "common/account_period.h"
 #include "common/capitals.h"
 #include "db/connection.h"
 #include "vouchers/voucher_kind.h"
@@ -64,6 +65,7 @@ enum class SaveOutcome {
     DuplicateNumber,  // the number belongs to another voucher
     Posted,           // the stored voucher is posted: nothing changed
     Gone,             // the stored voucher is no longer there: nothing changed
+    PeriodMoved,      // another workstation closed the session's month: nothing changed
     Failed,           // a statement failed: nothing changed
 };
 
@@ -73,43 +75,53 @@ struct SaveResult {
     int lines = 0;     // lines stored
     VoucherTotal total;  // the total stored in the head, from the lines
     QString message;   // the kind's text for the outcome, with the number
+    std::optional<common::AccountPeriod> storedPeriod;  // PeriodMoved: the set's period now
     explicit operator bool() const { return outcome == SaveOutcome::Saved; }
 };
 
+// Every change below runs in one transaction that first reads the account
+// period under a shared lock and writes nothing when another workstation has
+// closed the session's month (PeriodMoved: the window takes the stored
+// period), then locks the stored head for update before anything else.
+
 // Saves the voucher in one transaction. storedNumber is the number the
-// voucher on screen is stored under (empty for a new one): its rows, and only
-// they, are replaced, once its flag is re-read and found unposted. A number
-// other than storedNumber is checked like an add's. The head's total is the
-// sum of the lines' amounts as the total box shows it.
+// voucher on screen is stored under (empty for a new one): its head row is
+// updated in place (it keeps its ID) and its lines, and only they, are
+// replaced, once its flag is re-read and found unposted. A number other than
+// storedNumber is checked like an add's, under the numbering lock. The head's
+// total is the sum of the lines' amounts as the total box shows it.
 SaveResult SaveVoucher(db::Connection& accountSet, const Session& session, const VoucherKindDescription& kind,
                        const VoucherData& voucher, const QString& storedNumber = QString());
 
-enum class DeleteOutcome { Deleted, NotSaved, Posted, Gone, Failed };
+enum class DeleteOutcome { Deleted, NotSaved, Posted, Gone, PeriodMoved, Failed };
 
 struct DeleteResult {
     DeleteOutcome outcome = DeleteOutcome::Failed;
     QString number;
     int lines = 0;  // lines deleted
     QString message;
+    std::optional<common::AccountPeriod> storedPeriod;  // PeriodMoved: the set's period now
     explicit operator bool() const { return outcome == DeleteOutcome::Deleted; }
 };
 
 // Deletes the voucher stored under the number, head and lines, in one
 // transaction, only while its flag is unset.
-DeleteResult DeleteVoucher(db::Connection& accountSet, const VoucherKindDescription& kind, const QString& storedNumber);
+DeleteResult DeleteVoucher(db::Connection& accountSet, const Session& session, const VoucherKindDescription& kind,
+                           const QString& storedNumber);
 
-enum class FlagOutcome { Changed, AlreadySet, NotSet, Gone, Failed };
+enum class FlagOutcome { Changed, AlreadySet, NotSet, Gone, PeriodMoved, Failed };
 
 struct FlagResult {
     FlagOutcome outcome = FlagOutcome::Failed;
-    QString message;  // the database's text of a failure
+    QString message;  // the database's text of a failure; PeriodMoved: its text
+    std::optional<common::AccountPeriod> storedPeriod;  // PeriodMoved: the set's period now
     explicit operator bool() const { return outcome == FlagOutcome::Changed; }
 };
 
 // Sets (or clears) the head's flag of a kind whose list sets it itself (the
 // arrival's audit), by one conditional update that expects the old value, so
 // a flag changed meanwhile elsewhere is reported, never set twice.
-FlagResult SetVoucherFlag(db::Connection& accountSet, const VoucherKindDescription& kind, const QString& storedNumber,
-                          bool set);
+FlagResult SetVoucherFlag(db::Connection& accountSet, const Session& session, const VoucherKindDescription& kind,
+                          const QString& storedNumber, bool set);
 
 }  // namespace vurn::vouchers

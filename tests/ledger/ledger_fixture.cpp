@@ -63,7 +63,7 @@ std::map<ledger::StockKey, ledger::StockValues> stockBook(const db::Connection& 
 bool isPosted(const db::Connection& c, VoucherKind kind, qint64 id) {
     const PostingRule& rule = *ledger::postingRule(kind);
     return c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(rule.flagColumn, rule.headTable), {id})
-               .toLongLong() == 1;
+               .toLongLong() != 0;
 }
 
 void LedgerTest::SetUp() {

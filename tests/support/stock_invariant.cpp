@@ -1,5 +1,7 @@
 #include "support/stock_invariant.h"
 
+#include "common/posted_flag.h"
+
 #include <map>
 
 namespace vurn::test {
@@ -17,18 +19,18 @@ PostedEffectQuery postedEffectQuery() {
             const QString sign = side.direction == Direction::In ? QString() : QStringLiteral("-");
             if (rule.hasLines()) {
                 parts << QStringLiteral("SELECT l.%1 AS M, h.%2 AS W, %3l.%4 AS Q, %3l.%5 AS A FROM %6 h "
-                                        "JOIN %7 l ON l.%8 = h.%8 WHERE h.%9 = 1")
+                                        "JOIN %7 l ON l.%8 = h.%8 WHERE %9")
                              .arg(side.materialColumn, side.warehouseColumn, sign, side.quantityColumn,
                                   side.amountColumn, rule.headTable, rule.lineTable, rule.numberColumn,
-                                  rule.flagColumn);
+                                  common::postedCondition(QStringLiteral("h.") + rule.flagColumn));
                 continue;
             }
             // Stocktake rows: a gain moves the side's way, every other row the other way.
             const QString other = side.direction == Direction::In ? QStringLiteral("-") : QString();
             parts << QStringLiteral("SELECT %1 AS M, %2 AS W, CASE WHEN %3 = ? THEN %4%5 ELSE %6%5 END AS Q, "
-                                    "CASE WHEN %3 = ? THEN %4%7 ELSE %6%7 END AS A FROM %8 WHERE %9 = 1")
+                                    "CASE WHEN %3 = ? THEN %4%7 ELSE %6%7 END AS A FROM %8 WHERE %9")
                          .arg(side.materialColumn, side.warehouseColumn, rule.gainColumn, sign, side.quantityColumn,
-                              other, side.amountColumn, rule.headTable, rule.flagColumn);
+                              other, side.amountColumn, rule.headTable, common::postedCondition(rule.flagColumn));
             q.values.insert(q.values.end(), {rule.gainText, rule.gainText});
         }
     }

@@ -67,7 +67,7 @@ protected:
     // Audits (or cancels the audit) as another workstation does.
     void audit(const QString& number, bool on) {
         db::Connection other = inst->openSet();
-        const FlagResult r = SetVoucherFlag(other, arrivalKind(), number, on);
+        const FlagResult r = SetVoucherFlag(other, inst->session, arrivalKind(), number, on);
         EXPECT_TRUE(r) << number.toStdString() << ": " << r.message.toStdString();
     }
 

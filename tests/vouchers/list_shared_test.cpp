@@ -310,7 +310,10 @@ TEST_P(SharedListTest, KindsOwnTextsAndCaptions) {
         rows.emplace_back(QStringLiteral("TB1(7)"), d.TB1(7));
         for (std::size_t i = 1; i < rows.size(); ++i)
             EXPECT_GT(rows[i].second->y(), rows[i - 1].second->y()) << rows[i].first.toStdString();
-        EXPECT_EQ(d.DTP1(1)->y(), d.DTP1(0)->y());
+        // The last day stands beside the first, or under it where the two
+        // cannot show whole side by side; the remark comes after both.
+        EXPECT_GE(d.DTP1(1)->y(), d.DTP1(0)->y());
+        EXPECT_GT(d.TB1(7)->y(), d.DTP1(1)->y());
         EXPECT_EQ(d.Label1(8)->text(), u8("备注(&J)："));
         EXPECT_EQ(d.Label1(8)->buddy(), d.TB1(7));
         EXPECT_LE(d.TB1(7)->geometry().bottom(), d.CX->height());

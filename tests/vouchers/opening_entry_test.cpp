@@ -112,6 +112,8 @@ TEST_P(OpeningEntryTest, NewVoucherIsSavedWithThePreviousMonthAndItsCumulativeFi
 // one empty line added on edit; a posted one is refused.
 TEST_P(OpeningEntryTest, EditAsksItsOwnQuestionAndRestampsInALaterMonth) {
     const QString number = saveVoucher({opening_rows::line("0101001", "2", "5", "10")});
+    // Two month-ends later, on this workstation.
+    set().exec(QStringLiteral("UPDATE ZY SET Y = '3'"));
     inst->session.CurMonth = QStringLiteral("3");
     auto w = open();
     ASSERT_TRUE(w->openStored(number));

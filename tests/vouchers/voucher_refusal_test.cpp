@@ -66,7 +66,7 @@ TEST_P(VoucherRefusalTest, VoucherPostedMeanwhileIsNeitherSavedNorDeleted) {
     r = save(voucher("暂估入库", {line("B2", "9", "1", "9")}), first.number);
     EXPECT_EQ(r.outcome, SaveOutcome::Posted);
 
-    DeleteResult d = DeleteVoucher(set(), stockIn(), first.number);
+    DeleteResult d = DeleteVoucher(set(), inst->session, stockIn(), first.number);
     EXPECT_EQ(d.outcome, DeleteOutcome::Posted);
     EXPECT_EQ(d.message, QStringLiteral("对不起，编号为 [C1202601001] 的凭单已经下账，不得删除！"));
     EXPECT_EQ(snapshot(), before);

@@ -90,7 +90,7 @@ TEST_P(VoucherStoreTest, DeleteRemovesHeadAndLinesAndSaysWhenNothingWasThere) {
     SaveResult second = save(voucher("采购入库", {line("A1", "1", "1", "1")}));
     ASSERT_TRUE(first && second);
 
-    DeleteResult d = DeleteVoucher(set(), stockIn(), first.number);
+    DeleteResult d = DeleteVoucher(set(), inst->session, stockIn(), first.number);
     ASSERT_TRUE(d) << d.message.toStdString();
     EXPECT_EQ(d.lines, 2);
     EXPECT_EQ(d.message, QStringLiteral("编号为 [C1202601001] 凭单删除成功！"));
@@ -98,10 +98,10 @@ TEST_P(VoucherStoreTest, DeleteRemovesHeadAndLinesAndSaysWhenNothingWasThere) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM RKDM"), 1);
 
     // Deleted meanwhile, or never stored: never reported as success.
-    d = DeleteVoucher(set(), stockIn(), first.number);
+    d = DeleteVoucher(set(), inst->session, stockIn(), first.number);
     EXPECT_EQ(d.outcome, DeleteOutcome::Gone);
     EXPECT_EQ(d.message, QStringLiteral("对不起，编号为 [C1202601001] 的凭单已经不存在！"));
-    EXPECT_EQ(DeleteVoucher(set(), stockIn(), QString()).outcome, DeleteOutcome::NotSaved);
+    EXPECT_EQ(DeleteVoucher(set(), inst->session, stockIn(), QString()).outcome, DeleteOutcome::NotSaved);
     VoucherData edited = voucher("采购入库", {line("A1", "1", "1", "1")});
     edited.number = first.number;
     EXPECT_EQ(save(edited, first.number).outcome, SaveOutcome::Gone);

@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "common/line_arithmetic.h"
+#include "common/period_notice.h"
 #include "masterdata/places/place_pickers.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
@@ -256,6 +257,7 @@ void FrmPYK::save() {
         }
         for (;;) {
             const stocktake::CountSaveResult r = stocktake::saveCount(dbs_.AccountSetDatabase, count, overwrite);
+            if (r.storedPeriod) return common::showPeriodMoved(this, session_, *r.storedPeriod);
             if (r.outcome == stocktake::CountSaveOutcome::Posted) {
                 platform::information(this, postedText);
                 return;

@@ -2,6 +2,7 @@
 
 #include "common/line_arithmetic.h"
 #include "db/column_width.h"
+#include "common/period_notice.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "vouchers/voucher_kind.h"
@@ -169,7 +170,9 @@ void FrmPYKE::save() {
                                     *amount, TB1(5)->text(), DTP1->date()};
     stocktake::RowChange r;
     try {
-        r = stocktake::updateRow(dbs_.AccountSetDatabase, row_->id, change);
+        const stocktake::RowChangeResult result = stocktake::updateRow(dbs_.AccountSetDatabase, session_, row_->id, change);
+        if (result.storedPeriod) return common::showPeriodMoved(this, session_, *result.storedPeriod);
+        r = result.outcome;
     } catch (const db::DbError& e) {
         platform::warning(this, e.userText());
         return;

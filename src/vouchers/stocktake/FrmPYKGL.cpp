@@ -1,5 +1,6 @@
 #include "vouchers/stocktake/FrmPYKGL.h"
 
+#include "common/period_notice.h"
 #include "platform/dialogs.h"
 #include "platform/image_list.h"
 #include "vouchers/entry_window.h"
@@ -76,8 +77,14 @@ VoucherManagementList::LineDeletion FrmPYKGL::deleteLine(int line) {
     const VoucherMessages& m = kind().messages;
     try {
         // The stored flag decides: a row posted meanwhile elsewhere stays.
-        switch (stocktake::deleteRow(dbs_.AccountSetDatabase, LVL->recordId(line))) {
+        const stocktake::RowChangeResult r = stocktake::deleteRow(dbs_.AccountSetDatabase, session_, LVL->recordId(line));
+        if (r.storedPeriod) {
+            common::showPeriodMoved(this, session_, *r.storedPeriod);
+            return LineDeletion::Failed;
+        }
+        switch (r.outcome) {
         case stocktake::RowChange::Done: return LineDeletion::Deleted;
+        case stocktake::RowChange::PeriodMoved: return LineDeletion::Failed;
         case stocktake::RowChange::Posted: platform::information(this, lineText(m.listPostedNoDelete, line)); break;
         case stocktake::RowChange::Gone: platform::information(this, m.gone); break;
         }

@@ -1,20 +1,36 @@
 #include "vouchers/stocktake/stocktake_rows.h"
 
 #include "db/document_kinds.h"
+#include "common/posted_flag.h"
+#include "db/dialect.h"
 #include "platform/report/print_tables.h"
 
 namespace vurn::vouchers::stocktake {
 
 namespace stocktake_rows_detail {
 
-const QString kUnposted = QStringLiteral("COALESCE(SHBIT,0) = 0");
+const QString kUnposted = common::unpostedCondition(QStringLiteral("SHBIT"));
 // The rows' table, from the kind catalogue.
 const QString& rowsTable() { return db::headTableOf(db::DocumentKind::Stocktake); }
 
 // After a conditional change found no unposted row: gone, or posted.
-RowChange whyUnchanged(const db::Connection& c, qint64 id) {
+RowChangeResult whyUnchanged(const db::Connection& c, qint64 id) {
     const QVariant rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = ?").arg(rowsTable()), {id});
-    return rows.toLongLong() == 0 ? RowChange::Gone : RowChange::Posted;
+    return {rows.toLongLong() == 0 ? RowChange::Gone : RowChange::Posted, std::nullopt};
+}
+
+// A row's change, in its own transaction: the period under a shared lock
+// first, then the row itself for update, as every voucher transaction does.
+template <class Change>
+RowChangeResult changeRow(db::Connection& c, const Session& s, qint64 id, const Change& change) {
+    db::Transaction tx(c);
+    if (const auto moved = common::movedPeriod(c, s)) return {RowChange::PeriodMoved, moved};
+    const QVariant locked = c.scalar(
+        QStringLiteral("SELECT ID FROM %1 WHERE ID = ?").arg(rowsTable()) + db::dialect::forUpdate(c.engine()), {id});
+    if (!locked.isValid() || locked.isNull()) return {RowChange::Gone, std::nullopt};
+    if (change() != 1) return whyUnchanged(c, id);
+    tx.commit();
+    return {RowChange::Done, std::nullopt};
 }
 
 }  // namespace stocktake_rows_detail
@@ -51,16 +67,25 @@ EarlierCount earlierCount(const db::Connection& accountSet, const QString& wareh
 
 CountSaveResult saveCount(db::Connection& accountSet, const Count& count, bool overwrite) {
     db::Transaction tx(accountSet);
+    const common::AccountPeriod working{int(count.year), int(count.month)};
+    if (const auto moved = common::PeriodGuard(accountSet).moved(working))
+        return {CountSaveOutcome::PeriodMoved, 0, moved};
+    // One count of a warehouse and period at a time: the check of earlier
+    // rows and the insert run under one lock, so a second workstation saving
+    // the same count sees the first one's rows and is asked to overwrite them.
+    db::dialect::lockName(accountSet, QStringLiteral("stocktake count %1 %2 %3")
+                                          .arg(QString::number(count.year), QString::number(count.month),
+                                               count.warehouseCode));
     const EarlierCount earlier = earlierCount(accountSet, count.warehouseCode, count.year, count.month);
-    if (earlier.posted) return {CountSaveOutcome::Posted, 0};
+    if (earlier.posted) return {CountSaveOutcome::Posted, 0, std::nullopt};
     if (earlier.rows > 0) {
-        if (!overwrite) return {CountSaveOutcome::Unconfirmed, 0};
+        if (!overwrite) return {CountSaveOutcome::Unconfirmed, 0, std::nullopt};
         // Only this warehouse's rows of the period, and only while unposted.
         const int removed =
             accountSet.exec(QStringLiteral("DELETE FROM %2 WHERE CKBH = ? AND ZN = ? AND ZY = ? AND %1")
                                 .arg(stocktake_rows_detail::kUnposted, stocktake_rows_detail::rowsTable()),
                             {count.warehouseCode, count.year, count.month});
-        if (removed != earlier.rows) return {CountSaveOutcome::Posted, 0};
+        if (removed != earlier.rows) return {CountSaveOutcome::Posted, 0, std::nullopt};
     }
     db::Statement insert(accountSet, QStringLiteral("INSERT INTO %1(WZBM,CKBH,SL,JE,ZN,ZY,BEI,ZL,RQ,ZD,SH,SHBIT) "
                                                     "VALUES(?,?,?,?,?,?,?,?,?,?,?,?)")
@@ -99,32 +124,27 @@ std::optional<StoredRow> loadRow(const db::Connection& accountSet, qint64 id) {
     r.remark = s.text(7);
     r.kind = s.text(8);
     r.date = s.date(9);
-    r.posted = !s.isNull(10) && s.integer(10) != 0;
+    r.posted = s.flag(10);
     r.materialName = s.text(11).trimmed();
     r.warehouseName = s.text(12).trimmed();
     return r;
 }
 
-RowChange updateRow(db::Connection& accountSet, qint64 id, const RowEdit& edit) {
-    db::Transaction tx(accountSet);
-    const int changed =
-        accountSet.exec(QStringLiteral("UPDATE %2 SET SL = ?, JE = ?, BEI = ?, RQ = ?, ZL = ? WHERE ID = ? AND %1")
-                            .arg(stocktake_rows_detail::kUnposted, stocktake_rows_detail::rowsTable()),
-                        {edit.quantity, edit.amount, edit.remark, edit.date, edit.kind, id});
-    if (changed != 1) return stocktake_rows_detail::whyUnchanged(accountSet, id);
-    tx.commit();
-    return RowChange::Done;
+RowChangeResult updateRow(db::Connection& accountSet, const Session& s, qint64 id, const RowEdit& edit) {
+    return stocktake_rows_detail::changeRow(accountSet, s, id, [&] {
+        return accountSet.exec(
+            QStringLiteral("UPDATE %2 SET SL = ?, JE = ?, BEI = ?, RQ = ?, ZL = ? WHERE ID = ? AND %1")
+                .arg(stocktake_rows_detail::kUnposted, stocktake_rows_detail::rowsTable()),
+            {edit.quantity, edit.amount, edit.remark, edit.date, edit.kind, id});
+    });
 }
 
-RowChange deleteRow(db::Connection& accountSet, qint64 id) {
-    db::Transaction tx(accountSet);
-    const int removed = accountSet.exec(
-        QStringLiteral("DELETE FROM %2 WHERE ID = ? AND %1")
-            .arg(stocktake_rows_detail::kUnposted, stocktake_rows_detail::rowsTable()),
-        {id});
-    if (removed != 1) return stocktake_rows_detail::whyUnchanged(accountSet, id);
-    tx.commit();
-    return RowChange::Done;
+RowChangeResult deleteRow(db::Connection& accountSet, const Session& s, qint64 id) {
+    return stocktake_rows_detail::changeRow(accountSet, s, id, [&] {
+        return accountSet.exec(
+            QStringLiteral("DELETE FROM %2 WHERE ID = ? AND %1")
+                .arg(stocktake_rows_detail::kUnposted, stocktake_rows_detail::rowsTable()), {id});
+    });
 }
 
 int fillStocktakePrint(const db::Connection& common, const db::Connection& accountSet, Money exchangeFactor,

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "base/money.h"
+#include "base/session.h"
+#include "common/account_period.h"
 #include "common/list_kind.h"
 #include "db/connection.h"
 
@@ -64,16 +66,20 @@ enum class CountSaveOutcome {
     Saved,
     Posted,       // a row of the warehouse and period is posted: nothing written
     Unconfirmed,  // an earlier count exists and no overwrite was confirmed: nothing written
+    PeriodMoved,  // another workstation closed the count's month: nothing written
 };
 struct CountSaveResult {
     CountSaveOutcome outcome = CountSaveOutcome::Saved;
     int written = 0;  // rows inserted
+    std::optional<common::AccountPeriod> storedPeriod;  // PeriodMoved: the set's period now
 };
 
-// Saves the count in one transaction: with `overwrite` the unposted earlier
-// count of the warehouse and period (only that warehouse's rows) is removed
-// first; one unposted row is written per line with a difference. Throws
-// db::DbError (nothing is then changed).
+// Saves the count in one transaction: the count's period (the session's)
+// must be the stored one; the check for an earlier count of the warehouse and
+// period and the writing run under one lock of that warehouse and period;
+// with `overwrite` the unposted earlier count (only that warehouse's rows) is
+// removed first; one unposted row is written per line with a difference.
+// Throws db::DbError (nothing is then changed).
 CountSaveResult saveCount(db::Connection& accountSet, const Count& count, bool overwrite);
 
 // A stored row with its material and warehouse names (empty when their
@@ -104,11 +110,16 @@ struct RowEdit {
     QDate date;
 };
 
-enum class RowChange { Done, Posted, Gone };
-// Changes the row while it is unposted. Throws db::DbError.
-RowChange updateRow(db::Connection& accountSet, qint64 id, const RowEdit& edit);
-// Deletes the row while it is unposted. Throws db::DbError.
-RowChange deleteRow(db::Connection& accountSet, qint64 id);
+enum class RowChange { Done, Posted, Gone, PeriodMoved };
+struct RowChangeResult {
+    RowChange outcome = RowChange::Done;
+    std::optional<common::AccountPeriod> storedPeriod;  // PeriodMoved: the set's period now
+};
+// Changes the row while it is unposted and the session's period is the
+// stored one. Throws db::DbError.
+RowChangeResult updateRow(db::Connection& accountSet, const Session& session, qint64 id, const RowEdit& edit);
+// Deletes the row likewise. Throws db::DbError.
+RowChangeResult deleteRow(db::Connection& accountSet, const Session& session, qint64 id);
 
 // Appends the rows the query selects to the print table DY_PD of the common
 // connection: the quantity times the material's factor (1 when the material

@@ -1,0 +1,49 @@
+#include "common/account_period.h"
+
+#include "db/dialect.h"
+
+namespace vurn::common {
+
+AccountPeriod sessionPeriod(const Session& s) { return {s.CurYear.trimmed().toInt(), s.CurMonth.trimmed().toInt()}; }
+
+void takePeriod(Session& s, const AccountPeriod& p) {
+    s.CurYear = QString::number(p.year);
+    s.CurMonth = QString::number(p.month);
+}
+
+QString periodMovedText(const AccountPeriod& stored) {
+    return QStringLiteral("对不起，其他工作站已经进行了月结，现在账套年月为 [ %1 年 %2 月 ]，本次操作取消！")
+        .arg(stored.year)
+        .arg(stored.month);
+}
+
+PeriodGuard::PeriodGuard(const db::Connection& c, PeriodLock lock) : c_(c) {
+    const QString mode = lock == PeriodLock::Shared ? db::dialect::forShare(c.engine()) : db::dialect::forUpdate(c.engine());
+    year_ = std::make_unique<db::Statement>(c, QStringLiteral("SELECT N FROM ZN") + mode);
+    month_ = std::make_unique<db::Statement>(c, QStringLiteral("SELECT Y FROM ZY") + mode);
+}
+
+PeriodGuard::~PeriodGuard() = default;
+
+std::optional<AccountPeriod> PeriodGuard::read() {
+    if (c_.transactionDepth() == 0) throw db::DbError(QStringLiteral("the period can only be locked inside a transaction"));
+    // ZN first, always: month-end locks in the same order.
+    year_->exec();
+    if (!year_->next()) return std::nullopt;
+    const QString year = year_->text(0).trimmed();
+    month_->exec();
+    const QString month = month_->next() ? month_->text(0).trimmed() : QString();
+    return AccountPeriod{year.toInt(), month.toInt()};
+}
+
+std::optional<AccountPeriod> PeriodGuard::moved(const AccountPeriod& working) {
+    const std::optional<AccountPeriod> stored = read();
+    if (!stored || *stored == working) return std::nullopt;
+    return stored;
+}
+
+std::optional<AccountPeriod> movedPeriod(const db::Connection& c, const Session& s) {
+    return PeriodGuard(c).moved(sessionPeriod(s));
+}
+
+}  // namespace vurn::common
