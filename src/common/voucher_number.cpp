@@ -37,7 +37,6 @@ QString TakeVoucherNumber(const db::Connection& c, const Session& s, const QStri
     LockVoucherNumbers(c, kind);
     return NextVoucherNumber(c, s, letter, kind);
 }
-}
 
 bool VoucherNumberExists(const db::Connection& c, DocumentKind kind, const QString& number) {
     const db::DocumentKindDef& k = db::documentKind(kind);

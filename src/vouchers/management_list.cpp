@@ -238,6 +238,7 @@ VoucherManagementList::LineDeletion VoucherManagementList::deleteLine(int line) 
     case DeleteOutcome::Deleted: return LineDeletion::Deleted;
     case DeleteOutcome::Posted: platform::information(this, lineText(kind_.messages.listPostedNoDelete, line)); break;
     case DeleteOutcome::Failed: platform::warning(this, r.message); return LineDeletion::Failed;
+    case DeleteOutcome::PeriodMoved: return LineDeletion::Failed;
     case DeleteOutcome::NotSaved:
     case DeleteOutcome::Gone: platform::information(this, r.message); break;
     }
