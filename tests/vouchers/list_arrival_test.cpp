@@ -39,10 +39,7 @@ protected:
     void SetUp() override {
         ArrivalTest::SetUp();
         if (HasFatalFailure()) return;
-        if (common().scalar(QStringLiteral("SELECT COUNT(*) FROM ZT WHERE BH = 1")).toLongLong() == 0)
-            test::insertRow(common(), db::DatabaseKind::Common, QStringLiteral("ZT"),
-                            {{QStringLiteral("BH"), 1}, {QStringLiteral("MC"), u8("测试账套")},
-                             {QStringLiteral("KC"), db::Flag{false}}});
+        forbidNegativeStock();
         StoreModeValue(QStringLiteral("ArrivalListMode"), u8("到货双击"));
     }
 
@@ -60,15 +57,6 @@ protected:
     }
     static void choose(FrmDHGL& w, const QString& number) {
         for (int i = 1; i <= w.LVL->lineCount(); ++i) w.LVL->selectLine(i, w.LVL->text(i, 0) == number);
-    }
-
-    QStringList stockBook() {
-        QStringList rows;
-        db::Statement s(set(), QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC ORDER BY WZBM, CKBH"));
-        s.exec({});
-        while (s.next())
-            rows << QStringList{s.text(0), s.text(1), s.money(2).toString(4), s.money(3).toString(2)}.join(u'|');
-        return rows;
     }
 };
 

@@ -74,9 +74,6 @@ protected:
     void SetUp() override {
         VoucherWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        if (common().scalar(QStringLiteral("SELECT COUNT(*) FROM ZT WHERE BH = 1")).toLongLong() == 0)
-            test::insertRow(common(), db::DatabaseKind::Common, QStringLiteral("ZT"),
-                            {{QStringLiteral("BH"), 1}, {QStringLiteral("MC"), u8("测试账套")}});
         forbidNegativeStock(true);
         material("0101001", "螺纹钢");
         material("0101002", "水泥");
@@ -96,7 +93,7 @@ protected:
     db::Connection& common() { return inst->dbs.CommonDatabase; }
 
     void forbidNegativeStock(bool forbid) {
-        common().exec(QStringLiteral("UPDATE ZT SET KC = ? WHERE BH = 1"), {db::Value(db::Flag{!forbid})});
+        test::forbidNegativeStock(common(), 1, forbid);
     }
 
     // A voucher of the kind stored as its entry window stores it; returns its ID.

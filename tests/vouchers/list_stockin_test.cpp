@@ -35,8 +35,7 @@ using test::u8;
 using test::click;
 
 Fields line(const char* code, const char* quantity, const char* price, const char* amount) {
-    return {{"WZBM", u8(code)}, {"SL", Money::of(quantity)}, {"DJ", Money::of(price)}, {"JE", Money::of(amount)},
-            {"BEI", QString()}};
+    return test::voucherLine(code, quantity, price, amount);
 }
 
 class StockInListTest : public test_rows::VoucherWindowTest {
@@ -67,14 +66,13 @@ protected:
     // A saved stock-in voucher, by default 10 t of 0101001 for 50 and 4 t of 0101002 for 10.
     QString saveVoucher(std::vector<Fields> lines = {line("0101001", "10", "5", "50"),
                                                      line("0101002", "4", "2.5", "10")}) {
-        VoucherData v;
-        v.number = NextVoucherNumber(set(), inst->session, QStringLiteral("C"), NumberedTable::RKDT);
-        v.head = {{"ZL", u8("采购入库")}, {"GBH", u8("01")}, {"CBH", u8("01")}, {"RQ", QDate(2026, 1, 15)},
-                  {"ZD", u8("张三")},     {"FKBH", QString()}, {"FK", Money()}};
-        v.lines = std::move(lines);
-        const SaveResult r = SaveVoucher(set(), inst->session, voucherKind(VoucherKind::StockIn), v);
-        EXPECT_TRUE(r) << r.message.toStdString();
-        return r.number;
+        const VoucherKindDescription& k = voucherKind(VoucherKind::StockIn);
+        return test::saveVoucher(set(), inst->session, k,
+                                 test::makeVoucher(k,
+                                                   {{"ZL", u8("采购入库")}, {"GBH", u8("01")}, {"CBH", u8("01")},
+                                                    {"RQ", QDate(2026, 1, 15)}, {"ZD", u8("张三")},
+                                                    {"FKBH", QString()}, {"FK", Money()}},
+                                                   std::move(lines), &set(), &inst->session));
     }
 
     std::unique_ptr<FrmRKGL> open() {

@@ -93,12 +93,13 @@ protected:
         // W holds A 10 / 123.4567, B 4 / 20, C 5 / 50.1234 from a posted stock-in of last December.
         inst->session.CurYear = QStringLiteral("2025");
         inst->session.CurMonth = QStringLiteral("12");
-        VoucherData v;
-        v.number = NextVoucherNumber(set(), inst->session, QStringLiteral("C"), NumberedTable::RKDT);
-        v.head = {{"ZL", u8("采购入库")}, {"GBH", QString()},  {"CBH", u8("01")}, {"RQ", QDate(2025, 12, 15)},
-                  {"ZD", u8("张三")},     {"FKBH", QString()}, {"FK", Money()}};
-        v.lines = {line("A", "10", "123.4567"), line("B", "4", "20"), line("C", "5", "50.1234")};
-        const SaveResult r = SaveVoucher(set(), inst->session, voucherKind(VoucherKind::StockIn), v);
+        const VoucherKindDescription& stockIn = voucherKind(VoucherKind::StockIn);
+        const VoucherData v = test::makeVoucher(
+            stockIn,
+            {{"ZL", u8("采购入库")}, {"GBH", QString()}, {"CBH", u8("01")}, {"RQ", QDate(2025, 12, 15)},
+             {"ZD", u8("张三")}, {"FKBH", QString()}, {"FK", Money()}},
+            {line("A", "10", "123.4567"), line("B", "4", "20"), line("C", "5", "50.1234")}, &set(), &inst->session);
+        const SaveResult r = SaveVoucher(set(), inst->session, stockIn, v);
         ASSERT_TRUE(r) << r.message.toStdString();
         ledger::StockEngine engine(set(), ledger::NegativeStock::Forbidden);
         const qint64 id = set().scalar(QStringLiteral("SELECT ID FROM RKDT WHERE BH = ?"), {r.number}).toLongLong();
