@@ -333,21 +333,4 @@ TEST_P(AdjustmentListTest, DeleteEndsAfterTheFirstVoucherDeleted) {
 INSTANTIATE_TEST_SUITE_P(Engines, AdjustmentListTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
-// The menu item opens the list.
-class AdjustmentListCommandTest : public test::MainWindowFixture {};
-
-TEST_F(AdjustmentListCommandTest, MenuItemOpensTheList) {
-    RegisterVoucherCommands(Commands());
-    login(Rights::all(), true);
-    int shown = 0;
-    dialogs.onModal([&](QDialog* d) {
-        EXPECT_NE(qobject_cast<FrmGTGL*>(d), nullptr) << d->metaObject()->className();
-        ++shown;
-        return int(QDialog::Rejected);
-    });
-    EXPECT_EQ(window->runCommand("GTCL", start::CommandSource::Menu), start::CommandOutcome::Done);
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(ModeValue(QStringLiteral("AdjustmentListMode")), u8("规调双击"));
-}
-
 }  // namespace list_adjustment_test

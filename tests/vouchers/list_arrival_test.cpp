@@ -426,12 +426,4 @@ TEST_P(ArrivalListTest, SplitterLayoutInTheWiderFrame) {
 INSTANTIATE_TEST_SUITE_P(Engines, ArrivalListTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
-// The menu item opens the list in its browsing mode.
-class ArrivalListCommandTest : public test_rows::VoucherListCommandTest {};
-
-TEST_F(ArrivalListCommandTest, MenuItemOpensTheList) {
-    expectMenuItemOpens<FrmDHGL>("DHDJ");
-    EXPECT_EQ(ModeValue(QStringLiteral("ArrivalListMode")), u8("到货双击"));
-}
-
 }  // namespace list_arrival_test

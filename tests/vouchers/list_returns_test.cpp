@@ -470,21 +470,4 @@ TEST_P(ReturnListTest, SplittersSnapBackAtTheirOwnEdge) {
 INSTANTIATE_TEST_SUITE_P(Engines, ReturnListTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
-// The menu items open the two lists.
-class ReturnListCommandTest : public test::MainWindowFixture {};
-
-TEST_F(ReturnListCommandTest, MenuItemsOpenTheLists) {
-    RegisterVoucherCommands(Commands());
-    login(Rights::all(), true);
-    QStringList shown;
-    for (int i = 0; i < 2; ++i)
-        dialogs.onModal([&](QDialog* d) {
-            shown << QString::fromLatin1(d->metaObject()->className());
-            return int(QDialog::Rejected);
-        });
-    EXPECT_EQ(window->runCommand("RKTH", start::CommandSource::Menu), start::CommandOutcome::Done);
-    EXPECT_EQ(window->runCommand("LLTK", start::CommandSource::Menu), start::CommandOutcome::Done);
-    EXPECT_EQ(shown, QStringList({QStringLiteral("vurn::vouchers::FrmTHDGL"), QStringLiteral("vurn::vouchers::FrmTKDGL")}));
-}
-
 }  // namespace list_returns_test

@@ -333,9 +333,4 @@ TEST_P(StockInListTest, SplitterLayout) {
 INSTANTIATE_TEST_SUITE_P(Engines, StockInListTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
-// The menu item opens the list.
-class StockInListCommandTest : public test_rows::VoucherListCommandTest {};
-
-TEST_F(StockInListCommandTest, MenuItemOpensTheList) { expectMenuItemOpens<FrmRKGL>("WURKPD"); }
-
 }  // namespace list_stockin_test

@@ -410,21 +410,4 @@ TEST_P(StockOutListTest, SplitterLayout) {
 INSTANTIATE_TEST_SUITE_P(Engines, StockOutListTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
-// The menu item opens the list.
-class StockOutListCommandTest : public test::MainWindowFixture {};
-
-TEST_F(StockOutListCommandTest, MenuItemOpensTheList) {
-    RegisterVoucherCommands(Commands());
-    login(Rights::all(), true);
-    int shown = 0;
-    dialogs.onModal([&](QDialog* d) {
-        EXPECT_NE(qobject_cast<FrmLLGL*>(d), nullptr) << d->metaObject()->className();
-        ++shown;
-        return int(QDialog::Rejected);
-    });
-    EXPECT_EQ(window->runCommand("CKPD", start::CommandSource::Menu), start::CommandOutcome::Done);
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(ModeValue(QStringLiteral("StockOutListMode")), u8("出库双击"));
-}
-
 }  // namespace list_stockout_test

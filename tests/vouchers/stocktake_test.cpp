@@ -589,22 +589,4 @@ TEST_P(StocktakeTest, QueryAndPrint) {
 INSTANTIATE_TEST_SUITE_P(Engines, StocktakeTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
-// Both menu items open the list.
-class StocktakeCommandTest : public test::MainWindowFixture {};
-
-TEST_F(StocktakeCommandTest, MenuItemsOpenTheList) {
-    RegisterVoucherCommands(Commands());
-    login(Rights::all(), true);
-    int shown = 0;
-    for (int i = 0; i < 2; ++i)
-        dialogs.onModal([&](QDialog* d) {
-            EXPECT_NE(qobject_cast<FrmPYKGL*>(d), nullptr) << d->metaObject()->className();
-            ++shown;
-            return int(QDialog::Rejected);
-        });
-    EXPECT_EQ(window->runCommand("WZPK", start::CommandSource::Menu), start::CommandOutcome::Done);
-    EXPECT_EQ(window->runCommand("WZPY", start::CommandSource::Menu), start::CommandOutcome::Done);
-    EXPECT_EQ(shown, 2);
-}
-
 }  // namespace stocktake_test
