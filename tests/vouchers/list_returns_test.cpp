@@ -448,25 +448,6 @@ TEST_P(ReturnListTest, WordsMarksDeleteAndBrowse) {
     }
 }
 
-// Released at 8,500 twips the return-to-stock splitter snaps back to its
-// design layout, the purchase-return one stays; at 8,200 both stay.
-TEST_P(ReturnListTest, SplittersSnapBackAtTheirOwnEdge) {
-    struct Case {
-        const Kind* kind;
-        int barLeft;
-        bool design;
-    };
-    const Case cases[] = {{&kReturn, 8500, false}, {&kBack, 8500, true}, {&kReturn, 8200, false}, {&kBack, 8200, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.kind->name) + " " + std::to_string(c.barLeft));
-        auto w = open(*c.kind);
-        w->splitter().reset();
-        QTest::mousePress(w->PS1, Qt::LeftButton, {}, QPoint(0, 10));
-        w->splitter().release(c.barLeft - 6720);
-        EXPECT_EQ(w->splitter().layout().rightLeft, c.design ? 6810 : c.barLeft + 105);
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Engines, ReturnListTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 

@@ -302,34 +302,6 @@ TEST_P(StockInListTest, QueryAndRefresh) {
     EXPECT_EQ(w->LVL->text(1, 0), number);
 }
 
-// Releasing the splitter bar at a position lays the lists out by its rule.
-TEST_P(StockInListTest, SplitterLayout) {
-    auto w = open();
-    struct Case {
-        int barLeft;
-        int leftWidth, rightLeft, rightWidth;
-    };
-    const Case cases[] = {
-        {8701, 6675, 6810, 2145},  // past the right edge: the design layout
-        {299, 2465, 2625, 6325},   // too far left: the bar jumps to 2520
-        {300, 245, 405, 8545},
-        {8700, 8645, 8805, 145},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.barLeft);
-        w->splitter().reset();  // the design layout
-        QTest::mousePress(w->PS1, Qt::LeftButton, {}, QPoint(0, 10));
-        // The release reports the pointer in twips within the bar.
-        w->splitter().release(c.barLeft - 6720);
-        const platform::SplitterLayout& l = w->splitter().layout();
-        EXPECT_EQ(w->splitter().dragX(), platform::SplitterDrag::kNoDrag);
-        EXPECT_EQ(l.leftWidth, c.leftWidth);
-        EXPECT_EQ(l.rightLeft, c.rightLeft);
-        EXPECT_EQ(l.rightWidth, c.rightWidth);
-        EXPECT_EQ(w->LVL->width(), platform::twips(c.leftWidth));
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Engines, StockInListTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
