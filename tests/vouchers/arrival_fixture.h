@@ -18,8 +18,7 @@ namespace vurn::vouchers::arrival_rows {
 
 inline Fields line(const char* code, const char* quantity, const char* price, const char* amount,
                    const char* remark = "") {
-    return {{"WZBM", QString::fromUtf8(code)}, {"SL", Money::of(quantity)}, {"DJ", Money::of(price)},
-            {"JE", Money::of(amount)},         {"BEI", QString::fromUtf8(remark)}};
+    return test::voucherLine(code, quantity, price, amount, remark);
 }
 
 struct ArrivalHead {
@@ -50,18 +49,17 @@ protected:
     // A saved arrival, by default 10 t of 0101001 for 50 and 4 bags of 0101002 for 10.
     QString saveArrival(const ArrivalHead& h = {}, std::vector<Fields> lines = {line("0101001", "10", "5", "50"),
                                                                                 line("0101002", "4", "2.5", "10")}) {
-        VoucherData v;
-        v.number = NextVoucherNumber(set(), inst->session, QStringLiteral("D"), DocumentKind::Arrival);
-        v.head = {{"SBH", QStringLiteral("SG-1")},        {"RQ", h.date},
-                  {"GBH", QString::fromUtf8(h.supplier)}, {"CBH", QString::fromUtf8(h.warehouse)},
-                  {"ZG", qint64(h.provisional ? 1 : 0)},  {"ZD", QString::fromUtf8("张三")},
-                  {"SH", QString()},                      {"HTH", QString::fromUtf8(h.contract)},
-                  {"FPH", QString::fromUtf8(h.invoice)}};
-        v.lines = std::move(lines);
-        const SaveResult r = SaveVoucher(set(), inst->session, arrivalKind(), v);
-        EXPECT_TRUE(r) << r.message.toStdString();
-        if (h.audited) audit(r.number, true);
-        return r.number;
+        const QString number = test::saveVoucher(
+            set(), inst->session, arrivalKind(),
+            test::makeVoucher(arrivalKind(),
+                              {{"SBH", QStringLiteral("SG-1")},        {"RQ", h.date},
+                               {"GBH", QString::fromUtf8(h.supplier)}, {"CBH", QString::fromUtf8(h.warehouse)},
+                               {"ZG", qint64(h.provisional ? 1 : 0)},  {"ZD", QString::fromUtf8("张三")},
+                               {"SH", QString()},                      {"HTH", QString::fromUtf8(h.contract)},
+                               {"FPH", QString::fromUtf8(h.invoice)}},
+                              std::move(lines), &set(), &inst->session));
+        if (h.audited) audit(number, true);
+        return number;
     }
 
     // Audits (or cancels the audit) as another workstation does.

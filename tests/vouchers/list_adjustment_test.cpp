@@ -50,10 +50,7 @@ protected:
     void SetUp() override {
         VoucherWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        if (common().scalar(QStringLiteral("SELECT COUNT(*) FROM ZT WHERE BH = 1")).toLongLong() == 0)
-            test::insertRow(common(), db::DatabaseKind::Common, QStringLiteral("ZT"),
-                            {{QStringLiteral("BH"), 1}, {QStringLiteral("MC"), u8("测试账套")},
-                             {QStringLiteral("KC"), db::Flag{false}}});
+        forbidNegativeStock();
         material("0101001", "螺纹钢");
         material("0101002", "盘圆");
         material("0101003", "钢板");
@@ -75,22 +72,10 @@ protected:
     db::Connection& common() { return inst->dbs.CommonDatabase; }
 
     QString saveVoucher(std::vector<Fields> lines, const char* warehouse = "01") {
-        VoucherData v;
-        v.head = {{"CBH", u8(warehouse)}, {"RQ", QDate(2026, 1, 15)}, {"ZD", u8("张三")}};
-        v.lines = std::move(lines);
-        const SaveResult r = SaveVoucher(set(), inst->session, voucherKind(VoucherKind::SpecAdjust), v);
-        EXPECT_TRUE(r) << r.message.toStdString();
-        return r.number;
-    }
-
-    // The stock book as text rows: material, warehouse, quantity, amount.
-    QStringList stockBook() {
-        QStringList rows;
-        db::Statement s(set(), QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC ORDER BY WZBM, CKBH"));
-        s.exec({});
-        while (s.next())
-            rows << QStringList{s.text(0), s.text(1), s.money(2).toString(4), s.money(3).toString(2)}.join(u'|');
-        return rows;
+        const VoucherKindDescription& k = voucherKind(VoucherKind::SpecAdjust);
+        return test::saveVoucher(set(), inst->session, k,
+                                 test::makeVoucher(k, {{"CBH", u8(warehouse)}, {"RQ", QDate(2026, 1, 15)}, {"ZD", u8("张三")}},
+                                                   std::move(lines)));
     }
     qint64 posted(const QString& number) {
         return set().scalar(QStringLiteral("SELECT XZ FROM GTDT WHERE BH = ?"), {number}).toLongLong();
@@ -347,22 +332,5 @@ TEST_P(AdjustmentListTest, DeleteEndsAfterTheFirstVoucherDeleted) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, AdjustmentListTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
-
-// The menu item opens the list.
-class AdjustmentListCommandTest : public test::MainWindowFixture {};
-
-TEST_F(AdjustmentListCommandTest, MenuItemOpensTheList) {
-    RegisterVoucherCommands(Commands());
-    login(Rights::all(), true);
-    int shown = 0;
-    dialogs.onModal([&](QDialog* d) {
-        EXPECT_NE(qobject_cast<FrmGTGL*>(d), nullptr) << d->metaObject()->className();
-        ++shown;
-        return int(QDialog::Rejected);
-    });
-    EXPECT_EQ(window->runCommand("GTCL", start::CommandSource::Menu), start::CommandOutcome::Done);
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(ModeValue(QStringLiteral("AdjustmentListMode")), u8("规调双击"));
-}
 
 }  // namespace list_adjustment_test

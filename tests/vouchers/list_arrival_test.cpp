@@ -39,10 +39,7 @@ protected:
     void SetUp() override {
         ArrivalTest::SetUp();
         if (HasFatalFailure()) return;
-        if (common().scalar(QStringLiteral("SELECT COUNT(*) FROM ZT WHERE BH = 1")).toLongLong() == 0)
-            test::insertRow(common(), db::DatabaseKind::Common, QStringLiteral("ZT"),
-                            {{QStringLiteral("BH"), 1}, {QStringLiteral("MC"), u8("测试账套")},
-                             {QStringLiteral("KC"), db::Flag{false}}});
+        forbidNegativeStock();
         StoreModeValue(QStringLiteral("ArrivalListMode"), u8("到货双击"));
     }
 
@@ -60,15 +57,6 @@ protected:
     }
     static void choose(FrmDHGL& w, const QString& number) {
         for (int i = 1; i <= w.LVL->lineCount(); ++i) w.LVL->selectLine(i, w.LVL->text(i, 0) == number);
-    }
-
-    QStringList stockBook() {
-        QStringList rows;
-        db::Statement s(set(), QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC ORDER BY WZBM, CKBH"));
-        s.exec({});
-        while (s.next())
-            rows << QStringList{s.text(0), s.text(1), s.money(2).toString(4), s.money(3).toString(2)}.join(u'|');
-        return rows;
     }
 };
 
@@ -407,43 +395,7 @@ TEST_P(ArrivalListTest, PrintShowsTheArrivalForm) {
     expectArrivalForm([&] { click(w->ImageButton1(Print)); }, {u8("凭单号：") + orphan, u8("类别：物资到货")}, 1);
 }
 
-// The arrival list's own size: its splitter bar dropped at a position lays
-// the lists out by the rule within its wider frame.
-TEST_P(ArrivalListTest, SplitterLayoutInTheWiderFrame) {
-    auto w = open();
-    EXPECT_EQ(w->width(), platform::twips(11715));
-    EXPECT_EQ(w->SpecialFrame1->width(), platform::twips(10215));
-    const struct {
-        int barLeft;
-        int leftWidth, rightLeft, rightWidth;
-    } cases[] = {
-        {9001, 7845, 7980, 2145},  // past the right edge: the design layout
-        {9000, 8945, 9105, 1015},
-        {299, 2465, 2625, 7495},  // too far left: the bar jumps to 2520
-        {300, 245, 405, 9715},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.barLeft);
-        w->splitter().reset();
-        QTest::mousePress(w->PS1, Qt::LeftButton, {}, QPoint(0, 10));
-        w->splitter().release(c.barLeft - 7890);
-        const platform::SplitterLayout& l = w->splitter().layout();
-        EXPECT_EQ(l.leftWidth, c.leftWidth);
-        EXPECT_EQ(l.rightLeft, c.rightLeft);
-        EXPECT_EQ(l.rightWidth, c.rightWidth);
-        EXPECT_EQ(w->LVL->width(), platform::twips(c.leftWidth));
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Engines, ArrivalListTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
-
-// The menu item opens the list in its browsing mode.
-class ArrivalListCommandTest : public test_rows::VoucherListCommandTest {};
-
-TEST_F(ArrivalListCommandTest, MenuItemOpensTheList) {
-    expectMenuItemOpens<FrmDHGL>("DHDJ");
-    EXPECT_EQ(ModeValue(QStringLiteral("ArrivalListMode")), u8("到货双击"));
-}
 
 }  // namespace list_arrival_test

@@ -74,9 +74,6 @@ protected:
     void SetUp() override {
         VoucherWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        if (common().scalar(QStringLiteral("SELECT COUNT(*) FROM ZT WHERE BH = 1")).toLongLong() == 0)
-            test::insertRow(common(), db::DatabaseKind::Common, QStringLiteral("ZT"),
-                            {{QStringLiteral("BH"), 1}, {QStringLiteral("MC"), u8("测试账套")}});
         forbidNegativeStock(true);
         material("0101001", "螺纹钢");
         material("0101002", "水泥");
@@ -96,7 +93,7 @@ protected:
     db::Connection& common() { return inst->dbs.CommonDatabase; }
 
     void forbidNegativeStock(bool forbid) {
-        common().exec(QStringLiteral("UPDATE ZT SET KC = ? WHERE BH = 1"), {db::Value(db::Flag{!forbid})});
+        test::forbidNegativeStock(common(), 1, forbid);
     }
 
     // A voucher of the kind stored as its entry window stores it; returns its ID.
@@ -451,43 +448,7 @@ TEST_P(ReturnListTest, WordsMarksDeleteAndBrowse) {
     }
 }
 
-// Released at 8,500 twips the return-to-stock splitter snaps back to its
-// design layout, the purchase-return one stays; at 8,200 both stay.
-TEST_P(ReturnListTest, SplittersSnapBackAtTheirOwnEdge) {
-    struct Case {
-        const Kind* kind;
-        int barLeft;
-        bool design;
-    };
-    const Case cases[] = {{&kReturn, 8500, false}, {&kBack, 8500, true}, {&kReturn, 8200, false}, {&kBack, 8200, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.kind->name) + " " + std::to_string(c.barLeft));
-        auto w = open(*c.kind);
-        w->splitter().reset();
-        QTest::mousePress(w->PS1, Qt::LeftButton, {}, QPoint(0, 10));
-        w->splitter().release(c.barLeft - 6720);
-        EXPECT_EQ(w->splitter().layout().rightLeft, c.design ? 6810 : c.barLeft + 105);
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Engines, ReturnListTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
-
-// The menu items open the two lists.
-class ReturnListCommandTest : public test::MainWindowFixture {};
-
-TEST_F(ReturnListCommandTest, MenuItemsOpenTheLists) {
-    RegisterVoucherCommands(Commands());
-    login(Rights::all(), true);
-    QStringList shown;
-    for (int i = 0; i < 2; ++i)
-        dialogs.onModal([&](QDialog* d) {
-            shown << QString::fromLatin1(d->metaObject()->className());
-            return int(QDialog::Rejected);
-        });
-    EXPECT_EQ(window->runCommand("RKTH", start::CommandSource::Menu), start::CommandOutcome::Done);
-    EXPECT_EQ(window->runCommand("LLTK", start::CommandSource::Menu), start::CommandOutcome::Done);
-    EXPECT_EQ(shown, QStringList({QStringLiteral("vurn::vouchers::FrmTHDGL"), QStringLiteral("vurn::vouchers::FrmTKDGL")}));
-}
 
 }  // namespace list_returns_test

@@ -29,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace vurn;
 using namespace vurn::vouchers;
@@ -213,17 +215,20 @@ TEST_P(SharedListTest, EachSplitterLaysItsListsOutByItsOwnConstants) {
         int frameWidth;
         int leftExtra;
         int rightMargin;
+        int windowWidth;  // 0: not checked
+        // Further drops: where, and whether the bar snaps back to the design.
+        std::vector<std::pair<int, bool>> drops;
     };
     const Case cases[] = {
-        {&kLists[0], {6675, 6720, 6810, 2145}, 8700, 9045, 50, 150},
-        {&kLists[1], {7515, 7545, 7635, 2145}, 9300, 9855, 50, 130},
-        {&kLists[2], {7845, 7890, 7980, 2145}, 9000, 10215, 50, 150},
-        {&kLists[3], {6675, 6720, 6810, 2145}, 8700, 9045, 50, 150},
-        {&kLists[4], {6675, 6720, 6810, 2145}, 8300, 9045, 50, 150},
-        {&kLists[5], {7845, 7860, 7950, 2145}, 9000, 10185, 70, 100},
-        {&kLists[6], {6255, 6270, 6360, 2145}, 8000, 8595, 80, 80},
-        {&kLists[7], {7125, 7170, 7260, 2145}, 9000, 9495, 50, 110},
-        {&kLists[9], {7845, 7875, 7965, 1395}, 9000, 9435, 50, 130},
+        {&kLists[0], {6675, 6720, 6810, 2145}, 8700, 9045, 50, 150, 0, {}},
+        {&kLists[1], {7515, 7545, 7635, 2145}, 9300, 9855, 50, 130, 11370, {}},
+        {&kLists[2], {7845, 7890, 7980, 2145}, 9000, 10215, 50, 150, 11715, {}},
+        {&kLists[3], {6675, 6720, 6810, 2145}, 8700, 9045, 50, 150, 0, {{8500, false}, {8200, false}}},
+        {&kLists[4], {6675, 6720, 6810, 2145}, 8300, 9045, 50, 150, 0, {{8500, true}, {8200, false}}},
+        {&kLists[5], {7845, 7860, 7950, 2145}, 9000, 10185, 70, 100, 0, {}},
+        {&kLists[6], {6255, 6270, 6360, 2145}, 8000, 8595, 80, 80, 0, {}},
+        {&kLists[7], {7125, 7170, 7260, 2145}, 9000, 9495, 50, 110, 0, {}},
+        {&kLists[9], {7845, 7875, 7965, 1395}, 9000, 9435, 50, 130, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list->name);
@@ -242,11 +247,17 @@ TEST_P(SharedListTest, EachSplitterLaysItsListsOutByItsOwnConstants) {
         EXPECT_LT(w->LVR->geometry().right(), w->SpecialFrame1->width());
         EXPECT_GT(w->ImageButton1(0)->x(), w->SpecialFrame1->geometry().right());
         EXPECT_LE(w->ImageButton1(0)->geometry().right(), w->width());
+        if (c.windowWidth) {
+            EXPECT_EQ(w->width(), platform::twips(c.windowWidth));
+        }
 
         const auto dropAt = [&](int barLeft) {
             w->splitter().reset();
             QTest::mousePress(w->PS1, Qt::LeftButton, {}, QPoint(0, 10));
+            // The release reports the pointer in twips within the bar.
             w->splitter().release(barLeft - c.design.barLeft);
+            EXPECT_EQ(w->splitter().dragX(), platform::SplitterDrag::kNoDrag);
+            EXPECT_EQ(w->LVL->width(), platform::twips(w->splitter().layout().leftWidth));
             return w->splitter().layout();
         };
         const auto byRule = [&](int barLeft) {
@@ -258,6 +269,10 @@ TEST_P(SharedListTest, EachSplitterLaysItsListsOutByItsOwnConstants) {
         same(dropAt(299), byRule(2520));
         same(dropAt(300), byRule(300));
         EXPECT_EQ(w->LVL->width(), platform::twips(300 - 105 + c.leftExtra));
+        for (const auto& [barLeft, design] : c.drops) {
+            SCOPED_TRACE(barLeft);
+            same(dropAt(barLeft), design ? c.design : byRule(barLeft));
+        }
     }
 }
 

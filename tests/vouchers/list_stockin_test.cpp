@@ -35,8 +35,7 @@ using test::u8;
 using test::click;
 
 Fields line(const char* code, const char* quantity, const char* price, const char* amount) {
-    return {{"WZBM", u8(code)}, {"SL", Money::of(quantity)}, {"DJ", Money::of(price)}, {"JE", Money::of(amount)},
-            {"BEI", QString()}};
+    return test::voucherLine(code, quantity, price, amount);
 }
 
 class StockInListTest : public test_rows::VoucherWindowTest {
@@ -67,14 +66,13 @@ protected:
     // A saved stock-in voucher, by default 10 t of 0101001 for 50 and 4 t of 0101002 for 10.
     QString saveVoucher(std::vector<Fields> lines = {line("0101001", "10", "5", "50"),
                                                      line("0101002", "4", "2.5", "10")}) {
-        VoucherData v;
-        v.number = NextVoucherNumber(set(), inst->session, QStringLiteral("C"), DocumentKind::StockIn);
-        v.head = {{"ZL", u8("采购入库")}, {"GBH", u8("01")}, {"CBH", u8("01")}, {"RQ", QDate(2026, 1, 15)},
-                  {"ZD", u8("张三")},     {"FKBH", QString()}, {"FK", Money()}};
-        v.lines = std::move(lines);
-        const SaveResult r = SaveVoucher(set(), inst->session, voucherKind(VoucherKind::StockIn), v);
-        EXPECT_TRUE(r) << r.message.toStdString();
-        return r.number;
+        const VoucherKindDescription& k = voucherKind(VoucherKind::StockIn);
+        return test::saveVoucher(set(), inst->session, k,
+                                 test::makeVoucher(k,
+                                                   {{"ZL", u8("采购入库")}, {"GBH", u8("01")}, {"CBH", u8("01")},
+                                                    {"RQ", QDate(2026, 1, 15)}, {"ZD", u8("张三")},
+                                                    {"FKBH", QString()}, {"FK", Money()}},
+                                                   std::move(lines), &set(), &inst->session));
     }
 
     std::unique_ptr<FrmRKGL> open() {
@@ -304,40 +302,7 @@ TEST_P(StockInListTest, QueryAndRefresh) {
     EXPECT_EQ(w->LVL->text(1, 0), number);
 }
 
-// Releasing the splitter bar at a position lays the lists out by its rule.
-TEST_P(StockInListTest, SplitterLayout) {
-    auto w = open();
-    struct Case {
-        int barLeft;
-        int leftWidth, rightLeft, rightWidth;
-    };
-    const Case cases[] = {
-        {8701, 6675, 6810, 2145},  // past the right edge: the design layout
-        {299, 2465, 2625, 6325},   // too far left: the bar jumps to 2520
-        {300, 245, 405, 8545},
-        {8700, 8645, 8805, 145},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.barLeft);
-        w->splitter().reset();  // the design layout
-        QTest::mousePress(w->PS1, Qt::LeftButton, {}, QPoint(0, 10));
-        // The release reports the pointer in twips within the bar.
-        w->splitter().release(c.barLeft - 6720);
-        const platform::SplitterLayout& l = w->splitter().layout();
-        EXPECT_EQ(w->splitter().dragX(), platform::SplitterDrag::kNoDrag);
-        EXPECT_EQ(l.leftWidth, c.leftWidth);
-        EXPECT_EQ(l.rightLeft, c.rightLeft);
-        EXPECT_EQ(l.rightWidth, c.rightWidth);
-        EXPECT_EQ(w->LVL->width(), platform::twips(c.leftWidth));
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Engines, StockInListTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
-
-// The menu item opens the list.
-class StockInListCommandTest : public test_rows::VoucherListCommandTest {};
-
-TEST_F(StockInListCommandTest, MenuItemOpensTheList) { expectMenuItemOpens<FrmRKGL>("WURKPD"); }
 
 }  // namespace list_stockin_test

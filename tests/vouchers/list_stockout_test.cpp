@@ -381,50 +381,7 @@ TEST_P(StockOutListTest, PopUpKeysAndBrowse) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM LLDM"), 0);
 }
 
-// Releasing the splitter bar lays the lists out by the stock-out list's rule.
-TEST_P(StockOutListTest, SplitterLayout) {
-    auto w = open();
-    EXPECT_EQ(w->width(), platform::twips(11370));
-    const struct {
-        int barLeft;
-        int leftWidth, rightLeft, rightWidth;
-    } cases[] = {
-        {9301, 7515, 7635, 2145},  // past the right edge: the design layout
-        {299, 2465, 2625, 7155},   // too far left: the bar jumps to 2520
-        {300, 245, 405, 9375},
-        {9300, 9245, 9405, 375},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.barLeft);
-        w->splitter().reset();
-        QTest::mousePress(w->PS1, Qt::LeftButton, {}, QPoint(0, 10));
-        w->splitter().release(c.barLeft - 7545);
-        const platform::SplitterLayout& l = w->splitter().layout();
-        EXPECT_EQ(l.leftWidth, c.leftWidth);
-        EXPECT_EQ(l.rightLeft, c.rightLeft);
-        EXPECT_EQ(l.rightWidth, c.rightWidth);
-        EXPECT_EQ(w->LVL->width(), platform::twips(c.leftWidth));
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Engines, StockOutListTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
-
-// The menu item opens the list.
-class StockOutListCommandTest : public test::MainWindowFixture {};
-
-TEST_F(StockOutListCommandTest, MenuItemOpensTheList) {
-    RegisterVoucherCommands(Commands());
-    login(Rights::all(), true);
-    int shown = 0;
-    dialogs.onModal([&](QDialog* d) {
-        EXPECT_NE(qobject_cast<FrmLLGL*>(d), nullptr) << d->metaObject()->className();
-        ++shown;
-        return int(QDialog::Rejected);
-    });
-    EXPECT_EQ(window->runCommand("CKPD", start::CommandSource::Menu), start::CommandOutcome::Done);
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(ModeValue(QStringLiteral("StockOutListMode")), u8("出库双击"));
-}
 
 }  // namespace list_stockout_test

@@ -277,27 +277,4 @@ TEST_P(TransferListTest, ListPrintsEachSelectedVoucher) {
 INSTANTIATE_TEST_SUITE_P(Engines, TransferListTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
-// The menu items open the two lists.
-class TransferScrapCommandTest : public test::MainWindowFixture {};
-
-TEST_F(TransferScrapCommandTest, MenuItemsOpenTheirLists) {
-    RegisterVoucherCommands(Commands());
-    login(Rights::all(), true);
-    QStringList shown;
-    for (int i = 0; i < 4; ++i)
-        dialogs.onModal([&](QDialog* d) {
-            shown << QString::fromLatin1(d->metaObject()->className());
-            return int(QDialog::Rejected);
-        });
-    for (const auto source : {start::CommandSource::Menu, start::CommandSource::Navigator}) {
-        EXPECT_EQ(window->runCommand("CKTK", source), start::CommandOutcome::Done);
-        EXPECT_EQ(window->runCommand("WZBF", source), start::CommandOutcome::Done);
-    }
-    EXPECT_EQ(shown, QStringList({"vurn::vouchers::FrmCKDGL", "vurn::vouchers::FrmPFGL", "vurn::vouchers::FrmCKDGL",
-                                  "vurn::vouchers::FrmPFGL"}));
-    // The lists open vouchers only in the modes the commands stored.
-    EXPECT_EQ(ModeValue(QStringLiteral("TransferListMode")), u8("调库双击"));
-    EXPECT_EQ(ModeValue(QStringLiteral("ScrapListMode")), u8("报废双击"));
-}
-
 }  // namespace list_transfer_test

@@ -4,6 +4,8 @@
 #include "common/entry_grid.h"
 #include "support/installation.h"
 #include "support/scripted_dialogs.h"
+#include "support/stock_book.h"
+#include "support/voucher_builder.h"
 #include "vouchers/entry_window.h"
 
 #include <QLineEdit>
@@ -51,25 +53,13 @@ protected:
 
     // Account set 1's row in the common database, forbidding negative stock.
     void forbidNegativeStock() {
-        const db::Connection& common = inst->dbs.CommonDatabase;
-        if (common.scalar(QStringLiteral("SELECT COUNT(*) FROM ZT WHERE BH = 1")).toLongLong() == 0)
-            test::insertRow(common, db::DatabaseKind::Common, QStringLiteral("ZT"),
-                            {{QStringLiteral("BH"), 1},
-                             {QStringLiteral("MC"), QString::fromUtf8("测试账套")},
-                             {QStringLiteral("KC"), db::Flag{false}}});
+        test::forbidNegativeStock(inst->dbs.CommonDatabase);
     }
 
     // The stock book as text rows: material, warehouse, quantity, amount
     // with that many decimals.
     QStringList stockBook(int amountDecimals = 2) const {
-        QStringList rows;
-        db::Statement s(inst->dbs.AccountSetDatabase,
-                        QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC ORDER BY WZBM, CKBH"));
-        s.exec({});
-        while (s.next())
-            rows << QStringList{s.text(0), s.text(1), s.money(2).toString(4), s.money(3).toString(amountDecimals)}.join(
-                        u'|');
-        return rows;
+        return test::stockBook(inst->dbs.AccountSetDatabase, amountDecimals);
     }
 
     // Types into the grid's floating editor, key by key, over what it holds.

@@ -35,10 +35,7 @@ protected:
         inst->session.StartYear = QStringLiteral("2026");
         inst->session.StartMonth = QStringLiteral("1");
         inst->session.CurSetCode = QStringLiteral("1");
-        if (common().scalar(QStringLiteral("SELECT COUNT(*) FROM ZT WHERE BH = 1")).toLongLong() == 0)
-            test::insertRow(common(), db::DatabaseKind::Common, QStringLiteral("ZT"),
-                            {{QStringLiteral("BH"), 1}, {QStringLiteral("MC"), u8("测试账套")},
-                             {QStringLiteral("KC"), db::Flag{false}}});
+        forbidNegativeStock();
         // The stored period the month-end moves.
         set().exec(QStringLiteral("DELETE FROM ZN"));
         set().exec(QStringLiteral("DELETE FROM ZY"));
@@ -54,27 +51,19 @@ protected:
 
     // A voucher saved as the entry window saves it, in the current period.
     QString saveVoucher(std::vector<Fields> lines, const char* warehouse = "01") {
-        VoucherData v;
-        v.head = {{"RQ", QDate(2026, 1, 5)}, {"ZDR", u8("张三")}, {"SHR", u8("李四")}, {"CKBH", u8(warehouse)}};
-        v.lines = std::move(lines);
-        const SaveResult r = SaveVoucher(set(), inst->session, voucherKind(VoucherKind::OpeningBalance), v);
-        EXPECT_TRUE(r) << r.message.toStdString();
-        return r.number;
+        const VoucherKindDescription& k = voucherKind(VoucherKind::OpeningBalance);
+        return test::saveVoucher(
+            set(), inst->session, k,
+            test::makeVoucher(k, {{"RQ", QDate(2026, 1, 5)}, {"ZDR", u8("张三")}, {"SHR", u8("李四")}, {"CKBH", u8(warehouse)}},
+                              std::move(lines)));
     }
 
     qint64 idOf(const QString& number) {
         return set().scalar(QStringLiteral("SELECT ID FROM QCYET WHERE BH = ?"), {number}).toLongLong();
     }
 
-    // The stock book as text rows: material, warehouse, quantity, amount.
-    QStringList stockBook() {
-        QStringList rows;
-        db::Statement s(set(), QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC ORDER BY WZBM, CKBH"));
-        s.exec({});
-        while (s.next())
-            rows << QStringList{s.text(0), s.text(1), s.money(2).toString(4), s.money(3).toString(4)}.join(u'|');
-        return rows;
-    }
+    // The stock book with amounts to four decimals.
+    QStringList stockBook() const { return VoucherWindowTest::stockBook(4); }
 
     // The posted flags of the vouchers, in number order.
     QStringList flags() {

@@ -243,20 +243,4 @@ TEST_P(OpeningListTest, PrintConvertsByFactorAndExchangeFactor) {
 INSTANTIATE_TEST_SUITE_P(Engines, OpeningListTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
-// The menu item opens the list.
-class OpeningListCommandTest : public test::MainWindowFixture {};
-
-TEST_F(OpeningListCommandTest, MenuItemOpensTheList) {
-    RegisterVoucherCommands(Commands());
-    login(Rights::all(), true);
-    int shown = 0;
-    dialogs.onModal([&](QDialog* d) {
-        EXPECT_NE(qobject_cast<FrmBEIFGL*>(d), nullptr) << d->metaObject()->className();
-        ++shown;
-        return int(QDialog::Rejected);
-    });
-    EXPECT_EQ(window->runCommand("KCFIR", start::CommandSource::Menu), start::CommandOutcome::Done);
-    EXPECT_EQ(shown, 1);
-}
-
 }  // namespace opening_list_test

@@ -36,10 +36,7 @@ protected:
     void SetUp() override {
         VoucherWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        if (inst->dbs.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM ZT WHERE BH = 12")).toLongLong() == 0)
-            test::insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, QStringLiteral("ZT"),
-                            {{QStringLiteral("BH"), 12}, {QStringLiteral("MC"), u8("十二号账套")},
-                             {QStringLiteral("KC"), db::Flag{false}}});
+        test::forbidNegativeStock(inst->dbs.CommonDatabase, 12, true, u8("十二号账套"));
         material("0101001", "螺纹钢", "Φ12", "吨");
         material("0101002", "水泥", "P.O42.5", "袋");
         material("0101003", "砂子", "中砂", "方");
@@ -53,16 +50,6 @@ protected:
         g.editor()->selectAll();
         QTest::keyClick(g.editor(), Qt::Key_Backspace);
         for (const char* c = text; *c; ++c) QTest::keyClick(g.editor(), *c);
-    }
-
-    QStringList stockBook() {
-        QStringList rows;
-        db::Statement s(inst->dbs.AccountSetDatabase,
-                        QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC ORDER BY WZBM, CKBH"));
-        s.exec();
-        while (s.next())
-            rows << QStringList{s.text(0), s.text(1), s.money(2).toString(4), s.money(3).toString(2)}.join(u'|');
-        return rows;
     }
 
     test::ScriptedDialogs dialogs;

@@ -23,8 +23,7 @@ namespace vurn::vouchers::stockout_fixture {
 inline QString u8(const char* s) { return QString::fromUtf8(s); }
 
 inline Fields line(const char* code, const char* quantity, const char* price, const char* amount) {
-    return {{"WZBM", u8(code)}, {"SL", Money::of(quantity)}, {"DJ", Money::of(price)}, {"JE", Money::of(amount)},
-            {"BEI", QString()}};
+    return test::voucherLine(code, quantity, price, amount);
 }
 
 class StockOutTest : public test_rows::VoucherWindowTest {
@@ -32,10 +31,7 @@ protected:
     void SetUp() override {
         VoucherWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        if (common().scalar(QStringLiteral("SELECT COUNT(*) FROM ZT WHERE BH = 1")).toLongLong() == 0)
-            test::insertRow(common(), db::DatabaseKind::Common, QStringLiteral("ZT"),
-                            {{QStringLiteral("BH"), 1}, {QStringLiteral("MC"), u8("测试账套")},
-                             {QStringLiteral("KC"), db::Flag{false}}});
+        forbidNegativeStock();
         material("0101001", "螺纹钢", "Φ12", "吨");
         material("0101002", "水泥", "P.O42.5", "袋");
         material("0101003", "砂子", "中砂", "方");
@@ -72,25 +68,15 @@ protected:
 
     // A stored stock-out voucher of the current period from warehouse 01 to unit 01.
     QString saveVoucher(std::vector<Fields> lines, Fields head = {}) {
-        VoucherData v;
-        v.head = {{"ZL", u8("领料出库")}, {"LBH", u8("01")}, {"CBH", u8("01")}, {"RQ", QDate(2026, 1, 15)},
-                  {"ZD", u8("张三")},     {"FKBH", QString()}, {"FK", Money()}};
-        for (auto& [column, value] : head) v.head[column] = value;
-        v.lines = std::move(lines);
-        const SaveResult r = SaveVoucher(set(), inst->session, voucherKind(VoucherKind::StockOut), v);
-        EXPECT_TRUE(r) << r.message.toStdString();
-        return r.number;
+        Fields h = {{"ZL", u8("领料出库")}, {"LBH", u8("01")}, {"CBH", u8("01")}, {"RQ", QDate(2026, 1, 15)},
+                    {"ZD", u8("张三")},     {"FKBH", QString()}, {"FK", Money()}};
+        for (auto& [column, value] : head) h[column] = value;
+        const VoucherKindDescription& k = voucherKind(VoucherKind::StockOut);
+        return test::saveVoucher(set(), inst->session, k, test::makeVoucher(k, std::move(h), std::move(lines)));
     }
 
-    // The stock book as text rows: material, warehouse, quantity, amount.
-    QStringList stockBook() {
-        QStringList rows;
-        db::Statement s(set(), QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC ORDER BY WZBM, CKBH"));
-        s.exec({});
-        while (s.next())
-            rows << QStringList{s.text(0), s.text(1), s.money(2).toString(4), s.money(3).toString(4)}.join(u'|');
-        return rows;
-    }
+    // The stock book with amounts to four decimals.
+    QStringList stockBook() const { return VoucherWindowTest::stockBook(4); }
 
     qint64 count(const char* sql, std::initializer_list<db::Value> v = {}) {
         return set().scalar(QString::fromUtf8(sql), v).toLongLong();

@@ -93,12 +93,13 @@ protected:
         // W holds A 10 / 123.4567, B 4 / 20, C 5 / 50.1234 from a posted stock-in of last December.
         inst->session.CurYear = QStringLiteral("2025");
         inst->session.CurMonth = QStringLiteral("12");
-        VoucherData v;
-        v.number = NextVoucherNumber(set(), inst->session, QStringLiteral("C"), DocumentKind::StockIn);
-        v.head = {{"ZL", u8("采购入库")}, {"GBH", QString()},  {"CBH", u8("01")}, {"RQ", QDate(2025, 12, 15)},
-                  {"ZD", u8("张三")},     {"FKBH", QString()}, {"FK", Money()}};
-        v.lines = {line("A", "10", "123.4567"), line("B", "4", "20"), line("C", "5", "50.1234")};
-        const SaveResult r = SaveVoucher(set(), inst->session, voucherKind(VoucherKind::StockIn), v);
+        const VoucherKindDescription& stockIn = voucherKind(VoucherKind::StockIn);
+        const VoucherData v = test::makeVoucher(
+            stockIn,
+            {{"ZL", u8("采购入库")}, {"GBH", QString()}, {"CBH", u8("01")}, {"RQ", QDate(2025, 12, 15)},
+             {"ZD", u8("张三")}, {"FKBH", QString()}, {"FK", Money()}},
+            {line("A", "10", "123.4567"), line("B", "4", "20"), line("C", "5", "50.1234")}, &set(), &inst->session);
+        const SaveResult r = SaveVoucher(set(), inst->session, stockIn, v);
         ASSERT_TRUE(r) << r.message.toStdString();
         ledger::StockEngine engine(set(), ledger::NegativeStock::Forbidden);
         const qint64 id = set().scalar(QStringLiteral("SELECT ID FROM RKDT WHERE BH = ?"), {r.number}).toLongLong();
@@ -587,23 +588,5 @@ TEST_P(StocktakeTest, QueryAndPrint) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, StocktakeTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
-
-// Both menu items open the list.
-class StocktakeCommandTest : public test::MainWindowFixture {};
-
-TEST_F(StocktakeCommandTest, MenuItemsOpenTheList) {
-    RegisterVoucherCommands(Commands());
-    login(Rights::all(), true);
-    int shown = 0;
-    for (int i = 0; i < 2; ++i)
-        dialogs.onModal([&](QDialog* d) {
-            EXPECT_NE(qobject_cast<FrmPYKGL*>(d), nullptr) << d->metaObject()->className();
-            ++shown;
-            return int(QDialog::Rejected);
-        });
-    EXPECT_EQ(window->runCommand("WZPK", start::CommandSource::Menu), start::CommandOutcome::Done);
-    EXPECT_EQ(window->runCommand("WZPY", start::CommandSource::Menu), start::CommandOutcome::Done);
-    EXPECT_EQ(shown, 2);
-}
 
 }  // namespace stocktake_test

@@ -3,17 +3,14 @@
 #include "vouchers/voucher_store.h"
 
 #include "support/installation.h"
+#include "support/voucher_builder.h"
 
 #include <gtest/gtest.h>
 
 namespace vurn::vouchers {
 
 inline Fields line(const char* code, const char* quantity, const char* price, const char* amount, const char* remark = "") {
-    return {{"WZBM", QString::fromUtf8(code)},
-            {"SL", Money::of(quantity)},
-            {"DJ", Money::of(price)},
-            {"JE", Money::of(amount)},
-            {"BEI", QString::fromUtf8(remark)}};
+    return test::voucherLine(code, quantity, price, amount, remark);
 }
 
 class VoucherStoreTest : public test::AccountSetTest {
@@ -28,14 +25,11 @@ protected:
 
     // A stock-in voucher of the kind text with the window's proposed number.
     VoucherData voucher(const char* kind, std::vector<Fields> lines) {
-        VoucherData v;
-        v.number = NextVoucherNumber(set(), inst->session, stockIn().letterOf(QString::fromUtf8(kind)),
-                                     DocumentKind::StockIn);
-        v.head = {{"ZL", QString::fromUtf8(kind)}, {"GBH", QStringLiteral("G01")}, {"CBH", QStringLiteral("1")},
-                  {"RQ", QDate(2026, 1, 15)},       {"ZD", QStringLiteral("张三")}, {"FKBH", QString()},
-                  {"FK", Money()}};
-        v.lines = std::move(lines);
-        return v;
+        return test::makeVoucher(stockIn(),
+                                 {{"ZL", QString::fromUtf8(kind)}, {"GBH", QStringLiteral("G01")},
+                                  {"CBH", QStringLiteral("1")}, {"RQ", QDate(2026, 1, 15)},
+                                  {"ZD", QStringLiteral("张三")}, {"FKBH", QString()}, {"FK", Money()}},
+                                 std::move(lines), &set(), &inst->session);
     }
     SaveResult save(const VoucherData& v, const QString& stored = QString()) {
         return SaveVoucher(set(), inst->session, stockIn(), v, stored);

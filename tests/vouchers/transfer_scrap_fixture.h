@@ -29,10 +29,7 @@ protected:
     void SetUp() override {
         VoucherWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        if (common().scalar(QStringLiteral("SELECT COUNT(*) FROM ZT WHERE BH = 1")).toLongLong() == 0)
-            test::insertRow(common(), db::DatabaseKind::Common, QStringLiteral("ZT"),
-                            {{QStringLiteral("BH"), 1}, {QStringLiteral("MC"), QString::fromUtf8("测试账套")},
-                             {QStringLiteral("KC"), db::Flag{false}}});
+        forbidNegativeStock();
         material("0101001", "螺纹钢", "Φ12", "吨");
         material("0101002", "水泥", "P.O42.5", "袋");
         partner("CK", "01", "一号库");
@@ -50,15 +47,10 @@ public:
     // A voucher saved through the store in the current period.
     QString save(VoucherKind kind, Fields head, std::vector<Fields> lines) {
         const VoucherKindDescription& k = voucherKind(kind);
-        VoucherData v;
-        v.number = NextVoucherNumber(set(), inst->session, k.letterOf(textOf(head, k.kindColumn)), k.kind);
         if (!head.count(QStringLiteral("RQ"))) head[QStringLiteral("RQ")] = QDate(2026, 1, 15);
         head[QStringLiteral("ZD")] = QString::fromUtf8("张三");
-        v.head = std::move(head);
-        v.lines = std::move(lines);
-        const SaveResult r = SaveVoucher(set(), inst->session, k, v);
-        EXPECT_TRUE(r) << r.message.toStdString();
-        return r.number;
+        return test::saveVoucher(set(), inst->session, k,
+                                 test::makeVoucher(k, std::move(head), std::move(lines), &set(), &inst->session));
     }
     QString transfer(const char* from, const char* to, std::vector<Fields> lines) {
         return save(VoucherKind::Transfer, {{"CCBH", QString::fromUtf8(from)}, {"RCBH", QString::fromUtf8(to)}},
@@ -84,15 +76,8 @@ public:
         ASSERT_TRUE(engine.post(VoucherKind::StockIn, idOf(VoucherKind::StockIn, n)).done());
     }
 
-    // The stock book as text rows: material, warehouse, quantity, amount.
-    QStringList stockBook() {
-        QStringList rows;
-        db::Statement s(set(), QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC ORDER BY WZBM, CKBH"));
-        s.exec({});
-        while (s.next())
-            rows << QStringList{s.text(0), s.text(1), s.money(2).toString(4), s.money(3).toString(4)}.join(u'|');
-        return rows;
-    }
+    // The stock book with amounts to four decimals.
+    QStringList stockBook() const { return VoucherWindowTest::stockBook(4); }
     bool posted(VoucherKind kind, const QString& number) {
         return set()
                    .scalar(QStringLiteral("SELECT XZ FROM %1 WHERE BH = ?").arg(voucherKind(kind).headTable), {number})

@@ -94,6 +94,67 @@ TEST_P(VoucherRefusalTest, FailedLineInsertLeavesTheDatabaseAsBefore) {
     EXPECT_EQ(save(voucher("采购入库", {line("B2", "1", "1", "1")})).number, QStringLiteral("C1202601002"));
 }
 
+// A delete whose statement fails takes the whole delete back and says why;
+// a delete of a voucher removed meanwhile reports it gone.
+TEST_P(VoucherRefusalTest, FailedOrGoneDeleteLeavesTheDatabaseAsBefore) {
+    SaveResult first = save(voucher("采购入库", {line("A1", "1", "1", "1"), line("B2", "2", "1", "2")}));
+    ASSERT_TRUE(first);
+    const std::vector<QString> before = snapshot();
+
+    for (const char* table : {"RKDM", "RKDT"}) {
+        SCOPED_TRACE(table);
+        test::refuse(set(), QString::fromLatin1(table), QStringLiteral("DELETE"));
+        const DeleteResult d = DeleteVoucher(set(), stockIn(), first.number);
+        EXPECT_EQ(d.outcome, DeleteOutcome::Failed);
+        EXPECT_FALSE(d);
+        EXPECT_TRUE(d.message.contains(QString::fromLatin1(table) + QStringLiteral(" refused"))) << d.message.toStdString();
+        EXPECT_EQ(snapshot(), before);
+        test::allow(set(), QString::fromLatin1(table));
+    }
+
+    db::Connection other = inst->openSet();
+    other.exec(QStringLiteral("DELETE FROM RKDM WHERE BH = ?"), {first.number});
+    other.exec(QStringLiteral("DELETE FROM RKDT WHERE BH = ?"), {first.number});
+    const DeleteResult gone = DeleteVoucher(set(), stockIn(), first.number);
+    EXPECT_EQ(gone.outcome, DeleteOutcome::Gone);
+    EXPECT_TRUE(snapshot().empty());
+}
+
+// The audit flag set by the arrival list: a voucher removed meanwhile is
+// reported gone, a failing update reports the database's text, and neither
+// changes a flag.
+TEST_P(VoucherRefusalTest, FlagOfAGoneVoucherOrAFailedUpdateChangesNothing) {
+    const VoucherKindDescription& arrival = voucherKind(VoucherKind::Arrival);
+    const QString number = test::saveVoucher(
+        set(), inst->session, arrival,
+        test::makeVoucher(arrival,
+                          {{"SBH", QStringLiteral("SG-1")}, {"RQ", QDate(2026, 1, 15)}, {"GBH", QStringLiteral("01")},
+                           {"CBH", QStringLiteral("01")}, {"ZG", qint64(0)}, {"ZD", QStringLiteral("张三")}},
+                          {line("A1", "1", "1", "1")}, &set(), &inst->session));
+    ASSERT_FALSE(number.isEmpty());
+    const auto audited = [&] { return LoadVoucher(set(), arrival, number)->posted; };
+
+    EXPECT_EQ(SetVoucherFlag(set(), arrival, QStringLiteral("D9999"), true).outcome, FlagOutcome::Gone);
+    EXPECT_EQ(SetVoucherFlag(set(), arrival, QStringLiteral("D9999"), false).outcome, FlagOutcome::Gone);
+
+    test::refuse(set(), arrival.headTable, QStringLiteral("UPDATE"));
+    const FlagResult failed = SetVoucherFlag(set(), arrival, number, true);
+    EXPECT_EQ(failed.outcome, FlagOutcome::Failed);
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(failed.message.contains(arrival.headTable + QStringLiteral(" refused"))) << failed.message.toStdString();
+    EXPECT_FALSE(audited());
+    test::allow(set(), arrival.headTable);
+
+    ASSERT_EQ(SetVoucherFlag(set(), arrival, number, true).outcome, FlagOutcome::Changed);
+    test::refuse(set(), arrival.headTable, QStringLiteral("UPDATE"));
+    EXPECT_EQ(SetVoucherFlag(set(), arrival, number, false).outcome, FlagOutcome::Failed);
+    EXPECT_TRUE(audited());
+    test::allow(set(), arrival.headTable);
+
+    set().exec(QStringLiteral("DELETE FROM %1 WHERE BH = ?").arg(arrival.headTable), {number});
+    EXPECT_EQ(SetVoucherFlag(set(), arrival, number, false).outcome, FlagOutcome::Gone);
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherRefusalTest, ::testing::ValuesIn(test::engines()),
