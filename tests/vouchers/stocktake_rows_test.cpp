@@ -129,7 +129,7 @@ TEST_P(StocktakeRowsTest, ARowIsChangedAndDeletedOnlyWhileUnposted) {
     EXPECT_FALSE(loadRow(set(), z + a + 100));
 
     const RowEdit edit{lossText(), Money::of("3"), Money::of("30.5"), u8("复盘"), QDate(2026, 1, 25)};
-    EXPECT_EQ(updateRow(set(), a, edit), RowChange::Done);
+    EXPECT_EQ(updateRow(set(), inst->session, a, edit).outcome, RowChange::Done);
     const std::optional<StoredRow> changed = loadRow(set(), a);
     EXPECT_EQ(changed->kind, lossText());
     EXPECT_EQ(changed->quantity, Money::of("3"));
@@ -139,14 +139,16 @@ TEST_P(StocktakeRowsTest, ARowIsChangedAndDeletedOnlyWhileUnposted) {
 
     set().exec(QStringLiteral("UPDATE PYK SET SHBIT = 1 WHERE ID = ?"), {a});
     const QStringList posted = rows();
-    EXPECT_EQ(updateRow(set(), a, RowEdit{gainText(), Money::of("9"), Money::of("9"), QString(), QDate(2026, 1, 2)}),
+    EXPECT_EQ(updateRow(set(), inst->session, a,
+                        RowEdit{gainText(), Money::of("9"), Money::of("9"), QString(), QDate(2026, 1, 2)})
+                  .outcome,
               RowChange::Posted);
-    EXPECT_EQ(deleteRow(set(), a), RowChange::Posted);
+    EXPECT_EQ(deleteRow(set(), inst->session, a).outcome, RowChange::Posted);
     EXPECT_EQ(rows(), posted);
 
-    EXPECT_EQ(deleteRow(set(), z), RowChange::Done);
-    EXPECT_EQ(deleteRow(set(), z), RowChange::Gone);
-    EXPECT_EQ(updateRow(set(), z, edit), RowChange::Gone);
+    EXPECT_EQ(deleteRow(set(), inst->session, z).outcome, RowChange::Done);
+    EXPECT_EQ(deleteRow(set(), inst->session, z).outcome, RowChange::Gone);
+    EXPECT_EQ(updateRow(set(), inst->session, z, edit).outcome, RowChange::Gone);
     EXPECT_EQ(rows(), QStringList({u8("01|A|盘亏|3.0000|30.5000|posted")}));
 }
 

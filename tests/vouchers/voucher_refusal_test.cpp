@@ -104,7 +104,7 @@ TEST_P(VoucherRefusalTest, FailedOrGoneDeleteLeavesTheDatabaseAsBefore) {
     for (const char* table : {"RKDM", "RKDT"}) {
         SCOPED_TRACE(table);
         test::refuse(set(), QString::fromLatin1(table), QStringLiteral("DELETE"));
-        const DeleteResult d = DeleteVoucher(set(), stockIn(), first.number);
+        const DeleteResult d = DeleteVoucher(set(), inst->session, stockIn(), first.number);
         EXPECT_EQ(d.outcome, DeleteOutcome::Failed);
         EXPECT_FALSE(d);
         EXPECT_TRUE(d.message.contains(QString::fromLatin1(table) + QStringLiteral(" refused"))) << d.message.toStdString();
@@ -115,7 +115,7 @@ TEST_P(VoucherRefusalTest, FailedOrGoneDeleteLeavesTheDatabaseAsBefore) {
     db::Connection other = inst->openSet();
     other.exec(QStringLiteral("DELETE FROM RKDM WHERE BH = ?"), {first.number});
     other.exec(QStringLiteral("DELETE FROM RKDT WHERE BH = ?"), {first.number});
-    const DeleteResult gone = DeleteVoucher(set(), stockIn(), first.number);
+    const DeleteResult gone = DeleteVoucher(set(), inst->session, stockIn(), first.number);
     EXPECT_EQ(gone.outcome, DeleteOutcome::Gone);
     EXPECT_TRUE(snapshot().empty());
 }
@@ -134,25 +134,25 @@ TEST_P(VoucherRefusalTest, FlagOfAGoneVoucherOrAFailedUpdateChangesNothing) {
     ASSERT_FALSE(number.isEmpty());
     const auto audited = [&] { return LoadVoucher(set(), arrival, number)->posted; };
 
-    EXPECT_EQ(SetVoucherFlag(set(), arrival, QStringLiteral("D9999"), true).outcome, FlagOutcome::Gone);
-    EXPECT_EQ(SetVoucherFlag(set(), arrival, QStringLiteral("D9999"), false).outcome, FlagOutcome::Gone);
+    EXPECT_EQ(SetVoucherFlag(set(), inst->session, arrival, QStringLiteral("D9999"), true).outcome, FlagOutcome::Gone);
+    EXPECT_EQ(SetVoucherFlag(set(), inst->session, arrival, QStringLiteral("D9999"), false).outcome, FlagOutcome::Gone);
 
     test::refuse(set(), arrival.headTable, QStringLiteral("UPDATE"));
-    const FlagResult failed = SetVoucherFlag(set(), arrival, number, true);
+    const FlagResult failed = SetVoucherFlag(set(), inst->session, arrival, number, true);
     EXPECT_EQ(failed.outcome, FlagOutcome::Failed);
     EXPECT_FALSE(failed);
     EXPECT_TRUE(failed.message.contains(arrival.headTable + QStringLiteral(" refused"))) << failed.message.toStdString();
     EXPECT_FALSE(audited());
     test::allow(set(), arrival.headTable);
 
-    ASSERT_EQ(SetVoucherFlag(set(), arrival, number, true).outcome, FlagOutcome::Changed);
+    ASSERT_EQ(SetVoucherFlag(set(), inst->session, arrival, number, true).outcome, FlagOutcome::Changed);
     test::refuse(set(), arrival.headTable, QStringLiteral("UPDATE"));
-    EXPECT_EQ(SetVoucherFlag(set(), arrival, number, false).outcome, FlagOutcome::Failed);
+    EXPECT_EQ(SetVoucherFlag(set(), inst->session, arrival, number, false).outcome, FlagOutcome::Failed);
     EXPECT_TRUE(audited());
     test::allow(set(), arrival.headTable);
 
     set().exec(QStringLiteral("DELETE FROM %1 WHERE BH = ?").arg(arrival.headTable), {number});
-    EXPECT_EQ(SetVoucherFlag(set(), arrival, number, false).outcome, FlagOutcome::Gone);
+    EXPECT_EQ(SetVoucherFlag(set(), inst->session, arrival, number, false).outcome, FlagOutcome::Gone);
 }
 
 }  // namespace
