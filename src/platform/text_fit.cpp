@@ -21,10 +21,7 @@
 
 namespace vurn::platform {
 
-namespace {
-
-QString shownText(const QString& text, bool mnemonic) {
-    if (!mnemonic) return text;
+QString withoutMnemonic(const QString& text) {
     QString shown;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'&' && i + 1 < text.size()) ++i;
@@ -33,23 +30,27 @@ QString shownText(const QString& text, bool mnemonic) {
     return shown;
 }
 
-// Whole pixels a text takes: Qt cuts or elides a text whose exact width
-// passes its room by a fraction.
-int advance(const QFontMetrics& fm, const QString& text) {
+int textAdvance(const QFontMetrics& fm, const QString& text) {
     return int(std::ceil(QFontMetricsF(fm).horizontalAdvance(text)));
 }
 
 int widestLine(const QFontMetrics& fm, const QString& text) {
     int w = 0;
-    for (const QString& line : text.split(u'\n')) w = std::max(w, advance(fm, line));
+    for (const QString& line : text.split(u'\n')) w = std::max(w, textAdvance(fm, line));
     return w;
 }
 
-// Figures, dates, codes and voucher numbers: a digit and no Chinese character.
-bool isFigure(const QString& text) {
+bool isFigureText(const QString& text) {
     static const QRegularExpression figure(QStringLiteral("^[^\\p{Han}]*\\d[^\\p{Han}]*$"));
     return !text.isEmpty() && text.size() <= 48 && figure.match(text).hasMatch();
 }
+
+namespace {
+
+QString shownText(const QString& text, bool mnemonic) { return mnemonic ? withoutMnemonic(text) : text; }
+
+int advance(const QFontMetrics& fm, const QString& text) { return textAdvance(fm, text); }
+bool isFigure(const QString& text) { return isFigureText(text); }
 
 bool isDots(const QAbstractButton* b) {
     const QString t = b->text().trimmed();

@@ -6,7 +6,10 @@
 // neighbour starts, and a caption that does not fit widens its control into
 // free space beside it (right first, then left), never over another control.
 
+#include <QString>
+
 class QAbstractButton;
+class QFontMetrics;
 class QTreeView;
 class QWidget;
 
@@ -17,6 +20,18 @@ void fitControlsToTexts(QWidget* window);
 
 // A small "…" button beside a box: no skin padding, the box's height.
 void settleDotsButton(QAbstractButton* button);
+
+// The text a control with an access key shows: "&" marks the letter, "&&"
+// is one "&".
+QString withoutMnemonic(const QString& text);
+// Whole pixels a text takes: Qt cuts or elides a text whose exact width
+// passes its room by a fraction.
+int textAdvance(const QFontMetrics& fm, const QString& text);
+// The widest line of a text of several lines.
+int widestLine(const QFontMetrics& fm, const QString& text);
+// Figures, dates, codes and voucher numbers: a digit and no Chinese
+// character. They must show whole.
+bool isFigureText(const QString& text);
 
 // Widens each shown column of a list to its widest text (check box and
 // picture included); never narrows one.

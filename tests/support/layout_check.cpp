@@ -1,5 +1,7 @@
 #include "support/layout_check.h"
 
+#include "platform/text_fit.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -29,33 +31,11 @@ namespace vurn::test {
 
 namespace {
 
-// The text a control with an access key shows: "&" marks the letter, "&&" is one "&".
-QString withoutMnemonic(const QString& text) {
-    QString shown;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size()) ++i;
-        shown += text[i];
-    }
-    return shown;
-}
-
-// Whole pixels a text takes: Qt cuts or elides a text whose exact width
-// passes its room by a fraction.
-int advance(const QFontMetrics& fm, const QString& text) {
-    return int(std::ceil(QFontMetricsF(fm).horizontalAdvance(text)));
-}
-
-int widestLine(const QFontMetrics& fm, const QString& text) {
-    int w = 0;
-    for (const QString& line : text.split(u'\n')) w = std::max(w, advance(fm, line));
-    return w;
-}
-
-// Figures, dates, codes and voucher numbers: a digit and no Chinese character.
-bool isFigure(const QString& text) {
-    static const QRegularExpression figure(QStringLiteral("^[^\\p{Han}]*\\d[^\\p{Han}]*$"));
-    return !text.isEmpty() && text.size() <= 48 && figure.match(text).hasMatch();
-}
+using platform::isFigureText;
+using platform::widestLine;
+using platform::withoutMnemonic;
+int advance(const QFontMetrics& fm, const QString& text) { return platform::textAdvance(fm, text); }
+bool isFigure(const QString& text) { return isFigureText(text); }
 
 class Checker {
 public:
