@@ -35,11 +35,7 @@ FrmDHD::FrmDHD(Session& session, db::Databases& databases, QWidget* parent)
     // Row 1: number, manual number, date.
     label(0, "凭单编号(&N)：", 270, 660)->setBuddy(box(0, 1600, 660, 1900));
     label(1, "手工编号(&R)：", 3700, 660)->setBuddy(box(1, 5000, 660, 1700));
-    DTP1 = new QDateEdit(this);
-    DTP1->setObjectName(QStringLiteral("DTP1"));
-    DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DTP1->setCalendarPopup(true);
-    placeTwips(DTP1, 8400, 660, 1500, 285);
+    addDatePicker(8400, 660);
     label(2, "到货日期(&R)：", 7000, 660)->setBuddy(DTP1);
 
     // Row 2: supplier and warehouse (codes hidden beside their names).
@@ -63,15 +59,10 @@ FrmDHD::FrmDHD(Session& session, db::Databases& databases, QWidget* parent)
     label(10, "制单人(&Z)：", 270, 4800)->setBuddy(box(3, 1600, 4800, 1900));
     label(11, "审核人(&H)：", 3700, 4800)->setBuddy(box(4, 5000, 4800, 1700));
     for (int i : {6, 8}) TB1(i)->setReadOnly(true);
-    Label3 = new QLabel(QStringLiteral("记账本位币"), this);
-    placeTwips(Label3, 7000, 4830, 1000, 255);
-    Label4 = new QLabel(this);
-    placeTwips(Label4, 8000, 4830, 1500, 255);
+    addCurrency(7000, 4830);
     label(5, "[增加状态]", 8800, 120, 1400);
 
-    const int buttonOrder[] = {Add, Edit, Save, Delete, Print, Quit};
-    for (int k = 0; k < 6; ++k) placeTwips(ImageButton1(buttonOrder[k]), 2600 + k * 1300, 5250, 1155, 465);
-    placeTwips(ImageButton1(DeleteLine), 270, 5250, 1155, 465);
+    placeButtons(2600, 5250);
 
     const std::pair<char16_t, QWidget*> focusKeys[] = {
         {u'N', TB1(0)}, {u'R', TB1(1)}, {u'G', TB1(6)}, {u'Z', TB1(3)},
@@ -79,25 +70,18 @@ FrmDHD::FrmDHD(Session& session, db::Databases& databases, QWidget* parent)
     };
     for (const auto& [letter, target] : focusKeys) keys().bindFocus(QChar(letter), target);
 
-    Roles r;
-    r.number = TB1(0);
-    r.total = TB1(5);
-    r.maker = TB1(3);
-    r.posted = Check1(0);
-    r.state = Label2(5);
-    for (int i = 1; i <= 10; ++i) {
-        r.headControls.push_back(TB1(i));
-        r.clearedOnAdd.push_back(TB1(i));
-    }
-    for (int i = 7; i <= 8; ++i) r.headControls.push_back(ImageButton1(i));
-    r.headControls.push_back(DTP1);
-    r.headControls.push_back(Check1(1));
-    setRoles(std::move(r));
+    // The arrival reads its supplier's and warehouse's names from the master tables themselves.
+    setHeadBoxes({{1, QStringLiteral("SBH")},
+                  {2, kArrivalSupplierCode, QStringLiteral("GYS"), 6},
+                  {7, kArrivalWarehouseCode, QStringLiteral("CK"), 8},
+                  {3, QStringLiteral("ZD")},
+                  {4, QStringLiteral("SH")},
+                  {9, QStringLiteral("HTH")},
+                  {10, QStringLiteral("FPH")}},
+                 HeadText::AsStored, NamesFrom::Common);
+    setRoles(headRoles(10, {ImageButton1(7), ImageButton1(8), Check1(1)}));
 
-    // Loading.
-    applySkin(session_.SkinFile);
-    Label4->setText(QLatin1Char('[') + session_.BaseCurrency + QLatin1Char(']'));
-    addNew();
+    finishLoading();
 }
 
 void FrmDHD::resetKind() {
@@ -105,27 +89,13 @@ void FrmDHD::resetKind() {
 }
 
 Fields FrmDHD::headFields() const {
-    return {
-        {QStringLiteral("SBH"), TB1(1)->text()}, {QStringLiteral("RQ"), DTP1->date()},
-        {kArrivalSupplierCode, TB1(2)->text()},         {kArrivalWarehouseCode, TB1(7)->text()},
-        {kArrivalProvisional, qint64(Check1(1)->isChecked() ? 1 : 0)},
-        {QStringLiteral("ZD"), TB1(3)->text()},  {QStringLiteral("SH"), TB1(4)->text()},
-        {QStringLiteral("HTH"), TB1(9)->text()}, {QStringLiteral("FPH"), TB1(10)->text()},
-    };
+    Fields f = VoucherEntryWindow::headFields();
+    f[kArrivalProvisional] = qint64(Check1(1)->isChecked() ? 1 : 0);
+    return f;
 }
 
 void FrmDHD::showHead(const Fields& head) {
-    TB1(1)->setText(textOf(head, QStringLiteral("SBH")));
-    if (const auto it = head.find(QStringLiteral("RQ")); it != head.end() && std::holds_alternative<QDate>(it->second))
-        DTP1->setDate(std::get<QDate>(it->second));
-    TB1(2)->setText(textOf(head, kArrivalSupplierCode));
-    TB1(6)->setText(masterName(dbs_.CommonDatabase, QStringLiteral("GYS"), TB1(2)->text()));
-    TB1(7)->setText(textOf(head, kArrivalWarehouseCode));
-    TB1(8)->setText(masterName(dbs_.CommonDatabase, QStringLiteral("CK"), TB1(7)->text()));
-    TB1(3)->setText(textOf(head, QStringLiteral("ZD")));
-    TB1(4)->setText(textOf(head, QStringLiteral("SH")));
-    TB1(9)->setText(textOf(head, QStringLiteral("HTH")));
-    TB1(10)->setText(textOf(head, QStringLiteral("FPH")));
+    VoucherEntryWindow::showHead(head);
     const auto zg = head.find(kArrivalProvisional);
     Check1(1)->setChecked(zg != head.end() && std::holds_alternative<qint64>(zg->second) && std::get<qint64>(zg->second) != 0);
 }

@@ -2,45 +2,19 @@
 
 namespace vurn::vouchers {
 
-namespace stock_in_query {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
-
-// A box whose text the column contains.
-QueryField box(const char* label, QString column) {
-    return {s(label), {std::move(column), QueryMatch::Contains}, false, 0};
-}
-
-// The kind box: the kind column equals its text.
-QueryField kindBox(const char* label, QString column) {
-    return {s(label), {std::move(column), QueryMatch::Equals}, true, 0};
-}
-
-}  // namespace stock_in_query
-
-
 const QueryDialogDescription& FrmRKCXDY::description() {
     static const QueryDialogDescription d = [] {
-        QueryDialogDescription q;
-        q.kind = common::VoucherKind::StockIn;
-        q.caption = stock_in_query::s("选择条件进行查询");
-        q.frameCaption = stock_in_query::s("选择条件");
-        q.widthTwips = 5025;
-        q.heightTwips = 3825;
+        QueryDialogDescription q = selectionQuery(common::VoucherKind::StockIn, 3825);
         q.fields = {
-            stock_in_query::box("凭单编号(&A)：", stock_in_query::s("RKDT.BH")),
-            stock_in_query::box("手工编号(&B)：", stock_in_query::s("RKDT.SBH")),
-            stock_in_query::box("到货单号(&J)：", stock_in_query::s("RKDT.DBH")),
-            stock_in_query::box("合同编号(&D)：", stock_in_query::s("RKDT.HTH")),
-            stock_in_query::box("发票编号(&E)：", stock_in_query::s("RKDT.FPH")),
-            stock_in_query::kindBox("入库形式(&G)：", stock_in_query::s("RKDT.ZL")),
-            stock_in_query::box("供方名称(&H)：", common::partnerNameColumn()),
-            stock_in_query::box("仓库名称(&I)：", common::warehouseNameColumn()),
+            containsField("凭单编号(&A)：", QStringLiteral("RKDT.BH")),
+            containsField("手工编号(&B)：", QStringLiteral("RKDT.SBH")),
+            containsField("到货单号(&J)：", QStringLiteral("RKDT.DBH")),
+            containsField("合同编号(&D)：", QStringLiteral("RKDT.HTH")),
+            containsField("发票编号(&E)：", QStringLiteral("RKDT.FPH")),
+            kindField("入库形式(&G)：", QStringLiteral("RKDT.ZL")),
+            containsField("供方名称(&H)：", common::partnerNameColumn()),
+            containsField("仓库名称(&I)：", common::warehouseNameColumn()),
         };
-        q.rangeLabel = stock_in_query::s("时间段：");
-        q.rangeTo = stock_in_query::s("至");
-        q.queryButton = 3;
-        q.printButton = true;
         return q;
     }();
     return d;
