@@ -290,7 +290,6 @@ void VoucherEntryWindow::finishLoading() {
 
 bool VoucherEntryWindow::isBlank(const QLineEdit* box) { return common::trimBlanks(box->text()).isEmpty(); }
 
-QString VoucherEntryWindow::warehouseName(const QString& code) const { return masterName(QStringLiteral("CK"), code); }
 
 void VoucherEntryWindow::showDate(const Fields& head) {
     const auto it = head.find(QStringLiteral("RQ"));

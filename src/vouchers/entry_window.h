@@ -223,9 +223,6 @@ protected:
     void finishLoading();
     // A box holding nothing but blanks.
     static bool isBlank(const QLineEdit* box);
-    // The name of the warehouse a stored head names; empty when the code is
-    // empty or the warehouse is gone (the voucher still opens).
-    QString warehouseName(const QString& code) const;
     // A stored head's date, into the date box (kept when the head has none).
     void showDate(const Fields& head);
 

@@ -90,10 +90,7 @@ masterdata::MaterialRequest FrmGTD::materialRequestAt(int col) const {
 }
 
 void FrmGTD::pickWarehouse() {
-    if (const auto p = masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::SpecAdjust)) {
-        TB1(2)->setText(p->code);
-        TB1(6)->setText(p->name);
-    }
+    writePicked(masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::SpecAdjust), 2, 6);
 }
 
 bool FrmGTD::checkBeforeSave() {

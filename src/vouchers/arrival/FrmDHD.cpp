@@ -108,15 +108,9 @@ bool FrmDHD::checkBeforeSave() {
 
 void FrmDHD::pickerClicked(int index) {
     if (index == 7) {
-        if (const auto p = masterdata::pickSupplier(this, session_, dbs_, masterdata::SupplierRequest::Arrival)) {
-            TB1(2)->setText(p->code);
-            TB1(6)->setText(p->name);
-        }
+        writePicked(masterdata::pickSupplier(this, session_, dbs_, masterdata::SupplierRequest::Arrival), 2, 6);
     } else if (index == 8) {
-        if (const auto p = masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::Arrival)) {
-            TB1(7)->setText(p->code);
-            TB1(8)->setText(p->name);
-        }
+        writePicked(masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::Arrival), 7, 8);
     }
 }
 

@@ -88,10 +88,7 @@ bool FrmBEIF::checkBeforeSave() {
 }
 
 void FrmBEIF::pickWarehouse() {
-    if (const auto p = masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::OpeningBalance)) {
-        TB1(1)->setText(p->code);
-        TB1(2)->setText(p->name);
-    }
+    writePicked(masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::OpeningBalance), 1, 2);
 }
 
 void FrmBEIF::print() {

@@ -215,15 +215,9 @@ reports::VoucherPrintHead ReturnEntryWindow::printHead() const {
 
 void ReturnEntryWindow::pickerClicked(int index) {
     if (index == 9) {
-        if (const auto p = pickPartner()) {
-            TB1(2)->setText(p->code);
-            TB1(6)->setText(p->name);
-        }
+        writePicked(pickPartner(), 2, 6);
     } else if (index == 10) {
-        if (const auto p = masterdata::pickWarehouse(this, session_, dbs_, desc_.warehouse)) {
-            TB1(7)->setText(p->code);
-            TB1(8)->setText(p->name);
-        }
+        writePicked(masterdata::pickWarehouse(this, session_, dbs_, desc_.warehouse), 7, 8);
     }
 }
 

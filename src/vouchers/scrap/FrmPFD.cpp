@@ -88,10 +88,7 @@ reports::VoucherPrintHead FrmPFD::printHead() const {
 }
 
 void FrmPFD::pickWarehouse() {
-    if (const auto p = masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::Scrap)) {
-        TB1(7)->setText(p->code);
-        TB1(8)->setText(p->name);
-    }
+    writePicked(masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::Scrap), 7, 8);
 }
 
 }  // namespace vurn::vouchers

@@ -79,11 +79,10 @@ reports::VoucherPrintHead FrmCKD::printHead() const {
 
 void FrmCKD::pickerClicked(int index) {
     const bool from = index == FromWarehouse;
-    const auto p = masterdata::pickWarehouse(
-        this, session_, dbs_, from ? masterdata::WarehouseRequest::TransferOut : masterdata::WarehouseRequest::TransferIn);
-    if (!p) return;
-    TB1(from ? 2 : 7)->setText(p->code);
-    TB1(from ? 6 : 8)->setText(p->name);
+    writePicked(masterdata::pickWarehouse(this, session_, dbs_,
+                                          from ? masterdata::WarehouseRequest::TransferOut
+                                               : masterdata::WarehouseRequest::TransferIn),
+                from ? 2 : 7, from ? 6 : 8);
 }
 
 }  // namespace vurn::vouchers
