@@ -27,20 +27,16 @@ FrmGTD::FrmGTD(Session& session, db::Databases& databases, QWidget* parent)
 
     addHeading(QStringLiteral(" 物 资 规 调 登 记 单 "), 3600);
 
-    auto label = [this](int i, const char* caption, int left, int top, int width = 1400) {
-        return addLabel(i, caption, left, top, width);
-    };
-    auto box = [this](int i, int left, int top, int width) { return addBox(i, left, top, width); };
 
     // Row 1: number, manual number, date.
-    label(0, "凭单编号(&N)：", 270, 660)->setBuddy(box(0, 1600, 660, 1900));
-    label(1, "手工编号(&R)：", 3700, 660)->setBuddy(box(1, 5000, 660, 1500));
+    addLabel(0, "凭单编号(&N)：", 270, 660)->setBuddy(addBox(0, 1600, 660, 1900));
+    addLabel(1, "手工编号(&R)：", 3700, 660)->setBuddy(addBox(1, 5000, 660, 1500));
     addDatePicker(8000, 660);
-    label(2, "入库日期(&T)：", 6700, 660)->setBuddy(DTP1);
+    addLabel(2, "入库日期(&T)：", 6700, 660)->setBuddy(DTP1);
 
     // Row 2: the warehouse, chosen through its picker only (the code hidden).
-    box(2, 0, 0, 0)->hide();
-    label(3, "仓库名称(&G)：", 270, 1020)->setBuddy(box(6, 1600, 1020, 2700));
+    addBox(2, 0, 0, 0)->hide();
+    addLabel(3, "仓库名称(&G)：", 270, 1020)->setBuddy(addBox(6, 1600, 1020, 2700));
     TB1(6)->setReadOnly(true);
     auto* dots = ImageButton1.add(kWarehouseButton, new QPushButton(QStringLiteral("…"), this));
     dots->setAutoDefault(false);
@@ -49,16 +45,16 @@ FrmGTD::FrmGTD(Session& session, db::Databases& databases, QWidget* parent)
     placeTwips(Check1.add(0, new QCheckBox(QStringLiteral("下账标志"), this)), 8000, 1020, 1100, 285);
 
     placeTwips(MFG1, 270, 1440, 9960, 3000);
-    label(4, "[凭单最多支持6行,请一一对应]", 270, 4500, 3000);
+    addLabel(4, "[凭单最多支持6行,请一一对应]", 270, 4500, 3000);
 
-    label(6, "人民币（大写）：", 270, 4860)->setBuddy(box(5, 1600, 4860, 8500));
+    addLabel(6, "人民币（大写）：", 270, 4860)->setBuddy(addBox(5, 1600, 4860, 8500));
     QPalette grey = TB1(5)->palette();
     grey.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
     TB1(5)->setPalette(grey);
-    label(7, "制单人(&Z)：", 270, 5220)->setBuddy(box(3, 1600, 5220, 1500));
-    label(8, "审核人(&H)：", 3500, 5220)->setBuddy(box(4, 4800, 5220, 1500));
+    addLabel(7, "制单人(&Z)：", 270, 5220)->setBuddy(addBox(3, 1600, 5220, 1500));
+    addLabel(8, "审核人(&H)：", 3500, 5220)->setBuddy(addBox(4, 4800, 5220, 1500));
     addCurrency(7200, 5250);
-    label(5, "", 8800, 120, 1400);
+    addLabel(5, "", 8800, 120, 1400);
 
     // No print: the button stays hidden and Ctrl+P does nothing.
     ImageButton1(Print)->hide();

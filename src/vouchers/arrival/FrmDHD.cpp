@@ -26,41 +26,36 @@ FrmDHD::FrmDHD(Session& session, db::Databases& databases, QWidget* parent)
 
     addHeading(QStringLiteral(" 物 资 到 货 登 记 单 "), 3600);
 
-    const auto label = [this](int i, const char* caption, int left, int top, int width = 1400) {
-        return addLabel(i, caption, left, top, width);
-    };
-    const auto box = [this](int i, int left, int top, int width) { return addBox(i, left, top, width); };
-    const auto dots = [this](int i, QLineEdit* beside) { addPickerButton(i, beside); };
 
     // Row 1: number, manual number, date.
-    label(0, "凭单编号(&N)：", 270, 660)->setBuddy(box(0, 1600, 660, 1900));
-    label(1, "手工编号(&R)：", 3700, 660)->setBuddy(box(1, 5000, 660, 1700));
+    addLabel(0, "凭单编号(&N)：", 270, 660)->setBuddy(addBox(0, 1600, 660, 1900));
+    addLabel(1, "手工编号(&R)：", 3700, 660)->setBuddy(addBox(1, 5000, 660, 1700));
     addDatePicker(8400, 660);
-    label(2, "到货日期(&R)：", 7000, 660)->setBuddy(DTP1);
+    addLabel(2, "到货日期(&R)：", 7000, 660)->setBuddy(DTP1);
 
     // Row 2: supplier and warehouse (codes hidden beside their names).
-    box(2, 0, 0, 0)->hide();
-    label(3, "供货单位(&G)：", 270, 1020)->setBuddy(box(6, 1600, 1020, 3500));
-    box(7, 0, 0, 0)->hide();
-    label(4, "仓库名称(&K)：", 5700, 1020)->setBuddy(box(8, 7000, 1020, 2600));
-    dots(7, TB1(6));
-    dots(8, TB1(8));
+    addBox(2, 0, 0, 0)->hide();
+    addLabel(3, "供货单位(&G)：", 270, 1020)->setBuddy(addBox(6, 1600, 1020, 3500));
+    addBox(7, 0, 0, 0)->hide();
+    addLabel(4, "仓库名称(&K)：", 5700, 1020)->setBuddy(addBox(8, 7000, 1020, 2600));
+    addPickerButton(7, TB1(6));
+    addPickerButton(8, TB1(8));
 
     // Row 3: contract, invoice, the two marks.
-    label(6, "合同编号(&T)：", 270, 1380)->setBuddy(box(9, 1600, 1380, 1900));
-    label(7, "发票编号(&F)：", 3700, 1380)->setBuddy(box(10, 5000, 1380, 1700));
+    addLabel(6, "合同编号(&T)：", 270, 1380)->setBuddy(addBox(9, 1600, 1380, 1900));
+    addLabel(7, "发票编号(&F)：", 3700, 1380)->setBuddy(addBox(10, 5000, 1380, 1700));
     placeTwips(Check1.add(1, new QCheckBox(QStringLiteral("暂估到货"), this)), 7000, 1380, 1300, 285);
     placeTwips(Check1.add(0, new QCheckBox(QStringLiteral("下账标志"), this)), 8400, 1380, 1300, 285);
 
     placeTwips(MFG1, 270, 1860, 10155, 2205);
 
-    label(8, "[凭单最多支持6行]", 270, 4110, 2200);
-    label(9, "人民币（大写）：", 270, 4440)->setBuddy(box(5, 1600, 4440, 8800));
-    label(10, "制单人(&Z)：", 270, 4800)->setBuddy(box(3, 1600, 4800, 1900));
-    label(11, "审核人(&H)：", 3700, 4800)->setBuddy(box(4, 5000, 4800, 1700));
+    addLabel(8, "[凭单最多支持6行]", 270, 4110, 2200);
+    addLabel(9, "人民币（大写）：", 270, 4440)->setBuddy(addBox(5, 1600, 4440, 8800));
+    addLabel(10, "制单人(&Z)：", 270, 4800)->setBuddy(addBox(3, 1600, 4800, 1900));
+    addLabel(11, "审核人(&H)：", 3700, 4800)->setBuddy(addBox(4, 5000, 4800, 1700));
     for (int i : {6, 8}) TB1(i)->setReadOnly(true);
     addCurrency(7000, 4830);
-    label(5, "[增加状态]", 8800, 120, 1400);
+    addLabel(5, "[增加状态]", 8800, 120, 1400);
 
     placeButtons(2600, 5250);
 

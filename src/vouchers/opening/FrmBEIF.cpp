@@ -31,18 +31,14 @@ FrmBEIF::FrmBEIF(Session& session, db::Databases& databases, QWidget* parent)
 
     addHeading(QStringLiteral(" 登 记 期 初 余 额 "), 3600);
 
-    auto label = [this](int i, const char* caption, int left, int top, int width = 1400) {
-        return addLabel(i, caption, left, top, width);
-    };
-    auto box = [this](int i, int left, int top, int width) { return addBox(i, left, top, width); };
 
-    label(0, "凭单编号(&N)：", 270, 660)->setBuddy(box(0, 1600, 660, 1900));
+    addLabel(0, "凭单编号(&N)：", 270, 660)->setBuddy(addBox(0, 1600, 660, 1900));
     addDatePicker(5000, 660);
-    label(1, "日期(&R)：", 3700, 660)->setBuddy(DTP1);
+    addLabel(1, "日期(&R)：", 3700, 660)->setBuddy(DTP1);
     platform::placeTwips(Check1.add(0, new QCheckBox(QStringLiteral("下账标志"), this)), 7000, 660, 1100, 285);
 
-    label(2, "仓库编号(&K)：", 270, 1020)->setBuddy(box(1, 1600, 1020, 1600));
-    label(3, "仓库名称(&L)：", 3700, 1020)->setBuddy(box(2, 5000, 1020, 2700));
+    addLabel(2, "仓库编号(&K)：", 270, 1020)->setBuddy(addBox(1, 1600, 1020, 1600));
+    addLabel(3, "仓库名称(&L)：", 3700, 1020)->setBuddy(addBox(2, 5000, 1020, 2700));
     TB1(1)->setReadOnly(true);
     TB1(2)->setReadOnly(true);
     auto* dots = ImageButton1.add(opening_entry::kPickWarehouse, new QPushButton(QStringLiteral("…"), this));
@@ -52,12 +48,12 @@ FrmBEIF::FrmBEIF(Session& session, db::Databases& databases, QWidget* parent)
 
     platform::placeTwips(MFG1, 270, 1530, 9900, 2600);
 
-    label(8, "[凭单最多支持6行]", 270, 4200, 2200);
-    label(6, "人民币（大写）：", 270, 4560)->setBuddy(box(5, 1600, 4560, 8500));
-    label(4, "制单人(&Z)：", 270, 4920)->setBuddy(box(3, 1600, 4920, 1500));
-    label(7, "审核人(&H)：", 3500, 4920)->setBuddy(box(4, 4800, 4920, 1500));
+    addLabel(8, "[凭单最多支持6行]", 270, 4200, 2200);
+    addLabel(6, "人民币（大写）：", 270, 4560)->setBuddy(addBox(5, 1600, 4560, 8500));
+    addLabel(4, "制单人(&Z)：", 270, 4920)->setBuddy(addBox(3, 1600, 4920, 1500));
+    addLabel(7, "审核人(&H)：", 3500, 4920)->setBuddy(addBox(4, 4800, 4920, 1500));
     addCurrency(6600, 4950);
-    label(5, "", 8800, 120, 1400);
+    addLabel(5, "", 8800, 120, 1400);
 
     placeButtons(2400, 5880);
 

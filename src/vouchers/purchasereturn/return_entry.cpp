@@ -45,18 +45,14 @@ ReturnEntryWindow::ReturnEntryWindow(Session& session, db::Databases& databases,
         l->setBuddy(w);
         if (const QChar key = platform::CtrlKeys::mnemonic(l->text()); !key.isNull()) keys().bindFocus(key, w);
     };
-    auto box = [this](int i, int left, int top, int width) { return addBox(i, left, top, width); };
-    auto dots = [this](int i, QLineEdit* beside) {
-        addPickerButton(i, beside);
-    };
 
     // Row 1: number and date.
-    buddy(label(0, QStringLiteral("凭单编号(&N)："), 270, kRow1), box(0, 1600, kRow1, 1900));
+    buddy(label(0, QStringLiteral("凭单编号(&N)："), 270, kRow1), addBox(0, 1600, kRow1, 1900));
     addDatePicker(8000, kRow1);
     buddy(label(1, desc_.dateLabel, 6700, kRow1), DTP1);
 
     // Row 2: manual number and the kinds.
-    buddy(label(12, desc_.manualLabel, 270, kRow2), box(1, 1600, kRow2, 1900));
+    buddy(label(12, desc_.manualLabel, 270, kRow2), addBox(1, 1600, kRow2, 1900));
     label(13, desc_.kindLabel, 3700, kRow2, 1000);
     const int optionLeft[] = {4700, 5950, 7200, 8900};
     const int optionWidth[] = {1250, 1250, 1700, 1250};
@@ -70,12 +66,12 @@ ReturnEntryWindow::ReturnEntryWindow(Session& session, db::Databases& databases,
     }
 
     // Row 3: partner and warehouse, their codes hidden beside their names.
-    box(2, 0, 0, 0)->hide();
-    buddy(label(3, desc_.partnerLabel, 270, kRow3), box(6, 1600, kRow3, 2300));
-    box(7, 0, 0, 0)->hide();
-    buddy(label(9, desc_.warehouseLabel, 4300, kRow3), box(8, 5600, kRow3, 1700));
-    dots(9, TB1(6));
-    dots(10, TB1(8));
+    addBox(2, 0, 0, 0)->hide();
+    buddy(label(3, desc_.partnerLabel, 270, kRow3), addBox(6, 1600, kRow3, 2300));
+    addBox(7, 0, 0, 0)->hide();
+    buddy(label(9, desc_.warehouseLabel, 4300, kRow3), addBox(8, 5600, kRow3, 1700));
+    addPickerButton(9, TB1(6));
+    addPickerButton(10, TB1(8));
     TB1(6)->setReadOnly(true);
     TB1(8)->setReadOnly(true);
     if (desc_.provisionalBox) {
@@ -91,7 +87,7 @@ ReturnEntryWindow::ReturnEntryWindow(Session& session, db::Databases& databases,
     const int extraWidth[] = {2300, 1700};
     for (int i = 0; i < 2; ++i) {
         QLabel* l = label(10 + i, desc_.extraLabels[size_t(i)], i == 0 ? 270 : 4300, kRow4);
-        QLineEdit* e = box(9 + i, extraLeft[i], kRow4, extraWidth[i]);
+        QLineEdit* e = addBox(9 + i, extraLeft[i], kRow4, extraWidth[i]);
         if (!desc_.extraCombos) {
             buddy(l, e);
             continue;
@@ -108,11 +104,11 @@ ReturnEntryWindow::ReturnEntryWindow(Session& session, db::Databases& databases,
 
     placeTwips(MFG1, 270, kGridTop, 10155, 2205);
 
-    label(6, QStringLiteral("人民币（大写）："), 270, kRow5)->setBuddy(box(5, 1600, kRow5, 7000));
+    label(6, QStringLiteral("人民币（大写）："), 270, kRow5)->setBuddy(addBox(5, 1600, kRow5, 7000));
     label(5, QString(), 8900, kRow5, 1400);
     label(8, QStringLiteral("[凭单最多支持6行]"), 270, kRow6, 2200);
-    buddy(label(7, QStringLiteral("审核人(&H)："), 3700, kRow6), box(4, 5000, kRow6, 1500));
-    buddy(label(4, QStringLiteral("制单人(&Z)："), 6700, kRow6), box(3, 8000, kRow6, 1500));
+    buddy(label(7, QStringLiteral("审核人(&H)："), 3700, kRow6), addBox(4, 5000, kRow6, 1500));
+    buddy(label(4, QStringLiteral("制单人(&Z)："), 6700, kRow6), addBox(3, 8000, kRow6, 1500));
 
     placeButtons(270, kButtons, {Add, Save, Edit, Delete, DeleteLine, Print, Quit}, 1450);
 
