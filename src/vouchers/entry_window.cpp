@@ -147,6 +147,32 @@ void VoucherEntryWindow::limitHeadBoxes() {
     }
 }
 
+void VoucherEntryWindow::setHeadBoxes(std::vector<HeadBox> boxes, HeadText shown, NamesFrom names) {
+    headBoxes_ = std::move(boxes);
+    headText_ = shown;
+    namesFrom_ = names;
+}
+
+Fields VoucherEntryWindow::headFields() const {
+    Fields f;
+    if (DTP1) f[QStringLiteral("RQ")] = DTP1->date();
+    for (const HeadBox& b : headBoxes_) f[b.column] = TB1(b.box)->text();
+    return f;
+}
+
+void VoucherEntryWindow::showHead(const Fields& head) {
+    showDate(head);
+    for (const HeadBox& b : headBoxes_) {
+        const bool code = !b.nameTable.isEmpty();
+        const bool trim = headText_ == HeadText::Trimmed || (headText_ == HeadText::TrimmedButCodes && !code);
+        const QString text = textOf(head, b.column);
+        TB1(b.box)->setText(trim ? common::trimBlanks(text) : text);
+        if (!code) continue;
+        const db::Connection& c = namesFrom_ == NamesFrom::Common ? dbs_.CommonDatabase : dbs_.AccountSetDatabase;
+        TB1(b.nameBox)->setText(masterName(c, b.nameTable, TB1(b.box)->text()));
+    }
+}
+
 VoucherEntryWindow::Roles VoucherEntryWindow::standardRoles() {
     Roles r;
     r.number = TB1(0);
@@ -218,7 +244,7 @@ reports::VoucherPrintHead VoucherEntryWindow::shownPrintHead() const {
     return h;
 }
 
-VoucherEntryWindow::Roles VoucherEntryWindow::headRoles(int lastBox, std::initializer_list<QWidget*> more) {
+VoucherEntryWindow::Roles VoucherEntryWindow::headRoles(int lastBox, const std::vector<QWidget*>& more) {
     Roles r;
     r.number = TB1(0);
     r.total = TB1(5);
@@ -243,29 +269,28 @@ QPushButton* VoucherEntryWindow::addDots(int index, QLineEdit* beside, std::func
     return b;
 }
 
-void VoucherEntryWindow::placeButtons(int left, int top) {
-    const int order[] = {Add, Edit, Save, Delete, Print, Quit};
-    for (int k = 0; k < 6; ++k) platform::placeTwips(ImageButton1(order[k]), left + k * 1300, top, 1155, 465);
-    platform::placeTwips(ImageButton1(DeleteLine), 270, top, 1155, 465);
+void VoucherEntryWindow::addCurrency(int left, int top) {
+    Label3 = new QLabel(QStringLiteral("记账本位币"), this);
+    platform::placeTwips(Label3, left, top, 1000, 255);
+    Label4 = new QLabel(this);
+    platform::placeTwips(Label4, left + 1000, top, 1500, 255);
 }
 
-void VoucherEntryWindow::finishLoading(QLabel* currency) {
+void VoucherEntryWindow::placeButtons(int left, int top, const std::vector<int>& order, int step) {
+    for (size_t k = 0; k < order.size(); ++k)
+        platform::placeTwips(ImageButton1(order[k]), left + int(k) * step, top, 1155, 465);
+    if (std::find(order.begin(), order.end(), int(DeleteLine)) == order.end())
+        platform::placeTwips(ImageButton1(DeleteLine), 270, top, 1155, 465);
+}
+
+void VoucherEntryWindow::finishLoading() {
     applySkin(session_.SkinFile);
-    currency->setText(QLatin1Char('[') + session_.BaseCurrency + QLatin1Char(']'));
+    if (Label4) Label4->setText(QLatin1Char('[') + session_.BaseCurrency + QLatin1Char(']'));
     addNew();
 }
 
 bool VoucherEntryWindow::isBlank(const QLineEdit* box) { return common::trimBlanks(box->text()).isEmpty(); }
 
-QString VoucherEntryWindow::warehouseName(const QString& code) const {
-    if (common::trimBlanks(code).isEmpty()) return QString();
-    try {
-        return common::trimBlanks(
-            dbs_.AccountSetDatabase.scalar(QStringLiteral("SELECT MAX(MC) FROM CK WHERE BH=?"), {code}).toString());
-    } catch (const db::DbError&) {
-        return QString();
-    }
-}
 
 void VoucherEntryWindow::showDate(const Fields& head) {
     const auto it = head.find(QStringLiteral("RQ"));
@@ -303,7 +328,7 @@ void VoucherEntryWindow::proposeNumber() {
 }
 
 QString VoucherEntryWindow::masterName(const db::Connection& c, const QString& table, const QString& code) {
-    if (code.isEmpty()) return QString();
+    if (common::trimBlanks(code).isEmpty()) return QString();
     try {
         return common::trimBlanks(c.scalar(QStringLiteral("SELECT MAX(MC) FROM %1 WHERE BH=?").arg(table), {code}).toString());
     } catch (const db::DbError&) {

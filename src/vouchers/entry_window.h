@@ -65,6 +65,8 @@ public:
     platform::ControlArray<QRadioButton> Option1;
     QDateEdit* DTP1 = nullptr;
     QLineEdit* Text1 = nullptr;  // hidden: the stored number
+    QLabel* Label3 = nullptr;    // "记账本位币"
+    QLabel* Label4 = nullptr;    // the book currency
 
 signals:
     // The management list shows the current period again: after a save, a
@@ -75,6 +77,24 @@ signals:
 protected:
     VoucherEntryWindow(Session& session, db::Databases& databases, const VoucherKindDescription& kind,
                        QWidget* parent = nullptr);
+
+    // A head box TB1(box) and the head column its text is saved into; a code
+    // box names the master table whose name (MC) shows in TB1(nameBox).
+    struct HeadBox {
+        int box = 0;
+        QString column;
+        QString nameTable = {};
+        int nameBox = -1;
+    };
+    // How a stored head's texts show: as stored, all without their blanks,
+    // or without their blanks but for the codes of named boxes.
+    enum class HeadText { AsStored, Trimmed, TrimmedButCodes };
+    // Where the master names of the head's codes are read.
+    enum class NamesFrom { AccountSet, Common };
+    // The kind's head boxes in the order they show; the date is DTP1's "RQ".
+    // Given before setRoles, whose box limits read the head columns.
+    void setHeadBoxes(std::vector<HeadBox> boxes, HeadText shown = HeadText::AsStored,
+                      NamesFrom names = NamesFrom::AccountSet);
 
     // The boxes a kind's window names for the shared work.
     struct Roles {
@@ -136,7 +156,10 @@ protected:
     // The roles of a head whose number is TB1(0), total TB1(5), maker TB1(3),
     // posted mark Check1(0) and state Label2(5), with TB1(1) to TB1(lastBox) emptied on
     // add and, with `more` and the date, enabled outside the browse state.
-    Roles headRoles(int lastBox, std::initializer_list<QWidget*> more);
+    Roles headRoles(int lastBox, const std::vector<QWidget*>& more);
+    // The book currency's caption Label3 and its box Label4, side by side
+    // from `left` at the row `top` (in twips).
+    void addCurrency(int left, int top);
 
     // The kind text the voucher has now (empty for a kind without choices).
     virtual QString kindText() const { return QString(); }
@@ -144,10 +167,12 @@ protected:
     virtual void resetKind() {}
     // Enables the kind choices as the state asks.
     virtual void enableKinds(bool on) { (void)on; }
-    // Head columns from the boxes (the kind column included).
-    virtual Fields headFields() const = 0;
-    // The boxes from a stored head.
-    virtual void showHead(const Fields& head) = 0;
+    // Head columns from the boxes (the kind column included). By default the
+    // head boxes' texts and the date.
+    virtual Fields headFields() const;
+    // The boxes from a stored head. By default the date and the head boxes,
+    // each code's master name beside it.
+    virtual void showHead(const Fields& head);
     // The checks and questions of the kind's save before the confirmation,
     // in their order; false ends the save (the kind has shown why).
     virtual bool checkBeforeSave() = 0;
@@ -188,16 +213,16 @@ protected:
     // The trimmed name (MC) of a master row of the account set by its code;
     // empty when the row is gone. The table is one of the program's names.
     QString masterName(const QString& table, const QString& code) const;
-    // The seven buttons in a row, in twips (delete line at the left).
-    void placeButtons(int left, int top);
-    // The end of loading: the skin, the book currency into `currency` and a
-    // new voucher.
-    void finishLoading(QLabel* currency);
+    // The buttons in a row, in twips, `step` apart in the order given (by
+    // default add, edit, save, delete, print, quit); delete line, when the
+    // order leaves it out, at the left.
+    void placeButtons(int left, int top, const std::vector<int>& order = {Add, Edit, Save, Delete, Print, Quit},
+                      int step = 1300);
+    // The end of loading: the skin, the book currency into Label4 and a new
+    // voucher.
+    void finishLoading();
     // A box holding nothing but blanks.
     static bool isBlank(const QLineEdit* box);
-    // The name of the warehouse a stored head names; empty when the code is
-    // empty or the warehouse is gone (the voucher still opens).
-    QString warehouseName(const QString& code) const;
     // A stored head's date, into the date box (kept when the head has none).
     void showDate(const Fields& head);
 
@@ -224,6 +249,9 @@ private:
     std::vector<Fields> gridLines() const;
 
     const VoucherKindDescription& kind_;
+    std::vector<HeadBox> headBoxes_;
+    HeadText headText_ = HeadText::AsStored;
+    NamesFrom namesFrom_ = NamesFrom::AccountSet;
     EntryState state_ = EntryState::Add;
     Roles roles_;
     VoucherTotal total_;

@@ -30,8 +30,26 @@ constexpr int kButtonHeight = 465;
 
 namespace qdl = query_dialog_layout;
 
-QueryField containsField(const char* label, QString column) {
-    return {QString::fromUtf8(label), {std::move(column), QueryMatch::Contains}, false, 0, false};
+QueryField containsField(const char* label, QString column, int side) {
+    return {QString::fromUtf8(label), {std::move(column), QueryMatch::Contains}, false, side, false};
+}
+
+QueryField kindField(const char* label, QString column) {
+    return {QString::fromUtf8(label), {std::move(column), QueryMatch::Equals}, true, 0, false};
+}
+
+QueryDialogDescription selectionQuery(common::VoucherKind kind, int heightTwips) {
+    QueryDialogDescription q;
+    q.kind = kind;
+    q.caption = QStringLiteral("选择条件进行查询");
+    q.frameCaption = QStringLiteral("选择条件");
+    q.widthTwips = 5025;
+    q.heightTwips = heightTwips;
+    q.rangeLabel = QStringLiteral("时间段：");
+    q.rangeTo = QStringLiteral("至");
+    q.queryButton = 3;
+    q.printButton = true;
+    return q;
 }
 
 QueryField pickedField(const char* label, QString column) {

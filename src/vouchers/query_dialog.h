@@ -42,9 +42,11 @@ struct QueryField {
     bool belowRange = false;
 };
 
-// A box the column contains (literally, ignoring case), and a picked box
-// whose code the column equals.
-QueryField containsField(const char* label, QString column);
+// A box the column contains (literally, ignoring case), in the frame's left
+// (0) or right (1) column; the kind box, whose text the column equals; and a
+// picked box whose code the column equals.
+QueryField containsField(const char* label, QString column, int side = 0);
+QueryField kindField(const char* label, QString column);
 QueryField pickedField(const char* label, QString column);
 
 struct QueryDialogDescription {
@@ -62,6 +64,11 @@ struct QueryDialogDescription {
     int queryButton = 3;
     bool printButton = true;  // ImageButton1(2) "&P 打 印", hidden, without action
 };
+
+// The description the kinds with a printable query share: "选择条件进行查询"
+// over the frame "选择条件", 5025 twips wide, the range "时间段：" to "至", and
+// the hidden print button; the kind adds its boxes.
+QueryDialogDescription selectionQuery(common::VoucherKind kind, int heightTwips);
 
 class QueryDialog : public platform::WorkingWindow {
     Q_OBJECT

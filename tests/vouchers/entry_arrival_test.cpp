@@ -188,6 +188,24 @@ TEST_P(ArrivalEntryTest, PrintShowsTheArrivalFormAndRefusesAnUnsavedOne) {
                       2);
 }
 
+// A stored arrival shows its head as saved: the supplier's and the
+// warehouse's names beside their codes are read from the common database's
+// master tables, not from the account set's copies.
+TEST_P(ArrivalEntryTest, AStoredHeadShowsTheCommonDatabasesNames) {
+    const QString number = saveArrival();
+    set().exec(QStringLiteral("UPDATE GYS SET MC=? WHERE BH=?"), {u8("旧供方"), QStringLiteral("01")});
+    set().exec(QStringLiteral("UPDATE CK SET MC=? WHERE BH=?"), {u8("旧仓库"), QStringLiteral("01")});
+    auto w = open();
+    ASSERT_TRUE(w->openStored(number));
+    const std::pair<int, QString> shown[] = {
+        {1, QStringLiteral("SG-1")}, {2, QStringLiteral("01")}, {6, u8("华北物资")}, {7, QStringLiteral("01")},
+        {8, u8("一号库")},           {3, u8("张三")},            {4, QString()},     {9, QStringLiteral("HT-1")},
+        {10, QStringLiteral("FP-1")},
+    };
+    for (const auto& [box, text] : shown) EXPECT_EQ(w->TB1(box)->text(), text) << "TB1(" << box << ")";
+    EXPECT_EQ(w->DTP1->date(), QDate(2026, 1, 15));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ArrivalEntryTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 

@@ -13,12 +13,8 @@ class FrmGTD : public VoucherEntryWindow {
 public:
     FrmGTD(Session& session, db::Databases& databases, QWidget* parent = nullptr);
 
-    QLabel* Label3 = nullptr;  // "记账本位币"
-    QLabel* Label4 = nullptr;  // the book currency
 
 protected:
-    Fields headFields() const override;
-    void showHead(const Fields& head) override;
     bool checkBeforeSave() override;
     masterdata::MaterialRequest materialRequest() const override;
     masterdata::MaterialRequest materialRequestAt(int col) const override;

@@ -25,52 +25,38 @@ FrmDHD::FrmDHD(Session& session, db::Databases& databases, QWidget* parent)
 
     addHeading(QStringLiteral(" 物 资 到 货 登 记 单 "), 3600);
 
-    const auto label = [this](int i, const char* caption, int left, int top, int width = 1400) {
-        return addLabel(i, caption, left, top, width);
-    };
-    const auto box = [this](int i, int left, int top, int width) { return addBox(i, left, top, width); };
-    const auto dots = [this](int i, QLineEdit* beside) { addPickerButton(i, beside); };
 
     // Row 1: number, manual number, date.
-    label(0, "凭单编号(&N)：", 270, 660)->setBuddy(box(0, 1600, 660, 1900));
-    label(1, "手工编号(&R)：", 3700, 660)->setBuddy(box(1, 5000, 660, 1700));
-    DTP1 = new QDateEdit(this);
-    DTP1->setObjectName(QStringLiteral("DTP1"));
-    DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DTP1->setCalendarPopup(true);
-    placeTwips(DTP1, 8400, 660, 1500, 285);
-    label(2, "到货日期(&R)：", 7000, 660)->setBuddy(DTP1);
+    addLabel(0, "凭单编号(&N)：", 270, 660)->setBuddy(addBox(0, 1600, 660, 1900));
+    addLabel(1, "手工编号(&R)：", 3700, 660)->setBuddy(addBox(1, 5000, 660, 1700));
+    addDatePicker(8400, 660);
+    addLabel(2, "到货日期(&R)：", 7000, 660)->setBuddy(DTP1);
 
     // Row 2: supplier and warehouse (codes hidden beside their names).
-    box(2, 0, 0, 0)->hide();
-    label(3, "供货单位(&G)：", 270, 1020)->setBuddy(box(6, 1600, 1020, 3500));
-    box(7, 0, 0, 0)->hide();
-    label(4, "仓库名称(&K)：", 5700, 1020)->setBuddy(box(8, 7000, 1020, 2600));
-    dots(7, TB1(6));
-    dots(8, TB1(8));
+    addBox(2, 0, 0, 0)->hide();
+    addLabel(3, "供货单位(&G)：", 270, 1020)->setBuddy(addBox(6, 1600, 1020, 3500));
+    addBox(7, 0, 0, 0)->hide();
+    addLabel(4, "仓库名称(&K)：", 5700, 1020)->setBuddy(addBox(8, 7000, 1020, 2600));
+    addPickerButton(7, TB1(6));
+    addPickerButton(8, TB1(8));
 
     // Row 3: contract, invoice, the two marks.
-    label(6, "合同编号(&T)：", 270, 1380)->setBuddy(box(9, 1600, 1380, 1900));
-    label(7, "发票编号(&F)：", 3700, 1380)->setBuddy(box(10, 5000, 1380, 1700));
+    addLabel(6, "合同编号(&T)：", 270, 1380)->setBuddy(addBox(9, 1600, 1380, 1900));
+    addLabel(7, "发票编号(&F)：", 3700, 1380)->setBuddy(addBox(10, 5000, 1380, 1700));
     placeTwips(Check1.add(1, new QCheckBox(QStringLiteral("暂估到货"), this)), 7000, 1380, 1300, 285);
     placeTwips(Check1.add(0, new QCheckBox(QStringLiteral("下账标志"), this)), 8400, 1380, 1300, 285);
 
     placeTwips(MFG1, 270, 1860, 10155, 2205);
 
-    label(8, "[凭单最多支持6行]", 270, 4110, 2200);
-    label(9, "人民币（大写）：", 270, 4440)->setBuddy(box(5, 1600, 4440, 8800));
-    label(10, "制单人(&Z)：", 270, 4800)->setBuddy(box(3, 1600, 4800, 1900));
-    label(11, "审核人(&H)：", 3700, 4800)->setBuddy(box(4, 5000, 4800, 1700));
+    addLabel(8, "[凭单最多支持6行]", 270, 4110, 2200);
+    addLabel(9, "人民币（大写）：", 270, 4440)->setBuddy(addBox(5, 1600, 4440, 8800));
+    addLabel(10, "制单人(&Z)：", 270, 4800)->setBuddy(addBox(3, 1600, 4800, 1900));
+    addLabel(11, "审核人(&H)：", 3700, 4800)->setBuddy(addBox(4, 5000, 4800, 1700));
     for (int i : {6, 8}) TB1(i)->setReadOnly(true);
-    Label3 = new QLabel(QStringLiteral("记账本位币"), this);
-    placeTwips(Label3, 7000, 4830, 1000, 255);
-    Label4 = new QLabel(this);
-    placeTwips(Label4, 8000, 4830, 1500, 255);
-    label(5, "[增加状态]", 8800, 120, 1400);
+    addCurrency(7000, 4830);
+    addLabel(5, "[增加状态]", 8800, 120, 1400);
 
-    const int buttonOrder[] = {Add, Edit, Save, Delete, Print, Quit};
-    for (int k = 0; k < 6; ++k) placeTwips(ImageButton1(buttonOrder[k]), 2600 + k * 1300, 5250, 1155, 465);
-    placeTwips(ImageButton1(DeleteLine), 270, 5250, 1155, 465);
+    placeButtons(2600, 5250);
 
     const std::pair<char16_t, QWidget*> focusKeys[] = {
         {u'N', TB1(0)}, {u'R', TB1(1)}, {u'G', TB1(6)}, {u'Z', TB1(3)},
@@ -78,25 +64,18 @@ FrmDHD::FrmDHD(Session& session, db::Databases& databases, QWidget* parent)
     };
     for (const auto& [letter, target] : focusKeys) keys().bindFocus(QChar(letter), target);
 
-    Roles r;
-    r.number = TB1(0);
-    r.total = TB1(5);
-    r.maker = TB1(3);
-    r.posted = Check1(0);
-    r.state = Label2(5);
-    for (int i = 1; i <= 10; ++i) {
-        r.headControls.push_back(TB1(i));
-        r.clearedOnAdd.push_back(TB1(i));
-    }
-    for (int i = 7; i <= 8; ++i) r.headControls.push_back(ImageButton1(i));
-    r.headControls.push_back(DTP1);
-    r.headControls.push_back(Check1(1));
-    setRoles(std::move(r));
+    // The arrival reads its supplier's and warehouse's names from the master tables themselves.
+    setHeadBoxes({{1, QStringLiteral("SBH")},
+                  {2, kArrivalSupplierCode, QStringLiteral("GYS"), 6},
+                  {7, kArrivalWarehouseCode, QStringLiteral("CK"), 8},
+                  {3, QStringLiteral("ZD")},
+                  {4, QStringLiteral("SH")},
+                  {9, QStringLiteral("HTH")},
+                  {10, QStringLiteral("FPH")}},
+                 HeadText::AsStored, NamesFrom::Common);
+    setRoles(headRoles(10, {ImageButton1(7), ImageButton1(8), Check1(1)}));
 
-    // Loading.
-    applySkin(session_.SkinFile);
-    Label4->setText(QLatin1Char('[') + session_.BaseCurrency + QLatin1Char(']'));
-    addNew();
+    finishLoading();
 }
 
 void FrmDHD::resetKind() {
@@ -104,27 +83,13 @@ void FrmDHD::resetKind() {
 }
 
 Fields FrmDHD::headFields() const {
-    return {
-        {QStringLiteral("SBH"), TB1(1)->text()}, {QStringLiteral("RQ"), DTP1->date()},
-        {kArrivalSupplierCode, TB1(2)->text()},         {kArrivalWarehouseCode, TB1(7)->text()},
-        {kArrivalProvisional, qint64(Check1(1)->isChecked() ? 1 : 0)},
-        {QStringLiteral("ZD"), TB1(3)->text()},  {QStringLiteral("SH"), TB1(4)->text()},
-        {QStringLiteral("HTH"), TB1(9)->text()}, {QStringLiteral("FPH"), TB1(10)->text()},
-    };
+    Fields f = VoucherEntryWindow::headFields();
+    f[kArrivalProvisional] = qint64(Check1(1)->isChecked() ? 1 : 0);
+    return f;
 }
 
 void FrmDHD::showHead(const Fields& head) {
-    TB1(1)->setText(textOf(head, QStringLiteral("SBH")));
-    if (const auto it = head.find(QStringLiteral("RQ")); it != head.end() && std::holds_alternative<QDate>(it->second))
-        DTP1->setDate(std::get<QDate>(it->second));
-    TB1(2)->setText(textOf(head, kArrivalSupplierCode));
-    TB1(6)->setText(masterName(dbs_.CommonDatabase, QStringLiteral("GYS"), TB1(2)->text()));
-    TB1(7)->setText(textOf(head, kArrivalWarehouseCode));
-    TB1(8)->setText(masterName(dbs_.CommonDatabase, QStringLiteral("CK"), TB1(7)->text()));
-    TB1(3)->setText(textOf(head, QStringLiteral("ZD")));
-    TB1(4)->setText(textOf(head, QStringLiteral("SH")));
-    TB1(9)->setText(textOf(head, QStringLiteral("HTH")));
-    TB1(10)->setText(textOf(head, QStringLiteral("FPH")));
+    VoucherEntryWindow::showHead(head);
     const auto zg = head.find(kArrivalProvisional);
     Check1(1)->setChecked(zg != head.end() && std::holds_alternative<qint64>(zg->second) && std::get<qint64>(zg->second) != 0);
 }
@@ -137,15 +102,9 @@ bool FrmDHD::checkBeforeSave() {
 
 void FrmDHD::pickerClicked(int index) {
     if (index == 7) {
-        if (const auto p = masterdata::pickSupplier(this, session_, dbs_, masterdata::SupplierRequest::Arrival)) {
-            TB1(2)->setText(p->code);
-            TB1(6)->setText(p->name);
-        }
+        writePicked(masterdata::pickSupplier(this, session_, dbs_, masterdata::SupplierRequest::Arrival), 2, 6);
     } else if (index == 8) {
-        if (const auto p = masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::Arrival)) {
-            TB1(7)->setText(p->code);
-            TB1(8)->setText(p->name);
-        }
+        writePicked(masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::Arrival), 7, 8);
     }
 }
 

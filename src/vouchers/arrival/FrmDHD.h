@@ -13,8 +13,6 @@ class FrmDHD : public VoucherEntryWindow {
 public:
     FrmDHD(Session& session, db::Databases& databases, QWidget* parent = nullptr);
 
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
 
 protected:
     void resetKind() override;

@@ -11,8 +11,8 @@ const QueryDialogDescription& FrmBEICX::description() {
         q.widthTwips = 5025;
         q.heightTwips = 1950;
         q.fields = {
-            {QStringLiteral("凭单编号(&A)："), {db::documentKind(common::VoucherKind::OpeningBalance).head(QStringLiteral("BH")), QueryMatch::Contains}, false, 0},
-            {QStringLiteral("仓库名称(&B)："), {common::warehouseNameColumn(), QueryMatch::Contains}, false, 0},
+            containsField("凭单编号(&A)：", db::documentKind(common::VoucherKind::OpeningBalance).head(QStringLiteral("BH"))),
+            containsField("仓库名称(&B)：", common::warehouseNameColumn()),
         };
         q.rangeLabel = QStringLiteral("开始日期(&D)：");
         q.rangeTo = QStringLiteral("至");

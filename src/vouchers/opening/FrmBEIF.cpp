@@ -13,10 +13,7 @@ namespace opening_entry {
 const QString kWarehouseEmpty = QStringLiteral("对不起，仓库名称不得为空，请选择仓库名称！");
 constexpr int kPickWarehouse = 7;
 
-bool blank(const QLineEdit* e) { return common::trimBlanks(e->text()).isEmpty(); }
-
 }  // namespace opening_entry
-
 
 bool InStartPeriod(const Session& s) {
     return s.StartYear.trimmed().toInt() == s.CurYear.trimmed().toInt() &&
@@ -35,28 +32,14 @@ FrmBEIF::FrmBEIF(Session& session, db::Databases& databases, QWidget* parent)
 
     addHeading(QStringLiteral(" 登 记 期 初 余 额 "), 3600);
 
-    auto label = [this](int i, const char* caption, int left, int top, int width = 1400) {
-        auto* l = Label2.add(i, new QLabel(QString::fromUtf8(caption), this));
-        platform::placeTwips(l, left, top + 30, width, 255);
-        return l;
-    };
-    auto box = [this](int i, int left, int top, int width) {
-        auto* e = TB1.add(i, new QLineEdit(this));
-        platform::placeTwips(e, left, top, width, 285);
-        return e;
-    };
 
-    label(0, "凭单编号(&N)：", 270, 660)->setBuddy(box(0, 1600, 660, 1900));
-    DTP1 = new QDateEdit(this);
-    DTP1->setObjectName(QStringLiteral("DTP1"));
-    DTP1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DTP1->setCalendarPopup(true);
-    platform::placeTwips(DTP1, 5000, 660, 1500, 285);
-    label(1, "日期(&R)：", 3700, 660)->setBuddy(DTP1);
+    addLabel(0, "凭单编号(&N)：", 270, 660)->setBuddy(addBox(0, 1600, 660, 1900));
+    addDatePicker(5000, 660);
+    addLabel(1, "日期(&R)：", 3700, 660)->setBuddy(DTP1);
     platform::placeTwips(Check1.add(0, new QCheckBox(QStringLiteral("下账标志"), this)), 7000, 660, 1100, 285);
 
-    label(2, "仓库编号(&K)：", 270, 1020)->setBuddy(box(1, 1600, 1020, 1600));
-    label(3, "仓库名称(&L)：", 3700, 1020)->setBuddy(box(2, 5000, 1020, 2700));
+    addLabel(2, "仓库编号(&K)：", 270, 1020)->setBuddy(addBox(1, 1600, 1020, 1600));
+    addLabel(3, "仓库名称(&L)：", 3700, 1020)->setBuddy(addBox(2, 5000, 1020, 2700));
     TB1(1)->setReadOnly(true);
     TB1(2)->setReadOnly(true);
     auto* dots = ImageButton1.add(opening_entry::kPickWarehouse, new QPushButton(QStringLiteral("…"), this));
@@ -66,79 +49,43 @@ FrmBEIF::FrmBEIF(Session& session, db::Databases& databases, QWidget* parent)
 
     platform::placeTwips(MFG1, 270, 1530, 9900, 2600);
 
-    label(8, "[凭单最多支持6行]", 270, 4200, 2200);
-    label(6, "人民币（大写）：", 270, 4560)->setBuddy(box(5, 1600, 4560, 8500));
-    label(4, "制单人(&Z)：", 270, 4920)->setBuddy(box(3, 1600, 4920, 1500));
-    label(7, "审核人(&H)：", 3500, 4920)->setBuddy(box(4, 4800, 4920, 1500));
-    Label3 = new QLabel(QStringLiteral("记账本位币"), this);
-    platform::placeTwips(Label3, 6600, 4950, 1000, 255);
-    Label4 = new QLabel(this);
-    platform::placeTwips(Label4, 7600, 4950, 1500, 255);
-    label(5, "", 8800, 120, 1400);
+    addLabel(8, "[凭单最多支持6行]", 270, 4200, 2200);
+    addLabel(6, "人民币（大写）：", 270, 4560)->setBuddy(addBox(5, 1600, 4560, 8500));
+    addLabel(4, "制单人(&Z)：", 270, 4920)->setBuddy(addBox(3, 1600, 4920, 1500));
+    addLabel(7, "审核人(&H)：", 3500, 4920)->setBuddy(addBox(4, 4800, 4920, 1500));
+    addCurrency(6600, 4950);
+    addLabel(5, "", 8800, 120, 1400);
 
-    const int buttonOrder[] = {Add, Edit, Save, Delete, Print, Quit};
-    for (int k = 0; k < 6; ++k) platform::placeTwips(ImageButton1(buttonOrder[k]), 2400 + k * 1300, 5880, 1155, 465);
-    platform::placeTwips(ImageButton1(DeleteLine), 270, 5880, 1155, 465);
+    placeButtons(2400, 5880);
 
     const std::pair<char16_t, QWidget*> focusKeys[] = {{u'N', TB1(0)}, {u'K', TB1(1)}, {u'L', TB1(2)},
                                                        {u'Z', TB1(3)}, {u'H', TB1(4)}, {u'R', DTP1}};
     for (const auto& [letter, target] : focusKeys) keys().bindFocus(QChar(letter), target);
 
-    Roles r;
-    r.number = TB1(0);
-    r.total = TB1(5);
-    r.maker = TB1(3);
-    r.posted = Check1(0);
-    r.state = Label2(5);
-    for (int i = 1; i <= 5; ++i) {
-        r.headControls.push_back(TB1(i));
-        r.clearedOnAdd.push_back(TB1(i));
-    }
-    r.headControls.push_back(ImageButton1(opening_entry::kPickWarehouse));
-    r.headControls.push_back(DTP1);
-    setRoles(std::move(r));
+    setHeadBoxes({{1, QStringLiteral("CKBH"), QStringLiteral("CK"), 2},
+                  {3, QStringLiteral("ZDR")},
+                  {4, QStringLiteral("SHR")}},
+                 HeadText::Trimmed);
+    setRoles(headRoles(5, {ImageButton1(opening_entry::kPickWarehouse)}));
 
-    // Loading.
-    applySkin(session_.SkinFile);
-    Label4->setText(QLatin1Char('[') + session_.BaseCurrency + QLatin1Char(']'));
-    addNew();
+    finishLoading();
 }
 
 bool FrmBEIF::addAllowed() { return !refuse(!InStartPeriod(session_), StartPeriodOnlyText()); }
 
 Fields FrmBEIF::headFields() const {
-    return {{QStringLiteral("RQ"), DTP1->date()},
-            {QStringLiteral("ZDR"), TB1(3)->text()},
-            {QStringLiteral("SHR"), TB1(4)->text()},
-            {QStringLiteral("CKBH"), common::trimBlanks(TB1(1)->text())}};
-}
-
-void FrmBEIF::showHead(const Fields& head) {
-    if (const auto it = head.find(QStringLiteral("RQ")); it != head.end() && std::holds_alternative<QDate>(it->second))
-        DTP1->setDate(std::get<QDate>(it->second));
-    const QString warehouse = common::trimBlanks(textOf(head, QStringLiteral("CKBH")));
-    TB1(1)->setText(warehouse);
-    // A warehouse row that is gone leaves the name empty; the code still shows.
-    QString name;
-    try {
-        name = dbs_.AccountSetDatabase.scalar(QStringLiteral("SELECT MAX(MC) FROM CK WHERE BH = ?"), {warehouse}).toString();
-    } catch (const db::DbError&) {
-    }
-    TB1(2)->setText(common::trimBlanks(name));
-    TB1(3)->setText(common::trimBlanks(textOf(head, QStringLiteral("ZDR"))));
-    TB1(4)->setText(common::trimBlanks(textOf(head, QStringLiteral("SHR"))));
+    Fields f = VoucherEntryWindow::headFields();
+    f[QStringLiteral("CKBH")] = common::trimBlanks(TB1(1)->text());
+    return f;
 }
 
 bool FrmBEIF::checkBeforeSave() {
-    if (refuse(opening_entry::blank(TB1(0)), kind().messages.numberEmpty)) return false;
-    return !refuse(opening_entry::blank(TB1(1)), opening_entry::kWarehouseEmpty);
+    if (refuse(isBlank(TB1(0)), kind().messages.numberEmpty)) return false;
+    return !refuse(isBlank(TB1(1)), opening_entry::kWarehouseEmpty);
 }
 
 void FrmBEIF::pickWarehouse() {
-    if (const auto p = masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::OpeningBalance)) {
-        TB1(1)->setText(p->code);
-        TB1(2)->setText(p->name);
-    }
+    writePicked(masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::OpeningBalance), 1, 2);
 }
 
 void FrmBEIF::print() {

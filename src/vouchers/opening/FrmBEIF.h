@@ -19,12 +19,9 @@ class FrmBEIF : public VoucherEntryWindow {
 public:
     FrmBEIF(Session& session, db::Databases& databases, QWidget* parent = nullptr);
 
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
 
 protected:
     Fields headFields() const override;
-    void showHead(const Fields& head) override;
     bool checkBeforeSave() override;
     masterdata::MaterialRequest materialRequest() const override { return masterdata::MaterialRequest::OpeningBalance; }
     reports::VoucherPrintHead printHead() const override { return {}; }

@@ -18,8 +18,6 @@ using platform::placeTwips;
 const QString kNumberEmptyOnAdd = QStringLiteral("对不起，请输入凭单编号");
 const QString kWarehouseEmpty = QStringLiteral("对不起，仓库名称不得为空，请选择仓库名称！");
 
-bool blank(const QLineEdit* e) { return common::trimBlanks(e->text()).isEmpty(); }
-
 // Row tops of the head, in twips.
 constexpr int kRow1 = 600;
 constexpr int kRow2 = 960;
@@ -48,18 +46,14 @@ ReturnEntryWindow::ReturnEntryWindow(Session& session, db::Databases& databases,
         l->setBuddy(w);
         if (const QChar key = platform::CtrlKeys::mnemonic(l->text()); !key.isNull()) keys().bindFocus(key, w);
     };
-    auto box = [this](int i, int left, int top, int width) { return addBox(i, left, top, width); };
-    auto dots = [this](int i, QLineEdit* beside) {
-        addPickerButton(i, beside);
-    };
 
     // Row 1: number and date.
-    buddy(label(0, QStringLiteral("凭单编号(&N)："), 270, kRow1), box(0, 1600, kRow1, 1900));
+    buddy(label(0, QStringLiteral("凭单编号(&N)："), 270, kRow1), addBox(0, 1600, kRow1, 1900));
     addDatePicker(8000, kRow1);
     buddy(label(1, desc_.dateLabel, 6700, kRow1), DTP1);
 
     // Row 2: manual number and the kinds.
-    buddy(label(12, desc_.manualLabel, 270, kRow2), box(1, 1600, kRow2, 1900));
+    buddy(label(12, desc_.manualLabel, 270, kRow2), addBox(1, 1600, kRow2, 1900));
     label(13, desc_.kindLabel, 3700, kRow2, 1000);
     const int optionLeft[] = {4700, 5950, 7200, 8900};
     const int optionWidth[] = {1250, 1250, 1700, 1250};
@@ -73,12 +67,12 @@ ReturnEntryWindow::ReturnEntryWindow(Session& session, db::Databases& databases,
     }
 
     // Row 3: partner and warehouse, their codes hidden beside their names.
-    box(2, 0, 0, 0)->hide();
-    buddy(label(3, desc_.partnerLabel, 270, kRow3), box(6, 1600, kRow3, 2300));
-    box(7, 0, 0, 0)->hide();
-    buddy(label(9, desc_.warehouseLabel, 4300, kRow3), box(8, 5600, kRow3, 1700));
-    dots(9, TB1(6));
-    dots(10, TB1(8));
+    addBox(2, 0, 0, 0)->hide();
+    buddy(label(3, desc_.partnerLabel, 270, kRow3), addBox(6, 1600, kRow3, 2300));
+    addBox(7, 0, 0, 0)->hide();
+    buddy(label(9, desc_.warehouseLabel, 4300, kRow3), addBox(8, 5600, kRow3, 1700));
+    addPickerButton(9, TB1(6));
+    addPickerButton(10, TB1(8));
     TB1(6)->setReadOnly(true);
     TB1(8)->setReadOnly(true);
     if (desc_.provisionalBox) {
@@ -94,7 +88,7 @@ ReturnEntryWindow::ReturnEntryWindow(Session& session, db::Databases& databases,
     const int extraWidth[] = {2300, 1700};
     for (int i = 0; i < 2; ++i) {
         QLabel* l = label(10 + i, desc_.extraLabels[size_t(i)], i == 0 ? 270 : 4300, kRow4);
-        QLineEdit* e = box(9 + i, extraLeft[i], kRow4, extraWidth[i]);
+        QLineEdit* e = addBox(9 + i, extraLeft[i], kRow4, extraWidth[i]);
         if (!desc_.extraCombos) {
             buddy(l, e);
             continue;
@@ -107,42 +101,29 @@ ReturnEntryWindow::ReturnEntryWindow(Session& session, db::Databases& databases,
         placeTwips(c, extraLeft[i], kRow4, extraWidth[i], 285);
         buddy(l, c);
     }
-    Label3 = new QLabel(QStringLiteral("记账本位币"), this);
-    placeTwips(Label3, 7700, kRow4 + 30, 1000, 255);
-    Label4 = new QLabel(this);
-    placeTwips(Label4, 8700, kRow4 + 30, 1500, 255);
+    addCurrency(7700, kRow4 + 30);
 
     placeTwips(MFG1, 270, kGridTop, 10155, 2205);
 
-    label(6, QStringLiteral("人民币（大写）："), 270, kRow5)->setBuddy(box(5, 1600, kRow5, 7000));
+    label(6, QStringLiteral("人民币（大写）："), 270, kRow5)->setBuddy(addBox(5, 1600, kRow5, 7000));
     label(5, QString(), 8900, kRow5, 1400);
     label(8, QStringLiteral("[凭单最多支持6行]"), 270, kRow6, 2200);
-    buddy(label(7, QStringLiteral("审核人(&H)："), 3700, kRow6), box(4, 5000, kRow6, 1500));
-    buddy(label(4, QStringLiteral("制单人(&Z)："), 6700, kRow6), box(3, 8000, kRow6, 1500));
+    buddy(label(7, QStringLiteral("审核人(&H)："), 3700, kRow6), addBox(4, 5000, kRow6, 1500));
+    buddy(label(4, QStringLiteral("制单人(&Z)："), 6700, kRow6), addBox(3, 8000, kRow6, 1500));
 
-    const int buttonOrder[] = {Add, Save, Edit, Delete, DeleteLine, Print, Quit};
-    for (int k = 0; k < 7; ++k) placeTwips(ImageButton1(buttonOrder[k]), 270 + k * 1450, kButtons, 1155, 465);
+    placeButtons(270, kButtons, {Add, Save, Edit, Delete, DeleteLine, Print, Quit}, 1450);
 
-    Roles r;
-    r.number = TB1(0);
-    r.total = TB1(5);
-    r.maker = TB1(3);
-    r.posted = Check1(0);
-    r.state = Label2(5);
-    for (int i = 1; i <= 10; ++i) {
-        r.headControls.push_back(TB1(i));
-        r.clearedOnAdd.push_back(TB1(i));
-    }
-    for (int i : CB1.indexes()) r.headControls.push_back(CB1(i));
-    r.headControls.push_back(ImageButton1(9));
-    r.headControls.push_back(ImageButton1(10));
-    r.headControls.push_back(DTP1);
-    setRoles(std::move(r));
+    std::vector<QWidget*> more{ImageButton1(9), ImageButton1(10)};
+    for (int i : CB1.indexes()) more.push_back(CB1(i));
+    setHeadBoxes({{1, QStringLiteral("SBH")},
+                  {2, desc_.partnerColumn, desc_.partnerTable, 6},
+                  {7, QStringLiteral("CBH"), QStringLiteral("CK"), 8},
+                  {3, QStringLiteral("ZD")},
+                  {4, QStringLiteral("SH")}},
+                 HeadText::TrimmedButCodes);
+    setRoles(headRoles(10, more));
 
-    // Loading: a new voucher.
-    applySkin(session_.SkinFile);
-    Label4->setText(QLatin1Char('[') + session_.BaseCurrency + QLatin1Char(']'));
-    addNew();
+    finishLoading();
 }
 
 void ReturnEntryWindow::resetKind() {
@@ -182,16 +163,11 @@ QString ReturnEntryWindow::extraText(int i) const {
     return desc_.extraCombos ? CB1(i)->currentText() : TB1(9 + i)->text();
 }
 
-QString ReturnEntryWindow::nameOf(const QString& code) const { return masterName(desc_.partnerTable, code); }
-
 Fields ReturnEntryWindow::headFields() const {
-    return {
-        {QStringLiteral("SBH"), TB1(1)->text()},    {QStringLiteral("RQ"), DTP1->date()},
-        {desc_.partnerColumn, TB1(2)->text()},      {QStringLiteral("CBH"), TB1(7)->text()},
-        {QStringLiteral("ZD"), TB1(3)->text()},     {QStringLiteral("SH"), TB1(4)->text()},
-        {QStringLiteral("ZL"), kindText_},          {desc_.extraColumns[0], extraText(0)},
-        {desc_.extraColumns[1], extraText(1)},
-    };
+    Fields f = VoucherEntryWindow::headFields();
+    f[QStringLiteral("ZL")] = kindText_;
+    for (size_t i = 0; i < 2; ++i) f[desc_.extraColumns[i]] = extraText(int(i));
+    return f;
 }
 
 void ReturnEntryWindow::showHead(const Fields& head) {
@@ -205,15 +181,7 @@ void ReturnEntryWindow::showHead(const Fields& head) {
 
     // Texts show without their blanks; an empty (NULL) column as an empty box.
     const auto text = [&head](const QString& column) { return common::trimBlanks(textOf(head, column)); };
-    TB1(1)->setText(text(QStringLiteral("SBH")));
-    if (const auto it = head.find(QStringLiteral("RQ")); it != head.end() && std::holds_alternative<QDate>(it->second))
-        DTP1->setDate(std::get<QDate>(it->second));
-    TB1(2)->setText(textOf(head, desc_.partnerColumn));
-    TB1(6)->setText(nameOf(TB1(2)->text()));
-    TB1(7)->setText(textOf(head, QStringLiteral("CBH")));
-    TB1(8)->setText(masterName(QStringLiteral("CK"), TB1(7)->text()));
-    TB1(3)->setText(text(QStringLiteral("ZD")));
-    TB1(4)->setText(text(QStringLiteral("SH")));
+    VoucherEntryWindow::showHead(head);
     for (int i = 0; i < 2; ++i) {
         const QString value = text(desc_.extraColumns[size_t(i)]);
         if (desc_.extraCombos)
@@ -224,15 +192,15 @@ void ReturnEntryWindow::showHead(const Fields& head) {
 }
 
 bool ReturnEntryWindow::checkBeforeSave() {
-    if (state() == EntryState::Add && blank(TB1(0))) {
+    if (state() == EntryState::Add && isBlank(TB1(0))) {
         platform::information(this, kNumberEmptyOnAdd);
         enableKinds(false);
         emit listReloadRequested();
         return false;
     }
-    if (refuse(blank(TB1(0)), kind().messages.numberEmpty)) return false;
-    if (refuse(blank(TB1(2)), desc_.partnerEmpty)) return false;
-    return !refuse(blank(TB1(7)), kWarehouseEmpty);
+    if (refuse(isBlank(TB1(0)), kind().messages.numberEmpty)) return false;
+    if (refuse(isBlank(TB1(2)), desc_.partnerEmpty)) return false;
+    return !refuse(isBlank(TB1(7)), kWarehouseEmpty);
 }
 
 reports::VoucherPrintHead ReturnEntryWindow::printHead() const {
@@ -244,15 +212,9 @@ reports::VoucherPrintHead ReturnEntryWindow::printHead() const {
 
 void ReturnEntryWindow::pickerClicked(int index) {
     if (index == 9) {
-        if (const auto p = pickPartner()) {
-            TB1(2)->setText(p->code);
-            TB1(6)->setText(p->name);
-        }
+        writePicked(pickPartner(), 2, 6);
     } else if (index == 10) {
-        if (const auto p = masterdata::pickWarehouse(this, session_, dbs_, desc_.warehouse)) {
-            TB1(7)->setText(p->code);
-            TB1(8)->setText(p->name);
-        }
+        writePicked(masterdata::pickWarehouse(this, session_, dbs_, desc_.warehouse), 7, 8);
     }
 }
 

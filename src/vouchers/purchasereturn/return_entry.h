@@ -48,8 +48,6 @@ public:
     // The kind text of the voucher on screen; the kind options set it.
     const QString& currentKind() const { return kindText_; }
 
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
     // The building and block numbers of a return to stock (none otherwise).
     platform::ControlArray<QComboBox> CB1;
 
@@ -73,7 +71,6 @@ private:
     void pickerClicked(int index);
     void fillExtraLists();
     QString extraText(int i) const;
-    QString nameOf(const QString& code) const;
 
     ReturnEntryDescription desc_;
     QString kindText_;

@@ -46,10 +46,7 @@ FrmPFD::FrmPFD(Session& session, db::Databases& databases, QWidget* parent)
     addLabel(7, "人民币（大写）：", 270, 4450)->setBuddy(addBox(5, 1600, 4450, 8500));
     addLabel(9, "制单人(&Z)：", 270, 4810)->setBuddy(addBox(3, 1600, 4810, 1500));
     addLabel(10, "审核人(&H)：", 3500, 4810)->setBuddy(addBox(4, 4800, 4810, 1500));
-    Label3 = new QLabel(QStringLiteral("记账本位币"), this);
-    placeTwips(Label3, 7200, 4840, 1000, 255);
-    Label4 = new QLabel(this);
-    placeTwips(Label4, 8200, 4840, 1500, 255);
+    addCurrency(7200, 4840);
     addLabel(5, "", 9000, 120, 1400);
     placeButtons(2600, 6120);
 
@@ -59,28 +56,14 @@ FrmPFD::FrmPFD(Session& session, db::Databases& databases, QWidget* parent)
     };
     for (const auto& [letter, target] : focusKeys) keys().bindFocus(QChar(letter), target);
 
+    setHeadBoxes({{1, QStringLiteral("SBH")},
+                  {2, QStringLiteral("WBH")},
+                  {6, QStringLiteral("BEI")},
+                  {7, QStringLiteral("CBH"), QStringLiteral("CK"), 8},
+                  {3, QStringLiteral("ZD")},
+                  {4, QStringLiteral("SH")}});
     setRoles(headRoles(8, {ImageButton1(kWarehouseButton)}));
-    finishLoading(Label4);
-}
-
-Fields FrmPFD::headFields() const {
-    return {
-        {QStringLiteral("SBH"), TB1(1)->text()}, {QStringLiteral("RQ"), DTP1->date()},
-        {QStringLiteral("WBH"), TB1(2)->text()}, {QStringLiteral("CBH"), TB1(7)->text()},
-        {QStringLiteral("ZD"), TB1(3)->text()},  {QStringLiteral("SH"), TB1(4)->text()},
-        {QStringLiteral("BEI"), TB1(6)->text()},
-    };
-}
-
-void FrmPFD::showHead(const Fields& head) {
-    TB1(1)->setText(textOf(head, QStringLiteral("SBH")));
-    showDate(head);
-    TB1(2)->setText(textOf(head, QStringLiteral("WBH")));
-    TB1(6)->setText(textOf(head, QStringLiteral("BEI")));
-    TB1(7)->setText(textOf(head, QStringLiteral("CBH")));
-    TB1(8)->setText(warehouseName(TB1(7)->text()));
-    TB1(3)->setText(textOf(head, QStringLiteral("ZD")));
-    TB1(4)->setText(textOf(head, QStringLiteral("SH")));
+    finishLoading();
 }
 
 bool FrmPFD::checkBeforeSave() {
@@ -105,10 +88,7 @@ reports::VoucherPrintHead FrmPFD::printHead() const {
 }
 
 void FrmPFD::pickWarehouse() {
-    if (const auto p = masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::Scrap)) {
-        TB1(7)->setText(p->code);
-        TB1(8)->setText(p->name);
-    }
+    writePicked(masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::Scrap), 7, 8);
 }
 
 }  // namespace vurn::vouchers

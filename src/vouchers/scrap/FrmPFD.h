@@ -14,12 +14,8 @@ public:
 
     FrmPFD(Session& session, db::Databases& databases, QWidget* parent = nullptr);
 
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
 
 protected:
-    Fields headFields() const override;
-    void showHead(const Fields& head) override;
     bool checkBeforeSave() override;
     masterdata::MaterialRequest materialRequest() const override { return masterdata::MaterialRequest::Scrap; }
     reports::VoucherPrintHead printHead() const override;

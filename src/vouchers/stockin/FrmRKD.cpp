@@ -21,8 +21,6 @@ const QString kWarehouseEmpty = QStringLiteral("对不起，仓库名称不得�
 const QString kNoArrival = QStringLiteral("对不起，您没有选择到货单据，是否不根据到货单据进行入库？");
 const QString kPaymentKindMissing = QStringLiteral("对不起，请选择付款形式，如果没有付款，付款可以为空或为零！");
 
-bool blank(const QLineEdit* e) { return common::trimBlanks(e->text()).isEmpty(); }
-
 }  // namespace
 
 FrmRKD::FrmRKD(Session& session, db::Databases& databases, QWidget* parent)
@@ -71,15 +69,10 @@ FrmRKD::FrmRKD(Session& session, db::Databases& databases, QWidget* parent)
     // The provisional-arrival mark comes from the arrival alone.
     Check1(1)->setAttribute(Qt::WA_TransparentForMouseEvents);
     Check1(1)->setFocusPolicy(Qt::NoFocus);
-    Label3 = new QLabel(QStringLiteral("记账本位币"), this);
-    placeTwips(Label3, 7200, 5920, 1000, 255);
-    Label4 = new QLabel(this);
-    placeTwips(Label4, 8200, 5920, 1500, 255);
+    addCurrency(7200, 5920);
     addLabel(5, "", 8800, 120, 1400);
 
-    const int buttonOrder[] = {Add, Edit, Save, Delete, Print, Quit};
-    for (int k = 0; k < 6; ++k) placeTwips(ImageButton1(buttonOrder[k]), 2400 + k * 1300, 6480, 1155, 465);
-    placeTwips(ImageButton1(DeleteLine), 270, 6480, 1155, 465);
+    placeButtons(2400, 6480);
 
     const std::pair<char16_t, QWidget*> focusKeys[] = {
         {u'N', TB1(0)},  {u'R', DTP1},    {u'W', TB1(1)},  {u'I', TB1(11)}, {u'G', TB1(6)}, {u'Y', TB1(8)},
@@ -92,12 +85,18 @@ FrmRKD::FrmRKD(Session& session, db::Databases& databases, QWidget* parent)
     Roles r = standardRoles();
     for (int i = 7; i <= 10; ++i) r.headControls.push_back(ImageButton1(i));
     r.headControls.push_back(DTP1);
+    setHeadBoxes({{1, QStringLiteral("SBH")},
+                  {11, QStringLiteral("DBH")},
+                  {2, QStringLiteral("GBH"), QStringLiteral("GYS"), 6},
+                  {7, QStringLiteral("CBH"), QStringLiteral("CK"), 8},
+                  {3, QStringLiteral("ZD")},
+                  {4, QStringLiteral("SH")},
+                  {9, QStringLiteral("HTH")},
+                  {10, QStringLiteral("FPH")},
+                  {12, QStringLiteral("FKBH"), QStringLiteral("FKLB"), 13}});
     setRoles(std::move(r));
 
-    // Loading.
-    applySkin(session_.SkinFile);
-    Label4->setText(QLatin1Char('[') + session_.BaseCurrency + QLatin1Char(']'));
-    addNew();
+    finishLoading();
 }
 
 void FrmRKD::kindChosen(int index) {
@@ -119,15 +118,10 @@ void FrmRKD::enableKinds(bool on) {
 }
 
 Fields FrmRKD::headFields() const {
-    const Money paid = typedAmount(TB1(14));
-    return {
-        {QStringLiteral("SBH"), TB1(1)->text()},  {QStringLiteral("DBH"), TB1(11)->text()},
-        {QStringLiteral("RQ"), DTP1->date()},     {QStringLiteral("GBH"), TB1(2)->text()},
-        {QStringLiteral("CBH"), TB1(7)->text()},  {QStringLiteral("ZD"), TB1(3)->text()},
-        {QStringLiteral("SH"), TB1(4)->text()},   {QStringLiteral("ZL"), StockInKind},
-        {QStringLiteral("HTH"), TB1(9)->text()},  {QStringLiteral("FPH"), TB1(10)->text()},
-        {QStringLiteral("FKBH"), TB1(12)->text()}, {QStringLiteral("FK"), paid},
-    };
+    Fields f = VoucherEntryWindow::headFields();
+    f[QStringLiteral("ZL")] = StockInKind;
+    f[QStringLiteral("FK")] = typedAmount(TB1(14));
+    return f;
 }
 
 void FrmRKD::showHead(const Fields& head) {
@@ -135,30 +129,17 @@ void FrmRKD::showHead(const Fields& head) {
     const int kindIndex = subKindIndex(textOf(head, QStringLiteral("ZL")));
     Option1(kindIndex)->setChecked(true);
     StockInKind = kind().subKinds[size_t(kindIndex)].text;
-    TB1(1)->setText(textOf(head, QStringLiteral("SBH")));
-    TB1(11)->setText(textOf(head, QStringLiteral("DBH")));
-    if (const auto it = head.find(QStringLiteral("RQ")); it != head.end() && std::holds_alternative<QDate>(it->second))
-        DTP1->setDate(std::get<QDate>(it->second));
-    TB1(2)->setText(textOf(head, QStringLiteral("GBH")));
-    TB1(6)->setText(masterName(QStringLiteral("GYS"), TB1(2)->text()));
-    TB1(7)->setText(textOf(head, QStringLiteral("CBH")));
-    TB1(8)->setText(masterName(QStringLiteral("CK"), TB1(7)->text()));
-    TB1(3)->setText(textOf(head, QStringLiteral("ZD")));
-    TB1(4)->setText(textOf(head, QStringLiteral("SH")));
-    TB1(9)->setText(textOf(head, QStringLiteral("HTH")));
-    TB1(10)->setText(textOf(head, QStringLiteral("FPH")));
-    TB1(12)->setText(textOf(head, QStringLiteral("FKBH")));
-    TB1(13)->setText(masterName(QStringLiteral("FKLB"), TB1(12)->text()));
+    VoucherEntryWindow::showHead(head);
     TB1(14)->setText(formatAmount(moneyOf(head, QStringLiteral("FK"))));
 }
 
 bool FrmRKD::checkBeforeSave() {
-    if (refuse(blank(TB1(0)), kind().messages.numberEmpty)) return false;
-    if (refuse(blank(TB1(2)), kSupplierEmpty)) return false;
-    if (refuse(blank(TB1(7)), kWarehouseEmpty)) return false;
+    if (refuse(isBlank(TB1(0)), kind().messages.numberEmpty)) return false;
+    if (refuse(isBlank(TB1(2)), kSupplierEmpty)) return false;
+    if (refuse(isBlank(TB1(7)), kWarehouseEmpty)) return false;
     if (state() != EntryState::Add) return true;
-    if (blank(TB1(11)) && !platform::askYesNo(this, kNoArrival)) return false;
-    return !refuse(blank(TB1(13)) && !blank(TB1(14)), kPaymentKindMissing);
+    if (isBlank(TB1(11)) && !platform::askYesNo(this, kNoArrival)) return false;
+    return !refuse(isBlank(TB1(13)) && !isBlank(TB1(14)), kPaymentKindMissing);
 }
 
 reports::VoucherPrintHead FrmRKD::printHead() const {

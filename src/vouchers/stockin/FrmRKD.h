@@ -22,8 +22,6 @@ public:
     // lines cannot be read.
     bool takeOverArrival(const ArrivalForStockIn& arrival) override;
 
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
 
 protected:
     QString kindText() const override { return StockInKind; }

@@ -16,8 +16,6 @@ const QString kUnitEmpty = QStringLiteral("对不起，领料单位不得为空�
 const QString kWarehouseEmpty = QStringLiteral("对不起，仓库名称不得为空，请选择仓库名称！");
 const QString kPaymentKindMissing = QStringLiteral("对不起，请选择收款形式，如果没有收款，付款可以为空或为零！");
 
-bool blank(const QLineEdit* e) { return common::trimBlanks(e->text()).isEmpty(); }
-
 }  // namespace stock_out_entry
 
 FrmLLD::FrmLLD(Session& session, db::Databases& databases, QWidget* parent)
@@ -73,14 +71,10 @@ FrmLLD::FrmLLD(Session& session, db::Databases& databases, QWidget* parent)
     addLabel(4, "制单人(&Z)：", 270, 5520)->setBuddy(addBox(3, 1600, 5520, 1500));
     addLabel(7, "审核人(&H)：", 3500, 5520)->setBuddy(addBox(4, 5300, 5520, 1300));
     for (int i : {6, 8, 13}) TB1(i)->setReadOnly(true);
-    Label3 = new QLabel(QStringLiteral("记账本位币"), this);
-    platform::placeTwips(Label3, 7200, 5520, 1000, 255);
-    Label4 = new QLabel(this);
-    platform::placeTwips(Label4, 8200, 5520, 1500, 255);
+    addCurrency(7200, 5520);
     addLabel(5, "", 8800, 120, 1400);
 
-    const int buttonOrder[] = {Add, Save, Edit, Delete, DeleteLine, Print, Quit};
-    for (int k = 0; k < 7; ++k) platform::placeTwips(ImageButton1(buttonOrder[k]), 1100 + k * 1300, 6480, 1155, 465);
+    placeButtons(1100, 6480, {Add, Save, Edit, Delete, DeleteLine, Print, Quit});
 
     const std::pair<char16_t, QWidget*> focusKeys[] = {
         {u'N', TB1(0)}, {u'R', TB1(1)},  {u'I', TB1(11)}, {u'K', DTP1},    {u'G', TB1(6)}, {u'W', TB1(8)},
@@ -95,12 +89,17 @@ FrmLLD::FrmLLD(Session& session, db::Databases& databases, QWidget* parent)
     r.headControls.push_back(CB1(0));
     r.headControls.push_back(CB1(1));
     r.headControls.push_back(DTP1);
+    setHeadBoxes({{1, QStringLiteral("SBH")},
+                  {11, QStringLiteral("YBH")},
+                  {2, QStringLiteral("LBH"), QStringLiteral("LLDW"), 6},
+                  {7, QStringLiteral("CBH"), QStringLiteral("CK"), 8},
+                  {3, QStringLiteral("ZD")},
+                  {4, QStringLiteral("SH")},
+                  {12, QStringLiteral("FKBH"), QStringLiteral("FKLB"), 13}},
+                 HeadText::Trimmed);
     setRoles(std::move(r));
 
-    // Loading.
-    applySkin(session_.SkinFile);
-    Label4->setText(QLatin1Char('[') + session_.BaseCurrency + QLatin1Char(']'));
-    addNew();
+    finishLoading();
 }
 
 void FrmLLD::kindChosen(int index) {
@@ -156,15 +155,12 @@ void FrmLLD::completeLines(std::vector<Fields>& lines) const {
 }
 
 Fields FrmLLD::headFields() const {
-    const Money paid = typedAmount(TB1(14));
-    return {
-        {QStringLiteral("SBH"), TB1(1)->text()},   {QStringLiteral("YBH"), TB1(11)->text()},
-        {QStringLiteral("RQ"), DTP1->date()},      {QStringLiteral("LBH"), TB1(2)->text()},
-        {QStringLiteral("CBH"), TB1(7)->text()},   {QStringLiteral("ZD"), TB1(3)->text()},
-        {QStringLiteral("SH"), TB1(4)->text()},    {QStringLiteral("ZL"), StockOutKind},
-        {QStringLiteral("LH"), CB1(0)->currentText()}, {QStringLiteral("DH"), CB1(1)->currentText()},
-        {QStringLiteral("FKBH"), TB1(12)->text()}, {QStringLiteral("FK"), paid},
-    };
+    Fields f = VoucherEntryWindow::headFields();
+    f[QStringLiteral("ZL")] = StockOutKind;
+    f[QStringLiteral("LH")] = CB1(0)->currentText();
+    f[QStringLiteral("DH")] = CB1(1)->currentText();
+    f[QStringLiteral("FK")] = typedAmount(TB1(14));
+    return f;
 }
 
 void FrmLLD::showHead(const Fields& head) {
@@ -172,30 +168,19 @@ void FrmLLD::showHead(const Fields& head) {
     Option1(kindIndex)->setChecked(true);
     StockOutKind = kind().subKinds[size_t(kindIndex)].text;
     const auto text = [&](const char* column) { return common::trimBlanks(textOf(head, QString::fromLatin1(column))); };
-    TB1(1)->setText(text("SBH"));
-    TB1(11)->setText(text("YBH"));
-    if (const auto it = head.find(QStringLiteral("RQ")); it != head.end() && std::holds_alternative<QDate>(it->second))
-        DTP1->setDate(std::get<QDate>(it->second));
-    TB1(2)->setText(text("LBH"));
-    TB1(6)->setText(masterName(QStringLiteral("LLDW"), TB1(2)->text()));
-    TB1(7)->setText(text("CBH"));
-    TB1(8)->setText(masterName(QStringLiteral("CK"), TB1(7)->text()));
-    TB1(3)->setText(text("ZD"));
-    TB1(4)->setText(text("SH"));
+    VoucherEntryWindow::showHead(head);
     CB1(0)->setCurrentText(text("LH"));
     CB1(1)->setCurrentText(text("DH"));
-    TB1(12)->setText(text("FKBH"));
-    TB1(13)->setText(masterName(QStringLiteral("FKLB"), TB1(12)->text()));
     TB1(14)->setText(formatAmount(moneyOf(head, QStringLiteral("FK"))));
     TB1(15)->clear();
 }
 
 bool FrmLLD::checkBeforeSave() {
-    if (refuse(stock_out_entry::blank(TB1(0)), kind().messages.numberEmpty)) return false;
-    if (refuse(stock_out_entry::blank(TB1(2)), stock_out_entry::kUnitEmpty)) return false;
-    if (refuse(stock_out_entry::blank(TB1(7)), stock_out_entry::kWarehouseEmpty)) return false;
+    if (refuse(isBlank(TB1(0)), kind().messages.numberEmpty)) return false;
+    if (refuse(isBlank(TB1(2)), stock_out_entry::kUnitEmpty)) return false;
+    if (refuse(isBlank(TB1(7)), stock_out_entry::kWarehouseEmpty)) return false;
     if (state() != EntryState::Add) return true;
-    return !refuse(stock_out_entry::blank(TB1(13)) && !stock_out_entry::blank(TB1(14)), stock_out_entry::kPaymentKindMissing);
+    return !refuse(isBlank(TB1(13)) && !isBlank(TB1(14)), stock_out_entry::kPaymentKindMissing);
 }
 
 reports::VoucherPrintHead FrmLLD::printHead() const {

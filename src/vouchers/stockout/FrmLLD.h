@@ -20,8 +20,6 @@ public:
     QString StockOutKind;
 
     platform::ControlArray<QComboBox> CB1;  // 0 building, 1 block
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
 
 protected:
     QString kindText() const override { return StockOutKind; }

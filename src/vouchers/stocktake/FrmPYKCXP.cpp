@@ -7,41 +7,29 @@
 
 namespace vurn::vouchers {
 
-namespace stocktake_query {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
-
-QueryField box(const char* label, QString column) {
-    return {s(label), {std::move(column), QueryMatch::Contains}, false, 0};
-}
-
-}  // namespace stocktake_query
-
 const QueryDialogDescription& FrmPYKCXP::description() {
     static const QueryDialogDescription d = [] {
-        using stocktake_query::box;
-        using stocktake_query::s;
         QueryDialogDescription q;
         q.kind = common::VoucherKind::Stocktake;
-        q.caption = s("盘点信息查询/打印");
-        q.frameCaption = s("查询或打印条件");
+        q.caption = QStringLiteral("盘点信息查询/打印");
+        q.frameCaption = QStringLiteral("查询或打印条件");
         q.widthTwips = 5400;
         q.heightTwips = 4380;
         q.fields = {
-            box("物资编码(&A)：", db::documentKind(common::VoucherKind::Stocktake).head(QStringLiteral("WZBM"))),
-            box("物资名称(&B)：", s("M.WZMC")),
-            box("物资规格(&K)：", s("M.WZGG")),
-            box("常用单位(&D)：", s("M.DW")),
-            box("物资品牌(&E)：", s("M.PP")),
-            box("物资产地(&L)：", s("M.CD")),
-            box("仓库名称(&G)：", common::warehouseNameColumn()),
-            {s("盘点形式(&H)："), {db::documentKind(common::VoucherKind::Stocktake).head(QStringLiteral("ZL")), QueryMatch::Equals}, true, 0},
-            box("备注(&J)：", db::documentKind(common::VoucherKind::Stocktake).head(QStringLiteral("BEI"))),
+            containsField("物资编码(&A)：", db::documentKind(common::VoucherKind::Stocktake).head(QStringLiteral("WZBM"))),
+            containsField("物资名称(&B)：", QStringLiteral("M.WZMC")),
+            containsField("物资规格(&K)：", QStringLiteral("M.WZGG")),
+            containsField("常用单位(&D)：", QStringLiteral("M.DW")),
+            containsField("物资品牌(&E)：", QStringLiteral("M.PP")),
+            containsField("物资产地(&L)：", QStringLiteral("M.CD")),
+            containsField("仓库名称(&G)：", common::warehouseNameColumn()),
+            kindField("盘点形式(&H)：", db::documentKind(common::VoucherKind::Stocktake).head(QStringLiteral("ZL"))),
+            containsField("备注(&J)：", db::documentKind(common::VoucherKind::Stocktake).head(QStringLiteral("BEI"))),
         };
         // The remark box stands last, under the dates.
         q.fields.back().belowRange = true;
-        q.rangeLabel = s("盘点日期(&I)：");
-        q.rangeTo = s("至");
+        q.rangeLabel = QStringLiteral("盘点日期(&I)：");
+        q.rangeTo = QStringLiteral("至");
         q.queryButton = 3;
         q.printButton = true;
         return q;

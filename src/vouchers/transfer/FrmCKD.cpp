@@ -45,10 +45,7 @@ FrmCKD::FrmCKD(Session& session, db::Databases& databases, QWidget* parent)
     addLabel(6, "人民币（大写）：", 270, 4600)->setBuddy(addBox(5, 1600, 4600, 8500));
     addLabel(7, "制单人(&Z)：", 270, 4960)->setBuddy(addBox(3, 1600, 4960, 1500));
     addLabel(9, "审核人(&H)：", 3500, 4960)->setBuddy(addBox(4, 4800, 4960, 1500));
-    Label3 = new QLabel(QStringLiteral("记账本位币"), this);
-    placeTwips(Label3, 7200, 4990, 1000, 255);
-    Label4 = new QLabel(this);
-    placeTwips(Label4, 8200, 4990, 1500, 255);
+    addCurrency(7200, 4990);
     addLabel(5, "", 8800, 120, 1400);
     placeButtons(2400, 5760);
 
@@ -58,27 +55,13 @@ FrmCKD::FrmCKD(Session& session, db::Databases& databases, QWidget* parent)
     };
     for (const auto& [letter, target] : focusKeys) keys().bindFocus(QChar(letter), target);
 
+    setHeadBoxes({{1, QStringLiteral("SBH")},
+                  {2, QStringLiteral("CCBH"), QStringLiteral("CK"), 6},
+                  {7, QStringLiteral("RCBH"), QStringLiteral("CK"), 8},
+                  {3, QStringLiteral("ZD")},
+                  {4, QStringLiteral("SH")}});
     setRoles(headRoles(8, {ImageButton1(FromWarehouse), ImageButton1(ToWarehouse)}));
-    finishLoading(Label4);
-}
-
-Fields FrmCKD::headFields() const {
-    return {
-        {QStringLiteral("SBH"), TB1(1)->text()},  {QStringLiteral("RQ"), DTP1->date()},
-        {QStringLiteral("CCBH"), TB1(2)->text()}, {QStringLiteral("RCBH"), TB1(7)->text()},
-        {QStringLiteral("ZD"), TB1(3)->text()},   {QStringLiteral("SH"), TB1(4)->text()},
-    };
-}
-
-void FrmCKD::showHead(const Fields& head) {
-    TB1(1)->setText(textOf(head, QStringLiteral("SBH")));
-    showDate(head);
-    TB1(2)->setText(textOf(head, QStringLiteral("CCBH")));
-    TB1(6)->setText(warehouseName(TB1(2)->text()));
-    TB1(7)->setText(textOf(head, QStringLiteral("RCBH")));
-    TB1(8)->setText(warehouseName(TB1(7)->text()));
-    TB1(3)->setText(textOf(head, QStringLiteral("ZD")));
-    TB1(4)->setText(textOf(head, QStringLiteral("SH")));
+    finishLoading();
 }
 
 bool FrmCKD::checkBeforeSave() {
@@ -96,11 +79,10 @@ reports::VoucherPrintHead FrmCKD::printHead() const {
 
 void FrmCKD::pickerClicked(int index) {
     const bool from = index == FromWarehouse;
-    const auto p = masterdata::pickWarehouse(
-        this, session_, dbs_, from ? masterdata::WarehouseRequest::TransferOut : masterdata::WarehouseRequest::TransferIn);
-    if (!p) return;
-    TB1(from ? 2 : 7)->setText(p->code);
-    TB1(from ? 6 : 8)->setText(p->name);
+    writePicked(masterdata::pickWarehouse(this, session_, dbs_,
+                                          from ? masterdata::WarehouseRequest::TransferOut
+                                               : masterdata::WarehouseRequest::TransferIn),
+                from ? 2 : 7, from ? 6 : 8);
 }
 
 }  // namespace vurn::vouchers
