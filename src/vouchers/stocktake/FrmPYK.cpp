@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include "common/text.h"
+#include "db/document_kinds.h"
 #include "common/line_arithmetic.h"
 #include "common/period_notice.h"
 #include "masterdata/places/place_pickers.h"
@@ -101,7 +102,7 @@ FrmPYK::FrmPYK(Session& session, db::Databases& databases, QWidget* parent)
 
     // The maker, the auditor and the remark cells take their PYK columns' widths.
     const auto pyk = [](const char* column) {
-        return db::textColumnWidth(db::DatabaseKind::AccountSet, QStringLiteral("PYK"), QLatin1String(column));
+        return db::textColumnWidth(db::DatabaseKind::AccountSet, db::headTableOf(db::DocumentKind::Stocktake), QLatin1String(column));
     };
     TB1(3)->setMaxLength(pyk("ZD"));
     TB1(4)->setMaxLength(pyk("SH"));

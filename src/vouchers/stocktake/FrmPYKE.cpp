@@ -2,6 +2,7 @@
 
 #include "common/line_arithmetic.h"
 #include "db/column_width.h"
+#include "db/document_kinds.h"
 #include "common/period_notice.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
@@ -55,7 +56,7 @@ FrmPYKE::FrmPYKE(Session& session, db::Databases& databases, QWidget* parent)
     placeTwips(DTP1, 1500, 270 + 6 * 390, 1800, 285);
     Label1(6)->setBuddy(DTP1);
     // The remark takes its PYK column's width.
-    TB1(5)->setMaxLength(db::textColumnWidth(db::DatabaseKind::AccountSet, QStringLiteral("PYK"), QStringLiteral("BEI")));
+    TB1(5)->setMaxLength(db::textColumnWidth(db::DatabaseKind::AccountSet, db::headTableOf(db::DocumentKind::Stocktake), QStringLiteral("BEI")));
     Text1 = new QLineEdit(this);
     Text1->hide();
     Check1 = new QCheckBox(this);
