@@ -27,14 +27,14 @@ protected:
         both("GYS", {{"BH", "G2"}, {"MC", "乙供方"}, {"SF", 1}});
     }
     void check(FrmSFWZ& w, DisabledKind kind, const QString& code) {
-        QTreeWidget* l = w.list(kind);
-        for (int i = 0; i < l->topLevelItemCount(); ++i)
-            if (l->topLevelItem(i)->text(0) == code) l->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        platform::ListView* l = w.list(kind);
+        for (int i = 1; i <= l->lineCount(); ++i)
+            if (l->text(i, 0) == code) l->setLineChecked(i, true);
     }
     QStringList codes(FrmSFWZ& w, DisabledKind kind) {
         QStringList out;
-        QTreeWidget* l = w.list(kind);
-        for (int i = 0; i < l->topLevelItemCount(); ++i) out << l->topLevelItem(i)->text(0);
+        platform::ListView* l = w.list(kind);
+        for (int i = 1; i <= l->lineCount(); ++i) out << l->text(i, 0);
         return out;
     }
 };
@@ -54,7 +54,7 @@ TEST_P(DisabledRecordsTest, OpensOnMaterialsAndRestoresIntoBothDatabases) {
     dialogs.answer(Answer::No);
     w.ImageButton1(2)->click();
     EXPECT_EQ(inBoth("SELECT SF FROM CK WHERE BH = ?", {"02"}), std::make_pair(QString("1"), QString("1")));
-    EXPECT_EQ(w.list(DisabledKind::Warehouse)->topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(w.list(DisabledKind::Warehouse)->isLineChecked(2));
 
     dialogs.answer(Answer::Yes);
     w.ImageButton1(2)->click();
@@ -100,7 +100,7 @@ TEST_P(DisabledRecordsTest, DeletesOnlyWhatNothingUses) {
 
     // Unchecked, the unused one goes from both databases.
     check(w, DisabledKind::Warehouse, "02");
-    w.list(DisabledKind::Warehouse)->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    w.list(DisabledKind::Warehouse)->setLineChecked(1, false);
     dialogs.answer(Answer::Yes);
     w.ImageButton1(1)->click();
     EXPECT_EQ(inBoth("SELECT COUNT(*) FROM CK WHERE BH = ?", {"02"}), std::make_pair(QString("0"), QString("0")));
@@ -114,7 +114,7 @@ TEST_P(DisabledRecordsTest, DeletesOnlyWhatNothingUses) {
     w.ImageButton1(1)->click();
     EXPECT_EQ(dialogs.lastText(), "对不起，选中的供方信息不能删除：\r[G1 甲供方] 仍被账套 [1 账套1] 的入库凭单使用");
     EXPECT_EQ(inBoth("SELECT COUNT(*) FROM GYS WHERE BH = ?", {"G1"}), std::make_pair(QString("1"), QString("1")));
-    w.list(DisabledKind::Supplier)->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    w.list(DisabledKind::Supplier)->setLineChecked(1, false);
     check(w, DisabledKind::Supplier, "G2");
     dialogs.answer(Answer::Yes);
     w.ImageButton1(1)->click();
