@@ -6,6 +6,9 @@
 
 #include "masterdata/places/FrmSFWZ.h"
 
+#include <QHeaderView>
+#include <QTest>
+
 using namespace vurn;
 using namespace vurn::masterdata;
 using platform::Answer;
@@ -142,6 +145,35 @@ TEST_P(DisabledRecordsTest, ADeleteThatFailsOnTheCopyIsReported) {
     EXPECT_EQ(count(common(), "FKLB"), 0);
     EXPECT_EQ(count(set(), "FKLB"), 1);
     test::allow(set(), "FKLB");
+}
+
+TEST_P(DisabledRecordsTest, HeadingClicksSortMaterialsAndUnitsOnlyAndRefillsKeepTheOrder) {
+    both("WZLB", {{"WZBM", "0102"}, {"WZMC", "角钢"}, {"MJ", 1}, {"SF", 1}});
+    both("CK", {{"BH", "04"}, {"MC", "四号库"}, {"SF", 1}});
+    FrmSFWZ w(inst->session, inst->dbs);
+    platform::SortToggle::reset();
+    const auto clickHeading = [](platform::ListView* l, int column) {
+        QHeaderView* h = l->header();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(h->sectionViewportPosition(column) + 3, h->height() / 2));
+    };
+    w.show();
+    clickHeading(w.list(DisabledKind::Material), 0);  // the first click sorts descending
+    EXPECT_EQ(codes(w, DisabledKind::Material), QStringList({"0102", "0101"}));
+    // Restoring refills the list, still sorted.
+    check(w, DisabledKind::Material, "0101");
+    dialogs.answer(Answer::Yes);
+    w.ImageButton1(2)->click();
+    both("WZLB", {{"WZBM", "0103"}, {"WZMC", "扁钢"}, {"MJ", 1}, {"SF", 1}});
+    w.showKind("物资信息");
+    EXPECT_EQ(codes(w, DisabledKind::Material), QStringList({"0103", "0102"}));
+    clickHeading(w.list(DisabledKind::Material), 0);
+    EXPECT_EQ(codes(w, DisabledKind::Material), QStringList({"0102", "0103"}));
+
+    // The warehouses' headings do nothing.
+    w.showKind("仓库信息");
+    clickHeading(w.list(DisabledKind::Warehouse), 0);
+    EXPECT_EQ(codes(w, DisabledKind::Warehouse), QStringList({"01", "02", "04"}));
 }
 
 // Two registered account sets share a warehouse and a material; set 2 has
