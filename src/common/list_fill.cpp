@@ -273,6 +273,29 @@ ListDef makeDef(ListKind kind) {
         return {{key("  编码", 1000, "BH"), left(" 收付款形式", 1440, "MC"), left("       备    注", 2200, "BEI"),
                  hidden("ID", "ID", Show::Integer)},
                 Icon::ByDisabled, "SF", 0, Db::Common, Lookup::None, {"BH"}, true};
+    // Every line is disabled: the disabled picture throughout.
+    case ListKind::DisabledMaterials:
+        return {{key("   物资编码", 1500, "WZBM"), left("   物资名称", 1500, "WZMC"), left(" 物资规格", 1000, "WZGG"),
+                 centre("常用单位", 1000, "DW"), left("   产地", 1000, "CD"), left("   品牌", 1000, "PP"),
+                 hidden("ID", "ID", Show::Integer)},
+                Icon::Fixed, nullptr, 2, Db::Common, Lookup::None, {"WZBM"}};
+    case ListKind::DisabledPaymentKinds:
+        return {{key("  编码", 1000, "BH"), left("  付款形式", 1440, "MC"), left("       备    注", 2200, "BEI"),
+                 hidden("ID", "ID", Show::Integer)},
+                Icon::Fixed, nullptr, 2, Db::Common, Lookup::None, {"BH"}};
+    case ListKind::DisabledUnits:
+        return {{key("  编号", 900, "BH"), left("  单位名称", 1440, "MC"), left(" 简称", 800, "JC"),
+                 left("所在地区", 1000, "DQ"), left("   单位地址", 1440, "DZ"), left(" 联系人", 900, "LXR"),
+                 left("  联系电话", 1440, "DH"), hidden("ID", "ID", Show::Integer)},
+                Icon::Fixed, nullptr, 2, Db::Common, Lookup::None, {"BH"}};
+    case ListKind::DisabledWarehouses:
+        return {{key("  编号", 900, "BH"), left("  仓库名称", 1440, "MC"), left(" 人员", 800, "RY"),
+                 left("备    注", 1000, "BEI"), hidden("ID", "ID", Show::Integer)},
+                Icon::Fixed, nullptr, 2, Db::Common, Lookup::None, {"BH"}};
+    case ListKind::DisabledSuppliers:
+        return {{key("  编号", 900, "BH"), left("  供方名称", 1440, "MC"), left("联系人", 800, "LXR"),
+                 left("   联系电话", 1400, "DH"), hidden("ID", "ID", Show::Integer)},
+                Icon::Fixed, nullptr, 2, Db::Common, Lookup::None, {"BH"}};
     }
     return {};
 }

@@ -50,8 +50,14 @@ enum class ListKind {
     Warehouse,             // RefreshWarehouseList, FrmCKGL.LV1
     Unit,                  // RefreshUnitList, FrmLLDWGL.LV1
     PaymentKind,           // RefreshPaymentKindList, FrmFKGL.LV1
+    // The disabled records of one master table, a check box on each line.
+    DisabledMaterials,     // WZSF, FrmSFWZ.LVWZ
+    DisabledPaymentKinds,  // FKSF, FrmSFWZ.LVFK
+    DisabledUnits,         // LLSF, FrmSFWZ.LVL
+    DisabledWarehouses,    // LLCK, FrmSFWZ.LVC
+    DisabledSuppliers,     // GFSF, FrmSFWZ.LVGF
 };
-inline constexpr int kListKindCount = int(ListKind::PaymentKind) + 1;
+inline constexpr int kListKindCount = int(ListKind::DisabledSuppliers) + 1;
 static_assert(int(ListKind::Supplier) == db::kDocumentKindCount, "the master-data lists follow the kinds'");
 
 }  // namespace vurn::common

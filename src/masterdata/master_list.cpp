@@ -15,6 +15,12 @@ platform::ListView* addMasterList(QWidget* parent, common::ListKind kind, const 
     return list;
 }
 
+platform::ListView* addMasterCheckList(QWidget* parent, common::ListKind kind, const platform::ImageList& pictures) {
+    platform::ListView* list = addMasterList(parent, kind, pictures, QAbstractItemView::NoSelection);
+    list->setCheckBoxes(true);
+    return list;
+}
+
 bool showMasterLines(QWidget* window, platform::ListView& list,
                      const std::function<std::vector<platform::ListLine>()>& read, ListFailure failure) {
     std::vector<platform::ListLine> lines;

@@ -1,6 +1,7 @@
 #pragma once
 // What the master windows' lists share: a list laid out for its kind with
-// its row pictures, sorted by a click on a heading; and showing lines read
+// its row pictures, sorted by a click on a heading (a window may turn that
+// off), its lines selected or checked; and showing lines read
 // from the databases, where a failure shows its text and leaves the list as
 // it was.
 
@@ -21,6 +22,9 @@ namespace vurn::masterdata {
 
 platform::ListView* addMasterList(QWidget* parent, common::ListKind kind, const platform::ImageList& pictures,
                                   QAbstractItemView::SelectionMode selection = QAbstractItemView::ExtendedSelection);
+// A list whose lines are picked by their check boxes alone: a box on every
+// line and no selection.
+platform::ListView* addMasterCheckList(QWidget* parent, common::ListKind kind, const platform::ImageList& pictures);
 
 // How a window shows a failure while its list is read.
 enum class ListFailure {

@@ -6,6 +6,9 @@
 
 #include "masterdata/places/FrmSFWZ.h"
 
+#include <QHeaderView>
+#include <QTest>
+
 using namespace vurn;
 using namespace vurn::masterdata;
 using platform::Answer;
@@ -27,14 +30,14 @@ protected:
         both("GYS", {{"BH", "G2"}, {"MC", "乙供方"}, {"SF", 1}});
     }
     void check(FrmSFWZ& w, DisabledKind kind, const QString& code) {
-        QTreeWidget* l = w.list(kind);
-        for (int i = 0; i < l->topLevelItemCount(); ++i)
-            if (l->topLevelItem(i)->text(0) == code) l->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        platform::ListView* l = w.list(kind);
+        for (int i = 1; i <= l->lineCount(); ++i)
+            if (l->text(i, 0) == code) l->setLineChecked(i, true);
     }
     QStringList codes(FrmSFWZ& w, DisabledKind kind) {
         QStringList out;
-        QTreeWidget* l = w.list(kind);
-        for (int i = 0; i < l->topLevelItemCount(); ++i) out << l->topLevelItem(i)->text(0);
+        platform::ListView* l = w.list(kind);
+        for (int i = 1; i <= l->lineCount(); ++i) out << l->text(i, 0);
         return out;
     }
 };
@@ -54,7 +57,7 @@ TEST_P(DisabledRecordsTest, OpensOnMaterialsAndRestoresIntoBothDatabases) {
     dialogs.answer(Answer::No);
     w.ImageButton1(2)->click();
     EXPECT_EQ(inBoth("SELECT SF FROM CK WHERE BH = ?", {"02"}), std::make_pair(QString("1"), QString("1")));
-    EXPECT_EQ(w.list(DisabledKind::Warehouse)->topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(w.list(DisabledKind::Warehouse)->isLineChecked(2));
 
     dialogs.answer(Answer::Yes);
     w.ImageButton1(2)->click();
@@ -100,7 +103,7 @@ TEST_P(DisabledRecordsTest, DeletesOnlyWhatNothingUses) {
 
     // Unchecked, the unused one goes from both databases.
     check(w, DisabledKind::Warehouse, "02");
-    w.list(DisabledKind::Warehouse)->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    w.list(DisabledKind::Warehouse)->setLineChecked(1, false);
     dialogs.answer(Answer::Yes);
     w.ImageButton1(1)->click();
     EXPECT_EQ(inBoth("SELECT COUNT(*) FROM CK WHERE BH = ?", {"02"}), std::make_pair(QString("0"), QString("0")));
@@ -114,7 +117,7 @@ TEST_P(DisabledRecordsTest, DeletesOnlyWhatNothingUses) {
     w.ImageButton1(1)->click();
     EXPECT_EQ(dialogs.lastText(), "对不起，选中的供方信息不能删除：\r[G1 甲供方] 仍被账套 [1 账套1] 的入库凭单使用");
     EXPECT_EQ(inBoth("SELECT COUNT(*) FROM GYS WHERE BH = ?", {"G1"}), std::make_pair(QString("1"), QString("1")));
-    w.list(DisabledKind::Supplier)->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    w.list(DisabledKind::Supplier)->setLineChecked(1, false);
     check(w, DisabledKind::Supplier, "G2");
     dialogs.answer(Answer::Yes);
     w.ImageButton1(1)->click();
@@ -142,6 +145,35 @@ TEST_P(DisabledRecordsTest, ADeleteThatFailsOnTheCopyIsReported) {
     EXPECT_EQ(count(common(), "FKLB"), 0);
     EXPECT_EQ(count(set(), "FKLB"), 1);
     test::allow(set(), "FKLB");
+}
+
+TEST_P(DisabledRecordsTest, HeadingClicksSortMaterialsAndUnitsOnlyAndRefillsKeepTheOrder) {
+    both("WZLB", {{"WZBM", "0102"}, {"WZMC", "角钢"}, {"MJ", 1}, {"SF", 1}});
+    both("CK", {{"BH", "04"}, {"MC", "四号库"}, {"SF", 1}});
+    FrmSFWZ w(inst->session, inst->dbs);
+    platform::SortToggle::reset();
+    const auto clickHeading = [](platform::ListView* l, int column) {
+        QHeaderView* h = l->header();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(h->sectionViewportPosition(column) + 3, h->height() / 2));
+    };
+    w.show();
+    clickHeading(w.list(DisabledKind::Material), 0);  // the first click sorts descending
+    EXPECT_EQ(codes(w, DisabledKind::Material), QStringList({"0102", "0101"}));
+    // Restoring refills the list, still sorted.
+    check(w, DisabledKind::Material, "0101");
+    dialogs.answer(Answer::Yes);
+    w.ImageButton1(2)->click();
+    both("WZLB", {{"WZBM", "0103"}, {"WZMC", "扁钢"}, {"MJ", 1}, {"SF", 1}});
+    w.showKind("物资信息");
+    EXPECT_EQ(codes(w, DisabledKind::Material), QStringList({"0103", "0102"}));
+    clickHeading(w.list(DisabledKind::Material), 0);
+    EXPECT_EQ(codes(w, DisabledKind::Material), QStringList({"0102", "0103"}));
+
+    // The warehouses' headings do nothing.
+    w.showKind("仓库信息");
+    clickHeading(w.list(DisabledKind::Warehouse), 0);
+    EXPECT_EQ(codes(w, DisabledKind::Warehouse), QStringList({"01", "02", "04"}));
 }
 
 // Two registered account sets share a warehouse and a material; set 2 has

@@ -3,6 +3,7 @@
 // common database's change and says so; a refused common database leaves
 // both as they were; a change of a code nobody holds writes nothing.
 
+#include "common/list_fill.h"
 #include "masterdata/master_write.h"
 #include "masterdata/places/place_store.h"
 
@@ -210,6 +211,85 @@ TEST_P(PlaceStoreTest, TextsAreHeldToTheirColumnsInBothEngines) {
         for (const db::Connection* c : {&common(), &set()})
             EXPECT_EQ(QString::number(c->scalar(QString::fromUtf8(sql)).toString().size()), width) << sql;
     }
+}
+
+// Each kind's table holds a record in use and two disabled ones, inserted
+// against the order of their codes; the materials' disabled ones are a
+// category and an item.
+struct DisabledCase {
+    DisabledKind kind;
+    const char* table;
+    const char* code;  // the code column
+    std::vector<test::Row> rows;
+    std::vector<QStringList> texts;  // the lines' texts but the ID, in order
+};
+
+const std::vector<DisabledCase>& disabledCases() {
+    static const std::vector<DisabledCase> cases = {
+        {DisabledKind::Material, "WZLB", "WZBM",
+         {{{"WZBM", "0102 "}, {"WZMC", " 螺纹钢 "}, {"WZGG", "Φ12"}, {"DW", "吨"}, {"CD", "首钢"}, {"PP", "甲"},
+           {"MJ", 1}, {"SF", 1}},
+          {{"WZBM", "0103"}, {"WZMC", "角钢"}, {"MJ", 1}, {"SF", 0}},
+          {{"WZBM", "01"}, {"WZMC", "钢材"}, {"MJ", 0}, {"SF", 1}}},
+         {{"01", "钢材", "", "", "", ""}, {"0102 ", "螺纹钢", "Φ12", "吨", "首钢", "甲"}}},
+        {DisabledKind::PaymentKind, "FKLB", "BH",
+         {{{"BH", "002"}, {"MC", "支票 "}, {"BEI", " 转账"}, {"SF", 1}},
+          {{"BH", "003"}, {"MC", "汇票"}, {"SF", 0}},
+          {{"BH", "001"}, {"MC", "现金"}, {"SF", 1}}},
+         {{"001", "现金", ""}, {"002", "支票", "转账"}}},
+        {DisabledKind::Unit, "LLDW", "BH",
+         {{{"BH", "102"}, {"MC", "二车间"}, {"JC", "二车"}, {"DQ", "北区"}, {"DZ", "厂区二号"}, {"LXR", "王五"},
+           {"DH", "5551"}, {"MJ", 1}, {"SF", 1}},
+          {{"BH", "103"}, {"MC", "三车间"}, {"MJ", 1}, {"SF", 0}},
+          {{"BH", "1"}, {"MC", "一公司"}, {"MJ", 0}, {"SF", 1}}},
+         {{"1", "一公司", "", "", "", "", ""}, {"102", "二车间", "二车", "北区", "厂区二号", "王五", "5551"}}},
+        {DisabledKind::Warehouse, "CK", "BH",
+         {{{"BH", "09 "}, {"MC", "旧库"}, {"RY", "甲"}, {"BEI", "拆除"}, {"SF", 1}},
+          {{"BH", "01"}, {"MC", "一号库"}, {"SF", 0}},
+          {{"BH", "05"}, {"MC", "五号库"}, {"SF", 1}}},
+         {{"05", "五号库", "", ""}, {"09 ", "旧库", "甲", "拆除"}}},
+        {DisabledKind::Supplier, "GYS", "BH",
+         {{{"BH", "G2"}, {"MC", "乙供方"}, {"LXR", "赵六"}, {"DH", "5552"}, {"SF", 1}},
+          {{"BH", "G3"}, {"MC", "丙供方"}, {"SF", 0}},
+          {{"BH", "G1"}, {"MC", "甲供方"}, {"SF", 1}}},
+         {{"G1", "甲供方", "", ""}, {"G2", "乙供方", "赵六", "5552"}}},
+    };
+    return cases;
+}
+
+TEST_P(PlaceStoreTest, ReadsTheDisabledRecordsOfEachKindByCode) {
+    for (const DisabledCase& c : disabledCases()) {
+        SCOPED_TRACE(c.table);
+        const QString table = QLatin1String(c.table);
+        common().exec(QStringLiteral("DELETE FROM ") + table);
+        set().exec(QStringLiteral("DELETE FROM ") + table);
+        for (const test::Row& r : c.rows) test::insertRow(common(), db::DatabaseKind::Common, table, r);
+        // The copy's rows count for nothing.
+        test::insertRow(set(), db::DatabaseKind::AccountSet, table, {{c.code, "000"}, {"SF", 1}});
+
+        const std::vector<platform::ListLine> lines = disabledRecordLines(inst->dbs, c.kind);
+        ASSERT_EQ(lines.size(), c.texts.size());
+        const size_t columns = common::listColumns(disabledListKind(c.kind)).size();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const QString code = c.texts[i].first();
+            const qint64 id = common()
+                                  .scalar(QStringLiteral("SELECT ID FROM %1 WHERE %2 = ?").arg(table, c.code), {code})
+                                  .toLongLong();
+            EXPECT_EQ(lines[i].texts, c.texts[i] + QStringList{QString::number(id)});
+            EXPECT_EQ(size_t(lines[i].texts.size()), columns);
+            EXPECT_EQ(lines[i].id, id);
+            EXPECT_EQ(lines[i].data.value(platform::NumberRole).toString(), code);
+            EXPECT_EQ(lines[i].icon, 2);
+        }
+    }
+    // None disabled: no line.
+    common().exec("UPDATE CK SET SF = 0");
+    EXPECT_TRUE(disabledRecordLines(inst->dbs, DisabledKind::Warehouse).empty());
+}
+
+TEST_P(PlaceStoreTest, AFailedReadOfDisabledRecordsThrows) {
+    common().exec("ALTER TABLE GYS RENAME TO GYS_GONE");
+    EXPECT_THROW(disabledRecordLines(inst->dbs, DisabledKind::Supplier), db::DbError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PlaceStoreTest, ::testing::ValuesIn(test::engines()),

@@ -10,13 +10,13 @@
 #include "masterdata/places/place_records.h"
 #include "masterdata/places/place_window_parts.h"
 #include "platform/control_array.h"
+#include "platform/list_view.h"
 #include "platform/shortcut_bar.h"
 #include "platform/working_window.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
-#include <QTreeWidget>
 
 #include <array>
 
@@ -32,7 +32,7 @@ public:
     void showKind(const QString& caption);
     // The kind whose frame shows.
     DisabledKind visibleKind() const;
-    QTreeWidget* list(DisabledKind kind) const { return lists_[size_t(kind)]; }
+    platform::ListView* list(DisabledKind kind) const { return lists_[size_t(kind)]; }
     QGroupBox* frame(DisabledKind kind) const { return frames_[size_t(kind)]; }
 
     // Refills one kind's list; false (after its message) on failure.
@@ -53,7 +53,7 @@ private:
     Session& session_;
     db::Databases& dbs_;
     std::array<QGroupBox*, 5> frames_{};
-    std::array<QTreeWidget*, 5> lists_{};
+    std::array<platform::ListView*, 5> lists_{};
 };
 
 }  // namespace vurn::masterdata

@@ -1,5 +1,6 @@
 #include "masterdata/places/place_store.h"
 
+#include "common/list_fill.h"
 #include "db/column_width.h"
 #include "masterdata/master_write.h"
 
@@ -150,6 +151,39 @@ QStringList unitRegions(const db::Connection& common) {
     while (s.next())
         if (!s.isNull(0)) out << s.text(0);
     return out;
+}
+
+common::ListKind disabledListKind(DisabledKind kind) {
+    switch (kind) {
+    case DisabledKind::Material: return common::ListKind::DisabledMaterials;
+    case DisabledKind::PaymentKind: return common::ListKind::DisabledPaymentKinds;
+    case DisabledKind::Unit: return common::ListKind::DisabledUnits;
+    case DisabledKind::Warehouse: return common::ListKind::DisabledWarehouses;
+    case DisabledKind::Supplier: return common::ListKind::DisabledSuppliers;
+    }
+    return common::ListKind::DisabledMaterials;
+}
+
+std::vector<platform::ListLine> disabledRecordLines(const db::Databases& dbs, DisabledKind kind) {
+    QString sql;
+    switch (kind) {
+    case DisabledKind::Material:
+        sql = QStringLiteral("SELECT WZBM, WZMC, WZGG, DW, CD, PP, ID FROM WZLB WHERE SF<>0 ORDER BY WZBM ASC");
+        break;
+    case DisabledKind::PaymentKind:
+        sql = QStringLiteral("SELECT BH, MC, BEI, ID FROM FKLB WHERE SF<>0 ORDER BY BH ASC");
+        break;
+    case DisabledKind::Unit:
+        sql = QStringLiteral("SELECT BH, MC, JC, DQ, DZ, LXR, DH, ID FROM LLDW WHERE SF<>0 ORDER BY BH ASC");
+        break;
+    case DisabledKind::Warehouse:
+        sql = QStringLiteral("SELECT BH, MC, RY, BEI, ID FROM CK WHERE SF<>0 ORDER BY BH ASC");
+        break;
+    case DisabledKind::Supplier:
+        sql = QStringLiteral("SELECT BH, MC, LXR, DH, ID FROM GYS WHERE SF<>0 ORDER BY BH ASC");
+        break;
+    }
+    return common::readListLines(disabledListKind(kind), dbs, {sql, {}});
 }
 
 void restoreDisabled(db::Databases& dbs, DisabledKind kind, const std::vector<DisabledRecord>& records) {

@@ -12,8 +12,10 @@
 // copies are, except where an ID is given. Texts are cut to their columns'
 // widths before they are written.
 
+#include "common/list_kind.h"
 #include "db/databases.h"
 #include "masterdata/places/place_records.h"
+#include "platform/list_line.h"
 
 #include <QString>
 #include <QStringList>
@@ -87,6 +89,15 @@ std::optional<StoredUnit> loadUnit(const db::Connection& common, qint64 id);
 QString unitName(const db::Connection& common, const QString& code);
 // The distinct regions of the common database's units, without the empty one.
 QStringList unitRegions(const db::Connection& common);
+
+// The disabled-records window's list of a kind.
+common::ListKind disabledListKind(DisabledKind kind);
+// The kind's records of the common database whose SF is not 0, by code:
+// categories and material items alike for materials. Each line holds the
+// code as stored, the trimmed texts and last the common ID as text; it
+// carries the ID, the code (NumberRole) and the disabled picture (2).
+// Throws db::DbError.
+std::vector<platform::ListLine> disabledRecordLines(const db::Databases& dbs, DisabledKind kind);
 
 // The disabled-records window: restoring sets the records back in use;
 // deleting removes them (a supplier with its material rows of the account
