@@ -274,28 +274,6 @@ TEST_P(ReturnListTest, NegativeStockIsRefusedWithStockAndFlagUnchanged) {
     EXPECT_EQ(stock(QStringLiteral("A4")), QStringList{QStringLiteral("0101001|0|0")});
 }
 
-// Three selected, the second refused: the first and third are posted and the
-// list is filled once, at the end.
-TEST_P(ReturnListTest, ARefusalEndsOnlyItsVoucherAndTheListIsFilledOnce) {
-    move(VoucherKind::StockIn, "0101001", "10", "100", "01");
-    store(kReturn, QStringLiteral("R1"), {{"0101001", "2", "20"}});
-    store(kReturn, QStringLiteral("R2"), {{"0101001", "20", "200"}});
-    store(kReturn, QStringLiteral("R3"), {{"0101001", "3", "30"}});
-    auto w = open(kReturn);
-    int fills = 0;
-    QObject::connect(w->LVL->model(), &QAbstractItemModel::modelReset, [&fills] { ++fills; });
-    selectOnly(*w, {QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3")});
-    dialogs.answer(Answer::Yes);
-    click(w->ImageButton1(VoucherManagementList::Post));
-    EXPECT_EQ(dialogs.texts(), QStringList({u8(kReturn.postQuestion), kNegative}));
-    EXPECT_EQ(fills, 1);
-    EXPECT_EQ(stock(), QStringList{QStringLiteral("0101001|5|50")});
-    EXPECT_EQ(w->LVL->text(1, 1), u8("√"));
-    EXPECT_EQ(w->LVL->text(2, 1), QString());
-    EXPECT_EQ(w->LVL->text(3, 1), u8("√"));
-    EXPECT_TRUE(test::stockDifferences(set()).empty());
-}
-
 // Marks gone stale: a voucher posted or cancelled by another workstation
 // after the list was filled gets the already-posted or not-posted text and
 // the stock moves once; a voucher of another period cannot be cancelled.

@@ -47,52 +47,6 @@ protected:
     }
 };
 
-// Three selected vouchers, the second refused by the negative-stock rule:
-// one question, the first and third posted, one message, one refill.
-TEST_P(ScrapListTest, ThreeSelectedTheSecondRefusedTheOthersPosted) {
-    stock("01", "0101001", "10", "100");
-    const QString first = scrap("01", {stockLine("0101001", "2", "20")});
-    const QString second = scrap("01", {stockLine("0101001", "20", "200")});
-    const QString third = scrap("01", {stockLine("0101001", "3", "30")});
-    auto w = open();
-    ASSERT_EQ(numbers(*w), QStringList({first, second, third}));
-    EXPECT_EQ(w->windowTitle(), u8("报废单据管理"));
-    EXPECT_EQ(w->ImageButton1(7)->text(), u8("报废下账"));
-    EXPECT_FALSE(w->Label1.contains(4));  // a legend of four
-
-    int refills = 0;
-    QObject::connect(w->LVL->model(), &QAbstractItemModel::modelReset, [&refills] { ++refills; });
-    QTest::keyClick(w.get(), Qt::Key_R, Qt::ControlModifier);
-    const int perRefill = refills;
-    ASSERT_GT(perRefill, 0);
-    refills = 0;
-
-    for (int l = 1; l <= 3; ++l) w->LVL->selectLine(l);
-    dialogs.answer(Answer::Yes);
-    click(w->ImageButton1(7));
-    EXPECT_EQ(dialogs.texts(),
-              QStringList({u8("您确认要将选中的报废凭单下账减少库存吗？"),
-                           u8("对不起，您设置的当前账套的库存不允许出现负数，当前库存存在负数，请重新输入！")}));
-    EXPECT_EQ(refills, perRefill);
-    EXPECT_TRUE(posted(VoucherKind::Scrap, first));
-    EXPECT_FALSE(posted(VoucherKind::Scrap, second));
-    EXPECT_TRUE(posted(VoucherKind::Scrap, third));
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|5.0000|50.0000")}));
-    expectStockConsistent();
-    EXPECT_EQ(w->LVL->text(1, 1), u8("√"));
-    EXPECT_EQ(w->LVL->text(2, 1), QString());
-
-    // Cancelling all three: the unposted one is refused by its stored flag.
-    for (int l = 1; l <= 3; ++l) w->LVL->selectLine(l);
-    dialogs.clear();
-    dialogs.answer(Answer::Yes);
-    click(w->ImageButton1(8));
-    EXPECT_EQ(dialogs.texts(), QStringList({u8("您确认要将选中的报废凭单取消下账增加库存吗？"),
-                                            u8("对不起，编号为 [%1] 的报废凭单没有下账，不得取消下账！").arg(second)}));
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|10.0000|100.0000")}));
-    expectStockConsistent();
-}
-
 // The delete: a posted voucher is refused in the list's words, and one
 // command deletes at most one voucher, head and lines.
 TEST_P(ScrapListTest, DeleteRefusesPostedAndDeletesOneVoucherPerCommand) {

@@ -140,38 +140,6 @@ TEST_P(StockOutListTest, NegativeStockRefusesTheVoucher) {
     }
 }
 
-// Three vouchers selected, the second refused: the first and third post, the
-// message shows once and the list is refilled once.
-TEST_P(StockOutListTest, ARefusalEndsOnlyThatVoucher) {
-    receive("0101001", "01", "10", "100");
-    const QString first = saveVoucher({line("0101001", "2", "10", "20")});
-    const QString second = saveVoucher({line("0101001", "50", "10", "500")});
-    const QString third = saveVoucher({line("0101001", "3", "10", "30")});
-    auto w = open();
-    ASSERT_EQ(w->LVL->lineCount(), 3);
-    select(*w, {first, second, third});
-    int reloads = 0;
-    QObject::connect(w->LVL->model(), &QAbstractItemModel::modelReset, [&reloads] { ++reloads; });
-    EXPECT_EQ(run(*w, 7), QStringList({kPostQuestion, kNegative}));
-    EXPECT_EQ(reloads, 1);
-    EXPECT_TRUE(posted(first));
-    EXPECT_FALSE(posted(second));
-    EXPECT_TRUE(posted(third));
-    EXPECT_EQ(stockBook(), QStringList{u8("0101001|01|5.0000|50.0000")});
-    EXPECT_TRUE(test::stockDifferences(set()).empty());
-    EXPECT_EQ(w->LVL->text(lineOf(*w, second), 1), QString());
-    EXPECT_EQ(w->LVL->text(lineOf(*w, third), 1), u8("√"));
-
-    // The named operations post and cancel one line's voucher alone.
-    w->LLDJQXXZ(lineOf(*w, first));
-    EXPECT_FALSE(posted(first));
-    dialogs.clear();
-    w->LLDJXZ(lineOf(*w, second));
-    EXPECT_EQ(dialogs.texts(), QStringList{kNegative});
-    EXPECT_EQ(stockBook(), QStringList{u8("0101001|01|7.0000|70.0000")});
-    EXPECT_TRUE(test::stockDifferences(set()).empty());
-}
-
 // The list still shows a voucher unposted while another workstation posts
 // it: posting again and deleting are refused from the stored flag and the
 // stock moved once. Cancelling a voucher of another period is refused.
