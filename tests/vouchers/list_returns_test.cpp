@@ -1,8 +1,9 @@
 // The purchase-return and return-to-stock management lists driven through
 // their controls on both engines: posting and cancelling one voucher at a
-// time under the negative-stock rule, marks gone stale under another
-// workstation, vouchers whose master rows are gone, delete and browse, the
-// pop-up menu, the splitter, and the menu items that open the lists.
+// time under the negative-stock rule, vouchers whose master rows are gone,
+// delete and browse, the pop-up menu, the splitter, and the menu items that
+// open the lists. Marks gone stale under another workstation and a refusal
+// ending only its voucher are rows of the shared list suites.
 
 #include "vouchers/purchasereturn/FrmTHDGL.h"
 #include "vouchers/returntostock/FrmTKDGL.h"
@@ -272,67 +273,6 @@ TEST_P(ReturnListTest, NegativeStockIsRefusedWithStockAndFlagUnchanged) {
     click(w->ImageButton1(VoucherManagementList::Post));
     EXPECT_EQ(dialogs.texts(), QStringList{u8(kBack.postQuestion)});
     EXPECT_EQ(stock(QStringLiteral("A4")), QStringList{QStringLiteral("0101001|0|0")});
-}
-
-// Marks gone stale: a voucher posted or cancelled by another workstation
-// after the list was filled gets the already-posted or not-posted text and
-// the stock moves once; a voucher of another period cannot be cancelled.
-TEST_P(ReturnListTest, StaleMarksAreCheckedAgainstTheStoredVoucher) {
-    forbidNegativeStock(false);
-    for (const Kind* kp : kKinds) {
-        const Kind& k = *kp;
-        SCOPED_TRACE(k.name);
-        const QString wh = QStringLiteral("S") + QLatin1String(k.head);
-        const qint64 first = store(k, QStringLiteral("P1"), {{"0101001", "1", "10"}}, wh);
-        const qint64 second = store(k, QStringLiteral("P2"), {{"0101001", "2", "20"}}, wh);
-        const qint64 old = store(k, QStringLiteral("P0"), {{"0101001", "4", "40"}}, wh, {{"ZN", 2025}, {"ZY", 12}});
-        store(k, QStringLiteral("P9"), {{"0101001", "1", "10"}}, wh, {{"ZN", 2025}, {"ZY", 12}});
-        {
-            ledger::StockEngine engine(set(), ledger::NegativeStock::Allowed);
-            ASSERT_TRUE(engine.post(k.kind, second).done());
-            ASSERT_TRUE(engine.post(k.kind, old).done());
-        }
-        auto w = open(k);
-        ASSERT_EQ(w->LVL->lineCount(), 2);
-        {
-            db::Connection other = inst->openSet();
-            ledger::StockEngine engine(other, ledger::NegativeStock::Allowed);
-            ASSERT_TRUE(engine.post(k.kind, first).done());
-            ASSERT_TRUE(engine.unpost(k.kind, second, ledger::Period{2026, 1}).done());
-        }
-        const QStringList moved = stock(wh);
-
-        selectOnly(*w, {QStringLiteral("P1")});
-        dialogs.clear();
-        dialogs.answer(Answer::Yes);
-        click(w->ImageButton1(VoucherManagementList::Post));
-        selectOnly(*w, {QStringLiteral("P2")});
-        dialogs.answer(Answer::Yes);
-        click(w->ImageButton1(VoucherManagementList::Unpost));
-        // The query brings the voucher of last December in.
-        common::HeadSelection all;
-        all.currentPeriod = false;
-        w->showSelection(all);
-        selectOnly(*w, {QStringLiteral("P0")});
-        dialogs.answer(Answer::Yes);
-        click(w->ImageButton1(VoucherManagementList::Unpost));
-        EXPECT_EQ(dialogs.texts(),
-                  QStringList({u8(k.postQuestion), u8("对不起，编号为 [P1] 的%1凭单已经下账，不得再次下账！").arg(u8(k.word)),
-                               u8(k.unpostQuestion), u8("对不起，编号为 [P2] 的%1凭单没有下账，不得取消下账！").arg(u8(k.word)),
-                               u8(k.unpostQuestion),
-                               u8("对不起，取消下账只可能对当前账套年月的凭单进行，其它账套年月的凭单请进行冲账处理！")}));
-        EXPECT_EQ(stock(wh), moved);
-        EXPECT_TRUE(posted(k, QStringLiteral("P0")));
-        // Posting does not look at the period: last December's voucher posts.
-        w->showSelection(all);
-        selectOnly(*w, {QStringLiteral("P9")});
-        dialogs.clear();
-        dialogs.answer(Answer::Yes);
-        click(w->ImageButton1(VoucherManagementList::Post));
-        EXPECT_EQ(dialogs.texts(), QStringList{u8(k.postQuestion)});
-        EXPECT_TRUE(posted(k, QStringLiteral("P9")));
-        EXPECT_TRUE(test::stockDifferences(set()).empty());
-    }
 }
 
 // A voucher whose partner and warehouse rows are gone is listed with empty

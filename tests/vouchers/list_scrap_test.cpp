@@ -1,5 +1,6 @@
-// The scrap management list on both engines: three vouchers posted at once
-// with the second refused, a voucher of a gone warehouse and material, the
+// The scrap management list on both engines (three vouchers posted at once
+// with the second refused is a row of the refusal suite): a voucher of a gone
+// warehouse and material, the
 // query dialog (its texts matched literally, no Ctrl key querying, no print
 // button) and the print of the selected vouchers.
 

@@ -1,9 +1,9 @@
 // The stock-out management list driven through its controls on both
 // engines: a voucher entered from the list, posted and cancelled through the
-// stock engine with its average price; the negative-stock refusals, which end
-// only the refused voucher; postings made elsewhere meanwhile; rows whose
+// stock engine with its average price; the negative-stock refusal; rows whose
 // master rows are gone; the prints of the form and the list; and the menu
-// item that opens the list.
+// item that opens the list. A refusal ending only its voucher and postings
+// made elsewhere are rows of the shared list suites.
 
 #include "vouchers/stockout/FrmLLGL.h"
 
@@ -138,60 +138,6 @@ TEST_P(StockOutListTest, NegativeStockRefusesTheVoucher) {
         EXPECT_EQ(w->LVL->text(lineOf(*w, number), 1), QString());
         EXPECT_TRUE(test::stockDifferences(set()).empty());
     }
-}
-
-// The list still shows a voucher unposted while another workstation posts
-// it: posting again and deleting are refused from the stored flag and the
-// stock moved once. Cancelling a voucher of another period is refused.
-TEST_P(StockOutListTest, PostingsMadeElsewhereAndOtherPeriodsAreRefused) {
-    receive("0101001", "01", "10", "100");
-    inst->session.CurYear = QStringLiteral("2025");
-    inst->session.CurMonth = QStringLiteral("12");
-    const QString earlier = saveVoucher({line("0101001", "1", "10", "10")}, {{"RQ", QDate(2025, 12, 20)}});
-    inst->session.CurYear = QStringLiteral("2026");
-    inst->session.CurMonth = QStringLiteral("1");
-    const QString number = saveVoucher({line("0101001", "2", "10", "20")});
-    auto w = open();
-    ASSERT_EQ(w->LVL->lineCount(), 1);
-    {
-        db::Connection other = inst->openSet();
-        ledger::StockEngine engine(other, ledger::NegativeStock::Forbidden);
-        ASSERT_TRUE(engine.post(VoucherKind::StockOut, idOf("LLDT", earlier)).done());
-        ASSERT_TRUE(engine.post(VoucherKind::StockOut, idOf("LLDT", number)).done());
-    }
-    const QStringList book = stockBook();
-    EXPECT_EQ(book, QStringList{u8("0101001|01|7.0000|70.0000")});
-
-    w->LVL->selectLine(1);
-    EXPECT_EQ(run(*w, 7),
-              QStringList({kPostQuestion, u8("对不起，编号为 [%1] 的出库凭单已经下账，不得再次下账！").arg(number)}));
-    EXPECT_EQ(stockBook(), book);
-    EXPECT_EQ(w->LVL->text(1, 1), u8("√"));
-
-    // Delete: a stale mark, then the stored one.
-    w->LVL->setText(1, 1, QString());
-    w->LVL->selectLine(1);
-    const QString refusal = u8("对不起，编号为 [%1] 的凭单已经经过审核，不得删除！").arg(number);
-    EXPECT_EQ(run(*w, 3),
-              QStringList({u8("凭单一旦删除，数据将不复存在，您确认要删除编号为 [%1] 的凭单吗？").arg(number), refusal}));
-    w->refresh();
-    w->LVL->selectLine(1);
-    dialogs.clear();
-    click(w->ImageButton1(3));
-    EXPECT_EQ(dialogs.texts(), QStringList{refusal});
-    EXPECT_EQ(count("SELECT COUNT(*) FROM LLDM WHERE BH=?", {number}), 1);
-
-    // The former period's voucher, found by a wider selection, stays posted.
-    common::HeadSelection all;
-    all.currentPeriod = false;
-    w->showSelection(all);
-    select(*w, {earlier});
-    EXPECT_EQ(run(*w, 8),
-              QStringList({kUnpostQuestion,
-                           u8("对不起，取消下账只可能对当前账套年月的凭单进行，其它账套年月的凭单请进行冲账处理！")}));
-    EXPECT_TRUE(posted(earlier));
-    EXPECT_EQ(stockBook(), book);
-    EXPECT_TRUE(test::stockDifferences(set()).empty());
 }
 
 // A voucher whose unit and warehouse rows are gone, with a line whose
