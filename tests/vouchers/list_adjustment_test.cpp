@@ -1,9 +1,9 @@
 // The size-and-model adjustment management list driven through its controls
 // on both engines: a keyboard-typed voucher added, posted and cancelled
-// through the stock engine, refusals where negative stock is forbidden, rows
-// kept whose warehouse or material is gone, the print button that opens the
-// query, the query, and the menu item. A voucher posted elsewhere is a row of
-// the posted-elsewhere suite.
+// through the stock engine, refusals where negative stock is forbidden, the
+// print button that opens the query, the query, and the menu item. A voucher
+// posted elsewhere and one whose warehouse or material is gone are rows of
+// the shared list suites.
 
 #include "vouchers/adjustment/FrmGTGL.h"
 
@@ -179,37 +179,6 @@ TEST_P(AdjustmentListTest, NegativeResultsAreRefusedAndZeroPasses) {
     }
     EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|10.0000|100.00"), u8("0101002|01|0.0000|0.00"),
                                         u8("0101003|01|5.0000|50.00")}));
-}
-
-// A voucher whose warehouse and one material are gone is listed, shows and
-// opens with all its lines, and is posted.
-TEST_P(AdjustmentListTest, AVoucherWhoseWarehouseAndMaterialAreGoneIsKept) {
-    const QString number = saveVoucher({pair("0101001", "1", "10", "0101003", "1", "10"),
-                                        pair("0101002", "1", "10", "0101001", "1", "10")});
-    set().exec(QStringLiteral("DELETE FROM CK"));
-    set().exec(QStringLiteral("DELETE FROM WZLB WHERE WZBM = ?"), {QStringLiteral("0101003")});
-    auto w = open();
-    ASSERT_EQ(w->LVL->lineCount(), 1);
-    EXPECT_EQ(w->LVL->text(1, 0), number);
-    EXPECT_EQ(w->LVL->text(1, 5), QString());
-    w->LVL->selectLine(1);
-    w->showLines();
-    ASSERT_EQ(w->LVR->lineCount(), 2);
-    EXPECT_EQ(w->LVR->text(1, 9), QStringLiteral("0101003"));
-    EXPECT_EQ(w->LVR->text(1, 10), QString());
-
-    int lines = 0;
-    dialogs.onModalWindow<FrmGTD>([&](FrmGTD& e) {
-        EXPECT_EQ(e.Label2(5)->text(), u8("[浏览状态]"));
-        EXPECT_EQ(e.TB1(6)->text(), QString());
-        lines = e.MFG1->rows() - 1;
-    });
-    QTest::keyClick(w.get(), Qt::Key_B, Qt::ControlModifier);
-    EXPECT_EQ(lines, 2);
-
-    onLine(*w, number, 7);
-    EXPECT_EQ(posted(number), 1);
-    EXPECT_TRUE(test::stockDifferences(set()).empty());
 }
 
 // The print button opens the query dialog (Ctrl+P does nothing); empty boxes

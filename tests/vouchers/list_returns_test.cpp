@@ -1,9 +1,9 @@
 // The purchase-return and return-to-stock management lists driven through
 // their controls on both engines: posting and cancelling one voucher at a
-// time under the negative-stock rule, vouchers whose master rows are gone,
-// delete and browse, the pop-up menu, the splitter, and the menu items that
-// open the lists. Marks gone stale under another workstation and a refusal
-// ending only its voucher are rows of the shared list suites.
+// time under the negative-stock rule, delete and browse, the pop-up menu, the
+// splitter, and the menu items that open the lists. Marks gone stale under
+// another workstation, a refusal ending only its voucher and vouchers whose
+// master rows are gone are rows of the shared list suites.
 
 #include "vouchers/purchasereturn/FrmTHDGL.h"
 #include "vouchers/returntostock/FrmTKDGL.h"
@@ -273,51 +273,6 @@ TEST_P(ReturnListTest, NegativeStockIsRefusedWithStockAndFlagUnchanged) {
     click(w->ImageButton1(VoucherManagementList::Post));
     EXPECT_EQ(dialogs.texts(), QStringList{u8(kBack.postQuestion)});
     EXPECT_EQ(stock(QStringLiteral("A4")), QStringList{QStringLiteral("0101001|0|0")});
-}
-
-// A voucher whose partner and warehouse rows are gone is listed with empty
-// names, its line whose material left the catalogue shows, and it opens,
-// posts and prints.
-TEST_P(ReturnListTest, VouchersWhoseMasterRowsAreGoneStayUsable) {
-    forbidNegativeStock(false);
-    for (const Kind* kp : kKinds) {
-        const Kind& k = *kp;
-        SCOPED_TRACE(k.name);
-        store(k, QStringLiteral("G1"), {{"0101001", "1", "10"}, {"0109999", "2", "20"}}, QStringLiteral("98"),
-              {{QLatin1String(k.partnerColumn), QStringLiteral("99")}, {"SBH", db::Null{}}});
-        auto w = open(k);
-        ASSERT_EQ(w->LVL->lineCount(), 1);
-        EXPECT_EQ(w->LVL->text(1, 5), QString());
-        EXPECT_EQ(w->LVL->text(1, 7), QString());
-        EXPECT_EQ(w->LVL->text(1, 8), QString());
-        w->LVL->selectLine(1);
-        w->showLines();
-        ASSERT_EQ(w->LVR->lineCount(), 2);
-        EXPECT_EQ(w->LVR->text(2, 0), QStringLiteral("0109999"));
-        EXPECT_EQ(w->LVR->text(2, 1), QString());
-        EXPECT_EQ(w->LVR->text(1, 1), u8("螺纹钢"));
-
-        QString shown;
-        dialogs.clear();
-        dialogs.onModal([&shown](QDialog* d) {
-            shown = static_cast<VoucherEntryWindow*>(d)->storedNumber();
-            return int(QDialog::Rejected);
-        });
-        click(w->ImageButton1(VoucherManagementList::Browse));
-        EXPECT_EQ(shown, QStringLiteral("G1"));
-
-        dialogs.answer(Answer::Yes);
-        click(w->ImageButton1(VoucherManagementList::Post));
-        EXPECT_TRUE(posted(k, QStringLiteral("G1")));
-        EXPECT_TRUE(test::stockDifferences(set()).empty());
-
-        w->LVL->selectLine(1);
-        dialogs.onModal([](QDialog*) { return int(QDialog::Accepted); });  // the preview
-        click(w->ImageButton1(VoucherManagementList::Print));
-        EXPECT_EQ(common().scalar(QStringLiteral("SELECT BH FROM DY_DJT")).toString(), QStringLiteral("G1"));
-        EXPECT_EQ(common().scalar(QStringLiteral("SELECT COUNT(*) FROM DY_DJM")).toInt(), 2);
-        EXPECT_EQ(dialogs.texts().size(), 1);
-    }
 }
 
 // The list's own words, its "@" mark, delete refusing a posted voucher, and

@@ -1,8 +1,8 @@
 // The scrap management list on both engines (three vouchers posted at once
-// with the second refused is a row of the refusal suite): a voucher of a gone
-// warehouse and material, the
-// query dialog (its texts matched literally, no Ctrl key querying, no print
-// button) and the print of the selected vouchers.
+// with the second refused, and a voucher of a gone warehouse and material,
+// are rows of the shared list suites): the delete, the query dialog (its
+// texts matched literally, no Ctrl key querying, no print button) and the
+// print of the selected vouchers.
 
 #include "vouchers/scrap/FrmPFCXDY.h"
 #include "vouchers/scrap/FrmPFD.h"
@@ -70,50 +70,6 @@ TEST_P(ScrapListTest, DeleteRefusesPostedAndDeletesOneVoucherPerCommand) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM PFDM WHERE BH=?", {a}), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM PFDM WHERE BH=?", {b}), 1);
     expectStockConsistent();
-}
-
-// A voucher whose warehouse and one material are gone is listed (empty
-// warehouse name), browsed with all its lines, posted, and found by a query.
-TEST_P(ScrapListTest, VoucherOfAGoneWarehouseAndMaterialStaysWhole) {
-    partner("CK", "03", "三号库");
-    stock("03", "0101001", "5", "50");
-    stock("03", "0101002", "5", "20");
-    const QString number = scrap("03", {stockLine("0101001", "1", "10"), stockLine("0101002", "2", "8")}, "旧料");
-    for (db::Connection* c : {&set(), &common()}) {
-        c->exec(QStringLiteral("DELETE FROM CK WHERE BH=?"), {QStringLiteral("03")});
-        c->exec(QStringLiteral("DELETE FROM WZLB WHERE WZBM=?"), {QStringLiteral("0101002")});
-    }
-    auto w = open();
-    ASSERT_EQ(numbers(*w), QStringList({number}));
-    EXPECT_EQ(w->LVL->text(1, 6), QString());
-    EXPECT_EQ(w->LVL->text(1, 7), u8("旧料"));
-    w->LVL->selectLine(1);
-    w->showLines();
-    EXPECT_EQ(w->LVR->lineCount(), 2);
-
-    int gridLines = 0;
-    dialogs.onModal([&](QDialog* d) {
-        auto* e = qobject_cast<FrmPFD*>(d);
-        EXPECT_NE(e, nullptr);
-        if (e) gridLines = e->MFG1->rows() - 1;
-        return int(QDialog::Rejected);
-    });
-    click(w->ImageButton1(4));
-    EXPECT_EQ(gridLines, 2);
-
-    dialogs.answer(Answer::Yes);
-    click(w->ImageButton1(7));
-    EXPECT_TRUE(posted(VoucherKind::Scrap, number));
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|03|4.0000|40.0000"), u8("0101002|03|3.0000|12.0000")}));
-    expectStockConsistent();
-
-    dialogs.onModalWindow<FrmPFCXDY>([](FrmPFCXDY& d) {
-        d.DTP1(0)->setDate(QDate(2026, 1, 1));
-        d.DTP1(1)->setDate(QDate(2026, 1, 31));
-        click(d.ImageButton1(3));
-    });
-    click(w->ImageButton1(2));
-    EXPECT_EQ(numbers(*w), QStringList({number}));
 }
 
 // The query: empty boxes find a NULL manual number, "%" and a quote match

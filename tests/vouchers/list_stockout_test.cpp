@@ -1,9 +1,9 @@
 // The stock-out management list driven through its controls on both
 // engines: a voucher entered from the list, posted and cancelled through the
-// stock engine with its average price; the negative-stock refusal; rows whose
-// master rows are gone; the prints of the form and the list; and the menu
-// item that opens the list. A refusal ending only its voucher and postings
-// made elsewhere are rows of the shared list suites.
+// stock engine with its average price; the negative-stock refusal; the prints
+// of the form and the list; and the menu item that opens the list. A refusal
+// ending only its voucher, postings made elsewhere and rows whose master rows
+// are gone are rows of the shared list suites.
 
 #include "vouchers/stockout/FrmLLGL.h"
 
@@ -138,62 +138,6 @@ TEST_P(StockOutListTest, NegativeStockRefusesTheVoucher) {
         EXPECT_EQ(w->LVL->text(lineOf(*w, number), 1), QString());
         EXPECT_TRUE(test::stockDifferences(set()).empty());
     }
-}
-
-// A voucher whose unit and warehouse rows are gone, with a line whose
-// material left the account set's catalogue: listed with empty names, its
-// line shown, opened, kept whole by an edit save, posted and printed.
-TEST_P(StockOutListTest, RowsWhoseMasterRowsAreGoneAreNeverLost) {
-    receive("0101002", "09", "10", "100");
-    const QString number =
-        saveVoucher({line("0101002", "1", "10", "10"), line("0101003", "0", "0", "0")}, {{"LBH", u8("99")}, {"CBH", u8("09")}});
-    set().exec(QStringLiteral("DELETE FROM WZLB WHERE WZBM = ?"), {u8("0101002")});
-    set().exec(QStringLiteral("UPDATE LLDT SET SBH = NULL, LH = NULL, SH = NULL WHERE BH = ?"), {number});
-    auto w = open();
-    ASSERT_EQ(w->LVL->lineCount(), 1);
-    EXPECT_EQ(w->LVL->text(1, 7), QString());
-    EXPECT_EQ(w->LVL->text(1, 8), QString());
-    w->LVL->selectLine(1);
-    w->showLines();
-    ASSERT_EQ(w->LVR->lineCount(), 2);
-    EXPECT_EQ(w->LVR->text(1, 0), u8("0101002"));
-    EXPECT_EQ(w->LVR->text(1, 1), QString());
-
-    dialogs.onModalWindow<FrmLLD>([this, number](FrmLLD& e) {
-        EXPECT_EQ(e.storedNumber(), number);
-        EXPECT_EQ(e.TB1(6)->text(), QString());
-        EXPECT_EQ(e.TB1(1)->text(), QString());
-        EXPECT_EQ(e.CB1(0)->currentText(), QString());
-        ASSERT_EQ(e.MFG1->rows(), 3);
-        EXPECT_EQ(e.MFG1->text(1, 2), u8("0101002"));
-        EXPECT_EQ(e.MFG1->text(1, 3), QString());
-        click(e.ImageButton1(VoucherEntryWindow::Edit));
-        typeCell(*e.MFG1, 2, 11, "ok");
-        dialogs.answer(Answer::Yes);
-        click(e.ImageButton1(VoucherEntryWindow::Save));
-        EXPECT_EQ(dialogs.lastText(), u8("编号为 [%1] 的凭单保存成功！").arg(number));
-    });
-    QTest::keyClick(w.get(), Qt::Key_B, Qt::ControlModifier);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM LLDM WHERE BH=?", {number}), 2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM LLDM WHERE BH=? AND WZBM=?", {number, u8("0101002")}), 1);
-
-    ASSERT_EQ(w->LVL->lineCount(), 1);
-    w->LVL->selectLine(1);
-    dialogs.clear();
-    EXPECT_EQ(run(*w, 7), QStringList{kPostQuestion});
-    EXPECT_TRUE(posted(number));
-    EXPECT_TRUE(test::stockDifferences(set()).empty());
-
-    platform::report::setTemplateFolder(QStringLiteral(VURN_REPORTS_DIR));
-    platform::report::Document shown;
-    test::capturePreview(dialogs, shown);
-    w->LVL->selectLine(1);
-    dialogs.clear();
-    click(w->ImageButton1(1));
-    platform::report::setTemplateFolder(QString());
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.lastText().toStdString();
-    ASSERT_EQ(shown.pageCount(), 1);
-    EXPECT_EQ(shown.pages[0].dataRows().size(), 2u);
 }
 
 // The voucher prints on the stock-out form from the entry window (the head as

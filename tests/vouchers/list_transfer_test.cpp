@@ -1,9 +1,9 @@
 // The transfer management list on both engines: the negative-stock refusals
-// of transfers and scrap vouchers (cumulative, outgoing side first), vouchers
-// whose warehouse or material is gone, the query dialog with its warehouse
-// pickers, and the menu items that open both lists. A voucher posted
-// elsewhere and the cancel of an earlier month are a row of the
-// posted-elsewhere suite; the scrap list's refusal run one of the refusal suite.
+// of transfers and scrap vouchers (cumulative, outgoing side first), the
+// query dialog with its warehouse pickers, and the menu items that open both
+// lists. A voucher posted elsewhere with the cancel of an earlier month, and
+// vouchers whose warehouse or material is gone, are rows of the shared list
+// suites.
 
 #include "vouchers/commands.h"
 #include "vouchers/scrap/FrmPFGL.h"
@@ -102,47 +102,6 @@ TEST_P(TransferListTest, NegativeStockRefusalsLeaveStockAndFlagUnchanged) {
         }
         expectStockConsistent();
     }
-}
-
-// A voucher whose to-warehouse and one material are gone from the master
-// tables is still listed, browsed with all its lines, and posted.
-TEST_P(TransferListTest, VoucherOfAGoneWarehouseAndMaterialStaysWhole) {
-    stock("01", "0101001", "5", "50");
-    stock("01", "0101002", "5", "20");
-    const QString number = transfer("01", "02", {stockLine("0101001", "1", "10"), stockLine("0101002", "2", "8")});
-    for (db::Connection* c : {&set(), &common()}) {
-        c->exec(QStringLiteral("DELETE FROM CK WHERE BH=?"), {QStringLiteral("02")});
-        c->exec(QStringLiteral("DELETE FROM WZLB WHERE WZBM=?"), {QStringLiteral("0101002")});
-    }
-    FrmCKDGL list(inst->session, inst->dbs);
-    list.show();
-    ASSERT_EQ(list.LVL->lineCount(), 1);
-    EXPECT_EQ(list.LVL->text(1, 5), u8("一号库"));
-    EXPECT_EQ(list.LVL->text(1, 6), QString());
-    list.LVL->selectLine(1);
-    list.showLines();
-    EXPECT_EQ(list.LVR->lineCount(), 2);
-
-    int gridLines = 0;
-    QString toWarehouse = QStringLiteral("?");
-    dialogs.onModal([&](QDialog* d) {
-        auto* e = qobject_cast<FrmCKD*>(d);
-        EXPECT_NE(e, nullptr);
-        if (e) {
-            gridLines = e->MFG1->rows() - 1;
-            toWarehouse = e->TB1(7)->text() + u'/' + e->TB1(8)->text();
-        }
-        return int(QDialog::Rejected);
-    });
-    QTest::keyClick(&list, Qt::Key_B, Qt::ControlModifier);
-    EXPECT_EQ(gridLines, 2);
-    EXPECT_EQ(toWarehouse, QStringLiteral("02/"));
-
-    dialogs.answer(Answer::Yes);
-    postLine(list, number);
-    EXPECT_TRUE(posted(VoucherKind::Transfer, number));
-    EXPECT_TRUE(stockBook().contains(u8("0101002|02|2.0000|8.0000")));
-    expectStockConsistent();
 }
 
 // The query dialog: warehouses are picked from the list and matched by code;
