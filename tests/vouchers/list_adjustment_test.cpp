@@ -1,8 +1,9 @@
 // The size-and-model adjustment management list driven through its controls
 // on both engines: a keyboard-typed voucher added, posted and cancelled
-// through the stock engine, refusals where negative stock is forbidden, a
-// voucher posted elsewhere, rows kept whose warehouse or material is gone,
-// the print button that opens the query, the query, and the menu item.
+// through the stock engine, refusals where negative stock is forbidden, the
+// print button that opens the query, the query, and the menu item. A voucher
+// posted elsewhere and one whose warehouse or material is gone are rows of
+// the shared list suites.
 
 #include "vouchers/adjustment/FrmGTGL.h"
 
@@ -178,80 +179,6 @@ TEST_P(AdjustmentListTest, NegativeResultsAreRefusedAndZeroPasses) {
     }
     EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|10.0000|100.00"), u8("0101002|01|0.0000|0.00"),
                                         u8("0101003|01|5.0000|50.00")}));
-}
-
-// The list shows the voucher unposted while another workstation posts it: the
-// posting and the delete are refused from the stored flag and the stock moves
-// once; a voucher of an earlier month is not cancelled.
-TEST_P(AdjustmentListTest, PostedElsewhereAndEarlierMonthsAreRefused) {
-    const QString number = saveVoucher({pair("0101001", "2", "20", "0101002", "2", "20")});
-    auto w = open();
-    ASSERT_EQ(w->LVL->lineCount(), 1);
-    {
-        db::Connection other = inst->openSet();
-        ledger::StockEngine engine(other, ledger::NegativeStock::Forbidden);
-        ASSERT_TRUE(engine.post(VoucherKind::SpecAdjust, w->LVL->recordId(1)).done());
-    }
-    const QStringList moved = stockBook();
-    EXPECT_EQ(moved, QStringList({u8("0101001|01|8.0000|80.00"), u8("0101002|01|7.0000|70.00")}));
-    onLine(*w, number, 7);
-    EXPECT_EQ(dialogs.texts(),
-              QStringList({kPostQuestion, u8("对不起，编号为 [%1] 的规调凭单已经下账，不得再次下账！").arg(number)}));
-    EXPECT_EQ(stockBook(), moved);
-    EXPECT_TRUE(test::stockDifferences(set()).empty());
-
-    // Posted: the list refuses the delete in its own words, without asking.
-    dialogs.clear();
-    w->LVL->selectLine(1);
-    QTest::keyClick(w.get(), Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(dialogs.texts(), QStringList({u8("对不起，编号为 [%1] 的凭单已经经过审核，不得删除！").arg(number)}));
-
-    // The account moves on a month: the January voucher is not cancelled.
-    inst->session.CurMonth = QStringLiteral("2");
-    dialogs.clear();
-    dialogs.onModalWindow<FrmGTCXP>([](FrmGTCXP& d) {
-        d.DTP1(0)->setDate(QDate(2026, 1, 1));
-        d.DTP1(1)->setDate(QDate(2026, 1, 31));
-        click(d.ImageButton1(2));
-    });
-    click(w->ImageButton1(2));
-    ASSERT_EQ(w->LVL->lineCount(), 1);
-    onLine(*w, number, 8);
-    EXPECT_EQ(dialogs.texts(),
-              QStringList({kUnpostQuestion, u8("对不起，取消下账只可能对当前账套年月的凭单进行，其它账套年月的凭单请进行冲账处理！")}));
-    EXPECT_EQ(stockBook(), moved);
-    EXPECT_EQ(posted(number), 1);
-}
-
-// A voucher whose warehouse and one material are gone is listed, shows and
-// opens with all its lines, and is posted.
-TEST_P(AdjustmentListTest, AVoucherWhoseWarehouseAndMaterialAreGoneIsKept) {
-    const QString number = saveVoucher({pair("0101001", "1", "10", "0101003", "1", "10"),
-                                        pair("0101002", "1", "10", "0101001", "1", "10")});
-    set().exec(QStringLiteral("DELETE FROM CK"));
-    set().exec(QStringLiteral("DELETE FROM WZLB WHERE WZBM = ?"), {QStringLiteral("0101003")});
-    auto w = open();
-    ASSERT_EQ(w->LVL->lineCount(), 1);
-    EXPECT_EQ(w->LVL->text(1, 0), number);
-    EXPECT_EQ(w->LVL->text(1, 5), QString());
-    w->LVL->selectLine(1);
-    w->showLines();
-    ASSERT_EQ(w->LVR->lineCount(), 2);
-    EXPECT_EQ(w->LVR->text(1, 9), QStringLiteral("0101003"));
-    EXPECT_EQ(w->LVR->text(1, 10), QString());
-
-    int lines = 0;
-    dialogs.onModalWindow<FrmGTD>([&](FrmGTD& e) {
-        EXPECT_EQ(e.Label2(5)->text(), u8("[浏览状态]"));
-        EXPECT_EQ(e.TB1(6)->text(), QString());
-        lines = e.MFG1->rows() - 1;
-    });
-    QTest::keyClick(w.get(), Qt::Key_B, Qt::ControlModifier);
-    EXPECT_EQ(lines, 2);
-
-    onLine(*w, number, 7);
-    EXPECT_EQ(posted(number), 1);
-    EXPECT_TRUE(test::stockDifferences(set()).empty());
 }
 
 // The print button opens the query dialog (Ctrl+P does nothing); empty boxes

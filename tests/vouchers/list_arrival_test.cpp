@@ -1,8 +1,8 @@
 // The arrival management list driven through its controls on both engines:
-// the list and its lines with missing master rows, the audit and its
-// cancelling with their refusals against the stored flag, the delete, the
-// pop-up, browsing, the take-over into a stock-in voucher, the query dialog,
-// the print and the menu item.
+// the audit and its cancelling with their refusals against the stored flag,
+// the delete, the pop-up, browsing, the take-over into a stock-in voucher, the
+// query dialog, the print and the menu item. Arrivals whose master rows are
+// gone are a row of the shared list suite.
 
 #include "vouchers/arrival/FrmDHGL.h"
 
@@ -59,51 +59,6 @@ protected:
         for (int i = 1; i <= w.LVL->lineCount(); ++i) w.LVL->selectLine(i, w.LVL->text(i, 0) == number);
     }
 };
-
-// Every arrival shows, whatever its date; one whose supplier and warehouse
-// rows are gone shows with empty names and opens; a line whose material left
-// the catalogue shows in the line list and survives an edit-save.
-TEST_P(ArrivalListTest, RowsWhoseMasterRowsAreGoneStayListedAndKept) {
-    const QString ordinary = saveArrival({.provisional = true, .date = QDate(2024, 6, 1)});
-    const QString orphan = saveArrival({.supplier = "99", .warehouse = "98"},
-                                       {line("0101001", "1", "5", "5"), line("0909", "2", "3", "6")});
-    auto w = open();
-    EXPECT_EQ(w->windowTitle(), u8("到货单据管理"));
-    ASSERT_EQ(w->LVL->lineCount(), 2);
-    EXPECT_EQ(w->LVL->text(1, 0), ordinary);
-    EXPECT_EQ(w->LVL->text(1, 2), u8("*"));
-    EXPECT_EQ(w->LVL->text(1, 5), u8("华北物资"));
-    EXPECT_EQ(w->LVL->text(2, 0), orphan);
-    EXPECT_EQ(w->LVL->text(2, 1), QString());
-    EXPECT_EQ(w->LVL->text(2, 5), QString());
-    EXPECT_EQ(w->LVL->text(2, 6), QString());
-    EXPECT_EQ(w->LVL->text(2, 13), QStringLiteral("99"));
-
-    choose(*w, orphan);
-    w->showLines();
-    ASSERT_EQ(w->LVR->lineCount(), 2);
-    EXPECT_EQ(w->LVR->heading(6), u8("到货数量   "));
-    EXPECT_EQ(w->LVR->text(2, 0), QStringLiteral("0909"));
-    EXPECT_EQ(w->LVR->text(2, 1), QString());
-    EXPECT_EQ(w->LVR->text(2, 6), QStringLiteral("2.0000"));
-
-    // Browsed, edited and saved: the missing material's line is kept.
-    dialogs.onModalWindow<FrmDHD>([&](FrmDHD& d) {
-        EXPECT_EQ(d.storedNumber(), orphan);
-        EXPECT_EQ(d.state(), EntryState::Browse);
-        EXPECT_TRUE(d.TB1(6)->text().isEmpty());
-        EXPECT_EQ(d.MFG1->text(2, 2), QStringLiteral("0909"));
-        EXPECT_EQ(d.TB1(5)->text(), VoucherTotalText(Money::of("11")).text);
-        click(d.ImageButton1(VoucherEntryWindow::Edit));
-        dialogs.answer(Answer::Yes);
-        click(d.ImageButton1(VoucherEntryWindow::Save));
-    });
-    click(w->ImageButton1(Browse));
-    EXPECT_EQ(dialogs.lastText(), u8("编号为 [%1] 的凭单保存成功！").arg(orphan));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM DHDM WHERE BH = ?", {orphan}), 2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM DHDM WHERE WZBM = '0909'"), 1);
-    EXPECT_EQ(w->LVL->lineCount(), 2);
-}
 
 // Audit, cancel audit and delete refuse by the list's mark without a
 // question, and by the stored flag when another workstation changed it

@@ -1,8 +1,9 @@
 // The purchase-return and return-to-stock management lists driven through
 // their controls on both engines: posting and cancelling one voucher at a
-// time under the negative-stock rule, marks gone stale under another
-// workstation, vouchers whose master rows are gone, delete and browse, the
-// pop-up menu, the splitter, and the menu items that open the lists.
+// time under the negative-stock rule, delete and browse, the pop-up menu, the
+// splitter, and the menu items that open the lists. Marks gone stale under
+// another workstation, a refusal ending only its voucher and vouchers whose
+// master rows are gone are rows of the shared list suites.
 
 #include "vouchers/purchasereturn/FrmTHDGL.h"
 #include "vouchers/returntostock/FrmTKDGL.h"
@@ -272,134 +273,6 @@ TEST_P(ReturnListTest, NegativeStockIsRefusedWithStockAndFlagUnchanged) {
     click(w->ImageButton1(VoucherManagementList::Post));
     EXPECT_EQ(dialogs.texts(), QStringList{u8(kBack.postQuestion)});
     EXPECT_EQ(stock(QStringLiteral("A4")), QStringList{QStringLiteral("0101001|0|0")});
-}
-
-// Three selected, the second refused: the first and third are posted and the
-// list is filled once, at the end.
-TEST_P(ReturnListTest, ARefusalEndsOnlyItsVoucherAndTheListIsFilledOnce) {
-    move(VoucherKind::StockIn, "0101001", "10", "100", "01");
-    store(kReturn, QStringLiteral("R1"), {{"0101001", "2", "20"}});
-    store(kReturn, QStringLiteral("R2"), {{"0101001", "20", "200"}});
-    store(kReturn, QStringLiteral("R3"), {{"0101001", "3", "30"}});
-    auto w = open(kReturn);
-    int fills = 0;
-    QObject::connect(w->LVL->model(), &QAbstractItemModel::modelReset, [&fills] { ++fills; });
-    selectOnly(*w, {QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3")});
-    dialogs.answer(Answer::Yes);
-    click(w->ImageButton1(VoucherManagementList::Post));
-    EXPECT_EQ(dialogs.texts(), QStringList({u8(kReturn.postQuestion), kNegative}));
-    EXPECT_EQ(fills, 1);
-    EXPECT_EQ(stock(), QStringList{QStringLiteral("0101001|5|50")});
-    EXPECT_EQ(w->LVL->text(1, 1), u8("√"));
-    EXPECT_EQ(w->LVL->text(2, 1), QString());
-    EXPECT_EQ(w->LVL->text(3, 1), u8("√"));
-    EXPECT_TRUE(test::stockDifferences(set()).empty());
-}
-
-// Marks gone stale: a voucher posted or cancelled by another workstation
-// after the list was filled gets the already-posted or not-posted text and
-// the stock moves once; a voucher of another period cannot be cancelled.
-TEST_P(ReturnListTest, StaleMarksAreCheckedAgainstTheStoredVoucher) {
-    forbidNegativeStock(false);
-    for (const Kind* kp : kKinds) {
-        const Kind& k = *kp;
-        SCOPED_TRACE(k.name);
-        const QString wh = QStringLiteral("S") + QLatin1String(k.head);
-        const qint64 first = store(k, QStringLiteral("P1"), {{"0101001", "1", "10"}}, wh);
-        const qint64 second = store(k, QStringLiteral("P2"), {{"0101001", "2", "20"}}, wh);
-        const qint64 old = store(k, QStringLiteral("P0"), {{"0101001", "4", "40"}}, wh, {{"ZN", 2025}, {"ZY", 12}});
-        store(k, QStringLiteral("P9"), {{"0101001", "1", "10"}}, wh, {{"ZN", 2025}, {"ZY", 12}});
-        {
-            ledger::StockEngine engine(set(), ledger::NegativeStock::Allowed);
-            ASSERT_TRUE(engine.post(k.kind, second).done());
-            ASSERT_TRUE(engine.post(k.kind, old).done());
-        }
-        auto w = open(k);
-        ASSERT_EQ(w->LVL->lineCount(), 2);
-        {
-            db::Connection other = inst->openSet();
-            ledger::StockEngine engine(other, ledger::NegativeStock::Allowed);
-            ASSERT_TRUE(engine.post(k.kind, first).done());
-            ASSERT_TRUE(engine.unpost(k.kind, second, ledger::Period{2026, 1}).done());
-        }
-        const QStringList moved = stock(wh);
-
-        selectOnly(*w, {QStringLiteral("P1")});
-        dialogs.clear();
-        dialogs.answer(Answer::Yes);
-        click(w->ImageButton1(VoucherManagementList::Post));
-        selectOnly(*w, {QStringLiteral("P2")});
-        dialogs.answer(Answer::Yes);
-        click(w->ImageButton1(VoucherManagementList::Unpost));
-        // The query brings the voucher of last December in.
-        common::HeadSelection all;
-        all.currentPeriod = false;
-        w->showSelection(all);
-        selectOnly(*w, {QStringLiteral("P0")});
-        dialogs.answer(Answer::Yes);
-        click(w->ImageButton1(VoucherManagementList::Unpost));
-        EXPECT_EQ(dialogs.texts(),
-                  QStringList({u8(k.postQuestion), u8("对不起，编号为 [P1] 的%1凭单已经下账，不得再次下账！").arg(u8(k.word)),
-                               u8(k.unpostQuestion), u8("对不起，编号为 [P2] 的%1凭单没有下账，不得取消下账！").arg(u8(k.word)),
-                               u8(k.unpostQuestion),
-                               u8("对不起，取消下账只可能对当前账套年月的凭单进行，其它账套年月的凭单请进行冲账处理！")}));
-        EXPECT_EQ(stock(wh), moved);
-        EXPECT_TRUE(posted(k, QStringLiteral("P0")));
-        // Posting does not look at the period: last December's voucher posts.
-        w->showSelection(all);
-        selectOnly(*w, {QStringLiteral("P9")});
-        dialogs.clear();
-        dialogs.answer(Answer::Yes);
-        click(w->ImageButton1(VoucherManagementList::Post));
-        EXPECT_EQ(dialogs.texts(), QStringList{u8(k.postQuestion)});
-        EXPECT_TRUE(posted(k, QStringLiteral("P9")));
-        EXPECT_TRUE(test::stockDifferences(set()).empty());
-    }
-}
-
-// A voucher whose partner and warehouse rows are gone is listed with empty
-// names, its line whose material left the catalogue shows, and it opens,
-// posts and prints.
-TEST_P(ReturnListTest, VouchersWhoseMasterRowsAreGoneStayUsable) {
-    forbidNegativeStock(false);
-    for (const Kind* kp : kKinds) {
-        const Kind& k = *kp;
-        SCOPED_TRACE(k.name);
-        store(k, QStringLiteral("G1"), {{"0101001", "1", "10"}, {"0109999", "2", "20"}}, QStringLiteral("98"),
-              {{QLatin1String(k.partnerColumn), QStringLiteral("99")}, {"SBH", db::Null{}}});
-        auto w = open(k);
-        ASSERT_EQ(w->LVL->lineCount(), 1);
-        EXPECT_EQ(w->LVL->text(1, 5), QString());
-        EXPECT_EQ(w->LVL->text(1, 7), QString());
-        EXPECT_EQ(w->LVL->text(1, 8), QString());
-        w->LVL->selectLine(1);
-        w->showLines();
-        ASSERT_EQ(w->LVR->lineCount(), 2);
-        EXPECT_EQ(w->LVR->text(2, 0), QStringLiteral("0109999"));
-        EXPECT_EQ(w->LVR->text(2, 1), QString());
-        EXPECT_EQ(w->LVR->text(1, 1), u8("螺纹钢"));
-
-        QString shown;
-        dialogs.clear();
-        dialogs.onModal([&shown](QDialog* d) {
-            shown = static_cast<VoucherEntryWindow*>(d)->storedNumber();
-            return int(QDialog::Rejected);
-        });
-        click(w->ImageButton1(VoucherManagementList::Browse));
-        EXPECT_EQ(shown, QStringLiteral("G1"));
-
-        dialogs.answer(Answer::Yes);
-        click(w->ImageButton1(VoucherManagementList::Post));
-        EXPECT_TRUE(posted(k, QStringLiteral("G1")));
-        EXPECT_TRUE(test::stockDifferences(set()).empty());
-
-        w->LVL->selectLine(1);
-        dialogs.onModal([](QDialog*) { return int(QDialog::Accepted); });  // the preview
-        click(w->ImageButton1(VoucherManagementList::Print));
-        EXPECT_EQ(common().scalar(QStringLiteral("SELECT BH FROM DY_DJT")).toString(), QStringLiteral("G1"));
-        EXPECT_EQ(common().scalar(QStringLiteral("SELECT COUNT(*) FROM DY_DJM")).toInt(), 2);
-        EXPECT_EQ(dialogs.texts().size(), 1);
-    }
 }
 
 // The list's own words, its "@" mark, delete refusing a posted voucher, and

@@ -1,7 +1,8 @@
-// The scrap management list on both engines: three vouchers posted at once
-// with the second refused, a voucher of a gone warehouse and material, the
-// query dialog (its texts matched literally, no Ctrl key querying, no print
-// button) and the print of the selected vouchers.
+// The scrap management list on both engines (three vouchers posted at once
+// with the second refused, and a voucher of a gone warehouse and material,
+// are rows of the shared list suites): the delete, the query dialog (its
+// texts matched literally, no Ctrl key querying, no print button) and the
+// print of the selected vouchers.
 
 #include "vouchers/scrap/FrmPFCXDY.h"
 #include "vouchers/scrap/FrmPFD.h"
@@ -47,52 +48,6 @@ protected:
     }
 };
 
-// Three selected vouchers, the second refused by the negative-stock rule:
-// one question, the first and third posted, one message, one refill.
-TEST_P(ScrapListTest, ThreeSelectedTheSecondRefusedTheOthersPosted) {
-    stock("01", "0101001", "10", "100");
-    const QString first = scrap("01", {stockLine("0101001", "2", "20")});
-    const QString second = scrap("01", {stockLine("0101001", "20", "200")});
-    const QString third = scrap("01", {stockLine("0101001", "3", "30")});
-    auto w = open();
-    ASSERT_EQ(numbers(*w), QStringList({first, second, third}));
-    EXPECT_EQ(w->windowTitle(), u8("报废单据管理"));
-    EXPECT_EQ(w->ImageButton1(7)->text(), u8("报废下账"));
-    EXPECT_FALSE(w->Label1.contains(4));  // a legend of four
-
-    int refills = 0;
-    QObject::connect(w->LVL->model(), &QAbstractItemModel::modelReset, [&refills] { ++refills; });
-    QTest::keyClick(w.get(), Qt::Key_R, Qt::ControlModifier);
-    const int perRefill = refills;
-    ASSERT_GT(perRefill, 0);
-    refills = 0;
-
-    for (int l = 1; l <= 3; ++l) w->LVL->selectLine(l);
-    dialogs.answer(Answer::Yes);
-    click(w->ImageButton1(7));
-    EXPECT_EQ(dialogs.texts(),
-              QStringList({u8("您确认要将选中的报废凭单下账减少库存吗？"),
-                           u8("对不起，您设置的当前账套的库存不允许出现负数，当前库存存在负数，请重新输入！")}));
-    EXPECT_EQ(refills, perRefill);
-    EXPECT_TRUE(posted(VoucherKind::Scrap, first));
-    EXPECT_FALSE(posted(VoucherKind::Scrap, second));
-    EXPECT_TRUE(posted(VoucherKind::Scrap, third));
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|5.0000|50.0000")}));
-    expectStockConsistent();
-    EXPECT_EQ(w->LVL->text(1, 1), u8("√"));
-    EXPECT_EQ(w->LVL->text(2, 1), QString());
-
-    // Cancelling all three: the unposted one is refused by its stored flag.
-    for (int l = 1; l <= 3; ++l) w->LVL->selectLine(l);
-    dialogs.clear();
-    dialogs.answer(Answer::Yes);
-    click(w->ImageButton1(8));
-    EXPECT_EQ(dialogs.texts(), QStringList({u8("您确认要将选中的报废凭单取消下账增加库存吗？"),
-                                            u8("对不起，编号为 [%1] 的报废凭单没有下账，不得取消下账！").arg(second)}));
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|10.0000|100.0000")}));
-    expectStockConsistent();
-}
-
 // The delete: a posted voucher is refused in the list's words, and one
 // command deletes at most one voucher, head and lines.
 TEST_P(ScrapListTest, DeleteRefusesPostedAndDeletesOneVoucherPerCommand) {
@@ -115,50 +70,6 @@ TEST_P(ScrapListTest, DeleteRefusesPostedAndDeletesOneVoucherPerCommand) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM PFDM WHERE BH=?", {a}), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM PFDM WHERE BH=?", {b}), 1);
     expectStockConsistent();
-}
-
-// A voucher whose warehouse and one material are gone is listed (empty
-// warehouse name), browsed with all its lines, posted, and found by a query.
-TEST_P(ScrapListTest, VoucherOfAGoneWarehouseAndMaterialStaysWhole) {
-    partner("CK", "03", "三号库");
-    stock("03", "0101001", "5", "50");
-    stock("03", "0101002", "5", "20");
-    const QString number = scrap("03", {stockLine("0101001", "1", "10"), stockLine("0101002", "2", "8")}, "旧料");
-    for (db::Connection* c : {&set(), &common()}) {
-        c->exec(QStringLiteral("DELETE FROM CK WHERE BH=?"), {QStringLiteral("03")});
-        c->exec(QStringLiteral("DELETE FROM WZLB WHERE WZBM=?"), {QStringLiteral("0101002")});
-    }
-    auto w = open();
-    ASSERT_EQ(numbers(*w), QStringList({number}));
-    EXPECT_EQ(w->LVL->text(1, 6), QString());
-    EXPECT_EQ(w->LVL->text(1, 7), u8("旧料"));
-    w->LVL->selectLine(1);
-    w->showLines();
-    EXPECT_EQ(w->LVR->lineCount(), 2);
-
-    int gridLines = 0;
-    dialogs.onModal([&](QDialog* d) {
-        auto* e = qobject_cast<FrmPFD*>(d);
-        EXPECT_NE(e, nullptr);
-        if (e) gridLines = e->MFG1->rows() - 1;
-        return int(QDialog::Rejected);
-    });
-    click(w->ImageButton1(4));
-    EXPECT_EQ(gridLines, 2);
-
-    dialogs.answer(Answer::Yes);
-    click(w->ImageButton1(7));
-    EXPECT_TRUE(posted(VoucherKind::Scrap, number));
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|03|4.0000|40.0000"), u8("0101002|03|3.0000|12.0000")}));
-    expectStockConsistent();
-
-    dialogs.onModalWindow<FrmPFCXDY>([](FrmPFCXDY& d) {
-        d.DTP1(0)->setDate(QDate(2026, 1, 1));
-        d.DTP1(1)->setDate(QDate(2026, 1, 31));
-        click(d.ImageButton1(3));
-    });
-    click(w->ImageButton1(2));
-    EXPECT_EQ(numbers(*w), QStringList({number}));
 }
 
 // The query: empty boxes find a NULL manual number, "%" and a quote match

@@ -140,64 +140,6 @@ TEST_P(StockInListTest, ListsPostsAndCancelsOneVoucher) {
     EXPECT_EQ(w->LVL->text(1, 1), QString());
 }
 
-// The list still shows the voucher unposted while another workstation posts
-// it: the delete and a second posting are refused from the stored flag, and
-// the stock book stays as the other workstation left it.
-TEST_P(StockInListTest, VoucherPostedElsewhereIsNeitherDeletedNorPostedAgain) {
-    const QString number = saveVoucher();
-    auto w = open();
-    ASSERT_EQ(w->LVL->text(1, 1), QString());
-    {
-        db::Connection other = inst->openSet();
-        ledger::StockEngine engine(other, ledger::NegativeStock::Forbidden);
-        ASSERT_TRUE(engine.post(VoucherKind::StockIn, w->LVL->recordId(1)).done());
-    }
-    const QStringList posted = stockBook();
-
-    w->LVL->selectLine(1);
-    dialogs.answer(Answer::Yes);
-    click(w->ImageButton1(3));
-    EXPECT_EQ(dialogs.texts(),
-              QStringList({u8("凭单一旦删除，数据将不复存在，您确认要删除编号为 [C1202601001] 的凭单吗？"),
-                           u8("对不起，编号为 [C1202601001] 的凭单已经经过审核，不得删除！")}));
-    EXPECT_TRUE(LoadVoucher(set(), voucherKind(VoucherKind::StockIn), number));
-    EXPECT_EQ(stockBook(), posted);
-
-    dialogs.clear();
-    dialogs.answer(Answer::Yes);
-    click(w->ImageButton1(7));
-    ASSERT_EQ(dialogs.texts().size(), 2);
-    EXPECT_EQ(dialogs.texts()[1], u8("对不起，编号为 [C1202601001] 的入库凭单已经下账，不得再次下账！"));
-    EXPECT_EQ(stockBook(), posted);
-    EXPECT_TRUE(test::stockDifferences(set()).empty());
-    // After the refusal the list shows the stored mark.
-    EXPECT_EQ(w->LVL->text(1, 1), u8("√"));
-}
-
-// Posting several selected vouchers: a refusal ends only that voucher, the
-// next one is still posted, and the list is refilled once at the end.
-TEST_P(StockInListTest, RefusalStopsOnlyThatVoucher) {
-    const QString first = saveVoucher({line("0101001", "1", "5", "5")});
-    const QString second = saveVoucher({line("0101002", "2", "1", "2")});
-    auto w = open();
-    ASSERT_EQ(w->LVL->lineCount(), 2);
-    {
-        db::Connection other = inst->openSet();
-        ledger::StockEngine engine(other, ledger::NegativeStock::Forbidden);
-        ASSERT_TRUE(engine.post(VoucherKind::StockIn, w->LVL->recordId(1)).done());
-    }
-    w->LVL->selectLine(1);
-    w->LVL->selectLine(2);
-    dialogs.answer(Answer::Yes);
-    click(w->ImageButton1(7));
-    EXPECT_EQ(dialogs.texts(), QStringList({u8("您确认要将选中的入库凭单下账增加库存吗？"),
-                                           u8("对不起，编号为 [%1] 的入库凭单已经下账，不得再次下账！").arg(first)}));
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|4.0000|20.00"), u8("0101002|01|2.0000|2.00")}));
-    EXPECT_TRUE(test::stockDifferences(set()).empty());
-    EXPECT_EQ(w->LVL->text(2, 0), second);
-    EXPECT_EQ(w->LVL->text(2, 1), u8("√"));
-}
-
 // An unposted voucher is deleted after the question, head and lines; a posted
 // one is refused by its mark without a question. Ctrl+Shift+D does nothing.
 TEST_P(StockInListTest, DeleteKeysAndPopUp) {

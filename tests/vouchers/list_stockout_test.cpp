@@ -1,9 +1,9 @@
 // The stock-out management list driven through its controls on both
 // engines: a voucher entered from the list, posted and cancelled through the
-// stock engine with its average price; the negative-stock refusals, which end
-// only the refused voucher; postings made elsewhere meanwhile; rows whose
-// master rows are gone; the prints of the form and the list; and the menu
-// item that opens the list.
+// stock engine with its average price; the negative-stock refusal; the prints
+// of the form and the list; and the menu item that opens the list. A refusal
+// ending only its voucher, postings made elsewhere and rows whose master rows
+// are gone are rows of the shared list suites.
 
 #include "vouchers/stockout/FrmLLGL.h"
 
@@ -138,148 +138,6 @@ TEST_P(StockOutListTest, NegativeStockRefusesTheVoucher) {
         EXPECT_EQ(w->LVL->text(lineOf(*w, number), 1), QString());
         EXPECT_TRUE(test::stockDifferences(set()).empty());
     }
-}
-
-// Three vouchers selected, the second refused: the first and third post, the
-// message shows once and the list is refilled once.
-TEST_P(StockOutListTest, ARefusalEndsOnlyThatVoucher) {
-    receive("0101001", "01", "10", "100");
-    const QString first = saveVoucher({line("0101001", "2", "10", "20")});
-    const QString second = saveVoucher({line("0101001", "50", "10", "500")});
-    const QString third = saveVoucher({line("0101001", "3", "10", "30")});
-    auto w = open();
-    ASSERT_EQ(w->LVL->lineCount(), 3);
-    select(*w, {first, second, third});
-    int reloads = 0;
-    QObject::connect(w->LVL->model(), &QAbstractItemModel::modelReset, [&reloads] { ++reloads; });
-    EXPECT_EQ(run(*w, 7), QStringList({kPostQuestion, kNegative}));
-    EXPECT_EQ(reloads, 1);
-    EXPECT_TRUE(posted(first));
-    EXPECT_FALSE(posted(second));
-    EXPECT_TRUE(posted(third));
-    EXPECT_EQ(stockBook(), QStringList{u8("0101001|01|5.0000|50.0000")});
-    EXPECT_TRUE(test::stockDifferences(set()).empty());
-    EXPECT_EQ(w->LVL->text(lineOf(*w, second), 1), QString());
-    EXPECT_EQ(w->LVL->text(lineOf(*w, third), 1), u8("√"));
-
-    // The named operations post and cancel one line's voucher alone.
-    w->LLDJQXXZ(lineOf(*w, first));
-    EXPECT_FALSE(posted(first));
-    dialogs.clear();
-    w->LLDJXZ(lineOf(*w, second));
-    EXPECT_EQ(dialogs.texts(), QStringList{kNegative});
-    EXPECT_EQ(stockBook(), QStringList{u8("0101001|01|7.0000|70.0000")});
-    EXPECT_TRUE(test::stockDifferences(set()).empty());
-}
-
-// The list still shows a voucher unposted while another workstation posts
-// it: posting again and deleting are refused from the stored flag and the
-// stock moved once. Cancelling a voucher of another period is refused.
-TEST_P(StockOutListTest, PostingsMadeElsewhereAndOtherPeriodsAreRefused) {
-    receive("0101001", "01", "10", "100");
-    inst->session.CurYear = QStringLiteral("2025");
-    inst->session.CurMonth = QStringLiteral("12");
-    const QString earlier = saveVoucher({line("0101001", "1", "10", "10")}, {{"RQ", QDate(2025, 12, 20)}});
-    inst->session.CurYear = QStringLiteral("2026");
-    inst->session.CurMonth = QStringLiteral("1");
-    const QString number = saveVoucher({line("0101001", "2", "10", "20")});
-    auto w = open();
-    ASSERT_EQ(w->LVL->lineCount(), 1);
-    {
-        db::Connection other = inst->openSet();
-        ledger::StockEngine engine(other, ledger::NegativeStock::Forbidden);
-        ASSERT_TRUE(engine.post(VoucherKind::StockOut, idOf("LLDT", earlier)).done());
-        ASSERT_TRUE(engine.post(VoucherKind::StockOut, idOf("LLDT", number)).done());
-    }
-    const QStringList book = stockBook();
-    EXPECT_EQ(book, QStringList{u8("0101001|01|7.0000|70.0000")});
-
-    w->LVL->selectLine(1);
-    EXPECT_EQ(run(*w, 7),
-              QStringList({kPostQuestion, u8("对不起，编号为 [%1] 的出库凭单已经下账，不得再次下账！").arg(number)}));
-    EXPECT_EQ(stockBook(), book);
-    EXPECT_EQ(w->LVL->text(1, 1), u8("√"));
-
-    // Delete: a stale mark, then the stored one.
-    w->LVL->setText(1, 1, QString());
-    w->LVL->selectLine(1);
-    const QString refusal = u8("对不起，编号为 [%1] 的凭单已经经过审核，不得删除！").arg(number);
-    EXPECT_EQ(run(*w, 3),
-              QStringList({u8("凭单一旦删除，数据将不复存在，您确认要删除编号为 [%1] 的凭单吗？").arg(number), refusal}));
-    w->refresh();
-    w->LVL->selectLine(1);
-    dialogs.clear();
-    click(w->ImageButton1(3));
-    EXPECT_EQ(dialogs.texts(), QStringList{refusal});
-    EXPECT_EQ(count("SELECT COUNT(*) FROM LLDM WHERE BH=?", {number}), 1);
-
-    // The former period's voucher, found by a wider selection, stays posted.
-    common::HeadSelection all;
-    all.currentPeriod = false;
-    w->showSelection(all);
-    select(*w, {earlier});
-    EXPECT_EQ(run(*w, 8),
-              QStringList({kUnpostQuestion,
-                           u8("对不起，取消下账只可能对当前账套年月的凭单进行，其它账套年月的凭单请进行冲账处理！")}));
-    EXPECT_TRUE(posted(earlier));
-    EXPECT_EQ(stockBook(), book);
-    EXPECT_TRUE(test::stockDifferences(set()).empty());
-}
-
-// A voucher whose unit and warehouse rows are gone, with a line whose
-// material left the account set's catalogue: listed with empty names, its
-// line shown, opened, kept whole by an edit save, posted and printed.
-TEST_P(StockOutListTest, RowsWhoseMasterRowsAreGoneAreNeverLost) {
-    receive("0101002", "09", "10", "100");
-    const QString number =
-        saveVoucher({line("0101002", "1", "10", "10"), line("0101003", "0", "0", "0")}, {{"LBH", u8("99")}, {"CBH", u8("09")}});
-    set().exec(QStringLiteral("DELETE FROM WZLB WHERE WZBM = ?"), {u8("0101002")});
-    set().exec(QStringLiteral("UPDATE LLDT SET SBH = NULL, LH = NULL, SH = NULL WHERE BH = ?"), {number});
-    auto w = open();
-    ASSERT_EQ(w->LVL->lineCount(), 1);
-    EXPECT_EQ(w->LVL->text(1, 7), QString());
-    EXPECT_EQ(w->LVL->text(1, 8), QString());
-    w->LVL->selectLine(1);
-    w->showLines();
-    ASSERT_EQ(w->LVR->lineCount(), 2);
-    EXPECT_EQ(w->LVR->text(1, 0), u8("0101002"));
-    EXPECT_EQ(w->LVR->text(1, 1), QString());
-
-    dialogs.onModalWindow<FrmLLD>([this, number](FrmLLD& e) {
-        EXPECT_EQ(e.storedNumber(), number);
-        EXPECT_EQ(e.TB1(6)->text(), QString());
-        EXPECT_EQ(e.TB1(1)->text(), QString());
-        EXPECT_EQ(e.CB1(0)->currentText(), QString());
-        ASSERT_EQ(e.MFG1->rows(), 3);
-        EXPECT_EQ(e.MFG1->text(1, 2), u8("0101002"));
-        EXPECT_EQ(e.MFG1->text(1, 3), QString());
-        click(e.ImageButton1(VoucherEntryWindow::Edit));
-        typeCell(*e.MFG1, 2, 11, "ok");
-        dialogs.answer(Answer::Yes);
-        click(e.ImageButton1(VoucherEntryWindow::Save));
-        EXPECT_EQ(dialogs.lastText(), u8("编号为 [%1] 的凭单保存成功！").arg(number));
-    });
-    QTest::keyClick(w.get(), Qt::Key_B, Qt::ControlModifier);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM LLDM WHERE BH=?", {number}), 2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM LLDM WHERE BH=? AND WZBM=?", {number, u8("0101002")}), 1);
-
-    ASSERT_EQ(w->LVL->lineCount(), 1);
-    w->LVL->selectLine(1);
-    dialogs.clear();
-    EXPECT_EQ(run(*w, 7), QStringList{kPostQuestion});
-    EXPECT_TRUE(posted(number));
-    EXPECT_TRUE(test::stockDifferences(set()).empty());
-
-    platform::report::setTemplateFolder(QStringLiteral(VURN_REPORTS_DIR));
-    platform::report::Document shown;
-    test::capturePreview(dialogs, shown);
-    w->LVL->selectLine(1);
-    dialogs.clear();
-    click(w->ImageButton1(1));
-    platform::report::setTemplateFolder(QString());
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.lastText().toStdString();
-    ASSERT_EQ(shown.pageCount(), 1);
-    EXPECT_EQ(shown.pages[0].dataRows().size(), 2u);
 }
 
 // The voucher prints on the stock-out form from the entry window (the head as

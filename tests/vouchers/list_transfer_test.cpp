@@ -1,8 +1,9 @@
 // The transfer management list on both engines: the negative-stock refusals
-// of transfers and scrap vouchers (cumulative, outgoing side first), a voucher
-// posted meanwhile from another workstation, the cancel of an earlier month,
-// vouchers whose warehouse or material is gone, the query dialog with its
-// warehouse pickers, and the menu items that open both lists.
+// of transfers and scrap vouchers (cumulative, outgoing side first), the
+// query dialog with its warehouse pickers, and the menu items that open both
+// lists. A voucher posted elsewhere with the cancel of an earlier month, and
+// vouchers whose warehouse or material is gone, are rows of the shared list
+// suites.
 
 #include "vouchers/commands.h"
 #include "vouchers/scrap/FrmPFGL.h"
@@ -101,101 +102,6 @@ TEST_P(TransferListTest, NegativeStockRefusalsLeaveStockAndFlagUnchanged) {
         }
         expectStockConsistent();
     }
-}
-
-// The list still shows the voucher unposted while another workstation posts
-// it: the list's posting is refused and the stock moves once. A posted
-// voucher of an earlier month, brought in by the query, cannot be cancelled.
-TEST_P(TransferListTest, PostedElsewhereAndEarlierMonthAreRefused) {
-    stock("01", "0101001", "10", "100");
-    inst->session.CurYear = QStringLiteral("2025");
-    inst->session.CurMonth = QStringLiteral("12");
-    const QString earlier = transfer("01", "02", {stockLine("0101001", "1", "10")});
-    set().exec(QStringLiteral("UPDATE CKDT SET RQ=? WHERE BH=?"), {QDate(2025, 12, 20), earlier});
-    inst->session.CurYear = QStringLiteral("2026");
-    inst->session.CurMonth = QStringLiteral("1");
-    {
-        ledger::StockEngine engine(set(), ledger::NegativeStock::Forbidden);
-        ASSERT_TRUE(engine.post(VoucherKind::Transfer, idOf(VoucherKind::Transfer, earlier)).done());
-    }
-    const QString number = transfer("01", "02", {stockLine("0101001", "2", "20")});
-
-    FrmCKDGL list(inst->session, inst->dbs);
-    list.show();
-    ASSERT_EQ(list.LVL->lineCount(), 1);
-    ASSERT_EQ(list.LVL->text(1, 1), QString());
-    {
-        db::Connection other = inst->openSet();
-        ledger::StockEngine engine(other, ledger::NegativeStock::Forbidden);
-        ASSERT_TRUE(engine.post(VoucherKind::Transfer, list.LVL->recordId(1)).done());
-    }
-    const QStringList once = stockBook();
-    EXPECT_EQ(once, QStringList({u8("0101001|01|7.0000|70.0000"), u8("0101001|02|3.0000|30.0000")}));
-    dialogs.answer(Answer::Yes);
-    postLine(list, number);
-    EXPECT_EQ(dialogs.texts(), QStringList({u8("您确认要将选中的调库凭单下账改变库存吗？"),
-                                            u8("对不起，编号为 [%1] 的调库凭单已经下账，不得再次下账！").arg(number)}));
-    EXPECT_EQ(stockBook(), once);
-    expectStockConsistent();
-
-    // The query finds last month's voucher; its cancel is refused by the period.
-    dialogs.onModalWindow<FrmCKDCXP>([](FrmCKDCXP& d) {
-        d.DTP1(0)->setDate(QDate(2025, 12, 1));
-        d.DTP1(1)->setDate(QDate(2025, 12, 31));
-        QTest::keyClick(&d, Qt::Key_F, Qt::ControlModifier);
-    });
-    click(list.ImageButton1(2));
-    ASSERT_EQ(list.LVL->lineCount(), 1);
-    ASSERT_EQ(list.LVL->text(1, 0), earlier);
-    dialogs.clear();
-    dialogs.answer(Answer::Yes);
-    postLine(list, earlier, true);
-    EXPECT_EQ(dialogs.texts(),
-              QStringList({u8("您确认要将选中的调库凭单取消下账改变库存吗？"),
-                           u8("对不起，取消下账只可能对当前账套年月的凭单进行，其它账套年月的凭单请进行冲账处理！")}));
-    EXPECT_TRUE(posted(VoucherKind::Transfer, earlier));
-    EXPECT_EQ(stockBook(), once);
-}
-
-// A voucher whose to-warehouse and one material are gone from the master
-// tables is still listed, browsed with all its lines, and posted.
-TEST_P(TransferListTest, VoucherOfAGoneWarehouseAndMaterialStaysWhole) {
-    stock("01", "0101001", "5", "50");
-    stock("01", "0101002", "5", "20");
-    const QString number = transfer("01", "02", {stockLine("0101001", "1", "10"), stockLine("0101002", "2", "8")});
-    for (db::Connection* c : {&set(), &common()}) {
-        c->exec(QStringLiteral("DELETE FROM CK WHERE BH=?"), {QStringLiteral("02")});
-        c->exec(QStringLiteral("DELETE FROM WZLB WHERE WZBM=?"), {QStringLiteral("0101002")});
-    }
-    FrmCKDGL list(inst->session, inst->dbs);
-    list.show();
-    ASSERT_EQ(list.LVL->lineCount(), 1);
-    EXPECT_EQ(list.LVL->text(1, 5), u8("一号库"));
-    EXPECT_EQ(list.LVL->text(1, 6), QString());
-    list.LVL->selectLine(1);
-    list.showLines();
-    EXPECT_EQ(list.LVR->lineCount(), 2);
-
-    int gridLines = 0;
-    QString toWarehouse = QStringLiteral("?");
-    dialogs.onModal([&](QDialog* d) {
-        auto* e = qobject_cast<FrmCKD*>(d);
-        EXPECT_NE(e, nullptr);
-        if (e) {
-            gridLines = e->MFG1->rows() - 1;
-            toWarehouse = e->TB1(7)->text() + u'/' + e->TB1(8)->text();
-        }
-        return int(QDialog::Rejected);
-    });
-    QTest::keyClick(&list, Qt::Key_B, Qt::ControlModifier);
-    EXPECT_EQ(gridLines, 2);
-    EXPECT_EQ(toWarehouse, QStringLiteral("02/"));
-
-    dialogs.answer(Answer::Yes);
-    postLine(list, number);
-    EXPECT_TRUE(posted(VoucherKind::Transfer, number));
-    EXPECT_TRUE(stockBook().contains(u8("0101002|02|2.0000|8.0000")));
-    expectStockConsistent();
 }
 
 // The query dialog: warehouses are picked from the list and matched by code;

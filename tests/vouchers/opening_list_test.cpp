@@ -1,8 +1,9 @@
 // The opening-balance list driven through its controls on both engines: the
 // road from a saved voucher through the blocked month-end, posting and the
 // month-end into a period where add, post and cancel are refused; a run of
-// cancels that a negative-stock refusal ends; a voucher whose warehouse row is
-// gone; the print's rows and page; the query; and the menu item.
+// cancels that a negative-stock refusal ends; the print's rows and page; the
+// query; and the menu item. A voucher whose warehouse row is gone is a row of
+// the shared list suite.
 
 #include "vouchers/opening/FrmBEIFGL.h"
 
@@ -160,28 +161,6 @@ TEST_P(OpeningListTest, NegativeStockRefusalEndsTheCancelRun) {
     EXPECT_EQ(dialogs.texts(), QStringList({kPostQuestion, u8("对不起，凭单已经下账，不得重复下账！")}));
     EXPECT_EQ(flags().first(), a + QStringLiteral("=1"));
     expectBookMatchesVouchers();
-}
-
-// A voucher whose warehouse row is gone and whose line names a material the
-// catalogue no longer holds: listed with an empty name, its line shown, and
-// posted into its warehouse code.
-TEST_P(OpeningListTest, VoucherWhoseWarehouseIsGoneListsAndPosts) {
-    const QString number = saveVoucher({line("0109999", "3", "2", "6")}, "09");
-    auto w = open();
-    ASSERT_EQ(w->LVL->lineCount(), 1);
-    EXPECT_EQ(w->LVL->text(1, 0), number);
-    EXPECT_EQ(w->LVL->text(1, 5), QString());
-    selectOnly(*w, {1});
-    w->showLines();
-    ASSERT_EQ(w->LVR->lineCount(), 1);
-    EXPECT_EQ(w->LVR->text(1, 0), QStringLiteral("0109999"));
-    EXPECT_EQ(w->LVR->text(1, 6), QStringLiteral("3.0000"));
-
-    dialogs.answer(Answer::Yes);
-    click(w->ImageButton1(7));
-    EXPECT_EQ(stockBook(), QStringList{u8("0109999|09|3.0000|6.0000")});
-    expectBookMatchesVouchers();
-    EXPECT_EQ(w->LVL->text(1, 1), u8("√"));
 }
 
 // The print rows: quantities times the material's factor, amounts times the
