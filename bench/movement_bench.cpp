@@ -77,7 +77,8 @@ std::unique_ptr<Set> newSet(db::Engine e) {
     return s;
 }
 
-// Reads a statement bare: every row fetched, two money columns touched.
+// Reads a statement bare: every row fetched and counted, its last two
+// columns touched.
 qint64 readBare(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values) {
     QSqlQuery q(c.qt());
     q.setForwardOnly(true);
@@ -86,7 +87,12 @@ qint64 readBare(const db::Connection& c, const QString& sql, const std::vector<d
     q.exec();
     qint64 rows = 0;
     const int last = 2;
-    while (q.next()) rows += q.value(last).toLongLong() != 0 || q.value(last - 1).toLongLong() != 0;
+    qint64 touched = 0;
+    while (q.next()) {
+        ++rows;
+        touched += q.value(last).toLongLong() + q.value(last - 1).toLongLong();
+    }
+    benchmark::DoNotOptimize(touched);
     return rows;
 }
 
@@ -163,8 +169,13 @@ void BM_StockOfEveryPairAtYearEnd(benchmark::State& state, const Set* set) {
         }
         if (differ != 0) state.SkipWithError("the stock from the totals differs from the stock book");
         const double floor = timeMs([&] { readBare(c, effect.sql, effect.values); });
+        // The totals streamed alone, without adding them up into pairs.
+        qint64 totals = 0;
+        const double streamed = timeMs([&] { reports::streamMovementTotals(c, r, [&](const reports::MovementTotal&) { ++totals; }); });
         state.SetIterationTime(ours / 1000);
         state.counters["pairs"] = double(books);
+        state.counters["totals"] = double(totals);
+        state.counters["stream_ms"] = streamed;
         state.counters["ms"] = ours;
         state.counters["floor_ms"] = floor;
         state.counters["x_of_floor"] = ours / floor;
