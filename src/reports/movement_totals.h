@@ -1,0 +1,215 @@
+#pragma once
+// Movement totals: how much of each material went through each kind of
+// stock movement in a span, as exact quantities and amounts, summed by the
+// database in a few grouped statements over the kind catalogue's movements
+// (one statement per source table), never a statement per material, month
+// or day. The stock reports and queries build on it; MdlCXSLJE is the old
+// one-figure-per-call face over the same statements.
+//
+// Quantities and amounts are the stored ones: no material factor and no
+// exchange factor is applied here.
+
+#include "base/money.h"
+#include "db/connection.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace vurn::reports {
+
+// The fourteen kinds of stock movement a stock figure is made of.
+enum class MovementKind {
+    OpeningBalance,     // opening-balance lines: the balance itself (SL, JE)
+    OpeningVoucherIn,   // opening-balance lines: received earlier in the year (RSL, RJE)
+    OpeningVoucherOut,  // opening-balance lines: issued earlier in the year (CSL, CJE)
+    StockIn,
+    PurchaseReturn,
+    StockOut,
+    ReturnToStock,
+    TransferOut,     // out of the from-warehouse
+    TransferIn,      // into the to-warehouse
+    AdjustmentOut,   // the material given up
+    AdjustmentIn,    // the material gained
+    Scrap,
+    StocktakeGain,
+    StocktakeLoss,
+};
+inline constexpr int kMovementKindCount = int(MovementKind::StocktakeLoss) + 1;
+std::vector<MovementKind> allMovementKinds();
+
+// Whether a kind adds to stock (true) or takes from it, as a stock figure
+// counts it; the opening-voucher receipts and issues are counted as neither
+// and are reported for their own columns.
+bool addsToStock(MovementKind kind);
+
+// Which movements count, by account period or by business date. Dates are
+// whole days; a span that starts on a date leaves that date to the span, and
+// "before" that date ends the day before (so a stock figure counts a
+// movement on the first date once).
+struct MovementSpan {
+    enum class Type {
+        BeforeDate,     // date < from
+        Dates,          // from <= date <= to
+        UpToDate,       // date <= to
+        BeforePeriod,   // every period before (year, month); month 13: up to the end of the year
+        Period,         // the one period (year, month)
+        UpToPeriodEnd,  // every period up to and including (year, month)
+        YearToDate,     // months 1 to month of the year
+    };
+    Type type = Type::Period;
+    int year = 0;
+    int month = 0;
+    QDate from;
+    QDate to;
+
+    static MovementSpan beforeDate(const QDate& d) { return {Type::BeforeDate, 0, 0, d, {}}; }
+    static MovementSpan dates(const QDate& f, const QDate& t) { return {Type::Dates, 0, 0, f, t}; }
+    static MovementSpan upToDate(const QDate& t) { return {Type::UpToDate, 0, 0, {}, t}; }
+    static MovementSpan beforePeriod(int y, int m) { return {Type::BeforePeriod, y, m, {}, {}}; }
+    static MovementSpan period(int y, int m) { return {Type::Period, y, m, {}, {}}; }
+    static MovementSpan upToPeriodEnd(int y, int m) { return {Type::UpToPeriodEnd, y, m, {}, {}}; }
+    static MovementSpan yearToDate(int y, int m) { return {Type::YearToDate, y, m, {}, {}}; }
+};
+
+// A material or partner code condition.
+struct CodeMatch {
+    enum class Type { Any, Exact, Prefix };
+    Type type = Type::Any;
+    QString code;
+
+    static CodeMatch any() { return {}; }
+    static CodeMatch exact(const QString& c) { return {Type::Exact, c}; }
+    static CodeMatch prefix(const QString& c) { return {Type::Prefix, c}; }
+};
+
+struct MovementFilter {
+    QString warehouse;   // exact warehouse code; blank: every warehouse
+    CodeMatch material;  // on the movement's own material column
+    // The partner code, blank for any. A supplier matches exactly, a
+    // requisitioning unit as a code prefix (a unit covers the units below
+    // it). Kinds without a partner are not restricted by it.
+    QString partner;
+    // Sub-kind texts as the entry windows store them ("采购入库"); empty: any.
+    // Kinds without sub-kinds are not restricted by them.
+    QStringList subKinds;
+    bool postedOnly = false;  // false: posted and unposted alike
+};
+
+enum class MovementGrouping { None, Material, MaterialWarehouse, Partner, Month, Day };
+
+struct MovementRequest {
+    MovementSpan span;
+    MovementFilter filter;
+    std::vector<MovementKind> kinds;  // empty: every kind
+    MovementGrouping grouping = MovementGrouping::None;
+};
+
+// One total: a kind and the group's values (those the grouping does not
+// name are empty or 0). Month groups by account period, Day by business date.
+struct MovementTotal {
+    MovementKind kind = MovementKind::StockIn;
+    QString material;
+    QString warehouse;
+    QString partner;
+    int year = 0;
+    int month = 0;
+    QDate day;
+    Money quantity;
+    Money amount;
+};
+
+// Runs the request and hands each total to the sink as it is read; only
+// groups with at least one movement come. Throws db::DbError.
+void streamMovementTotals(const db::Connection& c, const MovementRequest& request,
+                          const std::function<void(const MovementTotal&)>& sink);
+std::vector<MovementTotal> movementTotals(const db::Connection& c, const MovementRequest& request);
+
+// Quantity and amount added up.
+struct QuantityAmount {
+    Money quantity;
+    Money amount;
+    QuantityAmount& operator+=(const QuantityAmount& o) {
+        quantity += o.quantity;
+        amount += o.amount;
+        return *this;
+    }
+    bool operator==(const QuantityAmount&) const = default;
+};
+
+// Category rows: the totals of every material whose code begins with each
+// category code, per kind. Material totals come from a request grouped by
+// material (or material and warehouse).
+std::map<QString, std::map<MovementKind, QuantityAmount>> rollUpByCodePrefix(const std::vector<MovementTotal>& totals,
+                                                                            const QStringList& categoryCodes);
+
+// The one-call-per-figure sums: each call fills the "before" pair (mode "Q")
+// or the "within" pair (mode "Z") of its kind and leaves the other pair as it
+// was. A mode other than "Q" or "Z" changes nothing. byPeriod 1 takes the
+// span from year and month, any other value from the two dates. Blank
+// warehouse, supplier, unit or kind: any. prefixMatch not 0 takes the
+// material as a code prefix.
+//
+// "Q" by period with a month below 13 covers every period before that month
+// of that year (months 1 to m-1 of the year and every earlier year); with
+// month 13 it covers every period up to the end of the year.
+struct PriorPeriodTotals {
+    Money priorQty;
+    Money priorAmount;
+    Money periodQty;
+    Money periodAmount;
+};
+
+class MdlCXSLJE {
+public:
+    explicit MdlCXSLJE(const db::Connection& c) : c_(c) {}
+
+    void SumStockIn(const QString& mode, int byPeriod, const QString& warehouse, const QString& material,
+                    const QString& year, const QString& month, const QDate& dateFrom, const QDate& dateTo,
+                    const QString& supplier, const QString& kind, int prefixMatch);
+    void SumPurchaseReturn(const QString& mode, int byPeriod, const QString& warehouse, const QString& material,
+                           const QString& year, const QString& month, const QDate& dateFrom, const QDate& dateTo,
+                           const QString& supplier, const QString& kind, int prefixMatch);
+    void SumStockOut(const QString& mode, int byPeriod, const QString& warehouse, const QString& material,
+                     const QString& year, const QString& month, const QDate& dateFrom, const QDate& dateTo,
+                     const QString& unit, const QString& kind, int prefixMatch);
+    void SumReturnToStock(const QString& mode, int byPeriod, const QString& warehouse, const QString& material,
+                          const QString& year, const QString& month, const QDate& dateFrom, const QDate& dateTo,
+                          const QString& unit, const QString& kind, int prefixMatch);
+    void SumStocktakeGain(const QString& mode, int byPeriod, const QString& warehouse, const QString& material,
+                          const QString& year, const QString& month, const QDate& dateFrom, const QDate& dateTo,
+                          const QString& kind, int prefixMatch);
+    void SumStocktakeLoss(const QString& mode, int byPeriod, const QString& warehouse, const QString& material,
+                          const QString& year, const QString& month, const QDate& dateFrom, const QDate& dateTo,
+                          const QString& kind, int prefixMatch);
+
+#define VURN_SHORT_SUM(name)                                                                                        \
+    void name(const QString& mode, int byPeriod, const QString& warehouse, const QString& material,                 \
+              const QString& year, const QString& month, const QDate& dateFrom, const QDate& dateTo, int prefixMatch)
+    VURN_SHORT_SUM(SumScrap);
+    VURN_SHORT_SUM(SumAdjustmentOut);
+    VURN_SHORT_SUM(SumAdjustmentIn);
+    VURN_SHORT_SUM(SumTransferOut);
+    VURN_SHORT_SUM(SumTransferIn);
+    VURN_SHORT_SUM(SumOpeningBalance);
+    VURN_SHORT_SUM(SumOpeningVoucherIn);
+    VURN_SHORT_SUM(SumOpeningVoucherOut);
+#undef VURN_SHORT_SUM
+
+    // The four totals of a kind: StockInPriorQty is totals(StockIn).priorQty.
+    const PriorPeriodTotals& totals(MovementKind kind) const { return totals_[size_t(kind)]; }
+
+private:
+    void sum(MovementKind kind, const QString& mode, int byPeriod, const QString& warehouse, const QString& material,
+             const QString& year, const QString& month, const QDate& dateFrom, const QDate& dateTo,
+             const QString& partner, const QString& subKind, int prefixMatch);
+
+    const db::Connection& c_;
+    PriorPeriodTotals totals_[kMovementKindCount];
+};
+
+}  // namespace vurn::reports

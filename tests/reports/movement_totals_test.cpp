@@ -1,0 +1,425 @@
+// Movement totals over a small account set of vouchers of every kind, on
+// both engines: the grouped totals against one plain SUM per material, kind
+// and span, the one-figure sums against the grouped totals, and the edge
+// cases of spans, codes and two-sided kinds.
+
+#include "reports/movement_totals.h"
+
+#include "db/schema.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <utility>
+
+namespace vurn::reports {
+void PrintTo(const QuantityAmount& v, std::ostream* os) {
+    *os << v.quantity.toString(4).toStdString() << " / " << v.amount.toString(4).toStdString();
+}
+}  // namespace vurn::reports
+
+namespace {
+
+using namespace vurn;
+using db::Connection;
+using reports::CodeMatch;
+using reports::MdlCXSLJE;
+using reports::MovementGrouping;
+using reports::MovementKind;
+using reports::MovementRequest;
+using reports::MovementSpan;
+using reports::QuantityAmount;
+using test::u8;
+
+Money m(const char* text) { return Money::of(text); }
+QDate day(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
+
+void head(Connection& c, const char* table, const char* partnerColumn, const char* bh, const char* rq, int zn, int zy,
+          const char* partner, const char* warehouse, const char* kind, int posted) {
+    c.exec(QStringLiteral("INSERT INTO %1 (BH, RQ, ZN, ZY, %2, CBH, ZL, XZ, CZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)")
+               .arg(QString::fromLatin1(table), QString::fromLatin1(partnerColumn)),
+           {bh, day(rq), zn, zy, partner, warehouse, u8(kind), db::Flag{posted != 0}});
+}
+
+void line(Connection& c, const char* table, const char* bh, const char* material, const char* qty, const char* amount) {
+    c.exec(QStringLiteral("INSERT INTO %1 (BH, WZBM, SL, JE) VALUES (?, ?, ?, ?)").arg(QString::fromLatin1(table)),
+           {bh, material, m(qty), m(amount)});
+}
+
+// Materials 0101, 0102 (category 01) and 0201; warehouses 01, 02, 03;
+// suppliers 01 and 0102; units 01, 0102 and 02. The set started in March
+// 2004, so its opening balance is stamped 2004/2.
+void fill(Connection& c) {
+    head(c, "RKDT", "GBH", "R1", "2004-05-01", 2004, 5, "01", "01", "采购入库", 1);
+    line(c, "RKDM", "R1", "0101", "10", "100");
+    line(c, "RKDM", "R1", "0102", "2", "30");
+    head(c, "RKDT", "GBH", "R2", "2004-04-30", 2004, 4, "0102", "02", "暂估入库", 0);
+    line(c, "RKDM", "R2", "0101", "3", "33");
+    head(c, "RKDT", "GBH", "R3", "2004-05-31", 2004, 5, "01", "01", "采购入库", 0);
+    line(c, "RKDM", "R3", "0101", "1", "11");
+    line(c, "RKDM", "R3", "0101", "1.5", "16.5");
+    head(c, "RKDT", "GBH", "R4", "2003-12-20", 2003, 12, "01", "01", "采购入库", 1);
+    line(c, "RKDM", "R4", "0201", "7", "70");
+    head(c, "RKDT", "GBH", "R5", "2004-06-01", 2004, 6, "01", "02", "采购入库", 1);
+    line(c, "RKDM", "R5", "0101", "4", "40");
+    head(c, "RKDT", "GBH", "R6", "2004-05-02", 2004, 5, "01", "01", "采购入库", 0);  // a head without lines
+
+    head(c, "THDT", "GBH", "T1", "2004-05-10", 2004, 5, "01", "01", "采购退货", 1);
+    line(c, "THDM", "T1", "0101", "1", "10");
+
+    head(c, "LLDT", "LBH", "L1", "2004-05-15", 2004, 5, "0102", "01", "领料出库", 1);
+    line(c, "LLDM", "L1", "0101", "2", "20");
+    head(c, "LLDT", "LBH", "L2", "2004-05-16", 2004, 5, "02", "01", "其它出库", 0);
+    line(c, "LLDM", "L2", "0101", "1", "10");
+
+    head(c, "TKDT", "LBH", "K1", "2004-05-20", 2004, 5, "01", "01", "领料退库", 1);
+    line(c, "TKDM", "K1", "0101", "0.5", "5");
+
+    c.exec(QStringLiteral("INSERT INTO CKDT (BH, RQ, ZN, ZY, CCBH, RCBH, XZ, CZ) VALUES (?, ?, ?, ?, ?, ?, 1, 0)"),
+           {"C1", day("2004-05-05"), 2004, 5, "01", "02"});
+    line(c, "CKDM", "C1", "0101", "3", "30");
+    line(c, "CKDM", "C1", "0102", "1", "15");
+
+    // 5 of 0101 turned into 4 of 0102.
+    c.exec(QStringLiteral("INSERT INTO GTDT (BH, RQ, ZN, ZY, CBH, XZ, CZ) VALUES (?, ?, ?, ?, ?, 1, 0)"),
+           {"G1", day("2004-05-06"), 2004, 5, "01"});
+    c.exec(QStringLiteral("INSERT INTO GTDM (BH, CWZBM, CSL, CJE, RWZBM, RSL, RJE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+           {"G1", "0101", m("5"), m("50"), "0102", m("4"), m("48")});
+
+    c.exec(QStringLiteral("INSERT INTO PFDT (BH, RQ, ZN, ZY, CBH, XZ, CZ) VALUES (?, ?, ?, ?, ?, 0, 0)"),
+           {"P1", day("2004-05-07"), 2004, 5, "01"});
+    line(c, "PFDM", "P1", "0102", "0.25", "3.75");
+
+    const QString pyk = QStringLiteral("INSERT INTO PYK (WZBM, CKBH, SL, JE, ZN, ZY, ZL, RQ, SHBIT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    c.exec(pyk, {"0101", "01", m("1"), m("10"), 2004, 5, u8("盘盈"), day("2004-05-08"), db::Flag{true}});
+    c.exec(pyk, {"0101", "02", m("0.5"), m("5"), 2004, 5, u8("盘亏"), day("2004-05-09"), db::Flag{false}});
+
+    c.exec(QStringLiteral("INSERT INTO QCYET (BH, RQ, ZN, ZY, CKBH, XZ) VALUES (?, ?, ?, ?, ?, 1)"),
+           {"F1", day("2004-03-01"), 2004, 2, "01"});
+    const QString qcyem = QStringLiteral("INSERT INTO QCYEM (BH, WZBM, SL, JE, RSL, RJE, CSL, CJE) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    c.exec(qcyem, {"F1", "0101", m("20"), m("200"), m("5"), m("50"), m("2"), m("20")});
+    c.exec(qcyem, {"F1", "0102", m("6"), m("90"), m("0"), m("0"), m("0"), m("0")});
+}
+
+// The reference: one plain statement per kind, written out by hand.
+struct Reference {
+    const char* from;      // tables, the head as H and the lines as L
+    const char* material;  // column
+    const char* qty;
+    const char* amount;
+    const char* extra;     // a further condition, or nullptr
+};
+
+Reference referenceOf(MovementKind k) {
+    switch (k) {
+    case MovementKind::OpeningBalance: return {"QCYET H JOIN QCYEM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", nullptr};
+    case MovementKind::OpeningVoucherIn: return {"QCYET H JOIN QCYEM L ON H.BH = L.BH", "L.WZBM", "L.RSL", "L.RJE", nullptr};
+    case MovementKind::OpeningVoucherOut: return {"QCYET H JOIN QCYEM L ON H.BH = L.BH", "L.WZBM", "L.CSL", "L.CJE", nullptr};
+    case MovementKind::StockIn: return {"RKDT H JOIN RKDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", nullptr};
+    case MovementKind::PurchaseReturn: return {"THDT H JOIN THDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", nullptr};
+    case MovementKind::StockOut: return {"LLDT H JOIN LLDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", nullptr};
+    case MovementKind::ReturnToStock: return {"TKDT H JOIN TKDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", nullptr};
+    case MovementKind::TransferOut:
+    case MovementKind::TransferIn: return {"CKDT H JOIN CKDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", nullptr};
+    case MovementKind::AdjustmentOut: return {"GTDT H JOIN GTDM L ON H.BH = L.BH", "L.CWZBM", "L.CSL", "L.CJE", nullptr};
+    case MovementKind::AdjustmentIn: return {"GTDT H JOIN GTDM L ON H.BH = L.BH", "L.RWZBM", "L.RSL", "L.RJE", nullptr};
+    case MovementKind::Scrap: return {"PFDT H JOIN PFDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", nullptr};
+    case MovementKind::StocktakeGain: return {"PYK H", "H.WZBM", "H.SL", "H.JE", "H.ZL = ?"};
+    case MovementKind::StocktakeLoss: return {"PYK H", "H.WZBM", "H.SL", "H.JE", "H.ZL = ?"};
+    }
+    return {};
+}
+
+QuantityAmount reference(const Connection& c, MovementKind k, const QString& material, const MovementSpan& sp) {
+    const Reference r = referenceOf(k);
+    std::vector<db::Value> values{material};
+    QString span;
+    switch (sp.type) {
+    case MovementSpan::Type::BeforeDate: span = QStringLiteral("H.RQ < ?"); values.emplace_back(sp.from); break;
+    case MovementSpan::Type::Dates:
+        span = QStringLiteral("H.RQ >= ? AND H.RQ <= ?");
+        values.emplace_back(sp.from);
+        values.emplace_back(sp.to);
+        break;
+    case MovementSpan::Type::UpToDate: span = QStringLiteral("H.RQ <= ?"); values.emplace_back(sp.to); break;
+    case MovementSpan::Type::BeforePeriod:
+        span = QStringLiteral("H.ZN * 100 + H.ZY < ?");
+        values.emplace_back(sp.year * 100 + sp.month);
+        break;
+    case MovementSpan::Type::Period:
+        span = QStringLiteral("H.ZN = ? AND H.ZY = ?");
+        values.emplace_back(sp.year);
+        values.emplace_back(sp.month);
+        break;
+    case MovementSpan::Type::UpToPeriodEnd:
+        span = QStringLiteral("H.ZN * 100 + H.ZY <= ?");
+        values.emplace_back(sp.year * 100 + sp.month);
+        break;
+    case MovementSpan::Type::YearToDate:
+        span = QStringLiteral("H.ZN = ? AND H.ZY >= 1 AND H.ZY <= ?");
+        values.emplace_back(sp.year);
+        values.emplace_back(sp.month);
+        break;
+    }
+    QString sql = QStringLiteral("SELECT SUM(%1) AS Q, SUM(%2) AS A FROM %3 WHERE %4 = ? AND %5")
+                      .arg(QString::fromLatin1(r.qty), QString::fromLatin1(r.amount), QString::fromLatin1(r.from),
+                           QString::fromLatin1(r.material), span);
+    if (r.extra) {
+        sql += QStringLiteral(" AND ") + QString::fromLatin1(r.extra);
+        values.emplace_back(k == MovementKind::StocktakeGain ? u8("盘盈") : u8("盘亏"));
+    }
+    db::Statement s(c, sql);
+    s.exec(values);
+    s.next();
+    return {s.money(0), s.money(1)};
+}
+
+const std::vector<MovementSpan>& spans() {
+    static const std::vector<MovementSpan> list{
+        MovementSpan::beforeDate(day("2004-05-01")),  MovementSpan::dates(day("2004-05-01"), day("2004-05-31")),
+        MovementSpan::upToDate(day("2004-05-31")),    MovementSpan::beforePeriod(2004, 13),
+        MovementSpan::beforePeriod(2004, 5),          MovementSpan::beforePeriod(2004, 3),
+        MovementSpan::period(2004, 5),                MovementSpan::period(2004, 2),
+        MovementSpan::upToPeriodEnd(2004, 5),         MovementSpan::yearToDate(2004, 5),
+    };
+    return list;
+}
+
+const QStringList kMaterials{QStringLiteral("0101"), QStringLiteral("0102"), QStringLiteral("0201")};
+
+class MovementTotalsTest : public ::testing::TestWithParam<db::Engine> {
+protected:
+    void SetUp() override {
+        db_ = std::make_unique<test::ScratchDatabase>(GetParam());
+        c_ = db_->connect();
+        db::createAccountSetSchema(c_);
+        fill(c_);
+    }
+
+    QuantityAmount total(MovementKind k, const MovementSpan& sp, reports::MovementFilter f = {}) {
+        MovementRequest r;
+        r.span = sp;
+        r.filter = std::move(f);
+        r.kinds = {k};
+        QuantityAmount sum;
+        for (const auto& t : reports::movementTotals(c_, r)) sum += QuantityAmount{t.quantity, t.amount};
+        return sum;
+    }
+
+    std::unique_ptr<test::ScratchDatabase> db_;
+    Connection c_;
+};
+
+std::string describe(MovementKind k, const QString& material, int spanIndex) {
+    return "kind " + std::to_string(int(k)) + " material " + material.toStdString() + " span " + std::to_string(spanIndex);
+}
+
+TEST_P(MovementTotalsTest, GroupedTotalsEqualOnePlainSumPerMaterialKindAndSpan) {
+    for (size_t i = 0; i < spans().size(); ++i) {
+        MovementRequest byMaterial;
+        byMaterial.span = spans()[i];
+        byMaterial.grouping = MovementGrouping::Material;
+        std::map<std::pair<MovementKind, QString>, QuantityAmount> grouped;
+        for (const auto& t : reports::movementTotals(c_, byMaterial)) grouped[{t.kind, t.material}] += {t.quantity, t.amount};
+
+        MovementRequest byPlace = byMaterial;
+        byPlace.grouping = MovementGrouping::MaterialWarehouse;
+        std::map<std::pair<MovementKind, QString>, QuantityAmount> placed;
+        for (const auto& t : reports::movementTotals(c_, byPlace)) placed[{t.kind, t.material}] += {t.quantity, t.amount};
+
+        for (MovementKind k : reports::allMovementKinds())
+            for (const QString& material : kMaterials) {
+                const QuantityAmount want = reference(c_, k, material, spans()[i]);
+                EXPECT_EQ((grouped[{k, material}]), want) << describe(k, material, int(i));
+                EXPECT_EQ((placed[{k, material}]), want) << describe(k, material, int(i));
+                reports::MovementFilter one;
+                one.material = CodeMatch::exact(material);
+                EXPECT_EQ(total(k, spans()[i], one), want) << describe(k, material, int(i));
+            }
+    }
+}
+
+// The one-figure sums give what the grouped totals give for one material and
+// one span, in both modes.
+TEST_P(MovementTotalsTest, OneFigureSumsEqualTheGroupedTotals) {
+    MdlCXSLJE sums(c_);
+    using Sum = std::function<void(const QString&, int, const QString&, const QString&, const QString&, const QString&)>;
+    const QDate from = day("2004-05-01"), to = day("2004-05-31");
+    auto shortSum = [&](auto member) {
+        return Sum([&sums, member, from, to](const QString& mode, int byPeriod, const QString& wh, const QString& mat,
+                                             const QString& y, const QString& mo) {
+            (sums.*member)(mode, byPeriod, wh, mat, y, mo, from, to, 0);
+        });
+    };
+    std::vector<std::pair<MovementKind, Sum>> members{
+        {MovementKind::StockIn, [&](auto& mode, int bp, auto& wh, auto& mat, auto& y, auto& mo) { sums.SumStockIn(mode, bp, wh, mat, y, mo, from, to, QString(), QString(), 0); }},
+        {MovementKind::PurchaseReturn, [&](auto& mode, int bp, auto& wh, auto& mat, auto& y, auto& mo) { sums.SumPurchaseReturn(mode, bp, wh, mat, y, mo, from, to, QString(), QString(), 0); }},
+        {MovementKind::StockOut, [&](auto& mode, int bp, auto& wh, auto& mat, auto& y, auto& mo) { sums.SumStockOut(mode, bp, wh, mat, y, mo, from, to, QString(), QString(), 0); }},
+        {MovementKind::ReturnToStock, [&](auto& mode, int bp, auto& wh, auto& mat, auto& y, auto& mo) { sums.SumReturnToStock(mode, bp, wh, mat, y, mo, from, to, QString(), QString(), 0); }},
+        {MovementKind::StocktakeGain, [&](auto& mode, int bp, auto& wh, auto& mat, auto& y, auto& mo) { sums.SumStocktakeGain(mode, bp, wh, mat, y, mo, from, to, u8("盘盈"), 0); }},
+        {MovementKind::StocktakeLoss, [&](auto& mode, int bp, auto& wh, auto& mat, auto& y, auto& mo) { sums.SumStocktakeLoss(mode, bp, wh, mat, y, mo, from, to, u8("盘亏"), 0); }},
+        {MovementKind::Scrap, shortSum(&MdlCXSLJE::SumScrap)},
+        {MovementKind::AdjustmentOut, shortSum(&MdlCXSLJE::SumAdjustmentOut)},
+        {MovementKind::AdjustmentIn, shortSum(&MdlCXSLJE::SumAdjustmentIn)},
+        {MovementKind::TransferOut, shortSum(&MdlCXSLJE::SumTransferOut)},
+        {MovementKind::TransferIn, shortSum(&MdlCXSLJE::SumTransferIn)},
+        {MovementKind::OpeningBalance, shortSum(&MdlCXSLJE::SumOpeningBalance)},
+        {MovementKind::OpeningVoucherIn, shortSum(&MdlCXSLJE::SumOpeningVoucherIn)},
+        {MovementKind::OpeningVoucherOut, shortSum(&MdlCXSLJE::SumOpeningVoucherOut)},
+    };
+    for (const auto& [kind, call] : members)
+        for (const QString& material : kMaterials) {
+            reports::MovementFilter f;
+            f.material = CodeMatch::exact(material);
+            const std::string what = describe(kind, material, -1);
+            // By period: "Q" with month 13, then "Z" of month 5 ("05" is the same month).
+            call(QStringLiteral("Q"), 1, QString(), material, QStringLiteral("2004"), QStringLiteral("13"));
+            call(QStringLiteral("Z"), 1, QStringLiteral("  "), material, QStringLiteral("2004"), QStringLiteral("05"));
+            EXPECT_EQ((QuantityAmount{sums.totals(kind).priorQty, sums.totals(kind).priorAmount}),
+                      total(kind, MovementSpan::beforePeriod(2004, 13), f)) << what;
+            EXPECT_EQ((QuantityAmount{sums.totals(kind).periodQty, sums.totals(kind).periodAmount}),
+                      total(kind, MovementSpan::period(2004, 5), f)) << what;
+            // By dates, each mode leaving the other's pair alone.
+            call(QStringLiteral("Z"), 0, QString(), material, QString(), QString());
+            EXPECT_EQ(sums.totals(kind).periodQty, total(kind, MovementSpan::dates(from, to), f).quantity) << what;
+            EXPECT_EQ(sums.totals(kind).priorQty, total(kind, MovementSpan::beforePeriod(2004, 13), f).quantity) << what;
+            call(QStringLiteral("Q"), 2, QString(), material, QString(), QString());
+            EXPECT_EQ(sums.totals(kind).priorAmount, total(kind, MovementSpan::beforeDate(from), f).amount) << what;
+            EXPECT_EQ(sums.totals(kind).periodAmount, total(kind, MovementSpan::dates(from, to), f).amount) << what;
+            // Any other mode changes nothing.
+            const auto before = sums.totals(kind);
+            call(QStringLiteral("q"), 1, QString(), QStringLiteral(""), QStringLiteral("2004"), QStringLiteral("13"));
+            EXPECT_EQ(sums.totals(kind).priorQty, before.priorQty) << what;
+        }
+}
+
+TEST_P(MovementTotalsTest, EdgeCases) {
+    using K = MovementKind;
+    auto f = [](CodeMatch material, QString warehouse = {}, QString partner = {}, QStringList subKinds = {}, bool posted = false) {
+        reports::MovementFilter filter;
+        filter.material = std::move(material);
+        filter.warehouse = std::move(warehouse);
+        filter.partner = std::move(partner);
+        filter.subKinds = std::move(subKinds);
+        filter.postedOnly = posted;
+        return filter;
+    };
+    const auto p0101 = CodeMatch::exact(QStringLiteral("0101"));
+    const auto p0102 = CodeMatch::exact(QStringLiteral("0102"));
+    const auto cat01 = CodeMatch::prefix(QStringLiteral("01"));
+    const QDate may1 = day("2004-05-01"), may31 = day("2004-05-31");
+    struct Case {
+        const char* what;
+        K kind;
+        MovementSpan span;
+        reports::MovementFilter filter;
+        QuantityAmount want;
+    };
+    const std::vector<Case> cases{
+        // A movement on the first date of a span counts in the span, not before it.
+        {"before the first date", K::StockIn, MovementSpan::beforeDate(may1), f(p0101), {m("3"), m("33")}},
+        {"first to last date", K::StockIn, MovementSpan::dates(may1, may31), f(p0101), {m("12.5"), m("127.5")}},
+        {"up to the last date", K::StockIn, MovementSpan::upToDate(may31), f(p0101), {m("15.5"), m("160.5")}},
+        // Month 13: every month of the year and of the years before.
+        {"before month 13", K::StockIn, MovementSpan::beforePeriod(2004, 13), f(cat01), {m("21.5"), m("230.5")}},
+        {"before month 13 of 2003", K::StockIn, MovementSpan::beforePeriod(2003, 13), f(CodeMatch::any()), {m("7"), m("70")}},
+        {"before month 5", K::StockIn, MovementSpan::beforePeriod(2004, 5), f(CodeMatch::any()), {m("10"), m("103")}},
+        {"year to May", K::StockIn, MovementSpan::yearToDate(2004, 5), f(CodeMatch::any()), {m("17.5"), m("190.5")}},
+        // A unit covers the units below it; a supplier is matched exactly.
+        {"unit 01", K::StockOut, MovementSpan::period(2004, 5), f(p0101, {}, QStringLiteral("01")), {m("2"), m("20")}},
+        {"unit 0102", K::StockOut, MovementSpan::period(2004, 5), f(p0101, {}, QStringLiteral("0102")), {m("2"), m("20")}},
+        {"supplier 01", K::StockIn, MovementSpan::upToPeriodEnd(2004, 5), f(p0101, {}, QStringLiteral("01")), {m("12.5"), m("127.5")}},
+        {"supplier 0102", K::StockIn, MovementSpan::upToPeriodEnd(2004, 5), f(p0101, {}, QStringLiteral("0102")), {m("3"), m("33")}},
+        // A transfer's out and in are equal over all warehouses.
+        {"transfer out, all", K::TransferOut, MovementSpan::period(2004, 5), f(CodeMatch::any()), {m("4"), m("45")}},
+        {"transfer in, all", K::TransferIn, MovementSpan::period(2004, 5), f(CodeMatch::any()), {m("4"), m("45")}},
+        {"transfer out of 01", K::TransferOut, MovementSpan::period(2004, 5), f(CodeMatch::any(), QStringLiteral("01")), {m("4"), m("45")}},
+        {"transfer in to 01", K::TransferIn, MovementSpan::period(2004, 5), f(CodeMatch::any(), QStringLiteral("01")), {}},
+        {"transfer in to 02", K::TransferIn, MovementSpan::period(2004, 5), f(CodeMatch::any(), QStringLiteral("02")), {m("4"), m("45")}},
+        {"transfer out of 03", K::TransferOut, MovementSpan::period(2004, 5), f(CodeMatch::any(), QStringLiteral("03")), {}},
+        {"warehouse 0 is no prefix", K::TransferOut, MovementSpan::period(2004, 5), f(CodeMatch::any(), QStringLiteral("0")), {}},
+        // 5 of A adjusted into 4 of B.
+        {"adjusted out of A", K::AdjustmentOut, MovementSpan::period(2004, 5), f(p0101, QStringLiteral("01")), {m("5"), m("50")}},
+        {"adjusted into B", K::AdjustmentIn, MovementSpan::period(2004, 5), f(p0102, QStringLiteral("01")), {m("4"), m("48")}},
+        {"nothing out of B", K::AdjustmentOut, MovementSpan::period(2004, 5), f(p0102), {}},
+        {"nothing into A", K::AdjustmentIn, MovementSpan::period(2004, 5), f(p0101), {}},
+        {"category out", K::AdjustmentOut, MovementSpan::period(2004, 5), f(cat01), {m("5"), m("50")}},
+        {"category in", K::AdjustmentIn, MovementSpan::period(2004, 5), f(cat01), {m("4"), m("48")}},
+        // A set started in March 2004: the opening balance is stamped 2004/2.
+        {"opening before March", K::OpeningBalance, MovementSpan::beforePeriod(2004, 3), f(p0101), {m("20"), m("200")}},
+        {"opening before February", K::OpeningBalance, MovementSpan::beforePeriod(2004, 2), f(p0101), {}},
+        {"opening in February", K::OpeningBalance, MovementSpan::period(2004, 2), f(p0101), {m("20"), m("200")}},
+        {"opening in March", K::OpeningBalance, MovementSpan::period(2004, 3), f(p0101), {}},
+        {"opening dated on the first date", K::OpeningBalance, MovementSpan::beforeDate(day("2004-03-01")), f(p0101), {}},
+        {"opening receipts", K::OpeningVoucherIn, MovementSpan::beforePeriod(2004, 13), f(cat01), {m("5"), m("50")}},
+        {"opening issues", K::OpeningVoucherOut, MovementSpan::beforePeriod(2004, 13), f(cat01), {m("2"), m("20")}},
+        // Sub-kinds as stored, posted only, stocktake sides.
+        {"other stock-out", K::StockOut, MovementSpan::period(2004, 5), f(p0101, {}, {}, {u8("其它出库")}), {m("1"), m("10")}},
+        {"two sub-kinds", K::StockIn, MovementSpan::upToDate(may31), f(p0101, {}, {}, {u8("采购入库"), u8("暂估入库")}), {m("15.5"), m("160.5")}},
+        {"posted only", K::StockIn, MovementSpan::period(2004, 5), f(p0101, {}, {}, {}, true), {m("10"), m("100")}},
+        {"stocktake gain", K::StocktakeGain, MovementSpan::period(2004, 5), f(p0101), {m("1"), m("10")}},
+        {"stocktake loss", K::StocktakeLoss, MovementSpan::period(2004, 5), f(p0101), {m("0.5"), m("5")}},
+        {"stocktake gain posted", K::StocktakeGain, MovementSpan::period(2004, 5), f(p0101, {}, {}, {}, true), {m("1"), m("10")}},
+        {"stocktake loss posted", K::StocktakeLoss, MovementSpan::period(2004, 5), f(p0101, {}, {}, {}, true), {}},
+        // An empty exact code is no code: it matches nothing; a prefix of
+        // wildcards is taken literally.
+        {"empty exact code", K::StockIn, MovementSpan::upToDate(may31), f(CodeMatch::exact(QString())), {}},
+        {"wildcard prefix", K::StockIn, MovementSpan::upToDate(may31), f(CodeMatch::prefix(QStringLiteral("_1"))), {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(total(c.kind, c.span, c.filter), c.want) << c.what;
+}
+
+TEST_P(MovementTotalsTest, GroupsByMonthDayAndPartnerAndRollsUpCategories) {
+    MovementRequest r;
+    r.span = MovementSpan::upToPeriodEnd(2004, 12);
+    r.kinds = {MovementKind::StockIn};
+    r.filter.material = CodeMatch::exact(QStringLiteral("0101"));
+    r.grouping = MovementGrouping::Month;
+    std::map<std::pair<int, int>, Money> months;
+    for (const auto& t : reports::movementTotals(c_, r)) months[{t.year, t.month}] += t.quantity;
+    EXPECT_EQ(months, (std::map<std::pair<int, int>, Money>{{{2004, 4}, m("3")}, {{2004, 5}, m("12.5")}, {{2004, 6}, m("4")}}));
+
+    r.grouping = MovementGrouping::Day;
+    std::map<QDate, Money> days;
+    for (const auto& t : reports::movementTotals(c_, r)) days[t.day] += t.quantity;
+    EXPECT_EQ(days, (std::map<QDate, Money>{{day("2004-04-30"), m("3")}, {day("2004-05-01"), m("10")},
+                                            {day("2004-05-31"), m("2.5")}, {day("2004-06-01"), m("4")}}));
+
+    r.grouping = MovementGrouping::Partner;
+    r.kinds = {MovementKind::StockOut, MovementKind::TransferOut};
+    std::map<std::pair<MovementKind, QString>, Money> partners;
+    for (const auto& t : reports::movementTotals(c_, r)) partners[{t.kind, t.partner}] += t.quantity;
+    EXPECT_EQ(partners, (std::map<std::pair<MovementKind, QString>, Money>{{{MovementKind::StockOut, QStringLiteral("0102")}, m("2")},
+                                                                          {{MovementKind::StockOut, QStringLiteral("02")}, m("1")},
+                                                                          {{MovementKind::TransferOut, QString()}, m("3")}}));
+
+    r.grouping = MovementGrouping::Material;
+    r.kinds = {MovementKind::StockIn, MovementKind::OpeningBalance};
+    r.filter.material = CodeMatch::any();
+    const auto rolled = reports::rollUpByCodePrefix(reports::movementTotals(c_, r), {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")});
+    EXPECT_EQ(rolled.at(QStringLiteral("01")).at(MovementKind::StockIn), (QuantityAmount{m("21.5"), m("230.5")}));
+    EXPECT_EQ(rolled.at(QStringLiteral("01")).at(MovementKind::OpeningBalance), (QuantityAmount{m("26"), m("290")}));
+    EXPECT_EQ(rolled.at(QStringLiteral("02")).at(MovementKind::StockIn), (QuantityAmount{m("7"), m("70")}));
+    EXPECT_TRUE(rolled.at(QStringLiteral("03")).empty());
+}
+
+// A stocktake sum asked with no kind text sums nothing; a period that is not
+// a number is refused.
+TEST_P(MovementTotalsTest, OneFigureSumsRefuseWhatTheyCannotAsk) {
+    MdlCXSLJE sums(c_);
+    sums.SumStocktakeGain(QStringLiteral("Z"), 1, QString(), QStringLiteral("0101"), QStringLiteral("2004"), QStringLiteral("5"), {}, {}, u8("盘盈"), 0);
+    EXPECT_EQ(sums.totals(MovementKind::StocktakeGain).periodQty, m("1"));
+    sums.SumStocktakeGain(QStringLiteral("Z"), 1, QString(), QStringLiteral("0101"), QStringLiteral("2004"), QStringLiteral("5"), {}, {}, QStringLiteral(" "), 0);
+    EXPECT_EQ(sums.totals(MovementKind::StocktakeGain).periodQty, Money());
+    EXPECT_THROW(sums.SumScrap(QStringLiteral("Z"), 1, QString(), QStringLiteral("0102"), QStringLiteral("2004"), QStringLiteral("5' OR '1'='1"), {}, {}, 0),
+                 db::DbError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MovementTotalsTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace
