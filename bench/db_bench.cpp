@@ -6,6 +6,7 @@
 //     peak memory it adds;
 //   - a lookup of one voucher's lines by BH among 1,000,000 lines.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
+#include "bench_timing.h"
 #include "db/connection.h"
 #include "db/schema.h"
 #include "support/test_support.h"
@@ -70,12 +71,7 @@ std::vector<Value> lineValues(int i) {
             Money::of("12.345"), Money::fromInt(i % 97).times(Money::of("12.345")), QStringLiteral("备注")};
 }
 
-double timeMs(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
+using bench::timeMs;
 
 void emptyLines(Connection& c) { c.exec(QStringLiteral("DELETE FROM RKDM")); }
 

@@ -10,6 +10,7 @@
 // The account set gets a realistic catalogue first: 5,000 materials in a
 // three-level tree, 200 suppliers, 50 units and 10 warehouses.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
+#include "bench_timing.h"
 #include "ledger/posting.h"
 #include "ledger_generator.h"
 #include "support/stock_invariant.h"
@@ -41,12 +42,7 @@ constexpr int kVouchers = 10000;  // of each of the two kinds
 constexpr int kLinesPerVoucher = 5;
 constexpr int kCheckedLines = 1000000;
 
-double timeMs(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
+using bench::timeMs;
 
 struct Set {
     std::unique_ptr<test::ScratchDatabase> scratch;

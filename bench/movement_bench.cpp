@@ -7,6 +7,7 @@
 //     the totals, checked against the stock book KC, against the one
 //     grouped statement of the posted effect read bare.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
+#include "bench_timing.h"
 #include "ledger_generator.h"
 #include "reports/movement_totals.h"
 #include "support/stock_invariant.h"
@@ -33,12 +34,7 @@ constexpr int kLines = 1000000;
 constexpr int kLinesPerVoucher = 5;
 constexpr int kYear = 2026;
 
-double timeMs(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
+using bench::timeMs;
 
 struct Set {
     std::unique_ptr<test::ScratchDatabase> scratch;

@@ -6,6 +6,8 @@
 #include "common/password.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,6 +71,22 @@ qint64 OtherConnectionsToSet(const db::Connection& server, const QString& code) 
         .toLongLong();
 }
 
+namespace {
+
+// A workstation that has just closed the set stays listed for a moment while
+// its server process ends: only one still listed after a short wait counts.
+bool stillConnected(const db::Connection& server, const QString& code) {
+    QElapsedTimer waited;
+    waited.start();
+    while (OtherConnectionsToSet(server, code) > 0) {
+        if (waited.hasExpired(1000)) return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+}  // namespace
+
 QString DeletedSetsFolder() { return programPath(QStringLiteral("DATA/DELETED")); }
 
 DeletionResult CheckAccountSetDeletion(const Session& s, db::Databases& d, const QString& code, const QString& password,
@@ -84,7 +102,7 @@ DeletionResult CheckAccountSetDeletion(const Session& s, db::Databases& d, const
         if (!VerifyPassword(*stored, password))
             return {DeletionOutcome::WrongPassword, QString::fromUtf8(kDeleteWrongPasswordText)};
         // Dropping the database under other workstations would cut them off.
-        if (s.isServerMode() && OtherConnectionsToSet(d.CommonDatabase, code) > 0)
+        if (s.isServerMode() && stillConnected(d.CommonDatabase, code))
             return {DeletionOutcome::SetConnected, QString::fromUtf8(kDeleteSetConnectedText)};
     } catch (const db::DbError& e) {
         return {DeletionOutcome::Failed, deleteFailed(e.message())};

@@ -21,6 +21,14 @@ inline vouchers::Fields voucherLine(const char* code, const char* quantity, cons
             {"JE", Money::of(amount)},         {"BEI", QString::fromUtf8(remark)}};
 }
 
+// One adjustment line: out (code, quantity, amount), in (code, quantity, amount).
+inline vouchers::Fields adjustmentLine(const char* out, const char* outQty, const char* outAmount, const char* in,
+                                       const char* inQty, const char* inAmount) {
+    return {{"CWZBM", QString::fromUtf8(out)},   {"CSL", Money::of(outQty)}, {"CDJ", Money()},
+            {"CJE", Money::of(outAmount)},       {"RWZBM", QString::fromUtf8(in)}, {"RSL", Money::of(inQty)},
+            {"RDJ", Money()},                    {"RJE", Money::of(inAmount)}, {"BEI", QString()}};
+}
+
 // A voucher of the head and lines; with a session, it carries the number an
 // entry window of the kind proposes (the head's kind text picks the letter),
 // without one the store numbers it.

@@ -33,18 +33,12 @@ namespace list_adjustment_test {
 
 using test::click;
 using test::u8;
+using test::adjustmentLine;
 
 const QString kNegative = u8("对不起，您设置的当前账套的库存不允许出现负数，当前库存存在负数，请重新输入！");
 const QString kPostQuestion = u8("您确认要将选中的规调凭单下账改变库存吗？");
 const QString kUnpostQuestion = u8("您确认要将选中的规调凭单取消下账改变库存吗？");
 
-// One adjustment line: out (code, quantity, amount), in (code, quantity, amount).
-Fields pair(const char* out, const char* outQty, const char* outAmount, const char* in, const char* inQty,
-            const char* inAmount) {
-    return {{"CWZBM", u8(out)},          {"CSL", Money::of(outQty)}, {"CDJ", Money()},
-            {"CJE", Money::of(outAmount)}, {"RWZBM", u8(in)},          {"RSL", Money::of(inQty)},
-            {"RDJ", Money()},            {"RJE", Money::of(inAmount)}, {"BEI", QString()}};
-}
 
 class AdjustmentListTest : public test_rows::VoucherWindowTest {
 protected:
@@ -153,11 +147,11 @@ TEST_P(AdjustmentListTest, NegativeResultsAreRefusedAndZeroPasses) {
         std::vector<Fields> lines;
         bool refused;
     } cases[] = {
-        {"B into B, 8 from 5", {pair("0101002", "8", "80", "0101002", "8", "80")}, true},
-        {"two lines of 6 from A's 10", {pair("0101001", "6", "60", "0101003", "6", "60"),
-                                        pair("0101001", "6", "60", "0101003", "6", "60")}, true},
-        {"an amount alone beyond A's 100", {pair("0101001", "1", "101", "0101003", "1", "101")}, true},
-        {"B's 5 for 50 exactly", {pair("0101002", "5", "50", "0101003", "5", "50")}, false},
+        {"B into B, 8 from 5", {adjustmentLine("0101002", "8", "80", "0101002", "8", "80")}, true},
+        {"two lines of 6 from A's 10", {adjustmentLine("0101001", "6", "60", "0101003", "6", "60"),
+                                        adjustmentLine("0101001", "6", "60", "0101003", "6", "60")}, true},
+        {"an amount alone beyond A's 100", {adjustmentLine("0101001", "1", "101", "0101003", "1", "101")}, true},
+        {"B's 5 for 50 exactly", {adjustmentLine("0101002", "5", "50", "0101003", "5", "50")}, false},
     };
     auto w = open();
     for (const auto& c : cases) {
@@ -240,8 +234,8 @@ TEST_P(AdjustmentListTest, PrintOpensTheQueryWhichMatchesLiterally) {
 // A delete asks voucher by voucher and ends after the first one deleted; the
 // vouchers selected after it stay.
 TEST_P(AdjustmentListTest, DeleteEndsAfterTheFirstVoucherDeleted) {
-    const QString first = saveVoucher({pair("0101001", "1", "10", "0101002", "1", "10")});
-    const QString second = saveVoucher({pair("0101001", "1", "10", "0101002", "1", "10")});
+    const QString first = saveVoucher({adjustmentLine("0101001", "1", "10", "0101002", "1", "10")});
+    const QString second = saveVoucher({adjustmentLine("0101001", "1", "10", "0101002", "1", "10")});
     const QString third = saveVoucher({});
     auto w = open();
     ASSERT_EQ(w->LVL->lineCount(), 3);

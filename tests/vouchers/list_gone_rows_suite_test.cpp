@@ -25,6 +25,8 @@
 #include "support/stock_invariant.h"
 #include "transfer_scrap_fixture.h"
 
+#include "list_opener.h"
+
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -42,6 +44,8 @@ namespace list_gone_rows_suite_test {
 
 using test::click;
 using test::u8;
+using test::adjustmentLine;
+using test::opener;
 
 class GoneRowsSuiteTest;
 
@@ -74,22 +78,9 @@ struct GoneKind {
     std::function<void(GoneRowsSuiteTest&, VoucherManagementList&, const QString&)> more;
 };
 
-template <class W>
-std::function<std::unique_ptr<VoucherManagementList>(Session&, db::Databases&)> opener() {
-    return [](Session& s, db::Databases& d) -> std::unique_ptr<VoucherManagementList> {
-        return std::make_unique<W>(s, d);
-    };
-}
 
 Fields line(const char* code, const char* quantity, const char* price, const char* amount) {
     return test::voucherLine(code, quantity, price, amount);
-}
-// One adjustment line: out (code, quantity, amount), in (code, quantity, amount).
-Fields pair(const char* out, const char* outQty, const char* outAmount, const char* in, const char* inQty,
-            const char* inAmount) {
-    return {{"CWZBM", u8(out)},          {"CSL", Money::of(outQty)}, {"CDJ", Money()},
-            {"CJE", Money::of(outAmount)}, {"RWZBM", u8(in)},          {"RSL", Money::of(inQty)},
-            {"RDJ", Money()},            {"RJE", Money::of(inAmount)}, {"BEI", QString()}};
 }
 
 // The suite is instantiated once per row, over both engines; a test finds
@@ -214,8 +205,8 @@ const GoneKind kKinds[] = {
          t.stock("01", "0101001", "10", "100");
          t.stock("01", "0101002", "5", "50");
          const QString n = t.store(VoucherKind::SpecAdjust, {{"CBH", u8("01")}, {"RQ", QDate(2026, 1, 15)}, {"ZD", u8("张三")}},
-                                   {pair("0101001", "1", "10", "0101003", "1", "10"),
-                                    pair("0101002", "1", "10", "0101001", "1", "10")});
+                                   {adjustmentLine("0101001", "1", "10", "0101003", "1", "10"),
+                                    adjustmentLine("0101002", "1", "10", "0101001", "1", "10")});
          t.set().exec(QStringLiteral("DELETE FROM CK"));
          t.remove("WZLB", "WZBM", "0101003", false);
          return n;

@@ -20,6 +20,8 @@
 #include "support/stock_invariant.h"
 #include "transfer_scrap_fixture.h"
 
+#include "list_opener.h"
+
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -38,6 +40,8 @@ namespace list_posted_elsewhere_suite_test {
 
 using test::click;
 using test::u8;
+using test::adjustmentLine;
+using test::opener;
 using Lines = std::vector<Fields>;
 
 class PostedElsewhereSuiteTest;
@@ -66,22 +70,9 @@ struct ElsewhereKind {
     std::function<void(PostedElsewhereSuiteTest&, VoucherManagementList&, const QString&)> more;
 };
 
-template <class W>
-std::function<std::unique_ptr<VoucherManagementList>(Session&, db::Databases&)> opener() {
-    return [](Session& s, db::Databases& d) -> std::unique_ptr<VoucherManagementList> {
-        return std::make_unique<W>(s, d);
-    };
-}
 
 Fields line(const char* code, const char* quantity, const char* price, const char* amount) {
     return test::voucherLine(code, quantity, price, amount);
-}
-// One adjustment line: out (code, quantity, amount), in (code, quantity, amount).
-Fields pair(const char* out, const char* outQty, const char* outAmount, const char* in, const char* inQty,
-            const char* inAmount) {
-    return {{"CWZBM", u8(out)},          {"CSL", Money::of(outQty)}, {"CDJ", Money()},
-            {"CJE", Money::of(outAmount)}, {"RWZBM", u8(in)},          {"RSL", Money::of(inQty)},
-            {"RDJ", Money()},            {"RJE", Money::of(inAmount)}, {"BEI", QString()}};
 }
 
 const char* const kOtherPeriod = "对不起，取消下账只可能对当前账套年月的凭单进行，其它账套年月的凭单请进行冲账处理！";
@@ -193,7 +184,7 @@ const ElsewhereKind kKinds[] = {
      {u8("0101001|01|7.0000|70.0000"), u8("0101001|02|3.0000|30.0000")}, queryDecember<FrmCKDCXP>, nullptr},
     {"adjustment", VoucherKind::SpecAdjust, opener<FrmGTGL>(), {{"CBH", u8("01")}}, false, false,
      {line("0101001", "10", "0", "100"), line("0101002", "5", "0", "50")},
-     {pair("0101001", "2", "20", "0101002", "2", "20")}, {}, {}, {}, "规调",
+     {adjustmentLine("0101001", "2", "20", "0101002", "2", "20")}, {}, {}, {}, "规调",
      "您确认要将选中的规调凭单下账改变库存吗？", "您确认要将选中的规调凭单取消下账改变库存吗？",
      {u8("0101001|01|8.0000|80.0000"), u8("0101002|01|7.0000|70.0000")}, nullptr,
      [](PostedElsewhereSuiteTest& t, VoucherManagementList& w, const QString& number) {

@@ -15,6 +15,8 @@
 #include "support/stock_invariant.h"
 #include "transfer_scrap_fixture.h"
 
+#include "list_opener.h"
+
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@ namespace list_refusal_suite_test {
 
 using test::click;
 using test::u8;
+using test::opener;
 
 class RefusalSuiteTest;
 
@@ -62,12 +65,6 @@ struct RefusalKind {
     std::function<void(RefusalSuiteTest&, VoucherManagementList&, const QStringList&)> more;
 };
 
-template <class W>
-std::function<std::unique_ptr<VoucherManagementList>(Session&, db::Databases&)> opener() {
-    return [](Session& s, db::Databases& d) -> std::unique_ptr<VoucherManagementList> {
-        return std::make_unique<W>(s, d);
-    };
-}
 
 const char* const kNegative = "对不起，您设置的当前账套的库存不允许出现负数，当前库存存在负数，请重新输入！";
 
