@@ -45,6 +45,28 @@ bool isFigureText(const QString& text) {
     return !text.isEmpty() && text.size() <= 48 && figure.match(text).hasMatch();
 }
 
+QRect buttonContentsRect(const QAbstractButton* b, QStyle::SubElement contents) {
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
+    if (auto* p = qobject_cast<const QPushButton*>(b)) {
+        if (p->isFlat()) opt.features |= QStyleOptionButton::Flat;
+        if (p->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+        if (p->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+    }
+    return b->style()->subElementRect(contents, &opt, b);
+}
+
+int buttonCaptionWidth(const QAbstractButton* b, QStyle::SubElement contents) {
+    const QString shown = withoutMnemonic(b->text());
+    if (shown.isEmpty()) return 0;
+    int needed = widestLine(b->fontMetrics(), shown);
+    if (contents == QStyle::SE_PushButtonContents && !b->icon().isNull()) needed += b->iconSize().width() + 4;
+    return needed;
+}
+
 namespace {
 
 QString shownText(const QString& text, bool mnemonic) { return mnemonic ? withoutMnemonic(text) : text; }
@@ -210,22 +232,7 @@ public:
 
 private:
     static int neededWidth(QAbstractButton* b, QStyle::SubElement contents) {
-        const QString shown = shownText(b->text(), true);
-        if (shown.isEmpty()) return 0;
-        QStyleOptionButton opt;
-        opt.initFrom(b);
-        opt.text = b->text();
-        opt.icon = b->icon();
-        opt.iconSize = b->iconSize();
-        if (auto* p = qobject_cast<QPushButton*>(b)) {
-            if (p->isFlat()) opt.features |= QStyleOptionButton::Flat;
-            if (p->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
-            if (p->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
-        }
-        const int room = b->style()->subElementRect(contents, &opt, b).width();
-        int needed = widestLine(b->fontMetrics(), shown);
-        if (contents == QStyle::SE_PushButtonContents && !b->icon().isNull()) needed += b->iconSize().width() + 4;
-        return std::max(0, needed - room);
+        return std::max(0, buttonCaptionWidth(b, contents) - buttonContentsRect(b, contents).width());
     }
 
     // Widens a control by `shortfall` pixels into free room: to the right,

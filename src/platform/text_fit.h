@@ -6,7 +6,9 @@
 // neighbour starts, and a caption that does not fit widens its control into
 // free space beside it (right first, then left), never over another control.
 
+#include <QRect>
 #include <QString>
+#include <QStyle>
 
 class QAbstractButton;
 class QFontMetrics;
@@ -32,6 +34,12 @@ int widestLine(const QFontMetrics& fm, const QString& text);
 // Figures, dates, codes and voucher numbers: a digit and no Chinese
 // character. They must show whole.
 bool isFigureText(const QString& text);
+
+// The room a button's style leaves for its caption (contents: the push
+// button's, check box's or radio button's contents element), and the width
+// its shown caption (and picture) needs there; 0 without a caption.
+QRect buttonContentsRect(const QAbstractButton* button, QStyle::SubElement contents);
+int buttonCaptionWidth(const QAbstractButton* button, QStyle::SubElement contents);
 
 // Widens each shown column of a list to its widest text (check box and
 // picture included); never narrows one.

@@ -187,20 +187,9 @@ private:
     void checkButton(QAbstractButton* b, QStyle::SubElement contents) {
         const QString shown = withoutMnemonic(b->text());
         if (shown.isEmpty()) return;
-        QStyleOptionButton opt;
-        opt.initFrom(b);
-        opt.text = b->text();
-        opt.icon = b->icon();
-        opt.iconSize = b->iconSize();
-        if (auto* p = qobject_cast<QPushButton*>(b)) {
-            if (p->isFlat()) opt.features |= QStyleOptionButton::Flat;
-            if (p->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
-            if (p->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
-        }
-        const QRect r = b->style()->subElementRect(contents, &opt, b);
+        const QRect r = platform::buttonContentsRect(b, contents);
         const QFontMetrics fm = b->fontMetrics();
-        int needed = widestLine(fm, shown);
-        if (contents == QStyle::SE_PushButtonContents && !b->icon().isNull()) needed += b->iconSize().width() + 4;
+        const int needed = platform::buttonCaptionWidth(b, contents);
         if (needed > r.width())
             fault(b, QStringLiteral("caption \"%1\" needs %2 px, has %3").arg(shown).arg(needed).arg(r.width()));
         if (fm.height() > b->height())

@@ -25,7 +25,7 @@
 #include "support/stock_invariant.h"
 #include "transfer_scrap_fixture.h"
 
-#include "list_opener.h"
+#include "list_suite.h"
 
 #include <QTest>
 
@@ -326,20 +326,7 @@ const GoneKind kKinds[] = {
      "您确认要将选中的凭单进行下账处理增加库存吗？", {u8("0109999|09|3.0000|6.0000")}, nullptr, nullptr},
 };
 
-std::string rowName(const GoneKind& k) {
-    std::string name = k.name;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
-}
-
-const GoneKind& GoneRowsSuiteTest::row() const {
-    const std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
-    for (const GoneKind& k : kKinds)
-        if (suite == rowName(k) + "/GoneRowsSuiteTest") return k;
-    ADD_FAILURE() << "no row for " << suite;
-    return kKinds[0];
-}
+const GoneKind& GoneRowsSuiteTest::row() const { return test::suiteRow(kKinds); }
 
 TEST_P(GoneRowsSuiteTest, VoucherWhoseMasterRowsAreGoneStaysWhole) {
     const GoneKind& k = row();

@@ -20,7 +20,7 @@
 #include "support/stock_invariant.h"
 #include "transfer_scrap_fixture.h"
 
-#include "list_opener.h"
+#include "list_suite.h"
 
 #include <QTest>
 
@@ -216,20 +216,7 @@ const ElsewhereKind kKinds[] = {
      {u8("0101001|01|5.0000|50.0000")}, nullptr, nullptr},
 };
 
-std::string rowName(const ElsewhereKind& k) {
-    std::string name = k.name;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
-}
-
-const ElsewhereKind& PostedElsewhereSuiteTest::row() const {
-    const std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
-    for (const ElsewhereKind& k : kKinds)
-        if (suite == rowName(k) + "/PostedElsewhereSuiteTest") return k;
-    ADD_FAILURE() << "no row for " << suite;
-    return kKinds[0];
-}
+const ElsewhereKind& PostedElsewhereSuiteTest::row() const { return test::suiteRow(kKinds); }
 
 TEST_P(PostedElsewhereSuiteTest, TheStoredFlagDecidesNotTheList) {
     const ElsewhereKind& k = row();

@@ -15,7 +15,7 @@
 #include "support/stock_invariant.h"
 #include "transfer_scrap_fixture.h"
 
-#include "list_opener.h"
+#include "list_suite.h"
 
 #include <QTest>
 
@@ -171,21 +171,7 @@ const RefusalKind kKinds[] = {
      {u8("0101001|01|4.0000|20.0000"), u8("0101002|01|2.0000|2.0000")}, nullptr},
 };
 
-// The instantiation's name for a row: its name with blanks as underscores.
-std::string rowName(const RefusalKind& k) {
-    std::string name = k.name;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
-}
-
-const RefusalKind& RefusalSuiteTest::row() const {
-    const std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
-    for (const RefusalKind& k : kKinds)
-        if (suite == rowName(k) + "/RefusalSuiteTest") return k;
-    ADD_FAILURE() << "no row for " << suite;
-    return kKinds[0];
-}
+const RefusalKind& RefusalSuiteTest::row() const { return test::suiteRow(kKinds); }
 
 TEST_P(RefusalSuiteTest, ARefusalEndsOnlyThatVoucher) {
     const RefusalKind& k = row();

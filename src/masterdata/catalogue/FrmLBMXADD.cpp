@@ -63,7 +63,7 @@ FrmLBMXADD::FrmLBMXADD(Session& session, db::Databases& databases, FrmLB* catalo
     // Basic page: code to accounting unit on the left, factor to price on the right.
     for (int i = 0; i <= 4; ++i) field(i, JB, 120, 270 + i * 390, 1560);
     for (int i = 5; i <= 8; ++i) field(i, JB, 3360, 270 + (i - 5) * 390, 1560);
-    // The palette's button stands at the end of the specification box, clear
+    // The palette's button stands at the end of the size-and-model box, clear
     // of the label beside it.
     IB2 = new QPushButton(QStringLiteral("…"), JB);
     placeTwips(TB1(2), 1620, 1050, 1560 - 270, 300);
