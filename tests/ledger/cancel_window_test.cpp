@@ -1,0 +1,616 @@
+// The cancel-posting window on both engines, opened through its menu item on
+// connections of the program's own and driven through its controls: each
+// frame takes its kind's posting back out of the stock book, the lists hold
+// the vouchers posted in the current month (opening balances: any period),
+// refusals leave stock and flag alone, red-ink lines are checked by their own
+// sign, rows gone stale behind the list are refused from the stored head, and
+// a failing statement rolls its voucher back.
+
+#include "ledger/FrmQXXZGL.h"
+#include "ledger/cancel_lists.h"
+#include "ledger/commands.h"
+#include "ledger_fixture.h"
+#include "platform/program.h"
+#include "platform/shortcut_bar.h"
+#include "start/MDIFrmMAIN.h"
+#include "support/scripted_dialogs.h"
+
+#include <QTest>
+#include <QToolButton>
+
+using namespace vurn;
+using namespace vurn::ledger;
+using vurn::test::addVoucher;
+using vurn::test::isPosted;
+using vurn::test::stockRow;
+using vurn::test::values;
+
+namespace cancel_window_test {
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+using Book = std::map<StockKey, StockValues>;
+
+// The stock book without its zero rows: a row a posting made and its cancel
+// emptied again counts as the row it was before, missing.
+Book withoutZeroRows(Book b) {
+    std::erase_if(b, [](const auto& row) { return row.second == StockValues{}; });
+    return b;
+}
+
+class CancelWindowTest : public test::LedgerTest {
+public:
+    void SetUp() override {
+        LedgerTest::SetUp();
+        platform::SortToggle::reset();
+        // The set is started and stands in 2026-12, as the session does.
+        set().exec(QStringLiteral("INSERT INTO ZN(N) VALUES(?)"), {QStringLiteral("2026")});
+        set().exec(QStringLiteral("INSERT INTO ZY(Y) VALUES(?)"), {QStringLiteral("12")});
+        inst->session.OperatorName = u("张三");
+        inst->session.OperatorRights = Rights::all();
+        for (const char* code : {"1", "2"}) {
+            const test::Row row{{u("BH"), u(code)}, {u("MC"), u("仓库") + u(code)}};
+            test::insertRow(set(), db::DatabaseKind::AccountSet, u("CK"), row);
+            test::insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, u("CK"), row);
+        }
+        for (const char* code : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"})
+            test::insertRow(set(), db::DatabaseKind::AccountSet, u("WZLB"),
+                            {{u("WZBM"), u(code)}, {u("WZMC"), u("物资") + u(code)}, {u("DW"), u("吨")}});
+    }
+
+    // Opens the window as its menu item does, on a program of its own (its
+    // own connections, so the test's connection is a second workstation),
+    // and hands it to `drive`.
+    void throughMenu(const std::function<void(FrmQXXZGL&)>& drive) {
+        Program program;
+        program.session = inst->session;
+        program.endProgram = [](int) {};
+        QString failure = inst->server() ? db::OpenCommonSql(program.session, program.dbs)
+                                         : db::OpenCommonJet(program.session, program.dbs);
+        if (failure.isEmpty())
+            failure = inst->server() ? db::OpenAccountSetSql(program.session, program.dbs)
+                                     : db::OpenAccountSetJet(program.session, program.dbs);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        const auto logged = [&] {
+            return set().scalar(QStringLiteral("SELECT COUNT(*) FROM DLOGO WHERE MC = ?"), {u("单据取消下账")}).toLongLong();
+        };
+        const qint64 loggedBefore = logged();
+        Commands().clear();
+        RegisterLedgerCommands(Commands());
+        {
+            start::MDIFrmMAIN main(program);
+            bool shown = false;
+            dialogs.onModalWindow<FrmQXXZGL>([&](FrmQXXZGL& w) {
+                shown = true;
+                drive(w);
+            });
+            EXPECT_EQ(main.runCommand(QStringLiteral("QZXZ"), start::CommandSource::Menu), start::CommandOutcome::Done);
+            EXPECT_TRUE(shown);
+        }
+        Commands().clear();
+        EXPECT_EQ(logged(), loggedBefore + 1);
+    }
+
+    // Posts a voucher as its kind's list would; the test fails when refused.
+    qint64 posted(VoucherKind kind, const char* number, const char* warehouse, const std::vector<test::LineSpec>& lines,
+                  int month = 12, const char* toWarehouse = "", bool gain = true) {
+        const qint64 id = addVoucher(set(), kind, u(number), u(warehouse), lines, 2026, month, u(toWarehouse), gain);
+        const RunResult r = post(kind, {id});
+        EXPECT_TRUE(!r.results.empty() && r.results.front().done()) << number;
+        return id;
+    }
+
+    static int lineOfId(const platform::ListView& l, qint64 id) {
+        for (int i = 1; i <= l.lineCount(); ++i)
+            if (l.recordId(i) == id) return i;
+        return 0;
+    }
+    static QStringList lineTexts(const platform::ListView& l, int column = 0) {
+        QStringList out;
+        for (int i = 1; i <= l.lineCount(); ++i) out << l.text(i, column);
+        return out;
+    }
+    static void chooseFrame(FrmQXXZGL& w, const QString& tool) {
+        QToolButton* b = w.ActiveBar->toolButton(tool);
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Selects the vouchers in the kind's frame and presses its cancel button, answering Yes.
+    void cancel(FrmQXXZGL& w, VoucherKind kind, const std::vector<qint64>& ids) {
+        FrmQXXZGL::KindFrame& f = *w.frameOf(postingRule(kind)->kindText);
+        chooseFrame(w, f.toolName);
+        f.left->clearSelection();
+        for (qint64 id : ids) {
+            const int line = lineOfId(*f.left, id);
+            EXPECT_GT(line, 0) << "voucher " << id << " is not listed";
+            if (line > 0) f.left->selectLine(line);
+        }
+        dialogs.answer(platform::Answer::Yes);
+        QTest::mouseClick(w.ImageButton1(f.actionButton), Qt::LeftButton);
+    }
+
+    test::ScriptedDialogs dialogs;
+};
+
+// One voucher of each kind, posted over opening stock and cancelled from its
+// own frame: the stock book returns to what it held before the posting.
+TEST_P(CancelWindowTest, EachFrameCancelsItsKindBackToTheFormerStock) {
+    posted(VoucherKind::OpeningBalance, "Q0", "1",
+           {{"A", "10", "123.4567"}, {"B", "3", "10"}, {"C", "10", "100"}, {"D", "10", "100"}, {"E", "10", "100"},
+            {"G", "10", "100"}, {"H", "10", "100"}, {"I", "10", "100"}},
+           11);
+    struct Case {
+        VoucherKind kind;
+        const char* warehouse;
+        test::LineSpec line;
+        const char* toWarehouse;
+        const char* question;
+        const char* completion;
+    };
+    const Case cases[] = {
+        {VoucherKind::OpeningBalance, "2", {"J", "5", "50"}, "", "您确认要将选中的凭单进行取消下账处理减少库存吗？",
+         "期初余额凭单取消下账完毕！"},
+        {VoucherKind::StockIn, "1", {"C", "5", "55"}, "", "您确认要将选中的入库凭单取消下账减少库存吗？",
+         "入库凭单取消下账完毕！"},
+        {VoucherKind::PurchaseReturn, "1", {"D", "1", "11"}, "", "您确认要将选中的退货凭单取消下账增加库存吗？",
+         "退货凭单取消下账完毕！"},
+        {VoucherKind::Stocktake, "1", {"A", "2", "26.5433"}, "", "您确认要将选中的盘点信息取消下账改变库存吗？",
+         "盘点凭单取消下账完毕！"},
+        {VoucherKind::Transfer, "1", {"B", "1", "3.3333"}, "2", "您确认要将选中的调库凭单取消下账改变库存吗？",
+         "调库凭单取消下账完毕！"},
+        {VoucherKind::SpecAdjust, "1", {"E", "3", "30", "F", "6", "30"}, "",
+         "您确认要将选中的规调凭单取消下账改变库存吗？", "规调凭单取消下账完毕！"},
+        {VoucherKind::StockOut, "1", {"G", "1", "10"}, "", "您确认要将选中的出库凭单取消下账增加库存吗？",
+         "领料凭单取消下账完毕！"},
+        {VoucherKind::ReturnToStock, "1", {"H", "1", "10"}, "", "您确认要将选中的退库凭单取消下账减少库存吗？",
+         "退库凭单取消下账完毕！"},
+        {VoucherKind::Scrap, "1", {"I", "2", "10"}, "", "您确认要将选中的报废凭单取消下账增加库存吗？",
+         "报废凭单取消下账完毕！"},
+    };
+    std::vector<qint64> ids;
+    std::vector<Book> before;
+    for (const Case& c : cases) {
+        before.push_back(withoutZeroRows(test::stockBook(set())));
+        const QByteArray number = "N" + QByteArray::number(int(c.kind));
+        ids.push_back(posted(c.kind, number.constData(), c.warehouse, {c.line}, 12, c.toWarehouse));
+    }
+    expectBookMatchesPostedVouchers();
+
+    throughMenu([&](FrmQXXZGL& w) {
+        EXPECT_EQ(w.windowTitle(), u("单据取消下账管理"));
+        EXPECT_EQ(w.SpecialFrame1->title(), u("各种凭单取消下账管理 [只显示当前月已经下账凭单]"));
+        EXPECT_EQ(w.visibleFrame()->kindText, u("期初"));
+        // The gain row shows its stored amount to the cent.
+        const platform::ListView& stocktake = *w.frameOf(u("盘点"))->left;
+        ASSERT_EQ(stocktake.lineCount(), 1);
+        EXPECT_EQ(stocktake.text(1, 12), "26.54");
+        EXPECT_EQ(stocktake.text(1, 3), "Y");
+
+        // Cancelled in the reverse order of posting, each back to the book before it.
+        for (int i = int(std::size(cases)) - 1; i >= 0; --i) {
+            const Case& c = cases[i];
+            const PostingRule& rule = *postingRule(c.kind);
+            SCOPED_TRACE(rule.kindText.toStdString());
+            FrmQXXZGL::KindFrame& f = *w.frameOf(rule.kindText);
+            EXPECT_EQ(w.ImageButton1(f.actionButton)->text(), rule.kindText + u("取消下账"));
+            chooseFrame(w, f.toolName);
+            const int line = lineOfId(*f.left, ids[size_t(i)]);
+            ASSERT_GT(line, 0);
+            f.left->selectLine(line);
+            const int listed = f.left->lineCount();
+            dialogs.clear();
+            dialogs.answer(platform::Answer::No);
+            QTest::mouseClick(w.ImageButton1(f.actionButton), Qt::LeftButton);
+            EXPECT_TRUE(isPosted(set(), c.kind, ids[size_t(i)]));
+            EXPECT_EQ(f.left->lineCount(), listed);
+
+            dialogs.answer(platform::Answer::Yes);
+            QTest::mouseClick(w.ImageButton1(f.actionButton), Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(), (QStringList{u(c.question), u(c.question), u(c.completion)}));
+            EXPECT_FALSE(isPosted(set(), c.kind, ids[size_t(i)]));
+            EXPECT_EQ(withoutZeroRows(test::stockBook(set())), before[size_t(i)]);
+            EXPECT_EQ(lineOfId(*f.left, ids[size_t(i)]), 0);
+            EXPECT_EQ(f.left->lineCount(), listed - 1);
+            if (f.right) {
+                EXPECT_EQ(f.right->lineCount(), 0);
+            }
+            expectBookMatchesPostedVouchers();
+            if (c.kind == VoucherKind::Transfer) {
+                EXPECT_EQ(stockRow(set(), "B", "1"), values("3", "10.0000"));
+            }
+            if (c.kind == VoucherKind::Stocktake) {
+                EXPECT_EQ(stockRow(set(), "A", "1"), values("10", "123.4567"));
+            }
+        }
+    });
+}
+
+// Which vouchers the frames list, and a voucher whose master rows are gone.
+TEST_P(CancelWindowTest, ListsHoldThePostedVouchersOfTheMonth) {
+    // An opening voucher stamped before the start period, posted long ago.
+    const qint64 opening = posted(VoucherKind::OpeningBalance, "Q0", "1", {{"A", "50", "500"}}, 11);
+    set().exec(QStringLiteral("UPDATE QCYET SET ZN = 2025, ZY = 12 WHERE ID = ?"), {opening});
+    const qint64 current = posted(VoucherKind::StockOut, "L2", "1", {{"A", "1", "10"}});
+    addVoucher(set(), VoucherKind::StockOut, "L1", "1", {{"A", "1", "10"}});  // not posted
+    posted(VoucherKind::StockOut, "L0", "1", {{"A", "1", "10"}}, 11);          // another month
+    // A red-ink counter-voucher written into this month.
+    const qint64 counter = posted(VoucherKind::StockOut, "L3", "1", {{"A", "-2", "-20"}});
+    set().exec(QStringLiteral("UPDATE LLDT SET CZ = 1 WHERE ID = ?"), {counter});
+    // A stock-in whose supplier and warehouse rows are gone.
+    const Book beforeOrphan = withoutZeroRows(test::stockBook(set()));
+    const qint64 orphan = posted(VoucherKind::StockIn, "R1", "9", {{"B", "4", "40"}, {"A", "1", "10"}});
+    set().exec(QStringLiteral("UPDATE RKDT SET GBH = ? WHERE ID = ?"), {u("S9"), orphan});
+
+    throughMenu([&](FrmQXXZGL& w) {
+        const platform::ListView& openings = *w.frameOf(u("期初"))->left;
+        EXPECT_EQ(lineTexts(openings), QStringList{"Q0"});
+        EXPECT_EQ(openings.text(1, 1), u("√"));
+        FrmQXXZGL::KindFrame& out = *w.frameOf(u("领料"));
+        EXPECT_EQ(lineTexts(*out.left), (QStringList{"L2", "L3"}));
+        EXPECT_EQ(out.left->recordId(1), current);
+        EXPECT_EQ(out.left->text(2, 2), "*");
+        EXPECT_EQ(out.left->text(1, 8), u("仓库1"));
+
+        FrmQXXZGL::KindFrame& in = *w.frameOf(u("入库"));
+        ASSERT_EQ(lineTexts(*in.left), QStringList{"R1"});
+        EXPECT_EQ(in.left->text(1, 7), "");  // the supplier's name
+        EXPECT_EQ(in.left->text(1, 8), "");  // the warehouse's name
+        EXPECT_EQ(in.left->text(1, 16), "9");
+        w.show();
+        chooseFrame(w, in.toolName);
+        const QRect r = in.left->visualRect(in.left->model()->index(0, 0));
+        QTest::mouseClick(in.left->viewport(), Qt::LeftButton, {}, r.center());
+        EXPECT_EQ(lineTexts(*in.right), (QStringList{"A", "B"}));
+        EXPECT_EQ(in.right->text(2, 6), "4.0000");
+        EXPECT_TRUE(dialogs.messages().empty());
+
+        cancel(w, VoucherKind::StockIn, {orphan});
+        EXPECT_EQ(dialogs.texts().back(), u("入库凭单取消下账完毕！"));
+        EXPECT_FALSE(isPosted(set(), VoucherKind::StockIn, orphan));
+        EXPECT_EQ(withoutZeroRows(test::stockBook(set())), beforeOrphan);
+        EXPECT_EQ(in.left->lineCount(), 0);
+
+        // The red-ink counter-voucher is cancelled too: it takes its two back out.
+        cancel(w, VoucherKind::StockOut, {counter});
+        EXPECT_FALSE(isPosted(set(), VoucherKind::StockOut, counter));
+        EXPECT_EQ(stockRow(set(), "A", "1"), values("48", "480"));
+    });
+    expectBookMatchesPostedVouchers();
+}
+
+// Refusals where negative stock is forbidden leave the stock book and the
+// flag as they were; exactly zero passes, and a set that allows negative
+// stock cancels what the rule refuses.
+TEST_P(CancelWindowTest, RefusalsWhereNegativeStockIsForbidden) {
+    struct Case {
+        const char* name;
+        std::function<qint64(CancelWindowTest&)> make;  // posts what the case needs; the voucher to cancel
+        VoucherKind kind;
+        bool allowed;   // the set allows negative stock
+        bool refused;
+    };
+    const Case cases[] = {
+        {"to-warehouse issued since the transfer",
+         [](CancelWindowTest& t) {
+             t.posted(VoucherKind::OpeningBalance, "Q0", "1", {{"A", "5", "50"}}, 11);
+             const qint64 id = t.posted(VoucherKind::Transfer, "D1", "1", {{"A", "3", "30"}}, 12, "2");
+             t.posted(VoucherKind::StockOut, "L1", "2", {{"A", "1", "10"}});
+             return id;
+         },
+         VoucherKind::Transfer, false, true},
+        {"two to-side lines of 6 against 10",
+         [](CancelWindowTest& t) {
+             t.posted(VoucherKind::OpeningBalance, "Q0", "1", {{"A", "12", "120"}}, 11);
+             const qint64 id = t.posted(VoucherKind::Transfer, "D1", "1", {{"A", "6", "60"}, {"A", "6", "60"}}, 12, "2");
+             t.posted(VoucherKind::StockOut, "L1", "2", {{"A", "2", "20"}});
+             return id;
+         },
+         VoucherKind::Transfer, false, true},
+        {"a same-material adjustment takes its incoming side back first",
+         [](CancelWindowTest& t) {
+             t.posted(VoucherKind::OpeningBalance, "Q0", "1", {{"A", "10", "100"}}, 11);
+             const qint64 id = t.posted(VoucherKind::SpecAdjust, "G1", "1", {{"A", "8", "80", "A", "3", "30"}});
+             t.posted(VoucherKind::StockOut, "L1", "1", {{"A", "4", "40"}});
+             return id;
+         },
+         VoucherKind::SpecAdjust, false, true},
+        {"a gain row after the stock was issued",
+         [](CancelWindowTest& t) {
+             const qint64 id = t.posted(VoucherKind::Stocktake, "", "1", {{"A", "2", "20"}});
+             t.posted(VoucherKind::StockOut, "L1", "1", {{"A", "1", "10"}});
+             return id;
+         },
+         VoucherKind::Stocktake, false, true},
+        {"exactly zero passes",
+         [](CancelWindowTest& t) { return t.posted(VoucherKind::StockIn, "R1", "1", {{"A", "5", "50"}}); },
+         VoucherKind::StockIn, false, false},
+        {"a set allowing negative stock passes",
+         [](CancelWindowTest& t) {
+             t.posted(VoucherKind::OpeningBalance, "Q0", "1", {{"A", "5", "50"}}, 11);
+             const qint64 id = t.posted(VoucherKind::Transfer, "D1", "1", {{"A", "3", "30"}}, 12, "2");
+             t.posted(VoucherKind::StockOut, "L1", "2", {{"A", "1", "10"}});
+             return id;
+         },
+         VoucherKind::Transfer, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"KC", "QCYET", "QCYEM", "CKDT", "CKDM", "GTDT", "GTDM", "LLDT", "LLDM", "PYK", "RKDT",
+                                  "RKDM"})
+            set().exec(QStringLiteral("DELETE FROM ") + u(table));
+        setNegativeStockFlag(false);
+        const qint64 id = c.make(*this);
+        const Book before = test::stockBook(set());
+        setNegativeStockFlag(c.allowed);
+        dialogs.clear();
+        throughMenu([&](FrmQXXZGL& w) { cancel(w, c.kind, {id}); });
+        const PostingRule& rule = *postingRule(c.kind);
+        const QString completion = rule.kindText == u("盘点") ? u("盘点凭单取消下账完毕！")
+                                                             : (rule.kindText + u("凭单取消下账完毕！"));
+        if (c.refused) {
+            EXPECT_EQ(dialogs.texts().mid(1), (QStringList{negativeStockText(), completion}));
+            EXPECT_TRUE(isPosted(set(), c.kind, id));
+            EXPECT_EQ(withoutZeroRows(test::stockBook(set())), withoutZeroRows(before));
+        } else {
+            EXPECT_EQ(dialogs.texts().mid(1), QStringList{completion});
+            EXPECT_FALSE(isPosted(set(), c.kind, id));
+        }
+        expectBookMatchesPostedVouchers();
+    }
+    EXPECT_EQ(stockRow(set(), "A", "2"), values("-1", "-10"));  // the last case
+}
+
+// Three selected, the second refused: the first stays cancelled, the others
+// stay posted, and the list is reloaded once after the run.
+TEST_P(CancelWindowTest, ARefusalEndsTheRunAfterTheVouchersBeforeIt) {
+    posted(VoucherKind::OpeningBalance, "Q0", "1", {{"A", "3", "30"}}, 11);
+    const qint64 first = posted(VoucherKind::ReturnToStock, "K1", "1", {{"A", "2", "20"}});
+    const qint64 second = posted(VoucherKind::ReturnToStock, "K2", "1", {{"A", "4", "40"}});
+    const qint64 third = posted(VoucherKind::ReturnToStock, "K3", "1", {{"A", "1", "10"}});
+    posted(VoucherKind::StockOut, "L1", "1", {{"A", "6", "60"}});  // leaves 4 / 40
+    throughMenu([&](FrmQXXZGL& w) {
+        cancel(w, VoucherKind::ReturnToStock, {first, second, third});
+        EXPECT_EQ(dialogs.texts(), (QStringList{u("您确认要将选中的退库凭单取消下账减少库存吗？"), negativeStockText(),
+                                                u("退库凭单取消下账完毕！")}));
+        EXPECT_EQ(lineTexts(*w.frameOf(u("退库"))->left), (QStringList{"K2", "K3"}));
+    });
+    EXPECT_FALSE(isPosted(set(), VoucherKind::ReturnToStock, first));
+    EXPECT_TRUE(isPosted(set(), VoucherKind::ReturnToStock, second));
+    EXPECT_TRUE(isPosted(set(), VoucherKind::ReturnToStock, third));
+    EXPECT_EQ(stockRow(set(), "A", "1"), values("2", "20"));
+    expectBookMatchesPostedVouchers();
+}
+
+// Red-ink lines, negative stock forbidden: a cancel is refused exactly when
+// one of its decreasing movements would take its row below zero.
+TEST_P(CancelWindowTest, RedInkLinesAreCheckedByTheirOwnSign) {
+    struct Case {
+        const char* name;
+        VoucherKind kind;
+        test::LineSpec line;
+        const char* toWarehouse;
+        const char* issuedAfter;  // taken from warehouse 1 after the posting
+        bool refused;
+    };
+    const Case cases[] = {
+        {"transfer, sending warehouse short", VoucherKind::Transfer, {"A", "-3", "-30"}, "2", "1", true},
+        {"transfer, sending warehouse long enough", VoucherKind::Transfer, {"A", "-3", "-30"}, "2", "0", false},
+        {"stock-out, short", VoucherKind::StockOut, {"A", "-2", "-8"}, "", "1", true},
+        {"stock-out, long enough", VoucherKind::StockOut, {"A", "-2", "-8"}, "", "0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"KC", "QCYET", "QCYEM", "CKDT", "CKDM", "LLDT", "LLDM"})
+            set().exec(QStringLiteral("DELETE FROM ") + u(table));
+        // Warehouse 2 holds what the red-ink transfer takes from it when posted.
+        posted(VoucherKind::OpeningBalance, "Q0", "2", {{"A", "5", "50"}}, 11);
+        const qint64 id = posted(c.kind, "X1", "1", {c.line}, 12, c.toWarehouse);
+        if (QByteArray(c.issuedAfter) != "0") posted(VoucherKind::StockOut, "L9", "1", {{"A", c.issuedAfter, "1"}});
+        const Book before = test::stockBook(set());
+        dialogs.clear();
+        throughMenu([&](FrmQXXZGL& w) { cancel(w, c.kind, {id}); });
+        EXPECT_EQ(isPosted(set(), c.kind, id), c.refused);
+        EXPECT_EQ(dialogs.texts().contains(negativeStockText()), c.refused);
+        if (c.refused) {
+            EXPECT_EQ(test::stockBook(set()), before);
+        }
+        expectBookMatchesPostedVouchers();
+    }
+}
+
+// Rows gone stale behind the list: each cancel reads the stored head.
+TEST_P(CancelWindowTest, StaleRowsAreRefusedFromTheStoredHead) {
+    enum Change { UnpostedElsewhere, VoucherPeriodChanged, MonthClosedElsewhere };
+    struct Case {
+        const char* name;
+        VoucherKind kind;
+        Change change;
+        const char* text;  // the message after the question
+        bool completion;
+    };
+    const Case cases[] = {
+        {"stock-out un-posted elsewhere", VoucherKind::StockOut, UnpostedElsewhere,
+         "对不起，编号为 [X1] 的出库凭单没有下账，不得取消下账！", true},
+        {"stocktake row un-posted elsewhere", VoucherKind::Stocktake, UnpostedElsewhere,
+         "对不起，仓库名称为 [仓库1] 物资编码为 [A] 的盘点信息没有下账，不得取消下账！", true},
+        {"opening voucher un-posted elsewhere", VoucherKind::OpeningBalance, UnpostedElsewhere,
+         "对不起，凭单没有下账，不得取消下账！", true},
+        {"stored period changed", VoucherKind::StockOut, VoucherPeriodChanged,
+         "对不起，取消下账只可能对当前账套年月的凭单进行，其它账套年月的凭单请进行冲账处理！", true},
+        {"month closed by another workstation", VoucherKind::StockOut, MonthClosedElsewhere,
+         "对不起，其他工作站已经进行了月结，现在账套年月为 [ 2027 年 1 月 ]，本次操作取消！", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"KC", "QCYET", "QCYEM", "LLDT", "LLDM", "PYK"})
+            set().exec(QStringLiteral("DELETE FROM ") + u(table));
+        set().exec(QStringLiteral("UPDATE ZN SET N = ?"), {u("2026")});
+        set().exec(QStringLiteral("UPDATE ZY SET Y = ?"), {u("12")});
+        posted(VoucherKind::OpeningBalance, "Q0", "1", {{"A", "10", "100"}}, 11);
+        const qint64 id = c.kind == VoucherKind::OpeningBalance
+                              ? posted(c.kind, "Q1", "1", {{"A", "2", "20"}})
+                              : posted(c.kind, "X1", "1", {{"A", "2", "20"}}, 12, "", false);
+        dialogs.clear();
+        Book expected;
+        throughMenu([&](FrmQXXZGL& w) {
+            // Behind the list, on the test's own connection.
+            if (c.change == UnpostedElsewhere) {
+                ASSERT_TRUE(unpost(c.kind, {id}).results.at(0).done());
+            }
+            if (c.change == VoucherPeriodChanged)
+                set().exec(QStringLiteral("UPDATE %1 SET ZY = 11 WHERE ID = ?").arg(postingRule(c.kind)->headTable), {id});
+            if (c.change == MonthClosedElsewhere) {
+                set().exec(QStringLiteral("UPDATE ZN SET N = ?"), {u("2027")});
+                set().exec(QStringLiteral("UPDATE ZY SET Y = ?"), {u("1")});
+            }
+            expected = test::stockBook(set());
+            cancel(w, c.kind, {id});
+        });
+        ASSERT_GE(dialogs.texts().size(), 2);
+        EXPECT_EQ(dialogs.texts()[1], u(c.text));
+        EXPECT_EQ(dialogs.texts().size(), c.completion ? 3 : 2);
+        EXPECT_EQ(test::stockBook(set()), expected);  // moved once, by the first un-post
+        EXPECT_EQ(isPosted(set(), c.kind, id), c.change != UnpostedElsewhere);
+        expectBookMatchesPostedVouchers();
+    }
+}
+
+// A statement failing before a transfer's to-warehouse write rolls the
+// whole voucher back, is shown, and no completion message follows.
+TEST_P(CancelWindowTest, AFailureRollsTheTransferBackWithoutCompletion) {
+    posted(VoucherKind::OpeningBalance, "Q0", "1", {{"A", "5", "50"}}, 11);
+    const qint64 id = posted(VoucherKind::Transfer, "D1", "1", {{"A", "3", "30"}}, 12, "2");
+    const Book before = test::stockBook(set());
+    // Every write to warehouse 2's stock rows fails.
+    if (inst->server()) {
+        set().exec(QStringLiteral("CREATE FUNCTION refuse_to_side() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                                  "'KC refused'; END $$ LANGUAGE plpgsql"));
+        set().exec(QStringLiteral("CREATE TRIGGER refuse_to_side BEFORE UPDATE ON KC FOR EACH ROW WHEN (NEW.CKBH = '2') "
+                                  "EXECUTE FUNCTION refuse_to_side()"));
+    } else {
+        set().exec(QStringLiteral("CREATE TRIGGER refuse_to_side BEFORE UPDATE ON KC WHEN NEW.CKBH = '2' BEGIN "
+                                  "SELECT RAISE(ABORT, 'KC refused'); END"));
+    }
+    throughMenu([&](FrmQXXZGL& w) {
+        cancel(w, VoucherKind::Transfer, {id});
+        EXPECT_EQ(w.frameOf(u("调库"))->left->lineCount(), 1);
+    });
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_EQ(dialogs.messages()[1].icon, platform::Icon::Warning);
+    EXPECT_FALSE(dialogs.texts()[1].isEmpty());
+    EXPECT_TRUE(isPosted(set(), VoucherKind::Transfer, id));
+    EXPECT_EQ(test::stockBook(set()), before);
+    expectBookMatchesPostedVouchers();
+}
+
+// The window's own parts: frames keep their rows while hidden, the all-kinds
+// button is inert, nothing selected still ends in the completion message,
+// Ctrl+Q closes.
+TEST_P(CancelWindowTest, FramesButtonsAndKeys) {
+    posted(VoucherKind::StockIn, "R1", "1", {{"A", "1", "10"}});
+    throughMenu([&](FrmQXXZGL& w) {
+        const QStringList tools = {u("期初余额"), u("入库凭单"), u("入库退货"), u("物资盘点"), u("调库凭单"),
+                                   u("规格调整"), u("领料凭单"), u("领料退库"), u("物资报废")};
+        QStringList names, captions;
+        for (const auto& f : w.frames()) {
+            names << f.toolName;
+            captions << f.frame->title();
+        }
+        EXPECT_EQ(names, tools);
+        EXPECT_EQ(captions, (QStringList{u("【期初余额凭单】"), u("【入库凭单】"), u("【退货凭单】"), u("【盘点信息】"),
+                                         u("【调库凭单】"), u("【规调凭单】"), u("【领料凭单】"), u("【退库凭单】"),
+                                         u("【报废凭单】")}));
+        FrmQXXZGL::KindFrame& in = *w.frameOf(u("入库"));
+        EXPECT_EQ((std::array{in.actionButton, in.refreshButton}), (std::array{1, 3}));
+        EXPECT_EQ(w.ImageButton1(19)->text(), u("期初刷新"));
+        chooseFrame(w, u("入库凭单"));
+        in.left->selectLine(1);
+        chooseFrame(w, u("物资报废"));
+        w.toolClicked(u("暂估"));
+        EXPECT_EQ(w.visibleFrame()->kindText, u("报废"));
+        chooseFrame(w, u("入库凭单"));
+        EXPECT_EQ(in.left->selectedLines(), QList<int>{1});
+
+        QTest::mouseClick(w.ImageButton1(2), Qt::LeftButton);
+        EXPECT_TRUE(dialogs.messages().empty());
+        in.left->clearSelection();
+        dialogs.answer(platform::Answer::Yes);
+        QTest::mouseClick(w.ImageButton1(in.actionButton), Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), (QStringList{u("您确认要将选中的入库凭单取消下账减少库存吗？"), u("入库凭单取消下账完毕！")}));
+        EXPECT_EQ(in.left->lineCount(), 1);
+
+        QTest::keyClick(&w, Qt::Key_Q);
+        EXPECT_TRUE(w.isVisible());
+        QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_FALSE(w.isVisible());
+    });
+}
+
+// The splitter bar of a frame: a release lays the lists out by the rule
+// within its limits, a double click puts the default layout back for that
+// frame only.
+TEST_P(CancelWindowTest, SplitterReleasesAndDoubleClicks) {
+    throughMenu([&](FrmQXXZGL& w) {
+        FrmQXXZGL::KindFrame& f = *w.frameOf(u("调库"));
+        FrmQXXZGL::KindFrame& other = *w.frameOf(u("入库"));
+        struct Case {
+            const char* name;
+            int pressAt, releaseAt;  // the pointer's x on the bar
+            bool doubleClick;        // then a double click
+            int leftWidth, barLeft, rightLeft, rightWidth;
+        };
+        const Case cases[] = {
+            {"release where pressed lays out by the rule", 50, 50, false, 5185, 5280, 5385, 2305},
+            {"release at the upper limit stays", 0, 7000 - 5280, false, 6905, 7000, 7105, 585},
+            {"release beyond the upper limit restores the default", 0, 7015 - 5280, false, 5205, 5280, 5370, 2325},
+            {"release at the lower limit stays", 0, 300 - 5280, false, 205, 300, 405, 7285},
+            {"release below the lower limit snaps", 0, 285 - 5280, false, 2425, 2520, 2625, 5065},
+            {"release past the frame's left edge snaps", 0, -6000, false, 2425, 2520, 2625, 5065},
+            {"a double click after a drag restores the default", 0, 1000, true, 5205, 5280, 5370, 2325},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            emit f.bar->doubleClicked();
+            emit f.bar->pressed(Qt::LeftButton, c.pressAt);
+            emit f.bar->released(c.releaseAt);
+            if (c.doubleClick) emit f.bar->doubleClicked();
+            EXPECT_EQ(f.splitter.dragX(), platform::SplitterDrag::kNoDrag);
+            const platform::SplitterLayout& l = f.splitter.layout();
+            EXPECT_EQ((std::array{l.leftWidth, l.barLeft, l.rightLeft, l.rightWidth}),
+                      (std::array{c.leftWidth, c.barLeft, c.rightLeft, c.rightWidth}));
+        }
+        // The other frames keep their places: the lists open apart from the default.
+        EXPECT_EQ(other.splitter.layout().rightLeft, 5355);
+        EXPECT_EQ(other.splitter.layout().rightWidth, 2355);
+        EXPECT_EQ(w.frameOf(u("盘点"))->bar, nullptr);
+    });
+}
+
+// The menu item checks the operator's right in the session.
+TEST_P(CancelWindowTest, TheMenuItemNeedsTheAccountingRight) {
+    Program program;
+    program.session = inst->session;
+    program.session.OperatorRights = Rights::all();
+    program.session.OperatorRights.FGFGL = false;
+    program.endProgram = [](int) {};
+    QString failure = inst->server() ? db::OpenCommonSql(program.session, program.dbs)
+                                     : db::OpenCommonJet(program.session, program.dbs);
+    if (failure.isEmpty())
+        failure = inst->server() ? db::OpenAccountSetSql(program.session, program.dbs)
+                                 : db::OpenAccountSetJet(program.session, program.dbs);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    Commands().clear();
+    RegisterLedgerCommands(Commands());
+    {
+        start::MDIFrmMAIN main(program);
+        EXPECT_EQ(main.runCommand(QStringLiteral("QZXZ"), start::CommandSource::Menu), start::CommandOutcome::Refused);
+    }
+    Commands().clear();
+    EXPECT_TRUE(dialogs.modalShown().isEmpty());
+    EXPECT_EQ(set().scalar(QStringLiteral("SELECT COUNT(*) FROM DLOGO")).toLongLong(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CancelWindowTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace cancel_window_test
