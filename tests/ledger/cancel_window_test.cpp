@@ -14,6 +14,7 @@
 #include "platform/shortcut_bar.h"
 #include "start/MDIFrmMAIN.h"
 #include "support/scripted_dialogs.h"
+#include "vouchers/opening/FrmBEIFGL.h"
 
 #include <QTest>
 #include <QToolButton>
@@ -237,9 +238,15 @@ TEST_P(CancelWindowTest, ListsHoldThePostedVouchersOfTheMonth) {
     const qint64 counter = posted(VoucherKind::StockOut, "L3", "1", {{"A", "-2", "-20"}});
     set().exec(QStringLiteral("UPDATE LLDT SET CZ = 1 WHERE ID = ?"), {counter});
     // A stock-in whose supplier and warehouse rows are gone.
-    const Book beforeOrphan = withoutZeroRows(test::stockBook(set()));
     const qint64 orphan = posted(VoucherKind::StockIn, "R1", "9", {{"B", "4", "40"}, {"A", "1", "10"}});
     set().exec(QStringLiteral("UPDATE RKDT SET GBH = ? WHERE ID = ?"), {u("S9"), orphan});
+    // A stock-in paid by a payment kind of the set, and a transfer whose
+    // warehouse names come from the common database.
+    test::insertRow(set(), db::DatabaseKind::AccountSet, u("FKLB"), {{u("BH"), u("01")}, {u("MC"), u("现金")}});
+    const qint64 paid = posted(VoucherKind::StockIn, "R2", "1", {{"A", "1", "10"}});
+    set().exec(QStringLiteral("UPDATE RKDT SET FKBH = ?, FK = ? WHERE ID = ?"), {u("01"), Money::of("12.5"), paid});
+    posted(VoucherKind::Transfer, "D1", "1", {{"A", "1", "10"}}, 12, "2");
+    inst->dbs.CommonDatabase.exec(QStringLiteral("UPDATE CK SET MC = ? WHERE BH = ?"), {u("总仓2"), u("2")});
 
     throughMenu([&](FrmQXXZGL& w) {
         const platform::ListView& openings = *w.frameOf(u("期初"))->left;
@@ -252,10 +259,22 @@ TEST_P(CancelWindowTest, ListsHoldThePostedVouchersOfTheMonth) {
         EXPECT_EQ(out.left->text(1, 8), u("仓库1"));
 
         FrmQXXZGL::KindFrame& in = *w.frameOf(u("入库"));
-        ASSERT_EQ(lineTexts(*in.left), QStringList{"R1"});
+        ASSERT_EQ(lineTexts(*in.left), (QStringList{"R1", "R2"}));
         EXPECT_EQ(in.left->text(1, 7), "");  // the supplier's name
         EXPECT_EQ(in.left->text(1, 8), "");  // the warehouse's name
         EXPECT_EQ(in.left->text(1, 16), "9");
+        EXPECT_EQ((QStringList{in.left->text(1, 19), in.left->text(1, 20), in.left->text(1, 21)}),
+                  (QStringList{"", "0.00", ""}));
+        EXPECT_EQ((QStringList{in.left->text(2, 19), in.left->text(2, 20), in.left->text(2, 21)}),
+                  (QStringList{u("现金"), "12.50", "01"}));
+        const platform::ListView& transfers = *w.frameOf(u("调库"))->left;
+        ASSERT_EQ(transfers.lineCount(), 1);
+        EXPECT_EQ((QStringList{transfers.text(1, 5), transfers.text(1, 6), transfers.text(1, 12)}),
+                  (QStringList{u("仓库1"), u("总仓2"), "2"}));
+        // The line lists: single-material, opening and the paired adjustment row.
+        EXPECT_EQ(in.right->columnCount(), 11);
+        EXPECT_EQ(w.frameOf(u("期初"))->right->columnCount(), 13);
+        EXPECT_EQ(w.frameOf(u("规调"))->right->columnCount(), 19);
         w.show();
         chooseFrame(w, in.toolName);
         const QRect r = in.left->visualRect(in.left->model()->index(0, 0));
@@ -267,8 +286,9 @@ TEST_P(CancelWindowTest, ListsHoldThePostedVouchersOfTheMonth) {
         cancel(w, VoucherKind::StockIn, {orphan});
         EXPECT_EQ(dialogs.texts().back(), u("入库凭单取消下账完毕！"));
         EXPECT_FALSE(isPosted(set(), VoucherKind::StockIn, orphan));
-        EXPECT_EQ(withoutZeroRows(test::stockBook(set())), beforeOrphan);
-        EXPECT_EQ(in.left->lineCount(), 0);
+        EXPECT_EQ(stockRow(set(), "A", "9"), values("0", "0"));
+        EXPECT_EQ(stockRow(set(), "B", "9"), values("0", "0"));
+        EXPECT_EQ(lineTexts(*in.left), QStringList{"R2"});
 
         // The red-ink counter-voucher is cancelled too: it takes its two back out.
         cancel(w, VoucherKind::StockOut, {counter});
@@ -450,6 +470,10 @@ TEST_P(CancelWindowTest, StaleRowsAreRefusedFromTheStoredHead) {
         const qint64 id = c.kind == VoucherKind::OpeningBalance
                               ? posted(c.kind, "Q1", "1", {{"A", "2", "20"}})
                               : posted(c.kind, "X1", "1", {{"A", "2", "20"}}, 12, "", false);
+        // Selected after it: cancelled unless the run ends at the first.
+        const qint64 next = c.kind == VoucherKind::OpeningBalance
+                                ? posted(c.kind, "Q2", "1", {{"A", "1", "10"}})
+                                : posted(c.kind, "X2", "1", {{"A", "1", "10"}}, 12, "", false);
         dialogs.clear();
         Book expected;
         throughMenu([&](FrmQXXZGL& w) {
@@ -464,13 +488,17 @@ TEST_P(CancelWindowTest, StaleRowsAreRefusedFromTheStoredHead) {
                 set().exec(QStringLiteral("UPDATE ZY SET Y = ?"), {u("1")});
             }
             expected = test::stockBook(set());
-            cancel(w, c.kind, {id});
+            cancel(w, c.kind, {id, next});
         });
         ASSERT_GE(dialogs.texts().size(), 2);
         EXPECT_EQ(dialogs.texts()[1], u(c.text));
         EXPECT_EQ(dialogs.texts().size(), c.completion ? 3 : 2);
-        EXPECT_EQ(test::stockBook(set()), expected);  // moved once, by the first un-post
         EXPECT_EQ(isPosted(set(), c.kind, id), c.change != UnpostedElsewhere);
+        EXPECT_EQ(isPosted(set(), c.kind, next), c.change == MonthClosedElsewhere);
+        if (c.change == MonthClosedElsewhere) {
+            EXPECT_EQ(test::stockBook(set()), expected);
+        }
+        // The stale voucher moved the stock once, by the first un-post.
         expectBookMatchesPostedVouchers();
     }
 }
@@ -546,44 +574,64 @@ TEST_P(CancelWindowTest, FramesButtonsAndKeys) {
     });
 }
 
-// The splitter bar of a frame: a release lays the lists out by the rule
-// within its limits, a double click puts the default layout back for that
-// frame only.
-TEST_P(CancelWindowTest, SplitterReleasesAndDoubleClicks) {
-    throughMenu([&](FrmQXXZGL& w) {
-        FrmQXXZGL::KindFrame& f = *w.frameOf(u("调库"));
-        FrmQXXZGL::KindFrame& other = *w.frameOf(u("入库"));
-        struct Case {
-            const char* name;
-            int pressAt, releaseAt;  // the pointer's x on the bar
-            bool doubleClick;        // then a double click
-            int leftWidth, barLeft, rightLeft, rightWidth;
-        };
-        const Case cases[] = {
-            {"release where pressed lays out by the rule", 50, 50, false, 5185, 5280, 5385, 2305},
-            {"release at the upper limit stays", 0, 7000 - 5280, false, 6905, 7000, 7105, 585},
-            {"release beyond the upper limit restores the default", 0, 7015 - 5280, false, 5205, 5280, 5370, 2325},
-            {"release at the lower limit stays", 0, 300 - 5280, false, 205, 300, 405, 7285},
-            {"release below the lower limit snaps", 0, 285 - 5280, false, 2425, 2520, 2625, 5065},
-            {"release past the frame's left edge snaps", 0, -6000, false, 2425, 2520, 2625, 5065},
-            {"a double click after a drag restores the default", 0, 1000, true, 5205, 5280, 5370, 2325},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            emit f.bar->doubleClicked();
-            emit f.bar->pressed(Qt::LeftButton, c.pressAt);
-            emit f.bar->released(c.releaseAt);
-            if (c.doubleClick) emit f.bar->doubleClicked();
-            EXPECT_EQ(f.splitter.dragX(), platform::SplitterDrag::kNoDrag);
-            const platform::SplitterLayout& l = f.splitter.layout();
-            EXPECT_EQ((std::array{l.leftWidth, l.barLeft, l.rightLeft, l.rightWidth}),
-                      (std::array{c.leftWidth, c.barLeft, c.rightLeft, c.rightWidth}));
-        }
-        // The other frames keep their places: the lists open apart from the default.
-        EXPECT_EQ(other.splitter.layout().rightLeft, 5355);
-        EXPECT_EQ(other.splitter.layout().rightWidth, 2355);
-        EXPECT_EQ(w.frameOf(u("盘点"))->bar, nullptr);
-    });
+// The one splitter component in its two sets of numbers, the cancel
+// window's frames and the opening-balance list: a release lays the lists out
+// by the rule within the limits, a double click puts the defaults back for
+// that splitter only.
+TEST_P(CancelWindowTest, SplitterReleasesAndDoubleClicksInBothSets) {
+    FrmQXXZGL cancelWindow(inst->session, inst->dbs);
+    vouchers::FrmBEIFGL openingList(inst->session, inst->dbs);
+    FrmQXXZGL::KindFrame& transfers = *cancelWindow.frameOf(u("调库"));
+    struct Splitter {
+        platform::SplitterDrag& drag;
+        platform::SplitterBar* bar;
+    };
+    const Splitter splitters[] = {{transfers.splitter, transfers.bar}, {openingList.splitter(), openingList.PS1}};
+    enum { Cancel, Opening };
+    struct Case {
+        const char* name;
+        int splitter;
+        int pressAt;       // the pointer's x on the bar
+        int releasedLeft;  // where the bar's left edge is let go
+        bool doubleClick;  // then a double click
+        int leftWidth, barLeft, rightLeft, rightWidth;
+    };
+    const Case cases[] = {
+        {"release where pressed lays out by the rule", Cancel, 50, 5280, false, 5185, 5280, 5385, 2305},
+        {"release at the upper limit stays", Cancel, 0, 7000, false, 6905, 7000, 7105, 585},
+        {"release beyond the upper limit restores the default", Cancel, 0, 7015, false, 5205, 5280, 5370, 2325},
+        {"release at the lower limit stays", Cancel, 0, 300, false, 205, 300, 405, 7285},
+        {"release below the lower limit snaps", Cancel, 0, 285, false, 2425, 2520, 2625, 5065},
+        {"release past the frame's left edge snaps", Cancel, 0, -720, false, 2425, 2520, 2625, 5065},
+        {"a double click after a drag restores the default", Cancel, 0, 6280, true, 5205, 5280, 5370, 2325},
+        {"opening list: release where pressed", Opening, 50, 7875, false, 7820, 7875, 7980, 1380},
+        {"opening list: release at the upper limit stays", Opening, 0, 9000, false, 8945, 9000, 9105, 255},
+        {"opening list: beyond the upper limit", Opening, 0, 9015, false, 7845, 7875, 7965, 1395},
+        {"opening list: release at the lower limit stays", Opening, 0, 300, false, 245, 300, 405, 8955},
+        {"opening list: below the lower limit snaps", Opening, 0, 285, false, 2465, 2520, 2625, 6735},
+        {"opening list: a double click restores the default", Opening, 0, 5000, true, 7845, 7875, 7965, 1395},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Splitter& s = splitters[c.splitter];
+        emit s.bar->doubleClicked();
+        const int from = s.drag.layout().barLeft;
+        emit s.bar->pressed(Qt::LeftButton, c.pressAt);
+        emit s.bar->released(c.releasedLeft == from ? c.pressAt : c.releasedLeft - from);
+        if (c.doubleClick) emit s.bar->doubleClicked();
+        EXPECT_EQ(s.drag.dragX(), platform::SplitterDrag::kNoDrag);
+        const platform::SplitterLayout& l = s.drag.layout();
+        EXPECT_EQ((std::array{l.leftWidth, l.barLeft, l.rightLeft, l.rightWidth}),
+                  (std::array{c.leftWidth, c.barLeft, c.rightLeft, c.rightWidth}));
+    }
+    // The other frames keep their places: their lists open apart from the default.
+    EXPECT_EQ(cancelWindow.frameOf(u("入库"))->splitter.layout().rightLeft, 5355);
+    EXPECT_EQ(cancelWindow.frameOf(u("入库"))->splitter.layout().rightWidth, 2355);
+    EXPECT_EQ(cancelWindow.frameOf(u("盘点"))->bar, nullptr);
+    // Choosing another kind forgets a drag in progress.
+    emit transfers.bar->pressed(Qt::LeftButton, 0);
+    cancelWindow.toolClicked(u("领料凭单"));
+    EXPECT_EQ(transfers.splitter.dragX(), platform::SplitterDrag::kNoDrag);
 }
 
 // The menu item checks the operator's right in the session.
