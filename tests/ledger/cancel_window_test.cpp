@@ -92,6 +92,8 @@ public:
         EXPECT_EQ(logged(), loggedBefore + 1);
     }
 
+    void allowNegativeStock(bool allowed) { setNegativeStockFlag(allowed); }
+
     // Posts a voucher as its kind's list would; the test fails when refused.
     qint64 posted(VoucherKind kind, const char* number, const char* warehouse, const std::vector<test::LineSpec>& lines,
                   int month = 12, const char* toWarehouse = "", bool gain = true) {
@@ -248,15 +250,23 @@ TEST_P(CancelWindowTest, ListsHoldThePostedVouchersOfTheMonth) {
     posted(VoucherKind::Transfer, "D1", "1", {{"A", "1", "10"}}, 12, "2");
     inst->dbs.CommonDatabase.exec(QStringLiteral("UPDATE CK SET MC = ? WHERE BH = ?"), {u("总仓2"), u("2")});
 
+    // Empty columns show as empty text and the fill goes on.
+    set().exec(QStringLiteral("UPDATE LLDT SET SBH = NULL, DJE = NULL, ZD = NULL WHERE ID = ?"), {current});
+    // An opening voucher of an earlier period whose warehouse row is gone.
+    const qint64 gone = posted(VoucherKind::OpeningBalance, "Q9", "9", {{"C", "3", "30"}}, 11);
+
     throughMenu([&](FrmQXXZGL& w) {
         const platform::ListView& openings = *w.frameOf(u("期初"))->left;
-        EXPECT_EQ(lineTexts(openings), QStringList{"Q0"});
+        EXPECT_EQ(lineTexts(openings), (QStringList{"Q0", "Q9"}));
         EXPECT_EQ(openings.text(1, 1), u("√"));
+        EXPECT_EQ(openings.text(2, 5), "");
         FrmQXXZGL::KindFrame& out = *w.frameOf(u("领料"));
         EXPECT_EQ(lineTexts(*out.left), (QStringList{"L2", "L3"}));
         EXPECT_EQ(out.left->recordId(1), current);
         EXPECT_EQ(out.left->text(2, 2), "*");
         EXPECT_EQ(out.left->text(1, 8), u("仓库1"));
+        EXPECT_EQ((QStringList{out.left->text(1, 5), out.left->text(1, 11), out.left->text(1, 13)}),
+                  (QStringList{"", "", ""}));
 
         FrmQXXZGL::KindFrame& in = *w.frameOf(u("入库"));
         ASSERT_EQ(lineTexts(*in.left), (QStringList{"R1", "R2"}));
@@ -294,6 +304,12 @@ TEST_P(CancelWindowTest, ListsHoldThePostedVouchersOfTheMonth) {
         cancel(w, VoucherKind::StockOut, {counter});
         EXPECT_FALSE(isPosted(set(), VoucherKind::StockOut, counter));
         EXPECT_EQ(stockRow(set(), "A", "1"), values("48", "480"));
+
+        // The opening voucher un-posts from its own warehouse code.
+        cancel(w, VoucherKind::OpeningBalance, {gone});
+        EXPECT_FALSE(isPosted(set(), VoucherKind::OpeningBalance, gone));
+        EXPECT_EQ(stockRow(set(), "C", "9"), values("0", "0"));
+        EXPECT_EQ(lineTexts(openings), QStringList{"Q0"});
     });
     expectBookMatchesPostedVouchers();
 }
@@ -341,6 +357,13 @@ TEST_P(CancelWindowTest, RefusalsWhereNegativeStockIsForbidden) {
              return id;
          },
          VoucherKind::Stocktake, false, true},
+        {"a cancel that raises a row still left below zero",
+         [](CancelWindowTest& t) {
+             t.allowNegativeStock(true);
+             t.posted(VoucherKind::StockOut, "L1", "1", {{"A", "7", "70"}});
+             return t.posted(VoucherKind::StockOut, "L2", "1", {{"A", "2", "20"}});
+         },
+         VoucherKind::StockOut, false, true},
         {"exactly zero passes",
          [](CancelWindowTest& t) { return t.posted(VoucherKind::StockIn, "R1", "1", {{"A", "5", "50"}}); },
          VoucherKind::StockIn, false, false},
@@ -360,6 +383,7 @@ TEST_P(CancelWindowTest, RefusalsWhereNegativeStockIsForbidden) {
             set().exec(QStringLiteral("DELETE FROM ") + u(table));
         setNegativeStockFlag(false);
         const qint64 id = c.make(*this);
+        setNegativeStockFlag(false);
         const Book before = test::stockBook(set());
         setNegativeStockFlag(c.allowed);
         dialogs.clear();
@@ -508,6 +532,7 @@ TEST_P(CancelWindowTest, StaleRowsAreRefusedFromTheStoredHead) {
 TEST_P(CancelWindowTest, AFailureRollsTheTransferBackWithoutCompletion) {
     posted(VoucherKind::OpeningBalance, "Q0", "1", {{"A", "5", "50"}}, 11);
     const qint64 id = posted(VoucherKind::Transfer, "D1", "1", {{"A", "3", "30"}}, 12, "2");
+    const qint64 within = posted(VoucherKind::Transfer, "D2", "1", {{"A", "1", "10"}}, 12, "1");
     const Book before = test::stockBook(set());
     // Every write to warehouse 2's stock rows fails.
     if (inst->server()) {
@@ -520,15 +545,37 @@ TEST_P(CancelWindowTest, AFailureRollsTheTransferBackWithoutCompletion) {
                                   "SELECT RAISE(ABORT, 'KC refused'); END"));
     }
     throughMenu([&](FrmQXXZGL& w) {
-        cancel(w, VoucherKind::Transfer, {id});
-        EXPECT_EQ(w.frameOf(u("调库"))->left->lineCount(), 1);
+        cancel(w, VoucherKind::Transfer, {id, within});
+        EXPECT_EQ(w.frameOf(u("调库"))->left->lineCount(), 2);
     });
     ASSERT_EQ(dialogs.messages().size(), 2u);
     EXPECT_EQ(dialogs.messages()[1].icon, platform::Icon::Warning);
     EXPECT_FALSE(dialogs.texts()[1].isEmpty());
+    // The run ended there: the transfer after it was not tried.
     EXPECT_TRUE(isPosted(set(), VoucherKind::Transfer, id));
+    EXPECT_TRUE(isPosted(set(), VoucherKind::Transfer, within));
     EXPECT_EQ(test::stockBook(set()), before);
     expectBookMatchesPostedVouchers();
+}
+
+// A list whose fill fails shows why; the other kinds' lists still fill.
+TEST_P(CancelWindowTest, AFailingFillIsShownAndTheOtherListsFill) {
+    posted(VoucherKind::OpeningBalance, "Q0", "1", {{"A", "5", "50"}}, 11);
+    posted(VoucherKind::StockIn, "R1", "1", {{"A", "1", "10"}});
+    posted(VoucherKind::Scrap, "P1", "1", {{"A", "1", "10"}});
+    // The payment kinds the stock-in and stock-out lists look up are gone.
+    set().exec(QStringLiteral("ALTER TABLE FKLB RENAME TO FKLB_GONE"));
+    throughMenu([&](FrmQXXZGL& w) {
+        ASSERT_EQ(dialogs.messages().size(), 2u);
+        for (const auto& m : dialogs.messages()) {
+            EXPECT_EQ(m.icon, platform::Icon::Warning);
+            EXPECT_FALSE(m.text.isEmpty());
+        }
+        EXPECT_EQ(w.frameOf(u("入库"))->left->lineCount(), 0);
+        EXPECT_EQ(lineTexts(*w.frameOf(u("报废"))->left), QStringList{"P1"});
+        EXPECT_EQ(lineTexts(*w.frameOf(u("期初"))->left), QStringList{"Q0"});
+    });
+    set().exec(QStringLiteral("ALTER TABLE FKLB_GONE RENAME TO FKLB"));
 }
 
 // The window's own parts: frames keep their rows while hidden, the all-kinds
