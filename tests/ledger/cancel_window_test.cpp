@@ -607,6 +607,11 @@ TEST_P(CancelWindowTest, FramesButtonsAndKeys) {
         EXPECT_EQ(in.left->selectedLines(), QList<int>{1});
 
         QTest::mouseClick(w.ImageButton1(2), Qt::LeftButton);
+        // A kind text outside the nine reloads and cancels nothing.
+        w.ReloadCancelList(u("暂估"));
+        EXPECT_TRUE(w.CancelPostingOfKind(u("暂估")).results.empty());
+        EXPECT_EQ(in.left->selectedLines(), QList<int>{1});
+        EXPECT_TRUE(isPosted(set(), VoucherKind::StockIn, in.left->recordId(1)));
         EXPECT_TRUE(dialogs.messages().empty());
         in.left->clearSelection();
         dialogs.answer(platform::Answer::Yes);
