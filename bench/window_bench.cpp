@@ -292,7 +292,7 @@ void firstPosting() {
             f->left->selectLine(1);
             QElapsedTimer t;
             t.start();
-            manager->ImageButton1(f->postButton)->click();
+            manager->ImageButton1(f->actionButton)->click();
             ms.push_back(elapsedMs(t));
         }
         return int(QDialog::Rejected);
@@ -340,7 +340,7 @@ void firstPosting() {
         for (int i = 0; i < 3 && f; ++i) {
             f->left->clearSelection();
             f->left->selectLine(1);
-            manager.ImageButton1(f->postButton)->click();
+            manager.ImageButton1(f->actionButton)->click();
             std::printf(" %.1f ms", double(shownAt - yesAt) / 1e6);
         }
         std::printf("\n");

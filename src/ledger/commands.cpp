@@ -1,5 +1,6 @@
 #include "ledger/commands.h"
 
+#include "ledger/FrmQXXZGL.h"
 #include "ledger/FrmXZGL.h"
 
 namespace vurn::ledger {
@@ -7,6 +8,10 @@ namespace vurn::ledger {
 void RegisterLedgerCommands(CommandRegistry& r) {
     r.add(QStringLiteral("FrmXZGL"), [](Program& p, const Opening& o) {
         FrmXZGL w(p.session, p.dbs, o.parent);
+        o.showModal(&w);
+    });
+    r.add(QStringLiteral("FrmQXXZGL"), [](Program& p, const Opening& o) {
+        FrmQXXZGL w(p.session, p.dbs, o.parent);
         o.showModal(&w);
     });
 }

@@ -1,5 +1,7 @@
 #include "ledger/stock_effect.h"
 
+#include <algorithm>
+
 namespace vurn::ledger {
 
 namespace {
@@ -11,23 +13,32 @@ int signOf(Direction d, const VoucherContent& voucher, const PostingRule& rule, 
     return op == Operation::Post ? sign : -sign;
 }
 
+// Lowers the row's quantity or its amount.
+bool takesAway(const Movement& m) { return m.quantity.isNegative() || m.amount.isNegative(); }
+
 }  // namespace
 
 std::vector<Movement> planMovements(const PostingRule& rule, const VoucherContent& voucher, Operation op) {
-    std::vector<Movement> out;
-    out.reserve(voucher.lines.size() * rule.sides.size());
-    for (const int pass : {-1, 1}) {
-        for (std::size_t s = 0; s < rule.sides.size(); ++s) {
-            const int sign = signOf(rule.sides[s].direction, voucher, rule, op);
-            if (sign != pass) continue;
-            for (const auto& line : voucher.lines) {
-                const SideValues& v = line.at(s);
-                out.push_back({{v.material, voucher.warehouses.at(s)},
-                               sign > 0 ? v.quantity : -v.quantity,
-                               sign > 0 ? v.amount : -v.amount});
-            }
+    // Each movement with whether it takes stock away: by its own sign, so a
+    // red-ink line of an adding side is a decrease; a line of nothing keeps
+    // its side's place.
+    std::vector<std::pair<Movement, bool>> planned;
+    planned.reserve(voucher.lines.size() * rule.sides.size());
+    for (std::size_t s = 0; s < rule.sides.size(); ++s) {
+        const int sign = signOf(rule.sides[s].direction, voucher, rule, op);
+        for (const auto& line : voucher.lines) {
+            const SideValues& v = line.at(s);
+            const Movement m{{v.material, voucher.warehouses.at(s)},
+                             sign > 0 ? v.quantity : -v.quantity,
+                             sign > 0 ? v.amount : -v.amount};
+            const bool nothing = m.quantity.isZero() && m.amount.isZero();
+            planned.emplace_back(m, nothing ? sign < 0 : takesAway(m));
         }
     }
+    std::stable_partition(planned.begin(), planned.end(), [](const auto& p) { return p.second; });
+    std::vector<Movement> out;
+    out.reserve(planned.size());
+    for (const auto& p : planned) out.push_back(p.first);
     return out;
 }
 

@@ -51,10 +51,12 @@ struct Movement {
     friend bool operator==(const Movement&, const Movement&) = default;
 };
 
-// The movements in the order they are checked: the sides that take stock
-// away come first, each side over all lines in line order. Un-posting
-// reverses every sign, so there the incoming side of a two-sided kind is the
-// one that takes stock away.
+// The movements in the order they are checked: those that take stock away
+// (lower a row's quantity or amount) come first, then those that add to it,
+// each group side by side over the lines in line order. The order follows
+// each movement's own sign: un-posting reverses every sign, so there the
+// incoming side of a two-sided kind takes stock away, and a red-ink line
+// (negative quantity) of an adding side is a decrease too.
 std::vector<Movement> planMovements(const PostingRule& rule, const VoucherContent& voucher, Operation op);
 
 struct StockCheck {

@@ -16,6 +16,7 @@
 #include "start/commands.h"
 #include "start/menu_commands.h"
 #include "vouchers/commands.h"
+#include "ledger/FrmQXXZGL.h"
 #include "ledger/FrmXZGL.h"
 #include "masterdata/catalogue/FrmGGXZ.h"
 #include "masterdata/catalogue/FrmLB.h"
@@ -374,6 +375,7 @@ const std::vector<WindowCase>& windowCases() {
         {"FrmLLDWXZ_Return", plain<FrmLLDWXZ>(UnitRequest::ReturnToStock)},
         // The posting manager.
         {"FrmXZGL", list<ledger::FrmXZGL>(), true},
+        {"FrmQXXZGL", list<ledger::FrmQXXZGL>(), true},
         // Voucher kinds: list, entry window, query dialog.
         {"FrmRKGL", list<FrmRKGL>()},
         {"FrmRKD", list<FrmRKD>()},

@@ -3,6 +3,7 @@
 // <ID>" per line.
 //
 //   ledger_posting_helper <file> post          each voucher once, printing "r <kind> <ID> <outcome>"
+//   ledger_posting_helper <file> unpost        likewise un-posts each voucher once, in 2026-12
 //   ledger_posting_helper <file> cycle [count]  post all, then un-post all in reverse, again
 //                                               and again (count times, or until killed),
 //                                               printing "done <microseconds>" after each round
@@ -52,7 +53,7 @@ std::vector<std::pair<ledger::VoucherKind, qint64>> readList(const QString& path
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 3) fail(QStringLiteral("usage: ledger_posting_helper <file> post|cycle [count]"));
+    if (args.size() < 3) fail(QStringLiteral("usage: ledger_posting_helper <file> post|unpost|cycle [count]"));
     const QString prefix = qEnvironmentVariable("VURN_POST_PREFIX");
     if (!prefix.isEmpty()) db::setServerDatabasePrefix(prefix);
     const auto list = readList(args.at(1));
@@ -82,16 +83,21 @@ int main(int argc, char** argv) {
         if (r.outcome == ledger::PostingOutcome::Failed) fail(QStringLiteral("voucher %1: ").arg(r.id) + r.error);
         return r;
     };
+    const ledger::Period period{2026, 12};
     say("start");
-    if (args.at(2) == QLatin1String("post")) {
+    const bool unpost = args.at(2) == QLatin1String("unpost");
+    if (args.at(2) == QLatin1String("post") || unpost) {
         for (const auto& [kind, id] : list) {
+            const auto once = [&, kind = kind, id = id] {
+                return unpost ? engine->unpost(kind, id, period) : engine->post(kind, id);
+            };
             // Rows held by the other workstation past the wait limit: the
             // user would try again, and so does this one.
-            auto r = engine->post(kind, id);
+            auto r = once();
             for (int tries = 0; r.outcome == ledger::PostingOutcome::Failed && r.error == db::dataInUseText() && tries < 20;
                  ++tries) {
                 say("retry " + QByteArray::number(id));
-                r = engine->post(kind, id);
+                r = once();
             }
             check(r);
             say("r " + QByteArray::number(int(kind)) + ' ' + QByteArray::number(id) + ' ' +
@@ -101,7 +107,6 @@ int main(int argc, char** argv) {
     }
     if (args.at(2) != QLatin1String("cycle")) fail(QStringLiteral("unknown operation ") + args.at(2));
     const int count = args.size() > 3 ? args.at(3).toInt() : -1;
-    const ledger::Period period{2026, 12};
     for (int round = 0; count < 0 || round < count; ++round) {
         QElapsedTimer t;
         t.start();

@@ -132,7 +132,7 @@ TEST_P(PostingManagerTest, ThreeVouchersWithTheSecondRefusedStopsAfterTheFirst) 
     for (int line = 1; line <= 3; ++line) out.left->selectLine(line);
 
     dialogs.answer(platform::Answer::Yes);
-    QTest::mouseClick(w.ImageButton1(out.postButton), Qt::LeftButton);
+    QTest::mouseClick(w.ImageButton1(out.actionButton), Qt::LeftButton);
 
     EXPECT_EQ(dialogs.texts(), (QStringList{u("您确认要将选中的出库凭单下账减少库存吗？"), negativeStockText(),
                                             u("领料凭单下账完毕！")}));
@@ -182,12 +182,12 @@ TEST_P(PostingManagerTest, EachFramePostsItsKindIntoTheStockBook) {
         f.left->selectLine(1);
         dialogs.clear();
         dialogs.answer(platform::Answer::No);
-        QTest::mouseClick(w.ImageButton1(f.postButton), Qt::LeftButton);
+        QTest::mouseClick(w.ImageButton1(f.actionButton), Qt::LeftButton);
         EXPECT_FALSE(isPosted(set(), cases[i].kind, ids[i]));
         EXPECT_EQ(f.left->selectedLines(), QList<int>{1});
 
         dialogs.answer(platform::Answer::Yes);
-        QTest::mouseClick(w.ImageButton1(f.postButton), Qt::LeftButton);
+        QTest::mouseClick(w.ImageButton1(f.actionButton), Qt::LeftButton);
         EXPECT_TRUE(isPosted(set(), cases[i].kind, ids[i]));
         EXPECT_EQ(f.left->lineCount(), 0);
         ASSERT_EQ(dialogs.texts().size(), 3);
@@ -206,7 +206,7 @@ TEST_P(PostingManagerTest, AFailedRunShowsItsErrorAndNoCompletion) {
     in.left->selectLine(1);
     test::refuse(set(), u("KC"), u("INSERT"));
     dialogs.answer(platform::Answer::Yes);
-    QTest::mouseClick(w.ImageButton1(in.postButton), Qt::LeftButton);
+    QTest::mouseClick(w.ImageButton1(in.actionButton), Qt::LeftButton);
     test::allow(set(), u("KC"));
 
     ASSERT_EQ(dialogs.messages().size(), 2u);
@@ -273,7 +273,7 @@ TEST_P(PostingManagerTest, HeaderClicksSortByTheSharedToggleAndPostingFollowsThe
     scrap.left->selectLine(1);
     scrap.left->selectLine(2);
     dialogs.answer(platform::Answer::Yes);
-    QTest::mouseClick(w.ImageButton1(scrap.postButton), Qt::LeftButton);
+    QTest::mouseClick(w.ImageButton1(scrap.actionButton), Qt::LeftButton);
     EXPECT_EQ(lineTexts(*scrap.left), QStringList{"P1"});
     EXPECT_EQ(dialogs.texts().value(1), negativeStockText());
     expectBookMatchesPostedVouchers();

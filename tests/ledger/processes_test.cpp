@@ -12,6 +12,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 
@@ -131,6 +132,43 @@ TEST_P(ProcessesTest, TwoWorkstationsPostingEachOthersVouchersPostEachOnce) {
     std::cout << "[ postings ] " << postedBy.size() << " vouchers posted once by two processes, " << already
               << " second tries found them posted (" << retries << " tries again after waiting too long); "
               << differences.size() << " stock rows differ" << std::endl;
+    expectBookMatchesPostedVouchers();
+}
+
+// Two workstations cancel overlapping selections of posted vouchers: each
+// voucher is un-posted once, the other finds it un-posted.
+TEST_P(ProcessesTest, TwoWorkstationsCancellingOverlappingSelectionsUnpostEachOnce) {
+    if (!inst->server()) GTEST_SKIP() << "several workstations need the server";
+    constexpr int kCount = 240;
+    const std::vector<Voucher> vouchers = makeVouchers(QStringLiteral("U"), kCount);
+    for (const auto& [kind, id] : vouchers) ASSERT_EQ(post(kind, {id}).results.at(0).outcome, PostingOutcome::Posted);
+    // The first two thirds and the last two thirds, the second in reverse.
+    const std::vector<Voucher> listA(vouchers.begin(), vouchers.begin() + 2 * kCount / 3);
+    std::vector<Voucher> listB(vouchers.begin() + kCount / 3, vouchers.end());
+    std::reverse(listB.begin(), listB.end());
+    QProcess a, b;
+    startHelper(a, {listFile(listA), QStringLiteral("unpost")});
+    startHelper(b, {listFile(listB), QStringLiteral("unpost")});
+    std::map<Voucher, int> unpostedBy;
+    int notPosted = 0;
+    for (QProcess* p : {&a, &b}) {
+        ASSERT_TRUE(p->waitForFinished(300000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() != 4 || parts[0] != "r") continue;
+            const Voucher v{VoucherKind(parts[1].toInt()), parts[2].toLongLong()};
+            const auto outcome = PostingOutcome(parts[3].toInt());
+            if (outcome == PostingOutcome::Unposted) ++unpostedBy[v];
+            else if (outcome == PostingOutcome::NotPosted) ++notPosted;
+            else ADD_FAILURE() << "voucher " << line.toStdString() << ": outcome " << int(outcome);
+        }
+    }
+    EXPECT_EQ(unpostedBy.size(), std::size_t(kCount));
+    for (const auto& [v, times] : unpostedBy) EXPECT_EQ(times, 1) << "voucher " << int(v.first) << "/" << v.second;
+    EXPECT_EQ(notPosted, kCount / 3);
+    for (const auto& [kind, id] : vouchers) EXPECT_FALSE(test::isPosted(set(), kind, id));
+    EXPECT_EQ(test::stockDifferences(set()).size(), 0u);
     expectBookMatchesPostedVouchers();
 }
 

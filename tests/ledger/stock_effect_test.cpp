@@ -138,6 +138,20 @@ const Case kCases[] = {
      {{k("A", "1"), v("-1", "-10")}, {k("A", "2"), v("1", "10")}},
      twoSided("1", "2", {{"A", "3", "30", "A", "3", "30"}}), {}, Refusal{0, k("A", "2"), v("-2", "-20")},
      {k("A", "2")}},
+    // Red-ink lines: each movement is ordered by its own sign.
+    {"un-posting a red-ink transfer takes from the sending warehouse first", VoucherKind::Transfer, Unpost, Forbidden,
+     {{k("A", "1"), v("2", "20")}}, twoSided("1", "2", {{"A", "-3", "-30", "A", "-3", "-30"}}), {},
+     Refusal{0, k("A", "1"), v("-1", "-10")}, {k("A", "1")}},
+    {"un-posting a red-ink transfer with enough stock", VoucherKind::Transfer, Unpost, Forbidden,
+     {{k("A", "1"), v("3", "30")}, {k("A", "2"), v("-3", "-30")}},
+     twoSided("1", "2", {{"A", "-3", "-30", "A", "-3", "-30"}}),
+     {{k("A", "1"), v("0", "0")}, {k("A", "2"), v("0", "0")}}, {}},
+    {"a red-ink adjustment of one material takes away before it adds", VoucherKind::SpecAdjust, Post, Forbidden,
+     {{k("A", "1"), v("1", "10")}}, twoSided("1", "1", {{"A", "-3", "-30", "A", "-2", "-20"}}), {},
+     Refusal{0, k("A", "1"), v("-1", "-10")}, {k("A", "1")}},
+    {"un-posting a red-ink stock-out takes its line back out", VoucherKind::StockOut, Unpost, Forbidden,
+     {{k("A", "1"), v("1", "4")}}, oneSided("1", {{"A", "-2", "-8"}}), {}, Refusal{0, k("A", "1"), v("-1", "-4")},
+     {k("A", "1")}},
 };
 
 class StockCheckTest : public ::testing::TestWithParam<Case> {};
