@@ -484,6 +484,8 @@ bool Statement::next() {
     requireRun();
     if (!q_.isActive() || !q_.isSelect()) return false;
     if (q_.next()) return true;
+    // SQLite fails a row while stepping to it: never a quietly short read.
+    if (q_.lastError().isValid()) fail(q_.lastError(), sql_, engine_, conn_->isOpen());
     if (cursor_.isEmpty()) return false;
     if (!cursorDone_ && fetchBatch() && q_.next()) return true;
     closeCursor();

@@ -255,7 +255,8 @@ const std::vector<TableDef>& commonTables() {
                                moneys({"SL", "JE"}), text("BEI", kRemarkWidth), texts({"ZD", "SH", "ZN", "ZY", "ZL"}),
                                date("RQ")}),
 
-        privateTable("DY_TJCX", {texts({"BH", "SBH"}), date("RQ"), text("WZBM", 50),
+        // ID keeps the rows in the order the result window shows them.
+        privateTable("DY_TJCX", {id(), texts({"BH", "SBH"}), date("RQ"), text("WZBM", 50),
                                  materialTexts({"WZMC", "GG", "DW", "PP", "CD"}), moneys({"SL", "DJ", "JE"}),
                                  text("BEI", kRemarkWidth), texts({"CMC", "GYS", "LLDW"}, kNameWidth),
                                  texts({"HTH", "FPH", "LH", "DH", "ZN", "ZY", "ZL"})}),

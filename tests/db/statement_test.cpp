@@ -167,6 +167,37 @@ TEST_P(StatementTest, StreamingReadsAllRowsAndLetsStatementsNest) {
     EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM RKDM")).toInt(), 4500);
 }
 
+// A read that fails on a later row ends in the failure, never in a quietly
+// short result; the rows before it were read (SQLite hands out each row as
+// it steps to it, the server a batch at a time).
+TEST_P(StatementTest, AReadFailingOnALaterRowThrowsInsteadOfEndingShort) {
+    for (int i = 1; i <= 5; ++i)
+        c_.exec(QStringLiteral("INSERT INTO RKDM(BH, WZBM, SL) VALUES(?, ?, ?)"), {"C1", QString::number(i), i});
+    const QString failing = GetParam() == Engine::Postgres
+                                ? QStringLiteral("SELECT WZBM, CASE WHEN SL > 2 THEN SL / 0 ELSE SL END FROM RKDM")
+                                : QStringLiteral("SELECT WZBM, CASE WHEN SL > 2 THEN abs(SL - SL - 9223372036854775807 - 1) "
+                                                 "ELSE SL END FROM RKDM");
+    for (Statement::Mode mode : {Statement::Mode::Whole, Statement::Mode::Streaming}) {
+        SCOPED_TRACE(mode == Statement::Mode::Whole ? "whole" : "streaming");
+        int rows = 0;
+        bool failed = false;
+        try {
+            Statement s(c_, failing, mode);
+            s.exec();
+            while (s.next()) ++rows;
+        } catch (const DbError&) {
+            failed = true;
+        }
+        EXPECT_TRUE(failed);
+        EXPECT_LE(rows, 2);
+        if (GetParam() == Engine::Sqlite) {
+            EXPECT_EQ(rows, 2);
+        }
+        EXPECT_EQ(c_.transactionDepth(), 0);
+        EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM RKDM")).toInt(), 5);
+    }
+}
+
 TEST_P(StatementTest, FailuresSayWhatKindTheyAre) {
     c_.exec(QStringLiteral("INSERT INTO RKDT(BH) VALUES(?)"), {"R001"});
     const DbError::Kind duplicate = kindOf([&] { c_.exec(QStringLiteral("INSERT INTO RKDT(BH) VALUES(?)"), {"R001"}); });

@@ -45,6 +45,8 @@
 #include "masterdata/suppliers/supplier_store.h"
 #include "platform/geometry.h"
 #include "platform/shortcut_bar.h"
+#include "queries/FrmWZCXJG.h"
+#include "queries/query_result.h"
 #include "start/FrmAADB.h"
 #include "start/FrmAADH.h"
 #include "start/FrmCONN.h"
@@ -243,6 +245,33 @@ Factory plain(A... args) {
     };
 }
 
+// The query result window with the stock-in lines of the set; a second
+// source that fails leaves the result incomplete.
+Factory queryResult(bool incomplete) {
+    return [incomplete](Program& p) -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<queries::FrmWZCXJG>(p.session, p.dbs, nullptr);
+        queries::InitQueryResultGrid(*w);
+        std::vector<platform::ResultCell> cells(queries::QueryResultColumnCount);
+        const char* const fields[] = {"BH", "SBH", "RQ", "WZBM", "WZMC", "WZGG", "DW", "PP", "CD", "SL", "DJ", "JE",
+                                      "BEI", "MC", "GMC", "LLDW", "HTH", "FPH", "LH", "DH", "ZN", "ZY", "ZL"};
+        for (int c = queries::VoucherNumberColumn; c < queries::QueryResultColumnCount; ++c)
+            cells[size_t(c)] = platform::ResultCell::field(QLatin1String(fields[c - queries::VoucherNumberColumn]));
+        platform::ResultSource stockIn{
+            QStringLiteral("SELECT H.BH, H.SBH, H.RQ, L.WZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.SL, L.DJ, L.JE, "
+                           "L.BEI, C.MC, G.MC AS GMC, '' AS LLDW, H.HTH, H.FPH, '' AS LH, '' AS DH, H.ZN, H.ZY, H.ZL "
+                           "FROM RKDT H INNER JOIN RKDM L ON H.BH = L.BH LEFT JOIN WZLB W ON W.WZBM = L.WZBM "
+                           "LEFT JOIN CK C ON C.BH = H.CBH LEFT JOIN GYS G ON G.BH = H.GBH ORDER BY H.RQ"),
+            {},
+            cells};
+        std::vector<platform::ResultSource> sources{stockIn};
+        if (incomplete) sources.push_back({QStringLiteral("SELECT BH FROM NO_SUCH_TABLE"), {}, cells});
+        const platform::ResultFill f = w->appendRows(p.dbs.AccountSetDatabase, sources);
+        EXPECT_GT(w->MFG1->rows().rowCount(), 0);
+        EXPECT_EQ(f.complete, !incomplete);
+        return w;
+    };
+}
+
 template <class W>
 Factory list() {
     return [](Program& p) -> std::unique_ptr<QWidget> { return std::make_unique<W>(p.session, p.dbs, nullptr); };
@@ -417,6 +446,9 @@ const std::vector<WindowCase>& windowCases() {
         {"FrmDHD", list<FrmDHD>()},
         {"FrmDHD_Stored", stored<FrmDHD>()},
         {"FrmDHCX", list<FrmDHCX>()},
+        // Queries.
+        {"FrmWZCXJG", queryResult(false)},
+        {"FrmWZCXJG_Incomplete", queryResult(true)},
     };
     return cases;
 }
