@@ -49,6 +49,7 @@ qint64 ReversalTest::addSource(const ReversalKind& k, const SourceHead& h, const
     if (d.warehouseColumns.size() > 1) head.insert({d.warehouseColumns.at(1), reversal_fixture::text(h.toWarehouse)});
     if (!d.kindColumn.isEmpty()) head.insert({d.kindColumn, h.subKind ? reversal_fixture::text(h.subKind) : d.subKinds.front().text});
     if (!d.paidColumn.isEmpty()) head.insert({d.paidColumn, h.paid ? db::Value(Money::of(h.paid)) : db::Value(Money())});
+    if (h.partner) head.insert({d.partnerColumn, reversal_fixture::text(h.partner)});
     if (!d.remarkColumn.isEmpty()) head.insert({d.remarkColumn, h.remark ? db::Value(reversal_fixture::text(h.remark)) : db::Value(db::Null{})});
     // Every other copied text, with a quote in it.
     for (const QString& c : k.copiedHead)
@@ -64,7 +65,7 @@ qint64 ReversalTest::addSource(const ReversalKind& k, const SourceHead& h, const
                  {d.lineRemarkColumn, l.remark ? db::Value(reversal_fixture::text(l.remark)) : db::Value(db::Null{})}};
         // The price columns are the copied money columns of the line.
         line.insert({k.copiedLine.at(1), Money::of(l.price)});
-        if (l.inMaterial) {
+        if (!d.pairedLineCodeColumn.isEmpty()) {
             const db::StockMovement& in = d.movements.at(1);
             line.insert({in.materialColumn, reversal_fixture::text(l.inMaterial)});
             line.insert({in.quantityColumn, Money::of(l.inQuantity)});

@@ -35,7 +35,8 @@ struct SourceHead {
     int month = 1;
     const char* fromWarehouse = "W1";
     const char* toWarehouse = "W2";
-    const char* remark = nullptr;  // scrap heads
+    const char* remark = nullptr;   // scrap heads
+    const char* partner = nullptr;  // the supplier or unit; else "<column>值'"
 };
 
 class ReversalTest : public InstallationTest {
