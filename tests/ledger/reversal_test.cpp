@@ -266,7 +266,89 @@ TEST_P(ReversalKindsTest, ConsecutiveSerialsAndNoSecondReversal) {
     expectBookMatchesPostedVouchers();
 }
 
+// A provisional-price voucher of 500.00 with 100.00 paid on it, settled, then
+// stock-in at the agreed 520.00: the supplier owes 520.00, has been paid
+// 100.00 (once: the counter-voucher pays nothing back) and is owed 420.00.
+TEST_P(ReversalKindsTest, SettlementKeepsThePaymentCountedOnceInTheSuppliersBalance) {
+    openStock({u("A")});
+    const ReversalKind& provisional = reversalKind("暂估");
+    const ReversalKind& stockIn = reversalKind("入库");
+    const qint64 z = addSource(provisional, {.number = "Z12202601001", .subKind = "暂估入库", .paid = "100", .partner = "S1"},
+                               {{"A", "100", "5", "500"}});
+    postSource(provisional.kind, z);
+    const ReversalRun run = reverse(u("暂估"), {z});
+    ASSERT_EQ(run.results.size(), 1u);
+    ASSERT_EQ(run.results[0].outcome, ReversalOutcome::Reversed);
+    EXPECT_EQ(run.results[0].counterNumber, "Z12202603001");
+    EXPECT_EQ(set().scalar(QStringLiteral("SELECT FK FROM RKDT WHERE BH = ?"), {run.results[0].counterNumber}).toLongLong(), 0);
+    const qint64 c = addSource(stockIn, {.number = "C12202603001", .subKind = "采购入库", .paid = "0", .month = 3, .partner = "S1"},
+                               {{"A", "104", "5", "520"}});
+    postSource(stockIn.kind, c);
+
+    const auto balance = masterdata::outstandingBalance(set(), masterdata::PartnerSide::Supplier, u("S1"));
+    ASSERT_TRUE(balance.has_value());
+    EXPECT_EQ(balance->owed, Money::of("520"));
+    EXPECT_EQ(balance->paid, Money::of("100"));
+    EXPECT_EQ(balance->outstanding, Money::of("420"));
+    expectBookMatchesPostedVouchers();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ReversalKindsTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
+
+
+// Every column of a counter-voucher's head and lines is either copied, set,
+// negated or prefixed, and nothing twice: a column added to a kind's tables
+// must be given its place here.
+TEST(ReversalKindDescriptions, EveryColumnOfTheCounterVoucherHasItsRule) {
+    ASSERT_EQ(reversalKinds().size(), 8u);
+    for (const ReversalKind& k : reversalKinds()) {
+        SCOPED_TRACE(str(k.kindText));
+        EXPECT_EQ(reversalKindOfText(k.kindText), &k);
+        const db::DocumentKindDef& d = db::documentKind(k.kind);
+        QStringList head = k.copiedHead;
+        head << d.numberColumn << d.dateColumn << makerColumn() << d.postedColumn << d.reversedColumn << d.yearColumn
+             << d.monthColumn << totalColumn();
+        if (k.paid != PaidOnReversal::None) head << d.paidColumn;
+        if (!d.remarkColumn.isEmpty()) head << d.remarkColumn;
+        EXPECT_EQ(k.paid == PaidOnReversal::None, d.paidColumn.isEmpty());
+        QStringList lines = k.copiedLine;
+        lines << d.numberColumn << d.lineRemarkColumn;
+        // A transfer's two sides are one line's SL and JE.
+        for (const db::StockMovement& m : d.movements)
+            for (const QString& c : {m.quantityColumn, m.amountColumn})
+                if (!lines.contains(c)) lines << c;
+        for (const auto& [table, covered] : {std::pair{d.headTable, head}, std::pair{d.lineTable, lines}}) {
+            QStringList stored;
+            for (const db::ColumnDef& c : db::findTable(db::DatabaseKind::AccountSet, table)->columns)
+                if (c.type != db::ColumnType::Identity) stored << c.name;
+            QStringList sorted = covered;
+            sorted.sort();
+            stored.sort();
+            EXPECT_EQ(str(sorted.join(u',')), str(stored.join(u','))) << str(table);
+        }
+        // The total sums the incoming amount (the only one of one-sided kinds).
+        EXPECT_EQ(k.totalLineColumn, d.movements.back().amountColumn);
+    }
+}
+
+// The counter number keeps the source's letter where the kind has it, and
+// takes the kind's default otherwise.
+TEST(ReversalKindDescriptions, CounterLetters) {
+    struct Case {
+        const char* kindText;
+        const char* source;
+        const char* letter;
+    };
+    const Case cases[] = {
+        {"入库", "C1", "C"}, {"入库", "D1", "D"}, {"入库", "J1", "J"}, {"入库", "Z1", "Z"}, {"入库", "X1", "C"},
+        {"入库", "", "C"},   {"暂估", "Z1", "Z"}, {"暂估", "C1", "C"}, {"暂估", "J1", "J"}, {"暂估", "Q1", "Z"},
+        {"领料", "L1", "L"}, {"领料", "D1", "D"}, {"领料", "X1", "X"}, {"领料", "T1", "T"}, {"领料", "C1", "L"},
+        {"退库", "L1", "F"}, {"退库", "F1", "F"}, {"退货", "C1", "T"}, {"报废", "T1", "P"}, {"调库", "C1", "K"},
+        {"规调", "K1", "G"}, {"入库", "c1", "C"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(str(counterLetter(reversalKind(c.kindText), u(c.source))), c.letter) << c.kindText << " " << c.source;
+}
 
 }  // namespace reversal_test
