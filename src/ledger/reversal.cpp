@@ -67,8 +67,8 @@ std::vector<ReversalKind> build() {
     list.push_back(make({"退货", K::PurchaseReturn, "THLVL"}, {}, "T", "退货凭单",
                         {"SBH", "GBH", "CBH", "SH", "ZL", "HTH", "FPH"}, P::None));
 
-    // The sides are not exchanged: the counter-voucher is a negative transfer
-    // from the same warehouse to the same warehouse.
+    // The warehouses are not exchanged: the counter-voucher moves the negated
+    // quantities from the same issuing warehouse to the same receiving one.
     list.push_back(make({"调库", K::Transfer, "CKLVL"}, {}, "K", "调库凭单", {"SBH", "CCBH", "RCBH", "SH"}, P::None));
 
     ReversalKind adjust = make({"规调", K::SpecAdjust, "GTLVL"}, {}, "G", "规调凭单", {"SBH", "CBH", "SH"}, P::None);

@@ -148,6 +148,15 @@ TEST_P(ReversalRefusalsTest, NegativeStockRefusesTheVoucherAndEndsTheRun) {
         EXPECT_EQ(stockBook(set()), expected);
         expectBookMatchesPostedVouchers();
     }
+
+    // Where the account set allows negative stock nothing is tested: the
+    // transfer goes back and leaves W2 at -5.
+    allowNegativeStock(true);
+    const Case& transfer = cases.front();
+    const ReversalRun run = reverse(u(transfer.kindText), transfer.ids);
+    ASSERT_EQ(outcomes(run), std::vector{Reversed});
+    EXPECT_EQ(stockBook(set()).at(transfer.refusedRow), (StockValues{Money::of("-5"), Money::of("-25")}));
+    expectBookMatchesPostedVouchers();
 }
 
 // An unposted voucher is refused with its kind's text and the run goes on;
@@ -210,6 +219,11 @@ TEST_P(ReversalRefusalsTest, UnpostedAndReversedVouchersArePassedOverWithTheirTe
         const ReversalRun run = reverse(u(other), {1, 2, 3});
         EXPECT_TRUE(run.results.empty()) << other;
     }
+    // A voucher deleted meanwhile is passed over.
+    const ReversalRun gone = reverse(u("入库"), {999999});
+    EXPECT_EQ(outcomes(gone), std::vector{ReversalOutcome::Missing});
+    EXPECT_EQ(messageOf(gone.results[0]), u("对不起，凭单不存在，可能已被其他用户删除！"));
+    EXPECT_TRUE(gone.completed());
     EXPECT_EQ(voucherRows(set()), before);
     EXPECT_EQ(stockBook(set()), stock);
 }
