@@ -8,6 +8,7 @@
 #include "platform/guarded_application.h"
 #include "platform/text_fit.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -31,8 +32,8 @@ constexpr int kFrameWidth = kLabelLeft + kLabelWidth + kBoxWidth + kLabelLeft;
 constexpr int kPeriodLeft = 120;
 constexpr int kPeriodPitch = 360;
 constexpr int kOptionWidth = 1300;
-constexpr int kYearWidth = 900;
-constexpr int kMonthWidth = 660;
+constexpr int kYearWidth = 960;
+constexpr int kMonthWidth = 780;
 constexpr int kUnitWidth = 240;
 constexpr int kDateWidth = 1500;
 constexpr int kButtonGap = 105;
@@ -50,10 +51,16 @@ ReportDialog::ReportDialog(Session& session, db::Databases& databases, const Rep
     setWindowTitle(setup_.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     SpecialFrame1 = new QGroupBox(setup_.conditionsCaption, this);
-    buildPeriodFrame();
+    if (setup_.periodOptions) {
+        buildPeriodFrame();
+    } else {
+        PBar1 = new QProgressBar(SpecialFrame1);
+        PBar1->setTextVisible(false);
+    }
     const QString captions[3] = {QStringLiteral("&Q 退 出"), QStringLiteral("&C 取 消"), QStringLiteral("&P 预 览")};
     const int indexes[3] = {setup_.quitButton, setup_.cancelButton, setup_.previewButton};
     for (int i = 0; i < 3; ++i) {
+        if (indexes[i] < 0) continue;
         auto* b = ImageButton1.add(indexes[i], new QPushButton(captions[i], this));
         b->setAutoDefault(false);
     }
@@ -96,13 +103,19 @@ void ReportDialog::buildPeriodFrame() {
 }
 
 QLineEdit* ReportDialog::addBox(int index, const QString& label) {
-    auto* l = Label1.add(index, new QLabel(label, SpecialFrame1));
     auto* box = TB1.add(index, new QLineEdit(SpecialFrame1));
+    Label1.add(index, addField(label, box));
+    return box;
+}
+
+QLabel* ReportDialog::addField(const QString& label, QWidget* box) {
+    auto* l = new QLabel(label, SpecialFrame1);
+    box->setParent(SpecialFrame1);
     l->setBuddy(box);
     if (const QChar key = platform::CtrlKeys::mnemonic(label); !key.isNull()) keys().bindFocus(key, box);
     rows_.push_back({l, box, nullptr, rdl::kRowPitch});
     laidOut_ = false;
-    return box;
+    return l;
 }
 
 QLineEdit* ReportDialog::addHiddenBox(int index) {
@@ -112,15 +125,11 @@ QLineEdit* ReportDialog::addHiddenBox(int index) {
 }
 
 QComboBox* ReportDialog::addCombo(int index, const QString& label, const QStringList& items) {
-    auto* l = new QLabel(label, SpecialFrame1);
     auto* box = CB1.add(index, new QComboBox(SpecialFrame1));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(items);
-    l->setBuddy(box);
-    if (const QChar key = platform::CtrlKeys::mnemonic(label); !key.isNull()) keys().bindFocus(key, box);
-    rows_.push_back({l, box, nullptr, rdl::kRowPitch});
-    laidOut_ = false;
+    addField(label, box);
     return box;
 }
 
@@ -142,6 +151,28 @@ void ReportDialog::addRow(QWidget* widget, int heightTwips) {
     laidOut_ = false;
 }
 
+QPushButton* ReportDialog::addButton(int index, const QString& caption, std::function<void()> action) {
+    auto* b = ImageButton1.add(index, new QPushButton(caption, this));
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [this, action = std::move(action)] {
+        if (!computing_ && action) action();
+    });
+    laidOut_ = false;
+    return b;
+}
+
+void ReportDialog::reject() {
+    if (!computing_) platform::WorkingWindow::reject();
+}
+
+void ReportDialog::closeEvent(QCloseEvent* event) {
+    if (computing_) {
+        event->ignore();
+        return;
+    }
+    platform::WorkingWindow::closeEvent(event);
+}
+
 void ReportDialog::layOut() {
     int top = rdl::kFirstRow;
     for (const Row& r : rows_) {
@@ -157,8 +188,39 @@ void ReportDialog::layOut() {
         top += r.heightTwips;
     }
 
-    // The period frame: one row per option, the year and month beside their
-    // option, the dates under theirs, the bar at the bottom.
+    int frameHeight = 0;
+    if (Frame2) {
+        frameHeight = top + layOutPeriodFrame(top) + 120;
+    } else {
+        placeTwips(PBar1, rdl::kLabelLeft, top + 30, rdl::kFrameWidth - 2 * rdl::kLabelLeft, 180);
+        frameHeight = top + 30 + 180 + 150;
+    }
+    placeTwips(SpecialFrame1, rdl::kMargin, rdl::kMargin, rdl::kFrameWidth, frameHeight);
+
+    // The buttons stand at the right, level with the frame's lower part:
+    // preview, cancel, quit from the top.
+    std::vector<int> order = setup_.buttonOrder;
+    if (order.empty()) order = {setup_.previewButton, setup_.cancelButton, setup_.quitButton};
+    for (int i : ImageButton1.indexes())
+        if (std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
+    order.erase(std::remove_if(order.begin(), order.end(), [this](int i) { return !ImageButton1.contains(i); }),
+                order.end());
+    const int buttons = int(order.size());
+    const int buttonLeft = rdl::kMargin + rdl::kFrameWidth + rdl::kButtonGap;
+    const int buttonsTop =
+        std::max(rdl::kMargin + 60, rdl::kMargin + frameHeight - buttons * rdl::kButtonPitch + 120);
+    for (int i = 0; i < buttons; ++i)
+        placeTwips(ImageButton1(order[size_t(i)]), buttonLeft, buttonsTop + i * rdl::kButtonPitch, rdl::kButtonWidth,
+                   rdl::kButtonHeight);
+    frameHeight = std::max(frameHeight, buttonsTop - rdl::kMargin + buttons * rdl::kButtonPitch);
+    setFixedTwipsSize(buttonLeft + rdl::kButtonWidth + rdl::kMargin, rdl::kMargin + frameHeight + rdl::kMargin);
+    for (int i : IB1.indexes()) platform::settleDotsButton(IB1(i));
+    laidOut_ = true;
+}
+
+int ReportDialog::layOutPeriodFrame(int top) {
+    // One row per option, the year and month beside their option, the dates
+    // under theirs, the bar at the bottom.
     const int periodWidth = rdl::kFrameWidth - 2 * rdl::kPeriodLeft;
     int row = 270;
     auto option = [&](int i) {
@@ -187,20 +249,7 @@ void ReportDialog::layOut() {
     placeTwips(PBar1, rdl::kLabelLeft, row, periodWidth - 2 * rdl::kLabelLeft, 180);
     const int periodHeight = row + 180 + 150;
     placeTwips(Frame2, rdl::kPeriodLeft, top, periodWidth, periodHeight);
-    const int frameHeight = top + periodHeight + 120;
-    placeTwips(SpecialFrame1, rdl::kMargin, rdl::kMargin, rdl::kFrameWidth, frameHeight);
-
-    // The buttons stand at the right, level with the frame's lower part:
-    // preview, cancel, quit from the top.
-    const int buttonLeft = rdl::kMargin + rdl::kFrameWidth + rdl::kButtonGap;
-    const int buttonsTop = std::max(rdl::kMargin + 60, rdl::kMargin + frameHeight - 3 * rdl::kButtonPitch + 120);
-    const int order[3] = {setup_.previewButton, setup_.cancelButton, setup_.quitButton};
-    for (int i = 0; i < 3; ++i)
-        placeTwips(ImageButton1(order[i]), buttonLeft, buttonsTop + i * rdl::kButtonPitch, rdl::kButtonWidth,
-                   rdl::kButtonHeight);
-    setFixedTwipsSize(buttonLeft + rdl::kButtonWidth + rdl::kMargin, rdl::kMargin + frameHeight + rdl::kMargin);
-    for (int i : IB1.indexes()) platform::settleDotsButton(IB1(i));
-    laidOut_ = true;
+    return periodHeight;
 }
 
 void ReportDialog::showEvent(QShowEvent* event) {
@@ -208,31 +257,39 @@ void ReportDialog::showEvent(QShowEvent* event) {
     platform::WorkingWindow::showEvent(event);
 }
 
-void ReportDialog::load() {
-    applySkin(session_.SkinFile);
-    CB1(2)->clear();
-    for (int m = 1; m <= 12; ++m) CB1(2)->addItem(QString::number(m));
-    CB1(2)->setCurrentIndex(0);
-    CB1(1)->clear();
+void ReportDialog::fillYears(QComboBox* box) {
+    box->clear();
     try {
         db::Statement years(dbs_.AccountSetDatabase, QStringLiteral("SELECT YY FROM YY ORDER BY YY ASC"));
         years.exec();
-        while (years.next()) CB1(1)->addItem(years.text(0));
+        while (years.next()) box->addItem(years.text(0));
     } catch (const db::DbError& e) {
         platform::showError(this, e.userText());
     }
+    box->setEditText(QString::number(today_.year()));
+}
+
+void ReportDialog::load() {
+    applySkin(session_.SkinFile);
+    if (QComboBox* month = CB1.find(2)) {
+        month->clear();
+        for (int m = 1; m <= 12; ++m) month->addItem(QString::number(m));
+        month->setCurrentIndex(0);
+    }
     // The calendar year, which need not be a listed one; the account month.
-    CB1(1)->setEditText(QString::number(today_.year()));
-    CB1(2)->setEditText(session_.CurMonth);
+    if (QComboBox* year = CB1.find(1)) fillYears(year);
+    if (QComboBox* month = CB1.find(2)) month->setEditText(session_.CurMonth);
     for (int i : TB1.indexes()) TB1(i)->clear();
     choosePeriod(setup_.defaultMode);
-    DTP1(1)->setDate(today_);
-    DTP1(0)->setDate(today_.addDays(-30));
+    if (QDateEdit* last = DTP1.find(1)) last->setDate(today_);
+    if (QDateEdit* first = DTP1.find(0)) first->setDate(today_.addDays(-30));
     PBar1->setValue(0);
     if (loadSteps_) loadSteps_();
 }
 
 void ReportDialog::choosePeriod(DateMode mode) {
+    // Without the options the dialog's own period boxes stay as it set them.
+    if (!setup_.periodOptions) return;
     if (mode == DateMode::All && !Option1.contains(0)) mode = DateMode::AccountPeriod;
     Option1(int(mode))->setChecked(true);
     const bool byPeriod = mode == DateMode::AccountPeriod;
@@ -244,18 +301,19 @@ void ReportDialog::choosePeriod(DateMode mode) {
 }
 
 DateMode ReportDialog::chosenPeriod() const {
+    if (!setup_.periodOptions) return setup_.defaultMode;
     for (int i : Option1.indexes())
         if (Option1(i)->isChecked()) return DateMode(i);
-    return setup_.defaultMode;
+    return Option1.contains(0) ? DateMode::All : DateMode::AccountPeriod;
 }
 
 ReportConditions ReportDialog::snapshot() const {
     ReportConditions c;
     c.period.mode = chosenPeriod();
-    c.period.yearText = CB1(1)->currentText();
-    c.period.monthText = CB1(2)->currentText();
-    c.period.from = DTP1(0)->date();
-    c.period.to = DTP1(1)->date();
+    if (const QComboBox* year = CB1.find(1)) c.period.yearText = year->currentText();
+    if (const QComboBox* month = CB1.find(2)) c.period.monthText = month->currentText();
+    if (const QDateEdit* first = DTP1.find(0)) c.period.from = first->date();
+    if (const QDateEdit* last = DTP1.find(1)) c.period.to = last->date();
     for (int i : TB1.indexes()) c.texts[i] = TB1(i)->text();
     for (int i : CB1.indexes())
         if (i != 1 && i != 2) c.combos[i] = CB1(i)->currentText();

@@ -55,16 +55,26 @@ namespace vurn::reports {
 struct ReportDialogSetup {
     QString caption;
     QString conditionsCaption = QStringLiteral("选择条件生成报表");
+    // The period frame "日期限定" with its options. Without it the dialog
+    // adds the period boxes it has itself (DTP1(0) and DTP1(1) for a date
+    // range, CB1(1) and CB1(2) for a year and month) and the period is
+    // always defaultMode.
+    bool periodOptions = true;
     // Option1(0) and its text; without it the dialog offers only the year
     // and month and the dates.
     bool allVouchersOption = true;
     QString allVouchersText = QStringLiteral("全部凭单");
     // The option chosen at load and cancel.
     DateMode defaultMode = DateMode::All;
-    // The indexes of the three buttons of ImageButton1.
+    // The indexes of the buttons of ImageButton1; a negative index: the
+    // dialog has no such button (a wizard has no cancel).
     int quitButton = 0;
     int cancelButton = 1;
     int previewButton = 2;
+    // The buttons stacked at the right, from the top, by index (the dialog's
+    // own buttons, such as a wizard's next and back, among them); empty:
+    // preview, cancel, quit.
+    std::vector<int> buttonOrder;
 };
 
 class ReportDialog : public platform::WorkingWindow {
@@ -94,6 +104,9 @@ public:
     // A box not shown (a picked code); read-only name boxes are addBox plus
     // setReadOnly.
     QLineEdit* addHiddenBox(int index);
+    // A row of a label and any box (a date of a dialog without the period
+    // options, added to DTP1 by the dialog); returns the label.
+    QLabel* addField(const QString& label, QWidget* box);
     // A row with an editable combo box CB1(index) and its items.
     QComboBox* addCombo(int index, const QString& label, const QStringList& items);
     // A "…" button at the right end of a box's row; it runs pick.
@@ -101,6 +114,12 @@ public:
     // A row of any other control (options of the report kind, a list);
     // height in twips.
     void addRow(QWidget* widget, int heightTwips);
+    // A button of the dialog's own in ImageButton1 (a wizard's "下一步 >>"),
+    // placed by the setup's button order; its caption's letter is a Ctrl key.
+    QPushButton* addButton(int index, const QString& caption, std::function<void()> action);
+    // Fills a year box with the account set's years (YY) and shows the
+    // calendar year, listed or not. Load does it for CB1(1).
+    void fillYears(QComboBox* box);
 
     // The run of a preview for the snapshot, or nothing when the dialog
     // refuses it (having shown its own message).
@@ -128,12 +147,17 @@ public:
     Session& session() { return session_; }
     db::Databases& databases() { return dbs_; }
 
+    // The close box and Escape wait while a preview computes.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildPeriodFrame();
     void layOut();
+    int layOutPeriodFrame(int top);  // its height
     void showProgress(int value, int maximum);
 
     Session& session_;

@@ -11,9 +11,12 @@
 #include "print_fixture.h"
 #include "reports/report_dialog.h"
 #include "reports/report_run.h"
+#include "platform/geometry.h"
+#include "support/layout_check.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -405,7 +408,7 @@ TEST_P(ReportFrameTest, InputIsOffWhileItComputesAndAFailureMidFillPrintsNothing
     EXPECT_EQ(framePrintedCodes(shown), QStringList{"0101"});
 
     // The next fails in the middle of its rows.
-    bool inputOffMidway = false, keysOffMidway = false;
+    bool inputOffMidway = false, keysOffMidway = false, stayedOpenMidway = false;
     int barMidway = -1;
     d->setRun([&](const ReportConditions&) -> std::optional<ReportRun> {
         return frameRun({{"0201", "a", "1", "1"}, {"0202", "b", "1", "1"}, {"0203", "c", "1", "1"}, {"0204", "d", "1", "1"}},
@@ -413,6 +416,9 @@ TEST_P(ReportFrameTest, InputIsOffWhileItComputesAndAFailureMidFillPrintsNothing
                            inputOffMidway = !d->isEnabled() && d->isComputing() && !d->ImageButton1(2)->isEnabled();
                            keysOffMidway = !d->keys().press(u'P') && !d->keys().press(u'C');
                            barMidway = d->PBar1->value();
+                           d->reject();  // Escape
+                           d->close();   // the close box
+                           stayedOpenMidway = d->isVisible();
                            throw db::DbError(QStringLiteral("could not extend file"));
                        });
     });
@@ -420,6 +426,8 @@ TEST_P(ReportFrameTest, InputIsOffWhileItComputesAndAFailureMidFillPrintsNothing
     test::click(d->ImageButton1(2));
     EXPECT_TRUE(inputOffMidway);
     EXPECT_TRUE(keysOffMidway);
+    EXPECT_TRUE(stayedOpenMidway);
+    EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(barMidway, 2);
     ASSERT_EQ(dialogs_.messages().size(), 1u);
     EXPECT_EQ(dialogs_.lastText(), QStringLiteral("could not extend file"));
@@ -485,7 +493,93 @@ TEST_P(ReportFrameTest, TwoWorkstationsPreviewingOneReportAtOnceEachPrintTheirOw
     EXPECT_EQ(frameStoredCodes(other.CommonDatabase), (QStringList{"B1", "B2"}));
 }
 
+TEST_P(ReportFrameTest, ADialogWithoutPeriodOptionsReadsItsOwnDatesAndButtons) {
+    ReportDialogSetup setup;
+    setup.caption = QStringLiteral("物资到货入库对比分析");
+    setup.periodOptions = false;
+    setup.defaultMode = DateMode::BusinessDates;
+    setup.cancelButton = -1;  // a wizard: next instead of cancel
+    setup.buttonOrder = {2, 3, 0};
+    ReportDialog d(session_, dbs_, setup, nullptr, today_);
+    d.addField(QStringLiteral("开始日期(&E)："), d.DTP1.add(0, new QDateEdit));
+    d.addField(QStringLiteral("结束日期(&F)："), d.DTP1.add(1, new QDateEdit));
+    int nexts = 0;
+    d.addButton(3, QStringLiteral("下一步 >>(&N)"), [&] { ++nexts; });
+    int runs = 0;
+    d.setRun([&](const ReportConditions& c) -> std::optional<ReportRun> {
+        ++runs;
+        EXPECT_EQ(c.period.mode, DateMode::BusinessDates);
+        EXPECT_EQ(c.period.from, QDate(2006, 2, 18));
+        EXPECT_EQ(c.period.to, today_);
+        return std::nullopt;
+    });
+    d.load();
+    d.show();
+    EXPECT_FALSE(d.Option1.contains(1));
+    EXPECT_FALSE(d.ImageButton1.contains(1));
+    EXPECT_EQ(d.chosenPeriod(), DateMode::BusinessDates);
+    QTest::keyClick(&d, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(nexts, 1);
+    QTest::keyClick(&d, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(runs, 1);
+    QTest::keyClick(&d, Qt::Key_C, Qt::ControlModifier);  // no cancel here
+    d.DTP1(0)->setDate(QDate(2006, 3, 21));
+    test::click(d.ImageButton1(2));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(dialogs_.lastText(), firstDateAfterLastText());
+    QTest::keyClick(&d, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(d.focusWidget(), d.DTP1(0));
+    EXPECT_EQ(d.DTP1(0)->date(), QDate(2006, 3, 21));  // Ctrl+C did not reset
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ReportFrameTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
+
+// The frame in every shipped skin: nothing overlaps, no caption is cut.
+TEST(ReportFrameLayout, EveryControlReadableInEverySkin) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QDir from(QStringLiteral(VURN_SOURCE_DIR "/skins"));
+    QDir(home.path()).mkpath(QStringLiteral("skins"));
+    for (const QString& f : from.entryList(QDir::Files))
+        QFile::copy(from.filePath(f), QDir(home.path()).filePath(QStringLiteral("skins/") + f));
+    const QByteArray oldHome = qgetenv("VURNMAT_HOME");
+    qputenv("VURNMAT_HOME", home.path().toLocal8Bit());
+    const QFont oldFont = QApplication::font();
+    QApplication::setFont(platform::programFont());
+
+    Session session;
+    session.CurMonth = QStringLiteral("12");
+    db::Databases dbs;  // not opened: the year list fails quietly into its message
+    test::ScriptedDialogs dialogs;
+    const QStringList skins = from.entryList({QStringLiteral("*.vzk")}, QDir::Files);
+    ASSERT_FALSE(skins.isEmpty());
+    for (const bool allVouchers : {true, false}) {
+        for (const QString& skin : skins) {
+            SCOPED_TRACE(skin.toStdString());
+            session.SkinFile = skin;
+            ReportDialogSetup setup;
+            setup.caption = QStringLiteral("入库物资汇总统计");
+            setup.allVouchersOption = allVouchers;
+            setup.allVouchersText = QStringLiteral("全部下账凭单");
+            ReportDialog d(session, dbs, setup, nullptr, QDate(2006, 3, 20));
+            d.addBox(0, QStringLiteral("选择供方(&A)："));
+            d.addPicker(d.TB1(0), [] {});
+            d.addHiddenBox(1);
+            d.addBox(2, QStringLiteral("选择仓库(&B)："))->setReadOnly(true);
+            d.addPicker(d.TB1(2), [] {});
+            d.addCombo(0, QStringLiteral("所属账类(&E)："), {QStringLiteral("全部入库"), QStringLiteral("采购入库")});
+            d.load();
+            d.show();
+            QCoreApplication::processEvents();
+            d.grab();
+            const QStringList faults = test::layoutFaults(&d);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n  ")).toStdString();
+        }
+    }
+    QApplication::setFont(oldFont);
+    if (oldHome.isEmpty()) qunsetenv("VURNMAT_HOME");
+    else qputenv("VURNMAT_HOME", oldHome);
+}
 
 }  // namespace
