@@ -324,7 +324,9 @@ ReportConditions ReportDialog::snapshot() const {
 void ReportDialog::showProgress(int value, int maximum) {
     PBar1->setMaximum(std::max(maximum, 1));
     PBar1->setValue(std::min(value, PBar1->maximum()));
-    if (!isVisible()) return;
+    // A report of many rows repaints a few times a second, not once a row.
+    if (!isVisible() || (painted_.isValid() && painted_.elapsed() < 40)) return;
+    painted_.start();
     PBar1->repaint();
     // The bar repaints; the user's input waits until the preview ends.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -353,6 +355,7 @@ bool ReportDialog::preview(pr::Destination destination, const QString& pdfPath) 
         // Input is off while the table fills: no second preview, no cancel,
         // no picker can act on a half-written table.
         computing_ = true;
+        painted_.invalidate();
         setEnabled(false);
         platform::BusyCursor busy;
         try {

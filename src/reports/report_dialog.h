@@ -22,7 +22,7 @@
 //             ReportRun r;
 //             r.table = {QStringLiteral("BB_RKGYS"), {...}, {"SL", "DJ", "JE"}};
 //             r.templateName = QStringLiteral("rkgys.rpt");
-//             r.formulas = {{"MC", title(c.caption)}, {"SJD", periodCaption(c.period, PeriodWording::styleA())}};
+//             r.formulas = {{"MC", title(c.caption)}, {"SJD", ReadReportPeriod(c.period, PeriodWording::styleA())}};
 //             r.compute = [this](const ReportConditions& c, ReportRows& rows) { RunStockInBySupplier(..., c, rows); };
 //             return r;
 //         });
@@ -39,6 +39,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,6 +169,7 @@ private:
     std::function<void()> loadSteps_;
     bool computing_ = false;
     bool laidOut_ = false;
+    QElapsedTimer painted_;  // the bar's last repaint in a preview
 
     struct Row {
         QLabel* label = nullptr;

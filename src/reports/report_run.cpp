@@ -77,7 +77,7 @@ PeriodWording PeriodWording::styleB() {
     return {QStringLiteral("全部凭单"), QStringLiteral("时间段为 "), QStringLiteral(" 月"), QStringLiteral(" 至 ")};
 }
 
-QString periodCaption(const ReportPeriod& period, const PeriodWording& wording) {
+QString ReadReportPeriod(const ReportPeriod& period, const PeriodWording& wording) {
     switch (period.mode) {
     case DateMode::All: return wording.allVouchers;
     case DateMode::AccountPeriod:

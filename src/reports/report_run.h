@@ -10,7 +10,7 @@
 //     ReportRun run;
 //     run.table = {QStringLiteral("BB_RKGYS"), {"GYSBH", "MC", "SL", "DJ", "JE"}, {"SL", "DJ", "JE"}};
 //     run.templateName = QStringLiteral("rkgys.rpt");
-//     run.formulas = {{"MC", title}, {"SJD", periodCaption(c.period, PeriodWording::styleA())}};
+//     run.formulas = {{"MC", title}, {"SJD", ReadReportPeriod(c.period, PeriodWording::styleA())}};
 //     run.compute = [&](const ReportConditions& c, ReportRows& rows) {
 //         for (...) rows.add({code, name, quantity, price, amount});
 //     };
@@ -79,9 +79,10 @@ struct PeriodWording {
     static PeriodWording styleB();
 };
 
-// The caption of the period: the year and month texts as typed, the dates
-// as YYYY-MM-DD.
-QString periodCaption(const ReportPeriod& period, const PeriodWording& wording);
+// The period step of a preview: the caption of the period (the formula SJD),
+// the year and month texts as typed, the dates as YYYY-MM-DD. The mode comes
+// with the snapshot.
+QString ReadReportPeriod(const ReportPeriod& period, const PeriodWording& wording);
 
 // The dialog's boxes when the preview started: what the computation reads,
 // never the live controls.

@@ -95,10 +95,10 @@ TEST(ReportPeriod, CaptionsInBothStylesAndAnotherWording) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
-        EXPECT_EQ(periodCaption({c.mode, QStringLiteral("2003"), QStringLiteral("6"), from, to}, c.wording), c.caption);
+        EXPECT_EQ(ReadReportPeriod({c.mode, QStringLiteral("2003"), QStringLiteral("6"), from, to}, c.wording), c.caption);
     }
     // The year and month as typed, untrimmed.
-    EXPECT_EQ(periodCaption({DateMode::AccountPeriod, QStringLiteral("2003 "), QStringLiteral("06"), from, to},
+    EXPECT_EQ(ReadReportPeriod({DateMode::AccountPeriod, QStringLiteral("2003 "), QStringLiteral("06"), from, to},
                             PeriodWording::styleB()),
               QStringLiteral("时间段为 2003  年 06 月"));
 }
