@@ -329,6 +329,7 @@ TEST_P(ReportFrameTest, TheDialogLoadsItsDefaultsAndCancelRestoresThem) {
 
 TEST_P(ReportFrameTest, TheSnapshotHoldsTheBoxesAsTypedAndCtrlKeysActAsTheCaptionsSay) {
     auto d = dialog(dbs_);
+    d->addCombo(0, QStringLiteral("所属账类(&E)："), {QStringLiteral("全部入库"), QStringLiteral("采购入库")});
     int runs = 0;
     ReportConditions seen;
     d->setRun([&](const ReportConditions& c) -> std::optional<ReportRun> {
@@ -338,6 +339,9 @@ TEST_P(ReportFrameTest, TheSnapshotHoldsTheBoxesAsTypedAndCtrlKeysActAsTheCaptio
     });
     d->show();
     d->TB1(0)->setText(QStringLiteral(" 01 "));
+    QTest::keyClick(d->TB1(0), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(d->focusWidget(), d->CB1(0));
+    d->CB1(0)->setEditText(QStringLiteral("甲方供货"));
     d->Option1(1)->click();
     d->CB1(1)->setEditText(QStringLiteral("2005"));
     d->CB1(2)->setEditText(QStringLiteral("6"));
@@ -346,6 +350,8 @@ TEST_P(ReportFrameTest, TheSnapshotHoldsTheBoxesAsTypedAndCtrlKeysActAsTheCaptio
     QTest::keyClick(d->TB1(0), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(seen.text(0), QStringLiteral(" 01 "));
+    EXPECT_EQ(seen.combo(0), QStringLiteral("甲方供货"));
+    EXPECT_FALSE(seen.combos.count(1) || seen.combos.count(2));  // the year and month are the period's
     EXPECT_EQ(seen.period.mode, DateMode::AccountPeriod);
     EXPECT_EQ(seen.period.yearText, QStringLiteral("2005"));
     EXPECT_EQ(seen.period.monthText, QStringLiteral("6"));
