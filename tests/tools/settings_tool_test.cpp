@@ -3,6 +3,7 @@
 #include "admin/FrmSYSINI.h"
 #include "common/system_settings.h"
 #include "db/databases.h"
+#include "platform/skins.h"
 #include "start/system_file.h"
 #include "support/installation.h"
 #include "support/scripted_dialogs.h"
@@ -149,6 +150,35 @@ TEST_P(SettingsToolTest, AnEmptyTableReadsAsNothingSet) {
     EXPECT_EQ(tool->Text1->text(), "");
     // A save without a skin stores an empty one again.
     EXPECT_EQ(tool->valuesToSave().skinFile, "");
+}
+
+// A skin the skins folder lacks, or a name that is not a bare file name,
+// falls back to the default skin.
+TEST_P(SettingsToolTest, AnUnknownSkinFallsBackToTheDefault) {
+    const QDir skins(QDir(inst->home()).filePath(QStringLiteral("skins")));
+    skins.mkpath(QStringLiteral("."));
+    for (const char* f : {"green.vzk", "Paper.vzk"})
+        QFile::copy(QStringLiteral(VURN_SOURCE_DIR "/skins/") + QLatin1String(f), skins.filePath(QLatin1String(f)));
+    const QString green = platform::readSkinFile(skins.filePath(QStringLiteral("green.vzk")));
+    ASSERT_FALSE(green.isEmpty());
+    struct Case {
+        const char* stored;
+        QString sheet;
+    } cases[] = {
+        {"Paper.vzk", platform::readSkinFile(skins.filePath(QStringLiteral("Paper.vzk")))},
+        {"winaqua.vzk", green},  // not in this folder
+        {"../../etc/passwd", green},
+        {"", green},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        db::Connection file = systemFile();
+        SystemSettings r = common::DefaultSystemSettings();
+        r.skinFile = QString::fromUtf8(c.stored);
+        common::ReplaceSystemSettings(file, r);
+        auto tool = toolWindow(settingstool::OpenSettingsTool());
+        EXPECT_EQ(tool->styleSheet(), c.sheet);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SettingsToolTest, ::testing::ValuesIn(test::engines()),
