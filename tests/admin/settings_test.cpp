@@ -131,12 +131,22 @@ TEST_P(SettingsTest, NoToTheQuestionsWritesNothing) {
     store(sample());
     auto w = window(common::DefaultSystemSettings());
     w->show();
+    // Ctrl+S asks as the button does; "还原默认" has no key.
+    dialogs.answer(Answer::No);
+    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(w.get(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.texts(), QStringList{admin::kSettingsSaveQuestion});
+    dialogs.clear();
     dialogs.answer(Answer::No);
     test::click(w->ImageButton1(1));
     dialogs.answer(Answer::No);
     test::click(w->ImageButton1(2));
     EXPECT_EQ(dialogs.texts(), (QStringList{admin::kSettingsSaveQuestion, admin::kSettingsRestoreQuestion}));
     EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(storedRow(), sample());
+    QTest::keyClick(w.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->written());
     EXPECT_EQ(storedRow(), sample());
 }
 

@@ -1,6 +1,7 @@
 // The short-message window against a service of our own on the loopback host.
 #include "admin/FrmSMS.h"
 #include "admin/sms_request.h"
+#include "platform/links.h"
 #include "support/installation.h"
 #include "support/scripted_dialogs.h"
 
@@ -269,6 +270,26 @@ TEST(SmsEndpoint, HttpsOrLoopbackOnly) {
     EXPECT_FALSE(w.sending());
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts()[0].contains("http://sms.example.com/x"));
+}
+
+// The two pages open only as web addresses.
+TEST(SmsPages, OpenOnlyWebAddresses) {
+    test::ScriptedDialogs dialogs;
+    QStringList opened;
+    platform::setLinkOpener([&](const QUrl& url) {
+        opened << url.toString();
+        return true;
+    });
+    {
+        test::ScopedEnv portal("VURNMAT_SMS_PORTAL", QByteArray("https://portal.example.com/"));
+        test::ScopedEnv signUp("VURNMAT_SMS_SIGNUP", QByteArray("file:///etc/passwd"));
+        FrmSMS w(QStringLiteral("green.vzk"));
+        test::click(w.C1(0));
+        test::click(w.C1(1));
+    }
+    platform::setLinkOpener(nullptr);
+    EXPECT_EQ(opened, QStringList{"https://portal.example.com/"});
+    EXPECT_TRUE(dialogs.messages().empty());
 }
 
 TEST(SmsMessage, TakesFiftyCharactersAtMost) {
