@@ -365,6 +365,11 @@ void PlanEntryWindow::save() {
             return;
         }
     }
+    // A figure beyond the money range is refused, naming its line.
+    if (const std::vector<int> beyond = MFG1->markLinesOutOfRange(); !beyond.empty()) {
+        platform::information(this, common::outOfRangeLineText(beyond.front()));
+        return;
+    }
     PlanData p;
     if (kind_.monthly) {
         const std::optional<int> year = planYear(CB1->currentText());

@@ -276,6 +276,57 @@ TEST_P(PlanWindowTest, PlanGoesFromAddToDeleteThroughTheMenuItem) {
     }
 }
 
+// The plan grid: four editable columns the arrows walk, digits and a point
+// only in the name, quantity and amount cells, and a figure beyond the money
+// range refused at the save, naming its line.
+TEST_P(PlanWindowTest, GridTakesDigitsAndWalksItsFourColumns) {
+    FrmGCJHALL w(session(), dbs());
+    w.show();
+    common::EntryGrid& g = *w.MFG1;
+    g.setRows(4);
+    struct Typed {
+        int col;
+        const char* keys;
+        const char* cell;
+    } typed[] = {{2, "A-1 x", "A-1 x"}, {3, "ab1.5", "1.5"}, {8, "-2.5", "2.5"}, {9, "1e3", "13"}};
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.keys);
+        typeCell(g, 1, t.col, t.keys);
+        EXPECT_EQ(g.text(1, t.col), QString::fromLatin1(t.cell));
+    }
+    struct Arrow {
+        int row, col;
+        Qt::Key key;
+        int toRow, toCol;
+    } arrows[] = {
+        {1, 3, Qt::Key_Right, 1, 8}, {1, 8, Qt::Key_Right, 1, 9}, {1, 9, Qt::Key_Right, 1, 9},
+        {1, 9, Qt::Key_Left, 1, 8},  {1, 8, Qt::Key_Left, 1, 3},  {1, 3, Qt::Key_Left, 1, 2},
+        {1, 2, Qt::Key_Left, 1, 2},  {1, 8, Qt::Key_Up, 1, 8},    {2, 8, Qt::Key_Up, 1, 8},
+        {3, 9, Qt::Key_Down, 3, 9},  {2, 9, Qt::Key_Down, 3, 9},
+    };
+    for (const Arrow& a : arrows) {
+        SCOPED_TRACE(QTest::toString(a.key));
+        g.setCurrent(a.row, a.col);
+        QTest::keyClick(g.editor(), a.key);
+        EXPECT_EQ(g.row(), a.toRow);
+        EXPECT_EQ(g.col(), a.toCol);
+        EXPECT_EQ(g.pickerButton()->isVisible(), g.col() == 3);
+    }
+    // An unknown code: the message names it, the editor empties, nothing moves.
+    typeCell(g, 2, 2, "9999");
+    QTest::keyClick(g.editor(), Qt::Key_Right);
+    EXPECT_EQ(dialogs.texts(), QStringList{u8("对不起，物资编码为 [9999] 的物资不存在，请重新输入！")});
+    EXPECT_EQ(g.col(), 2);
+    EXPECT_EQ(g.rows(), 4);
+
+    typeCell(g, 1, 2, "0101001");
+    typeCell(g, 1, 9, "99999999999999999");
+    dialogs.clear();
+    click(w.ImageButton1(PlanEntryWindow::Save));
+    EXPECT_EQ(dialogs.texts(), QStringList{u8("第 1 行：数量或金额超出范围")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GCJHT_ALL")), 0);
+}
+
 // A form refuses to modify or delete a plan it did not open or save, a
 // monthly plan needs a whole year, and the add button clears the audit mark
 // of the plan shown before.
