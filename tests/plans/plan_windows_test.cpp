@@ -471,6 +471,36 @@ TEST_P(PlanWindowTest, PopupFollowsTheLastSelectedPlan) {
     EXPECT_FALSE(list.keys().press(u'F'));
 }
 
+// A line whose material left the account set's catalogue copy shows in the
+// line pane and the form (with empty names) and survives a modify-save.
+TEST_P(PlanWindowTest, LineWhoseMaterialIsGoneShowsAndSurvives) {
+    savePlan(PlanKind::Project, QStringLiteral("J1"), {line("0101001", "2", "100"), line("0101002", "1", "5")});
+    set().exec(QStringLiteral("DELETE FROM WZLB WHERE WZBM = ?"), {QStringLiteral("0101001")});
+    FrmGCJHALLGL list(session(), dbs());
+    list.show();
+    list.LVL->selectLine(1);
+    list.showLines();
+    ASSERT_EQ(list.LVR->lineCount(), 2);
+    EXPECT_EQ(list.LVR->text(1, 0), QStringLiteral("0101001"));
+    EXPECT_EQ(list.LVR->text(1, 1), QString());
+    EXPECT_EQ(list.LVR->text(1, 7), QStringLiteral("100.00"));
+    EXPECT_EQ(list.LVR->text(2, 1), u8("水泥"));
+
+    nextForm([&](PlanEntryWindow& w) {
+        ASSERT_EQ(w.MFG1->rows(), 3);
+        EXPECT_EQ(w.MFG1->text(1, 2), QStringLiteral("0101001"));
+        dialogs.answer(Answer::Yes);
+        click(w.ImageButton1(PlanEntryWindow::Modify));
+        dialogs.answer(Answer::Yes);
+        click(w.ImageButton1(PlanEntryWindow::Save));
+        EXPECT_EQ(dialogs.lastText(), u8("编号为 [J1] 的工程计划已经保存成功！"));
+        EXPECT_EQ(w.MFG1->rows(), 3);
+    });
+    click(list.ImageButton1(PlanList::Browse));
+    EXPECT_EQ(storedLines(PlanKind::Project, QStringLiteral("J1")),
+              (QStringList{"0101001|2.0000|100.00", "0101002|1.0000|5.00"}));
+}
+
 // The splitter of each list: where the lists stand after a release, as one table.
 TEST_P(PlanWindowTest, SplitterPlacesTheListsByTheBarsRelease) {
     FrmGCJHALLGL whole(session(), dbs());
