@@ -17,10 +17,15 @@
 #include "plans/FrmGCJHMGL.h"
 #include "plans/commands.h"
 #include "platform/commands.h"
+#include "platform/report/report_output.h"
+#include "platform/report/report_template.h"
+#include "reports/preview_capture.h"
 #include "start/MDIFrmMAIN.h"
 #include "start/menu_rights.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace vurn::plans::test_plans {
@@ -327,6 +332,30 @@ TEST_P(PlanWindowTest, GridTakesDigitsAndWalksItsFourColumns) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GCJHT_ALL")), 0);
 }
 
+// The form's Ctrl keys move the focus to their boxes; the number box, once
+// disabled, takes none.
+TEST_P(PlanWindowTest, CtrlKeysFocusTheHeadBoxes) {
+    savePlan(PlanKind::Month, QStringLiteral("M1"), {});
+    FrmGCJHM w(session(), dbs());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    struct Key {
+        Qt::Key key;
+        QWidget* focus;
+    } keys[] = {{Qt::Key_B, w.TB1(1)}, {Qt::Key_H, w.TB1(2)}, {Qt::Key_M, w.TB1(4)},
+                {Qt::Key_T, w.DTP1},   {Qt::Key_N, w.TB1(0)}};
+    for (const Key& k : keys) {
+        SCOPED_TRACE(QTest::toString(k.key));
+        QTest::keyClick(QApplication::focusWidget(), k.key, Qt::ControlModifier);
+        EXPECT_TRUE(k.focus->hasFocus() || k.focus->isAncestorOf(QApplication::focusWidget()));
+    }
+    ASSERT_TRUE(w.openStored(QStringLiteral("M1")));
+    w.TB1(1)->setFocus();
+    QTest::keyClick(w.TB1(1), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(w.TB1(1)->hasFocus());
+}
+
 // A form refuses to modify or delete a plan it did not open or save, a
 // monthly plan needs a whole year, and the add button clears the audit mark
 // of the plan shown before.
@@ -499,6 +528,50 @@ TEST_P(PlanWindowTest, LineWhoseMaterialIsGoneShowsAndSurvives) {
     click(list.ImageButton1(PlanList::Browse));
     EXPECT_EQ(storedLines(PlanKind::Project, QStringLiteral("J1")),
               (QStringList{"0101001|2.0000|100.00", "0101002|1.0000|5.00"}));
+}
+
+// Printing: the list prints each selected plan from its row's stored values
+// and goes on after a plan deleted meanwhile; a failure ends the pass. The
+// form prints its boxes as they stand.
+TEST_P(PlanWindowTest, PrintsFromTheListRowsAndTheFormsBoxes) {
+    using platform::report::Role;
+    platform::report::setTemplateFolder(QStringLiteral(VURN_REPORTS_DIR));
+    savePlan(PlanKind::Month, QStringLiteral("M1"), {line("0101001", "2", "100")}, 2026, 5);
+    savePlan(PlanKind::Month, QStringLiteral("M2"), {line("0101001", "2", "100")}, 2025, 12);
+    FrmGCJHMGL list(session(), dbs());
+    list.show();
+    ASSERT_EQ(list.LVL->lineCount(), 2);
+    list.LVL->selectLine(1);
+    list.LVL->selectLine(2);
+    ASSERT_EQ(list.LVL->text(1, 0), QStringLiteral("M2"));
+    inst->openSet(QStringLiteral("12")).exec(QStringLiteral("DELETE FROM GCJHT_M WHERE BH = ?"), {QStringLiteral("M2")});
+    platform::report::Document shown;
+    test::capturePreview(dialogs, shown);
+    click(list.ImageButton1(PlanList::Print));
+    EXPECT_EQ(dialogs.texts(), QStringList{u8("对不起，当前计划没有保存，不得进行打印！")});
+    ASSERT_EQ(shown.pageCount(), 1);
+    EXPECT_TRUE(shown.pages[0].texts(Role::Subtitle).contains(u8("2026 年 5 月")));
+    EXPECT_NE(shown.pages[0].findText(Role::Footer, u8("张三")), nullptr);
+
+    // The form prints the year as its box shows it, not as stored.
+    FrmGCJHM form(session(), dbs());
+    ASSERT_TRUE(form.openStored(QStringLiteral("M1")));
+    form.CB1->setEditText(QStringLiteral("2030"));
+    test::capturePreview(dialogs, shown);
+    click(form.ImageButton1(PlanEntryWindow::Print));
+    ASSERT_EQ(shown.pageCount(), 1);
+    EXPECT_TRUE(shown.pages[0].texts(Role::Subtitle).contains(u8("2030 年 5 月")));
+
+    // Without the template the first plan's message ends the pass.
+    savePlan(PlanKind::Month, QStringLiteral("M3"), {}, 2026, 6);
+    list.refresh();
+    QTemporaryDir empty;
+    platform::report::setTemplateFolder(empty.path());
+    for (int line = 1; line <= list.LVL->lineCount(); ++line) list.LVL->selectLine(line);
+    dialogs.clear();
+    click(list.ImageButton1(PlanList::Print));
+    EXPECT_EQ(dialogs.texts(), QStringList{platform::report::missingTemplateText()});
+    platform::report::setTemplateFolder(QString());
 }
 
 // The splitter of each list: where the lists stand after a release, as one table.
