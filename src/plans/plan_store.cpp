@@ -235,17 +235,20 @@ PlanResult SetPlanAudit(db::Connection& c, PlanKind kind, const QString& number,
     try {
         db::Transaction tx(c);
         const std::optional<LockedHead> stored = lockHead(c, k, number);
-        if (!stored) return refused(PlanOutcome::Gone, texts::kPrintNotSaved, number);
-        if (stored->audited == audit)
+        // A plan gone meanwhile: the list's refill drops it, nothing to say.
+        if (!stored) return refused(PlanOutcome::Gone, QString(), number);
+        const auto changedElsewhere = [&] {
             return audit ? refused(PlanOutcome::Audited, texts::kAlreadyAudited, number)
                          : refused(PlanOutcome::NotAudited, texts::kNotAudited, number);
+        };
+        if (stored->audited == audit) return changedElsewhere();
         // The old value is part of the condition as well.
         const int changed =
             c.exec(QStringLiteral("UPDATE %1 SET SH = %2 WHERE ID = ? AND %3")
                        .arg(k.headTable, audit ? QStringLiteral("1") : QStringLiteral("0"),
                             audit ? common::unpostedCondition(kAuditColumn) : common::postedCondition(kAuditColumn)),
                    {stored->id});
-        if (changed != 1) return refused(PlanOutcome::Failed, texts::kPrintNotSaved, number);
+        if (changed != 1) return changedElsewhere();
         tx.commit();
         r.outcome = PlanOutcome::Done;
     } catch (const db::DbError& e) {
