@@ -574,6 +574,54 @@ TEST_P(PlanWindowTest, PrintsFromTheListRowsAndTheFormsBoxes) {
     platform::report::setTemplateFolder(QString());
 }
 
+// Commands over several selected plans go row by row in list order.
+TEST_P(PlanWindowTest, SeveralSelectedPlansGoRowByRow) {
+    savePlan(PlanKind::Project, QStringLiteral("J1"), {line("0101002", "1", "1"), line("0101001", "1", "1")});
+    savePlan(PlanKind::Project, QStringLiteral("J2"), {line("0101003", "1", "1")});
+    savePlan(PlanKind::Project, QStringLiteral("J3"), {line("0101004", "1", "1")});
+    ASSERT_TRUE(SetPlanAudit(set(), PlanKind::Project, QStringLiteral("J2"), true));
+    FrmGCJHALLGL list(session(), dbs());
+    list.show();
+    const auto selectAll = [&] {
+        for (int line = 1; line <= list.LVL->lineCount(); ++line) list.LVL->selectLine(line);
+    };
+    selectAll();
+    ASSERT_EQ(list.LVL->text(1, 0), QStringLiteral("J3"));  // same date: the newest row first
+    list.showLines();
+    QStringList codes;
+    for (int line = 1; line <= list.LVR->lineCount(); ++line) codes << list.LVR->text(line, 0);
+    EXPECT_EQ(codes, (QStringList{"0101004", "0101003", "0101001", "0101002"}));
+
+    // Audit: J3 asked (Yes), J2 refused, J1 asked (No); one refill at the end.
+    dialogs.answer(Answer::Yes);
+    dialogs.answer(Answer::No);
+    click(list.ImageButton1(PlanList::Audit));
+    EXPECT_EQ(dialogs.texts(), (QStringList{u8("您确认要审核编号为 [J3] 的工程计划吗？"),
+                                            u8("对不起，编号为 [J2] 的工程计划已经审核，不得再次审核！"),
+                                            u8("您确认要审核编号为 [J1] 的工程计划吗？")}));
+    EXPECT_EQ(stored(PlanKind::Project, "SH", QStringLiteral("J3")), QStringLiteral("1"));
+    EXPECT_EQ(stored(PlanKind::Project, "SH", QStringLiteral("J1")), QStringLiteral("0"));
+    EXPECT_TRUE(list.LVL->selectedLines().isEmpty());
+
+    // Browse: each selected plan in turn, the next once the form closes unsaved.
+    selectAll();
+    QStringList opened;
+    for (int n = 0; n < 3; ++n) nextForm([&](PlanEntryWindow& w) { opened << w.TB1(0)->text(); });
+    click(list.ImageButton1(PlanList::Browse));
+    EXPECT_EQ(opened, (QStringList{"J3", "J2", "J1"}));
+
+    // Delete: the audited plans refused, the first one confirmed deleted, the pass ends.
+    savePlan(PlanKind::Project, QStringLiteral("J4"), {});
+    list.refresh();
+    selectAll();
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    click(list.ImageButton1(PlanList::Delete));
+    EXPECT_EQ(dialogs.texts(), (QStringList{u8("您确认要将编号为 [J4] 的工程计划删除吗？")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GCJHT_ALL")), 3);
+    EXPECT_EQ(list.LVL->lineCount(), 3);
+}
+
 // The splitter of each list: where the lists stand after a release, as one table.
 TEST_P(PlanWindowTest, SplitterPlacesTheListsByTheBarsRelease) {
     FrmGCJHALLGL whole(session(), dbs());
