@@ -22,6 +22,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+#include <vector>
+
 namespace vurn::plans {
 
 enum class PlanState { Add, Modify, Browse };
