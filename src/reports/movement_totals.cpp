@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <tuple>
 #include <stdexcept>
 
 namespace vurn::reports {
@@ -84,8 +86,10 @@ const QString kYearAlias = QStringLiteral("G_ZN");
 const QString kMonthAlias = QStringLiteral("G_ZY");
 const QString kDayAlias = QStringLiteral("G_RQ");
 
-// One grouped SELECT of one kind, its values appended to binds.
-QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, std::vector<db::Value>& binds) {
+// One grouped SELECT of one kind, its values appended to binds. alsoByMaterial
+// adds the material to a grouping that lacks it (conversions need it).
+QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool alsoByMaterial,
+                std::vector<db::Value>& binds) {
     const MovementSource& s = sourceOf(kind);
     const DocumentKindDef& d = *s.def;
     const QString lines = d.hasLines() ? d.lineTable : d.headTable;
@@ -115,6 +119,7 @@ QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, std::
         break;
     case MovementGrouping::Day: group(head(d.dateColumn), kDayAlias); break;
     }
+    if (alsoByMaterial) group(line(s.materialColumn), kMaterialAlias);
 
     QStringList where;
     const MovementSpan& sp = r.span;
@@ -231,8 +236,16 @@ bool addsToStock(MovementKind kind) {
     }
 }
 
-void streamMovementTotals(const db::Connection& c, const MovementRequest& request,
-                          const std::function<void(const MovementTotal&)>& sink) {
+namespace {
+
+bool groupsByMaterial(MovementGrouping g) {
+    return g == MovementGrouping::Material || g == MovementGrouping::MaterialWarehouse;
+}
+
+// Runs the request's statements and hands each stored total to the sink;
+// alsoByMaterial splits every group by material as well.
+void runTotals(const db::Connection& c, const MovementRequest& request, bool alsoByMaterial,
+               const std::function<void(const MovementTotal&)>& sink) {
     std::vector<MovementKind> kinds = request.kinds.empty() ? allMovementKinds() : request.kinds;
     std::sort(kinds.begin(), kinds.end());
     kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
@@ -248,7 +261,7 @@ void streamMovementTotals(const db::Connection& c, const MovementRequest& reques
         QStringList parts;
         std::vector<db::Value> binds;
         for (MovementKind k : kinds)
-            if (sourceOf(k).def->headTable == table) parts << partSql(c.engine(), k, request, binds);
+            if (sourceOf(k).def->headTable == table) parts << partSql(c.engine(), k, request, alsoByMaterial, binds);
 
         db::Statement s(c, parts.join(QStringLiteral(" UNION ALL ")), db::Statement::Mode::Streaming);
         s.exec(binds);
@@ -257,8 +270,7 @@ void streamMovementTotals(const db::Connection& c, const MovementRequest& reques
         const int qtyCol = s.indexOf(QStringLiteral("QTY"));
         const int amtCol = s.indexOf(QStringLiteral("AMT"));
         const MovementGrouping g = request.grouping;
-        const bool byMaterial = g == MovementGrouping::Material || g == MovementGrouping::MaterialWarehouse;
-        const int materialCol = byMaterial ? s.indexOf(kMaterialAlias) : -1;
+        const int materialCol = groupsByMaterial(g) || alsoByMaterial ? s.indexOf(kMaterialAlias) : -1;
         const int warehouseCol = g == MovementGrouping::MaterialWarehouse ? s.indexOf(kWarehouseAlias) : -1;
         const int partnerCol = g == MovementGrouping::Partner ? s.indexOf(kPartnerAlias) : -1;
         const int yearCol = g == MovementGrouping::Month ? s.indexOf(kYearAlias) : -1;
@@ -281,6 +293,85 @@ void streamMovementTotals(const db::Connection& c, const MovementRequest& reques
             sink(t);
         }
     }
+}
+
+Money factorOf(const std::map<QString, Money>& factors, const QString& material) {
+    const auto it = factors.find(material);
+    return it == factors.end() ? Money::fromInt(1) : it->second;
+}
+
+}  // namespace
+
+void streamMovementTotals(const db::Connection& c, const MovementRequest& request,
+                          const std::function<void(const MovementTotal&)>& sink) {
+    if (!request.conversion.apply) {
+        runTotals(c, request, false, sink);
+        return;
+    }
+    const std::map<QString, Money> factors = materialFactors(c);
+    const Money exchange = request.conversion.exchangeFactor;
+    auto convert = [&](MovementTotal t) {
+        const QuantityAmount v = converted({t.quantity, t.amount}, factorOf(factors, t.material), exchange);
+        t.quantity = v.quantity;
+        t.amount = v.amount;
+        return t;
+    };
+    if (groupsByMaterial(request.grouping)) {
+        runTotals(c, request, false, [&](const MovementTotal& t) { sink(convert(t)); });
+        return;
+    }
+    // Each material is converted once, then its group adds them up.
+    using Key = std::tuple<MovementKind, QString, int, int, QDate>;
+    std::map<Key, MovementTotal> groups;
+    runTotals(c, request, true, [&](const MovementTotal& stored) {
+        MovementTotal t = convert(stored);
+        t.material.clear();
+        auto [it, added] = groups.try_emplace(Key{t.kind, t.partner, t.year, t.month, t.day}, t);
+        if (!added) {
+            it->second.quantity += t.quantity;
+            it->second.amount += t.amount;
+        }
+    });
+    for (const auto& [key, t] : groups) sink(t);
+}
+
+QuantityAmount converted(const QuantityAmount& stored, Money materialFactor, Money exchangeFactor) {
+    return {stored.quantity.times(materialFactor), stored.amount.times(exchangeFactor)};
+}
+
+Money convertedPrice(const QuantityAmount& stored, Money materialFactor, Money exchangeFactor) {
+    using Wide = __int128;
+    Wide numerator = 0, denominator = 0;
+    // Both products carry eight decimals; the price keeps four.
+    if (__builtin_mul_overflow(Wide(stored.amount.raw()), Wide(exchangeFactor.raw()), &numerator) ||
+        __builtin_mul_overflow(numerator, Wide(Money::kScale), &numerator))
+        throw MoneyOverflow();
+    denominator = Wide(stored.quantity.raw()) * Wide(materialFactor.raw());
+    if (denominator == 0) return Money();
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    Wide q = numerator / denominator;
+    Wide r = numerator % denominator;
+    if (r < 0) {
+        --q;
+        r += denominator;
+    }
+    // Half to even.
+    if (2 * r > denominator || (2 * r == denominator && (q & 1) != 0)) ++q;
+    if (q > Wide(std::numeric_limits<std::int64_t>::max()) || q < Wide(std::numeric_limits<std::int64_t>::min()))
+        throw MoneyOverflow();
+    return Money::fromRaw(std::int64_t(q));
+}
+
+std::map<QString, Money> materialFactors(const db::Connection& c) {
+    std::map<QString, Money> factors;
+    db::Statement s(c, QStringLiteral("SELECT WZBM, XS FROM WZLB"), db::Statement::Mode::Streaming);
+    s.exec();
+    while (s.next())
+        if (!s.isNull(1)) factors[s.text(0)] = s.money(1);
+    return factors;
 }
 
 std::vector<MovementTotal> movementTotals(const db::Connection& c, const MovementRequest& request) {
