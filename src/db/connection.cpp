@@ -155,7 +155,8 @@ PgParams PgParams::fromServerName(const QString& server, const QString& user, co
 Connection::~Connection() { close(); }
 
 Connection::Connection(Connection&& o) noexcept
-    : name_(std::move(o.name_)), engine_(o.engine_), txDepth_(o.txDepth_), statements_(std::move(o.statements_)) {
+    : name_(std::move(o.name_)), engine_(o.engine_), txDepth_(o.txDepth_), cursorCount_(o.cursorCount_),
+      freeCursorSlots_(std::move(o.freeCursorSlots_)), cursorSlots_(o.cursorSlots_), statements_(std::move(o.statements_)) {
     o.name_.clear();
     o.txDepth_ = 0;
 }
@@ -166,6 +167,9 @@ Connection& Connection::operator=(Connection&& o) noexcept {
         name_ = std::move(o.name_);
         engine_ = o.engine_;
         txDepth_ = o.txDepth_;
+        cursorCount_ = o.cursorCount_;
+        freeCursorSlots_ = std::move(o.freeCursorSlots_);
+        cursorSlots_ = o.cursorSlots_;
         statements_ = std::move(o.statements_);
         o.name_.clear();
         o.txDepth_ = 0;
@@ -424,12 +428,19 @@ void Statement::openCursor(const std::vector<Value>& values) {
         // A cursor's declaration takes no parameters through the driver, so the
         // values go in through bound settings of this transaction, which the
         // query reads back with their types.
+        if (c.freeCursorSlots_.empty()) {
+            cursorSlot_ = c.cursorSlots_++;
+        } else {
+            cursorSlot_ = c.freeCursorSlots_.back();
+            c.freeCursorSlots_.pop_back();
+        }
+        const QString prefix = QStringLiteral("vurn.s%1_").arg(cursorSlot_);
         QStringList sets;
         std::vector<Value> bound;
         for (int i = 0; i < int(values.size()); ++i) {
             if (values[size_t(i)].pgType().isEmpty()) continue;
             sets << QStringLiteral("set_config(?, ?, true)");
-            bound.emplace_back(QStringLiteral("vurn.%1_%2").arg(cursor_).arg(i));
+            bound.emplace_back(prefix + QString::number(i));
             bound.emplace_back(values[size_t(i)].toVariant(Engine::Postgres).toString());
         }
         if (!sets.isEmpty()) {
@@ -440,7 +451,7 @@ void Statement::openCursor(const std::vector<Value>& values) {
             if (i >= int(values.size())) return QStringLiteral("NULL");
             const QString type = values[size_t(i)].pgType();
             if (type.isEmpty()) return QStringLiteral("NULL");
-            return QStringLiteral("CAST(current_setting('vurn.%1_%2') AS %3)").arg(cursor_).arg(i).arg(type);
+            return QStringLiteral("CAST(current_setting('%1%2') AS %3)").arg(prefix).arg(i).arg(type);
         });
     }
     if (!q_.exec(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(cursor_) + select))
@@ -459,6 +470,7 @@ bool Statement::fetchBatch() {
 void Statement::closeCursor() noexcept {
     if (cursor_.isEmpty()) return;
     const QString name = std::exchange(cursor_, QString());
+    if (cursorSlot_ >= 0) conn_->freeCursorSlots_.push_back(std::exchange(cursorSlot_, -1));
     try {
         if (ownTx_) {
             // Statements run on the connection while the rows were read belong

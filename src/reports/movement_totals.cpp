@@ -86,43 +86,17 @@ const QString kYearAlias = QStringLiteral("G_ZN");
 const QString kMonthAlias = QStringLiteral("G_ZY");
 const QString kDayAlias = QStringLiteral("G_RQ");
 
-// One grouped SELECT of one kind, its values appended to binds. alsoByMaterial
-// adds the material to a grouping that lacks it (conversions need it).
-QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool alsoByMaterial,
-                std::vector<db::Value>& binds) {
+// The FROM and WHERE of one kind's movements in a span under a filter, its
+// values appended to binds.
+QString fromWhere(db::Engine e, MovementKind kind, const MovementSpan& sp, const MovementFilter& f,
+                  std::vector<db::Value>& binds) {
     const MovementSource& s = sourceOf(kind);
     const DocumentKindDef& d = *s.def;
     const QString lines = d.hasLines() ? d.lineTable : d.headTable;
     auto head = [&](const QString& col) { return d.headTable + u'.' + col; };
     auto line = [&](const QString& col) { return lines + u'.' + col; };
 
-    QStringList groups;  // expression AS alias
-    QStringList groupBy;
-    auto group = [&](const QString& expr, const QString& alias) {
-        groups << expr + QStringLiteral(" AS ") + alias;
-        groupBy << expr;
-    };
-    switch (r.grouping) {
-    case MovementGrouping::None: break;
-    case MovementGrouping::Material: group(line(s.materialColumn), kMaterialAlias); break;
-    case MovementGrouping::MaterialWarehouse:
-        group(line(s.materialColumn), kMaterialAlias);
-        group(head(s.warehouseColumn), kWarehouseAlias);
-        break;
-    case MovementGrouping::Partner:
-        if (d.partnerColumn.isEmpty()) groups << QStringLiteral("'' AS ") + kPartnerAlias;
-        else group(head(d.partnerColumn), kPartnerAlias);
-        break;
-    case MovementGrouping::Month:
-        group(head(d.yearColumn), kYearAlias);
-        group(head(d.monthColumn), kMonthAlias);
-        break;
-    case MovementGrouping::Day: group(head(d.dateColumn), kDayAlias); break;
-    }
-    if (alsoByMaterial) group(line(s.materialColumn), kMaterialAlias);
-
     QStringList where;
-    const MovementSpan& sp = r.span;
     const QString date = head(d.dateColumn);
     const QString year = head(d.yearColumn);
     const QString month = head(d.monthColumn);
@@ -160,7 +134,6 @@ QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool 
         break;
     }
 
-    const MovementFilter& f = r.filter;
     if (f.postedOnly && !d.postedColumn.isEmpty()) {
         where << head(d.postedColumn) + QStringLiteral(" = ?");
         binds.emplace_back(db::Flag{true});
@@ -205,15 +178,67 @@ QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool 
         binds.emplace_back(d.gainText);
     }
 
-    QString sql = QStringLiteral("SELECT %1 AS %2").arg(int(kind)).arg(kKindAlias);
-    for (const QString& g : groups) sql += QStringLiteral(", ") + g;
-    sql += QStringLiteral(", COUNT(*) AS N, SUM(%1) AS QTY, SUM(%2) AS AMT FROM %3")
-               .arg(line(s.quantityColumn), line(s.amountColumn), d.headTable);
+    QString sql = QStringLiteral(" FROM ") + d.headTable;
     if (d.hasLines())
         sql += QStringLiteral(" INNER JOIN %1 ON %2 = %3").arg(d.lineTable, head(d.numberColumn), line(d.numberColumn));
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return sql;
+}
+
+// One grouped SELECT of one kind, its values appended to binds. alsoByMaterial
+// adds the material to a grouping that lacks it (conversions need it).
+QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool alsoByMaterial,
+                std::vector<db::Value>& binds) {
+    const MovementSource& s = sourceOf(kind);
+    const DocumentKindDef& d = *s.def;
+    const QString lines = d.hasLines() ? d.lineTable : d.headTable;
+    auto head = [&](const QString& col) { return d.headTable + u'.' + col; };
+    auto line = [&](const QString& col) { return lines + u'.' + col; };
+
+    QStringList groups;  // expression AS alias
+    QStringList groupBy;
+    auto group = [&](const QString& expr, const QString& alias) {
+        groups << expr + QStringLiteral(" AS ") + alias;
+        groupBy << expr;
+    };
+    switch (r.grouping) {
+    case MovementGrouping::None: break;
+    case MovementGrouping::Material: group(line(s.materialColumn), kMaterialAlias); break;
+    case MovementGrouping::MaterialWarehouse:
+        group(line(s.materialColumn), kMaterialAlias);
+        group(head(s.warehouseColumn), kWarehouseAlias);
+        break;
+    case MovementGrouping::Partner:
+        if (d.partnerColumn.isEmpty()) groups << QStringLiteral("'' AS ") + kPartnerAlias;
+        else group(head(d.partnerColumn), kPartnerAlias);
+        break;
+    case MovementGrouping::Month:
+        group(head(d.yearColumn), kYearAlias);
+        group(head(d.monthColumn), kMonthAlias);
+        break;
+    case MovementGrouping::Day: group(head(d.dateColumn), kDayAlias); break;
+    }
+    if (alsoByMaterial) group(line(s.materialColumn), kMaterialAlias);
+
+    QString sql = QStringLiteral("SELECT %1 AS %2").arg(int(kind)).arg(kKindAlias);
+    for (const QString& g : groups) sql += QStringLiteral(", ") + g;
+    sql += QStringLiteral(", COUNT(*) AS N, SUM(%1) AS QTY, SUM(%2) AS AMT").arg(line(s.quantityColumn), line(s.amountColumn));
+    sql += fromWhere(e, kind, r.span, r.filter, binds);
     if (!groupBy.isEmpty()) sql += QStringLiteral(" GROUP BY ") + groupBy.join(QStringLiteral(", "));
     return sql;
+}
+
+// One kind's movements of a stock figure, row by row with the sign the
+// figure gives them: material M, warehouse W, quantity Q, amount A.
+QString signedRowsSql(db::Engine e, MovementKind kind, const MovementSpan& span, const MovementFilter& filter,
+                      std::vector<db::Value>& binds) {
+    const MovementSource& s = sourceOf(kind);
+    const DocumentKindDef& d = *s.def;
+    const QString lines = d.hasLines() ? d.lineTable : d.headTable;
+    const QString sign = addsToStock(kind) ? QString() : QStringLiteral("-");
+    return QStringLiteral("SELECT %1.%2 AS M, %3.%4 AS W, %5%1.%6 AS Q, %5%1.%7 AS A")
+               .arg(lines, s.materialColumn, d.headTable, s.warehouseColumn, sign, s.quantityColumn, s.amountColumn) +
+           fromWhere(e, kind, span, filter, binds);
 }
 
 }  // namespace
@@ -333,6 +358,35 @@ void streamMovementTotals(const db::Connection& c, const MovementRequest& reques
         }
     });
     for (const auto& [key, t] : groups) sink(t);
+}
+
+void streamStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+                        const std::function<void(const StockFigure&)>& sink, const MovementConversion& conversion) {
+    QStringList parts;
+    std::vector<db::Value> binds;
+    for (MovementKind k : allMovementKinds())
+        if (k != MovementKind::OpeningVoucherIn && k != MovementKind::OpeningVoucherOut)
+            parts << signedRowsSql(c.engine(), k, span, filter, binds);
+    db::Statement s(c,
+                    QStringLiteral("SELECT M, W, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M, W")
+                        .arg(parts.join(QStringLiteral(" UNION ALL "))),
+                    db::Statement::Mode::Streaming);
+    s.exec(binds);
+    std::map<QString, Money> factors;
+    if (conversion.apply) factors = materialFactors(c);
+    StockFigure f;
+    while (s.next()) {
+        f.material = s.text(0);
+        f.warehouse = s.text(1);
+        f.quantity = s.money(2);
+        f.amount = s.money(3);
+        if (conversion.apply) {
+            const QuantityAmount v = converted({f.quantity, f.amount}, factorOf(factors, f.material), conversion.exchangeFactor);
+            f.quantity = v.quantity;
+            f.amount = v.amount;
+        }
+        sink(f);
+    }
 }
 
 QuantityAmount converted(const QuantityAmount& stored, Money materialFactor, Money exchangeFactor) {

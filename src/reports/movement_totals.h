@@ -142,6 +142,23 @@ void streamMovementTotals(const db::Connection& c, const MovementRequest& reques
                           const std::function<void(const MovementTotal&)>& sink);
 std::vector<MovementTotal> movementTotals(const db::Connection& c, const MovementRequest& request);
 
+// A stock figure of one material in one warehouse: the opening balance plus
+// every movement that adds to stock less every one that takes from it (the
+// opening-voucher receipts and issues count as neither; see addsToStock).
+struct StockFigure {
+    QString material;
+    QString warehouse;
+    Money quantity;
+    Money amount;
+};
+
+// The stock figures of every material and warehouse that has a movement in
+// the span under the filter (a figure may be 0), summed by the database in
+// one grouped statement over the movements of every kind and handed to the
+// sink as read. Converted as a request is. Throws db::DbError.
+void streamStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+                        const std::function<void(const StockFigure&)>& sink, const MovementConversion& conversion = {});
+
 // Quantity and amount added up.
 struct QuantityAmount {
     Money quantity;

@@ -163,6 +163,65 @@ std::map<Key, QuantityAmount> grouped(const db::Connection& c, const MovementReq
     return out;
 }
 
+using Pair = std::pair<QString, QString>;
+
+// The stock figures the reference gives: every kind but the opening
+// vouchers' receipts and issues, by its sign.
+std::map<Pair, QuantityAmount> referenceStock(const std::vector<Row>& rows, MovementRequest r,
+                                              const std::map<QString, Money>& factors) {
+    r.kinds.clear();
+    r.grouping = MovementGrouping::MaterialWarehouse;
+    const reports::MovementConversion conversion = r.conversion;
+    r.conversion = {};
+    std::map<Pair, QuantityAmount> out;
+    for (const auto& [key, v] : reference(rows, r, factors)) {
+        const MovementKind k = std::get<0>(key);
+        if (k == MovementKind::OpeningVoucherIn || k == MovementKind::OpeningVoucherOut) continue;
+        const bool adds = reports::addsToStock(k);
+        out[{std::get<1>(key), std::get<2>(key)}] += {adds ? v.quantity : -v.quantity, adds ? v.amount : -v.amount};
+    }
+    // A figure converts once, from its net sum.
+    if (conversion.apply)
+        for (auto& [pair, v] : out) {
+            const auto f = factors.find(pair.first);
+            v = {v.quantity.times(f == factors.end() ? Money::fromInt(1) : f->second), v.amount.times(conversion.exchangeFactor)};
+        }
+    return out;
+}
+
+QString text(const Key& k) {
+    return QStringLiteral("kind %1 material '%2' warehouse '%3' partner '%4' %5/%6 %7")
+        .arg(int(std::get<0>(k))).arg(std::get<1>(k), std::get<2>(k), std::get<3>(k)).arg(std::get<4>(k)).arg(std::get<5>(k))
+        .arg(std::get<6>(k).toString(Qt::ISODate));
+}
+QString text(const Pair& p) { return p.first + u'/' + p.second; }
+
+// The groups whose values differ, as text; empty when the maps are equal.
+template <typename K>
+std::string differences(const std::map<K, QuantityAmount>& got, const std::map<K, QuantityAmount>& want) {
+    QStringList out;
+    auto show = [](const std::map<K, QuantityAmount>& m, const K& k) {
+        const auto it = m.find(k);
+        return it == m.end() ? QStringLiteral("none")
+                             : it->second.quantity.toPlainString() + QStringLiteral(" / ") + it->second.amount.toPlainString();
+    };
+    std::map<K, int> keys;
+    for (const auto& [k, v] : got) keys[k];
+    for (const auto& [k, v] : want) keys[k];
+    for (const auto& [k, unused] : keys)
+        if (show(got, k) != show(want, k)) out << text(k) + QStringLiteral(": got ") + show(got, k) + QStringLiteral(", want ") + show(want, k);
+    return out.join(u'\n').toStdString();
+}
+
+std::map<Pair, QuantityAmount> stockFigures(const db::Connection& c, const MovementRequest& r) {
+    std::map<Pair, QuantityAmount> out;
+    reports::streamStockFigures(c, r.span, r.filter, [&](const reports::StockFigure& f) {
+        EXPECT_EQ(out.count({f.material, f.warehouse}), 0u) << "a pair came twice";
+        out[{f.material, f.warehouse}] = {f.quantity, f.amount};
+    }, r.conversion);
+    return out;
+}
+
 std::string describe(const MovementRequest& r) {
     QStringList kinds;
     for (MovementKind k : r.kinds) kinds << QString::number(int(k));
@@ -273,7 +332,8 @@ TEST_P(MovementEquivalenceTest, RandomRequestsGiveThePlainSums) {
             r.conversion.apply = true;
             r.conversion.exchangeFactor = pick(2) == 0 ? Money::of("1") : Money::of("0.1437");
         }
-        EXPECT_EQ(grouped(c_, r), reference(rows, r, factors)) << describe(r);
+        EXPECT_EQ(differences(grouped(c_, r), reference(rows, r, factors)), "") << describe(r);
+        EXPECT_EQ(differences(stockFigures(c_, r), referenceStock(rows, r, factors)), "") << describe(r);
     }
 }
 
@@ -301,7 +361,8 @@ TEST_P(MovementEquivalenceTest, StockAtTheCurrentPeriodIsTheStockBook) {
     kc.exec();
     while (kc.next()) book[{kc.text(0), kc.text(1)}] = {kc.money(2), kc.money(3)};
     ASSERT_GT(book.size(), 10u);
-    EXPECT_EQ(stock, book);
+    EXPECT_EQ(differences(stock, book), "");
+    EXPECT_EQ(differences(stockFigures(c_, r), book), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MovementEquivalenceTest, ::testing::ValuesIn(test::engines()),
