@@ -427,7 +427,8 @@ void Statement::openCursor(const std::vector<Value>& values) {
     if (!values.empty()) {
         // A cursor's declaration takes no parameters through the driver, so the
         // values go in through bound settings of this transaction, which the
-        // query reads back with their types.
+        // query reads back with their types. Every reader reads every row, so
+        // the plan is made for the whole result, not for its first rows.
         if (c.freeCursorSlots_.empty()) {
             cursorSlot_ = c.cursorSlots_++;
         } else {
@@ -435,7 +436,7 @@ void Statement::openCursor(const std::vector<Value>& values) {
             c.freeCursorSlots_.pop_back();
         }
         const QString prefix = QStringLiteral("vurn.s%1_").arg(cursorSlot_);
-        QStringList sets;
+        QStringList sets{QStringLiteral("set_config('cursor_tuple_fraction', '1', true)")};
         std::vector<Value> bound;
         for (int i = 0; i < int(values.size()); ++i) {
             if (values[size_t(i)].pgType().isEmpty()) continue;
@@ -451,7 +452,8 @@ void Statement::openCursor(const std::vector<Value>& values) {
             if (i >= int(values.size())) return QStringLiteral("NULL");
             const QString type = values[size_t(i)].pgType();
             if (type.isEmpty()) return QStringLiteral("NULL");
-            return QStringLiteral("CAST(current_setting('%1%2') AS %3)").arg(prefix).arg(i).arg(type);
+            // A scalar subquery is read once per run, not once per row.
+            return QStringLiteral("(SELECT CAST(current_setting('%1%2') AS %3))").arg(prefix).arg(i).arg(type);
         });
     }
     if (!q_.exec(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(cursor_) + select))

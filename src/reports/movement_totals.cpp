@@ -367,10 +367,12 @@ void streamStockFigures(const db::Connection& c, const MovementSpan& span, const
     for (MovementKind k : allMovementKinds())
         if (k != MovementKind::OpeningVoucherIn && k != MovementKind::OpeningVoucherOut)
             parts << signedRowsSql(c.engine(), k, span, filter, binds);
+    // At most one row per material and warehouse: read whole, which lets
+    // PostgreSQL run the statement in parallel (a cursor's plan cannot be).
     db::Statement s(c,
                     QStringLiteral("SELECT M, W, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M, W")
                         .arg(parts.join(QStringLiteral(" UNION ALL "))),
-                    db::Statement::Mode::Streaming);
+                    db::Statement::Mode::Whole);
     s.exec(binds);
     std::map<QString, Money> factors;
     if (conversion.apply) factors = materialFactors(c);
