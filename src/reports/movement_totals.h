@@ -155,7 +155,8 @@ struct StockFigure {
 // The stock figures of every material and warehouse that has a movement in
 // the span under the filter (a figure may be 0), summed by the database in
 // one grouped statement over the movements of every kind and handed to the
-// sink as read. Converted as a request is. Throws db::DbError.
+// sink as read. A conversion converts each figure's exact net sum once.
+// Throws db::DbError.
 void streamStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
                         const std::function<void(const StockFigure&)>& sink, const MovementConversion& conversion = {});
 
