@@ -34,7 +34,9 @@ enum class PartnerRule { None, Exact, Prefix };
 // How one kind of movement is read plainly: the head as H, the lines as L.
 struct Plain {
     MovementKind kind;
-    const char* sql;  // material, warehouse, partner, sub-kind, posted, year, month, date, quantity, amount
+    // Material MAT, warehouse WH, partner PT, sub-kind SK, posted PO, year YR,
+    // month MO, date DT, quantity Q, amount A.
+    const char* sql;
     PartnerRule partner;
     bool subKinds;
 };
@@ -42,20 +44,20 @@ struct Plain {
 const std::vector<Plain>& plainReads() {
     using K = MovementKind;
     static const std::vector<Plain> reads{
-        {K::OpeningBalance, "SELECT L.WZBM, H.CKBH, '', '', H.XZ, H.ZN, H.ZY, H.RQ, L.SL, L.JE FROM QCYET H JOIN QCYEM L ON H.BH = L.BH", PartnerRule::None, false},
-        {K::OpeningVoucherIn, "SELECT L.WZBM, H.CKBH, '', '', H.XZ, H.ZN, H.ZY, H.RQ, L.RSL, L.RJE FROM QCYET H JOIN QCYEM L ON H.BH = L.BH", PartnerRule::None, false},
-        {K::OpeningVoucherOut, "SELECT L.WZBM, H.CKBH, '', '', H.XZ, H.ZN, H.ZY, H.RQ, L.CSL, L.CJE FROM QCYET H JOIN QCYEM L ON H.BH = L.BH", PartnerRule::None, false},
-        {K::StockIn, "SELECT L.WZBM, H.CBH, H.GBH, H.ZL, H.XZ, H.ZN, H.ZY, H.RQ, L.SL, L.JE FROM RKDT H JOIN RKDM L ON H.BH = L.BH", PartnerRule::Exact, true},
-        {K::PurchaseReturn, "SELECT L.WZBM, H.CBH, H.GBH, H.ZL, H.XZ, H.ZN, H.ZY, H.RQ, L.SL, L.JE FROM THDT H JOIN THDM L ON H.BH = L.BH", PartnerRule::Exact, true},
-        {K::StockOut, "SELECT L.WZBM, H.CBH, H.LBH, H.ZL, H.XZ, H.ZN, H.ZY, H.RQ, L.SL, L.JE FROM LLDT H JOIN LLDM L ON H.BH = L.BH", PartnerRule::Prefix, true},
-        {K::ReturnToStock, "SELECT L.WZBM, H.CBH, H.LBH, H.ZL, H.XZ, H.ZN, H.ZY, H.RQ, L.SL, L.JE FROM TKDT H JOIN TKDM L ON H.BH = L.BH", PartnerRule::Prefix, true},
-        {K::TransferOut, "SELECT L.WZBM, H.CCBH, '', '', H.XZ, H.ZN, H.ZY, H.RQ, L.SL, L.JE FROM CKDT H JOIN CKDM L ON H.BH = L.BH", PartnerRule::None, false},
-        {K::TransferIn, "SELECT L.WZBM, H.RCBH, '', '', H.XZ, H.ZN, H.ZY, H.RQ, L.SL, L.JE FROM CKDT H JOIN CKDM L ON H.BH = L.BH", PartnerRule::None, false},
-        {K::AdjustmentOut, "SELECT L.CWZBM, H.CBH, '', '', H.XZ, H.ZN, H.ZY, H.RQ, L.CSL, L.CJE FROM GTDT H JOIN GTDM L ON H.BH = L.BH", PartnerRule::None, false},
-        {K::AdjustmentIn, "SELECT L.RWZBM, H.CBH, '', '', H.XZ, H.ZN, H.ZY, H.RQ, L.RSL, L.RJE FROM GTDT H JOIN GTDM L ON H.BH = L.BH", PartnerRule::None, false},
-        {K::Scrap, "SELECT L.WZBM, H.CBH, '', '', H.XZ, H.ZN, H.ZY, H.RQ, L.SL, L.JE FROM PFDT H JOIN PFDM L ON H.BH = L.BH", PartnerRule::None, false},
-        {K::StocktakeGain, "SELECT WZBM, CKBH, '', ZL, SHBIT, ZN, ZY, RQ, SL, JE FROM PYK WHERE ZL = ?", PartnerRule::None, true},
-        {K::StocktakeLoss, "SELECT WZBM, CKBH, '', ZL, SHBIT, ZN, ZY, RQ, SL, JE FROM PYK WHERE ZL <> ?", PartnerRule::None, true},
+        {K::OpeningBalance, "SELECT L.WZBM AS MAT, H.CKBH AS WH, '' AS PT, '' AS SK, H.XZ AS PO, H.ZN AS YR, H.ZY AS MO, H.RQ AS DT, L.SL AS Q, L.JE AS A FROM QCYET H JOIN QCYEM L ON H.BH = L.BH", PartnerRule::None, false},
+        {K::OpeningVoucherIn, "SELECT L.WZBM AS MAT, H.CKBH AS WH, '' AS PT, '' AS SK, H.XZ AS PO, H.ZN AS YR, H.ZY AS MO, H.RQ AS DT, L.RSL AS Q, L.RJE AS A FROM QCYET H JOIN QCYEM L ON H.BH = L.BH", PartnerRule::None, false},
+        {K::OpeningVoucherOut, "SELECT L.WZBM AS MAT, H.CKBH AS WH, '' AS PT, '' AS SK, H.XZ AS PO, H.ZN AS YR, H.ZY AS MO, H.RQ AS DT, L.CSL AS Q, L.CJE AS A FROM QCYET H JOIN QCYEM L ON H.BH = L.BH", PartnerRule::None, false},
+        {K::StockIn, "SELECT L.WZBM AS MAT, H.CBH AS WH, H.GBH AS PT, H.ZL AS SK, H.XZ AS PO, H.ZN AS YR, H.ZY AS MO, H.RQ AS DT, L.SL AS Q, L.JE AS A FROM RKDT H JOIN RKDM L ON H.BH = L.BH", PartnerRule::Exact, true},
+        {K::PurchaseReturn, "SELECT L.WZBM AS MAT, H.CBH AS WH, H.GBH AS PT, H.ZL AS SK, H.XZ AS PO, H.ZN AS YR, H.ZY AS MO, H.RQ AS DT, L.SL AS Q, L.JE AS A FROM THDT H JOIN THDM L ON H.BH = L.BH", PartnerRule::Exact, true},
+        {K::StockOut, "SELECT L.WZBM AS MAT, H.CBH AS WH, H.LBH AS PT, H.ZL AS SK, H.XZ AS PO, H.ZN AS YR, H.ZY AS MO, H.RQ AS DT, L.SL AS Q, L.JE AS A FROM LLDT H JOIN LLDM L ON H.BH = L.BH", PartnerRule::Prefix, true},
+        {K::ReturnToStock, "SELECT L.WZBM AS MAT, H.CBH AS WH, H.LBH AS PT, H.ZL AS SK, H.XZ AS PO, H.ZN AS YR, H.ZY AS MO, H.RQ AS DT, L.SL AS Q, L.JE AS A FROM TKDT H JOIN TKDM L ON H.BH = L.BH", PartnerRule::Prefix, true},
+        {K::TransferOut, "SELECT L.WZBM AS MAT, H.CCBH AS WH, '' AS PT, '' AS SK, H.XZ AS PO, H.ZN AS YR, H.ZY AS MO, H.RQ AS DT, L.SL AS Q, L.JE AS A FROM CKDT H JOIN CKDM L ON H.BH = L.BH", PartnerRule::None, false},
+        {K::TransferIn, "SELECT L.WZBM AS MAT, H.RCBH AS WH, '' AS PT, '' AS SK, H.XZ AS PO, H.ZN AS YR, H.ZY AS MO, H.RQ AS DT, L.SL AS Q, L.JE AS A FROM CKDT H JOIN CKDM L ON H.BH = L.BH", PartnerRule::None, false},
+        {K::AdjustmentOut, "SELECT L.CWZBM AS MAT, H.CBH AS WH, '' AS PT, '' AS SK, H.XZ AS PO, H.ZN AS YR, H.ZY AS MO, H.RQ AS DT, L.CSL AS Q, L.CJE AS A FROM GTDT H JOIN GTDM L ON H.BH = L.BH", PartnerRule::None, false},
+        {K::AdjustmentIn, "SELECT L.RWZBM AS MAT, H.CBH AS WH, '' AS PT, '' AS SK, H.XZ AS PO, H.ZN AS YR, H.ZY AS MO, H.RQ AS DT, L.RSL AS Q, L.RJE AS A FROM GTDT H JOIN GTDM L ON H.BH = L.BH", PartnerRule::None, false},
+        {K::Scrap, "SELECT L.WZBM AS MAT, H.CBH AS WH, '' AS PT, '' AS SK, H.XZ AS PO, H.ZN AS YR, H.ZY AS MO, H.RQ AS DT, L.SL AS Q, L.JE AS A FROM PFDT H JOIN PFDM L ON H.BH = L.BH", PartnerRule::None, false},
+        {K::StocktakeGain, "SELECT WZBM AS MAT, CKBH AS WH, '' AS PT, ZL AS SK, SHBIT AS PO, ZN AS YR, ZY AS MO, RQ AS DT, SL AS Q, JE AS A FROM PYK WHERE ZL = ?", PartnerRule::None, true},
+        {K::StocktakeLoss, "SELECT WZBM AS MAT, CKBH AS WH, '' AS PT, ZL AS SK, SHBIT AS PO, ZN AS YR, ZY AS MO, RQ AS DT, SL AS Q, JE AS A FROM PYK WHERE ZL <> ?", PartnerRule::None, true},
     };
     return reads;
 }
@@ -334,6 +336,67 @@ TEST_P(MovementEquivalenceTest, RandomRequestsGiveThePlainSums) {
         }
         EXPECT_EQ(differences(grouped(c_, r), reference(rows, r, factors)), "") << describe(r);
         EXPECT_EQ(differences(stockFigures(c_, r), referenceStock(rows, r, factors)), "") << describe(r);
+    }
+}
+
+// One plain SUM per material, kind and span against the grouped totals, over
+// both years: the start date, the opening balances' stamp, month 13.
+TEST_P(MovementEquivalenceTest, OnePlainSumPerMaterialKindAndSpan) {
+    make(smallSet(false));
+    const int y1 = set_.startYear, y2 = set_.currentYear;
+    const QDate start(y1, set_.startMonth, 1);
+    const std::vector<MovementSpan> spans{
+        MovementSpan::beforeDate(start),
+        MovementSpan::beforeDate(QDate(y2, 1, 1)),
+        MovementSpan::dates(start, QDate(y1, 12, 31)),
+        MovementSpan::dates(QDate(y2, 4, 1), QDate(y2, 4, 1)),
+        MovementSpan::upToDate(QDate(y2, 6, 30)),
+        MovementSpan::beforePeriod(y1, 13),
+        MovementSpan::beforePeriod(y2, 7),
+        MovementSpan::beforePeriod(y1, set_.startMonth),
+        MovementSpan::period(y1, set_.startMonth - 1),
+        MovementSpan::period(y2, 12),
+        MovementSpan::upToPeriodEnd(y2, 3),
+        MovementSpan::yearToDate(y2, 11),
+    };
+    // A material of each top category.
+    QStringList materials;
+    for (const QString& m : set_.catalogue.materials)
+        if (materials.isEmpty() || materials.back().left(2) != m.left(2)) materials << m;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const MovementSpan& sp = spans[i];
+        MovementRequest r;
+        r.span = sp;
+        r.grouping = MovementGrouping::Material;
+        std::map<std::pair<MovementKind, QString>, QuantityAmount> grouped;
+        reports::streamMovementTotals(c_, r, [&](const reports::MovementTotal& t) {
+            grouped[{t.kind, t.material}] = {t.quantity, t.amount};
+        });
+        QString span;
+        std::vector<db::Value> spanValues;
+        switch (sp.type) {
+        case MovementSpan::Type::BeforeDate: span = QStringLiteral("DT < ?"); spanValues = {sp.from}; break;
+        case MovementSpan::Type::Dates: span = QStringLiteral("DT >= ? AND DT <= ?"); spanValues = {sp.from, sp.to}; break;
+        case MovementSpan::Type::UpToDate: span = QStringLiteral("DT <= ?"); spanValues = {sp.to}; break;
+        case MovementSpan::Type::BeforePeriod: span = QStringLiteral("YR * 100 + MO < ?"); spanValues = {sp.year * 100 + sp.month}; break;
+        case MovementSpan::Type::Period: span = QStringLiteral("YR = ? AND MO = ?"); spanValues = {sp.year, sp.month}; break;
+        case MovementSpan::Type::UpToPeriodEnd: span = QStringLiteral("YR * 100 + MO <= ?"); spanValues = {sp.year * 100 + sp.month}; break;
+        case MovementSpan::Type::YearToDate: span = QStringLiteral("YR = ? AND MO <= ?"); spanValues = {sp.year, sp.month}; break;
+        }
+        for (const Plain& p : plainReads()) {
+            db::Statement sum(c_, QStringLiteral("SELECT SUM(Q), SUM(A) FROM (%1) x WHERE MAT = ? AND %2").arg(QString::fromUtf8(p.sql), span));
+            for (const QString& material : materials) {
+                std::vector<db::Value> values;
+                if (QByteArray(p.sql).contains('?')) values.emplace_back(QString::fromUtf8("盘盈"));
+                values.emplace_back(material);
+                values.insert(values.end(), spanValues.begin(), spanValues.end());
+                sum.exec(values);
+                ASSERT_TRUE(sum.next());
+                const QuantityAmount want{sum.money(0), sum.money(1)};
+                EXPECT_EQ((grouped[{p.kind, material}]), want)
+                    << "span " << i << " kind " << int(p.kind) << " material " << material.toStdString();
+            }
+        }
     }
 }
 
