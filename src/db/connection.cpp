@@ -423,31 +423,33 @@ void Statement::openCursor(const std::vector<Value>& values) {
     cursor_ = QStringLiteral("vurn_cur%1").arg(++c.cursorCount_);
     cursorDepth_ = c.txDepth_;
     cursorDone_ = false;
-    QString select = sql_;
+    // Every reader reads every row: the plan is made for the whole result,
+    // not for its first rows.
+    QStringList sets{QStringLiteral("set_config('cursor_tuple_fraction', '1', true)")};
+    std::vector<Value> bound;
+    QString prefix;
     if (!values.empty()) {
         // A cursor's declaration takes no parameters through the driver, so the
         // values go in through bound settings of this transaction, which the
-        // query reads back with their types. Every reader reads every row, so
-        // the plan is made for the whole result, not for its first rows.
+        // query reads back with their types.
         if (c.freeCursorSlots_.empty()) {
             cursorSlot_ = c.cursorSlots_++;
         } else {
             cursorSlot_ = c.freeCursorSlots_.back();
             c.freeCursorSlots_.pop_back();
         }
-        const QString prefix = QStringLiteral("vurn.s%1_").arg(cursorSlot_);
-        QStringList sets{QStringLiteral("set_config('cursor_tuple_fraction', '1', true)")};
-        std::vector<Value> bound;
+        prefix = QStringLiteral("vurn.s%1_").arg(cursorSlot_);
         for (int i = 0; i < int(values.size()); ++i) {
             if (values[size_t(i)].pgType().isEmpty()) continue;
             sets << QStringLiteral("set_config(?, ?, true)");
             bound.emplace_back(prefix + QString::number(i));
             bound.emplace_back(values[size_t(i)].toVariant(Engine::Postgres).toString());
         }
-        if (!sets.isEmpty()) {
-            Statement setter(c, QStringLiteral("SELECT ") + sets.join(QStringLiteral(", ")));
-            setter.exec(bound);
-        }
+    }
+    Statement setter(c, QStringLiteral("SELECT ") + sets.join(QStringLiteral(", ")));
+    setter.exec(bound);
+    QString select = sql_;
+    if (!values.empty()) {
         select = replacePlaceholders(sql_, [&](int i) {
             if (i >= int(values.size())) return QStringLiteral("NULL");
             const QString type = values[size_t(i)].pgType();
