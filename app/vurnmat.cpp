@@ -1,5 +1,6 @@
 // Vurnmat: the main program. The splash window starts everything: the main
 // window, the first run or the login.
+#include "accounts/commands.h"
 #include "accountsets/commands.h"
 #include "db/connection.h"
 #include "ledger/commands.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     vurn::masterdata::RegisterMasterDataCommands(vurn::Commands());
     vurn::ledger::RegisterLedgerCommands(vurn::Commands());
     vurn::vouchers::RegisterVoucherCommands(vurn::Commands());
+    vurn::accounts::RegisterAccountsCommands(vurn::Commands());
     // Held for the whole run: it is what makes a second start refuse.
     vurn::start::SingleInstanceLock lock;
 
