@@ -11,6 +11,11 @@
 #include "accounts_fixture.h"
 #include "common/account_period.h"
 
+#include <algorithm>
+#include <array>
+#include <latch>
+#include <thread>
+
 using namespace vurn;
 using namespace vurn::accounts;
 
@@ -102,6 +107,35 @@ TEST_P(ElsewhereTest, AProposedNumberTakenMeanwhileGivesWayToTheNext) {
     EXPECT_EQ(saveInstalment(set(), inst->session, sideKind(), typed, QString(), QStringLiteral("H1202612003")).outcome,
               InstalmentOutcome::NumberTaken);
     EXPECT_EQ(rows(side().instalmentTable()), 2);
+}
+
+// Two workstations paying 60.00 each against 100.00 at the same moment:
+// one payment is stored, the other refused by the bound.
+TEST_P(ElsewhereTest, TwoWorkstationsPayingAtOnceCannotTogetherOverpay) {
+    addOpening(QStringLiteral("P02"), "100", true);
+    const QString proposed = QStringLiteral("H1202612001");
+    const InstalmentEntry sixty{proposed, QStringLiteral("P02"), QDate(2026, 12, 14), QStringLiteral("01"), Money::of("60")};
+    std::latch start(2);
+    std::array<std::optional<InstalmentOutcome>, 2> outcomes;
+    std::array<QString, 2> failures;
+    auto pay = [&](int i) {
+        try {
+            db::Connection c = inst->openSet();
+            start.arrive_and_wait();
+            outcomes[size_t(i)] = saveInstalment(c, inst->session, sideKind(), sixty, QString(), proposed).outcome;
+        } catch (const db::DbError& e) {
+            failures[size_t(i)] = e.message();
+        }
+    };
+    std::thread a(pay, 0);
+    std::thread b(pay, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures[0] + failures[1], QString()) << failures[0].toStdString() << failures[1].toStdString();
+    const auto count = [&](InstalmentOutcome o) { return std::count(outcomes.begin(), outcomes.end(), o); };
+    EXPECT_EQ(count(InstalmentOutcome::Saved), 1);
+    EXPECT_EQ(count(InstalmentOutcome::OverBound), 1);
+    EXPECT_EQ(rows(side().instalmentTable()), 1);
 }
 
 // A month closed at another workstation: nothing is saved or deleted.
