@@ -75,6 +75,9 @@ TEST_P(OpeningWindowTest, AmountsAreAddedAuditedRefusedChangedAndDeleted) {
     throughMenu<List>(openingItem(), [&](List& list) {
         EXPECT_EQ(list.windowTitle(), side().openingListCaption);
         EXPECT_EQ(list.LV1->lineCount(), 0);
+        // The payment or receipt report is not built yet: the print button says so.
+        test::click(list.ImageButton1(List::Print));
+        EXPECT_EQ(dialogs.texts(), QStringList{u("对不起，[") + side().reportName + u("] 尚未建成！")});
 
         // Three saves of one form: the first stores, the second only after
         // the second-entry question, the third is declined there.
@@ -286,6 +289,29 @@ TEST_P(OpeningWindowTest, TheQueryFindsByCodeNameAuditMarkAndDates) {
         EXPECT_EQ(list.LV1->lineCount(), 3);
     });
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+}
+
+// An amount whose partner row is gone still shows, with an empty name, in
+// the full list and in a search by its code.
+TEST_P(OpeningWindowTest, AnAmountWhosePartnerIsGoneStillShows) {
+    addOpening(QStringLiteral("P99"), "10", false, QDate::currentDate());
+    throughMenu<List>(openingItem(), [&](List& list) {
+        ASSERT_EQ(column(*list.LV1, 0), QStringList{"P99"});
+        EXPECT_EQ(list.LV1->text(1, 1), QString());
+        EXPECT_EQ(list.LV1->text(1, 4), u("10.00"));
+        dialogs.onModal([&](QDialog* d) {
+            auto* q = qobject_cast<OpeningQueryDialog*>(d);
+            EXPECT_NE(q, nullptr);
+            if (!q) return int(QDialog::Rejected);
+            q->show();
+            q->TB1(0)->setText(QStringLiteral("99"));
+            test::click(q->ImageButton1(OpeningQueryDialog::Search));
+            q->reject();
+            return q->result();
+        });
+        test::click(list.ImageButton1(List::Query));
+        EXPECT_EQ(column(*list.LV1, 0), QStringList{"P99"});
+    });
 }
 
 // The navigator's pictures stand for the stock-in menu: without its right
