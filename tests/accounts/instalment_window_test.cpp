@@ -148,6 +148,22 @@ TEST_P(InstalmentWindowTest, TheBoundHoldsInTheFormAndInTheSavingTransaction) {
             EXPECT_EQ(dialogs.texts(), QStringList{u("您确认要将编号为 [") + number(1) + u("] 的凭单进行保存吗？")});
             EXPECT_EQ(f.state(), kBrowseState);
             EXPECT_FALSE(f.TB1(7)->isEnabled());
+            // Cancel does nothing while browsing; after New it empties the
+            // partner, the kind and the amount and keeps the number and the balances.
+            test::click(f.ImageButton1(Form::Cancel));
+            EXPECT_EQ(f.TB1(2)->text(), u("甲公司"));
+            test::click(f.ImageButton1(Form::New));
+            EXPECT_EQ(f.state(), kAddState);
+            EXPECT_EQ(f.TB1(0)->text(), number(2));
+            fillNew(f, QStringLiteral("P01"), "0");
+            test::click(f.ImageButton1(Form::Cancel));
+            EXPECT_EQ((QStringList{f.TB1(1)->text(), f.TB1(2)->text(), f.TB1(5)->text(), f.TB1(6)->text(), f.TB1(7)->text()}),
+                      QStringList({"", "", "", "", ""}));
+            EXPECT_EQ(f.TB1(0)->text(), number(2));
+            EXPECT_EQ(shown(f), QStringList({"100.00", "100.00", "0.00"}));
+            dialogs.clear();
+            test::click(f.ImageButton1(Form::Save));
+            EXPECT_EQ(dialogs.texts(), QStringList{side().choosePartner});
         });
         test::click(list.ImageButton1(List::Add));
         EXPECT_EQ(column(*list.LV1, 0), QStringList{number(1)});
