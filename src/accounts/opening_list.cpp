@@ -117,6 +117,7 @@ bool OpeningList::showRows(const common::BoundQuery& query) {
 void OpeningList::deleteSelected() {
     if (!platform::askYesNo(this, side_.openingDeleteQuestion)) return;
     const int lines = LV1->lineCount();
+    bool auditedMeanwhile = false;
     for (int line = 1; line <= lines; ++line) {
         if (!LV1->isLineSelected(line)) continue;
         const QString refusal = QStringLiteral("对不起，名称为 [") + LV1->text(line, kNameColumn) +
@@ -132,6 +133,7 @@ void OpeningList::deleteSelected() {
             if (o == OpeningOutcome::Audited) {
                 // Audited at another workstation since the list was read.
                 platform::information(this, refusal);
+                auditedMeanwhile = true;
                 continue;
             }
         } catch (const db::DbError& e) {
@@ -142,6 +144,8 @@ void OpeningList::deleteSelected() {
         reload();
         return;
     }
+    // The list shows the marks as they are stored now.
+    if (auditedMeanwhile) reload();
 }
 
 void OpeningList::auditSelected() {

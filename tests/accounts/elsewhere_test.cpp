@@ -41,6 +41,10 @@ TEST_P(ElsewhereTest, AnAmountAuditedMeanwhileIsNeitherDeletedNorChanged) {
         dialogs.answer(Answer::Yes);
         test::click(list.ImageButton1(OpeningList::Delete));
         EXPECT_EQ(dialogs.lastText(), u("对不起，名称为 [甲公司]，日期为 [2026-12-01]，金额为 [100.00] 的初始化已经经过审核，不得删除！"));
+        EXPECT_EQ(list.LV1->text(1, 2), u("√"));  // the list reloaded with the stored mark
+        // The form opened on a row the list still shows unaudited.
+        list.LV1->setText(1, 2, QString());
+        list.LV1->selectLine(1);
         dialogs.onModal([&](QDialog* d) {
             auto* f = qobject_cast<OpeningEntryWindow*>(d);
             EXPECT_NE(f, nullptr);
