@@ -16,6 +16,8 @@
 #include "start/commands.h"
 #include "start/menu_commands.h"
 #include "vouchers/commands.h"
+#include "ledger/FrmCZCX.h"
+#include "ledger/FrmCZGL.h"
 #include "ledger/FrmQXXZGL.h"
 #include "ledger/FrmXZGL.h"
 #include "masterdata/catalogue/FrmGGXZ.h"
@@ -405,6 +407,10 @@ const std::vector<WindowCase>& windowCases() {
         // The posting manager.
         {"FrmXZGL", list<ledger::FrmXZGL>(), true},
         {"FrmQXXZGL", list<ledger::FrmQXXZGL>(), true},
+        {"FrmCZGL", list<ledger::FrmCZGL>(), true},
+        {"FrmCZCX", ownedBy<ledger::FrmCZGL>([](Program& p, ledger::FrmCZGL& owner) -> std::unique_ptr<QWidget> {
+             return std::make_unique<ledger::FrmCZCX>(p.session, owner);
+         })},
         // Voucher kinds: list, entry window, query dialog.
         {"FrmRKGL", list<FrmRKGL>()},
         {"FrmRKD", list<FrmRKD>()},
