@@ -84,6 +84,7 @@ KindListsTexts reversalTexts() {
     p.legendLabelTop = 4710;
     p.legendLabel = {915, 225};
     p.lineWidths = LineListWidths::Reversal;
+    p.wideHeadColumns = false;
     return t;
 }
 

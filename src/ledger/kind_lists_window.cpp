@@ -174,7 +174,7 @@ KindListsWindow::KindListsWindow(Session& session, db::Databases& databases, con
         placeTwips(f.frame, 1830, 210, 7815, 5160);
         f.left = newList(f.frame, stem + QStringLiteral("LVL"));
         common::layOutList(*f.left, common::listOf(spec.kind));
-        setHeadWidths(*f.left, spec.kind);
+        if (places.wideHeadColumns) setHeadWidths(*f.left, spec.kind);
         if (spec.kind == VoucherKind::Stocktake) {
             placeTwips(f.left, 90, 210, 7635, 4305);
         } else {

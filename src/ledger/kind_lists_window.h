@@ -79,6 +79,9 @@ struct KindListsPlaces {
     int legendLabelTop = 0;
     QSize legendLabel;
     LineListWidths lineWidths = LineListWidths::Posting;
+    // The head lists' visible columns take the posting windows' wider
+    // widths; otherwise they keep the lists' own (1440, marks 500).
+    bool wideHeadColumns = true;
 };
 
 // What one window of the shape says.

@@ -164,8 +164,9 @@ TEST_P(ReversalWindowTest, BothEntriesFillAllListsAndShowTheirFrame) {
         const char* item;
         const char* log;
         const char* shown;  // the kind text of the frame shown
+        const char* tool;   // the band's tool marked
     };
-    const Case cases[] = {{"PDCZ", "凭单冲账", "入库"}, {"CZG", "暂估物资认价", "暂估"}};
+    const Case cases[] = {{"PDCZ", "凭单冲账", "入库", "入库凭单"}, {"CZG", "暂估物资认价", "暂估", "暂估入库"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         throughMenu(c.item, c.log, [&](FrmCZGL& w) {
@@ -185,6 +186,8 @@ TEST_P(ReversalWindowTest, BothEntriesFillAllListsAndShowTheirFrame) {
                 }
             }
             EXPECT_EQ(shownFrames, 1);
+            w.show();
+            EXPECT_TRUE(w.ActiveBar->toolButton(u(c.tool))->isChecked());
             QStringList expectedTools;
             for (const KindFace& k : kFaces) expectedTools << u(k.tool);
             EXPECT_EQ(tools, expectedTools);
@@ -230,6 +233,9 @@ TEST_P(ReversalWindowTest, FramesButtonsAndLegends) {
     const platform::ListView& rk = *w.frameOf(u("入库"))->left;
     ASSERT_EQ(zg.columnCount(), rk.columnCount());
     EXPECT_EQ(zg.heading(0), u("   入库单号"));
+    EXPECT_EQ((std::array{zg.columnWidthTwips(0), zg.columnWidthTwips(1), zg.columnWidthTwips(3), zg.columnWidthTwips(14),
+                          zg.columnWidthTwips(20)}),
+              (std::array{1440, 500, 500, 0, 1440}));
     for (int c = 0; c < zg.columnCount(); ++c) {
         EXPECT_EQ(zg.heading(c), rk.heading(c)) << c;
         EXPECT_EQ(zg.columnWidthTwips(c), rk.columnWidthTwips(c)) << c;
