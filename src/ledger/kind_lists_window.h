@@ -11,14 +11,13 @@
 #include "common/list_fill.h"
 #include "db/databases.h"
 #include "ledger/posting.h"
+#include "ledger/posting_lines.h"
 #include "ledger/posting_rules.h"
 #include "platform/control_array.h"
+#include "platform/image_list.h"
 #include "platform/list_view.h"
 #include "platform/splitter_bar.h"
 #include "platform/working_window.h"
-
-#include "ledger/posting_lines.h"
-#include "platform/image_list.h"
 
 #include <QGroupBox>
 #include <QLabel>

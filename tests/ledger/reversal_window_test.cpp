@@ -587,7 +587,7 @@ TEST_P(ReversalWindowTest, EachFrameReversesItsKindWithItsMessages) {
 // reversed elsewhere meanwhile is passed over with our text; the
 // negative-stock rule ends the run; both still end in the completion
 // message. A failure is shown and no completion follows; nothing selected
-// asks and completes.
+// asks and completes; a month closed elsewhere ends it without completion.
 TEST_P(ReversalWindowTest, RefusalsAreShownBeforeTheRunGoesOnOrEnds) {
     openStock({u("A"), u("B")});
     const qint64 first = posted("退库", {"F12202601001"}, {{"A", "2", "5", "10"}});
@@ -630,6 +630,14 @@ TEST_P(ReversalWindowTest, RefusalsAreShownBeforeTheRunGoesOnOrEnds) {
         reverseInWindow(w, "退库", {});
         EXPECT_EQ(dialogs.texts(), (QStringList{u("您确认要将选中的退库凭单进行冲账处理吗？"), completionBack}));
         EXPECT_EQ(w.frameOf(u("退库"))->left->lineCount(), 2);
+
+        // The month closed by another workstation: its text, nothing written, no completion.
+        dialogs.clear();
+        set().exec(QStringLiteral("UPDATE ZY SET Y = ?"), {QStringLiteral("4")});
+        reverseInWindow(w, "退库", {second});
+        EXPECT_EQ(dialogs.texts(),
+                  (QStringList{u("您确认要将选中的退库凭单进行冲账处理吗？"),
+                               u("对不起，其他工作站已经进行了月结，现在账套年月为 [ 2026 年 4 月 ]，本次操作取消！")}));
     });
     EXPECT_TRUE(isReversed(reversalKind("退库"), first));
     EXPECT_FALSE(isReversed(reversalKind("退库"), second));
