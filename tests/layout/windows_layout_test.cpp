@@ -46,6 +46,9 @@
 #include "platform/geometry.h"
 #include "platform/shortcut_bar.h"
 #include "queries/FrmWZCXJG.h"
+#include "queries/FrmWZCXMC.h"
+#include "queries/FrmWZCXTJ.h"
+#include "queries/commands.h"
 #include "queries/query_result.h"
 #include "start/FrmAADB.h"
 #include "start/FrmAADH.h"
@@ -449,6 +452,8 @@ const std::vector<WindowCase>& windowCases() {
         // Queries.
         {"FrmWZCXJG", queryResult(false)},
         {"FrmWZCXJG_Incomplete", queryResult(true)},
+        {"FrmWZCXMC", list<queries::FrmWZCXMC>()},
+        {"FrmWZCXTJ", list<queries::FrmWZCXTJ>()},
     };
     return cases;
 }
@@ -545,6 +550,7 @@ TEST(WindowLayoutCoverage, EveryWindowOfTheProgramIsLookedAt) {
     masterdata::RegisterMasterDataCommands(r);
     ledger::RegisterLedgerCommands(r);
     vouchers::RegisterVoucherCommands(r);
+    queries::RegisterQueryCommands(r);
     for (const start::MenuEntry& e : start::MenuTable()) {
         if (e.window.startsWith(QLatin1String("Frm")) && r.has(e.window)) {
             EXPECT_TRUE(covered.contains(e.window)) << e.window.toStdString();
