@@ -59,10 +59,10 @@ std::unique_ptr<Set> newSet(db::Engine e) {
                                  VoucherKind::Transfer,       VoucherKind::SpecAdjust,    VoucherKind::StockOut,
                                  VoucherKind::ReturnToStock,  VoucherKind::Scrap};
     const int perKind = (kLines - kStocktakeRows) / int(std::size(kinds)) / kLinesPerVoucher;
-    int n = 0;
-    for (VoucherKind k : kinds)
-        bench::writeVouchers(c, k,
-                             bench::planVouchers(cat, k, perKind, kLinesPerVoucher, QStringLiteral("V%1-").arg(n++), rng),
+    // Half the kinds posted, half not: the queries list both alike.
+    for (int n = 0; n < int(std::size(kinds)); ++n)
+        bench::writeVouchers(c, kinds[n],
+                             bench::planVouchers(cat, kinds[n], perKind, kLinesPerVoucher, QStringLiteral("V%1-").arg(n), rng),
                              n % 2 == 0);
     bench::writeVouchers(c, VoucherKind::Stocktake,
                          bench::planVouchers(cat, VoucherKind::Stocktake, kStocktakeRows, 1, QString(), rng), true);
