@@ -219,9 +219,12 @@ void BM_Query(benchmark::State& state, const Set* set, bool selective) {
         state.counters["floor_ms"] = floor;
         state.counters["x_of_floor"] = ours / floor;
         state.counters["peak_MB"] = double(peakKb - baseKb) / 1024;
-        state.counters["record_B_per_row"] = double(use.recordBytes) / n;
-        state.counters["text_B_per_row"] = double(use.textBytes) / n;
-        state.counters["peak_B_per_row_beyond_texts"] = double((peakKb - baseKb) * 1024 - use.textBytes) / n;
+        // Per row only where rows fill the model's blocks (a few rows still take one block).
+        if (!selective) {
+            state.counters["record_B_per_row"] = double(use.recordBytes) / n;
+            state.counters["text_B_per_row"] = double(use.textBytes) / n;
+            state.counters["peak_B_per_row_beyond_texts"] = double((peakKb - baseKb) * 1024 - use.textBytes) / n;
+        }
     }
 }
 

@@ -157,6 +157,7 @@ TEST_P(MaterialQueryTest, EachBoxAloneNarrowsTheKindsItAppliesTo) {
         {BrandBox, "冀东", m02},
         {OriginBox, "北京", m02},
         {OriginBox, "   ", kAll},  // blanks: no condition
+        {SpecBox, "P.O42.5 ", {}},  // a blank typed stays in the pattern
         // Stocktake rows have no number: the box leaves them in.
         {VoucherNumberBox, "1", allBut({"暂估入库:C2"})},
         {VoucherNumberBox, "k", only({"盘盈:", "盘亏:", "调库出:K1", "调库入:K1"})},
@@ -167,6 +168,7 @@ TEST_P(MaterialQueryTest, EachBoxAloneNarrowsTheKindsItAppliesTo) {
         {WarehouseCodeBox, "10", only({"调库入:K1"})},
         // Scrap lines are narrowed by the warehouse name like every other kind.
         {WarehouseNameBox, "二号库", only({"采购退货:T1", "领料退库:R1", "物资报废:P1", "盘亏:"})},
+        {WarehouseNameBox, "一号库", allBut({"采购退货:T1", "领料退库:R1", "物资报废:P1", "盘亏:", "调库入:K1"})},
         {SupplierBox, "no such", allBut({"采购入库:C1", "暂估入库:C2", "采购退货:T1"})},
         {SupplierBox, "唐钢", kAll},
         {ContractBox, "HT3", allBut({"采购入库:C1", "暂估入库:C2"})},
