@@ -1,7 +1,7 @@
-// The material queries on both engines over an account set of 1,000,000
-// voucher lines of every kind that moves stock (opening balances, stock-in,
-// purchase returns, transfers, adjustments, stock-out, returns to stock,
-// scrap and stocktake rows):
+// The material queries on both engines over the report data generator's
+// account set of 1,000,000 voucher lines of every kind that moves stock
+// (opening balances, stock-in, purchase returns, transfers, adjustments,
+// stock-out, returns to stock, scrap, stocktake rows, red-ink counter-vouchers):
 //  - the query by material's full run ("全部账类", no condition) into the
 //    result model, against one hand-written UNION ALL select streaming the
 //    same rows in the same order, every value fetched and dropped;
@@ -11,7 +11,7 @@
 // costs beyond the texts it holds.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_timing.h"
-#include "ledger_generator.h"
+#include "report_generator.h"
 #include "platform/result_rows.h"
 #include "queries/material_query.h"
 #include "queries/query_result.h"
@@ -28,46 +28,32 @@
 
 #include <cstdio>
 #include <memory>
-#include <random>
 
 using namespace vurn;
 
 namespace {
 
-constexpr int kLines = 1000000;
-constexpr int kLinesPerVoucher = 5;
-constexpr int kStocktakeRows = 40000;
-
 using bench::timeMs;
-using common::VoucherKind;
 
 struct Set {
     std::unique_ptr<test::ScratchDatabase> scratch;
     db::Connection c;
     QString material;  // the selective query's code
+    int year = 0;      // and its account year
 };
 
+// The report data generator's account set: a million voucher lines of
+// every kind over two account years, reversals and their red-ink
+// counter-vouchers, posted and unposted.
 std::unique_ptr<Set> newSet(db::Engine e) {
     auto s = std::make_unique<Set>();
     s->scratch = std::make_unique<test::ScratchDatabase>(e);
     s->c = s->scratch->connect();
-    db::Connection& c = s->c;
-    db::createAccountSetSchema(c);
-    const bench::Catalogue cat = bench::fillCatalogue(c);
-    std::mt19937 rng(29);
-    const VoucherKind kinds[] = {VoucherKind::OpeningBalance, VoucherKind::StockIn,       VoucherKind::PurchaseReturn,
-                                 VoucherKind::Transfer,       VoucherKind::SpecAdjust,    VoucherKind::StockOut,
-                                 VoucherKind::ReturnToStock,  VoucherKind::Scrap};
-    const int perKind = (kLines - kStocktakeRows) / int(std::size(kinds)) / kLinesPerVoucher;
-    // Half the kinds posted, half not: the queries list both alike.
-    for (int n = 0; n < int(std::size(kinds)); ++n)
-        bench::writeVouchers(c, kinds[n],
-                             bench::planVouchers(cat, kinds[n], perKind, kLinesPerVoucher, QStringLiteral("V%1-").arg(n), rng),
-                             n % 2 == 0);
-    bench::writeVouchers(c, VoucherKind::Stocktake,
-                         bench::planVouchers(cat, VoucherKind::Stocktake, kStocktakeRows, 1, QString(), rng), true);
-    s->material = cat.materials.at(cat.materials.size() / 3);
-    if (c.isPostgres()) c.exec(QStringLiteral("ANALYZE"));
+    db::createAccountSetSchema(s->c);
+    const bench::ReportSet set = bench::generateReportSet(s->c, bench::ReportSetSize{});
+    s->material = set.catalogue.materials.at(set.catalogue.materials.size() / 3);
+    s->year = set.currentYear;
+    if (s->c.isPostgres()) s->c.exec(QStringLiteral("ANALYZE"));
     return s;
 }
 
@@ -150,11 +136,11 @@ QString floorSql(db::Engine e, bool selective) {
 }
 
 // The floor: the union streamed bare, every column's value fetched and dropped.
-qint64 readFloor(const db::Connection& c, bool selective, const QString& code, int month) {
+qint64 readFloor(const db::Connection& c, bool selective, const QString& code, int year, int month) {
     std::vector<db::Value> values;
     for (int i = 0; selective && i < queries::kRowSourceCount; ++i) {
         values.emplace_back(db::dialect::containsPattern(code));
-        values.emplace_back(2026);
+        values.emplace_back(year);
         values.emplace_back(month);
     }
     db::Statement s(c, floorSql(c.engine(), selective), db::Statement::Mode::Streaming);
@@ -189,12 +175,12 @@ void BM_Query(benchmark::State& state, const Set* set, bool selective) {
     if (selective) {
         conditions.boxes[queries::MaterialCodeBox] = set->material;
         conditions.dateMode = queries::DateMode::Period;
-        conditions.year = 2026;
+        conditions.year = set->year;
         conditions.month = month;
     }
     for (auto _ : state) {
         qint64 floorRows = 0;
-        const double floor = timeMs([&] { floorRows = readFloor(c, selective, set->material, month); });
+        const double floor = timeMs([&] { floorRows = readFloor(c, selective, set->material, set->year, month); });
 
         auto rows = std::make_unique<platform::ResultRows>();
         rows->setColumns(queries::queryResultColumns());

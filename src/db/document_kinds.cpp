@@ -28,6 +28,7 @@ DocumentKindDef voucher(DocumentKind kind, const char* head, const char* lines) 
     d.monthColumn = s("ZY");
     d.dateColumn = s("RQ");
     d.lineCodeColumn = s("WZBM");
+    d.lineRemarkColumn = s("BEI");
     return d;
 }
 
@@ -103,12 +104,14 @@ std::vector<DocumentKindDef> build() {
     choices(stockIn, {{"采购入库", "C"}, {"调拨入库", "D"}, {"甲方供货", "J"}, {"暂估入库", "Z"}});
     partner(stockIn, PartnerSide::Supplier, "GBH");
     stockIn.paymentKindColumn = s("FKBH");
+    stockIn.paidColumn = s("FK");
     list.push_back(stockIn);
 
     DocumentKindDef stockOut = oneSided(K::StockOut, "LLDT", "LLDM", "CBH", Direction::Out);
     choices(stockOut, {{"领料出库", "L"}, {"调拨出库", "D"}, {"销售出库", "X"}, {"其它出库", "T"}});
     partner(stockOut, PartnerSide::Unit, "LBH");
     stockOut.paymentKindColumn = s("FKBH");
+    stockOut.paidColumn = s("FK");
     list.push_back(stockOut);
 
     DocumentKindDef purchaseReturn = oneSided(K::PurchaseReturn, "THDT", "THDM", "CBH", Direction::Out);
@@ -154,6 +157,7 @@ std::vector<DocumentKindDef> build() {
 
     DocumentKindDef scrap = oneSided(K::Scrap, "PFDT", "PFDM", "CBH", Direction::Out);
     scrap.letter = s("P");
+    scrap.remarkColumn = s("BEI");
     list.push_back(scrap);
 
     // Each stocktake row is a voucher of its own, without a number and lines;
@@ -170,12 +174,14 @@ std::vector<DocumentKindDef> build() {
     take.dateColumn = s("RQ");
     take.warehouseColumns = QStringList{s("CKBH")};
     take.lineCodeColumn = s("WZBM");
+    take.remarkColumn = s("BEI");
     take.movements = {movement(Direction::In, "CKBH", "WZBM", "SL", "JE", "")};
     list.push_back(take);
 
     DocumentKindDef opening = oneSided(K::OpeningBalance, "QCYET", "QCYEM", "CKBH", Direction::In);
     opening.letter = s("F");
     opening.reversedColumn.clear();
+    opening.lineRemarkColumn.clear();
     opening.periodMonthsBack = 1;
     list.push_back(opening);
 

@@ -98,6 +98,8 @@ struct DocumentKindDef {
     PartnerSide partner = PartnerSide::None;
     QString partnerColumn;  // "GBH"; empty: none
     QString paymentKindColumn;  // "FKBH"; empty: none
+    // The amount paid or received on the voucher itself; empty: none.
+    QString paidColumn;  // "FK"
     // The head's warehouse columns: one, or from- and to-warehouse.
     QStringList warehouseColumns;
 
@@ -105,6 +107,11 @@ struct DocumentKindDef {
     // needs as well (the incoming side of a two-sided line).
     QString lineCodeColumn;        // "WZBM"
     QString pairedLineCodeColumn;  // "RWZBM"; empty: none
+
+    // The remark of the head (scrap vouchers, stocktake rows) and of each
+    // line; empty: none.
+    QString remarkColumn;      // "BEI"
+    QString lineRemarkColumn;  // "BEI"
 
     // How posting moves stock; two-sided kinds list the outgoing movement
     // first. Empty: the kind never touches stock.

@@ -19,6 +19,20 @@ QString unexpectedText(const char* what) {
 
 }  // namespace
 
+QString exceptionText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const MoneyOverflow&) {
+        return moneyOutOfRangeText();
+    } catch (const db::DbError& e) {
+        return e.userText();
+    } catch (const std::exception& e) {
+        return unexpectedText(e.what());
+    } catch (...) {
+        return unexpectedText("");
+    }
+}
+
 bool deliverGuarded(const std::function<bool()>& deliver) {
     // A message shown while one is already being shown (an exception from an
     // event of the message box itself) would nest without end.
@@ -26,14 +40,8 @@ bool deliverGuarded(const std::function<bool()>& deliver) {
     QString text;
     try {
         return deliver();
-    } catch (const MoneyOverflow&) {
-        text = moneyOutOfRangeText();
-    } catch (const db::DbError& e) {
-        text = e.userText();
-    } catch (const std::exception& e) {
-        text = unexpectedText(e.what());
     } catch (...) {
-        text = unexpectedText("");
+        text = exceptionText(std::current_exception());
     }
     if (!showing) {
         showing = true;

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 
+#include <QString>
+
+#include <exception>
 #include <functional>
 
 namespace vurn::platform {
@@ -15,6 +18,9 @@ namespace vurn::platform {
 // failure as its user text, anything else with its own text) and the
 // result is false.
 bool deliverGuarded(const std::function<bool()>& deliver);
+
+// The text shown for a caught exception, by the rules above.
+QString exceptionText(const std::exception_ptr& error);
 
 class GuardedApplication : public QApplication {
 public:

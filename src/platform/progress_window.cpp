@@ -1,6 +1,8 @@
 #include "platform/progress_window.h"
 
 #include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/guarded_application.h"
 #include "platform/geometry.h"
 
 #include <QApplication>
@@ -28,12 +30,15 @@ ProgressWindow::ProgressWindow(QWidget* parent, int intervalMs)
     layout->addWidget(text_, 1);
     layout->addWidget(bar_);
     timer_->setInterval(intervalMs);
+    timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &ProgressWindow::tick);
 }
 
 void ProgressWindow::setText(const QString& text) { text_->setText(text); }
 
 void ProgressWindow::setInterval(int ms) { timer_->setInterval(ms); }
+
+int ProgressWindow::interval() const { return timer_->interval(); }
 
 int ProgressWindow::run(Work work) {
     work_ = std::move(work);
@@ -93,6 +98,42 @@ void ProgressWindow::reject() {
     // Escape or the close box cannot stop a run; only a failed, stopped
     // window may be closed by the user.
     if (finishedWork_) QDialog::reject();
+}
+
+namespace {
+
+int& timedDelay() {
+    static int ms = TimedProgressWindow::kDefaultDelayMs;
+    return ms;
+}
+
+}  // namespace
+
+TimedProgressWindow::TimedProgressWindow(QWidget* parent) : ProgressWindow(parent, timedDelay()) {
+    setFixedSize(twipsSize(4185, 1200));
+}
+
+void TimedProgressWindow::setDelay(int ms) { timedDelay() = ms > 0 ? ms : kDefaultDelayMs; }
+
+int TimedProgressWindow::delay() { return timedDelay(); }
+
+bool TimedProgressWindow::compute(Computation computation) {
+    failure_.clear();
+    run([this, computation = std::move(computation)](ProgressWindow& p) {
+        try {
+            if (computation) computation(p);
+            return true;
+        } catch (...) {
+            failure_ = exceptionText(std::current_exception());
+        }
+        return false;
+    });
+    if (hasRun() && !succeeded()) {
+        // The window has closed: the reason stands over the window that opened it.
+        showError(parentWidget(), failure_);
+        return false;
+    }
+    return succeeded();
 }
 
 }  // namespace vurn::platform

@@ -31,6 +31,7 @@ public:
     // The text on the window's face ("数据处理，请稍候 …" by default).
     void setText(const QString& text);
     void setInterval(int ms);
+    int interval() const;
     // On failure: stop and stay open until closed (otherwise close).
     void setStayOpenOnFailure(bool stay) { stayOpenOnFailure_ = stay; }
 
@@ -76,6 +77,39 @@ private:
     bool started_ = false;
     bool finishedWork_ = false;
     bool succeeded_ = false;
+};
+
+// The timed progress window of the queries and charts: the computation runs
+// once, a single shot 1,500 ms after the window shows (tests shorten the
+// delay for every window made after setDelay). A computation reports failure
+// by throwing (db::DbError or any std::exception): the window closes and the
+// reason is shown over the window's parent, and the caller shows no result.
+//
+//     TimedProgressWindow w(this);
+//     if (!w.compute([&](ProgressWindow& p) { rows = StockAtPeriod(...); }))
+//         return;  // closed, reason shown
+//     showResults(rows);
+class TimedProgressWindow : public ProgressWindow {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultDelayMs = 1500;
+    using Computation = std::function<void(ProgressWindow&)>;
+
+    explicit TimedProgressWindow(QWidget* parent = nullptr);
+
+    // Shows the window modally and runs the computation after the delay.
+    // True when it ran to its end; false when it failed (its reason shown)
+    // or never ran.
+    bool compute(Computation computation);
+    // The reason of the last failure, empty after a success.
+    const QString& failure() const { return failure_; }
+
+    // The delay of the windows made from now on; 0 or less restores 1,500 ms.
+    static void setDelay(int ms);
+    static int delay();
+
+private:
+    QString failure_;
 };
 
 }  // namespace vurn::platform

@@ -66,9 +66,6 @@ struct Shape {
     QString head(const QString& column) const { return QStringLiteral("H.") + column; }
     QString lineColumn(const QString& column) const { return line + u'.' + column; }
     bool headHas(const char* column) const { return hasColumn(kind->headTable, column); }
-    bool lineHas(const char* column) const {
-        return hasColumn(kind->hasLines() ? kind->lineTable : kind->headTable, column);
-    }
 };
 
 Shape shapeOf(RowSource s) {
@@ -237,7 +234,9 @@ QueryStatement sourceStatement(db::Engine e, const SourceRun& run, const QueryCo
            << QStringLiteral("W.WZMC, W.WZGG, W.DW, W.PP, W.CD") << sh.lineColumn(m.quantityColumn);
     if (!m.priceColumn.isEmpty()) select << sh.lineColumn(m.priceColumn);
     select << sh.lineColumn(m.amountColumn);
-    if (sh.lineHas("BEI")) select << sh.lineColumn(QStringLiteral("BEI"));
+    // The line's remark (a stocktake row's own); opening balances keep none.
+    const QString remark = k.hasLines() ? k.lineRemarkColumn : k.remarkColumn;
+    if (!remark.isEmpty()) select << sh.lineColumn(remark) + QStringLiteral(" AS BEI");
     select << QStringLiteral("C.MC");
     if (k.partner == db::PartnerSide::Supplier) select << QStringLiteral("P.MC AS Expr1, H.HTH, H.FPH");
     if (k.partner == db::PartnerSide::Unit) select << QStringLiteral("P.MC AS Expr1, H.LH, H.DH");

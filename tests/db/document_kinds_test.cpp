@@ -71,6 +71,9 @@ TEST(DocumentKinds, EveryTableAndColumnIsInTheSchema) {
             EXPECT_NE(findTable(DatabaseKind::AccountSet, partnerTable(k.partner)), nullptr);
         }
         expectColumn(head, k.paymentKindColumn, ColumnType::Text, "payment kind", k);
+        expectColumn(head, k.paidColumn, ColumnType::Money, "paid", k);
+        expectColumn(head, k.remarkColumn, ColumnType::Text, "remark", k);
+        expectColumn(lines, k.lineRemarkColumn, ColumnType::Text, "line remark", k);
         for (const QString& w : k.warehouseColumns) expectColumn(head, w, ColumnType::Text, "warehouse", k);
         expectColumn(lines, k.lineCodeColumn, ColumnType::Text, "material", k);
         expectColumn(lines, k.pairedLineCodeColumn, ColumnType::Text, "paired material", k);

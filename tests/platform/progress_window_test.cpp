@@ -1,13 +1,20 @@
 // The progress window: the work runs once, in the first timer tick, and the
 // window closes at its end unless told to stay open on failure.
+#include "base/money.h"
+#include "db/connection.h"
 #include "platform/progress_window.h"
 #include "support/scripted_dialogs.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
 
 using namespace vurn;
 using platform::ProgressWindow;
@@ -129,6 +136,106 @@ TEST(ProgressWindow, AdvancingPastTheMaximumRaisesIt) {
     });
     EXPECT_EQ(w.value(), 90);
     EXPECT_GE(w.maximum(), 90);
+}
+
+}  // namespace
+
+namespace {
+
+using platform::TimedProgressWindow;
+
+// Sets the delay of the timed windows for one test.
+class TimedDelay {
+public:
+    explicit TimedDelay(int ms) { TimedProgressWindow::setDelay(ms); }
+    ~TimedDelay() { TimedProgressWindow::setDelay(0); }
+};
+
+TEST(TimedProgressWindow, WaitsOneAndAHalfSecondsUnlessATestShortensIt) {
+    EXPECT_EQ(TimedProgressWindow::delay(), 1500);
+    EXPECT_EQ(TimedProgressWindow().interval(), 1500);
+    {
+        TimedDelay shortened(40);
+        EXPECT_EQ(TimedProgressWindow().interval(), 40);
+    }
+    EXPECT_EQ(TimedProgressWindow().interval(), 1500);
+}
+
+TEST(TimedProgressWindow, RunsTheComputationOnceAfterTheDelayThenCloses) {
+    TimedDelay shortened(150);
+    test::ScriptedDialogs dialogs;
+    QElapsedTimer shown;
+    qint64 startedAfter = -1;
+    int runs = 0;
+    dialogs.onModal([&](QDialog* d) {
+        shown.start();
+        return showAndWait(d);
+    });
+    TimedProgressWindow w;
+    const bool ok = w.compute([&](platform::ProgressWindow& p) {
+        startedAfter = shown.elapsed();
+        ++runs;
+        EXPECT_TRUE(p.isVisible());
+        p.advance(3);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(runs, 1);
+    EXPECT_GE(startedAfter, 140);  // not before the delay (timers may fire a little early)
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(w.failure().isEmpty());
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST(TimedProgressWindow, AFailedComputationClosesTheWindowAndShowsItsReason) {
+    TimedDelay shortened(10);
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"database failure", [] { throw db::DbError(QStringLiteral("relation \"kc\" does not exist")); },
+         QStringLiteral("relation \"kc\" does not exist")},
+        {"lost connection",
+         [] { throw db::DbError(QStringLiteral("server closed"), QString(), db::DbError::Kind::ConnectionLost); },
+         db::connectionLostText()},
+        {"figure out of range", [] { throw MoneyOverflow(); }, moneyOutOfRangeText()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScriptedDialogs dialogs;
+        dialogs.onModal(showAndWait);
+        QWidget opener;
+        TimedProgressWindow w(&opener);
+        bool reachedTheEnd = false;
+        const bool ok = w.compute([&](platform::ProgressWindow& p) {
+            p.advance();
+            c.fail();
+            reachedTheEnd = true;
+        });
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(reachedTheEnd);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+        EXPECT_EQ(w.failure(), c.shown);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].text, c.shown);
+    }
+}
+
+TEST(TimedProgressWindow, ShowsTheFailureOnlyAfterTheWindowHasClosed) {
+    TimedDelay shortened(10);
+    test::ScriptedDialogs dialogs;
+    dialogs.onModal(showAndWait);
+    TimedProgressWindow w;
+    // When the window finishes, no message may have been shown yet.
+    bool messageBeforeClosing = true;
+    QObject::connect(&w, &QDialog::finished, [&] { messageBeforeClosing = !dialogs.messages().empty(); });
+    EXPECT_FALSE(w.compute([](platform::ProgressWindow&) { throw std::runtime_error("disk full"); }));
+    EXPECT_FALSE(messageBeforeClosing);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("disk full")));
 }
 
 }  // namespace

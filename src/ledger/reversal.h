@@ -1,0 +1,146 @@
+#pragma once
+// Reversing posted vouchers of earlier months of the account year with red-ink
+// counter-vouchers, and settling provisional-price stock-in the same way.
+//
+// Each voucher is reversed in a transaction of its own: the stored period is
+// read under a shared lock (and compared with the workstation's), the head is
+// locked and its posted and reversed flags are read from it, the lines are
+// read, the stock rows are locked in one sorted order and the voucher's effect
+// is taken back out of them under the account set's negative-stock rule (the
+// movements of un-posting), the reversed flag is set by a conditional update,
+// a new number of the current period is taken under the kind's numbering lock
+// and the counter-voucher is written: a copy of the head and lines under the
+// new number with quantities and amounts negated, posted and reversed in the
+// current period. The counter-voucher moves no stock of its own: the reversal
+// stands for its posting. Anything that goes wrong rolls the whole voucher
+// back.
+
+#include "base/session.h"
+#include "common/account_period.h"
+#include "db/databases.h"
+#include "ledger/stock_effect.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vurn::ledger {
+
+// What becomes of the head's amount paid on the voucher (the catalogue's
+// paid column) in the counter head.
+enum class PaidOnReversal {
+    None,     // the kind has no such column
+    Negated,  // stock-in and stock-out: the payment is taken back with the voucher
+    Zero,     // provisional-price settlement: the payment stays with the settled
+              // voucher, so the supplier's balance counts it once
+};
+
+// Which stock-in vouchers a kind's reversal list offers, by the head's kind
+// column (ZL).
+enum class ListedSubKinds {
+    All,
+    Only,    // only those whose kind text is subKindText
+    Except,  // all but those (a NULL kind text is in neither list)
+};
+
+// One kind as the reversal window hands it to the engine: its own facts of
+// reversal; tables, number, flags, period, movements and remark columns come
+// from the kind catalogue.
+struct ReversalKind {
+    QString kindText;  // "入库", the window's kind text
+    VoucherKind kind = VoucherKind::StockIn;
+    QString listName;  // "RKLVL", the window's head list of the kind
+    ListedSubKinds listed = ListedSubKinds::All;
+    QString subKindText;  // "暂估入库" where the list is chosen by it
+
+    // The counter number keeps the source number's first letter when it is one
+    // of these, otherwise it takes the default letter.
+    QStringList keptLetters;
+    QString defaultLetter;
+
+    // The refusals name the voucher: "对不起，编号为 [n] 的" + word + tail.
+    QString voucherWord;    // "入库凭单"
+    QString notPostedTail;  // "没有下账，不得进行冲账处理！"
+
+    // Head columns copied unchanged; the number, date, maker, flags, period
+    // and total are set, the paid amount follows `paid`, the head's remark
+    // (the catalogue's) becomes "冲账-" + the source's.
+    QStringList copiedHead;
+    PaidOnReversal paid = PaidOnReversal::None;
+    // Line columns copied unchanged (materials and prices); the movements'
+    // quantities and amounts are negated, the line remark prefixed.
+    QStringList copiedLine;
+    // The line column the head's total sums ("JE"; "RJE" for adjustments).
+    QString totalLineColumn;
+};
+
+// The eight kinds, in the order the engine compares their texts:
+// 入库, 退货, 调库, 规调, 领料, 退库, 报废, 暂估.
+const std::vector<ReversalKind>& reversalKinds();
+// The kind of a text; nullptr for any other text.
+const ReversalKind* reversalKindOfText(const QString& kindText);
+
+// The counter-voucher's letter for a source number.
+QString counterLetter(const ReversalKind& k, const QString& sourceNumber);
+
+// The maker and total columns of a head, and the prefix of every counter remark.
+QString makerColumn();
+QString totalColumn();
+QString reversalRemarkPrefix();  // "冲账-"
+
+enum class ReversalOutcome {
+    Reversed,         // the stock moved back, the source marked, the counter-voucher written
+    NotPosted,        // the voucher is not posted: nothing written; the run goes on
+    AlreadyReversed,  // reversed meanwhile (or a counter-voucher): nothing written; the run goes on
+    NegativeStock,    // refused by the negative-stock rule: nothing written; the run ends
+    Missing,          // no such voucher (deleted elsewhere): nothing written; the run goes on
+    PeriodMoved,      // another workstation closed the month: nothing written; the run ends
+    Failed,           // a database error: the voucher rolled back; the run ends
+};
+
+struct ReversalResult {
+    ReversalOutcome outcome = ReversalOutcome::Failed;
+    const ReversalKind* kind = nullptr;
+    qint64 id = 0;          // the source head's ID
+    QString number;         // the source's number
+    QString counterNumber;  // Reversed: the counter-voucher's number
+    // NegativeStock: the stock row that refused and the values it would have had.
+    std::optional<StockKey> refusedRow;
+    StockValues refusedValues;
+    QString error;  // Failed: the reason, as the user reads it
+    std::optional<common::AccountPeriod> storedPeriod;  // PeriodMoved: the set's period now
+
+    bool done() const { return outcome == ReversalOutcome::Reversed; }
+};
+
+// The text the window shows for a result; empty for a reversed voucher.
+//   NotPosted        "对不起，编号为 [n] 的入库凭单没有下账，不得进行冲账处理！" (the kind's)
+//   AlreadyReversed  "对不起，编号为 [n] 的入库凭单已经冲账，不得再次冲账！"
+QString messageOf(const ReversalResult& r);
+
+struct ReversalRun {
+    std::vector<ReversalResult> results;  // one per voucher tried, in order
+    bool stopped = false;                 // vouchers after the last result were not tried
+    bool failed() const { return !results.empty() && results.back().outcome == ReversalOutcome::Failed; }
+    bool periodMoved() const { return !results.empty() && results.back().outcome == ReversalOutcome::PeriodMoved; }
+    // The window's completion message follows a run that ended normally or
+    // at a refusal, never a failure or a moved period.
+    bool completed() const { return !failed() && !periodMoved(); }
+};
+
+// Called after each voucher's transaction has ended, so the window shows a
+// refusal before the next voucher is tried.
+using ReversalHandler = std::function<void(const ReversalResult&)>;
+
+// Reverses the vouchers of the kind text with these head IDs, in the order
+// given (the selected rows of the kind's list, first to last), on the
+// session's account set: RQ today, ZD the operator, ZN/ZY the session's
+// period. Any other kind text does nothing. The negative-stock rule is the
+// account set's (ZT.KC).
+ReversalRun ReverseVouchersOfKind(const Session& s, db::Databases& d, const QString& kindText,
+                                  const std::vector<qint64>& ids, const ReversalHandler& onResult = {});
+
+}  // namespace vurn::ledger

@@ -1,0 +1,359 @@
+// What a reversal refuses and what a failure leaves, on both engines: the
+// negative-stock rule on the voucher's cumulative effect, unposted and
+// reversed vouchers passed over with their texts, a moved period, failures
+// at every write rolled back whole, copied texts held to their columns, and
+// numbers past 999.
+
+#include "common/capitals.h"
+#include "db/column_width.h"
+#include "ledger/posting.h"
+#include "reversal_fixture.h"
+
+using namespace vurn;
+using namespace vurn::ledger;
+
+namespace reversal_refusals_test {
+
+using vurn::test::reversalKind;
+using vurn::test::SourceHead;
+using vurn::test::SourceLine;
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+using Book = std::map<StockKey, StockValues>;
+
+Book stockBook(const db::Connection& c) {
+    Book book;
+    db::Statement st(c, QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC"));
+    st.exec();
+    while (st.next()) book[{st.text(0), st.text(1)}] = {st.money(2), st.money(3)};
+    return book;
+}
+
+std::vector<ReversalOutcome> outcomes(const ReversalRun& r) {
+    std::vector<ReversalOutcome> o;
+    for (const ReversalResult& x : r.results) o.push_back(x.outcome);
+    return o;
+}
+
+// Every head and line row of the account set's voucher tables, as text, so a
+// test sees that nothing at all was written.
+QStringList voucherRows(const db::Connection& c) {
+    QStringList rows;
+    for (const ReversalKind& k : reversalKinds()) {
+        const db::DocumentKindDef& d = db::documentKind(k.kind);
+        for (const QString& table : {d.headTable, d.lineTable}) {
+            db::Statement st(c, QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(table));
+            st.exec();
+            while (st.next()) {
+                QStringList cells{table};
+                for (int i = 0; i < st.columnCount(); ++i) cells << st.text(i);
+                rows << cells.join(u'|');
+            }
+        }
+    }
+    rows.removeDuplicates();
+    return rows;
+}
+
+constexpr auto Reversed = ReversalOutcome::Reversed;
+constexpr auto Refused = ReversalOutcome::NegativeStock;
+
+class ReversalRefusalsTest : public test::ReversalTest {};
+
+// With negative stock forbidden, a reversal that would take a stock row
+// below zero is refused on the voucher's net effect per row, writes
+// nothing (not even the rows it would have made) and ends the run.
+TEST_P(ReversalRefusalsTest, NegativeStockRefusesTheVoucherAndEndsTheRun) {
+    struct Case {
+        const char* name;
+        const char* kindText;
+        std::vector<qint64> ids;   // the selected vouchers
+        std::vector<ReversalOutcome> expected;
+        StockKey refusedRow;
+    };
+    std::vector<Case> cases;
+    const ReversalKind& out = reversalKind("领料");
+    auto issue = [&](const char* number, const char* material, const char* warehouse, const char* qty, const char* amount) {
+        const qint64 id = addSource(out, {.number = number, .month = 2, .fromWarehouse = warehouse},
+                                    {{material, qty, "5", amount}});
+        postSource(out.kind, id);
+    };
+    openStock({u("W2S-A"), u("BS-A"), u("BS-B"), u("TL-A"), u("TL-B"), u("3S-A"), u("3S-B")});
+
+    // A transfer W1 -> W2 of 10 whose W2 has issued 5 of them since.
+    {
+        const ReversalKind& k = reversalKind("调库");
+        const qint64 id = addSource(k, {"K12202601001"}, {{"W2S-A", "10", "5", "50"}});
+        postSource(k.kind, id);
+        issue("L12202602001", "W2S-A", "W2", "5", "25");
+        cases.push_back({"W2 short", "调库", {id}, {Refused}, {u("W2S-A"), u("W2")}});
+    }
+    // An adjustment A 10 -> B 5 whose B has been issued down to 3.
+    {
+        const ReversalKind& k = reversalKind("规调");
+        const qint64 id =
+            addSource(k, {"G12202601001"}, {{"BS-A", "10", "5", "50", nullptr, "BS-B", "5", "10", "50"}});
+        postSource(k.kind, id);
+        issue("L12202602002", "BS-B", "W1", "102", "510");
+        cases.push_back({"B short", "规调", {id}, {Refused}, {u("BS-B"), u("W1")}});
+    }
+    // Two lines of one incoming material, 3 each, against 5 left: each
+    // alone would pass, together they take 6.
+    {
+        const ReversalKind& k = reversalKind("规调");
+        const qint64 id = addSource(k, {"G12202601002"},
+                                    {{"TL-A", "5", "5", "25", nullptr, "TL-B", "3", "10", "30"},
+                                     {"TL-A", "5", "5", "25", nullptr, "TL-B", "3", "10", "30"}});
+        postSource(k.kind, id);
+        issue("L12202602003", "TL-B", "W1", "101", "505");
+        cases.push_back({"two lines of one incoming material", "规调", {id}, {Refused}, {u("TL-B"), u("W1")}});
+    }
+    // Three selected, the second short: the first is reversed, the third
+    // never tried.
+    {
+        const ReversalKind& k = reversalKind("入库");
+        const qint64 first = addSource(k, {"C12202601001"}, {{"3S-A", "10", "5", "50"}});
+        const qint64 second = addSource(k, {"C12202601002"}, {{"3S-B", "10", "5", "50"}});
+        const qint64 third = addSource(k, {"C12202601003"}, {{"3S-A", "5", "5", "25"}});
+        for (qint64 id : {first, second, third}) postSource(k.kind, id);
+        issue("L12202602004", "3S-B", "W1", "105", "525");
+        cases.push_back({"three selected, the second refused", "入库", {first, second, third}, {Reversed, Refused},
+                         {u("3S-B"), u("W1")}});
+    }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReversalKind& k = reversalKind(c.kindText);
+        const Book before = stockBook(set());
+        const qint64 heads = currentPeriodHeads(k);
+        const ReversalRun run = reverse(u(c.kindText), c.ids);
+        ASSERT_EQ(outcomes(run), c.expected);
+        const ReversalResult& refusal = run.results.back();
+        EXPECT_EQ(refusal.refusedRow, c.refusedRow);
+        EXPECT_EQ(messageOf(refusal), negativeStockText());
+        EXPECT_EQ(run.stopped, c.ids.size() > c.expected.size());
+        // The completion message still follows a refusal.
+        EXPECT_TRUE(run.completed());
+        for (std::size_t i = 0; i < c.ids.size(); ++i)
+            EXPECT_EQ(isReversed(k, c.ids[i]), i + 1 < c.expected.size()) << "voucher " << i;
+        // Only the vouchers before the refused one made counter-vouchers.
+        EXPECT_EQ(currentPeriodHeads(k) - heads, qint64(c.expected.size() - 1));
+        Book expected = before;
+        if (c.expected.size() > 1) {
+            // The first stock-in of 10 / 50.00 went back out.
+            expected[{u("3S-A"), u("W1")}].quantity -= Money::of("10");
+            expected[{u("3S-A"), u("W1")}].amount -= Money::of("50");
+        }
+        EXPECT_EQ(stockBook(set()), expected);
+        expectBookMatchesPostedVouchers();
+    }
+
+    // Where the account set allows negative stock nothing is tested: the
+    // transfer goes back and leaves W2 at -5.
+    allowNegativeStock(true);
+    const Case& transfer = cases.front();
+    const ReversalRun run = reverse(u(transfer.kindText), transfer.ids);
+    ASSERT_EQ(outcomes(run), std::vector{Reversed});
+    EXPECT_EQ(stockBook(set()).at(transfer.refusedRow), (StockValues{Money::of("-5"), Money::of("-25")}));
+    expectBookMatchesPostedVouchers();
+}
+
+// An unposted voucher is refused with its kind's text and the run goes on;
+// so is one reversed meanwhile, with ours; an unknown kind text does nothing.
+TEST_P(ReversalRefusalsTest, UnpostedAndReversedVouchersArePassedOverWithTheirTexts) {
+    struct Case {
+        const char* kindText;
+        const char* unposted;  // its number
+        const char* text;      // the refusal of the unposted voucher
+        const char* again;     // the refusal of a second reversal
+    };
+    const Case cases[] = {
+        {"入库", "C12202601001", "对不起，编号为 [C12202601001] 的入库凭单没有下账，不得进行冲账处理！",
+         "对不起，编号为 [C12202601002] 的入库凭单已经冲账，不得再次冲账！"},
+        {"暂估", "Z12202601001", "对不起，编号为 [Z12202601001] 的入库凭单没有下账，不得进行冲账处理！",
+         "对不起，编号为 [Z12202601002] 的入库凭单已经冲账，不得再次冲账！"},
+        {"领料", "L12202601001", "对不起，编号为 [L12202601001] 的出库凭单没有下账，不得进行冲账处理！",
+         "对不起，编号为 [L12202601002] 的出库凭单已经冲账，不得再次冲账！"},
+        {"退库", "F12202601001", "对不起，编号为 [F12202601001] 的退库凭单没有下账，不得进行冲账处理！",
+         "对不起，编号为 [F12202601002] 的退库凭单已经冲账，不得再次冲账！"},
+        {"退货", "T12202601001", "对不起，编号为 [T12202601001] 的退货凭单没有下账，不得进行冲账处理！",
+         "对不起，编号为 [T12202601002] 的退货凭单已经冲账，不得再次冲账！"},
+        {"报废", "P12202601001", "对不起，编号为 [P12202601001] 的报废凭单没有下账，不得进行冲账处理！",
+         "对不起，编号为 [P12202601002] 的报废凭单已经冲账，不得再次冲账！"},
+        {"调库", "K12202601001", "对不起，编号为 [K12202601001] 的调库凭单没有下账，不得进行冲账处理！",
+         "对不起，编号为 [K12202601002] 的调库凭单已经冲账，不得再次冲账！"},
+        {"规调", "G12202601001", "对不起，编号为 [G12202601001] 的规调凭单没有下账，不得取消下账！",
+         "对不起，编号为 [G12202601002] 的规调凭单已经冲账，不得再次冲账！"},
+    };
+    openStock({u("A"), u("B")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kindText);
+        const ReversalKind& k = reversalKind(c.kindText);
+        const SourceLine line{"A", "1", "5", "5", nullptr, "B", "1", "5", "5"};
+        const char* subKind = k.listed == ListedSubKinds::Only ? "暂估入库" : nullptr;
+        const qint64 unposted = addSource(k, {c.unposted, subKind}, {line});
+        QString postedNumber = u(c.unposted);
+        postedNumber.replace(postedNumber.size() - 1, 1, u("2"));
+        const QByteArray number = postedNumber.toUtf8();
+        const qint64 posted = addSource(k, {number.constData(), subKind}, {line});
+        postSource(k.kind, posted);
+
+        const qint64 heads = currentPeriodHeads(k);
+        std::vector<QString> shown;
+        const ReversalRun run = ReverseVouchersOfKind(inst->session, inst->dbs, u(c.kindText), {unposted, posted, posted},
+                                                      [&](const ReversalResult& r) { shown.push_back(messageOf(r)); });
+        EXPECT_EQ(outcomes(run), (std::vector{ReversalOutcome::NotPosted, Reversed, ReversalOutcome::AlreadyReversed}));
+        EXPECT_FALSE(run.stopped);
+        EXPECT_TRUE(run.completed());
+        EXPECT_EQ(shown, (std::vector<QString>{u(c.text), QString(), u(c.again)}));
+        EXPECT_FALSE(isReversed(k, unposted));
+        EXPECT_TRUE(isReversed(k, posted));
+        EXPECT_EQ(currentPeriodHeads(k) - heads, 1);
+    }
+    expectBookMatchesPostedVouchers();
+
+    const QStringList before = voucherRows(set());
+    const Book stock = stockBook(set());
+    for (const char* other : {"盘点", "期初", "", "入库 "}) {
+        const ReversalRun run = reverse(u(other), {1, 2, 3});
+        EXPECT_TRUE(run.results.empty()) << other;
+    }
+    // A voucher deleted meanwhile is passed over.
+    const ReversalRun gone = reverse(u("入库"), {999999});
+    EXPECT_EQ(outcomes(gone), std::vector{ReversalOutcome::Missing});
+    EXPECT_EQ(messageOf(gone.results[0]), u("对不起，凭单不存在，可能已被其他用户删除！"));
+    EXPECT_TRUE(gone.completed());
+    EXPECT_EQ(voucherRows(set()), before);
+    EXPECT_EQ(stockBook(set()), stock);
+}
+
+// A month closed by another workstation meanwhile: nothing is written and
+// the run ends with the stored period.
+TEST_P(ReversalRefusalsTest, AMonthClosedElsewhereWritesNothing) {
+    const ReversalKind& k = reversalKind("入库");
+    openStock({u("A")});
+    const qint64 id = addSource(k, {"C12202601001"}, {{"A", "10", "5", "50"}});
+    postSource(k.kind, id);
+    set().exec(QStringLiteral("UPDATE ZY SET Y = ?"), {QStringLiteral("4")});
+    const QStringList rows = voucherRows(set());
+    const Book stock = stockBook(set());
+    const ReversalRun run = reverse(u("入库"), {id, id});
+    EXPECT_EQ(outcomes(run), std::vector{ReversalOutcome::PeriodMoved});
+    EXPECT_TRUE(run.stopped);
+    EXPECT_FALSE(run.completed());
+    EXPECT_EQ(messageOf(run.results[0]), u("对不起，其他工作站已经进行了月结，现在账套年月为 [ 2026 年 4 月 ]，本次操作取消！"));
+    EXPECT_EQ(voucherRows(set()), rows);
+    EXPECT_EQ(stockBook(set()), stock);
+}
+
+// A failure at any write rolls the voucher back whole, ends the run and
+// takes no number: the next reversal gets the first serial.
+TEST_P(ReversalRefusalsTest, AFailureAtAnyWriteLeavesNoTrace) {
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* event;
+    };
+    const Case cases[] = {
+        {"the stock rows", "KC", "UPDATE"},
+        {"the reversed flag", "RKDT", "UPDATE"},
+        {"the counter head", "RKDT", "INSERT"},
+        {"a counter line, after the counter head", "RKDM", "INSERT"},
+    };
+    const ReversalKind& k = reversalKind("入库");
+    openStock({u("A"), u("B")});
+    const qint64 first = addSource(k, {"C12202601001"}, {{"A", "10", "5", "50"}, {"B", "1", "5", "5"}});
+    const qint64 second = addSource(k, {"C12202601002"}, {{"A", "1", "5", "5"}});
+    for (qint64 id : {first, second}) postSource(k.kind, id);
+    const QStringList rows = voucherRows(set());
+    const Book stock = stockBook(set());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::refuse(set(), u(c.table), u(c.event));
+        std::vector<QString> shown;
+        const ReversalRun run = ReverseVouchersOfKind(inst->session, inst->dbs, u("入库"), {first, second},
+                                                      [&](const ReversalResult& r) { shown.push_back(messageOf(r)); });
+        test::allow(set(), u(c.table));
+        ASSERT_EQ(outcomes(run), std::vector{ReversalOutcome::Failed});
+        EXPECT_TRUE(run.failed());
+        EXPECT_TRUE(run.stopped);
+        EXPECT_FALSE(run.completed());
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].contains(u(c.table) + u(" refused"))) << shown[0].toStdString();
+        EXPECT_TRUE(run.results[0].counterNumber.isEmpty());
+        EXPECT_EQ(voucherRows(set()), rows);
+        EXPECT_EQ(stockBook(set()), stock);
+    }
+    const ReversalRun run = reverse(u("入库"), {first});
+    ASSERT_EQ(outcomes(run), std::vector{Reversed});
+    EXPECT_EQ(run.results[0].counterNumber, "C12202603001");
+    expectBookMatchesPostedVouchers();
+}
+
+// Copied texts travel as bound values, a quote intact; "冲账-" and a remark
+// that no longer fit are cut to the column, the same on both engines.
+TEST_P(ReversalRefusalsTest, LongRemarksWithQuotesAreCopiedAndCutToTheColumn) {
+    const ReversalKind& k = reversalKind("报废");
+    const db::DocumentKindDef& d = db::documentKind(k.kind);
+    openStock({u("A")});
+    const QString remark = u("它's ") + QString(196, QChar(0x5907));  // 200 characters, a quote among them
+    ASSERT_EQ(remark.size(), 200);
+    ASSERT_EQ(db::textColumnWidth(db::DatabaseKind::AccountSet, d.lineTable, d.lineRemarkColumn), 200);
+    ASSERT_EQ(db::textColumnWidth(db::DatabaseKind::AccountSet, d.headTable, d.remarkColumn), 200);
+    const QByteArray remarkText = remark.toUtf8();
+    const qint64 id = addSource(k, {.number = "P12202601001", .remark = remarkText.constData()},
+                                {{"A", "1", "5", "5", remarkText.constData()}, {"A", "1", "5", "5", "O'Brien; --"}});
+    set().exec(QStringLiteral("UPDATE PFDT SET SBH = ? WHERE ID = ?"), {u("x'); DROP TABLE KC; --"), id});
+    postSource(k.kind, id);
+    const ReversalRun run = reverse(u("报废"), {id});
+    ASSERT_EQ(outcomes(run), std::vector{Reversed});
+    const QString counter = run.results[0].counterNumber;
+    const QString cut = (u("冲账-") + remark).left(200);
+    EXPECT_EQ(set().scalar(QStringLiteral("SELECT BEI FROM PFDT WHERE BH = ?"), {counter}).toString(), cut);
+    EXPECT_EQ(set().scalar(QStringLiteral("SELECT SBH FROM PFDT WHERE BH = ?"), {counter}).toString(),
+              u("x'); DROP TABLE KC; --"));
+    db::Statement lines(set(), QStringLiteral("SELECT BEI FROM PFDM WHERE BH = ? ORDER BY ID"));
+    lines.exec({counter});
+    QStringList remarks;
+    while (lines.next()) remarks << lines.text(0);
+    EXPECT_EQ(remarks, (QStringList{cut, u("冲账-O'Brien; --")}));
+    expectBookMatchesPostedVouchers();
+}
+
+// The serial after 999 is 1000, and a typed number that is not all digits
+// is passed over: a counter number never repeats a stored one.
+TEST_P(ReversalRefusalsTest, TheSerialAfter999Is1000) {
+    const ReversalKind& k = reversalKind("入库");
+    openStock({u("A")});
+    for (const char* stored : {"C12202603999", "C12202603ABC", "C1220260399"})
+        test::insertRow(set(), db::DatabaseKind::AccountSet, QStringLiteral("RKDT"),
+                        {{QStringLiteral("BH"), u(stored)}, {QStringLiteral("ZN"), 2026}, {QStringLiteral("ZY"), 3}});
+    const qint64 first = addSource(k, {"C12202601001"}, {{"A", "1", "5", "5"}});
+    const qint64 second = addSource(k, {"C12202601002"}, {{"A", "1", "5", "5"}});
+    for (qint64 id : {first, second}) postSource(k.kind, id);
+    const ReversalRun run = reverse(u("入库"), {first, second});
+    ASSERT_EQ(outcomes(run), (std::vector{Reversed, Reversed}));
+    EXPECT_EQ(run.results[0].counterNumber, "C122026031000");
+    EXPECT_EQ(run.results[1].counterNumber, "C122026031001");
+}
+
+// A voucher without lines: no stock moves, the source is marked and a
+// counter head without lines is written, its total zero.
+TEST_P(ReversalRefusalsTest, AVoucherWithoutLinesGetsACounterHeadOnly) {
+    const ReversalKind& k = reversalKind("调库");
+    const qint64 id = addSource(k, {"K12202601001"}, {});
+    postSource(k.kind, id);
+    const ReversalRun run = reverse(u("调库"), {id});
+    ASSERT_EQ(outcomes(run), std::vector{Reversed});
+    EXPECT_TRUE(isReversed(k, id));
+    EXPECT_EQ(set().scalar(QStringLiteral("SELECT COUNT(*) FROM CKDM")).toLongLong(), 0);
+    EXPECT_EQ(set().scalar(QStringLiteral("SELECT DJE FROM CKDT WHERE BH = ?"), {run.results[0].counterNumber}).toString(),
+              VoucherTotalText(Money()).text);
+    EXPECT_TRUE(stockBook(set()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ReversalRefusalsTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace reversal_refusals_test
