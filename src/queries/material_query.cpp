@@ -276,8 +276,10 @@ QueryStatement sourceStatement(db::Engine e, const SourceRun& run, const QueryCo
     }
 
     // By business date (rows without one last on both engines), then as
-    // the voucher keeps its lines.
-    QString order = sh.head(k.dateColumn) + QStringLiteral(" NULLS LAST");
+    // the voucher keeps its lines. The date is ordered as an expression, so
+    // that no engine walks the whole date index for the order and leaves
+    // the period's index unused.
+    QString order = QStringLiteral("COALESCE(%1, '9999-12-31')").arg(sh.head(k.dateColumn));
     if (k.hasLines()) order += QStringLiteral(", H.%1, L.ID").arg(k.numberColumn);
     else order += QStringLiteral(", H.ID");
 
