@@ -13,6 +13,7 @@
 #include "platform/guarded_application.h"
 #include "platform/program.h"
 #include "plans/commands.h"
+#include "queries/commands.h"
 #include "start/commands.h"
 #include "start/FrmAA.h"
 #include "start/startup.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     vurn::admin::RegisterAdminCommands(vurn::Commands());
     vurn::plans::RegisterPlanCommands(vurn::Commands());
     vurn::accounts::RegisterAccountsCommands(vurn::Commands());
+    vurn::queries::RegisterQueryCommands(vurn::Commands());
     // Held for the whole run: it is what makes a second start refuse.
     vurn::start::SingleInstanceLock lock;
 

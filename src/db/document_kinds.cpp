@@ -9,8 +9,9 @@ namespace {
 
 QString s(const char* text) { return QString::fromUtf8(text); }
 
-StockMovement movement(Direction d, const char* warehouse, const char* material, const char* quantity, const char* amount) {
-    return {d, s(warehouse), s(material), s(quantity), s(amount)};
+StockMovement movement(Direction d, const char* warehouse, const char* material, const char* quantity, const char* amount,
+                       const char* price) {
+    return {d, s(warehouse), s(material), s(quantity), s(amount), s(price)};
 }
 
 // A voucher with heads and lines joined on BH, stamped with its period and
@@ -35,7 +36,7 @@ DocumentKindDef voucher(DocumentKind kind, const char* head, const char* lines) 
 DocumentKindDef oneSided(DocumentKind kind, const char* head, const char* lines, const char* warehouse, Direction d) {
     DocumentKindDef k = voucher(kind, head, lines);
     k.warehouseColumns = QStringList{s(warehouse)};
-    k.movements = {movement(d, warehouse, "WZBM", "SL", "JE")};
+    k.movements = {movement(d, warehouse, "WZBM", "SL", "JE", "DJ")};
     return k;
 }
 
@@ -140,7 +141,8 @@ std::vector<DocumentKindDef> build() {
     DocumentKindDef transfer = voucher(K::Transfer, "CKDT", "CKDM");
     transfer.letter = s("K");
     transfer.warehouseColumns = QStringList{s("CCBH"), s("RCBH")};
-    transfer.movements = {movement(Direction::Out, "CCBH", "WZBM", "SL", "JE"), movement(Direction::In, "RCBH", "WZBM", "SL", "JE")};
+    transfer.movements = {movement(Direction::Out, "CCBH", "WZBM", "SL", "JE", "DJ"),
+                          movement(Direction::In, "RCBH", "WZBM", "SL", "JE", "DJ")};
     list.push_back(transfer);
 
     // Adjustments turn the material CWZBM into RWZBM in the head's warehouse.
@@ -149,7 +151,8 @@ std::vector<DocumentKindDef> build() {
     adjust.warehouseColumns = QStringList{s("CBH")};
     adjust.lineCodeColumn = s("CWZBM");
     adjust.pairedLineCodeColumn = s("RWZBM");
-    adjust.movements = {movement(Direction::Out, "CBH", "CWZBM", "CSL", "CJE"), movement(Direction::In, "CBH", "RWZBM", "RSL", "RJE")};
+    adjust.movements = {movement(Direction::Out, "CBH", "CWZBM", "CSL", "CJE", "CDJ"),
+                        movement(Direction::In, "CBH", "RWZBM", "RSL", "RJE", "RDJ")};
     list.push_back(adjust);
 
     DocumentKindDef scrap = oneSided(K::Scrap, "PFDT", "PFDM", "CBH", Direction::Out);
@@ -172,7 +175,7 @@ std::vector<DocumentKindDef> build() {
     take.warehouseColumns = QStringList{s("CKBH")};
     take.lineCodeColumn = s("WZBM");
     take.remarkColumn = s("BEI");
-    take.movements = {movement(Direction::In, "CKBH", "WZBM", "SL", "JE")};
+    take.movements = {movement(Direction::In, "CKBH", "WZBM", "SL", "JE", "")};
     list.push_back(take);
 
     DocumentKindDef opening = oneSided(K::OpeningBalance, "QCYET", "QCYEM", "CKBH", Direction::In);

@@ -64,6 +64,7 @@ struct StockMovement {
     QString materialColumn;   // "WZBM"
     QString quantityColumn;   // "SL"
     QString amountColumn;     // "JE"
+    QString priceColumn;      // "DJ"; empty: the row keeps no price (stocktake rows)
 };
 
 struct DocumentKindDef {

@@ -101,6 +101,7 @@ TEST(DocumentKinds, EveryTableAndColumnIsInTheSchema) {
             expectColumn(lines, m.materialColumn, ColumnType::Text, "movement material", k);
             expectColumn(lines, m.quantityColumn, ColumnType::Money, "movement quantity", k);
             expectColumn(lines, m.amountColumn, ColumnType::Money, "movement amount", k);
+            expectColumn(lines, m.priceColumn, ColumnType::Money, "movement price", k);
         }
         if (!k.gainText.isEmpty()) {
             bool listed = false;

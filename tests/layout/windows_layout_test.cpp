@@ -77,6 +77,9 @@
 #include "platform/geometry.h"
 #include "platform/shortcut_bar.h"
 #include "queries/FrmWZCXJG.h"
+#include "queries/FrmWZCXMC.h"
+#include "queries/FrmWZCXTJ.h"
+#include "queries/commands.h"
 #include "queries/query_result.h"
 #include "start/FrmAADB.h"
 #include "start/FrmAADH.h"
@@ -665,6 +668,9 @@ const std::vector<WindowCase>& windowCases() {
              w->showFrame(plans::PlanKind::Month);
              return w;
          }},
+        // The material queries.
+        {"FrmWZCXMC", list<queries::FrmWZCXMC>()},
+        {"FrmWZCXTJ", list<queries::FrmWZCXTJ>()},
     };
     return cases;
 }
@@ -764,6 +770,7 @@ TEST(WindowLayoutCoverage, EveryWindowOfTheProgramIsLookedAt) {
     admin::RegisterAdminCommands(r);
     plans::RegisterPlanCommands(r);
     accounts::RegisterAccountsCommands(r);
+    queries::RegisterQueryCommands(r);
     for (const start::MenuEntry& e : start::MenuTable()) {
         if (e.window.startsWith(QLatin1String("Frm")) && r.has(e.window)) {
             EXPECT_TRUE(covered.contains(e.window)) << e.window.toStdString();

@@ -1,0 +1,237 @@
+// The material queries on both engines over the report data generator's
+// account set of 1,000,000 voucher lines of every kind that moves stock
+// (opening balances, stock-in, purchase returns, transfers, adjustments,
+// stock-out, returns to stock, scrap, stocktake rows, red-ink counter-vouchers):
+//  - the query by material's full run ("全部账类", no condition) into the
+//    result model, against one hand-written UNION ALL select streaming the
+//    same rows in the same order, every value fetched and dropped;
+//  - a selective combined query (one material code, one account month)
+//    against the same hand-written UNION ALL with that code and month;
+// each as x_of_floor, with the peak memory of the fill and what a model row
+// costs beyond the texts it holds.
+// PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
+#include "bench_timing.h"
+#include "report_generator.h"
+#include "platform/result_rows.h"
+#include "queries/material_query.h"
+#include "queries/query_result.h"
+#include "support/test_support.h"
+
+#include "db/dialect.h"
+#include "db/schema.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace vurn;
+
+namespace {
+
+using bench::timeMs;
+
+struct Set {
+    std::unique_ptr<test::ScratchDatabase> scratch;
+    db::Connection c;
+    QString material;  // the selective query's code
+    int year = 0;      // and its account year
+};
+
+// The report data generator's account set: a million voucher lines of
+// every kind over two account years, reversals and their red-ink
+// counter-vouchers, posted and unposted.
+std::unique_ptr<Set> newSet(db::Engine e) {
+    auto s = std::make_unique<Set>();
+    s->scratch = std::make_unique<test::ScratchDatabase>(e);
+    s->c = s->scratch->connect();
+    db::createAccountSetSchema(s->c);
+    const bench::ReportSet set = bench::generateReportSet(s->c, bench::ReportSetSize{});
+    s->material = set.catalogue.materials.at(set.catalogue.materials.size() / 3);
+    s->year = set.currentYear;
+    if (s->c.isPostgres()) s->c.exec(QStringLiteral("ANALYZE"));
+    return s;
+}
+
+// One branch of the hand-written floor: a source's rows in a common shape,
+// with the code and the month when selective.
+QString branch(int source, const char* select, const char* from, const QString& where) {
+    return QStringLiteral("SELECT %1 AS SRC, %2 FROM %3%4").arg(source).arg(QLatin1String(select), QLatin1String(from), where);
+}
+
+// The eleven sources as one UNION ALL, in the full run's order; `like` is
+// the dialect's LIKE for the code, `period` a condition on the month.
+QString floorSql(db::Engine e, bool selective) {
+    const QString like = e == db::Engine::Postgres ? QStringLiteral(" ILIKE ") : QStringLiteral(" LIKE ");
+    auto where = [&](const char* code, const char* head) {
+        if (!selective) return QString();
+        return QStringLiteral(" WHERE %1%2? ESCAPE '\\' AND %3.ZN = ? AND %3.ZY = ?")
+            .arg(QLatin1String(code), like, QLatin1String(head));
+    };
+    struct B {
+        const char* select;
+        const char* from;
+        const char* code;
+        const char* head;
+    };
+    const B branches[] = {
+        {"H.BH, NULL AS SBH, H.RQ, L.WZBM AS M, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.SL AS Q, L.DJ AS P, L.JE AS A, "
+         "NULL AS BEI, C.MC, NULL AS PMC, NULL AS X1, NULL AS X2, H.ZN, H.ZY, NULL AS ZL, L.ID",
+         "QCYET H INNER JOIN QCYEM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.WZBM LEFT JOIN CK C ON C.BH = H.CKBH",
+         "L.WZBM", "H"},
+        {"H.BH, H.SBH, H.RQ, L.WZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.SL, L.DJ, L.JE, L.BEI, C.MC, P.MC, H.HTH, "
+         "H.FPH, H.ZN, H.ZY, H.ZL, L.ID",
+         "RKDT H INNER JOIN RKDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.WZBM LEFT JOIN CK C ON C.BH = H.CBH "
+         "LEFT JOIN GYS P ON P.BH = H.GBH",
+         "L.WZBM", "H"},
+        {"H.BH, H.SBH, H.RQ, L.WZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.SL, L.DJ, L.JE, L.BEI, C.MC, P.MC, H.HTH, "
+         "H.FPH, H.ZN, H.ZY, H.ZL, L.ID",
+         "THDT H INNER JOIN THDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.WZBM LEFT JOIN CK C ON C.BH = H.CBH "
+         "LEFT JOIN GYS P ON P.BH = H.GBH",
+         "L.WZBM", "H"},
+        {"H.BH, H.SBH, H.RQ, L.WZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.SL, L.DJ, L.JE, L.BEI, C.MC, P.MC, H.LH, "
+         "H.DH, H.ZN, H.ZY, H.ZL, L.ID",
+         "LLDT H INNER JOIN LLDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.WZBM LEFT JOIN CK C ON C.BH = H.CBH "
+         "LEFT JOIN LLDW P ON P.BH = H.LBH",
+         "L.WZBM", "H"},
+        {"H.BH, H.SBH, H.RQ, L.WZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.SL, L.DJ, L.JE, L.BEI, C.MC, P.MC, H.LH, "
+         "H.DH, H.ZN, H.ZY, H.ZL, L.ID",
+         "TKDT H INNER JOIN TKDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.WZBM LEFT JOIN CK C ON C.BH = H.CBH "
+         "LEFT JOIN LLDW P ON P.BH = H.LBH",
+         "L.WZBM", "H"},
+        {"H.BH, H.SBH, H.RQ, L.WZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.SL, L.DJ, L.JE, L.BEI, C.MC, NULL, NULL, "
+         "NULL, H.ZN, H.ZY, NULL, L.ID",
+         "PFDT H INNER JOIN PFDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.WZBM LEFT JOIN CK C ON C.BH = H.CBH",
+         "L.WZBM", "H"},
+        {"NULL, NULL, H.RQ, H.WZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, H.SL, NULL, H.JE, H.BEI, C.MC, NULL, NULL, NULL, "
+         "H.ZN, H.ZY, H.ZL, H.ID",
+         "PYK H LEFT JOIN WZLB W ON W.WZBM = H.WZBM LEFT JOIN CK C ON C.BH = H.CKBH", "H.WZBM", "H"},
+        {"H.BH, H.SBH, H.RQ, L.WZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.SL, L.DJ, L.JE, L.BEI, C.MC, NULL, NULL, "
+         "NULL, H.ZN, H.ZY, NULL, L.ID",
+         "CKDT H INNER JOIN CKDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.WZBM LEFT JOIN CK C ON C.BH = H.CCBH",
+         "L.WZBM", "H"},
+        {"H.BH, H.SBH, H.RQ, L.WZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.SL, L.DJ, L.JE, L.BEI, C.MC, NULL, NULL, "
+         "NULL, H.ZN, H.ZY, NULL, L.ID",
+         "CKDT H INNER JOIN CKDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.WZBM LEFT JOIN CK C ON C.BH = H.RCBH",
+         "L.WZBM", "H"},
+        {"H.BH, H.SBH, H.RQ, L.CWZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.CSL, L.CDJ, L.CJE, L.BEI, C.MC, NULL, NULL, "
+         "NULL, H.ZN, H.ZY, NULL, L.ID",
+         "GTDT H INNER JOIN GTDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.CWZBM LEFT JOIN CK C ON C.BH = H.CBH",
+         "L.CWZBM", "H"},
+        {"H.BH, H.SBH, H.RQ, L.RWZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.RSL, L.RDJ, L.RJE, L.BEI, C.MC, NULL, NULL, "
+         "NULL, H.ZN, H.ZY, NULL, L.ID",
+         "GTDT H INNER JOIN GTDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.RWZBM LEFT JOIN CK C ON C.BH = H.CBH",
+         "L.RWZBM", "H"},
+    };
+    QStringList parts;
+    for (int i = 0; i < int(std::size(branches)); ++i)
+        parts << branch(i, branches[i].select, branches[i].from, where(branches[i].code, branches[i].head));
+    // The column names of the first branch name the union's columns.
+    return QStringLiteral("SELECT * FROM (") + parts.join(QStringLiteral(" UNION ALL ")) +
+           QStringLiteral(") U ORDER BY SRC, RQ NULLS LAST, BH, ID");
+}
+
+// The floor: the union streamed bare, every column's value fetched and dropped.
+qint64 readFloor(const db::Connection& c, bool selective, const QString& code, int year, int month) {
+    std::vector<db::Value> values;
+    for (int i = 0; selective && i < queries::kRowSourceCount; ++i) {
+        values.emplace_back(db::dialect::containsPattern(code));
+        values.emplace_back(year);
+        values.emplace_back(month);
+    }
+    db::Statement s(c, floorSql(c.engine(), selective), db::Statement::Mode::Streaming);
+    s.exec(values);
+    const int columns = s.columnCount();
+    qint64 rows = 0, touched = 0;
+    while (s.next()) {
+        ++rows;
+        for (int i = 0; i < columns; ++i) touched += s.value(i).isNull() ? 0 : 1;
+    }
+    benchmark::DoNotOptimize(touched);
+    return rows;
+}
+
+qint64 procStatusKb(const char* field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+void BM_Query(benchmark::State& state, const Set* set, bool selective) {
+    const db::Connection& c = set->c;
+    queries::QueryConditions conditions;
+    const int month = 6;
+    if (selective) {
+        conditions.boxes[queries::MaterialCodeBox] = set->material;
+        conditions.dateMode = queries::DateMode::Period;
+        conditions.year = set->year;
+        conditions.month = month;
+    }
+    for (auto _ : state) {
+        qint64 floorRows = 0;
+        const double floor = timeMs([&] { floorRows = readFloor(c, selective, set->material, set->year, month); });
+
+        auto rows = std::make_unique<platform::ResultRows>();
+        rows->setColumns(queries::queryResultColumns());
+        malloc_trim(0);
+        resetPeak();
+        const qint64 baseKb = procStatusKb("VmRSS:");
+        platform::ResultFill fill;
+        const double ours = timeMs([&] {
+            fill = selective ? queries::RunConditionQuery(c, *rows, QStringLiteral("全部账类"), conditions)
+                             : queries::RunQueryByName(c, *rows, QStringLiteral("全部账类"), conditions);
+        });
+        const qint64 peakKb = procStatusKb("VmHWM:");
+        if (!fill.complete) state.SkipWithError(fill.reason.toStdString().c_str());
+        if (fill.rowsAdded != floorRows) state.SkipWithError("the model holds another number of rows than the floor");
+        const platform::ResultRows::MemoryUse use = rows->memoryUse();
+        if (fill.rowsAdded > 0) benchmark::DoNotOptimize(rows->text(fill.rowsAdded - 1, queries::AmountColumn));
+        const double n = std::max(1, fill.rowsAdded);
+
+        state.SetIterationTime(ours / 1000);
+        state.counters["rows"] = double(fill.rowsAdded);
+        state.counters["ms"] = ours;
+        state.counters["floor_ms"] = floor;
+        state.counters["x_of_floor"] = ours / floor;
+        state.counters["peak_MB"] = double(peakKb - baseKb) / 1024;
+        // Per row only where rows fill the model's blocks (a few rows still take one block).
+        if (!selective) {
+            state.counters["record_B_per_row"] = double(use.recordBytes) / n;
+            state.counters["text_B_per_row"] = double(use.textBytes) / n;
+            state.counters["peak_B_per_row_beyond_texts"] = double((peakKb - baseKb) * 1024 - use.textBytes) / n;
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::vector<db::Engine> engines{db::Engine::Sqlite};
+    if (test::havePostgres()) engines.push_back(db::Engine::Postgres);
+    else std::printf("VURNMAT_TEST_PG is not set: PostgreSQL skipped\n");
+    std::vector<std::unique_ptr<Set>> sets;
+    for (db::Engine e : engines) {
+        sets.push_back(newSet(e));
+        const std::string name = test::engineName(e);
+        benchmark::RegisterBenchmark(("NameQueryFullRun/" + name).c_str(), BM_Query, sets.back().get(), false)
+            ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ConditionQueryOneCodeOneMonth/" + name).c_str(), BM_Query, sets.back().get(), true)
+            ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

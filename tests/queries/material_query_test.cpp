@@ -1,0 +1,370 @@
+// The two material queries on both engines: the eleven row sources over an
+// account set holding one voucher of every kind (one red-ink), an opening
+// balance and two stocktake rows; the dispatch tables of both windows; each
+// box as a condition; the date modes; rows whose master rows are gone; and
+// a run that stops on a failing source.
+#include "material_query_fixture.h"
+
+using namespace vurn;
+using namespace vurn::queries;
+using test::u8;
+
+namespace material_query_test {
+
+using namespace vurn::test::material_query;
+
+TEST_P(MaterialQueryTest, TheFullRunListsEveryKindInItsOrderAndColumns) {
+    world();
+    for (const auto& [name, dispatch] : {std::pair{"by name", byName()}, std::pair{"by condition", byCondition()}}) {
+        for (const char* kind : {"全部账类", ""}) {
+            SCOPED_TRACE(std::string(name) + " " + kind);
+            const auto rows = run(dispatch, u8(kind));
+            ASSERT_EQ(rows->rowCount(), int(std::size(kFullRun)));
+            for (int r = 0; r < rows->rowCount(); ++r) EXPECT_EQ(shownRow(*rows, r).toStdString(), kFullRun[r]) << r;
+            // The remark's tab stays in its cell; hidden columns hold nothing.
+            EXPECT_EQ(rows->text(1, RemarkColumn), u8("甲\t乙"));
+            for (int r = 0; r < rows->rowCount(); ++r) EXPECT_TRUE(rows->text(r, 0).isEmpty() && rows->text(r, 1).isEmpty());
+            // Stocktake rows have no number, manual number or price at all.
+            for (int r : {8, 9})
+                for (int c : {VoucherNumberColumn, ManualNumberColumn, PriceColumn}) EXPECT_TRUE(rows->isNull(r, c)) << r << c;
+        }
+    }
+}
+
+TEST_P(MaterialQueryTest, RowsOfSourcesOfTwoThreeAndOneRowsColourOneTwoThreeInTurn) {
+    world();
+    auto rows = std::make_unique<platform::ResultRows>();
+    rows->setColumns(queryResultColumns());
+    const QColor colours[] = {QColor(1, 1, 1), QColor(2, 2, 2), QColor(3, 3, 3)};
+    rows->setRowColours({colours[0], colours[1], colours[2]});
+    // Sources of two rows (stocktake), none (a sub-kind without vouchers), three (stock-in) and one (scrap).
+    const db::Engine e = set().engine();
+    const platform::ResultFill f =
+        rows->append(set(), {querySource(e, {RowSource::Stocktake, {}}, {}), querySource(e, {RowSource::StockIn, u8("调拨入库")}, {}),
+                             querySource(e, {RowSource::StockIn, {}}, {}), querySource(e, {RowSource::Scrap, {}}, {})});
+    ASSERT_TRUE(f.complete);
+    ASSERT_EQ(rows->rowCount(), 6);
+    EXPECT_EQ(identity(*rows, 2), u8("采购入库:C1"));
+    const int want[] = {0, 1, 2, 0, 1, 2};
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        EXPECT_EQ(rows->data(rows->index(r, DateColumn), Qt::BackgroundRole).value<QColor>(), colours[want[r]]) << r;
+        EXPECT_FALSE(rows->data(rows->index(r, 1), Qt::BackgroundRole).isValid());
+    }
+}
+
+// Both dispatch tables, for each of the 26 kind texts and the texts outside them.
+TEST(MaterialQueryDispatch, EachKindTextRunsItsSourcesInOrder) {
+    using R = RowSource;
+    Sources full;
+    for (int i = 0; i < kRowSourceCount; ++i) full.push_back({RowSource(i), {}});
+    auto one = [](R r, const char* kind = "") { return Sources{{r, u8(kind)}}; };
+    struct Case {
+        const char* text;
+        Sources byName;
+        Sources byCondition;
+    };
+    const Sources transfers{{R::TransferOut, {}}, {R::TransferIn, {}}};
+    const Sources adjustments{{R::SpecAdjustOut, {}}, {R::SpecAdjustIn, {}}};
+    const Case cases[] = {
+        {"全部账类", full, full},
+        {"", full, full},
+        {"期初余额", one(R::Opening), one(R::Opening)},
+        {"**全部入库**", one(R::StockIn), {{R::StockIn, {}}, {R::TransferIn, {}}, {R::SpecAdjustIn, {}}}},
+        {"采购入库", one(R::StockIn, "采购入库"), one(R::StockIn, "采购入库")},
+        {"调拨入库", one(R::StockIn, "调拨入库"), one(R::StockIn, "调拨入库")},
+        {"甲方供货", one(R::StockIn, "甲方供货"), one(R::StockIn, "甲方供货")},
+        {"暂估入库", one(R::StockIn, "暂估入库"), one(R::StockIn, "暂估入库")},
+        {"**全部退货**", one(R::PurchaseReturn), one(R::PurchaseReturn)},
+        {"采购退货", one(R::PurchaseReturn, "采购退货"), one(R::PurchaseReturn, "采购退货")},
+        {"调拨退货", one(R::PurchaseReturn, "调拨退货"), one(R::PurchaseReturn, "调拨退货")},
+        {"甲方供货退货", one(R::PurchaseReturn, "甲方供货退货"), one(R::PurchaseReturn, "甲方供货退货")},
+        {"暂估退货", one(R::PurchaseReturn, "暂估退货"), one(R::PurchaseReturn, "暂估退货")},
+        {"**全部出库**", one(R::StockOut), {{R::StockOut, {}}, {R::TransferOut, {}}, {R::SpecAdjustOut, {}}}},
+        {"领料出库", one(R::StockOut, "领料出库"), one(R::StockOut, "领料出库")},
+        {"调拨出库", one(R::StockOut, "调拨出库"), one(R::StockOut, "调拨出库")},
+        {"销售出库", one(R::StockOut, "销售出库"), one(R::StockOut, "销售出库")},
+        {"其它出库", one(R::StockOut, "其它出库"), one(R::StockOut, "其它出库")},
+        {"**全部退库**", one(R::ReturnToStock), one(R::ReturnToStock)},
+        {"领料退库", one(R::ReturnToStock, "领料退库"), one(R::ReturnToStock, "领料退库")},
+        {"调拨退库", one(R::ReturnToStock, "调拨退库"), one(R::ReturnToStock, "调拨退库")},
+        {"销售退库", one(R::ReturnToStock, "销售退库"), one(R::ReturnToStock, "销售退库")},
+        {"其它退库", one(R::ReturnToStock, "其它退库"), one(R::ReturnToStock, "其它退库")},
+        {"物资报废", one(R::Scrap), one(R::Scrap)},
+        {"规格调整", adjustments, adjustments},
+        {"调库处理", transfers, transfers},
+        {"库存盘点", one(R::Stocktake), one(R::Stocktake)},
+        // Outside the table: nothing runs.
+        {"采购入库 ", {}, {}},
+        {" 全部账类", {}, {}},
+        {"   ", {}, {}},
+        {"全部入库", {}, {}},
+        {"其他出库", {}, {}},
+    };
+    int listed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(nameQueryRun(u8(c.text)), c.byName);
+        EXPECT_EQ(conditionQueryRun(u8(c.text)), c.byCondition);
+        listed += queryKindTexts().contains(u8(c.text)) ? 1 : 0;
+    }
+    EXPECT_EQ(queryKindTexts().size(), 26);
+    EXPECT_EQ(listed, 26) << "every text of the kind box is among the cases";
+    EXPECT_EQ(queryKindTexts().front(), u8("全部账类"));
+    EXPECT_EQ(queryKindTexts().back(), u8("库存盘点"));
+}
+
+TEST_P(MaterialQueryTest, AKindTextListsItsKindOnly) {
+    world();
+    struct Case {
+        const char* kind;
+        QStringList byName, byCondition;
+    };
+    const Case cases[] = {
+        {"暂估入库", only({"暂估入库:C2"}), only({"暂估入库:C2"})},
+        {"**全部入库**", only({"采购入库:C1", "采购入库:C1", "暂估入库:C2"}),
+         only({"采购入库:C1", "采购入库:C1", "暂估入库:C2", "调库入:K1", "规调增加:G1"})},
+        {"**全部出库**", only({"领料出库:L1"}), only({"领料出库:L1", "调库出:K1", "规调减少:G1"})},
+        {"调库处理", only({"调库出:K1", "调库入:K1"}), only({"调库出:K1", "调库入:K1"})},
+        {"库存盘点", only({"盘盈:", "盘亏:"}), only({"盘盈:", "盘亏:"})},
+        {"调拨入库", {}, {}},
+        {"暂估入库 ", {}, {}},
+        {"no such kind", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(identities(byName(), u8(c.kind)), c.byName);
+        EXPECT_EQ(identities(byCondition(), u8(c.kind)), c.byCondition);
+    }
+}
+
+// Each of the fifteen boxes alone, in the combined query over every kind; a
+// box a kind has no column for leaves its rows in.
+TEST_P(MaterialQueryTest, EachBoxAloneNarrowsTheKindsItAppliesTo) {
+    world();
+    struct Case {
+        QueryBox box;
+        const char* text;
+        QStringList want;
+    };
+    const QStringList m02 = only({"采购入库:C1", "采购退货:T1", "物资报废:P1", "盘亏:", "规调增加:G1"});
+    const QStringList m01 = only({"期初余额:F1", "采购入库:C1", "暂估入库:C2", "领料出库:L1", "领料退库:R1", "盘盈:",
+                                  "调库出:K1", "调库入:K1", "规调减少:G1"});
+    const Case cases[] = {
+        {MaterialCodeBox, "02", m02},  // anywhere in the code
+        {MaterialCodeBox, "m01", m01},
+        {MaterialNameBox, "泥", m02},
+        {SpecBox, "Φ25", m01},
+        {BrandBox, "冀东", m02},
+        {OriginBox, "北京", m02},
+        {OriginBox, "   ", kAll},  // blanks: no condition
+        {SpecBox, "P.O42.5 ", {}},  // a blank typed stays in the pattern
+        // Stocktake rows have no number: the box leaves them in.
+        {VoucherNumberBox, "1", allBut({"暂估入库:C2"})},
+        {VoucherNumberBox, "k", only({"盘盈:", "盘亏:", "调库出:K1", "调库入:K1"})},
+        // Neither opening balances nor stocktake rows have a manual number.
+        {ManualNumberBox, "S8", only({"期初余额:F1", "盘盈:", "盘亏:", "规调减少:G1", "规调增加:G1"})},
+        // Codes 1, 10 and 21; transfers by their own side's warehouse.
+        {WarehouseCodeBox, "1", allBut({"采购退货:T1", "领料退库:R1", "物资报废:P1", "盘亏:"})},
+        {WarehouseCodeBox, "10", only({"调库入:K1"})},
+        // Scrap lines are narrowed by the warehouse name like every other kind.
+        {WarehouseNameBox, "二号库", only({"采购退货:T1", "领料退库:R1", "物资报废:P1", "盘亏:"})},
+        {WarehouseNameBox, "一号库", allBut({"采购退货:T1", "领料退库:R1", "物资报废:P1", "盘亏:", "调库入:K1"})},
+        {SupplierBox, "no such", allBut({"采购入库:C1", "暂估入库:C2", "采购退货:T1"})},
+        {SupplierBox, "唐钢", kAll},
+        {ContractBox, "HT3", allBut({"采购入库:C1", "暂估入库:C2"})},
+        {InvoiceBox, "FP2", allBut({"采购入库:C1", "采购退货:T1"})},
+        {UnitBox, "no such", allBut({"领料出库:L1", "领料退库:R1"})},
+        {BuildingBox, "3号", allBut({"领料退库:R1"})},
+        {BlockBox, "1栋", allBut({"领料出库:L1"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.box)) + " " + c.text);
+        EXPECT_EQ(identities(byCondition(), u8("全部账类"), box(c.box, u8(c.text))), c.want);
+        // The query by name applies the five material boxes the same way.
+        if (c.box <= OriginBox) {
+            EXPECT_EQ(identities(byName(), u8("全部账类"), box(c.box, u8(c.text))), c.want);
+        }
+    }
+    // Boxes together must all hold.
+    QueryConditions both = box(WarehouseCodeBox, "1");
+    both.boxes[MaterialNameBox] = u8("水泥");
+    EXPECT_EQ(identities(byCondition(), u8("全部账类"), both), only({"采购入库:C1", "规调增加:G1"}));
+}
+
+TEST_P(MaterialQueryTest, DateModesSelectByPeriodOrByBusinessDates) {
+    world();
+    // Booked in May, dated in June; and the other way round.
+    head("RKDT", "C3", "S9", 20, "1", {{"GBH", "G1"}, {"ZL", u8("采购入库")}});
+    set().exec(QStringLiteral("UPDATE RKDT SET RQ = ? WHERE BH = ?"), {QDate(2026, 6, 2), QStringLiteral("C3")});
+    head("RKDT", "C4", "S9", 21, "1", {{"GBH", "G1"}, {"ZL", u8("采购入库")}});
+    set().exec(QStringLiteral("UPDATE RKDT SET ZY = 6 WHERE BH = ?"), {QStringLiteral("C4")});
+    line("RKDM", "C3", "M01", "1", "1", "1");
+    line("RKDM", "C4", "M01", "1", "1", "1");
+
+    QueryConditions period;
+    period.dateMode = DateMode::Period;
+    period.year = 2026;
+    period.month = 5;
+    period.boxes[VoucherNumberBox] = u8("C");
+    EXPECT_EQ(identities(byCondition(), u8("采购入库"), period), only({"采购入库:C1", "采购入库:C1", "采购入库:C3"}));
+    period.month = 4;
+    period.boxes[VoucherNumberBox].clear();
+    EXPECT_EQ(identities(byName(), u8("全部账类"), period), only({"期初余额:F1"}));
+
+    struct Case {
+        QDate from, to;
+        QStringList want;
+    };
+    const Case cases[] = {
+        // Both ends included.
+        {QDate(2026, 5, 6), QDate(2026, 5, 8), only({"采购入库:C1", "采购入库:C1", "暂估入库:C2", "采购退货:T1"})},
+        {QDate(2026, 5, 12), QDate(2026, 5, 12), only({"盘盈:"})},
+        {QDate(2026, 5, 15), QDate(2026, 6, 2), only({"采购入库:C4", "采购入库:C3", "规调减少:G1", "规调增加:G1"})},
+        // A first date after the last gives no rows.
+        {QDate(2026, 5, 8), QDate(2026, 5, 6), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from.toString(Qt::ISODate).toStdString());
+        QueryConditions dates;
+        dates.dateMode = DateMode::Dates;
+        dates.from = c.from;
+        dates.to = c.to;
+        EXPECT_EQ(identities(byCondition(), u8("全部账类"), dates), c.want);
+    }
+}
+
+// Empty boxes drop no row whose columns are NULL; typed texts match
+// literally, whatever the case.
+TEST_P(MaterialQueryTest, NullColumnsStayAndTextsMatchLiterallyIgnoringCase) {
+    add("CK", {{"BH", "1"}, {"MC", u8("一号库")}});
+    const std::pair<const char*, const char*> materials[] = {
+        {"N1", "50%钢"}, {"N2", "A_B"}, {"N3", "AXB"}, {"N4", "O'Neil"}, {"N5", "AB板"}};
+    for (const auto& [code, name] : materials) add("WZLB", {{"WZBM", code}, {"WZMC", u8(name)}});
+    // A head without manual number, kind, contract, period or date; the
+    // materials without specification, brand or origin.
+    add("RKDT", {{"BH", "C9"}, {"CBH", "1"}});
+    for (const auto& [code, name] : materials) line("RKDM", "C9", code, "1", "1", "1");
+
+    struct Case {
+        const char* text;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"", {u8("50%钢"), "A_B", "AXB", "O'Neil", u8("AB板")}},
+        {"%", {u8("50%钢")}},
+        {"_", {"A_B"}},
+        {"a_b", {"A_B"}},
+        {"'", {"O'Neil"}},
+        {"ab", {u8("AB板")}},
+        {"o'NEIL", {"O'Neil"}},
+    };
+    for (const auto& dispatch : {byName(), byCondition()}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            const auto rows = run(dispatch, QString(), box(MaterialNameBox, u8(c.text)));
+            QStringList names;
+            for (int r = 0; r < rows->rowCount(); ++r) names << rows->text(r, MaterialNameColumn);
+            EXPECT_EQ(names, c.names);
+        }
+    }
+    // The NULLs show empty.
+    const auto rows = run(byCondition(), QString());
+    ASSERT_EQ(rows->rowCount(), 5);
+    EXPECT_TRUE(rows->isNull(0, DateColumn));
+    EXPECT_TRUE(rows->isNull(0, KindColumn));
+    EXPECT_TRUE(rows->isNull(0, YearColumn));
+    EXPECT_EQ(rows->text(0, WarehouseColumn), u8("一号库"));
+}
+
+TEST_P(MaterialQueryTest, LinesWhoseMasterRowsAreGoneAreListedWithEmptyNames) {
+    head("RKDT", "C1", "S1", 6, "99", {{"GBH", "G9"}, {"ZL", u8("采购入库")}});
+    line("RKDM", "C1", "M99", "1", "2", "2", u8("备注"));
+    head("LLDT", "L1", "S2", 6, "99", {{"LBH", "U9"}, {"ZL", u8("领料出库")}});
+    line("LLDM", "L1", "M99", "1", "2", "2");
+    add("PYK", {{"WZBM", "M99"}, {"CKBH", "99"}, {"SL", Money::of("1")}, {"ZL", u8("盘亏")}, {"RQ", QDate(2026, 5, 6)}});
+    const auto rows = run(byCondition(), u8("全部账类"));
+    ASSERT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(shownRow(*rows, 0).toStdString(), "C1|S1|2026-05-06|M99||||||1.0000|2.000|2.00|备注||||||||2026|5|采购入库");
+    EXPECT_EQ(shownRow(*rows, 1).toStdString(), "L1|S2|2026-05-06|M99||||||1.0000|2.000|2.00|||||||||2026|5|领料出库");
+    EXPECT_EQ(identity(*rows, 2), u8("盘亏:"));
+    EXPECT_TRUE(rows->text(2, MaterialNameColumn).isEmpty());
+}
+
+TEST_P(MaterialQueryTest, FortyThousandLinesAreAllShown) {
+    add("WZLB", {{"WZBM", "M01"}, {"WZMC", u8("螺纹钢")}});
+    const int count = 40000;
+    {
+        db::Transaction tx(set());
+        db::Statement lines(set(), QStringLiteral("INSERT INTO LLDM(BH,WZBM,SL,DJ,JE) VALUES(?,?,?,?,?)"));
+        add("LLDT", {{"BH", "L1"}, {"RQ", QDate(2026, 5, 1)}, {"ZL", u8("领料出库")}, {"ZN", 2026}, {"ZY", 5}});
+        for (int n = 1; n <= count; ++n)
+            lines.exec({QStringLiteral("L1"), QStringLiteral("M01"), Money::fromInt(n), Money::of("1"), Money::fromInt(n)});
+        tx.commit();
+    }
+    const auto rows = run(byName(), u8("全部账类"));
+    ASSERT_EQ(rows->rowCount(), count);
+    // In the order the voucher keeps its lines.
+    EXPECT_EQ(rows->text(0, QuantityColumn), QStringLiteral("1.0000"));
+    EXPECT_EQ(rows->text(count - 1, QuantityColumn), QStringLiteral("40000.0000"));
+}
+
+TEST_P(MaterialQueryTest, AFailureInTheFifthSourceKeepsTheRowsOfTheFirstFour) {
+    world();
+    set().exec(QStringLiteral("DROP TABLE TKDM"));
+    auto rows = std::make_unique<platform::ResultRows>();
+    rows->setColumns(queryResultColumns());
+    const platform::ResultFill f = RunQueryByName(set(), *rows, u8("全部账类"), {});
+    EXPECT_FALSE(f.complete);
+    EXPECT_EQ(f.failedSource, 4);
+    EXPECT_FALSE(f.reason.isEmpty());
+    ASSERT_EQ(f.rowsAdded, 6);
+    ASSERT_EQ(rows->rowCount(), 6);
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(shownRow(*rows, r).toStdString(), kFullRun[r]) << r;
+    EXPECT_FALSE(rows->isComplete());
+}
+
+// Statements carry every typed text as a bound value.
+TEST(MaterialQueryStatement, TypedTextsAreBoundNeverPartOfTheStatement) {
+    QueryConditions c;
+    for (int b = 0; b < QueryBoxCount; ++b) c.boxes[size_t(b)] = QStringLiteral("x'; DROP TABLE RKDT; --%1").arg(b);
+    c.dateMode = DateMode::Period;
+    c.year = 2026;
+    c.month = 5;
+    for (db::Engine e : {db::Engine::Sqlite, db::Engine::Postgres}) {
+        for (int s = 0; s < kRowSourceCount; ++s) {
+            const QueryStatement st = sourceStatement(e, {RowSource(s), u8("采购入库")}, c);
+            EXPECT_FALSE(st.sql.contains(QStringLiteral("DROP"))) << st.sql.toStdString();
+            EXPECT_EQ(st.sql.count(u'?'), qsizetype(st.values.size()));
+            EXPECT_TRUE(st.sql.contains(QStringLiteral("LEFT JOIN WZLB")));
+            EXPECT_EQ(st.sql.contains(QStringLiteral(" ILIKE ")), e == db::Engine::Postgres);
+        }
+    }
+}
+
+TEST(MaterialQueryPeriod, YearAndMonthMustBeWholeNumbers) {
+    struct Case {
+        const char* year;
+        const char* month;
+        std::optional<std::pair<int, int>> want;
+    };
+    const Case cases[] = {
+        {"2026", "5", std::pair{2026, 5}}, {" 2026 ", "12", std::pair{2026, 12}}, {"abc", "5", std::nullopt},
+        {"2026", "", std::nullopt},        {"", "5", std::nullopt},               {"2026.0", "5", std::nullopt},
+        {"-2026", "5", std::nullopt},      {"2026", "5 ;", std::nullopt},         {"99999999999", "1", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.year) + "/" + c.month);
+        const std::optional<AccountPeriod> p = accountPeriod(u8(c.year), u8(c.month));
+        ASSERT_EQ(p.has_value(), c.want.has_value());
+        if (p) {
+            EXPECT_EQ(p->year, c.want->first);
+            EXPECT_EQ(p->month, c.want->second);
+        }
+    }
+    EXPECT_EQ(periodNotANumberText(), u8("对不起，账套年月必须是数字，请重新输入！"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MaterialQueryTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace material_query_test
