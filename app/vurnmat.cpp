@@ -2,6 +2,7 @@
 // window, the first run or the login.
 #include "accountsets/commands.h"
 #include "admin/commands.h"
+#include "charts/commands.h"
 #include "db/connection.h"
 #include "ledger/commands.h"
 #include "masterdata/commands.h"
@@ -11,6 +12,7 @@
 #include "platform/geometry.h"
 #include "platform/guarded_application.h"
 #include "platform/program.h"
+#include "queries/payment_query_commands.h"
 #include "start/commands.h"
 #include "start/FrmAA.h"
 #include "start/startup.h"
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
     vurn::ledger::RegisterLedgerCommands(vurn::Commands());
     vurn::vouchers::RegisterVoucherCommands(vurn::Commands());
     vurn::admin::RegisterAdminCommands(vurn::Commands());
+    vurn::queries::RegisterPaymentQueryCommands(vurn::Commands());
+    vurn::charts::RegisterChartCommands(vurn::Commands());
     // Held for the whole run: it is what makes a second start refuse.
     vurn::start::SingleInstanceLock lock;
 
