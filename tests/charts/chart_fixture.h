@@ -26,6 +26,7 @@ protected:
             db::createAccountSetSchema(c);
         }
         a = s->connect();
+        dbs.AccountSetDatabase = s->connect();
         db::Transaction tx(a);
         for (const char* t : {"RKDT", "RKDM", "LLDT", "LLDM", "THDT", "THDM", "WZLB", "CK", "GYS", "LLDW", "FKLB",
                               "GYSYF", "LLDWYF", "GYSFK", "LLDWFK", "GCJHT_M", "GCJHM_M", "YY"})
@@ -74,6 +75,8 @@ protected:
     }
 
     db::Connection a;
+    // The program's connections, as the windows take them (the common one unopened).
+    db::Databases dbs;
 
 private:
     static std::map<db::Engine, std::unique_ptr<ScratchDatabase>>& shared() {
