@@ -12,6 +12,7 @@
 #include "platform/geometry.h"
 #include "platform/guarded_application.h"
 #include "platform/program.h"
+#include "plans/commands.h"
 #include "queries/payment_query_commands.h"
 #include "start/commands.h"
 #include "start/FrmAA.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     vurn::ledger::RegisterLedgerCommands(vurn::Commands());
     vurn::vouchers::RegisterVoucherCommands(vurn::Commands());
     vurn::admin::RegisterAdminCommands(vurn::Commands());
+    vurn::plans::RegisterPlanCommands(vurn::Commands());
     vurn::queries::RegisterPaymentQueryCommands(vurn::Commands());
     vurn::charts::RegisterChartCommands(vurn::Commands());
     // Held for the whole run: it is what makes a second start refuse.
