@@ -142,43 +142,58 @@ PieSet MaterialPies(const db::Connection& c, const MaterialPieConditions& k) {
     const db::Engine e = c.engine();
     QStringList w;
     std::vector<db::Value> v;
-    queries::addContains(w, v, e, QStringLiteral("P.MC"), k.partnerName);
+    // Partners and materials are joined only when a condition asks for their
+    // names, and then LEFT: with no condition on them, a line whose partner
+    // or catalogue row is gone still counts.
+    QString joins;
+    if (!k.partnerName.trimmed().isEmpty()) {
+        joins += QStringLiteral(" LEFT JOIN %1 P ON P.BH = H.%2").arg(db::partnerTable(vk.partner), vk.partnerColumn);
+        queries::addContains(w, v, e, QStringLiteral("P.MC"), k.partnerName);
+    }
     if (!k.materialCode.trimmed().isEmpty()) {
         w << db::dialect::likeClause(e, QStringLiteral("L.WZBM"));
         v.emplace_back(db::dialect::startsWithPattern(k.materialCode));
     }
-    queries::addContains(w, v, e, QStringLiteral("W.WZMC"), k.materialName);
-    queries::addPeriodConditions(w, v, QStringLiteral("H"), k.period);
-    // Partners and materials are joined LEFT: with no condition on them, a
-    // line whose partner or catalogue row is gone still counts.
-    const QString sql =
-        QStringLiteral("SELECT L.WZBM, W.WZMC, H.ZL, SUM(L.JE) FROM %1 H INNER JOIN %2 L ON L.BH = H.BH "
-                       "LEFT JOIN %3 P ON P.BH = H.%4 LEFT JOIN WZLB W ON W.WZBM = L.WZBM")
-            .arg(vk.headTable, vk.lineTable, db::partnerTable(vk.partner), vk.partnerColumn) +
-        (w.isEmpty() ? QString() : QStringLiteral(" WHERE ") + w.join(QStringLiteral(" AND "))) +
-        QStringLiteral(" GROUP BY L.WZBM, W.WZMC, H.ZL ORDER BY L.WZBM");
-    db::Statement s(c, sql, db::Statement::Mode::Streaming);
-    s.exec(v);
-    std::vector<QString> labels;
-    std::vector<std::array<Money, kPieCount>> sums;
-    QHash<QString, int> columnOf;
-    const QStringList kinds = in ? stockInPieKinds() : stockOutPieKinds();
-    while (s.next()) {
-        const QString code = s.text(0);
-        auto it = columnOf.find(code);
-        if (it == columnOf.end()) {
-            it = columnOf.insert(code, int(labels.size()));
-            labels.push_back(code + QStringLiteral("  ") + s.text(1));
-            sums.emplace_back();
-        }
-        const Money amount = s.money(3);
-        auto& slot = sums[size_t(*it)];
-        classify(s.text(2), kinds, [&](int pie) { slot[size_t(pie)] += amount; });
+    if (!k.materialName.trimmed().isEmpty()) {
+        joins += QStringLiteral(" LEFT JOIN WZLB W ON W.WZBM = L.WZBM");
+        queries::addContains(w, v, e, QStringLiteral("W.WZMC"), k.materialName);
     }
+    queries::addPeriodConditions(w, v, QStringLiteral("H"), k.period);
+    const QString sql =
+        QStringLiteral("SELECT L.WZBM, H.ZL, SUM(L.JE) FROM %1 H INNER JOIN %2 L ON L.BH = H.BH").arg(vk.headTable,
+                                                                                                     vk.lineTable) +
+        joins + (w.isEmpty() ? QString() : QStringLiteral(" WHERE ") + w.join(QStringLiteral(" AND "))) +
+        QStringLiteral(" GROUP BY L.WZBM, H.ZL");
+    std::map<QString, std::array<Money, kPieCount>> sums;  // in code order
+    const QStringList kinds = in ? stockInPieKinds() : stockOutPieKinds();
+    {
+        db::Statement s(c, sql, db::Statement::Mode::Streaming);
+        s.exec(v);
+        while (s.next()) {
+            const Money amount = s.money(2);
+            auto& slot = sums[s.text(0)];
+            classify(s.text(1), kinds, [&](int pie) { slot[size_t(pie)] += amount; });
+        }
+    }
+    // The catalogue names of the listed materials (the first row of a code).
+    QHash<QString, QString> names;
+    if (!sums.empty()) {
+        db::Statement s(c, QStringLiteral("SELECT WZBM, WZMC FROM WZLB ORDER BY ID"), db::Statement::Mode::Streaming);
+        s.exec();
+        while (s.next()) {
+            const QString code = s.text(0);
+            if (sums.count(code) && !names.contains(code)) names.insert(code, s.text(1));
+        }
+    }
+    std::vector<QString> labels;
+    for (const auto& [code, slot] : sums) labels.push_back(code + QStringLiteral("  ") + names.value(code));
     PieSet set = emptyPies(in ? stockInPieLabels() : stockOutPieLabels(), labels);
     set.title = materialPieTitle(k);
-    for (int col = 0; col < int(labels.size()); ++col)
-        for (int p = 0; p < kPieCount; ++p) set.pies[size_t(p)].setValue(0, col, sums[size_t(col)][size_t(p)]);
+    int col = 0;
+    for (const auto& [code, slot] : sums) {
+        for (int p = 0; p < kPieCount; ++p) set.pies[size_t(p)].setValue(0, col, slot[size_t(p)]);
+        ++col;
+    }
     return set;
 }
 
