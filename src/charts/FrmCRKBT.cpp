@@ -17,10 +17,10 @@ FrmCRKBT::FrmCRKBT(Session& session, db::Databases& databases, QWidget* parent, 
     setObjectName(QStringLiteral("FrmCRKBT"));
     setWindowTitle(QStringLiteral("出入库物资所占比重饼图分析"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    setFixedTwipsSize(5460, 3525);
+    setFixedTwipsSize(5460, 3645);
 
     SpecialFrame1 = new QGroupBox(QStringLiteral("选择生成饼图的条件"), this);
-    placeTwips(SpecialFrame1, 120, 90, 3915, 3375);
+    placeTwips(SpecialFrame1, 120, 60, 3915, 3510);
     auto* in = Option2.add(0, new QRadioButton(QStringLiteral("入库饼图分析(&R)"), SpecialFrame1));
     placeTwips(in, 150, 270, 1650, 255);
     auto* out = Option2.add(1, new QRadioButton(QStringLiteral("出库饼图分析(&O)"), SpecialFrame1));
@@ -46,6 +46,7 @@ FrmCRKBT::FrmCRKBT(Session& session, db::Databases& databases, QWidget* parent, 
             placeTwips(label, 90, top + 15, 1170, 255);
             auto* box = TB1.add(3 * side + r, new QLineEdit(f));
             placeTwips(box, 1260, top, 1515, 270);
+            label->setBuddy(box);
             if (rows[side][r].note) {
                 auto* note = Label2.add(noteIndex[side][r], new QLabel(QString::fromUtf8(rows[side][r].note), f));
                 placeTwips(note, 2790, top + 15, 960, 255);

@@ -36,6 +36,7 @@ FrmFKBT::FrmFKBT(Session& session, db::Databases& databases, QWidget* parent, co
         auto* name = TB1.add(2 * i + 1, new QLineEdit(SpecialFrame1));
         name->setReadOnly(true);
         placeTwips(name, 1290, top, 2040, 300);
+        label->setBuddy(name);
         auto* pick = IB1.add(i, new QPushButton(QStringLiteral("…"), SpecialFrame1));
         placeTwips(pick, 3390, top, 375, 300);
         pick->setAutoDefault(false);

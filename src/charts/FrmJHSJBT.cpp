@@ -28,6 +28,7 @@ FrmJHSJBT::FrmJHSJBT(Session& session, db::Databases& databases, QWidget* parent
     TB1.add(0, new QLineEdit(frame))->setVisible(false);
     TB1.add(1, new QLineEdit(frame))->setReadOnly(true);
     placeTwips(TB1(1), 1770, 270, 1560, 300);
+    Label1(0)->setBuddy(TB1(1));
     IB1 = new QPushButton(QStringLiteral("…"), frame);
     placeTwips(IB1, 3390, 270, 375, 300);
     IB1->setAutoDefault(false);
@@ -35,6 +36,7 @@ FrmJHSJBT::FrmJHSJBT(Session& session, db::Databases& databases, QWidget* parent
     placeTwips(Label1(1), 120, 690, 1650, 255);
     CB1.add(0, new QComboBox(frame))->setEditable(true);
     placeTwips(CB1(0), 1770, 660, 1000, 300);
+    Label1(1)->setBuddy(CB1(0));
     Label1.add(2, new QLabel(QStringLiteral("年"), frame));
     placeTwips(Label1(2), 2820, 690, 240, 255);
     Option1.add(0, new QRadioButton(QStringLiteral("表格分析"), frame));

@@ -13,31 +13,31 @@ PeriodFrame::PeriodFrame(QWidget* parent, int left, int top, const PeriodFrameIn
     : ix_(ix), options_(options), combos_(combos), dates_(dates), frame_(new QGroupBox(QStringLiteral("日期限定"), parent)) {
     placeTwips(frame_, left, top, 3795, kHeightTwips);
     auto* all = options_.add(ix.all, new QRadioButton(QStringLiteral("全部凭单"), frame_));
-    placeTwips(all, 150, 270, 1200, 255);
+    placeTwips(all, 150, 240, 1200, 255);
     auto* byPeriod = options_.add(ix.byPeriod, new QRadioButton(QStringLiteral("按账套年月"), frame_));
-    placeTwips(byPeriod, 150, 600, 1300, 255);
+    placeTwips(byPeriod, 150, 540, 1300, 255);
     auto* year = combos_.add(ix.year, new QComboBox(frame_));
     year->setEditable(true);
-    placeTwips(year, 1500, 570, 900, 300);
+    placeTwips(year, 1500, 510, 900, 300);
     auto* yearLabel = new QLabel(QStringLiteral("年"), frame_);
-    placeTwips(yearLabel, 2430, 600, 240, 255);
+    placeTwips(yearLabel, 2430, 540, 240, 255);
     auto* month = combos_.add(ix.month, new QComboBox(frame_));
     month->setEditable(true);
-    placeTwips(month, 2700, 570, 700, 300);
+    placeTwips(month, 2700, 510, 700, 300);
     auto* monthLabel = new QLabel(QStringLiteral("月"), frame_);
-    placeTwips(monthLabel, 3430, 600, 240, 255);
+    placeTwips(monthLabel, 3430, 540, 240, 255);
     auto* byDates = options_.add(ix.byDates, new QRadioButton(QStringLiteral("按业务日期"), frame_));
-    placeTwips(byDates, 150, 930, 1300, 255);
+    placeTwips(byDates, 150, 840, 1300, 255);
     auto* from = dates_.add(ix.from, new QDateEdit(frame_));
     auto* to = dates_.add(ix.to, new QDateEdit(frame_));
     for (QDateEdit* d : {from, to}) {
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
     }
-    placeTwips(from, 1500, 900, 1000, 300);
+    placeTwips(from, 150, 1110, 1500, 300);
     auto* between = new QLabel(QStringLiteral("至"), frame_);
-    placeTwips(between, 2530, 930, 240, 255);
-    placeTwips(to, 2780, 900, 1000, 300);
+    placeTwips(between, 1740, 1140, 240, 255);
+    placeTwips(to, 2070, 1110, 1500, 300);
     for (QRadioButton* o : {all, byPeriod, byDates})
         QObject::connect(o, &QRadioButton::toggled, frame_, [this](bool on) {
             if (on) enableBoxes();

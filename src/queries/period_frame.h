@@ -31,7 +31,7 @@ public:
                 platform::ControlArray<QDateEdit>& dates);
 
     QGroupBox* frame() const { return frame_; }
-    static constexpr int kHeightTwips = 1425;
+    static constexpr int kHeightTwips = 1530;
 
     // The load defaults: the account set's years (YY) and today's calendar
     // year shown, "1" to "12" and the session's month, "全部凭单", the boxes
