@@ -3,6 +3,7 @@
 #include "chart_fixture.h"
 
 #include "charts/FrmCRKBT.h"
+#include "charts/commands.h"
 #include "charts/FrmFKBT.h"
 #include "charts/FrmJHSJBT.h"
 #include "charts/FrmJHSJBTBT.h"
@@ -11,6 +12,7 @@
 #include "queries/FrmWZCXFK.h"
 #include "queries/FrmWZCXFKHZ.h"
 #include "queries/FrmWZCXJG.h"
+#include "queries/payment_query_commands.h"
 #include "support/scripted_dialogs.h"
 
 #include <QSignalSpy>
@@ -142,8 +144,17 @@ TEST_P(ChartWindowTest, MaterialPiesOfStockOutWithTheStoredOtherKindAndNoLines) 
     unit("01", "一工区");
     material("0101", "螺纹钢");
     voucher("LLDT", "LLDM", {.number = "L1", .partner = "01", .kind = "其它出库"}, {{"0101", "12"}});
+    supplier("001", "唐钢");
+    voucher("RKDT", "RKDM", {.number = "C1"}, {{"0101", "30"}});
     FrmCRKBT w(session, dbs, nullptr, QDate(2005, 6, 1));
     EXPECT_TRUE(w.RK->isVisibleTo(&w));
+    dialogs.onModal(showAndWait);
+    dialogs.onModalWindow<PieResultWindow>([&](PieResultWindow& r) {
+        EXPECT_EQ(r.objectName(), QStringLiteral("FrmCRKBTRKJG"));
+        EXPECT_EQ(r.MSCBT(0)->data().columnLabels(), (std::vector<QString>{u8("0101  螺纹钢")}));
+        EXPECT_GT(pixelsOf(r, platform::chartColour(0)), 500) << "the slice is drawn";
+    });
+    EXPECT_TRUE(w.generate());
     w.TB1(0)->setText(u8("唐"));
     test::click(w.Option2(1));
     EXPECT_FALSE(w.RK->isVisibleTo(&w));
@@ -156,6 +167,8 @@ TEST_P(ChartWindowTest, MaterialPiesOfStockOutWithTheStoredOtherKindAndNoLines) 
         EXPECT_EQ(r.SpecialFrame1->title(), u8("名称为 [] 的领料单位 全部凭单 物资编码包含 [01] 物资名称包含 [] 饼图分析"));
         EXPECT_EQ(r.MSCBT(4)->pieLayout().slices.size(), 1u);
         EXPECT_EQ(r.MSCBT(4)->data().columnLabel(0), u8("0101  螺纹钢"));
+        r.choose(4);
+        EXPECT_GT(pixelsOf(r, platform::chartColour(0)), 500) << "the fifth pie is drawn";
     });
     EXPECT_TRUE(w.generate());
     // Cancel empties only the stock-out boxes.
@@ -278,6 +291,32 @@ TEST_P(ChartWindowTest, PaymentQuerySummaryAndDetailBySide) {
         EXPECT_FALSE(w.query());
         EXPECT_EQ(dialogs.lastText(), u8("对不起，账套年月必须是数字，请重新输入！"));
     }
+}
+
+TEST(ChartCommands, TheMenuItemsOpenTheirWindows) {
+    CommandRegistry r;
+    queries::RegisterPaymentQueryCommands(r);
+    charts::RegisterChartCommands(r);
+    test::ScratchDatabase scratch(db::Engine::Sqlite);
+    Program p;
+    p.dbs.AccountSetDatabase = scratch.connect();
+    db::createAccountSetSchema(p.dbs.AccountSetDatabase);
+    test::ScriptedDialogs dialogs;
+    const std::pair<const char*, const char*> windows[] = {{"FrmWZCXFK", "付款情况查询 [汇总/明细]"},
+                                                           {"FrmWZCXSK", "收款情况查询 [汇总/明细]"},
+                                                           {"FrmFKBT", "付款饼图分析 [多样式]"},
+                                                           {"FrmCRKBT", "出入库物资所占比重饼图分析"},
+                                                           {"FrmJHSJBT", "计划与实际入库比较分析 [12个月]"}};
+    for (const auto& [name, caption] : windows) {
+        QString shown;
+        dialogs.onModal([&shown](QDialog* d) {
+            shown = d->windowTitle();
+            return int(QDialog::Rejected);
+        });
+        EXPECT_TRUE(r.open(QString::fromLatin1(name), p, nullptr)) << name;
+        EXPECT_EQ(shown, u8(caption)) << name;
+    }
+    EXPECT_TRUE(dialogs.messages().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ChartWindowTest, ::testing::ValuesIn(test::engines()),
