@@ -293,6 +293,36 @@ TEST_P(ChartWindowTest, PaymentQuerySummaryAndDetailBySide) {
     }
 }
 
+TEST_P(ChartWindowTest, AFailedQueryIsNeverShownAsComplete) {
+    // An account set whose instalments cannot be read: the detail shows the
+    // voucher lines read before, marked incomplete; the summary shows nothing.
+    test::ScratchDatabase broken(GetParam());
+    dbs.AccountSetDatabase = broken.connect();
+    db::createAccountSetSchema(dbs.AccountSetDatabase);
+    dbs.AccountSetDatabase.exec(QStringLiteral("DROP TABLE GYSFK"));
+    test::insertRow(dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QStringLiteral("FKLB"),
+                    {{"BH", u8("01")}, {"MC", u8("现金")}});
+    test::insertRow(dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QStringLiteral("GYS"),
+                    {{"BH", u8("001")}, {"MC", u8("唐钢")}});
+    test::insertRow(dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QStringLiteral("RKDT"),
+                    {{"BH", u8("C1")}, {"FKBH", u8("01")}, {"ZL", u8("采购入库")}, {"FK", Money::of("5")}});
+    test::insertRow(dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QStringLiteral("RKDM"),
+                    {{"BH", u8("C1")}, {"WZBM", u8("0101")}, {"JE", Money::of("5")}});
+    queries::FrmWZCXFK w(session, dbs, PartnerSide::Supplier, nullptr, QDate(2005, 6, 1));
+    test::click(w.Option1(1));
+    dialogs.onModalWindow<queries::FrmWZCXJG>([&](queries::FrmWZCXJG& r) {
+        EXPECT_EQ(r.MFG1->rows().rowCount(), 1);
+        EXPECT_FALSE(r.MFG1->rows().isComplete());
+        EXPECT_NE(r.windowTitle(), u8("付款明细查询结果")) << "the caption says the result is incomplete";
+    });
+    EXPECT_TRUE(w.query());
+
+    test::click(w.Option1(0));
+    const size_t before = dialogs.messages().size();
+    EXPECT_FALSE(w.query()) << "no summary window";
+    EXPECT_EQ(dialogs.messages().size(), before + 1);
+}
+
 TEST(ChartCommands, TheMenuItemsOpenTheirWindows) {
     CommandRegistry r;
     queries::RegisterPaymentQueryCommands(r);
