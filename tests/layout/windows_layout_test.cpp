@@ -2,6 +2,19 @@
 // set whose records have deep categories, long names and long voucher
 // numbers: no control overlaps a sibling, no caption, figure or list text is
 // cut, no label shows a literal "&".
+#include "accounts/FrmGYSFKGL.h"
+#include "accounts/FrmGYSFKGLA.h"
+#include "accounts/FrmGYSFKGLCX.h"
+#include "accounts/FrmGYSYF.h"
+#include "accounts/FrmGYSYFCX.h"
+#include "accounts/FrmGYSYFGL.h"
+#include "accounts/FrmLLDWFKGL.h"
+#include "accounts/FrmLLDWFKGLA.h"
+#include "accounts/FrmLLDWFKGLCX.h"
+#include "accounts/FrmLLDWYF.h"
+#include "accounts/FrmLLDWYFCX.h"
+#include "accounts/FrmLLDWYFGL.h"
+#include "accounts/commands.h"
 #include "accountsets/FrmMJCL.h"
 #include "accountsets/FrmZTADD.h"
 #include "accountsets/FrmZTBG.h"
@@ -364,6 +377,44 @@ Factory ownedBy(std::function<std::unique_ptr<QWidget>(Program&, Owner&)> make) 
     };
 }
 
+// An opening amount form over its list: a new entry, or the largest stored
+// amount of a long-named partner shown.
+template <class Owner, class W>
+Factory openingEntry(bool stored) {
+    return ownedBy<Owner>([stored](Program& p, Owner& owner) -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<W>(p.session, p.dbs, &owner);
+        if (stored)
+            w->showRow(1, QStringLiteral("01001001"), QString::fromUtf8("唐山钢铁集团建材销售有限公司第1分公司"),
+                       QStringLiteral("2026-12-31"), QStringLiteral("-123456789012.34"), QString::fromUtf8("张三丰"), true);
+        else
+            w->startAdd();
+        return w;
+    });
+}
+
+// An instalment form over its list: a new one, or a stored one with the
+// largest figures a balance shows.
+template <class Owner, class W>
+Factory instalmentEntry(bool stored) {
+    return ownedBy<Owner>([stored](Program& p, Owner& owner) -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<W>(p.session, p.dbs, &owner);
+        if (stored) {
+            masterdata::PartnerBalance b;
+            b.owed = Money::of("-123456789012.34");
+            b.paid = Money::of("-123456789012.34");
+            b.outstanding = Money::of("-123456789012.34");
+            w->showStored(QStringLiteral("H120261200001"), QStringLiteral("01001001"),
+                          QString::fromUtf8("唐山钢铁集团建材销售有限公司第1分公司"), QStringLiteral("2026-12-31"),
+                          QStringLiteral("01001001"), QString::fromUtf8("唐山钢铁集团建材销售有限公司第1分公司"),
+                          QStringLiteral("-12345678901.23"), b);
+            w->browseState();
+        } else {
+            w->startAdd();
+        }
+        return w;
+    });
+}
+
 const std::vector<WindowCase>& windowCases() {
     static const std::vector<WindowCase> cases = {
         // Start-up, login and the main window.
@@ -509,6 +560,29 @@ const std::vector<WindowCase>& windowCases() {
         {"FrmDHD", list<FrmDHD>()},
         {"FrmDHD_Stored", stored<FrmDHD>()},
         {"FrmDHCX", list<FrmDHCX>()},
+        // Payables and receivables.
+        {"FrmGYSYFGL", list<accounts::FrmGYSYFGL>()},
+        {"FrmGYSYF", openingEntry<accounts::FrmGYSYFGL, accounts::FrmGYSYF>(false)},
+        {"FrmGYSYF_Stored", openingEntry<accounts::FrmGYSYFGL, accounts::FrmGYSYF>(true)},
+        {"FrmGYSYFCX", ownedBy<accounts::FrmGYSYFGL>([](Program& p, accounts::FrmGYSYFGL& owner) -> std::unique_ptr<QWidget> {
+             return std::make_unique<accounts::FrmGYSYFCX>(p.session, p.dbs, owner);
+         })},
+        {"FrmLLDWYFGL", list<accounts::FrmLLDWYFGL>()},
+        {"FrmLLDWYF", openingEntry<accounts::FrmLLDWYFGL, accounts::FrmLLDWYF>(false)},
+        {"FrmLLDWYFCX", ownedBy<accounts::FrmLLDWYFGL>([](Program& p, accounts::FrmLLDWYFGL& owner) -> std::unique_ptr<QWidget> {
+             return std::make_unique<accounts::FrmLLDWYFCX>(p.session, p.dbs, owner);
+         })},
+        {"FrmGYSFKGL", list<accounts::FrmGYSFKGL>()},
+        {"FrmGYSFKGLA", instalmentEntry<accounts::FrmGYSFKGL, accounts::FrmGYSFKGLA>(false)},
+        {"FrmGYSFKGLA_Stored", instalmentEntry<accounts::FrmGYSFKGL, accounts::FrmGYSFKGLA>(true)},
+        {"FrmGYSFKGLCX", ownedBy<accounts::FrmGYSFKGL>([](Program& p, accounts::FrmGYSFKGL& owner) -> std::unique_ptr<QWidget> {
+             return std::make_unique<accounts::FrmGYSFKGLCX>(p.session, p.dbs, owner);
+         })},
+        {"FrmLLDWFKGL", list<accounts::FrmLLDWFKGL>()},
+        {"FrmLLDWFKGLA", instalmentEntry<accounts::FrmLLDWFKGL, accounts::FrmLLDWFKGLA>(true)},
+        {"FrmLLDWFKGLCX", ownedBy<accounts::FrmLLDWFKGL>([](Program& p, accounts::FrmLLDWFKGL& owner) -> std::unique_ptr<QWidget> {
+             return std::make_unique<accounts::FrmLLDWFKGLCX>(p.session, p.dbs, owner);
+         })},
         // Queries.
         {"FrmWZCXJG", queryResult(false)},
         {"FrmWZCXJG_Incomplete", queryResult(true)},
@@ -710,6 +784,7 @@ TEST(WindowLayoutCoverage, EveryWindowOfTheProgramIsLookedAt) {
     vouchers::RegisterVoucherCommands(r);
     admin::RegisterAdminCommands(r);
     plans::RegisterPlanCommands(r);
+    accounts::RegisterAccountsCommands(r);
     queries::RegisterPaymentQueryCommands(r);
     charts::RegisterChartCommands(r);
     for (const start::MenuEntry& e : start::MenuTable()) {
