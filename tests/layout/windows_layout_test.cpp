@@ -45,6 +45,8 @@
 #include "start/commands.h"
 #include "start/menu_commands.h"
 #include "vouchers/commands.h"
+#include "ledger/FrmCZCX.h"
+#include "ledger/FrmCZGL.h"
 #include "ledger/FrmQXXZGL.h"
 #include "ledger/FrmXZGL.h"
 #include "masterdata/catalogue/FrmGGXZ.h"
@@ -415,6 +417,52 @@ Factory instalmentEntry(bool stored) {
     });
 }
 
+// The reversal window over a posted copy of the voucher of every kind it
+// reverses, moved to the month before the current one (made once; the copies
+// show in no list of the current month).
+Factory reversalWindow() {
+    return [](Program& p) -> std::unique_ptr<QWidget> {
+        static bool copied = false;
+        const db::Connection& set = p.dbs.AccountSetDatabase;
+        for (const ledger::ReversalKind& k : copied ? std::vector<ledger::ReversalKind>{} : ledger::reversalKinds()) {
+            const db::DocumentKindDef& d = db::documentKind(k.kind);
+            const VoucherKindDescription& world = voucherKind(k.kind);
+            const QString source =
+                (world.subKinds.empty() ? world.letter : world.subKinds.front().letter) + QStringLiteral("120261200001");
+            const QString copy = k.defaultLetter + QStringLiteral("120261100001");
+            for (const QString& table : {d.headTable, d.lineTable}) {
+                QStringList columns, values;
+                std::vector<db::Value> bound;
+                for (const db::ColumnDef& c : db::findTable(db::DatabaseKind::AccountSet, table)->columns) {
+                    if (c.type == db::ColumnType::Identity) continue;
+                    columns << c.name;
+                    if (c.name == d.numberColumn) {
+                        values << QStringLiteral("?");
+                        bound.emplace_back(copy);
+                    } else if (table == d.headTable && c.name == d.kindColumn && k.listed == ledger::ListedSubKinds::Only) {
+                        values << QStringLiteral("?");
+                        bound.emplace_back(k.subKindText);
+                    } else if (c.name == d.monthColumn) {
+                        values << QStringLiteral("11");
+                    } else if (c.name == d.postedColumn) {
+                        values << QStringLiteral("1");
+                    } else {
+                        values << c.name;
+                    }
+                }
+                bound.emplace_back(source);
+                set.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 = ?")
+                             .arg(table, columns.join(u','), values.join(u','), d.numberColumn),
+                         bound);
+            }
+        }
+        copied = true;
+        auto w = std::make_unique<ledger::FrmCZGL>(p.session, p.dbs, nullptr);
+        for (const auto& f : w->frames()) EXPECT_EQ(f.left->lineCount(), 1) << f.kindText.toStdString();
+        return w;
+    };
+}
+
 const std::vector<WindowCase>& windowCases() {
     static const std::vector<WindowCase> cases = {
         // Start-up, login and the main window.
@@ -519,6 +567,10 @@ const std::vector<WindowCase>& windowCases() {
         // The posting manager.
         {"FrmXZGL", list<ledger::FrmXZGL>(), true},
         {"FrmQXXZGL", list<ledger::FrmQXXZGL>(), true},
+        {"FrmCZGL", reversalWindow(), true},
+        {"FrmCZCX", ownedBy<ledger::FrmCZGL>([](Program& p, ledger::FrmCZGL& owner) -> std::unique_ptr<QWidget> {
+             return std::make_unique<ledger::FrmCZCX>(p.session, owner);
+         })},
         // Voucher kinds: list, entry window, query dialog.
         {"FrmRKGL", list<FrmRKGL>()},
         {"FrmRKD", list<FrmRKD>()},
