@@ -3,6 +3,7 @@
 #include "accounts/commands.h"
 #include "accountsets/commands.h"
 #include "admin/commands.h"
+#include "charts/commands.h"
 #include "db/connection.h"
 #include "ledger/commands.h"
 #include "masterdata/commands.h"
@@ -14,6 +15,7 @@
 #include "platform/program.h"
 #include "plans/commands.h"
 #include "queries/commands.h"
+#include "queries/payment_query_commands.h"
 #include "start/commands.h"
 #include "start/FrmAA.h"
 #include "start/startup.h"
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
     vurn::plans::RegisterPlanCommands(vurn::Commands());
     vurn::accounts::RegisterAccountsCommands(vurn::Commands());
     vurn::queries::RegisterQueryCommands(vurn::Commands());
+    vurn::queries::RegisterPaymentQueryCommands(vurn::Commands());
+    vurn::charts::RegisterChartCommands(vurn::Commands());
     // Held for the whole run: it is what makes a second start refuse.
     vurn::start::SingleInstanceLock lock;
 

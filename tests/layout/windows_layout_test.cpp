@@ -31,6 +31,12 @@
 #include "admin/FrmXTCS.h"
 #include "admin/commands.h"
 #include "admin/frmAbout.h"
+#include "charts/FrmCRKBT.h"
+#include "charts/FrmFKBT.h"
+#include "charts/FrmJHSJBT.h"
+#include "charts/FrmJHSJBTBT.h"
+#include "charts/commands.h"
+#include "charts/pie_result_window.h"
 #include "accountsets/commands.h"
 #include "db/schema.h"
 #include "ledger/commands.h"
@@ -76,10 +82,13 @@
 #include "plans/commands.h"
 #include "platform/geometry.h"
 #include "platform/shortcut_bar.h"
+#include "queries/FrmWZCXFK.h"
+#include "queries/FrmWZCXFKHZ.h"
 #include "queries/FrmWZCXJG.h"
 #include "queries/FrmWZCXMC.h"
 #include "queries/FrmWZCXTJ.h"
 #include "queries/commands.h"
+#include "queries/payment_query_commands.h"
 #include "queries/query_result.h"
 #include "start/FrmAADB.h"
 #include "start/FrmAADH.h"
@@ -318,6 +327,18 @@ Factory queryResult(bool incomplete) {
         const platform::ResultFill f = w->appendRows(p.dbs.AccountSetDatabase, sources);
         EXPECT_GT(w->MFG1->rows().rowCount(), 0);
         EXPECT_EQ(f.complete, !incomplete);
+        return w;
+    };
+}
+
+// A pie window with the stock-in or stock-out pies of the set.
+Factory pies(charts::PieWindow which) {
+    return [which](Program& p) -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<charts::PieResultWindow>(p.session, which, nullptr);
+        charts::MaterialPieConditions k;
+        k.direction = which == charts::PieWindow::FrmCRKBTLLJG ? charts::PieDirection::StockOut
+                                                               : charts::PieDirection::StockIn;
+        w->setPies(charts::MaterialPies(p.dbs.AccountSetDatabase, k));
         return w;
     };
 }
@@ -620,6 +641,58 @@ const std::vector<WindowCase>& windowCases() {
         // Queries.
         {"FrmWZCXJG", queryResult(false)},
         {"FrmWZCXJG_Incomplete", queryResult(true)},
+        // Payment and receipt queries.
+        {"FrmWZCXFK", plain<queries::FrmWZCXFK>(queries::PartnerSide::Supplier)},
+        {"FrmWZCXFK_Detail",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<queries::FrmWZCXFK>(p.session, p.dbs, queries::PartnerSide::Supplier, nullptr);
+             w->chooseQuery(1);
+             return w;
+         }},
+        {"FrmWZCXSK", plain<queries::FrmWZCXFK>(queries::PartnerSide::Unit)},
+        {"FrmWZCXSK_Detail",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<queries::FrmWZCXFK>(p.session, p.dbs, queries::PartnerSide::Unit, nullptr);
+             w->chooseQuery(1);
+             return w;
+         }},
+        {"FrmWZCXFKHZ",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<queries::FrmWZCXFKHZ>(p.session, nullptr);
+             queries::PaymentSummaryConditions k;
+             k.code = QStringLiteral("0100100");
+             w->SpecialFrame1->setTitle(queries::paymentSummaryCaption(queries::PartnerSide::Supplier, k));
+             w->showRows(queries::PartnerSide::Supplier,
+                         queries::PaymentSummary(p.dbs.AccountSetDatabase, queries::PartnerSide::Supplier, k));
+             return w;
+         }},
+        // Charts.
+        {"FrmFKBT", list<charts::FrmFKBT>()},
+        {"FrmCRKBT", list<charts::FrmCRKBT>()},
+        {"FrmCRKBT_StockOut",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<charts::FrmCRKBT>(p.session, p.dbs, nullptr);
+             w->chooseDirection(1);
+             return w;
+         }},
+        {"FrmJHSJBT", list<charts::FrmJHSJBT>()},
+        {"FrmJHSJBTBT",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<charts::FrmJHSJBTBT>(p.session, nullptr);
+             w->showTable(charts::PlanActualTable(p.dbs.AccountSetDatabase, QString(), 2026, Money::of("1")),
+                          charts::planActualTableCaption(QString::fromUtf8("第1级钢材及金属制品类别"), QStringLiteral("2026")));
+             return w;
+         }},
+        {"FrmJHSJBTBT_Curves",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<charts::FrmJHSJBTBT>(p.session, nullptr);
+             w->showCurves(charts::PlanActualCurves(p.dbs.AccountSetDatabase, QString(), 2026),
+                           charts::planActualCurveCaption(QString::fromUtf8("第1级钢材及金属制品类别"), QStringLiteral("2026")));
+             return w;
+         }},
+        {"FrmFKBTJG", pies(charts::PieWindow::FrmFKBTJG)},
+        {"FrmCRKBTRKJG", pies(charts::PieWindow::FrmCRKBTRKJG)},
+        {"FrmCRKBTLLJG", pies(charts::PieWindow::FrmCRKBTLLJG)},
         // Administration and help.
         {"FrmQX", list<admin::FrmQX>()},
         {"FrmCZYMM", list<admin::FrmCZYMM>()},
@@ -771,6 +844,8 @@ TEST(WindowLayoutCoverage, EveryWindowOfTheProgramIsLookedAt) {
     plans::RegisterPlanCommands(r);
     accounts::RegisterAccountsCommands(r);
     queries::RegisterQueryCommands(r);
+    queries::RegisterPaymentQueryCommands(r);
+    charts::RegisterChartCommands(r);
     for (const start::MenuEntry& e : start::MenuTable()) {
         if (e.window.startsWith(QLatin1String("Frm")) && r.has(e.window)) {
             EXPECT_TRUE(covered.contains(e.window)) << e.window.toStdString();

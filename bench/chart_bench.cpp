@@ -1,0 +1,152 @@
+// The payment and receipt summary and the charts on both engines over the
+// report data generator's 1,000,000 voucher lines (with opening payables,
+// instalments and monthly plans), each figure next to one hand-written
+// grouped statement over the same rows read bare, as a ratio (x_of_floor):
+//   - the payment summary of every supplier over every voucher;
+//   - the payment pies of one payment kind over the 200 suppliers;
+//   - the stock-in pies over every material;
+//   - the plan against actual table over the whole catalogue for a year.
+// PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
+#include "bench_timing.h"
+#include "report_generator.h"
+
+#include "charts/pie_charts.h"
+#include "charts/plan_actual.h"
+#include "db/schema.h"
+#include "queries/payment_queries.h"
+#include "support/test_support.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace vurn;
+
+namespace {
+
+constexpr int kYear = 2026;  // the generated set's current year
+
+using bench::timeMs;
+
+struct Set {
+    std::unique_ptr<test::ScratchDatabase> scratch;
+    db::Connection c;
+    bench::ReportSet generated;
+};
+
+std::unique_ptr<Set> newSet(db::Engine e) {
+    auto s = std::make_unique<Set>();
+    s->scratch = std::make_unique<test::ScratchDatabase>(e);
+    s->c = s->scratch->connect();
+    db::createAccountSetSchema(s->c);
+    bench::ReportSetSize size;
+    size.firstYear = kYear - 1;
+    QElapsedTimer timer;
+    timer.start();
+    s->generated = bench::generateReportSet(s->c, size);
+    std::printf("%s: %lld voucher lines written in %.1f s\n", test::engineName(e).c_str(),
+                static_cast<long long>(s->generated.voucherLines), double(timer.elapsed()) / 1000);
+    return s;
+}
+
+// Reads a statement bare: every row fetched, its columns touched.
+qint64 readBare(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values = {}) {
+    QSqlQuery q(c.qt());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (std::size_t i = 0; i < values.size(); ++i) q.bindValue(int(i), values[i].toVariant(c.engine()));
+    q.exec();
+    qint64 rows = 0, touched = 0;
+    while (q.next()) {
+        ++rows;
+        for (int i = 0; i < q.record().count(); ++i) touched += q.value(i).toString().size();
+    }
+    benchmark::DoNotOptimize(touched);
+    return rows;
+}
+
+using Figure = std::function<qint64()>;
+
+void measure(benchmark::State& state, const Set* set, const Figure& ours, const QString& floorSql,
+             const std::vector<db::Value>& floorValues) {
+    for (auto _ : state) {
+        qint64 rows = 0;
+        const double ms = timeMs([&] { rows = ours(); });
+        const double floor = timeMs([&] { readBare(set->c, floorSql, floorValues); });
+        state.SetIterationTime(ms / 1000);
+        state.counters["rows"] = double(rows);
+        state.counters["ms"] = ms;
+        state.counters["floor_ms"] = floor;
+        state.counters["x_of_floor"] = ms / floor;
+    }
+}
+
+void BM_PaymentSummary(benchmark::State& state, const Set* set) {
+    measure(
+        state, set,
+        [set] {
+            return qint64(queries::PaymentSummary(set->c, queries::PartnerSide::Supplier, {}).size());
+        },
+        QStringLiteral("SELECT H.GBH, SUM(L.JE) FROM RKDT H JOIN RKDM L ON L.BH = H.BH GROUP BY H.GBH"), {});
+}
+
+void BM_PaymentPiesOverSuppliers(benchmark::State& state, const Set* set) {
+    charts::PaymentPieConditions k;
+    k.style = charts::PaymentPieStyle::SuppliersOfKind;
+    k.kindCode = set->generated.paymentKinds.value(0);
+    measure(
+        state, set, [set, k] { return qint64(charts::PaymentPies(set->c, k).pies[0].columnCount()); },
+        QStringLiteral("SELECT H.GBH, H.ZL, SUM(L.JE) FROM RKDT H JOIN RKDM L ON L.BH = H.BH WHERE H.FKBH = ? "
+                       "GROUP BY H.GBH, H.ZL"),
+        {k.kindCode});
+}
+
+void BM_MaterialPies(benchmark::State& state, const Set* set) {
+    measure(
+        state, set, [set] { return qint64(charts::MaterialPies(set->c, {}).pies[0].columnCount()); },
+        QStringLiteral("SELECT L.WZBM, H.ZL, SUM(L.JE) FROM RKDT H JOIN RKDM L ON L.BH = H.BH GROUP BY L.WZBM, H.ZL"),
+        {});
+}
+
+void BM_PlanActualTable(benchmark::State& state, const Set* set) {
+    measure(
+        state, set,
+        [set] { return qint64(charts::PlanActualTable(set->c, QString(), kYear, Money::of("1.5")).size()); },
+        QStringLiteral("SELECT L.WZBM, H.ZY, SUM(L.SL), SUM(L.JE) FROM RKDT H JOIN RKDM L ON L.BH = H.BH "
+                       "WHERE H.ZN = ? GROUP BY L.WZBM, H.ZY"),
+        {kYear});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::vector<db::Engine> engines{db::Engine::Sqlite};
+    if (test::havePostgres()) engines.push_back(db::Engine::Postgres);
+    else std::printf("VURNMAT_TEST_PG is not set: PostgreSQL skipped\n");
+    std::vector<std::unique_ptr<Set>> sets;
+    for (db::Engine e : engines) {
+        sets.push_back(newSet(e));
+        const Set* set = sets.back().get();
+        const std::string name = test::engineName(e);
+        auto add = [&](const char* what, void (*f)(benchmark::State&, const Set*)) {
+            benchmark::RegisterBenchmark((std::string(what) + "/" + name).c_str(), f, set)
+                ->Iterations(3)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        };
+        add("PaymentSummary", BM_PaymentSummary);
+        add("PaymentPiesOverSuppliers", BM_PaymentPiesOverSuppliers);
+        add("MaterialPies", BM_MaterialPies);
+        add("PlanActualTable", BM_PlanActualTable);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

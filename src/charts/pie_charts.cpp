@@ -1,0 +1,200 @@
+#include "charts/pie_charts.h"
+
+#include "db/dialect.h"
+#include "db/document_kinds.h"
+#include "queries/payment_queries.h"
+
+#include <QHash>
+
+#include <map>
+#include <vector>
+
+namespace vurn::charts {
+
+using reports::DateMode;
+
+namespace {
+
+QString dateText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// The period as the titles write it: "全部凭单", "[ 2024-3 ]", "[ 2024-03-01至2024-03-31 ]".
+QString periodPiece(const reports::ReportPeriod& p) {
+    switch (p.mode) {
+    case DateMode::All: return QStringLiteral("全部凭单");
+    case DateMode::AccountPeriod: return QStringLiteral("[ ") + p.yearText + u'-' + p.monthText + QStringLiteral(" ]");
+    case DateMode::BusinessDates:
+        return QStringLiteral("[ ") + dateText(p.from) + QStringLiteral("至") + dateText(p.to) + QStringLiteral(" ]");
+    }
+    return {};
+}
+
+// The five pies with their kind labels and the same column labels.
+PieSet emptyPies(const QStringList& labels, const std::vector<QString>& columns) {
+    PieSet set;
+    for (int k = 0; k < kPieCount; ++k) {
+        platform::ChartData& d = set.pies[size_t(k)];
+        d.setColumnCount(int(columns.size()));
+        d.setRowCount(1);
+        d.setRowLabel(0, labels[k]);
+        for (int c = 0; c < int(columns.size()); ++c) d.setColumnLabel(c, columns[size_t(c)]);
+    }
+    return set;
+}
+
+// Which of the five pies an amount of a voucher kind goes to: the first
+// always, another when the kind text contains its kind.
+template <typename Add>
+void classify(const QString& zl, const QStringList& kinds, Add add) {
+    add(0);
+    for (int k = 1; k < kPieCount; ++k)
+        if (zl.contains(kinds[k])) add(k);
+}
+
+}  // namespace
+
+QStringList stockInPieLabels() {
+    return {QStringLiteral("全部入库"), QStringLiteral("采购入库"), QStringLiteral("调拨入库"),
+            QStringLiteral("甲方供货"), QStringLiteral("暂估入库")};
+}
+
+QStringList stockOutPieLabels() {
+    return {QStringLiteral("全部出库"), QStringLiteral("领料出库"), QStringLiteral("调拨出库"),
+            QStringLiteral("销售出库"), QStringLiteral("其他出库")};
+}
+
+QStringList stockOutPieKinds() {
+    return {QString(), QStringLiteral("领料出库"), QStringLiteral("调拨出库"), QStringLiteral("销售出库"),
+            QStringLiteral("其它出库")};
+}
+
+namespace {
+QStringList stockInPieKinds() {
+    QStringList k = stockInPieLabels();
+    k[0].clear();
+    return k;
+}
+}  // namespace
+
+QString paymentPieTitle(const PaymentPieConditions& c) {
+    if (c.style == PaymentPieStyle::SuppliersOfKind)
+        return QStringLiteral("名称为 [") + c.kindName + QStringLiteral("] 的付款形式 ") + periodPiece(c.period) +
+               QStringLiteral(" 不同供方 饼图分析");
+    return QStringLiteral("名称为 [") + c.supplierName + QStringLiteral("] 的供方 ") + periodPiece(c.period) +
+           QStringLiteral(" 不同付款形式 饼图分析");
+}
+
+PieSet PaymentPies(const db::Connection& c, const PaymentPieConditions& k) {
+    const db::DocumentKindDef& in = db::documentKind(db::DocumentKind::StockIn);
+    const bool bySupplier = k.style == PaymentPieStyle::SuppliersOfKind;
+    // The slices: every row of the master table, in code order.
+    std::vector<QString> codes, names;
+    {
+        db::Statement s(c, bySupplier ? QStringLiteral("SELECT BH, MC FROM GYS ORDER BY BH, ID")
+                                      : QStringLiteral("SELECT BH, MC FROM FKLB ORDER BY BH, ID"),
+                        db::Statement::Mode::Streaming);
+        s.exec();
+        while (s.next()) {
+            codes.push_back(s.text(0));
+            names.push_back(s.text(1));
+        }
+    }
+    PieSet set = emptyPies(stockInPieLabels(), names);
+    set.title = paymentPieTitle(k);
+
+    // The amounts by slice code and voucher kind.
+    const QString sliceColumn = bySupplier ? in.partnerColumn : in.paymentKindColumn;
+    const QString chosenColumn = bySupplier ? in.paymentKindColumn : in.partnerColumn;
+    QStringList w{QStringLiteral("H.") + chosenColumn + QStringLiteral(" = ?")};
+    std::vector<db::Value> v{bySupplier ? k.kindCode : k.supplierCode};
+    queries::addPeriodConditions(w, v, QStringLiteral("H"), k.period);
+    db::Statement s(c,
+                    QStringLiteral("SELECT H.%1, H.ZL, SUM(L.JE) FROM %2 H INNER JOIN %3 L ON L.BH = H.BH WHERE %4 "
+                                   "GROUP BY H.%1, H.ZL")
+                        .arg(sliceColumn, in.headTable, in.lineTable, w.join(QStringLiteral(" AND "))),
+                    db::Statement::Mode::Streaming);
+    s.exec(v);
+    std::map<QString, std::array<Money, kPieCount>> sums;
+    const QStringList kinds = stockInPieKinds();
+    while (s.next()) {
+        const Money amount = s.money(2);
+        auto& slot = sums[s.text(0)];
+        classify(s.text(1), kinds, [&](int pie) { slot[size_t(pie)] += amount; });
+    }
+    for (int col = 0; col < int(codes.size()); ++col) {
+        auto it = sums.find(codes[size_t(col)]);
+        if (it == sums.end()) continue;
+        for (int p = 0; p < kPieCount; ++p) set.pies[size_t(p)].setValue(0, col, it->second[size_t(p)]);
+    }
+    return set;
+}
+
+QString materialPieTitle(const MaterialPieConditions& c) {
+    const bool in = c.direction == PieDirection::StockIn;
+    return QStringLiteral("名称为 [") + c.partnerName +
+           (in ? QStringLiteral("] 的供方 ") : QStringLiteral("] 的领料单位 ")) + periodPiece(c.period) +
+           QStringLiteral(" 物资编码包含 [") + c.materialCode + QStringLiteral("] 物资名称包含 [") + c.materialName +
+           QStringLiteral("] 饼图分析");
+}
+
+PieSet MaterialPies(const db::Connection& c, const MaterialPieConditions& k) {
+    const bool in = k.direction == PieDirection::StockIn;
+    const db::DocumentKindDef& vk = db::documentKind(in ? db::DocumentKind::StockIn : db::DocumentKind::StockOut);
+    const db::Engine e = c.engine();
+    QStringList w;
+    std::vector<db::Value> v;
+    // Partners and materials are joined only when a condition asks for their
+    // names, and then LEFT: with no condition on them, a line whose partner
+    // or catalogue row is gone still counts.
+    QString joins;
+    if (!k.partnerName.trimmed().isEmpty()) {
+        joins += QStringLiteral(" LEFT JOIN %1 P ON P.BH = H.%2").arg(db::partnerTable(vk.partner), vk.partnerColumn);
+        queries::addContains(w, v, e, QStringLiteral("P.MC"), k.partnerName);
+    }
+    if (!k.materialCode.trimmed().isEmpty()) {
+        w << db::dialect::likeClause(e, QStringLiteral("L.WZBM"));
+        v.emplace_back(db::dialect::startsWithPattern(k.materialCode));
+    }
+    if (!k.materialName.trimmed().isEmpty()) {
+        joins += QStringLiteral(" LEFT JOIN WZLB W ON W.WZBM = L.WZBM");
+        queries::addContains(w, v, e, QStringLiteral("W.WZMC"), k.materialName);
+    }
+    queries::addPeriodConditions(w, v, QStringLiteral("H"), k.period);
+    const QString sql =
+        QStringLiteral("SELECT L.WZBM, H.ZL, SUM(L.JE) FROM %1 H INNER JOIN %2 L ON L.BH = H.BH").arg(vk.headTable,
+                                                                                                     vk.lineTable) +
+        joins + (w.isEmpty() ? QString() : QStringLiteral(" WHERE ") + w.join(QStringLiteral(" AND "))) +
+        QStringLiteral(" GROUP BY L.WZBM, H.ZL");
+    std::map<QString, std::array<Money, kPieCount>> sums;  // in code order
+    const QStringList kinds = in ? stockInPieKinds() : stockOutPieKinds();
+    {
+        db::Statement s(c, sql, db::Statement::Mode::Streaming);
+        s.exec(v);
+        while (s.next()) {
+            const Money amount = s.money(2);
+            auto& slot = sums[s.text(0)];
+            classify(s.text(1), kinds, [&](int pie) { slot[size_t(pie)] += amount; });
+        }
+    }
+    // The catalogue names of the listed materials (the first row of a code).
+    QHash<QString, QString> names;
+    if (!sums.empty()) {
+        db::Statement s(c, QStringLiteral("SELECT WZBM, WZMC FROM WZLB ORDER BY ID"), db::Statement::Mode::Streaming);
+        s.exec();
+        while (s.next()) {
+            const QString code = s.text(0);
+            if (sums.count(code) && !names.contains(code)) names.insert(code, s.text(1));
+        }
+    }
+    std::vector<QString> labels;
+    for (const auto& [code, slot] : sums) labels.push_back(code + QStringLiteral("  ") + names.value(code));
+    PieSet set = emptyPies(in ? stockInPieLabels() : stockOutPieLabels(), labels);
+    set.title = materialPieTitle(k);
+    int col = 0;
+    for (const auto& [code, slot] : sums) {
+        for (int p = 0; p < kPieCount; ++p) set.pies[size_t(p)].setValue(0, col, slot[size_t(p)]);
+        ++col;
+    }
+    return set;
+}
+
+}  // namespace vurn::charts

@@ -1,0 +1,324 @@
+#include "queries/payment_queries.h"
+
+#include "db/dialect.h"
+#include "platform/chart_data.h"
+
+#include <QHash>
+
+#include <map>
+#include <optional>
+
+namespace vurn::queries {
+
+using platform::CellFormat;
+using platform::ResultCell;
+using platform::ResultColumn;
+using platform::ResultSource;
+using reports::DateMode;
+
+namespace {
+
+bool blank(const QString& text) { return text.trimmed().isEmpty(); }
+
+const db::DocumentKindDef& voucherKind(PartnerSide side) {
+    return db::documentKind(side == PartnerSide::Supplier ? db::DocumentKind::StockIn : db::DocumentKind::StockOut);
+}
+const db::DocumentKindDef& instalmentKind(PartnerSide side) {
+    return db::documentKind(side == PartnerSide::Supplier ? db::DocumentKind::SupplierInstalment
+                                                          : db::DocumentKind::UnitInstalment);
+}
+const db::DocumentKindDef& openingKind(PartnerSide side) {
+    return db::documentKind(side == PartnerSide::Supplier ? db::DocumentKind::OpeningPayable
+                                                          : db::DocumentKind::OpeningReceivable);
+}
+
+QString where(const QStringList& conditions) {
+    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+// Sums of one statement "SELECT code, SUM(...) ... GROUP BY code" by code.
+void sumInto(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values,
+             std::map<QString, Money>& out) {
+    db::Statement s(c, sql, db::Statement::Mode::Streaming);
+    s.exec(values);
+    while (s.next()) out[s.text(0)] += s.money(1);
+}
+
+}  // namespace
+
+std::optional<QString> refuseYearMonth(const reports::ReportPeriod& period) {
+    if (period.mode != DateMode::AccountPeriod) return std::nullopt;
+    return reports::refusePeriod(period);
+}
+
+void addPeriodConditions(QStringList& where, std::vector<db::Value>& values, const QString& alias,
+                         const reports::ReportPeriod& period) {
+    switch (period.mode) {
+    case DateMode::All: break;
+    case DateMode::AccountPeriod:
+        where << alias + QStringLiteral(".ZN = ?") << alias + QStringLiteral(".ZY = ?");
+        values.emplace_back(period.year());
+        values.emplace_back(period.month());
+        break;
+    case DateMode::BusinessDates:
+        where << alias + QStringLiteral(".RQ >= ?") << alias + QStringLiteral(".RQ <= ?");
+        values.emplace_back(period.from);
+        values.emplace_back(period.to);
+        break;
+    }
+}
+
+void addContains(QStringList& where, std::vector<db::Value>& values, db::Engine engine, const QString& column,
+                 const QString& text) {
+    if (blank(text)) return;
+    where << db::dialect::likeClause(engine, column);
+    values.emplace_back(db::dialect::containsPattern(text));
+}
+
+// --- Summary.
+
+QString PaymentSummaryRow::percentText() const {
+    const Money t = total();
+    if (t.isZero()) return QStringLiteral("0.00%");
+    return platform::percentText(paid(), t, 3);
+}
+
+std::vector<PaymentSummaryRow> PaymentSummary(const db::Connection& c, PartnerSide side,
+                                              const PaymentSummaryConditions& k) {
+    const db::Engine e = c.engine();
+    std::vector<PaymentSummaryRow> rows;
+    {
+        QStringList w;
+        std::vector<db::Value> v;
+        addContains(w, v, e, QStringLiteral("BH"), k.code);
+        addContains(w, v, e, QStringLiteral("MC"), k.name);
+        addContains(w, v, e, QStringLiteral("JC"), k.shortName);
+        db::Statement s(c, QStringLiteral("SELECT BH, MC, JC FROM ") + db::partnerTable(side) + where(w) +
+                               QStringLiteral(" ORDER BY BH, ID"),
+                        db::Statement::Mode::Streaming);
+        s.exec(v);
+        while (s.next()) rows.push_back({s.text(0), s.text(1), s.text(2), {}, {}, {}, {}});
+    }
+    if (rows.empty()) return rows;
+
+    const db::DocumentKindDef& vk = voucherKind(side);
+    const db::DocumentKindDef& ik = instalmentKind(side);
+    const db::DocumentKindDef& ok = openingKind(side);
+    std::map<QString, Money> opening, vouchers, paidOn, instalments;
+
+    // Every opening amount counts, audited or not, in every date mode.
+    sumInto(c, QStringLiteral("SELECT %1, SUM(JE) FROM %2 GROUP BY %1").arg(ok.partnerColumn, ok.headTable), {},
+            opening);
+    {
+        QStringList w;
+        std::vector<db::Value> v;
+        addPeriodConditions(w, v, QStringLiteral("H"), k.period);
+        sumInto(c,
+                QStringLiteral("SELECT H.%1, SUM(L.JE) FROM %2 H INNER JOIN %3 L ON L.BH = H.BH%4 GROUP BY H.%1")
+                    .arg(vk.partnerColumn, vk.headTable, vk.lineTable, where(w)),
+                v, vouchers);
+        sumInto(c,
+                QStringLiteral("SELECT H.%1, SUM(H.%2) FROM %3 H%4 GROUP BY H.%1")
+                    .arg(vk.partnerColumn, vk.paidColumn, vk.headTable, where(w)),
+                v, paidOn);
+        sumInto(c,
+                QStringLiteral("SELECT H.%1, SUM(H.JE) FROM %2 H%3 GROUP BY H.%1")
+                    .arg(ik.partnerColumn, ik.headTable, where(w)),
+                v, instalments);
+    }
+    auto of = [](const std::map<QString, Money>& m, const QString& code) {
+        auto it = m.find(code);
+        return it == m.end() ? Money() : it->second;
+    };
+    for (PaymentSummaryRow& r : rows) {
+        r.opening = of(opening, r.code);
+        r.vouchers = of(vouchers, r.code);
+        r.paidOnVouchers = of(paidOn, r.code);
+        r.instalments = of(instalments, r.code);
+    }
+    return rows;
+}
+
+std::vector<ResultColumn> paymentSummaryColumns(PartnerSide side) {
+    const bool s = side == PartnerSide::Supplier;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    return {
+        {QString(), 0, Qt::AlignLeft, CellFormat::Text},
+        {QString(), 0, Qt::AlignLeft, CellFormat::Text},
+        {s ? QStringLiteral("   供方编码") : QStringLiteral("   单位编码"), 1300, left, CellFormat::Text},
+        {s ? QStringLiteral("      供方名称") : QStringLiteral("      单位名称"), 1900, left, CellFormat::Text},
+        {s ? QStringLiteral("   供方简称") : QStringLiteral("   单位简称"), 1300, left, CellFormat::Text},
+        {QStringLiteral("总金额    "), 1300, right, CellFormat::Text},
+        {s ? QStringLiteral("付款金额   ") : QStringLiteral("收款金额   "), 1300, right, CellFormat::Text},
+        {s ? QStringLiteral("未付金额   ") : QStringLiteral("未收金额   "), 1300, right, CellFormat::Text},
+        {s ? QStringLiteral("付款百分比 ") : QStringLiteral("收款百分比 "), 1200, right, CellFormat::Text},
+    };
+}
+
+std::vector<QString> paymentSummaryCells(const PaymentSummaryRow& r) {
+    return {QString(),           QString(),           r.code,
+            r.name,              r.shortName,         formatAmount(r.total()),
+            formatAmount(r.paid()), formatAmount(r.outstanding()), r.percentText()};
+}
+
+QString paymentSummaryCaption(PartnerSide side, const PaymentSummaryConditions& k) {
+    const bool s = side == PartnerSide::Supplier;
+    QString partner;
+    if (blank(k.code) && blank(k.name) && blank(k.shortName))
+        partner = s ? QStringLiteral("全部供方") : QStringLiteral("全部领料单位");
+    else
+        partner = QStringLiteral("编码=[") + k.code + QStringLiteral("] 名称=[") + k.name + QStringLiteral("] 简称=[") +
+                  k.shortName + u']';
+    QString period;
+    switch (k.period.mode) {
+    case DateMode::All: period = QStringLiteral("全部凭单"); break;
+    case DateMode::AccountPeriod:
+        period = QStringLiteral("账套年月为 [") + k.period.yearText + QStringLiteral("] 年 [") + k.period.monthText +
+                 QStringLiteral("] 月");
+        break;
+    case DateMode::BusinessDates:
+        period = QStringLiteral("时间段为 [") + k.period.from.toString(QStringLiteral("yyyy-MM-dd")) +
+                 QStringLiteral("] 至 [") + k.period.to.toString(QStringLiteral("yyyy-MM-dd")) + u']';
+        break;
+    }
+    return partner + QStringLiteral("   ") + period +
+           (s ? QStringLiteral("   付款情况汇总") : QStringLiteral("   收款情况汇总"));
+}
+
+// --- Detail.
+
+QString allPaymentKindsText() { return QStringLiteral("全部付款形式"); }
+
+namespace {
+
+constexpr int kDetailColumns = 23;
+
+void addPaymentKind(QStringList& w, std::vector<db::Value>& v, db::Engine e, const QString& text) {
+    if (blank(text) || text == allPaymentKindsText()) return;
+    addContains(w, v, e, QStringLiteral("K.MC"), text);
+}
+
+}  // namespace
+
+std::vector<ResultColumn> paymentDetailColumns(PartnerSide side) {
+    const bool s = side == PartnerSide::Supplier;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment centre = Qt::AlignCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    auto col = [](const QString& h, int w, Qt::Alignment a, CellFormat f = CellFormat::Text) {
+        return ResultColumn{h, w, a, f};
+    };
+    return {
+        col(QString(), 0, Qt::AlignLeft),
+        col(QString(), 0, Qt::AlignLeft),
+        col(QStringLiteral("   凭单编号"), 1300, left),
+        col(QStringLiteral("   手工编号"), 1300, left),
+        col(QStringLiteral("业务日期"), 1300, centre, CellFormat::Date),
+        col(QStringLiteral("   仓库名称"), 1300, left),
+        col(s ? QStringLiteral("   供方名称") : QStringLiteral("   领料单位"), 1300, left),
+        col(QStringLiteral("   付款形式"), 1300, left),
+        col(s ? QStringLiteral("付款金额   ") : QStringLiteral("收款金额   "), 1300, right, CellFormat::Amount),
+        col(QStringLiteral("   物资编码"), 1300, left),
+        col(QStringLiteral("   物资名称"), 1300, left),
+        col(QStringLiteral("   物资规格"), 1300, left),
+        col(QStringLiteral("单位"), 800, centre),
+        col(QStringLiteral("   物资品牌"), 1300, left),
+        col(QStringLiteral("   物资产地"), 1300, left),
+        col(QStringLiteral("数量     "), 1300, right, CellFormat::Quantity),
+        col(QStringLiteral("单价     "), 1300, right, CellFormat::Price),
+        col(QStringLiteral("金额     "), 1300, right, CellFormat::Amount),
+        col(s ? QStringLiteral("   合同编号") : QStringLiteral("       楼号"), 1300, left),
+        col(s ? QStringLiteral("   发票编号") : QStringLiteral("       栋号"), 1300, left),
+        col(QStringLiteral("    账套年"), 1300, left),
+        col(QStringLiteral("    账套月"), 1300, left),
+        col(QStringLiteral("   所属账类"), 1300, left),
+    };
+}
+
+ResultSource voucherPaymentSource(db::Engine e, PartnerSide side, const QString& kindText,
+                                  const PaymentDetailConditions& k) {
+    const db::DocumentKindDef& vk = voucherKind(side);
+    const bool s = side == PartnerSide::Supplier;
+    const QString first = s ? QStringLiteral("HTH") : QStringLiteral("LH");
+    const QString second = s ? QStringLiteral("FPH") : QStringLiteral("DH");
+    const QString partners = db::partnerTable(side);
+
+    QStringList w;
+    std::vector<db::Value> v;
+    addPaymentKind(w, v, e, k.paymentKind);
+    addPeriodConditions(w, v, QStringLiteral("H"), k.period);
+    addContains(w, v, e, QStringLiteral("H.BH"), k.voucherNumber);
+    addContains(w, v, e, QStringLiteral("H.SBH"), k.manualNumber);
+    addContains(w, v, e, QStringLiteral("P.MC"), k.partnerName);
+    addContains(w, v, e, QStringLiteral("C.MC"), k.warehouseName);
+    addContains(w, v, e, QStringLiteral("L.WZBM"), k.materialCode);
+    addContains(w, v, e, QStringLiteral("W.WZMC"), k.materialName);
+    addContains(w, v, e, QStringLiteral("W.WZGG"), k.specification);
+    addContains(w, v, e, QStringLiteral("W.PP"), k.brand);
+    addContains(w, v, e, QStringLiteral("H.ZL"), kindText);
+
+    // Partners, warehouses and materials are joined LEFT: a line whose master
+    // row is gone still shows (empty name) when no condition asks for it.
+    const QString sql =
+        QStringLiteral(
+            "SELECT H.BH, H.SBH, H.RQ, C.MC AS CKMC, P.MC AS PMC, K.MC AS FKMC, H.%1 AS FK, L.WZBM, W.WZMC, W.WZGG, "
+            "W.DW, W.PP, W.CD, L.SL, L.DJ, L.JE, H.%2 AS F1, H.%3 AS F2, H.ZN, H.ZY, H.ZL "
+            "FROM FKLB K INNER JOIN %4 H ON H.%5 = K.BH INNER JOIN %6 L ON L.BH = H.BH "
+            "LEFT JOIN %7 P ON P.BH = H.%8 LEFT JOIN CK C ON C.BH = H.%9 LEFT JOIN WZLB W ON W.WZBM = L.WZBM")
+            .arg(vk.paidColumn, first, second, vk.headTable, vk.paymentKindColumn, vk.lineTable, partners,
+                 vk.partnerColumn, vk.warehouseColumns.value(0)) +
+        where(w) + QStringLiteral(" ORDER BY K.BH, K.ID, H.BH, L.ID");
+
+    std::vector<ResultCell> cells(kDetailColumns);
+    const std::pair<int, const char*> fields[] = {
+        {2, "BH"},    {3, "SBH"},  {4, "RQ"},   {5, "CKMC"}, {6, "PMC"}, {7, "FKMC"}, {8, "FK"},
+        {9, "WZBM"},  {10, "WZMC"}, {11, "WZGG"}, {12, "DW"},  {13, "PP"}, {14, "CD"},   {15, "SL"},
+        {16, "DJ"},   {17, "JE"},   {18, "F1"},   {19, "F2"},  {20, "ZN"}, {21, "ZY"},   {22, "ZL"}};
+    for (const auto& [col, name] : fields) cells[size_t(col)] = ResultCell::field(QLatin1String(name));
+    return ResultSource{sql, std::move(v), std::move(cells)};
+}
+
+ResultSource instalmentSource(db::Engine e, PartnerSide side, const PaymentDetailConditions& k) {
+    const db::DocumentKindDef& ik = instalmentKind(side);
+    QStringList w;
+    std::vector<db::Value> v;
+    addPaymentKind(w, v, e, k.paymentKind);
+    addPeriodConditions(w, v, QStringLiteral("F"), k.period);
+    addContains(w, v, e, QStringLiteral("P.MC"), k.partnerName);
+    const QString sql =
+        QStringLiteral("SELECT F.RBH, F.RQ, P.MC AS PMC, K.MC AS FKMC, F.JE, F.ZN, F.ZY "
+                       "FROM FKLB K INNER JOIN %1 F ON F.%2 = K.BH LEFT JOIN %3 P ON P.BH = F.%4")
+            .arg(ik.headTable, ik.paymentKindColumn, db::partnerTable(side), ik.partnerColumn) +
+        where(w) + QStringLiteral(" ORDER BY K.BH, K.ID, F.%1, F.ID").arg(ik.partnerColumn);
+    std::vector<ResultCell> cells(kDetailColumns);
+    const std::pair<int, const char*> fields[] = {{2, "RBH"}, {4, "RQ"}, {6, "PMC"}, {7, "FKMC"},
+                                                  {8, "JE"},  {20, "ZN"}, {21, "ZY"}};
+    for (const auto& [col, name] : fields) cells[size_t(col)] = ResultCell::field(QLatin1String(name));
+    cells[22] = ResultCell::fixed(side == PartnerSide::Supplier ? QStringLiteral("分期付款") : QStringLiteral("分期收款"));
+    return ResultSource{sql, std::move(v), std::move(cells)};
+}
+
+QStringList paymentDetailKinds(PartnerSide side) {
+    if (side == PartnerSide::Supplier)
+        return {QStringLiteral("全部账类"), QStringLiteral("**全部入库**"), QStringLiteral("采购入库"),
+                QStringLiteral("调拨入库"), QStringLiteral("甲方供货"),     QStringLiteral("暂估入库"),
+                QStringLiteral("**全部付款**")};
+    return {QStringLiteral("全部账类"), QStringLiteral("**全部出库**"), QStringLiteral("领料出库"),
+            QStringLiteral("调拨出库"), QStringLiteral("销售出库"),     QStringLiteral("其它出库"),
+            QStringLiteral("**全部付款**")};
+}
+
+std::vector<ResultSource> paymentDetailSources(db::Engine e, PartnerSide side, const QString& kindBox,
+                                               const PaymentDetailConditions& k) {
+    const QStringList kinds = paymentDetailKinds(side);
+    if (kindBox.isEmpty() || kindBox == kinds[0])
+        return {voucherPaymentSource(e, side, QString(), k), instalmentSource(e, side, k)};
+    if (kindBox == kinds[1]) return {voucherPaymentSource(e, side, QString(), k)};
+    if (kindBox == kinds[6]) return {instalmentSource(e, side, k)};
+    for (int i = 2; i <= 5; ++i)
+        if (kindBox == kinds[i]) return {voucherPaymentSource(e, side, kindBox, k)};
+    return {};
+}
+
+}  // namespace vurn::queries

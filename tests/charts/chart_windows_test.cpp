@@ -1,0 +1,355 @@
+// The chart and payment query windows driven through the dialog seam: their
+// refusals, the progress window, the result windows and what they draw.
+#include "chart_fixture.h"
+
+#include "charts/FrmCRKBT.h"
+#include "charts/commands.h"
+#include "charts/FrmFKBT.h"
+#include "charts/FrmJHSJBT.h"
+#include "charts/FrmJHSJBTBT.h"
+#include "charts/pie_result_window.h"
+#include "platform/progress_window.h"
+#include "queries/FrmWZCXFK.h"
+#include "queries/FrmWZCXFKHZ.h"
+#include "queries/FrmWZCXJG.h"
+#include "queries/payment_query_commands.h"
+#include "support/scripted_dialogs.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace vurn;
+using namespace vurn::charts;
+using queries::PartnerSide;
+using test::u8;
+
+namespace {
+
+// Lets a progress window run its computation and close.
+int showAndWait(QDialog* d) {
+    QSignalSpy finished(d, &QDialog::finished);
+    d->show();
+    if (!finished.wait(10000)) return -1;
+    return d->result();
+}
+
+class ShortDelay {
+public:
+    ShortDelay() { platform::TimedProgressWindow::setDelay(5); }
+    ~ShortDelay() { platform::TimedProgressWindow::setDelay(0); }
+};
+
+// Pixels of exactly this colour in the window as drawn.
+int pixelsOf(QWidget& w, const QColor& colour) {
+    QApplication::processEvents();
+    const QImage image = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (QColor(image.pixel(x, y)) == colour) ++n;
+    return n;
+}
+
+class ChartWindowTest : public test::ChartTest {
+protected:
+    void SetUp() override {
+        test::ChartTest::SetUp();
+        session.CurMonth = QStringLiteral("3");
+        session.GridColor1 = QStringLiteral("&H00FAD1AF&");
+        session.GridColor2 = QStringLiteral("&H00FFF4E8&");
+        session.GridColor3 = QStringLiteral("&H00FFFFFF&");
+    }
+    Session session;
+    test::ScriptedDialogs dialogs;
+    ShortDelay delay;
+};
+
+TEST_P(ChartWindowTest, PaymentPieDialogRefusesWithoutAChoiceAndShowsThePies) {
+    supplier("001", "唐钢");
+    supplier("002", "首钢", "", true);
+    paymentKind("01", "现金");
+    voucher("RKDT", "RKDM", {.number = "C1", .partner = "001"}, {{"0101", "100"}});
+    a.exec(QStringLiteral("INSERT INTO YY(YY) VALUES(?)"), {QStringLiteral("2004")});
+
+    FrmFKBT w(session, dbs, nullptr, QDate(2005, 6, 1));
+    EXPECT_TRUE(w.Option1(3)->isChecked());
+    EXPECT_TRUE(w.Option1(0)->isChecked());
+    EXPECT_FALSE(w.CB1(1)->isEnabled());
+    EXPECT_FALSE(w.DTP1(0)->isEnabled());
+    EXPECT_TRUE(w.IB1(0)->isEnabled());
+    EXPECT_FALSE(w.IB1(1)->isEnabled());
+    EXPECT_EQ(w.CB1(1)->currentText(), QStringLiteral("2005"));
+    EXPECT_EQ(w.CB1(2)->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(w.DTP1(0)->date(), QDate(2005, 5, 2));
+
+    EXPECT_FALSE(w.generate());
+    EXPECT_EQ(dialogs.lastText(), u8("对不起，请选择供方名称！"));
+    test::click(w.Option1(4));
+    EXPECT_FALSE(w.generate());
+    EXPECT_EQ(dialogs.lastText(), u8("对不起，请选择付款形式！"));
+
+    // A year that is no number is refused before anything runs.
+    w.TB1(2)->setText(QStringLiteral("01"));
+    w.TB1(3)->setText(u8("现金"));
+    test::click(w.Option1(1));
+    w.CB1(1)->setEditText(QStringLiteral("20x5"));
+    EXPECT_FALSE(w.generate());
+    EXPECT_EQ(dialogs.lastText(), u8("对不起，账套年月必须是数字，请重新输入！"));
+    test::click(w.Option1(0));
+
+    dialogs.onModal(showAndWait);
+    bool shown = false;
+    dialogs.onModalWindow<PieResultWindow>([&](PieResultWindow& r) {
+        shown = true;
+        EXPECT_EQ(r.objectName(), QStringLiteral("FrmFKBTJG"));
+        EXPECT_EQ(r.windowTitle(), u8("饼图分析"));
+        EXPECT_EQ(r.SpecialFrame1->title(), u8("名称为 [现金] 的付款形式 全部凭单 不同供方 饼图分析"));
+        EXPECT_EQ(r.shownPie(), 0);
+        EXPECT_EQ(r.MSCBT(0)->data().columnLabels(), (std::vector<QString>{u8("唐钢"), u8("首钢")}));
+        EXPECT_EQ(r.MSCBT(0)->pieLayout().slices.size(), 1u) << "the supplier at 0 is not drawn";
+        EXPECT_GT(pixelsOf(r, platform::chartColour(0)), 500) << "the slice is drawn";
+        test::click(r.Option1(3));
+        test::click(r.Option1(1));
+        EXPECT_EQ(r.shownPie(), 1);
+        EXPECT_TRUE(r.MSCBT(0)->isHidden());
+        EXPECT_TRUE(r.MSCBT(3)->isHidden());
+        EXPECT_EQ(r.MSCBT(2)->noteText(), u8("无数据")) << "nothing of 调拨入库";
+    });
+    EXPECT_TRUE(w.generate());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(dialogs.modalShown().size(), 2);
+
+    // Switching the style empties both choices.
+    test::click(w.Option1(3));
+    EXPECT_TRUE(w.TB1(2)->text().isEmpty());
+    EXPECT_TRUE(w.TB1(3)->text().isEmpty());
+}
+
+TEST_P(ChartWindowTest, AFailedComputationClosesTheProgressWindowAndShowsWhy) {
+    // An account set whose tables cannot be read.
+    test::ScratchDatabase empty(GetParam());
+    dbs.AccountSetDatabase = empty.connect();
+    FrmFKBT w(session, dbs, nullptr, QDate(2005, 6, 1));
+    ASSERT_EQ(dialogs.messages().size(), 1u) << "the year list could not be read";
+    EXPECT_EQ(w.CB1(1)->currentText(), QStringLiteral("2005"));
+    w.TB1(0)->setText(QStringLiteral("001"));
+    dialogs.onModal(showAndWait);
+    EXPECT_FALSE(w.generate());
+    EXPECT_EQ(dialogs.modalShown().size(), 1) << "the progress window alone, no result";
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_FALSE(dialogs.lastText().isEmpty());
+}
+
+TEST_P(ChartWindowTest, MaterialPiesOfStockOutWithTheStoredOtherKindAndNoLines) {
+    unit("01", "一工区");
+    material("0101", "螺纹钢");
+    voucher("LLDT", "LLDM", {.number = "L1", .partner = "01", .kind = "其它出库"}, {{"0101", "12"}});
+    supplier("001", "唐钢");
+    voucher("RKDT", "RKDM", {.number = "C1"}, {{"0101", "30"}});
+    FrmCRKBT w(session, dbs, nullptr, QDate(2005, 6, 1));
+    EXPECT_TRUE(w.RK->isVisibleTo(&w));
+    dialogs.onModal(showAndWait);
+    dialogs.onModalWindow<PieResultWindow>([&](PieResultWindow& r) {
+        EXPECT_EQ(r.objectName(), QStringLiteral("FrmCRKBTRKJG"));
+        EXPECT_EQ(r.MSCBT(0)->data().columnLabels(), (std::vector<QString>{u8("0101  螺纹钢")}));
+        EXPECT_GT(pixelsOf(r, platform::chartColour(0)), 500) << "the slice is drawn";
+    });
+    EXPECT_TRUE(w.generate());
+    w.TB1(0)->setText(u8("唐"));
+    test::click(w.Option2(1));
+    EXPECT_FALSE(w.RK->isVisibleTo(&w));
+    EXPECT_TRUE(w.LL->isVisibleTo(&w));
+    w.TB1(4)->setText(QStringLiteral("01"));
+    dialogs.onModal(showAndWait);
+    dialogs.onModalWindow<PieResultWindow>([&](PieResultWindow& r) {
+        EXPECT_EQ(r.objectName(), QStringLiteral("FrmCRKBTLLJG"));
+        EXPECT_EQ(r.Option1(4)->text(), u8("其他出库"));
+        EXPECT_EQ(r.SpecialFrame1->title(), u8("名称为 [] 的领料单位 全部凭单 物资编码包含 [01] 物资名称包含 [] 饼图分析"));
+        EXPECT_EQ(r.MSCBT(4)->pieLayout().slices.size(), 1u);
+        EXPECT_EQ(r.MSCBT(4)->data().columnLabel(0), u8("0101  螺纹钢"));
+        r.choose(4);
+        EXPECT_GT(pixelsOf(r, platform::chartColour(0)), 500) << "the fifth pie is drawn";
+    });
+    EXPECT_TRUE(w.generate());
+    // Cancel empties only the stock-out boxes.
+    test::click(w.ImageButton1(1));
+    EXPECT_TRUE(w.TB1(4)->text().isEmpty());
+    EXPECT_EQ(w.TB1(0)->text(), u8("唐"));
+
+    w.TB1(4)->setText(QStringLiteral("9"));
+    dialogs.onModal(showAndWait);
+    dialogs.onModalWindow<PieResultWindow>([&](PieResultWindow& r) {
+        EXPECT_EQ(r.MSCBT(0)->data().columnCount(), 0);
+        EXPECT_EQ(r.MSCBT(0)->noteText(), u8("无数据"));
+        EXPECT_EQ(pixelsOf(r, platform::chartColour(0)), 0);
+    });
+    EXPECT_TRUE(w.generate());
+}
+
+TEST_P(ChartWindowTest, PlanAgainstActualShowsTheTableOrTheCurves) {
+    material("01", "钢材", false);
+    material("0101", "螺纹钢");
+    voucher("RKDT", "RKDM", {.number = "C1", .year = 2024, .month = 2}, {{"0101", "90"}});
+    FrmJHSJBT w(session, dbs, nullptr, QDate(2024, 6, 1));
+    EXPECT_EQ(w.CB1(0)->currentText(), QStringLiteral("2024"));
+    w.TB1(0)->setText(QStringLiteral("01"));
+    w.TB1(1)->setText(u8("钢材"));
+    dialogs.onModal(showAndWait);
+    dialogs.onModalWindow<FrmJHSJBTBT>([&](FrmJHSJBTBT& r) {
+        EXPECT_TRUE(r.BG->isVisibleTo(&r));
+        EXPECT_FALSE(r.QX->isVisibleTo(&r));
+        EXPECT_EQ(r.BG->title(), u8("表格汇总分析   物资类别为 [钢材] 于 [2024] 年"));
+        ASSERT_EQ(r.MFG1->rows(), 3);
+        EXPECT_EQ(r.MFG1->text(0, 9), u8("计划金额   "));
+        EXPECT_EQ(r.MFG1->text(1, 2), QStringLiteral("01"));
+        EXPECT_EQ(r.MFG1->text(1, 8), QString());
+        EXPECT_EQ(r.MFG1->text(2, 11), QStringLiteral("90.00"));
+        EXPECT_EQ(r.MFG1->cellBackground(1, 2), QColor(0xAF, 0xD1, 0xFA));
+    });
+    EXPECT_TRUE(w.generate());
+
+    test::click(w.Option1(1));
+    dialogs.onModal(showAndWait);
+    dialogs.onModalWindow<FrmJHSJBTBT>([&](FrmJHSJBTBT& r) {
+        EXPECT_TRUE(r.QX->isVisibleTo(&r));
+        EXPECT_FALSE(r.BG->isVisibleTo(&r));
+        EXPECT_EQ(r.QX->title(), u8("曲线分析   物资类别为 [钢材] 于 [2024] 年"));
+        EXPECT_EQ(formatAmount(r.MC1->data().value(1, 1)), QStringLiteral("90.00"));
+        EXPECT_GT(pixelsOf(r, platform::chartColour(1)), 50) << "the actual curve is drawn";
+    });
+    EXPECT_TRUE(w.generate());
+
+    test::click(w.ImageButton1(1));
+    EXPECT_TRUE(w.TB1(0)->text().isEmpty());
+    EXPECT_TRUE(w.TB1(1)->text().isEmpty());
+    w.CB1(0)->setEditText(QStringLiteral("two"));
+    EXPECT_FALSE(w.generate());
+    EXPECT_EQ(dialogs.lastText(), u8("对不起，账套年月必须是数字，请重新输入！"));
+}
+
+TEST_P(ChartWindowTest, PaymentQuerySummaryAndDetailBySide) {
+    supplier("001", "唐钢", "TG");
+    unit("01", "一工区", "YG");
+    paymentKind("01", "现金");
+    material("0101", "螺纹钢");
+    row("GYSYF", {{"GYSBH", u8("001")}, {"JE", Money::of("60")}});
+    voucher("RKDT", "RKDM", {.number = "C1", .paid = "10"}, {{"0101", "20"}, {"0101", "20"}});
+    row("GYSFK", {{"GYSBH", u8("001")}, {"RBH", u8("H1")}, {"FKBH", u8("01")}, {"JE", Money::of("15")},
+                  {"RQ", QDate(2005, 3, 1)}, {"ZN", 2005}, {"ZY", 3}});
+
+    for (const PartnerSide side : {PartnerSide::Supplier, PartnerSide::Unit}) {
+        queries::FrmWZCXFK w(session, dbs, side, nullptr, QDate(2005, 6, 1));
+        const bool s = side == PartnerSide::Supplier;
+        EXPECT_EQ(w.windowTitle(), s ? u8("付款情况查询 [汇总/明细]") : u8("收款情况查询 [汇总/明细]"));
+        EXPECT_EQ(w.CB1(0)->currentText(), u8("全部账类"));
+        EXPECT_EQ(w.CB1(5)->currentText(), u8("全部付款形式"));
+        EXPECT_EQ(w.CB1(5)->count(), 2);
+        dialogs.onModalWindow<queries::FrmWZCXFKHZ>([&](queries::FrmWZCXFKHZ& r) {
+            EXPECT_EQ(r.windowTitle(), u8("付款情况汇总查询结果"));
+            EXPECT_EQ(r.SpecialFrame1->title(), s ? u8("全部供方   全部凭单   付款情况汇总")
+                                                  : u8("全部领料单位   全部凭单   收款情况汇总"));
+            ASSERT_EQ(r.MFG1->rows(), 2);
+            if (s) {
+                EXPECT_EQ(r.MFG1->text(1, 5), QStringLiteral("100.00"));
+                EXPECT_EQ(r.MFG1->text(1, 8), QStringLiteral("25.000%"));
+            } else {
+                EXPECT_EQ(r.MFG1->text(0, 2), u8("   单位编码"));
+            }
+            EXPECT_FALSE(r.ImageButton1(1)->isVisible());
+        });
+        EXPECT_TRUE(w.query());
+
+        // The detail: the supplier's three-line... here two lines and the instalment.
+        test::click(w.Option1(1));
+        EXPECT_TRUE(w.MX->isVisibleTo(&w));
+        w.TB1(0)->setText(QStringLiteral("kept"));
+        dialogs.onModalWindow<queries::FrmWZCXJG>([&](queries::FrmWZCXJG& r) {
+            EXPECT_EQ(r.caption(), s ? u8("付款明细查询结果") : u8("收款明细查询结果"));
+            EXPECT_FALSE(r.ImageButton1(1)->isVisible());
+            EXPECT_EQ(r.MFG1->rows().columnCount(), 23);
+            if (s) {
+                ASSERT_EQ(r.MFG1->rows().rowCount(), 3);
+                EXPECT_EQ(r.MFG1->rows().text(1, 8), QStringLiteral("10.00"));
+                EXPECT_EQ(r.MFG1->rows().text(2, 22), u8("分期付款"));
+            }
+        });
+        EXPECT_TRUE(w.query());
+        // Cancel on the detail frame leaves the summary's boxes.
+        w.TB1(3)->setText(QStringLiteral("C"));
+        test::click(w.ImageButton1(1));
+        EXPECT_TRUE(w.TB1(3)->text().isEmpty());
+        EXPECT_EQ(w.TB1(0)->text(), QStringLiteral("kept"));
+        // Ctrl+A belongs to the summary frame: nothing while the detail shows.
+        w.show();
+        w.TB1(4)->setFocus();
+        QTest::keyClick(w.TB1(4), Qt::Key_A, Qt::ControlModifier);
+        EXPECT_FALSE(w.TB1(0)->hasFocus());
+        w.hide();
+        // A year that is no number is refused.
+        test::click(w.Option1(6));
+        w.CB1(3)->setEditText(QStringLiteral("x"));
+        EXPECT_FALSE(w.query());
+        EXPECT_EQ(dialogs.lastText(), u8("对不起，账套年月必须是数字，请重新输入！"));
+    }
+}
+
+TEST_P(ChartWindowTest, AFailedQueryIsNeverShownAsComplete) {
+    // An account set whose instalments cannot be read: the detail shows the
+    // voucher lines read before, marked incomplete; the summary shows nothing.
+    test::ScratchDatabase broken(GetParam());
+    dbs.AccountSetDatabase = broken.connect();
+    db::createAccountSetSchema(dbs.AccountSetDatabase);
+    dbs.AccountSetDatabase.exec(QStringLiteral("DROP TABLE GYSFK"));
+    test::insertRow(dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QStringLiteral("FKLB"),
+                    {{"BH", u8("01")}, {"MC", u8("现金")}});
+    test::insertRow(dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QStringLiteral("GYS"),
+                    {{"BH", u8("001")}, {"MC", u8("唐钢")}});
+    test::insertRow(dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QStringLiteral("RKDT"),
+                    {{"BH", u8("C1")}, {"FKBH", u8("01")}, {"ZL", u8("采购入库")}, {"FK", Money::of("5")}});
+    test::insertRow(dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QStringLiteral("RKDM"),
+                    {{"BH", u8("C1")}, {"WZBM", u8("0101")}, {"JE", Money::of("5")}});
+    queries::FrmWZCXFK w(session, dbs, PartnerSide::Supplier, nullptr, QDate(2005, 6, 1));
+    test::click(w.Option1(1));
+    dialogs.onModalWindow<queries::FrmWZCXJG>([&](queries::FrmWZCXJG& r) {
+        EXPECT_EQ(r.MFG1->rows().rowCount(), 1);
+        EXPECT_FALSE(r.MFG1->rows().isComplete());
+        EXPECT_NE(r.windowTitle(), u8("付款明细查询结果")) << "the caption says the result is incomplete";
+    });
+    EXPECT_TRUE(w.query());
+
+    test::click(w.Option1(0));
+    const size_t before = dialogs.messages().size();
+    EXPECT_FALSE(w.query()) << "no summary window";
+    EXPECT_EQ(dialogs.messages().size(), before + 1);
+}
+
+TEST(ChartCommands, TheMenuItemsOpenTheirWindows) {
+    CommandRegistry r;
+    queries::RegisterPaymentQueryCommands(r);
+    charts::RegisterChartCommands(r);
+    test::ScratchDatabase scratch(db::Engine::Sqlite);
+    Program p;
+    p.dbs.AccountSetDatabase = scratch.connect();
+    db::createAccountSetSchema(p.dbs.AccountSetDatabase);
+    test::ScriptedDialogs dialogs;
+    const std::pair<const char*, const char*> windows[] = {{"FrmWZCXFK", "付款情况查询 [汇总/明细]"},
+                                                           {"FrmWZCXSK", "收款情况查询 [汇总/明细]"},
+                                                           {"FrmFKBT", "付款饼图分析 [多样式]"},
+                                                           {"FrmCRKBT", "出入库物资所占比重饼图分析"},
+                                                           {"FrmJHSJBT", "计划与实际入库比较分析 [12个月]"}};
+    for (const auto& [name, caption] : windows) {
+        QString shown;
+        dialogs.onModal([&shown](QDialog* d) {
+            shown = d->windowTitle();
+            return int(QDialog::Rejected);
+        });
+        EXPECT_TRUE(r.open(QString::fromLatin1(name), p, nullptr)) << name;
+        EXPECT_EQ(shown, u8(caption)) << name;
+    }
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ChartWindowTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& i) { return test::engineName(i.param); });
+
+}  // namespace
