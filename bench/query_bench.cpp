@@ -174,7 +174,7 @@ void BM_Query(benchmark::State& state, const Set* set, bool selective) {
     const int month = 6;
     if (selective) {
         conditions.boxes[queries::MaterialCodeBox] = set->material;
-        conditions.dateMode = queries::DateMode::Period;
+        conditions.dateMode = queries::DateMode::AccountPeriod;
         conditions.year = set->year;
         conditions.month = month;
     }

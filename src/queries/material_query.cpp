@@ -265,11 +265,11 @@ QueryStatement sourceStatement(db::Engine e, const SourceRun& run, const QueryCo
         where << sh.head(k.kindColumn) + QStringLiteral(" = ?");
         values.emplace_back(run.kind);
     }
-    if (c.dateMode == DateMode::Period) {
+    if (c.dateMode == DateMode::AccountPeriod) {
         where << sh.head(k.yearColumn) + QStringLiteral(" = ?") << sh.head(k.monthColumn) + QStringLiteral(" = ?");
         values.emplace_back(c.year);
         values.emplace_back(c.month);
-    } else if (c.dateMode == DateMode::Dates) {
+    } else if (c.dateMode == DateMode::BusinessDates) {
         where << sh.head(k.dateColumn) + QStringLiteral(" >= ?") << sh.head(k.dateColumn) + QStringLiteral(" <= ?");
         values.emplace_back(c.from);
         values.emplace_back(c.to);

@@ -15,6 +15,7 @@
 
 #include "db/connection.h"
 #include "platform/result_rows.h"
+#include "reports/report_run.h"
 
 #include <QDate>
 #include <QString>
@@ -62,11 +63,8 @@ enum QueryBox : int {
     QueryBoxCount
 };
 
-enum class DateMode {
-    All = 0,     // 全部凭单
-    Period = 1,  // 按账套年月: the heads' account year and month
-    Dates = 2,   // 按业务日期: business dates, both ends included
-};
+// The query windows' date modes are the report dialogs' own.
+using reports::DateMode;
 
 // A snapshot of a query window's conditions when its query button is pressed.
 struct QueryConditions {
@@ -75,9 +73,9 @@ struct QueryConditions {
     // whatever the case of its letters.
     std::array<QString, QueryBoxCount> boxes;
     DateMode dateMode = DateMode::All;
-    int year = 0;  // DateMode::Period
+    int year = 0;  // DateMode::AccountPeriod
     int month = 0;
-    QDate from;  // DateMode::Dates
+    QDate from;  // DateMode::BusinessDates
     QDate to;
 };
 

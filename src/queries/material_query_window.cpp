@@ -146,8 +146,8 @@ void MaterialQueryWindow::chooseDateMode(int index) {
 
 DateMode MaterialQueryWindow::dateMode() const {
     if (Option1(0)->isChecked()) return DateMode::All;
-    if (Option1(1)->isChecked()) return DateMode::Period;
-    return DateMode::Dates;
+    if (Option1(1)->isChecked()) return DateMode::AccountPeriod;
+    return DateMode::BusinessDates;
 }
 
 std::optional<QueryConditions> MaterialQueryWindow::conditions() {
@@ -155,7 +155,7 @@ std::optional<QueryConditions> MaterialQueryWindow::conditions() {
     for (int i : TB1.indexes())
         if (i >= 0 && i < QueryBoxCount) c.boxes[size_t(i)] = TB1(i)->text();
     c.dateMode = dateMode();
-    if (c.dateMode == DateMode::Period) {
+    if (c.dateMode == DateMode::AccountPeriod) {
         const std::optional<AccountPeriod> p = accountPeriod(CB1(1)->currentText(), CB1(2)->currentText());
         if (!p) {
             platform::information(this, periodNotANumberText());

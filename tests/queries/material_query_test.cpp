@@ -202,7 +202,7 @@ TEST_P(MaterialQueryTest, DateModesSelectByPeriodOrByBusinessDates) {
     line("RKDM", "C4", "M01", "1", "1", "1");
 
     QueryConditions period;
-    period.dateMode = DateMode::Period;
+    period.dateMode = DateMode::AccountPeriod;
     period.year = 2026;
     period.month = 5;
     period.boxes[VoucherNumberBox] = u8("C");
@@ -226,7 +226,7 @@ TEST_P(MaterialQueryTest, DateModesSelectByPeriodOrByBusinessDates) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from.toString(Qt::ISODate).toStdString());
         QueryConditions dates;
-        dates.dateMode = DateMode::Dates;
+        dates.dateMode = DateMode::BusinessDates;
         dates.from = c.from;
         dates.to = c.to;
         EXPECT_EQ(identities(byCondition(), u8("全部账类"), dates), c.want);
@@ -327,7 +327,7 @@ TEST_P(MaterialQueryTest, AFailureInTheFifthSourceKeepsTheRowsOfTheFirstFour) {
 TEST(MaterialQueryStatement, TypedTextsAreBoundNeverPartOfTheStatement) {
     QueryConditions c;
     for (int b = 0; b < QueryBoxCount; ++b) c.boxes[size_t(b)] = QStringLiteral("x'; DROP TABLE RKDT; --%1").arg(b);
-    c.dateMode = DateMode::Period;
+    c.dateMode = DateMode::AccountPeriod;
     c.year = 2026;
     c.month = 5;
     for (db::Engine e : {db::Engine::Sqlite, db::Engine::Postgres}) {

@@ -110,7 +110,7 @@ TEST_P(QueryWindowTest, BothWindowsOpenWithTheirDefaultsAndCancelRestoresThem) {
             test::click(w->Option1(2));
             EXPECT_FALSE(w->CB1(1)->isEnabled());
             EXPECT_TRUE(w->DTP1(0)->isEnabled() && w->DTP1(1)->isEnabled());
-            EXPECT_EQ(w->dateMode(), DateMode::Dates);
+            EXPECT_EQ(w->dateMode(), DateMode::BusinessDates);
             test::click(w->Option1(1));
             EXPECT_EQ(w->CB1(1)->currentText(), QStringLiteral("2024"));
 
