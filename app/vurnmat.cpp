@@ -1,6 +1,7 @@
 // Vurnmat: the main program. The splash window starts everything: the main
 // window, the first run or the login.
 #include "accountsets/commands.h"
+#include "admin/commands.h"
 #include "db/connection.h"
 #include "ledger/commands.h"
 #include "masterdata/commands.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     vurn::masterdata::RegisterMasterDataCommands(vurn::Commands());
     vurn::ledger::RegisterLedgerCommands(vurn::Commands());
     vurn::vouchers::RegisterVoucherCommands(vurn::Commands());
+    vurn::admin::RegisterAdminCommands(vurn::Commands());
     vurn::queries::RegisterStockCommands(vurn::Commands());
     // Held for the whole run: it is what makes a second start refuse.
     vurn::start::SingleInstanceLock lock;

@@ -8,6 +8,16 @@
 #include "accountsets/FrmZTCJG.h"
 #include "accountsets/FrmZTDEL.h"
 #include "accountsets/FrmZTMC.h"
+#include "admin/FrmCZYLOG.h"
+#include "admin/FrmCZYLOGCD.h"
+#include "admin/FrmCZYMM.h"
+#include "admin/FrmFG.h"
+#include "admin/FrmQX.h"
+#include "admin/FrmSMS.h"
+#include "admin/FrmSYSINI.h"
+#include "admin/FrmXTCS.h"
+#include "admin/commands.h"
+#include "admin/frmAbout.h"
 #include "accountsets/commands.h"
 #include "db/schema.h"
 #include "ledger/commands.h"
@@ -454,6 +464,40 @@ const std::vector<WindowCase>& windowCases() {
         // Queries.
         {"FrmWZCXJG", queryResult(false)},
         {"FrmWZCXJG_Incomplete", queryResult(true)},
+        // Administration and help.
+        {"FrmQX", list<admin::FrmQX>()},
+        {"FrmCZYMM", list<admin::FrmCZYMM>()},
+        {"FrmXTCS", list<admin::FrmXTCS>()},
+        {"FrmCZYLOG", list<admin::FrmCZYLOG>()},
+        {"FrmCZYLOGCD", ownedBy<admin::FrmCZYLOG>([](Program& p, admin::FrmCZYLOG& log) -> std::unique_ptr<QWidget> {
+             return std::make_unique<admin::FrmCZYLOGCD>(p.session, p.dbs, log, &log);
+         })},
+        {"FrmSYSINI",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             common::SystemSettings s = common::DefaultSystemSettings();
+             s.skinFile = p.session.SkinFile;
+             return std::make_unique<admin::FrmSYSINI>(s, admin::FrmSYSINI::Role::MainProgram,
+                                                       [](const common::SystemSettings&) {});
+         }},
+        {"FrmSYSINI_Custom",
+         [](Program&) -> std::unique_ptr<QWidget> {
+             common::SystemSettings s = common::DefaultSystemSettings();
+             s.customBackupPath = true;
+             s.backupPath = QStringLiteral("/home/storekeeper/备份/材料账套/每月备份/");
+             s.customColors = true;
+             s.skinFile = QStringLiteral("TopSecret.vzk");
+             return std::make_unique<admin::FrmSYSINI>(s, admin::FrmSYSINI::Role::SettingsTool,
+                                                       [](const common::SystemSettings&) {});
+         }},
+        {"FrmFG",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             return std::make_unique<admin::FrmFG>(p.session.SkinFile, admin::FrmFG::Pictures::MainProgram);
+         },
+         true},
+        {"frmAbout",
+         [](Program& p) -> std::unique_ptr<QWidget> { return std::make_unique<admin::frmAbout>(p.session.SkinFile); }},
+        {"FrmSMS",
+         [](Program& p) -> std::unique_ptr<QWidget> { return std::make_unique<admin::FrmSMS>(p.session.SkinFile); }},
         // The stock status query and the material ledger.
         {"FrmKCCX", list<queries::FrmKCCX>()},
         {"FrmKCCXJG",
@@ -578,6 +622,7 @@ TEST(WindowLayoutCoverage, EveryWindowOfTheProgramIsLookedAt) {
     masterdata::RegisterMasterDataCommands(r);
     ledger::RegisterLedgerCommands(r);
     vouchers::RegisterVoucherCommands(r);
+    admin::RegisterAdminCommands(r);
     queries::RegisterStockCommands(r);
     for (const start::MenuEntry& e : start::MenuTable()) {
         if (e.window.startsWith(QLatin1String("Frm")) && r.has(e.window)) {
