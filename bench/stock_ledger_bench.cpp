@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -164,9 +165,9 @@ void BM_StockAtPeriodOfEveryPair(benchmark::State& state, const Set* set, const 
     }
 }
 
-void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, const Set* set) {
+void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, Set* set) {
     const db::Connection& c = set->c;
-    const db::Connection& common = set->common;
+    db::Connection& common = set->common;
     const reports::LedgerRequest request{QString(), set->busiest, QDate(kYear, 1, 1), QDate(kYear, 12, 31)};
     // The floor: its lines in one ordered select, and as many inserts.
     const char* const parts[] = {
@@ -256,7 +257,7 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<Set>> sets;
     for (db::Engine e : engines) {
         sets.push_back(newSet(e));
-        const Set* set = sets.back().get();
+        Set* set = sets.back().get();
         const std::string name = test::engineName(e);
         if (!checkAgainstStockBook(*set)) {
             std::printf("KCSJD at the last period differs from the stock book on %s\n", name.c_str());
