@@ -11,6 +11,7 @@
 #include "platform/geometry.h"
 #include "platform/guarded_application.h"
 #include "platform/program.h"
+#include "plans/commands.h"
 #include "queries/stock_commands.h"
 #include "start/commands.h"
 #include "start/FrmAA.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     vurn::ledger::RegisterLedgerCommands(vurn::Commands());
     vurn::vouchers::RegisterVoucherCommands(vurn::Commands());
     vurn::admin::RegisterAdminCommands(vurn::Commands());
+    vurn::plans::RegisterPlanCommands(vurn::Commands());
     vurn::queries::RegisterStockCommands(vurn::Commands());
     // Held for the whole run: it is what makes a second start refuse.
     vurn::start::SingleInstanceLock lock;

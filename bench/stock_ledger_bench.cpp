@@ -1,5 +1,6 @@
 // The stock status at a period and the material ledger on both engines over
-// 1,000,000 posted voucher lines of every kind that moves stock, each figure
+// the report data generator's 1,000,000 voucher lines of two account years
+// (every voucher posted, every factor 1), each figure
 // next to a hand-written floor over the same rows, as ratios:
 //   - KCSJD over every pair of the stock book, by account period and by a
 //     date span, against one hand-written grouped statement of the signed
@@ -12,11 +13,10 @@
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_timing.h"
 #include "db/schema.h"
-#include "ledger_generator.h"
+#include "report_generator.h"
 #include "queries/stock_status.h"
 #include "reports/material_ledger.h"
 #include "reports/report_run.h"
-#include "support/stock_invariant.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
@@ -28,12 +28,10 @@
 #include <memory>
 
 using namespace vurn;
-using common::VoucherKind;
 
 namespace {
 
 constexpr int kLines = 1000000;
-constexpr int kLinesPerVoucher = 5;
 constexpr int kYear = 2026;
 
 using bench::timeMs;
@@ -51,28 +49,15 @@ std::unique_ptr<Set> newSet(db::Engine e) {
     s->c = s->scratch->connect();
     db::Connection& c = s->c;
     db::createAccountSetSchema(c);
-    const bench::Catalogue cat = bench::fillCatalogue(c);
-    std::mt19937 rng(37);
-    const VoucherKind kinds[] = {VoucherKind::OpeningBalance, VoucherKind::StockIn,  VoucherKind::PurchaseReturn,
-                                 VoucherKind::Transfer,       VoucherKind::SpecAdjust, VoucherKind::StockOut,
-                                 VoucherKind::ReturnToStock,  VoucherKind::Scrap};
-    const int stocktakeRows = 40000;
-    const int perKind = (kLines - stocktakeRows) / int(std::size(kinds)) / kLinesPerVoucher;
-    int n = 0;
-    for (VoucherKind k : kinds)
-        bench::writeVouchers(c, k, bench::planVouchers(cat, k, perKind, kLinesPerVoucher, QStringLiteral("V%1-").arg(n++), rng),
-                             true, kYear);
-    bench::writeVouchers(c, VoucherKind::Stocktake, bench::planVouchers(cat, VoucherKind::Stocktake, stocktakeRows, 1, QString(), rng),
-                         true, kYear);
-    {
-        // The stock book the posted vouchers make; every factor 1.
-        db::Transaction tx(c);
-        db::Statement add(c, QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES(?, ?, ?, ?)"));
-        for (const auto& d : test::stockDifferences(c))
-            add.exec({d.row.material, d.row.warehouse, d.expected.quantity, d.expected.amount});
-        c.exec(QStringLiteral("UPDATE WZLB SET XS = ?"), {Money::fromInt(1)});
-        tx.commit();
-    }
+    // The report data of two account years, every voucher posted, every
+    // factor 1, with the stock book they make.
+    bench::ReportSetSize size;
+    size.voucherLines = kLines;
+    size.everythingPosted = true;
+    size.variedFactors = false;
+    const bench::ReportSet set = bench::generateReportSet(c, size);
+    std::printf("%s: %lld voucher lines, current period %d/%d\n", test::engineName(e).c_str(),
+                static_cast<long long>(set.voucherLines), set.currentYear, set.currentMonth);
     if (c.isPostgres()) c.exec(QStringLiteral("ANALYZE"));
     db::Statement busiest(c, QStringLiteral(
         "SELECT M, COUNT(*) AS N FROM (SELECT WZBM AS M FROM RKDM UNION ALL SELECT WZBM FROM LLDM UNION ALL "

@@ -142,6 +142,8 @@ GridLayout planLayout(GridKind kind, const char* procedure) {
     l.anyTextColumns = {2};
     // Quantity and amount only: no price to derive. The picker has no line limit.
     l.sides = {LineSide{2, 3, 8, -1, 9, true, true}};
+    // Planned figures are typed as digits and a point only.
+    l.figuresTakeMinus = false;
     l.totalColumn = 9;
     l.rowLimit = 0;
     return l;

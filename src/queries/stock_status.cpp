@@ -16,8 +16,6 @@ namespace vurn::queries {
 
 namespace {
 
-using reports::MovementKind;
-
 bool blank(const QString& s) { return common::trimBlanks(s).isEmpty(); }
 
 // A whole number: digits only after the blanks around it.
@@ -69,16 +67,6 @@ StockStatusRow rowOf(const db::Statement& s) {
     r.unit = s.text(8);
     r.warehouseName = s.text(10);
     return r;
-}
-
-// The movements a stock figure is made of, with their signs.
-const std::vector<MovementKind>& stockKinds() {
-    static const std::vector<MovementKind> kinds{
-        MovementKind::OpeningBalance, MovementKind::StockIn,       MovementKind::PurchaseReturn,
-        MovementKind::TransferOut,    MovementKind::TransferIn,    MovementKind::AdjustmentOut,
-        MovementKind::AdjustmentIn,   MovementKind::StockOut,      MovementKind::ReturnToStock,
-        MovementKind::Scrap,          MovementKind::StocktakeGain, MovementKind::StocktakeLoss};
-    return kinds;
 }
 
 QString pairKey(const QString& material, const QString& warehouse) { return material + QChar(0x1f) + warehouse; }
@@ -147,34 +135,27 @@ int KCSJD(const db::Connection& accountSet, Money exchangeFactor, const StockPer
     }
     if (progress) progress(0, std::max<int>(int(pairs.size()), 1));
 
-    // Every movement up to the period's end, netted per pair.
-    reports::MovementRequest r;
-    r.kinds = stockKinds();
-    r.grouping = reports::MovementGrouping::MaterialWarehouse;
+    // Every movement up to the period's end, netted per pair by the database.
+    reports::MovementSpan span;
     if (period.mode == StockPeriod::Mode::AccountPeriod) {
         const int year = *wholeNumber(period.yearText, 4);
         const int month = std::min(*wholeNumber(period.monthText, 4), 13);  // above 12: the year's end
-        r.span = reports::MovementSpan::upToPeriodEnd(year, month);
+        span = reports::MovementSpan::upToPeriodEnd(year, month);
     } else if (period.from.isValid() && period.to.isValid() && period.from > period.to) {
-        r.span = reports::MovementSpan::beforeDate(period.from);
+        span = reports::MovementSpan::beforeDate(period.from);
     } else {
-        r.span = reports::MovementSpan::upToDate(period.to);
+        span = reports::MovementSpan::upToDate(period.to);
     }
-    if (!blank(filter.warehouse)) r.filter.warehouse = filter.warehouse;
-    if (!blank(filter.materialCode)) r.filter.material = reports::CodeMatch::prefix(filter.materialCode);
+    reports::MovementFilter f;
+    if (!blank(filter.warehouse)) f.warehouse = filter.warehouse;
+    if (!blank(filter.materialCode)) f.material = reports::CodeMatch::prefix(filter.materialCode);
 
     QHash<QString, reports::QuantityAmount> net;
+    net.reserve(qsizetype(pairs.size()));
     for (const Pair& p : pairs) net.insert(pairKey(p.row.material, p.row.warehouse), {});
-    reports::streamMovementTotals(accountSet, r, [&](const reports::MovementTotal& t) {
-        auto it = net.find(pairKey(t.material, t.warehouse));
-        if (it == net.end()) return;  // pairs come only from the stock book
-        if (reports::addsToStock(t.kind)) {
-            it->quantity += t.quantity;
-            it->amount += t.amount;
-        } else {
-            it->quantity -= t.quantity;
-            it->amount -= t.amount;
-        }
+    reports::streamStockFigures(accountSet, span, f, [&](const reports::StockFigure& s) {
+        auto it = net.find(pairKey(s.material, s.warehouse));
+        if (it != net.end()) *it = {s.quantity, s.amount};  // pairs come only from the stock book
     });
 
     int rows = 0;

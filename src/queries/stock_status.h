@@ -4,9 +4,8 @@
 //     the material's and the warehouse's names, figures as booked;
 //   - KCSJD, the stock of every stock-book pair at the end of an account
 //     period or of a range of business dates, rebuilt from the vouchers: the
-//     pair list plus the movement totals grouped by material and warehouse
-//     up to the period's end (one grouped statement per voucher table),
-//     joined here, the net quantity times the material's factor and the net
+//     pair list plus the stock figures of the movement totals up to the
+//     period's end (one grouped statement over every kind), joined here, the net quantity times the material's factor and the net
 //     amount times the exchange factor, each rounded once.
 // Every voucher counts, posted or not. A stock row whose material or
 // warehouse row is gone is still listed (empty names, factor 0).

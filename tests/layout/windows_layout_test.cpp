@@ -53,6 +53,12 @@
 #include "masterdata/suppliers/FrmGYSCX.h"
 #include "masterdata/suppliers/FrmGYSDY.h"
 #include "masterdata/suppliers/supplier_store.h"
+#include "plans/FrmGCJHALL.h"
+#include "plans/FrmGCJHALLGL.h"
+#include "plans/FrmGCJHCX.h"
+#include "plans/FrmGCJHM.h"
+#include "plans/FrmGCJHMGL.h"
+#include "plans/commands.h"
 #include "platform/geometry.h"
 #include "platform/shortcut_bar.h"
 #include "queries/FRMKCCXGC.h"
@@ -238,6 +244,22 @@ struct World {
                 test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, k.lineTable, line);
             }
         }
+        // A plan of each kind with a long project name and a large total.
+        for (const char* letter : {"J", "M"}) {
+            const bool monthly = QLatin1String(letter) == QLatin1String("M");
+            const QString number = QLatin1String(letter) + QStringLiteral("120261200001");
+            test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet,
+                            monthly ? QStringLiteral("GCJHT_M") : QStringLiteral("GCJHT_ALL"),
+                            {{"BH", number}, {"MC", QString::fromUtf8("华北第三建筑工程公司一号住宅楼工程")},
+                             {"RQ", QDate(2026, 12, 31)}, {"ZDR", QString::fromUtf8("张三丰")},
+                             {"SHR", QString::fromUtf8("李四光")}, {"SH", 1},
+                             {"DJE", QString::fromUtf8("壹亿贰仟叁佰肆拾伍万陆仟柒佰捌拾玖元壹角贰分      123456789.12")},
+                             {"ZN", 2026}, {"ZY", 12}});
+            test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet,
+                            monthly ? QStringLiteral("GCJHM_M") : QStringLiteral("GCJHM_ALL"),
+                            {{"BH", number}, {"WZBM", code + QStringLiteral("001")}, {"SL", Money::of("12345.6789")},
+                             {"JE", Money::of("123456789.12")}});
+        }
     }
 };
 
@@ -300,6 +322,16 @@ Factory stored() {
         const VoucherKindDescription& k = w->kind();
         const QString letter = k.subKinds.empty() ? k.letter : k.subKinds.front().letter;
         EXPECT_TRUE(w->openStored(letter + QStringLiteral("120261200001"))) << w->metaObject()->className();
+        return w;
+    };
+}
+
+// A plan entry form showing the stored plan of its kind.
+template <class W>
+Factory storedPlan(const char* number) {
+    return [number](Program& p) -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<W>(p.session, p.dbs, nullptr);
+        EXPECT_TRUE(w->openStored(QString::fromLatin1(number))) << number;
         return w;
     };
 }
@@ -498,6 +530,20 @@ const std::vector<WindowCase>& windowCases() {
          [](Program& p) -> std::unique_ptr<QWidget> { return std::make_unique<admin::frmAbout>(p.session.SkinFile); }},
         {"FrmSMS",
          [](Program& p) -> std::unique_ptr<QWidget> { return std::make_unique<admin::FrmSMS>(p.session.SkinFile); }},
+        // Project plans: lists, entry forms, the query dialog on each frame.
+        {"FrmGCJHALLGL", list<plans::FrmGCJHALLGL>()},
+        {"FrmGCJHMGL", list<plans::FrmGCJHMGL>()},
+        {"FrmGCJHALL", list<plans::FrmGCJHALL>()},
+        {"FrmGCJHALL_Stored", storedPlan<plans::FrmGCJHALL>("J120261200001")},
+        {"FrmGCJHM", list<plans::FrmGCJHM>()},
+        {"FrmGCJHM_Stored", storedPlan<plans::FrmGCJHM>("M120261200001")},
+        {"FrmGCJHCX", list<plans::FrmGCJHCX>()},
+        {"FrmGCJHCX_Monthly",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<plans::FrmGCJHCX>(p.session, p.dbs, nullptr);
+             w->showFrame(plans::PlanKind::Month);
+             return w;
+         }},
         // The stock status query and the material ledger.
         {"FrmKCCX", list<queries::FrmKCCX>()},
         {"FrmKCCXJG",
@@ -623,6 +669,7 @@ TEST(WindowLayoutCoverage, EveryWindowOfTheProgramIsLookedAt) {
     ledger::RegisterLedgerCommands(r);
     vouchers::RegisterVoucherCommands(r);
     admin::RegisterAdminCommands(r);
+    plans::RegisterPlanCommands(r);
     queries::RegisterStockCommands(r);
     for (const start::MenuEntry& e : start::MenuTable()) {
         if (e.window.startsWith(QLatin1String("Frm")) && r.has(e.window)) {
