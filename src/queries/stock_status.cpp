@@ -122,7 +122,7 @@ int KCSJD(const db::Connection& accountSet, Money exchangeFactor, const StockPer
     std::vector<Pair> pairs;
     {
         std::vector<db::Value> values;
-        db::Statement s(accountSet, stockBookSql(accountSet.engine(), filter, values), db::Statement::Mode::Streaming);
+        db::Statement s(accountSet, stockBookSql(accountSet.engine(), filter, values));
         s.exec(values);
         while (s.next()) {
             Pair p{rowOf(s), s.money(9)};

@@ -98,58 +98,51 @@ struct Item {
     Money amount;
 };
 
-// The range's lines of the material, one statement per voucher table.
+// The range's lines of the material, read by one statement over every
+// voucher table (a ledger holds a few hundred lines: read whole).
 std::vector<Item> readLines(const db::Connection& c, const LedgerRequest& r) {
     std::vector<Item> items;
     const bool oneWarehouse = !common::trimBlanks(r.warehouse).isEmpty();
-    std::vector<QString> tables;
-    for (const LineSource& s : lineSources()) {
-        const QString& t = db::documentKind(s.kind).headTable;
-        if (std::find(tables.begin(), tables.end(), t) == tables.end()) tables.push_back(t);
+    QStringList parts;
+    std::vector<db::Value> values;
+    for (size_t i = 0; i < lineSources().size(); ++i) {
+        const LineSource& s = lineSources()[i];
+        const DocumentKindDef& d = db::documentKind(s.kind);
+        const db::StockMovement& m = d.movements.at(s.movement);
+        const QString lines = d.hasLines() ? d.lineTable : d.headTable;
+        auto head = [&](const QString& col) { return d.headTable + u'.' + col; };
+        auto line = [&](const QString& col) { return lines + u'.' + col; };
+        QString sql = QStringLiteral("SELECT %1 AS SRC, %2 AS D, %3 AS NO, %4 AS KT, %5 AS LID, %6 AS Q, %7 AS A FROM %8")
+                          .arg(QString::number(i), head(d.dateColumn),
+                               d.isNumbered() ? head(d.numberColumn) : QStringLiteral("''"),
+                               d.kindColumn.isEmpty() ? QStringLiteral("''") : head(d.kindColumn), line(QStringLiteral("ID")),
+                               line(m.quantityColumn), line(m.amountColumn), d.headTable);
+        if (d.hasLines())
+            sql += QStringLiteral(" INNER JOIN %1 ON %2 = %3").arg(d.lineTable, head(d.numberColumn), line(d.numberColumn));
+        sql += QStringLiteral(" WHERE %1 >= ? AND %1 <= ? AND %2 = ?").arg(head(d.dateColumn), line(m.materialColumn));
+        values.emplace_back(r.from);
+        values.emplace_back(r.to);
+        values.emplace_back(r.material);
+        if (oneWarehouse) {
+            sql += QStringLiteral(" AND %1 = ?").arg(head(m.warehouseColumn));
+            values.emplace_back(r.warehouse);
+        }
+        parts << sql;
     }
-    for (const QString& table : tables) {
-        QStringList parts;
-        std::vector<db::Value> values;
-        for (size_t i = 0; i < lineSources().size(); ++i) {
-            const LineSource& s = lineSources()[i];
-            const DocumentKindDef& d = db::documentKind(s.kind);
-            if (d.headTable != table) continue;
-            const db::StockMovement& m = d.movements.at(s.movement);
-            const QString lines = d.hasLines() ? d.lineTable : d.headTable;
-            auto head = [&](const QString& col) { return d.headTable + u'.' + col; };
-            auto line = [&](const QString& col) { return lines + u'.' + col; };
-            QString sql = QStringLiteral("SELECT %1 AS SRC, %2 AS D, %3 AS NO, %4 AS KT, %5 AS LID, %6 AS Q, %7 AS A FROM %8")
-                              .arg(QString::number(i), head(d.dateColumn),
-                                   d.isNumbered() ? head(d.numberColumn) : QStringLiteral("''"),
-                                   d.kindColumn.isEmpty() ? QStringLiteral("''") : head(d.kindColumn), line(QStringLiteral("ID")),
-                                   line(m.quantityColumn), line(m.amountColumn), d.headTable);
-            if (d.hasLines())
-                sql += QStringLiteral(" INNER JOIN %1 ON %2 = %3").arg(d.lineTable, head(d.numberColumn), line(d.numberColumn));
-            sql += QStringLiteral(" WHERE %1 >= ? AND %1 <= ? AND %2 = ?").arg(head(d.dateColumn), line(m.materialColumn));
-            values.emplace_back(r.from);
-            values.emplace_back(r.to);
-            values.emplace_back(r.material);
-            if (oneWarehouse) {
-                sql += QStringLiteral(" AND %1 = ?").arg(head(m.warehouseColumn));
-                values.emplace_back(r.warehouse);
-            }
-            parts << sql;
-        }
-        db::Statement s(c, parts.join(QStringLiteral(" UNION ALL ")), db::Statement::Mode::Streaming);
-        s.exec(values);
-        while (s.next()) {
-            Item it;
-            it.source = int(s.integer(0));
-            it.day = s.date(1);
-            it.number = s.text(2);
-            it.kindText = s.text(3);
-            it.id = s.integer(4);
-            it.quantity = s.money(5);
-            it.amount = s.money(6);
-            const LineSource& src = lineSources()[size_t(it.source)];
-            it.rank = src.rank ? src.rank : rankOf(src.kind, it.kindText);
-            items.push_back(std::move(it));
-        }
+    db::Statement s(c, parts.join(QStringLiteral(" UNION ALL ")));
+    s.exec(values);
+    while (s.next()) {
+        Item it;
+        it.source = int(s.integer(0));
+        it.day = s.date(1);
+        it.number = s.text(2);
+        it.kindText = s.text(3);
+        it.id = s.integer(4);
+        it.quantity = s.money(5);
+        it.amount = s.money(6);
+        const LineSource& src = lineSources()[size_t(it.source)];
+        it.rank = src.rank ? src.rank : rankOf(src.kind, it.kindText);
+        items.push_back(std::move(it));
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.day != b.day) return a.day < b.day;
@@ -180,20 +173,13 @@ void WZLIUS(const db::Connection& accountSet, Money exchangeFactor, const Ledger
     const int days = request.from <= request.to ? int(request.from.daysTo(request.to)) + 1 : 0;
     if (progress) progress(0, std::max(days, 1));
 
-    // Brought forward: everything dated before the first date.
-    MovementRequest before;
-    before.span = MovementSpan::beforeDate(request.from);
-    before.filter.warehouse = request.warehouse;
-    before.filter.material = CodeMatch::exact(request.material);
-    before.kinds = {MovementKind::OpeningBalance, MovementKind::StockIn,       MovementKind::PurchaseReturn,
-                    MovementKind::TransferOut,    MovementKind::TransferIn,    MovementKind::AdjustmentOut,
-                    MovementKind::AdjustmentIn,   MovementKind::StockOut,      MovementKind::ReturnToStock,
-                    MovementKind::Scrap,          MovementKind::StocktakeGain, MovementKind::StocktakeLoss};
+    // Brought forward: the stock figure of everything dated before the first date.
+    MovementFilter filter;
+    filter.warehouse = request.warehouse;
+    filter.material = CodeMatch::exact(request.material);
     QuantityAmount net;
-    streamMovementTotals(accountSet, before, [&](const MovementTotal& t) {
-        if (addsToStock(t.kind)) net += QuantityAmount{t.quantity, t.amount};
-        else net += QuantityAmount{-t.quantity, -t.amount};
-    });
+    streamStockFigures(accountSet, MovementSpan::beforeDate(request.from), filter,
+                       [&](const StockFigure& f) { net += QuantityAmount{f.quantity, f.amount}; });
     LedgerLine balance;
     balance.kind = QStringLiteral("上期结转");
     balance.quantity = net.quantity.times(factor);

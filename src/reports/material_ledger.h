@@ -4,10 +4,10 @@
 // balance before the first date, then one line per voucher line of the
 // range, each with its receipt or issue and the balance after it.
 //
-// The brought-forward balance comes from the movement totals (everything
-// dated before the first date, one grouped statement per voucher table); the
-// range's lines are read by one statement per voucher table and put in the
-// ledger's order here: by day; within a day opening balances, then stock-in
+// The brought-forward balance is the stock figure of the movement totals
+// (everything dated before the first date, one grouped statement); the
+// range's lines are read by one statement over every voucher table and put
+// in the ledger's order here: by day; within a day opening balances, then stock-in
 // and purchase returns kind by kind (采购入库, 采购退货, 调拨入库 ...), the
 // transfers out and in, the adjustments out and in, stock-out and returns to
 // stock kind by kind, scrap, stocktake gains and losses; then by voucher

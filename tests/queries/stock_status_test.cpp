@@ -9,6 +9,7 @@
 #include "queries/FrmKCCX.h"
 #include "queries/FrmKCCXJG.h"
 #include "queries/stock_status.h"
+#include "report_generator.h"
 #include "reports/report_run.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
@@ -254,6 +255,49 @@ TEST_P(StockStatusTest, AYearOrMonthThatIsNoWholeNumberIsRefused) {
     EXPECT_FALSE(refuseStockPeriod(dates("2004-01-01", "2004-01-31")));
 }
 
+// --- The generator's set: every voucher posted, every factor 1.
+
+bench::ReportSetSize postedSmallSet() {
+    bench::ReportSetSize size;
+    size.voucherLines = 3000;
+    size.linesPerVoucher = 3;
+    size.catalogue.topCategories = 3;
+    size.catalogue.subCategories = 2;
+    size.catalogue.items = 4;
+    size.catalogue.suppliers = 20;
+    size.catalogue.units = 12;
+    size.catalogue.warehouses = 3;
+    size.instalmentsPerPartner = 1;
+    size.projectPlans = 1;
+    size.monthPlansPerPeriod = 1;
+    size.planLines = 2;
+    size.reversedPercent = 10;
+    size.everythingPosted = true;
+    size.variedFactors = false;
+    return size;
+}
+
+class GeneratedStockTest : public ::testing::TestWithParam<db::Engine> {};
+
+TEST_P(GeneratedStockTest, AtTheCurrentPeriodTheRebuiltStockEqualsTheStockBookRowByRow) {
+    test::ScratchDatabase scratch(GetParam());
+    db::Connection c = scratch.connect();
+    db::createAccountSetSchema(c);
+    const bench::ReportSet set = bench::generateReportSet(c, postedSmallSet());
+    ASSERT_GT(set.reversedVouchers, 0);
+    std::vector<Shown> book, byPeriod, byDate;
+    KCDQ(c, {}, [&](const StockStatusRow& r) { book.push_back(shown(r)); });
+    const StockPeriod current{StockPeriod::Mode::AccountPeriod, QString::number(set.currentYear),
+                              QString::number(set.currentMonth), {}, {}};
+    KCSJD(c, Money::fromInt(1), current, {}, [&](const StockStatusRow& r) { byPeriod.push_back(shown(r)); });
+    const StockPeriod allDates{StockPeriod::Mode::BusinessDates, {}, {}, QDate(set.currentYear, 12, 1),
+                               QDate(set.currentYear, 12, 31)};
+    KCSJD(c, Money::fromInt(1), allDates, {}, [&](const StockStatusRow& r) { byDate.push_back(shown(r)); });
+    ASSERT_GT(book.size(), 20u);
+    EXPECT_EQ(byPeriod, book);
+    EXPECT_EQ(byDate, book);
+}
+
 // --- The windows.
 
 class StockStatusWindowTest : public StockStatusTest {
@@ -396,6 +440,8 @@ TEST_P(StockStatusWindowTest, ARefusedPeriodRunsNothingAndAFailureClosesTheProgr
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StockStatusTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Engines, GeneratedStockTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 INSTANTIATE_TEST_SUITE_P(Engines, StockStatusWindowTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });

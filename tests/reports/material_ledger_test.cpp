@@ -2,9 +2,11 @@
 // movement totals, the range's lines in the ledger's order with converted
 // figures and a running balance in Money, and the dialog FrmBBLIUS building
 // the connection's private BB_LS and previewing lsz.rpt.
+#include "db/schema.h"
 #include "platform/report/report_output.h"
 #include "preview_capture.h"
 #include "print_fixture.h"
+#include "report_generator.h"
 #include "reports/FrmBBLIUS.h"
 #include "reports/material_ledger.h"
 #include "support/scripted_dialogs.h"
@@ -206,6 +208,69 @@ TEST_P(MaterialLedgerTest, TheBroughtForwardLineEndsTheDayBeforeTheFirstDate) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         EXPECT_EQ(ledger(k.request), k.lines);
+    }
+}
+
+// --- The generator's set: every voucher posted, every factor 1. Each
+// ledger's last balance is the material's stock in the stock book, over every
+// warehouse and in each, whichever first date splits it into a brought-forward
+// balance and lines.
+
+TEST(GeneratedLedger, EachLedgerEndsAtTheStockInTheBook) {
+    for (const db::Engine engine : test::engines()) {
+        SCOPED_TRACE(test::engineName(engine));
+        test::ScratchDatabase scratch(engine);
+        db::Connection c = scratch.connect();
+        db::createAccountSetSchema(c);
+        bench::ReportSetSize size;
+        size.voucherLines = 2000;
+        size.linesPerVoucher = 3;
+        size.catalogue.topCategories = 2;
+        size.catalogue.subCategories = 2;
+        size.catalogue.items = 3;
+        size.catalogue.suppliers = 10;
+        size.catalogue.units = 6;
+        size.catalogue.warehouses = 3;
+        size.instalmentsPerPartner = 1;
+        size.projectPlans = 1;
+        size.monthPlansPerPeriod = 1;
+        size.planLines = 2;
+        size.reversedPercent = 10;
+        size.everythingPosted = true;
+        size.variedFactors = false;
+        const bench::ReportSet set = bench::generateReportSet(c, size);
+
+        std::map<QString, std::pair<Money, Money>> byMaterial;
+        std::map<std::pair<QString, QString>, std::pair<Money, Money>> byPair;
+        db::Statement kc(c, QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC"));
+        kc.exec();
+        while (kc.next()) {
+            auto& m = byMaterial[kc.text(0)];
+            m.first += kc.money(2);
+            m.second += kc.money(3);
+            byPair[{kc.text(0), kc.text(1)}] = {kc.money(2), kc.money(3)};
+        }
+        ASSERT_FALSE(byPair.empty());
+        const QDate last(set.currentYear, 12, 31);
+        for (const QDate& first : {QDate(set.startYear - 1, 1, 1), QDate(set.currentYear, 6, 15)}) {
+            for (const auto& [material, want] : byMaterial) {
+                LedgerLine end;
+                int lines = 0;
+                WZLIUS(c, Money::fromInt(1), {QString(), material, first, last}, [&](const LedgerLine& l) {
+                    end = l;
+                    ++lines;
+                });
+                EXPECT_EQ(end.quantity, want.first) << material.toStdString();
+                EXPECT_EQ(end.amount, want.second) << material.toStdString();
+                EXPECT_GT(lines, 1) << material.toStdString();
+            }
+            for (const auto& [pair, want] : byPair) {
+                LedgerLine end;
+                WZLIUS(c, Money::fromInt(1), {pair.second, pair.first, first, last}, [&](const LedgerLine& l) { end = l; });
+                EXPECT_EQ(end.quantity, want.first) << pair.first.toStdString() << "/" << pair.second.toStdString();
+                EXPECT_EQ(end.amount, want.second) << pair.first.toStdString() << "/" << pair.second.toStdString();
+            }
+        }
     }
 }
 
