@@ -1,5 +1,6 @@
 // Vurnmat: the main program. The splash window starts everything: the main
 // window, the first run or the login.
+#include "accounts/commands.h"
 #include "accountsets/commands.h"
 #include "admin/commands.h"
 #include "db/connection.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     vurn::vouchers::RegisterVoucherCommands(vurn::Commands());
     vurn::admin::RegisterAdminCommands(vurn::Commands());
     vurn::plans::RegisterPlanCommands(vurn::Commands());
+    vurn::accounts::RegisterAccountsCommands(vurn::Commands());
     vurn::queries::RegisterStockCommands(vurn::Commands());
     // Held for the whole run: it is what makes a second start refuse.
     vurn::start::SingleInstanceLock lock;

@@ -2,6 +2,19 @@
 // set whose records have deep categories, long names and long voucher
 // numbers: no control overlaps a sibling, no caption, figure or list text is
 // cut, no label shows a literal "&".
+#include "accounts/FrmGYSFKGL.h"
+#include "accounts/FrmGYSFKGLA.h"
+#include "accounts/FrmGYSFKGLCX.h"
+#include "accounts/FrmGYSYF.h"
+#include "accounts/FrmGYSYFCX.h"
+#include "accounts/FrmGYSYFGL.h"
+#include "accounts/FrmLLDWFKGL.h"
+#include "accounts/FrmLLDWFKGLA.h"
+#include "accounts/FrmLLDWFKGLCX.h"
+#include "accounts/FrmLLDWYF.h"
+#include "accounts/FrmLLDWYFCX.h"
+#include "accounts/FrmLLDWYFGL.h"
+#include "accounts/commands.h"
 #include "accountsets/FrmMJCL.h"
 #include "accountsets/FrmZTADD.h"
 #include "accountsets/FrmZTBG.h"
@@ -26,6 +39,8 @@
 #include "start/commands.h"
 #include "start/menu_commands.h"
 #include "vouchers/commands.h"
+#include "ledger/FrmCZCX.h"
+#include "ledger/FrmCZGL.h"
 #include "ledger/FrmQXXZGL.h"
 #include "ledger/FrmXZGL.h"
 #include "masterdata/catalogue/FrmGGXZ.h"
@@ -348,6 +363,90 @@ Factory ownedBy(std::function<std::unique_ptr<QWidget>(Program&, Owner&)> make) 
     };
 }
 
+// An opening amount form over its list: a new entry, or the largest stored
+// amount of a long-named partner shown.
+template <class Owner, class W>
+Factory openingEntry(bool stored) {
+    return ownedBy<Owner>([stored](Program& p, Owner& owner) -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<W>(p.session, p.dbs, &owner);
+        if (stored)
+            w->showRow(1, QStringLiteral("01001001"), QString::fromUtf8("唐山钢铁集团建材销售有限公司第1分公司"),
+                       QStringLiteral("2026-12-31"), QStringLiteral("-123456789012.34"), QString::fromUtf8("张三丰"), true);
+        else
+            w->startAdd();
+        return w;
+    });
+}
+
+// An instalment form over its list: a new one, or a stored one with the
+// largest figures a balance shows.
+template <class Owner, class W>
+Factory instalmentEntry(bool stored) {
+    return ownedBy<Owner>([stored](Program& p, Owner& owner) -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<W>(p.session, p.dbs, &owner);
+        if (stored) {
+            masterdata::PartnerBalance b;
+            b.owed = Money::of("-123456789012.34");
+            b.paid = Money::of("-123456789012.34");
+            b.outstanding = Money::of("-123456789012.34");
+            w->showStored(QStringLiteral("H120261200001"), QStringLiteral("01001001"),
+                          QString::fromUtf8("唐山钢铁集团建材销售有限公司第1分公司"), QStringLiteral("2026-12-31"),
+                          QStringLiteral("01001001"), QString::fromUtf8("唐山钢铁集团建材销售有限公司第1分公司"),
+                          QStringLiteral("-12345678901.23"), b);
+            w->browseState();
+        } else {
+            w->startAdd();
+        }
+        return w;
+    });
+}
+
+// The reversal window over a posted copy of the voucher of every kind it
+// reverses, moved to the month before the current one (made once; the copies
+// show in no list of the current month).
+Factory reversalWindow() {
+    return [](Program& p) -> std::unique_ptr<QWidget> {
+        static bool copied = false;
+        const db::Connection& set = p.dbs.AccountSetDatabase;
+        for (const ledger::ReversalKind& k : copied ? std::vector<ledger::ReversalKind>{} : ledger::reversalKinds()) {
+            const db::DocumentKindDef& d = db::documentKind(k.kind);
+            const VoucherKindDescription& world = voucherKind(k.kind);
+            const QString source =
+                (world.subKinds.empty() ? world.letter : world.subKinds.front().letter) + QStringLiteral("120261200001");
+            const QString copy = k.defaultLetter + QStringLiteral("120261100001");
+            for (const QString& table : {d.headTable, d.lineTable}) {
+                QStringList columns, values;
+                std::vector<db::Value> bound;
+                for (const db::ColumnDef& c : db::findTable(db::DatabaseKind::AccountSet, table)->columns) {
+                    if (c.type == db::ColumnType::Identity) continue;
+                    columns << c.name;
+                    if (c.name == d.numberColumn) {
+                        values << QStringLiteral("?");
+                        bound.emplace_back(copy);
+                    } else if (table == d.headTable && c.name == d.kindColumn && k.listed == ledger::ListedSubKinds::Only) {
+                        values << QStringLiteral("?");
+                        bound.emplace_back(k.subKindText);
+                    } else if (c.name == d.monthColumn) {
+                        values << QStringLiteral("11");
+                    } else if (c.name == d.postedColumn) {
+                        values << QStringLiteral("1");
+                    } else {
+                        values << c.name;
+                    }
+                }
+                bound.emplace_back(source);
+                set.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 = ?")
+                             .arg(table, columns.join(u','), values.join(u','), d.numberColumn),
+                         bound);
+            }
+        }
+        copied = true;
+        auto w = std::make_unique<ledger::FrmCZGL>(p.session, p.dbs, nullptr);
+        for (const auto& f : w->frames()) EXPECT_EQ(f.left->lineCount(), 1) << f.kindText.toStdString();
+        return w;
+    };
+}
+
 const std::vector<WindowCase>& windowCases() {
     static const std::vector<WindowCase> cases = {
         // Start-up, login and the main window.
@@ -452,6 +551,10 @@ const std::vector<WindowCase>& windowCases() {
         // The posting manager.
         {"FrmXZGL", list<ledger::FrmXZGL>(), true},
         {"FrmQXXZGL", list<ledger::FrmQXXZGL>(), true},
+        {"FrmCZGL", reversalWindow(), true},
+        {"FrmCZCX", ownedBy<ledger::FrmCZGL>([](Program& p, ledger::FrmCZGL& owner) -> std::unique_ptr<QWidget> {
+             return std::make_unique<ledger::FrmCZCX>(p.session, owner);
+         })},
         // Voucher kinds: list, entry window, query dialog.
         {"FrmRKGL", list<FrmRKGL>()},
         {"FrmRKD", list<FrmRKD>()},
@@ -493,6 +596,29 @@ const std::vector<WindowCase>& windowCases() {
         {"FrmDHD", list<FrmDHD>()},
         {"FrmDHD_Stored", stored<FrmDHD>()},
         {"FrmDHCX", list<FrmDHCX>()},
+        // Payables and receivables.
+        {"FrmGYSYFGL", list<accounts::FrmGYSYFGL>()},
+        {"FrmGYSYF", openingEntry<accounts::FrmGYSYFGL, accounts::FrmGYSYF>(false)},
+        {"FrmGYSYF_Stored", openingEntry<accounts::FrmGYSYFGL, accounts::FrmGYSYF>(true)},
+        {"FrmGYSYFCX", ownedBy<accounts::FrmGYSYFGL>([](Program& p, accounts::FrmGYSYFGL& owner) -> std::unique_ptr<QWidget> {
+             return std::make_unique<accounts::FrmGYSYFCX>(p.session, p.dbs, owner);
+         })},
+        {"FrmLLDWYFGL", list<accounts::FrmLLDWYFGL>()},
+        {"FrmLLDWYF", openingEntry<accounts::FrmLLDWYFGL, accounts::FrmLLDWYF>(false)},
+        {"FrmLLDWYFCX", ownedBy<accounts::FrmLLDWYFGL>([](Program& p, accounts::FrmLLDWYFGL& owner) -> std::unique_ptr<QWidget> {
+             return std::make_unique<accounts::FrmLLDWYFCX>(p.session, p.dbs, owner);
+         })},
+        {"FrmGYSFKGL", list<accounts::FrmGYSFKGL>()},
+        {"FrmGYSFKGLA", instalmentEntry<accounts::FrmGYSFKGL, accounts::FrmGYSFKGLA>(false)},
+        {"FrmGYSFKGLA_Stored", instalmentEntry<accounts::FrmGYSFKGL, accounts::FrmGYSFKGLA>(true)},
+        {"FrmGYSFKGLCX", ownedBy<accounts::FrmGYSFKGL>([](Program& p, accounts::FrmGYSFKGL& owner) -> std::unique_ptr<QWidget> {
+             return std::make_unique<accounts::FrmGYSFKGLCX>(p.session, p.dbs, owner);
+         })},
+        {"FrmLLDWFKGL", list<accounts::FrmLLDWFKGL>()},
+        {"FrmLLDWFKGLA", instalmentEntry<accounts::FrmLLDWFKGL, accounts::FrmLLDWFKGLA>(true)},
+        {"FrmLLDWFKGLCX", ownedBy<accounts::FrmLLDWFKGL>([](Program& p, accounts::FrmLLDWFKGL& owner) -> std::unique_ptr<QWidget> {
+             return std::make_unique<accounts::FrmLLDWFKGLCX>(p.session, p.dbs, owner);
+         })},
         // Queries.
         {"FrmWZCXJG", queryResult(false)},
         {"FrmWZCXJG_Incomplete", queryResult(true)},
@@ -670,6 +796,7 @@ TEST(WindowLayoutCoverage, EveryWindowOfTheProgramIsLookedAt) {
     vouchers::RegisterVoucherCommands(r);
     admin::RegisterAdminCommands(r);
     plans::RegisterPlanCommands(r);
+    accounts::RegisterAccountsCommands(r);
     queries::RegisterStockCommands(r);
     for (const start::MenuEntry& e : start::MenuTable()) {
         if (e.window.startsWith(QLatin1String("Frm")) && r.has(e.window)) {
