@@ -16,6 +16,7 @@
 #include "plans/commands.h"
 #include "queries/commands.h"
 #include "queries/payment_query_commands.h"
+#include "queries/stock_commands.h"
 #include "start/commands.h"
 #include "start/FrmAA.h"
 #include "start/startup.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     vurn::queries::RegisterQueryCommands(vurn::Commands());
     vurn::queries::RegisterPaymentQueryCommands(vurn::Commands());
     vurn::charts::RegisterChartCommands(vurn::Commands());
+    vurn::queries::RegisterStockCommands(vurn::Commands());
     // Held for the whole run: it is what makes a second start refuse.
     vurn::start::SingleInstanceLock lock;
 

@@ -310,6 +310,36 @@ int ResultRows::appendSource(const db::Connection& c, const ResultSource& source
     return store_->rows() - before;
 }
 
+void ResultRows::appendRow(const std::vector<RowValue>& values) {
+    std::vector<Store::Cell> cells(columns_.size());
+    for (size_t i = 0; i < columns_.size() && i < values.size(); ++i) {
+        Store::Cell& cell = cells[i];
+        const RowValue& v = values[i];
+        switch (columns_[i].format) {
+        case CellFormat::Text:
+            if (const auto* t = std::get_if<QString>(&v)) {
+                cell.null = false;
+                cell.text = *t;
+            }
+            break;
+        case CellFormat::Date:
+            if (const auto* d = std::get_if<QDate>(&v); d && d->isValid()) {
+                cell.null = false;
+                cell.number = d->toJulianDay();
+            }
+            break;
+        default:
+            if (const auto* m = std::get_if<Money>(&v)) {
+                cell.null = false;
+                cell.number = m->raw();
+            }
+            break;
+        }
+    }
+    store_->add(cells);
+    if (store_->rows() - published_ >= kPublishRows) publish();
+}
+
 ResultFill ResultRows::append(const db::Connection& c, const std::vector<ResultSource>& sources) {
     ResultFill f;
     for (size_t i = 0; i < sources.size(); ++i) {

@@ -11,16 +11,19 @@
 //     const ResultFill f = rows.append(dbs.AccountSetDatabase, sources);
 //     if (!f.complete) ... f.reason ...
 
+#include "base/money.h"
 #include "db/connection.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QDate>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace vurn::platform {
@@ -89,6 +92,14 @@ public:
     ResultFill append(const db::Connection& c, const std::vector<ResultSource>& sources);
     // One source; a failure throws db::DbError after keeping the rows read.
     int appendSource(const db::Connection& c, const ResultSource& source);
+
+    // A row the caller computed, by column: a text, a figure or a date as
+    // the column shows it; monostate or a value of another type is NULL.
+    // Columns past the values are NULL. Views see the rows after
+    // publishRows() (or the next fill).
+    using RowValue = std::variant<std::monostate, QString, Money, QDate>;
+    void appendRow(const std::vector<RowValue>& values);
+    void publishRows() { publish(); }
 
     // Whether a fill stopped on a failure, and why.
     bool isComplete() const { return incompleteReason_.isNull(); }

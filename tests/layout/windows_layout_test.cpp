@@ -84,12 +84,17 @@
 #include "platform/shortcut_bar.h"
 #include "queries/FrmWZCXFK.h"
 #include "queries/FrmWZCXFKHZ.h"
+#include "queries/FRMKCCXGC.h"
+#include "queries/FrmKCCX.h"
+#include "queries/FrmKCCXJG.h"
 #include "queries/FrmWZCXJG.h"
 #include "queries/FrmWZCXMC.h"
 #include "queries/FrmWZCXTJ.h"
 #include "queries/commands.h"
 #include "queries/payment_query_commands.h"
 #include "queries/query_result.h"
+#include "queries/stock_commands.h"
+#include "reports/FrmBBLIUS.h"
 #include "start/FrmAADB.h"
 #include "start/FrmAADH.h"
 #include "start/FrmCONN.h"
@@ -744,6 +749,34 @@ const std::vector<WindowCase>& windowCases() {
         // The material queries.
         {"FrmWZCXMC", list<queries::FrmWZCXMC>()},
         {"FrmWZCXTJ", list<queries::FrmWZCXTJ>()},
+        // The stock status query and the material ledger.
+        {"FrmKCCX", list<queries::FrmKCCX>()},
+        {"FrmKCCXJG",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<queries::FrmKCCXJG>(p.session, nullptr);
+             queries::InitStockStatusGrid(*w);
+             queries::StockStatusRow r;
+             r.material = QStringLiteral("01001001001");
+             r.name = QString::fromUtf8("热轧带肋钢筋HRB400E");
+             r.spec = QString::fromUtf8("Φ25×12000mm");
+             r.unit = QString::fromUtf8("吨");
+             r.quantity = Money::of("12345.6789");
+             r.price = Money::of("4567.12");
+             r.amount = Money::of("56383116.55");
+             r.warehouseName = QString::fromUtf8("一号仓库");
+             for (int i = 0; i < 3; ++i) w->appendRow(r);
+             w->showRows();
+             return w;
+         }},
+        {"FRMKCCXGC",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             return std::make_unique<queries::FRMKCCXGC>(p.session, p.dbs, nullptr);
+         }},
+        {"FrmBBLIUS",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             return std::make_unique<reports::FrmBBLIUS>(p.session, p.dbs, queries::ledgerPickers(p.session, p.dbs),
+                                                         nullptr);
+         }},
     };
     return cases;
 }
@@ -846,6 +879,7 @@ TEST(WindowLayoutCoverage, EveryWindowOfTheProgramIsLookedAt) {
     queries::RegisterQueryCommands(r);
     queries::RegisterPaymentQueryCommands(r);
     charts::RegisterChartCommands(r);
+    queries::RegisterStockCommands(r);
     for (const start::MenuEntry& e : start::MenuTable()) {
         if (e.window.startsWith(QLatin1String("Frm")) && r.has(e.window)) {
             EXPECT_TRUE(covered.contains(e.window)) << e.window.toStdString();
