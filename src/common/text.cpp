@@ -10,4 +10,10 @@ QString trimBlanks(QStringView text) {
     return text.mid(b, e - b).toString();
 }
 
+bool isBlank(QStringView text) {
+    for (QChar c : text)
+        if (c != u' ') return false;
+    return true;
+}
+
 }  // namespace vurn::common

@@ -10,4 +10,8 @@ namespace vurn::common {
 // Removes ordinary blanks (U+0020) at both ends; other blanks stay.
 QString trimBlanks(QStringView text);
 
+// True when the text holds nothing but ordinary blanks: such a box adds no
+// condition to a query.
+bool isBlank(QStringView text);
+
 }  // namespace vurn::common

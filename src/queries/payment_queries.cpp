@@ -1,5 +1,6 @@
 #include "queries/payment_queries.h"
 
+#include "common/text.h"
 #include "db/dialect.h"
 #include "platform/chart_data.h"
 
@@ -18,7 +19,6 @@ using reports::DateMode;
 
 namespace {
 
-bool blank(const QString& text) { return text.trimmed().isEmpty(); }
 
 const db::DocumentKindDef& voucherKind(PartnerSide side) {
     return db::documentKind(side == PartnerSide::Supplier ? db::DocumentKind::StockIn : db::DocumentKind::StockOut);
@@ -70,7 +70,7 @@ void addPeriodConditions(QStringList& where, std::vector<db::Value>& values, con
 
 void addContains(QStringList& where, std::vector<db::Value>& values, db::Engine engine, const QString& column,
                  const QString& text) {
-    if (blank(text)) return;
+    if (common::isBlank(text)) return;
     where << db::dialect::likeClause(engine, column);
     values.emplace_back(db::dialect::containsPattern(text));
 }
@@ -165,7 +165,7 @@ std::vector<QString> paymentSummaryCells(const PaymentSummaryRow& r) {
 QString paymentSummaryCaption(PartnerSide side, const PaymentSummaryConditions& k) {
     const bool s = side == PartnerSide::Supplier;
     QString partner;
-    if (blank(k.code) && blank(k.name) && blank(k.shortName))
+    if (common::isBlank(k.code) && common::isBlank(k.name) && common::isBlank(k.shortName))
         partner = s ? QStringLiteral("全部供方") : QStringLiteral("全部领料单位");
     else
         partner = QStringLiteral("编码=[") + k.code + QStringLiteral("] 名称=[") + k.name + QStringLiteral("] 简称=[") +
@@ -195,7 +195,7 @@ namespace {
 constexpr int kDetailColumns = 23;
 
 void addPaymentKind(QStringList& w, std::vector<db::Value>& v, db::Engine e, const QString& text) {
-    if (blank(text) || text == allPaymentKindsText()) return;
+    if (common::isBlank(text) || text == allPaymentKindsText()) return;
     addContains(w, v, e, QStringLiteral("K.MC"), text);
 }
 

@@ -16,7 +16,6 @@ namespace vurn::queries {
 
 namespace {
 
-bool blank(const QString& s) { return common::trimBlanks(s).isEmpty(); }
 
 // A whole number: digits only after the blanks around it.
 std::optional<int> wholeNumber(const QString& text, int maxDigits) {
@@ -34,15 +33,15 @@ QString stockBookSql(db::Engine e, const StockStatusFilter& f, std::vector<db::V
         "SELECT KC.WZBM, KC.CKBH, KC.KSL, KC.KJE, W.WZMC, W.WZGG, W.CD, W.PP, W.DW, W.XS, C.MC, KC.ID AS KCID "
         "FROM KC LEFT JOIN WZLB W ON W.WZBM = KC.WZBM LEFT JOIN CK C ON C.BH = KC.CKBH");
     QStringList where;
-    if (!blank(f.warehouse)) {
+    if (!common::isBlank(f.warehouse)) {
         where << QStringLiteral("KC.CKBH = ?");
         values.emplace_back(f.warehouse);
     }
-    if (!blank(f.materialCode)) {
+    if (!common::isBlank(f.materialCode)) {
         where << db::dialect::likeClause(e, QStringLiteral("KC.WZBM"));
         values.emplace_back(db::dialect::startsWithPattern(f.materialCode));
     }
-    if (!blank(f.materialName)) {
+    if (!common::isBlank(f.materialName)) {
         where << db::dialect::likeClause(e, QStringLiteral("W.WZMC"));
         values.emplace_back(db::dialect::containsPattern(f.materialName));
     }
@@ -147,8 +146,8 @@ int KCSJD(const db::Connection& accountSet, Money exchangeFactor, const StockPer
         span = reports::MovementSpan::upToDate(period.to);
     }
     reports::MovementFilter f;
-    if (!blank(filter.warehouse)) f.warehouse = filter.warehouse;
-    if (!blank(filter.materialCode)) f.material = reports::CodeMatch::prefix(filter.materialCode);
+    if (!common::isBlank(filter.warehouse)) f.warehouse = filter.warehouse;
+    if (!common::isBlank(filter.materialCode)) f.material = reports::CodeMatch::prefix(filter.materialCode);
 
     QHash<QString, reports::QuantityAmount> net;
     net.reserve(qsizetype(pairs.size()));

@@ -1,5 +1,6 @@
 #include "reports/movement_totals.h"
 
+#include "common/text.h"
 #include "db/dialect.h"
 #include "db/document_kinds.h"
 
@@ -72,11 +73,6 @@ const MovementSource& sourceOf(MovementKind kind) {
     return sources[size_t(kind)];
 }
 
-// Blank as the windows trim: ordinary spaces only.
-bool isBlank(const QString& s) {
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c == u' '; });
-}
-
 // The result's column names; every part of one statement selects the same.
 const QString kKindAlias = QStringLiteral("MK");
 const QString kMaterialAlias = QStringLiteral("G_WZBM");
@@ -138,7 +134,7 @@ QString fromWhere(db::Engine e, MovementKind kind, const MovementSpan& sp, const
         where << head(d.postedColumn) + QStringLiteral(" = ?");
         binds.emplace_back(db::Flag{true});
     }
-    if (!isBlank(f.warehouse)) {
+    if (!common::isBlank(f.warehouse)) {
         where << head(s.warehouseColumn) + QStringLiteral(" = ?");
         binds.emplace_back(f.warehouse);
     }
@@ -155,7 +151,7 @@ QString fromWhere(db::Engine e, MovementKind kind, const MovementSpan& sp, const
         }
         break;
     }
-    if (!isBlank(f.partner) && !d.partnerColumn.isEmpty()) {
+    if (!common::isBlank(f.partner) && !d.partnerColumn.isEmpty()) {
         if (d.partner == db::PartnerSide::Unit) {
             // A unit covers the units whose codes begin with its code.
             where << db::dialect::likeClause(e, head(d.partnerColumn));
@@ -470,12 +466,12 @@ void MdlCXSLJE::sum(MovementKind kind, const QString& mode, int byPeriod, const 
     r.filter.warehouse = warehouse;
     r.filter.material = prefixMatch != 0 ? CodeMatch::prefix(material) : CodeMatch::exact(material);
     r.filter.partner = partner;
-    if (!isBlank(subKind)) r.filter.subKinds = QStringList{subKind};
+    if (!common::isBlank(subKind)) r.filter.subKinds = QStringList{subKind};
 
     QuantityAmount total;
     // Stocktake rows are always asked for by their kind text.
     const bool stocktake = kind == MovementKind::StocktakeGain || kind == MovementKind::StocktakeLoss;
-    if (!stocktake || !isBlank(subKind))
+    if (!stocktake || !common::isBlank(subKind))
         streamMovementTotals(c_, r, [&](const MovementTotal& t) { total += QuantityAmount{t.quantity, t.amount}; });
 
     PriorPeriodTotals& p = totals_[size_t(kind)];

@@ -12,7 +12,6 @@ namespace {
 
 using common::trimBlanks;
 
-bool blank(const QString& text) { return trimBlanks(text).isEmpty(); }
 
 // The number at the start of a text, blanks anywhere skipped; a blank text
 // or one that does not begin with a number is 0. Nothing beyond the money range.
@@ -57,7 +56,7 @@ QString linesProblem(const std::vector<SupplierMaterialLine>& lines, const QStri
     int r = 0;
     for (const SupplierMaterialLine& l : lines) {
         ++r;
-        if (blank(l.code)) continue;  // not stored
+        if (common::isBlank(l.code)) continue;  // not stored
         const QString where = QStringLiteral("[") + grid + QStringLiteral("] 第 ") + QString::number(r) +
                               QStringLiteral(" 行的");
         for (const QString& p : {lengthProblem(set, "GYS_WZ", "WZBM", where + QStringLiteral("物资编码"), l.code),
@@ -88,7 +87,7 @@ void insertLines(const db::Connection& set, const QString& code, const std::vect
                  int kind) {
     db::Statement insert(set, QStringLiteral("INSERT INTO GYS_WZ(BH,WZBM,DJ,SL,FK,YS,BEI,GS) VALUES(?,?,?,?,'',?,?,?)"));
     for (const SupplierMaterialLine& l : lines) {
-        if (blank(l.code)) continue;
+        if (common::isBlank(l.code)) continue;
         insert.exec({code, l.code, numberOf(l.price).value_or(Money()), numberOf(l.quantity).value_or(Money()),
                      l.transport, l.remark, kind});
     }
@@ -113,8 +112,8 @@ QStringList supplierRegions(const db::Connection& common) {
 }
 
 QString checkSupplier(const db::Connection& common, const SupplierEntry& e, bool editing) {
-    if (!editing && blank(e.code)) return QStringLiteral("对不起，供应商编号不得为空，请输入！");
-    if (blank(e.name)) return QStringLiteral("对不起，供应商名称不得为空，请输入！");
+    if (!editing && common::isBlank(e.code)) return QStringLiteral("对不起，供应商编号不得为空，请输入！");
+    if (common::isBlank(e.name)) return QStringLiteral("对不起，供应商名称不得为空，请输入！");
     const auto gys = db::DatabaseKind::Common;
     for (const TextField& f : kTextFields) {
         const QString p = lengthProblem(gys, "GYS", f.column, QString::fromUtf8(f.label), e.*f.value);
@@ -219,7 +218,7 @@ common::BoundQuery supplierSearchQuery(db::Engine engine, const SupplierSearch& 
     common::BoundQuery q{QStringLiteral("SELECT * FROM GYS"), {}};
     QStringList conditions;
     for (const auto& [column, text] : boxes) {
-        if (blank(*text)) continue;
+        if (common::isBlank(*text)) continue;
         conditions << db::dialect::likeClause(engine, QLatin1String(column));
         q.values.emplace_back(db::dialect::containsPattern(*text));
     }
