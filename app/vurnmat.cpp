@@ -10,6 +10,7 @@
 #include "platform/geometry.h"
 #include "platform/guarded_application.h"
 #include "platform/program.h"
+#include "reports/dialogs/commands.h"
 #include "start/commands.h"
 #include "start/FrmAA.h"
 #include "start/startup.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     vurn::masterdata::RegisterMasterDataCommands(vurn::Commands());
     vurn::ledger::RegisterLedgerCommands(vurn::Commands());
     vurn::vouchers::RegisterVoucherCommands(vurn::Commands());
+    vurn::reports::RegisterReportCommands(vurn::Commands());
     // Held for the whole run: it is what makes a second start refuse.
     vurn::start::SingleInstanceLock lock;
 

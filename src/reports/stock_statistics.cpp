@@ -28,17 +28,17 @@ StatisticsMemberDef define(StatisticsMember m) {
     const QString hth = QStringLiteral("HTH"), fph = QStringLiteral("FPH"), lh = QStringLiteral("LH"), dh = QStringLiteral("DH");
     switch (m) {
     case StatisticsMember::StockInBySupplier:
-        return {m, DocumentKind::StockIn, QStringLiteral("入库物资汇总统计"), inSummary, inDetail, stockIn,
-                P::NameStartsWith, false, false, hth, fph, QStringLiteral("rkgys.rpt"), QStringLiteral("入库供应商")};
+        return {m, DocumentKind::StockIn, QStringLiteral("入库物资汇总明细统计"), inSummary, inDetail, stockIn,
+                P::NameStartsWith, false, false, hth, fph, QStringLiteral("rkgys.rpt")};
     case StatisticsMember::StockInByMaterial:
         return {m, DocumentKind::StockIn, QStringLiteral("物资入库汇总明细统计"), inSummary, inDetail, stockIn,
-                P::NameContains, true, true, hth, fph, QStringLiteral("rkwz.rpt"), QStringLiteral("入库物资")};
+                P::NameContains, true, true, hth, fph, QStringLiteral("rkwz.rpt")};
     case StatisticsMember::StockOutByUnit:
         return {m, DocumentKind::StockOut, QStringLiteral("出库物资汇总明细统计"), outSummary, outDetail, stockOut,
-                P::CodeStartsWith, false, false, lh, dh, QStringLiteral("lllldw.rpt"), QStringLiteral("出库领料单位")};
+                P::CodeStartsWith, false, false, lh, dh, QStringLiteral("lllldw.rpt")};
     case StatisticsMember::StockOutByMaterial:
         return {m, DocumentKind::StockOut, QStringLiteral("物资出库汇总明细统计"), outSummary, outDetail, stockOut,
-                P::CodeContains, true, true, lh, dh, QStringLiteral("lllldwwz.rpt"), QStringLiteral("出库领料单位物资")};
+                P::CodeContains, true, true, lh, dh, QStringLiteral("lllldwwz.rpt")};
     }
     return {};
 }

@@ -43,7 +43,6 @@ struct StatisticsMemberDef {
     QString contractColumn;  // HTH of the rows: "HTH" or "LH"
     QString invoiceColumn;   // FPH of the rows: "FPH" or "DH"
     QString templateName;    // "rkgys.rpt"
-    QString pickerTag;       // the pickers' mode text
 };
 const StatisticsMemberDef& statisticsMember(StatisticsMember m);
 

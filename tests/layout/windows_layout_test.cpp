@@ -47,6 +47,9 @@
 #include "platform/shortcut_bar.h"
 #include "queries/FrmWZCXJG.h"
 #include "queries/query_result.h"
+#include "reports/dialogs/commands.h"
+#include "reports/dialogs/FrmBBJXCMX.h"
+#include "reports/dialogs/statistics_dialog.h"
 #include "start/FrmAADB.h"
 #include "start/FrmAADH.h"
 #include "start/FrmCONN.h"
@@ -272,6 +275,12 @@ Factory queryResult(bool incomplete) {
     };
 }
 
+Factory statistics(reports::StatisticsMember m) {
+    return [m](Program& p) -> std::unique_ptr<QWidget> {
+        return std::make_unique<reports::StatisticsReportDialog>(p.session, p.dbs, m, nullptr);
+    };
+}
+
 template <class W>
 Factory list() {
     return [](Program& p) -> std::unique_ptr<QWidget> { return std::make_unique<W>(p.session, p.dbs, nullptr); };
@@ -449,6 +458,12 @@ const std::vector<WindowCase>& windowCases() {
         // Queries.
         {"FrmWZCXJG", queryResult(false)},
         {"FrmWZCXJG_Incomplete", queryResult(true)},
+        // Reports.
+        {"FrmBBJXCMX", plain<reports::FrmBBJXCMX>(reports::InventoryReportMode::Detail, reports::FrmBBJXCMX::detailTitle())},
+        {"FrmBBRKGYS", statistics(reports::StatisticsMember::StockInBySupplier)},
+        {"FrmBBRKWZ", statistics(reports::StatisticsMember::StockInByMaterial)},
+        {"FrmBBLLLLDW", statistics(reports::StatisticsMember::StockOutByUnit)},
+        {"FrmBBLLLLDWWZ", statistics(reports::StatisticsMember::StockOutByMaterial)},
     };
     return cases;
 }
@@ -545,6 +560,7 @@ TEST(WindowLayoutCoverage, EveryWindowOfTheProgramIsLookedAt) {
     masterdata::RegisterMasterDataCommands(r);
     ledger::RegisterLedgerCommands(r);
     vouchers::RegisterVoucherCommands(r);
+    reports::RegisterReportCommands(r);
     for (const start::MenuEntry& e : start::MenuTable()) {
         if (e.window.startsWith(QLatin1String("Frm")) && r.has(e.window)) {
             EXPECT_TRUE(covered.contains(e.window)) << e.window.toStdString();

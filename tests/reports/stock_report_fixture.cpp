@@ -30,14 +30,21 @@ void StockReportFixture::SetUp() {
     db::Transaction tx(dbs_.AccountSetDatabase);
     for (const char* table : kMoreTables) dbs_.AccountSetDatabase.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     tx.commit();
+    for (const char* table : {"CK", "GYS", "LLDW"})
+        dbs_.CommonDatabase.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     addCompany(QStringLiteral("某建设公司"));
     // Rows of nothing but zeros stay unless a test hides them.
     session_.ShowZeroRows = true;
 }
 
 void StockReportFixture::category(const char* code, const char* name, int level) {
-    const QString sql = QStringLiteral("INSERT INTO WZLB(WZBM,WZMC,WZGG,JZDW,DW,XS,MJ,JB) VALUES(?,?,?,?,?,?,?,?)");
-    const std::vector<db::Value> v{t(code), t(name), QString(), QString(), QString(), Money::fromInt(1), db::Flag{false}, level};
+    // The category tree hangs each category under the node its SJL names.
+    const QString c = t(code);
+    const QString parent = level <= 1 ? QStringLiteral("root") : QStringLiteral("J") + c.left(c.size() - 2);
+    const QString sql =
+        QStringLiteral("INSERT INTO WZLB(WZBM,WZMC,WZGG,JZDW,DW,XS,MJ,JB,FLM,BH,SJL) VALUES(?,?,?,?,?,?,?,?,?,?,?)");
+    const std::vector<db::Value> v{c, t(name), QString(), QString(), QString(), Money::fromInt(1), db::Flag{false},
+                                   level, c, c.right(2), parent};
     dbs_.AccountSetDatabase.exec(sql, v);
     dbs_.CommonDatabase.exec(sql, v);
 }
@@ -105,15 +112,19 @@ void StockReportFixture::opening(const char* bh, const char* rq, int zn, int zy,
 
 void StockReportFixture::warehouse(const char* code, const char* name) {
     dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO CK (BH, MC) VALUES (?, ?)"), {t(code), t(name)});
+    dbs_.CommonDatabase.exec(QStringLiteral("INSERT INTO CK (BH, MC, SF) VALUES (?, ?, ?)"), {t(code), t(name), db::Flag{false}});
 }
 
 void StockReportFixture::supplier(const char* code, const char* name, const char* shortName) {
-    dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO GYS (BH, MC, JC) VALUES (?, ?, ?)"), {t(code), t(name), t(shortName)});
+    for (db::Connection* c : {&dbs_.AccountSetDatabase, &dbs_.CommonDatabase})
+        c->exec(QStringLiteral("INSERT INTO GYS (BH, MC, JC, SF) VALUES (?, ?, ?, ?)"),
+                {t(code), t(name), t(shortName), db::Flag{false}});
 }
 
 void StockReportFixture::unit(const char* code, const char* name, bool leaf) {
-    dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO LLDW (BH, MC, JC, SF, MJ, JB) VALUES (?, ?, ?, ?, ?, ?)"),
-                                 {t(code), t(name), QString(), db::Flag{false}, db::Flag{leaf}, int(std::strlen(code) / 2)});
+    for (db::Connection* c : {&dbs_.AccountSetDatabase, &dbs_.CommonDatabase})
+        c->exec(QStringLiteral("INSERT INTO LLDW (BH, MC, JC, SF, MJ, JB) VALUES (?, ?, ?, ?, ?, ?)"),
+                {t(code), t(name), QString(), db::Flag{false}, db::Flag{leaf}, int(std::strlen(code) / 2)});
 }
 
 std::vector<StoredRow> StockReportFixture::stored(const QString& table, const QStringList& textColumns,
