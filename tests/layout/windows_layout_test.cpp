@@ -48,6 +48,7 @@
 #include "queries/FrmWZCXJG.h"
 #include "queries/query_result.h"
 #include "reports/dialogs/commands.h"
+#include "reports/dialogs/FrmBBJXCLL.h"
 #include "reports/dialogs/FrmBBJXCMX.h"
 #include "reports/dialogs/statistics_dialog.h"
 #include "start/FrmAADB.h"
@@ -460,6 +461,7 @@ const std::vector<WindowCase>& windowCases() {
         {"FrmWZCXJG_Incomplete", queryResult(true)},
         // Reports.
         {"FrmBBJXCMX", plain<reports::FrmBBJXCMX>(reports::InventoryReportMode::Detail, reports::FrmBBJXCMX::detailTitle())},
+        {"FrmBBJXCLL", list<reports::FrmBBJXCLL>()},
         {"FrmBBRKGYS", statistics(reports::StatisticsMember::StockInBySupplier)},
         {"FrmBBRKWZ", statistics(reports::StatisticsMember::StockInByMaterial)},
         {"FrmBBLLLLDW", statistics(reports::StatisticsMember::StockOutByUnit)},

@@ -1,5 +1,6 @@
 #include "reports/dialogs/commands.h"
 
+#include "reports/dialogs/FrmBBJXCLL.h"
 #include "reports/dialogs/FrmBBJXCMX.h"
 #include "reports/dialogs/statistics_dialog.h"
 
@@ -14,6 +15,10 @@ void RegisterReportCommands(CommandRegistry& r) {
         if (title.isEmpty()) title = summary ? FrmBBJXCMX::summaryTitle() : FrmBBJXCMX::detailTitle();
         FrmBBJXCMX w(p.session, p.dbs, summary ? InventoryReportMode::Summary : InventoryReportMode::Detail, title,
                      o.parent);
+        o.showModal(&w);
+    });
+    r.add(QStringLiteral("FrmBBJXCLL"), [](Program& p, const Opening& o) {
+        FrmBBJXCLL w(p.session, p.dbs, o.parent);
         o.showModal(&w);
     });
     // The statistics dialogs: the opener's caption is the summary or detail title.
