@@ -48,6 +48,7 @@
 #include "queries/FrmWZCXJG.h"
 #include "queries/query_result.h"
 #include "reports/dialogs/commands.h"
+#include "reports/dialogs/FrmBBCRKLJ.h"
 #include "reports/dialogs/FrmBBJXCLL.h"
 #include "reports/dialogs/FrmBBJXCMX.h"
 #include "reports/dialogs/statistics_dialog.h"
@@ -461,6 +462,7 @@ const std::vector<WindowCase>& windowCases() {
         {"FrmWZCXJG_Incomplete", queryResult(true)},
         // Reports.
         {"FrmBBJXCMX", plain<reports::FrmBBJXCMX>(reports::InventoryReportMode::Detail, reports::FrmBBJXCMX::detailTitle())},
+        {"FrmBBCRKLJ", list<reports::FrmBBCRKLJ>()},
         {"FrmBBJXCLL", list<reports::FrmBBJXCLL>()},
         {"FrmBBRKGYS", statistics(reports::StatisticsMember::StockInBySupplier)},
         {"FrmBBRKWZ", statistics(reports::StatisticsMember::StockInByMaterial)},

@@ -1,5 +1,6 @@
 #include "reports/dialogs/commands.h"
 
+#include "reports/dialogs/FrmBBCRKLJ.h"
 #include "reports/dialogs/FrmBBJXCLL.h"
 #include "reports/dialogs/FrmBBJXCMX.h"
 #include "reports/dialogs/statistics_dialog.h"
@@ -19,6 +20,11 @@ void RegisterReportCommands(CommandRegistry& r) {
     });
     r.add(QStringLiteral("FrmBBJXCLL"), [](Program& p, const Opening& o) {
         FrmBBJXCLL w(p.session, p.dbs, o.parent);
+        o.showModal(&w);
+    });
+    // The caption the opener sets chooses stock-in or stock-out.
+    r.add(QStringLiteral("FrmBBCRKLJ"), [](Program& p, const Opening& o) {
+        FrmBBCRKLJ w(p.session, p.dbs, o.parent);
         o.showModal(&w);
     });
     // The statistics dialogs: the opener's caption is the summary or detail title.
