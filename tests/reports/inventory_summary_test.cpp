@@ -265,7 +265,22 @@ TEST_P(InventorySummaryTest, TheGroupedTotalsEqualTheOneFigureSumsForEveryRow) {
                 if (n % 4 == 0) voucher("THDT", "THDM", "GBH", ("T" + no).constData(), day.constData(), year, month,
                                         "01", "01", "采购退货", mat, "1", "9");
                 if (n % 5 == 0) transfer(("C" + no).constData(), day.constData(), year, month, "01", "02", mat, "1", "6");
+                if (n % 3 == 0) voucher("TKDT", "TKDM", "LBH", ("K" + no).constData(), day.constData(), year, month,
+                                        "01", "01", "领料退库", mat, "0.5", "3.5");
+                if (n % 6 == 1) voucher("PFDT", "PFDM", "", ("P" + no).constData(), day.constData(), year, month, "",
+                                        n % 4 ? "01" : "02", "", mat, "0.25", "1.75");
+                if (n % 7 == 2) stocktake(mat, "01", "1", "8", n % 2 ? "盘盈" : "盘亏", day.constData(), year, month);
+                if (n % 8 == 3) {
+                    dbs_.AccountSetDatabase.exec(
+                        QStringLiteral("INSERT INTO GTDT (BH, RQ, ZN, ZY, CBH, XZ, CZ) VALUES (?, ?, ?, ?, ?, 0, 0)"),
+                        {u("G") + QString::fromLatin1(no), QDate::fromString(d, Qt::ISODate), year, month, u("01")});
+                    dbs_.AccountSetDatabase.exec(
+                        QStringLiteral("INSERT INTO GTDM (BH, CWZBM, CSL, CJE, RWZBM, RSL, RJE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        {u("G") + QString::fromLatin1(no), QString::fromLatin1(mat), m("2"), m("20"), u("0102"), m("1"), m("19")});
+                }
             }
+    opening("F1", "2005-01-01", 2004, 12, "01", "010101", "30", "300", "5", "50", "1", "10");
+    opening("F2", "2006-05-03", 2006, 5, "02", "010102", "3", "30");
     for (const char* warehouse : {"", "01"}) {
         InventoryConditions c = byPeriod(2006, 5);
         c.warehouse = QString::fromLatin1(warehouse);
@@ -314,8 +329,61 @@ TEST_P(InventorySummaryTest, TheGroupedTotalsEqualTheOneFigureSumsForEveryRow) {
             EXPECT_EQ(row.figure("RJE"), in);
             EXPECT_EQ(row.figure("OJE"), out);
             EXPECT_EQ(row.figure("JJE"), closing);
+            if (code.size() == 6 || code == u("0102")) {
+                // Materials: the quantities too, by the factor.
+                const Money factor = code == u("010101") ? m("2") : code == u("010102") ? m("1.5") : m("1");
+                Money q;
+                for (K k : allMovementKinds()) {
+                    if (k == K::OpeningVoucherIn || k == K::OpeningVoucherOut) continue;
+                    const Money v = sums.totals(k).priorQty + sums.totals(k).periodQty;
+                    q = addsToStock(k) ? q + v : q - v;
+                }
+                EXPECT_EQ(row.figure("JSL"), q.times(factor));
+            }
         }
     }
+}
+
+// Two workstations previewing the report at once: the second fills and
+// prints while the first is in the middle of its fill; each prints its own rows.
+TEST_P(InventorySummaryTest, TwoConnectionsFillingAtOncePrintOnlyTheirOwnRows) {
+    // An embedded file serves one workstation: its fill holds the file's write lock.
+    if (GetParam() == db::Engine::Sqlite) GTEST_SKIP() << "one workstation on an embedded file";
+    category("01", "钢材", 1);
+    material("0101", "圆钢", "1", 2);
+    category("02", "水泥", 1);
+    material("0201", "普通水泥", "1", 2);
+    voucher("RKDT", "RKDM", "GBH", "R1", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0101", "1", "10");
+    voucher("RKDT", "RKDM", "GBH", "R2", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0201", "2", "40");
+    db::Databases other;
+    other.CommonDatabase = secondCommonConnection();
+    other.AccountSetDatabase = setDb_->connect();
+
+    auto runOf = [&](db::Databases& dbs, const char* prefix, std::function<void()> midway) {
+        InventoryConditions c = byPeriod(2006, 3);
+        c.catalogue.codePrefix = u(prefix);
+        ReportRun r;
+        r.table = inventoryStandardTable();
+        r.templateName = QStringLiteral("jxc_bz.rpt");
+        r.compute = [&dbs, c, midway](const ReportConditions&, ReportRows& rows) {
+            FillInventoryStandard(dbs.AccountSetDatabase, dbs.CommonDatabase, c, rows);
+            if (midway) midway();
+        };
+        return r;
+    };
+    auto codes = [](const platform::report::PreparedReport& p) {
+        QStringList out;
+        for (const auto& page : p.document.pages)
+            for (int row : page.dataRows()) out << page.cell(row, QStringLiteral("BM"));
+        return out;
+    };
+    platform::report::PreparedReport second;
+    const ReportRun secondRun = runOf(other, "02", {});
+    const ReportRun firstRun = runOf(dbs_, "01", [&] { second = FillReport(session_, other, {}, secondRun); });
+    const platform::report::PreparedReport first = FillReport(session_, dbs_, {}, firstRun);
+    EXPECT_EQ(codes(first), (QStringList{"01", "0101"}));
+    EXPECT_EQ(codes(second), (QStringList{"02", "0201"}));
+    EXPECT_EQ(other.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM BB_JXC WHERE BM LIKE '01%'")).toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InventorySummaryTest, ::testing::ValuesIn(test::engines()),
