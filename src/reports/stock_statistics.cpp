@@ -119,11 +119,10 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
     const QString& lines = d.lineTable;
     auto h = [&](const QString& col) { return head + u'.' + col; };
     const QString warehouseColumn = d.warehouseColumns.first();
-    QString sql = QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7.WZBM, %7.SL, %7.JE, %8, %9, CK.MC FROM %10 "
-                                 "INNER JOIN %7 ON %1 = %7.%11 LEFT JOIN CK ON %12 = CK.BH")
-                      .arg(h(d.numberColumn), h(d.dateColumn), h(d.partnerColumn), h(d.kindColumn),
-                           h(member.contractColumn), h(member.invoiceColumn), lines, h(d.yearColumn), h(d.monthColumn),
-                           head, d.numberColumn, h(warehouseColumn));
+    const QString from =
+        QStringLiteral(" FROM %1 INNER JOIN %2 ON %3 = %2.%4").arg(head, lines, h(d.numberColumn), d.numberColumn);
+    // A voucher whose warehouse row is gone still counts, with an empty name.
+    const QString withWarehouse = from + QStringLiteral(" LEFT JOIN CK ON %1 = CK.BH").arg(h(warehouseColumn));
     QStringList where;
     std::vector<db::Value> binds;
     switch (c.period.mode) {
@@ -151,8 +150,19 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
         where << db::dialect::likeClause(accountSet.engine(), lines + QStringLiteral(".WZBM"));
         binds.emplace_back(db::dialect::startsWithPattern(c.codePrefix));
     }
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY %1, %2.ID").arg(h(d.numberColumn), lines);
+    const QString condition = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    // The detail rows need every line; the summary only each partner's and
+    // material's total, which the database adds up.
+    QString sql;
+    if (c.detail) {
+        sql = QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7.WZBM, %7.SL, %7.JE, %8, %9, CK.MC")
+                  .arg(h(d.numberColumn), h(d.dateColumn), h(d.partnerColumn), h(d.kindColumn), h(member.contractColumn),
+                       h(member.invoiceColumn), lines, h(d.yearColumn), h(d.monthColumn)) +
+              withWarehouse + condition + QStringLiteral(" ORDER BY %1, %2.ID").arg(h(d.numberColumn), lines);
+    } else {
+        sql = QStringLiteral("SELECT %1, %2.WZBM, SUM(%2.JE)").arg(h(d.partnerColumn), lines) + from + condition +
+              QStringLiteral(" GROUP BY %1, %2.WZBM").arg(h(d.partnerColumn), lines);
+    }
 
     // Category amounts by the line's own partner, rolled up by code prefix;
     // the lines of each partner and material for the detail rows.
@@ -171,10 +181,11 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
     {
         db::Statement s(accountSet, sql, db::Statement::Mode::Streaming);
         s.exec(binds);
+        const int partnerCol = c.detail ? 2 : 0, materialCol = c.detail ? 6 : 1, amountCol = c.detail ? 8 : 2;
         while (s.next()) {
-            const QString partner = s.text(2);
-            const QString material = s.text(6);
-            const Money amount = s.isNull(8) ? Money() : s.money(8);
+            const QString partner = s.text(partnerCol);
+            const QString material = s.text(materialCol);
+            const Money amount = s.isNull(amountCol) ? Money() : s.money(amountCol);
             for (int len : lengths) {
                 if (len > material.size()) break;
                 const QString prefix = material.left(len);
