@@ -237,6 +237,25 @@ TEST_P(StockStatisticsTest, SuppliersAndMaterialFiltersChooseTheRows) {
     }
 }
 
+// Empty boxes and the "all" kind add no condition: a voucher whose kind or
+// warehouse column is empty still counts.
+TEST_P(StockStatisticsTest, EmptyBoxesAndTheAllKindKeepVouchersWithEmptyColumns) {
+    category("01", "钢材", 1);
+    material("0101", "圆钢", "1", 2);
+    supplier("01", "钢厂");
+    voucher("RKDT", "RKDM", "GBH", "R1", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0101", "1", "10");
+    voucher("RKDT", "RKDM", "GBH", "R2", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0101", "2", "20");
+    dbs_.AccountSetDatabase.exec(QStringLiteral("UPDATE RKDT SET ZL = NULL, CBH = NULL WHERE BH = ?"), {u("R2")});
+    for (const char* kind : {"", "**全部入库**"}) {
+        SCOPED_TRACE(kind);
+        StatisticsConditions c = all();
+        c.kindText = u(kind);
+        const auto rows = run(StatisticsMember::StockInBySupplier, c);
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0].amount, mo("30"));
+    }
+}
+
 TEST_P(StockStatisticsTest, TheCumulativeTableAddsOpeningsAndNetsTheReturnsUpToTheCutOff) {
     category("01", "钢材", 1);
     material("0101", "圆钢", "2.5", 2);
