@@ -154,6 +154,7 @@ double fillMs(db::Connection& c, const ReportTable& table, const std::function<v
         db::Transaction tx(c);
         ReportRows out(c, table.name, table.columns, {});
         fill(out);
+        out.flush();
         rows = out.count();
     });
 }

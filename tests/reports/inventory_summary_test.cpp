@@ -3,6 +3,7 @@
 // period and the year to date, the by-kind columns and the by-units columns.
 
 #include "reports/inventory_summary.h"
+#include "reports/stock_statistics.h"
 #include "stock_report_fixture.h"
 
 #include <gtest/gtest.h>
@@ -341,6 +342,30 @@ TEST_P(InventorySummaryTest, TheGroupedTotalsEqualTheOneFigureSumsForEveryRow) {
                 EXPECT_EQ(row.figure("JSL"), q.times(factor));
             }
         }
+    }
+}
+
+// Rows go in by batches: every row lands once, across the batch boundaries,
+// whatever is left over at the end.
+TEST_P(InventorySummaryTest, ManyRowsLandOnceAcrossTheInsertBatches) {
+    for (int count : {1, 571, 572, 1145}) {
+        SCOPED_TRACE(count);
+        ReportRun r;
+        r.table = cumulativeInOutTable();  // seven columns: 571 rows a batch
+        r.templateName = QStringLiteral("crklj.rpt");
+        r.compute = [count](const ReportConditions&, ReportRows& rows) {
+            for (int i = 0; i < count; ++i)
+                rows.add({QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("名"), QString(), QString(),
+                          Money::fromInt(i), Money(), Money::fromInt(2 * i + 1)});
+        };
+        fill(r);
+        db::Statement s(dbs_.CommonDatabase, QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT BH), SUM(SL), SUM(JE) FROM BB_CRKLJ"));
+        s.exec();
+        ASSERT_TRUE(s.next());
+        EXPECT_EQ(s.integer(0), count);
+        EXPECT_EQ(s.integer(1), count);
+        EXPECT_EQ(s.money(2), Money::fromInt(qint64(count) * (count - 1) / 2));
+        EXPECT_EQ(s.money(3), Money::fromInt(qint64(count) * count));
     }
 }
 
