@@ -80,6 +80,14 @@ StockFigures readStock(const db::Connection& accountSet, const std::vector<Catal
 
 }  // namespace
 
+ReportReads::ReportReads(const db::Connection& accountSet) {
+    if (!accountSet.isPostgres()) return;
+    // Reads only: the transaction changes no row, and it ends (rolled back) with the report.
+    auto& c = const_cast<db::Connection&>(accountSet);
+    tx_.emplace(c);
+    c.exec(QStringLiteral("SET LOCAL cursor_tuple_fraction = 1"));
+}
+
 std::vector<CatalogueRow> readCatalogue(const db::Connection& c, const CatalogueFilter& filter) {
     QString sql = QStringLiteral("SELECT WZBM, WZMC, WZGG, JZDW, PP, CD, XS, JB, MJ FROM WZLB");
     QStringList where;
@@ -242,6 +250,7 @@ ReportTable inventoryByUnitsTable() {
 
 void FillInventoryStandard(const db::Connection& accountSet, const db::Connection& common,
                            const InventoryConditions& c, ReportRows& rows) {
+    const ReportReads reads(accountSet);
     const std::vector<CatalogueRow> catalogue = readCatalogue(common, c.catalogue);
     const StockFigures stock = readStock(accountSet, catalogue, c);
     rows.setProgressMaximum(std::max<int>(1, int(catalogue.size())));
@@ -261,6 +270,7 @@ void FillInventoryStandard(const db::Connection& accountSet, const db::Connectio
 
 void FillInventoryCumulative(const db::Connection& accountSet, const db::Connection& common,
                              const InventoryConditions& c, ReportRows& rows) {
+    const ReportReads reads(accountSet);
     const std::vector<CatalogueRow> catalogue = readCatalogue(common, c.catalogue);
     const StockFigures stock = readStock(accountSet, catalogue, c);
     // The year to date, opening-balance vouchers' own receipts and issues included.
@@ -287,6 +297,7 @@ void FillInventoryCumulative(const db::Connection& accountSet, const db::Connect
 
 void FillInventoryByKind(const db::Connection& accountSet, const db::Connection& common,
                          const InventoryConditions& c, ReportRows& rows) {
+    const ReportReads reads(accountSet);
     const std::vector<CatalogueRow> catalogue = readCatalogue(common, c.catalogue);
     const StockFigures stock = readStock(accountSet, catalogue, c);
     std::vector<TotalsByCode> kinds;
@@ -317,6 +328,7 @@ void FillInventoryByKind(const db::Connection& accountSet, const db::Connection&
 }
 
 void FillInventoryByUnits(const db::Connection& accountSet, const InventoryConditions& c, ReportRows& rows) {
+    const ReportReads reads(accountSet);
     CatalogueFilter filter = c.catalogue;
     filter.categoriesOnly = false;
     const std::vector<CatalogueRow> catalogue = readCatalogue(accountSet, filter);

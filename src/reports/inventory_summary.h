@@ -25,10 +25,24 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
 namespace vurn::reports {
+
+// The reads of one report on the account set. On the server they run in one
+// transaction planned for whole results: a cursor is planned for its first
+// rows by default, which suits a list a user scrolls, not a report's sums.
+class ReportReads {
+public:
+    explicit ReportReads(const db::Connection& accountSet);
+    ReportReads(const ReportReads&) = delete;
+    ReportReads& operator=(const ReportReads&) = delete;
+
+private:
+    std::optional<db::Transaction> tx_;
+};
 
 // One row of the material catalogue.
 struct CatalogueRow {

@@ -104,6 +104,7 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
         rows.setProgressMaximum(1);
         return;  // a kind the combo does not offer: an empty report
     }
+    const ReportReads reads(accountSet);
     const db::DocumentKindDef& d = db::documentKind(member.kind);
     const bool unitTree = d.partner == db::PartnerSide::Unit;
 
@@ -272,6 +273,7 @@ void FillCumulativeInOut(const db::Connection& accountSet, const CumulativeCondi
     using K = MovementKind;
     const bool in = c.kind == QStringLiteral("入");
     if (!in && c.kind != QStringLiteral("出")) return;
+    const ReportReads reads(accountSet);
     const K opening = in ? K::OpeningVoucherIn : K::OpeningVoucherOut;
     const K main = in ? K::StockIn : K::StockOut;
     const K opposite = in ? K::PurchaseReturn : K::ReturnToStock;
