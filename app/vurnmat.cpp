@@ -1,6 +1,8 @@
 // Vurnmat: the main program. The splash window starts everything: the main
 // window, the first run or the login.
+#include "accounts/commands.h"
 #include "accountsets/commands.h"
+#include "admin/commands.h"
 #include "db/connection.h"
 #include "ledger/commands.h"
 #include "masterdata/commands.h"
@@ -10,6 +12,7 @@
 #include "platform/geometry.h"
 #include "platform/guarded_application.h"
 #include "platform/program.h"
+#include "plans/commands.h"
 #include "reports/dialogs/commands.h"
 #include "start/commands.h"
 #include "start/FrmAA.h"
@@ -38,6 +41,9 @@ int main(int argc, char** argv) {
     vurn::masterdata::RegisterMasterDataCommands(vurn::Commands());
     vurn::ledger::RegisterLedgerCommands(vurn::Commands());
     vurn::vouchers::RegisterVoucherCommands(vurn::Commands());
+    vurn::admin::RegisterAdminCommands(vurn::Commands());
+    vurn::plans::RegisterPlanCommands(vurn::Commands());
+    vurn::accounts::RegisterAccountsCommands(vurn::Commands());
     vurn::reports::RegisterReportCommands(vurn::Commands());
     // Held for the whole run: it is what makes a second start refuse.
     vurn::start::SingleInstanceLock lock;

@@ -1,5 +1,5 @@
-// The inventory summary and statistics reports on both engines over
-// 1,000,000 voucher lines of every kind and 5,000 materials, each report's
+// The inventory summary and statistics reports on both engines over the
+// report data generator's 1,000,000 voucher lines and 5,000 materials, each report's
 // computation (its rows written into its private report table) next to a
 // hand-written grouped SQL over the same rows read bare, as ratios, with the
 // process's peak memory after each report:
@@ -7,7 +7,7 @@
 //   - the stock-in statistics by supplier (summary) and the cumulative table.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_timing.h"
-#include "ledger_generator.h"
+#include "report_generator.h"
 #include "reports/inventory_summary.h"
 #include "reports/stock_statistics.h"
 #include "support/test_support.h"
@@ -27,12 +27,9 @@
 
 using namespace vurn;
 using namespace vurn::reports;
-using common::VoucherKind;
 
 namespace {
 
-constexpr int kLines = 1000000;
-constexpr int kLinesPerVoucher = 5;
 constexpr int kYear = 2026;
 
 using bench::timeMs;
@@ -50,26 +47,9 @@ std::unique_ptr<Set> newSet(db::Engine e) {
     db::createAccountSetSchema(c);
     // The report tables of this connection: the catalogue is the same one.
     db::createPerConnectionTables(c);
-    const bench::Catalogue cat = bench::fillCatalogue(c);
-    std::mt19937 rng(47);
-    const VoucherKind kinds[] = {VoucherKind::OpeningBalance, VoucherKind::StockIn,  VoucherKind::PurchaseReturn,
-                                 VoucherKind::Transfer,       VoucherKind::SpecAdjust, VoucherKind::StockOut,
-                                 VoucherKind::ReturnToStock,  VoucherKind::Scrap};
-    const int stocktakeRows = 40000;
-    const int perKind = (kLines - stocktakeRows) / int(std::size(kinds)) / kLinesPerVoucher;
-    int n = 0;
-    for (VoucherKind k : kinds)
-        bench::writeVouchers(c, k, bench::planVouchers(cat, k, perKind, kLinesPerVoucher, QStringLiteral("V%1-").arg(n++), rng),
-                             false, kYear);
-    bench::writeVouchers(c, VoucherKind::Stocktake, bench::planVouchers(cat, VoucherKind::Stocktake, stocktakeRows, 1, QString(), rng),
-                         false, kYear);
-    // The sub-kinds the entry windows store, spread over the vouchers.
-    const char* const subKinds[][3] = {{"RKDT", "采购入库", "暂估入库"}, {"THDT", "采购退货", "暂估退货"},
-                                       {"LLDT", "领料出库", "其它出库"}, {"TKDT", "领料退库", "其它退库"}};
-    for (const auto& k : subKinds) {
-        c.exec(QStringLiteral("UPDATE %1 SET ZL = ? WHERE MOD(ID, 2) = 0").arg(QLatin1String(k[0])), {QString::fromUtf8(k[1])});
-        c.exec(QStringLiteral("UPDATE %1 SET ZL = ? WHERE MOD(ID, 2) = 1").arg(QLatin1String(k[0])), {QString::fromUtf8(k[2])});
-    }
+    // Every kind over two account years, red-ink counter-vouchers, stocktake
+    // rows and opening balances, the sub-kinds the entry windows store.
+    bench::generateReportSet(c);
     if (c.isPostgres()) c.exec(QStringLiteral("ANALYZE"));
     return s;
 }

@@ -2,6 +2,8 @@
 
 #include <QDate>
 
+#include <optional>
+
 namespace vurn::bench {
 
 using ledger::PostingRule;
@@ -57,15 +59,23 @@ Catalogue fillCatalogue(db::Connection& c, const CatalogueSize& size) {
             }
         }
     }
+    // Nested codes: a group's own code, then nine below it.
+    auto nested = [](int i) {
+        const int group = i / 10 + 1, member = i % 10;
+        return member == 0 ? code(group, 2) : code(group, 2) + code(member, 2);
+    };
     db::Statement supplier(c, QStringLiteral("INSERT INTO GYS(BH, MC, SF, HG) VALUES(?, ?, 0, 1)"));
     for (int i = 1; i <= size.suppliers; ++i) {
-        cat.suppliers << QStringLiteral("G") + code(i, 4);
+        cat.suppliers << (size.nestedPartnerCodes ? nested(i - 1) : QStringLiteral("G") + code(i, 4));
         supplier.exec({cat.suppliers.back(), QStringLiteral("供应商") + code(i, 4)});
     }
-    db::Statement unit(c, QStringLiteral("INSERT INTO LLDW(BH, MC, SF, MJ, JB) VALUES(?, ?, 0, 1, 1)"));
+    db::Statement unit(c, QStringLiteral("INSERT INTO LLDW(BH, MC, SF, MJ, JB, SJL) VALUES(?, ?, 0, ?, ?, ?)"));
     for (int i = 1; i <= size.units; ++i) {
-        cat.units << QStringLiteral("D") + code(i, 3);
-        unit.exec({cat.units.back(), QStringLiteral("领料单位") + code(i, 3)});
+        const QString bh = size.nestedPartnerCodes ? nested(i - 1) : QStringLiteral("D") + code(i, 3);
+        const bool top = !size.nestedPartnerCodes || bh.size() == 2;
+        cat.units << bh;
+        unit.exec({bh, QStringLiteral("领料单位") + code(i, 3), db::Flag{!size.nestedPartnerCodes || !top}, top ? 1 : 2,
+                   top ? std::optional<QString>() : std::optional<QString>(bh.left(2))});
     }
     db::Statement warehouse(c, QStringLiteral("INSERT INTO CK(BH, MC, SF) VALUES(?, ?, 0)"));
     for (int i = 1; i <= size.warehouses; ++i) {

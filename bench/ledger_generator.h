@@ -20,6 +20,9 @@ struct CatalogueSize {
     int suppliers = 200;
     int units = 50;
     int warehouses = 10;
+    // Partner codes in two levels, ten to a group ("01", "0101" ... "0109"),
+    // so that a code is the prefix of others; otherwise flat "G0001", "D001".
+    bool nestedPartnerCodes = false;
 };
 
 struct Catalogue {

@@ -1,14 +1,14 @@
-// Movement totals on both engines over 1,000,000 posted lines of every kind
-// that moves stock, each figure next to a hand-written floor over the same
-// rows, as ratios:
+// Movement totals on both engines over the report data generator's
+// 1,000,000 voucher lines of every kind over two years, each figure next to
+// a hand-written floor over the same rows, as ratios:
 //   - the totals of every kind grouped by material over a year, against one
 //     hand-written grouped statement per kind read bare;
-//   - the stock of every material and warehouse at the end of the year from
-//     the totals, checked against the stock book KC, against the one
-//     grouped statement of the posted effect read bare.
+//   - the stock figures of every material and warehouse at the end of the
+//     year, checked against the stock book KC, against the one grouped
+//     statement of the posted effect read bare.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_timing.h"
-#include "ledger_generator.h"
+#include "report_generator.h"
 #include "reports/movement_totals.h"
 #include "support/stock_invariant.h"
 #include "support/test_support.h"
@@ -26,13 +26,10 @@
 #include <memory>
 
 using namespace vurn;
-using common::VoucherKind;
 
 namespace {
 
-constexpr int kLines = 1000000;
-constexpr int kLinesPerVoucher = 5;
-constexpr int kYear = 2026;
+constexpr int kYear = 2026;  // the generated set's current year
 
 using bench::timeMs;
 
@@ -41,35 +38,21 @@ struct Set {
     db::Connection c;
 };
 
-// A million posted lines: five-line vouchers of the eight kinds with lines
-// and stocktake rows, with the stock book they make.
+// The report data generator's million lines over two account years, with
+// the stock book they make.
 std::unique_ptr<Set> newSet(db::Engine e) {
     auto s = std::make_unique<Set>();
     s->scratch = std::make_unique<test::ScratchDatabase>(e);
     s->c = s->scratch->connect();
-    db::Connection& c = s->c;
-    db::createAccountSetSchema(c);
-    const bench::Catalogue cat = bench::fillCatalogue(c);
-    std::mt19937 rng(31);
-    const VoucherKind kinds[] = {VoucherKind::OpeningBalance, VoucherKind::StockIn,  VoucherKind::PurchaseReturn,
-                                 VoucherKind::Transfer,       VoucherKind::SpecAdjust, VoucherKind::StockOut,
-                                 VoucherKind::ReturnToStock,  VoucherKind::Scrap};
-    const int stocktakeRows = 40000;
-    const int perKind = (kLines - stocktakeRows) / int(std::size(kinds)) / kLinesPerVoucher;
-    int n = 0;
-    for (VoucherKind k : kinds)
-        bench::writeVouchers(c, k, bench::planVouchers(cat, k, perKind, kLinesPerVoucher, QStringLiteral("V%1-").arg(n++), rng),
-                             true, kYear);
-    bench::writeVouchers(c, VoucherKind::Stocktake, bench::planVouchers(cat, VoucherKind::Stocktake, stocktakeRows, 1, QString(), rng),
-                         true, kYear);
-    {
-        db::Transaction tx(c);
-        db::Statement add(c, QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES(?, ?, ?, ?)"));
-        for (const auto& d : test::stockDifferences(c))
-            add.exec({d.row.material, d.row.warehouse, d.expected.quantity, d.expected.amount});
-        tx.commit();
-    }
-    if (c.isPostgres()) c.exec(QStringLiteral("ANALYZE"));
+    db::createAccountSetSchema(s->c);
+    bench::ReportSetSize size;
+    size.firstYear = kYear - 1;
+    QElapsedTimer timer;
+    timer.start();
+    const bench::ReportSet set = bench::generateReportSet(s->c, size);
+    std::printf("%s: %lld voucher lines (%d reversed vouchers) written in %.1f s\n", test::engineName(e).c_str(),
+                static_cast<long long>(set.voucherLines), set.reversedVouchers, double(timer.elapsed()) / 1000);
+    if (!test::stockDifferences(s->c).empty()) std::printf("the generated stock book differs from the posted vouchers\n");
     return s;
 }
 
@@ -137,20 +120,15 @@ void BM_TotalsByMaterialOverAYear(benchmark::State& state, const Set* set) {
 
 void BM_StockOfEveryPairAtYearEnd(benchmark::State& state, const Set* set) {
     const db::Connection& c = set->c;
-    reports::MovementRequest r;
-    r.span = reports::MovementSpan::upToPeriodEnd(kYear, 12);
-    r.filter.postedOnly = true;
-    r.grouping = reports::MovementGrouping::MaterialWarehouse;
-    for (const reports::MovementKind k : reports::allMovementKinds())
-        if (k != reports::MovementKind::OpeningVoucherIn && k != reports::MovementKind::OpeningVoucherOut) r.kinds.push_back(k);
+    reports::MovementFilter posted;
+    posted.postedOnly = true;
+    const reports::MovementSpan span = reports::MovementSpan::upToPeriodEnd(kYear, 12);
     const test::PostedEffectQuery effect = test::postedEffectQuery();
     for (auto _ : state) {
         std::map<std::pair<QString, QString>, reports::QuantityAmount> stock;
         const double ours = timeMs([&] {
-            reports::streamMovementTotals(c, r, [&](const reports::MovementTotal& t) {
-                auto& v = stock[{t.material, t.warehouse}];
-                if (reports::addsToStock(t.kind)) v += {t.quantity, t.amount};
-                else v += {-t.quantity, -t.amount};
+            reports::streamStockFigures(c, span, posted, [&](const reports::StockFigure& f) {
+                stock[{f.material, f.warehouse}] = {f.quantity, f.amount};
             });
         });
         // Every pair equals the stock book.
@@ -163,15 +141,10 @@ void BM_StockOfEveryPairAtYearEnd(benchmark::State& state, const Set* set) {
             const reports::QuantityAmount want{kc.money(2), kc.money(3)};
             if (it == stock.end() ? want != reports::QuantityAmount{} : it->second != want) ++differ;
         }
-        if (differ != 0) state.SkipWithError("the stock from the totals differs from the stock book");
+        if (differ != 0 || stock.size() != books) state.SkipWithError("the stock figures differ from the stock book");
         const double floor = timeMs([&] { readBare(c, effect.sql, effect.values); });
-        // The totals streamed alone, without adding them up into pairs.
-        qint64 totals = 0;
-        const double streamed = timeMs([&] { reports::streamMovementTotals(c, r, [&](const reports::MovementTotal&) { ++totals; }); });
         state.SetIterationTime(ours / 1000);
         state.counters["pairs"] = double(books);
-        state.counters["totals"] = double(totals);
-        state.counters["stream_ms"] = streamed;
         state.counters["ms"] = ours;
         state.counters["floor_ms"] = floor;
         state.counters["x_of_floor"] = ours / floor;

@@ -38,6 +38,7 @@ struct Session {
     QString ServerUser;
 
     QString OperatorName;  // XTUSER.MC of the operator logged in
+    qint64 OperatorId = 0; // XTUSER.ID of that operator's row
     QString OperatorCode;  // XTUSER.BH
     bool OperatorIsAdministrator = false;  // recognised by the operator record (built-in 999)
     // Commands check these, not only a menu's enabled state.

@@ -1,5 +1,7 @@
 #include "common/grid_layouts.h"
 
+#include "common/system_settings.h"
+
 #include "platform/flex_grid.h"
 
 #include <algorithm>
@@ -140,6 +142,8 @@ GridLayout planLayout(GridKind kind, const char* procedure) {
     l.anyTextColumns = {2};
     // Quantity and amount only: no price to derive. The picker has no line limit.
     l.sides = {LineSide{2, 3, 8, -1, 9, true, true}};
+    // Planned figures are typed as digits and a point only.
+    l.figuresTakeMinus = false;
     l.totalColumn = 9;
     l.rowLimit = 0;
     return l;
@@ -250,15 +254,7 @@ void layOutGrid(platform::FlexGrid& grid, const GridLayout& layout, int rows) {
     }
 }
 
-std::optional<QColor> colorFromSettingText(const QString& text) {
-    // "&H" + eight hexadecimal digits "00BBGGRR" + "&".
-    if (text.size() != 11 || !text.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) || !text.endsWith(u'&'))
-        return std::nullopt;
-    bool ok = false;
-    const uint v = text.mid(2, 8).toUInt(&ok, 16);
-    if (!ok || (v >> 24) != 0) return std::nullopt;
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
+std::optional<QColor> colorFromSettingText(const QString& text) { return settingColour(text); }
 
 int gridColorIndex(int row) {
     const int r = row % 3;

@@ -124,8 +124,9 @@ const GridLayout& gridLayout(GridKind kind);
 // headings, widths and alignments.
 void layOutGrid(platform::FlexGrid& grid, const GridLayout& layout, int rows);
 
-// A colour of the settings held as "&H00BBGGRR&" (blue, green, red), as the
-// three grid row colours are; nothing for any other text.
+// A colour of the settings held as "&H00BBGGRR&" (blue, green, red) or as the
+// decimal digits of that value (common/system_settings.h); nothing for any
+// other text.
 std::optional<QColor> colorFromSettingText(const QString& text);
 
 // The colour of data row n (from 1) in the cycle of the three grid colours:

@@ -20,6 +20,12 @@ QString logText(const char* column, const QString& t) {
 }
 }  // namespace
 
+QDateTime operationLogNow() {
+    // Whole seconds: the stored text and the bound values compare alike.
+    const QDateTime now = QDateTime::currentDateTime();
+    return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+}
+
 void WriteOperationLog(Connection& accountSet, const QString& operatorName, const QString& action) {
     db::Transaction tx(accountSet);
     // Two workstations on one set would otherwise both empty or both pass the limit.
@@ -27,7 +33,7 @@ void WriteOperationLog(Connection& accountSet, const QString& operatorName, cons
     const qint64 count = accountSet.scalar(QStringLiteral("SELECT COUNT(*) FROM DLOGO")).toLongLong();
     if (count > kOperationLogLimit) accountSet.exec(QStringLiteral("DELETE FROM DLOGO"));
     accountSet.exec(QStringLiteral("INSERT INTO DLOGO(RQ, CZY, MC) VALUES(?, ?, ?)"),
-                    {QDate::currentDate(), logText("CZY", operatorName), logText("MC", action)});
+                    {operationLogNow(), logText("CZY", operatorName), logText("MC", action)});
     tx.commit();
 }
 
@@ -61,7 +67,7 @@ std::vector<OperationLogRow> ReadOperationLog(const Connection& accountSet, cons
     Statement st(accountSet, sql);
     st.exec(values);
     std::vector<OperationLogRow> rows;
-    while (st.next()) rows.push_back({st.date(0), st.text(1), st.text(2)});
+    while (st.next()) rows.push_back({st.timestamp(0), st.text(1), st.text(2)});
     return rows;
 }
 

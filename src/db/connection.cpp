@@ -155,7 +155,8 @@ PgParams PgParams::fromServerName(const QString& server, const QString& user, co
 Connection::~Connection() { close(); }
 
 Connection::Connection(Connection&& o) noexcept
-    : name_(std::move(o.name_)), engine_(o.engine_), txDepth_(o.txDepth_), statements_(std::move(o.statements_)) {
+    : name_(std::move(o.name_)), engine_(o.engine_), txDepth_(o.txDepth_), cursorCount_(o.cursorCount_),
+      freeCursorSlots_(std::move(o.freeCursorSlots_)), cursorSlots_(o.cursorSlots_), statements_(std::move(o.statements_)) {
     o.name_.clear();
     o.txDepth_ = 0;
 }
@@ -166,6 +167,9 @@ Connection& Connection::operator=(Connection&& o) noexcept {
         name_ = std::move(o.name_);
         engine_ = o.engine_;
         txDepth_ = o.txDepth_;
+        cursorCount_ = o.cursorCount_;
+        freeCursorSlots_ = std::move(o.freeCursorSlots_);
+        cursorSlots_ = o.cursorSlots_;
         statements_ = std::move(o.statements_);
         o.name_.clear();
         o.txDepth_ = 0;
@@ -419,28 +423,39 @@ void Statement::openCursor(const std::vector<Value>& values) {
     cursor_ = QStringLiteral("vurn_cur%1").arg(++c.cursorCount_);
     cursorDepth_ = c.txDepth_;
     cursorDone_ = false;
-    QString select = sql_;
+    // Every reader reads every row: the plan is made for the whole result,
+    // not for its first rows.
+    QStringList sets{QStringLiteral("set_config('cursor_tuple_fraction', '1', true)")};
+    std::vector<Value> bound;
+    QString prefix;
     if (!values.empty()) {
         // A cursor's declaration takes no parameters through the driver, so the
         // values go in through bound settings of this transaction, which the
         // query reads back with their types.
-        QStringList sets;
-        std::vector<Value> bound;
+        if (c.freeCursorSlots_.empty()) {
+            cursorSlot_ = c.cursorSlots_++;
+        } else {
+            cursorSlot_ = c.freeCursorSlots_.back();
+            c.freeCursorSlots_.pop_back();
+        }
+        prefix = QStringLiteral("vurn.s%1_").arg(cursorSlot_);
         for (int i = 0; i < int(values.size()); ++i) {
             if (values[size_t(i)].pgType().isEmpty()) continue;
             sets << QStringLiteral("set_config(?, ?, true)");
-            bound.emplace_back(QStringLiteral("vurn.%1_%2").arg(cursor_).arg(i));
+            bound.emplace_back(prefix + QString::number(i));
             bound.emplace_back(values[size_t(i)].toVariant(Engine::Postgres).toString());
         }
-        if (!sets.isEmpty()) {
-            Statement setter(c, QStringLiteral("SELECT ") + sets.join(QStringLiteral(", ")));
-            setter.exec(bound);
-        }
+    }
+    Statement setter(c, QStringLiteral("SELECT ") + sets.join(QStringLiteral(", ")));
+    setter.exec(bound);
+    QString select = sql_;
+    if (!values.empty()) {
         select = replacePlaceholders(sql_, [&](int i) {
             if (i >= int(values.size())) return QStringLiteral("NULL");
             const QString type = values[size_t(i)].pgType();
             if (type.isEmpty()) return QStringLiteral("NULL");
-            return QStringLiteral("CAST(current_setting('vurn.%1_%2') AS %3)").arg(cursor_).arg(i).arg(type);
+            // A scalar subquery is read once per run, not once per row.
+            return QStringLiteral("(SELECT CAST(current_setting('%1%2') AS %3))").arg(prefix).arg(i).arg(type);
         });
     }
     if (!q_.exec(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(cursor_) + select))
@@ -459,6 +474,7 @@ bool Statement::fetchBatch() {
 void Statement::closeCursor() noexcept {
     if (cursor_.isEmpty()) return;
     const QString name = std::exchange(cursor_, QString());
+    if (cursorSlot_ >= 0) conn_->freeCursorSlots_.push_back(std::exchange(cursorSlot_, -1));
     try {
         if (ownTx_) {
             // Statements run on the connection while the rows were read belong

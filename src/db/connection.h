@@ -172,6 +172,11 @@ private:
     Engine engine_ = Engine::Sqlite;
     int txDepth_ = 0;
     mutable int cursorCount_ = 0;
+    // The settings that carry a cursor's values are named after a slot, and
+    // a closed cursor's slot is taken again: the session keeps as many such
+    // settings as cursors were ever open at once, not one set per cursor.
+    mutable std::vector<int> freeCursorSlots_;
+    mutable int cursorSlots_ = 0;
     // Live statements, so that the end of a transaction can release the
     // SQLite read locks of those run inside it.
     mutable std::vector<Statement*> statements_;
@@ -265,8 +270,9 @@ private:
     mutable int columnCount_ = 0;
     mutable QHash<QString, int> columns_;
     mutable std::vector<bool> moneyColumn_;
-    // PostgreSQL cursor of a streaming read.
+    // PostgreSQL cursor of a streaming read, and the slot of its values.
     QString cursor_;
+    int cursorSlot_ = -1;
     bool cursorDone_ = false;
     int cursorDepth_ = 0;
     int batchRows_ = 0;

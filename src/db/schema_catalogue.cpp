@@ -21,6 +21,7 @@ Cols money(const char* n) { return {{name(n), ColumnType::Money}}; }
 Cols flag(const char* n) { return {{name(n), ColumnType::Flag}}; }
 Cols integer(const char* n) { return {{name(n), ColumnType::Int}}; }
 Cols date(const char* n) { return {{name(n), ColumnType::Date}}; }
+Cols timestamp(const char* n) { return {{name(n), ColumnType::Timestamp}}; }
 
 Cols of(ColumnType type, std::initializer_list<const char*> names, int width = 0) {
     Cols cols;
@@ -97,8 +98,9 @@ TableDef gys() {
                          text("BEI", 200), flags({"SF", "HG", "ZD"})});
 }
 
-// The operation log (account set) and its print copy (common database).
-TableDef dlogo() { return table("DLOGO", {date("RQ"), texts({"CZY", "MC"})}); }
+// The operation log (account set) and its print copy (common database); RQ
+// holds the date and the time of day of the action.
+TableDef dlogo() { return table("DLOGO", {timestamp("RQ"), texts({"CZY", "MC"})}); }
 
 // --- Account-set tables that come in pairs of the same layout.
 
@@ -402,7 +404,10 @@ const std::vector<TableDef>& accountSetTables() {
 
 const std::vector<IndexDef>& commonIndexes() {
     static const std::vector<IndexDef> indexes = {
-        // Operators are found by name: two workstations never make one name twice.
+        // Operators are found by name: two workstations never make one name
+        // twice. Numbers are kept unique by the operators' store under a lock
+        // of the table: the login makes the built-in 999 afresh beside a row
+        // that was renamed by hand.
         {QStringLiteral("UX_XTUSER_MC"), QStringLiteral("XTUSER"), {QStringLiteral("MC")}, true},
         // Master codes: two workstations never add one code twice.
         {QStringLiteral("UX_WZLB_WZBM"), QStringLiteral("WZLB"), {QStringLiteral("WZBM")}, true},

@@ -1,5 +1,5 @@
 #pragma once
-// The posting and cancel-posting windows that the menu opens by name.
+// The posting, cancel-posting and reversal windows that the menu opens by name.
 
 #include "platform/commands.h"
 

@@ -8,6 +8,7 @@
 #include "platform/shortcut_build.h"
 
 #include <QEvent>
+#include <QShowEvent>
 
 namespace vurn::ledger {
 
@@ -17,8 +18,8 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// What every window of the shape shows of each kind; the kinds come in the
-// order of the posting rules, which is the band's order.
+// What the posting windows show of each kind; the kinds come in the order
+// of the posting rules, which is the band's order.
 struct KindLook {
     VoucherKind kind;
     const char* tool;
@@ -45,12 +46,6 @@ const KindLook& lookOf(VoucherKind kind) {
     for (const KindLook& l : kLooks)
         if (l.kind == kind) return l;
     return kLooks[0];
-}
-
-const KindListsTexts::KindMessages* messagesOf(const KindListsTexts& texts, VoucherKind kind) {
-    for (const auto& m : texts.messages)
-        if (m.kind == kind) return &m;
-    return nullptr;
 }
 
 // Row pictures: 1 posted, 2 not posted; the line lists' 3 and 4. Header
@@ -87,80 +82,138 @@ platform::ListView* newList(QWidget* parent, const QString& name) {
     return l;
 }
 
+// The stem of a frame's lists and bar: the opening-balance frame BEIF has
+// BEILVL, BEILVR and PSBEI.
+QString listStem(const QString& frameName) {
+    return frameName == QLatin1String("BEIF") ? QStringLiteral("BEI") : frameName;
+}
+
 }  // namespace
+
+std::vector<KindSpec> postingKinds(const std::vector<KindMessages>& messages) {
+    std::vector<KindSpec> kinds;
+    for (const PostingRule& rule : postingRules()) {
+        const KindLook& look = lookOf(rule.kind);
+        KindSpec k;
+        k.kind = rule.kind;
+        k.kindText = rule.kindText;
+        k.toolName = u(look.tool);
+        k.picture = u(look.picture);
+        k.frameName = QString::fromLatin1(look.frame);
+        k.caption = u(look.caption);
+        k.actionButton = look.actionButton;
+        k.refreshButton = look.refreshButton;
+        for (const KindMessages& m : messages) {
+            if (m.kind != rule.kind) continue;
+            k.question = u(m.question);
+            k.completion = u(m.completion);
+        }
+        if (rule.kind == VoucherKind::Stocktake) {
+            k.legendMark = u("[盘盈标志]");
+            k.legendPicture = platform::Mark::Folder;
+        } else if (rule.kind != VoucherKind::OpeningBalance) {
+            k.legendMark = u("[冲账标志]");
+            k.legendPicture = platform::Mark::Disabled;
+        }
+        // The lists open a little apart from where a double click on the bar puts them.
+        k.opening = {5205, 5280, 5355, 2355};
+        kinds.push_back(k);
+    }
+    return kinds;
+}
+
+KindListsPlaces postingPlaces() {
+    KindListsPlaces p;
+    p.window = {9915, 6150};
+    p.specialFrame = {60, 60, 9735, 5460};
+    p.activeBar = {90, 210, 1635, 5160};
+    // Wide enough for "入库取消下账" as well as "入库下账".
+    p.actionButton = {4995, 4620, 1500, 420};
+    p.refreshButton = {6555, 4620, 1140, 420};
+    p.secondButtonCaption = QStringLiteral("各种凭单全部下账");
+    p.secondButton = {6735, 5595, 1800, 420};
+    p.quitButton = {8655, 5595, 1140, 420};
+    p.legend = {{u("[尚未下账]"), platform::Mark::Pending},
+                {u("[成功下账]"), platform::Mark::Done},
+                {u("[下账标志]"), platform::Mark::Done}};
+    for (int i = 0; i < 4; ++i) {
+        p.legendPictureLeft[size_t(i)] = 90 + i * 1150;
+        p.legendLabelLeft[size_t(i)] = 360 + i * 1150;
+    }
+    p.legendPictureTop = 4710;
+    p.legendLabelTop = 4710;
+    p.legendLabel = {1000, 240};
+    p.lineWidths = LineListWidths::Posting;
+    return p;
+}
 
 KindListsWindow::KindListsWindow(Session& session, db::Databases& databases, const KindListsTexts& texts,
                                  QWidget* parent)
     : platform::WorkingWindow(parent), session_(session), dbs_(databases), texts_(texts) {
+    const KindListsPlaces& places = texts_.places;
+    const auto put = [](QWidget* w, const QRect& r) { placeTwips(w, r.x(), r.y(), r.width(), r.height()); };
     setObjectName(texts_.objectName);
     setWindowTitle(texts_.title);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    setFixedTwipsSize(9915, 6150);
+    setFixedTwipsSize(places.window.width(), places.window.height());
 
     SpecialFrame1 = new QGroupBox(texts_.frameCaption, this);
     SpecialFrame1->setObjectName(QStringLiteral("SpecialFrame1"));
-    placeTwips(SpecialFrame1, 60, 60, 9735, 5460);
+    put(SpecialFrame1, places.specialFrame);
 
     ActiveBar = new platform::ShortcutBar(SpecialFrame1);
-    placeTwips(ActiveBar, 90, 210, 1635, 5160);
+    put(ActiveBar, places.activeBar);
 
-    frames_.reserve(postingRules().size());
-    for (const PostingRule& rule : postingRules()) {
-        const KindLook& look = lookOf(rule.kind);
-        KindFrame f{.kind = rule.kind, .kindText = rule.kindText, .toolName = u(look.tool)};
-        const QString prefix = QString::fromLatin1(look.frame);
-        f.frame = new QGroupBox(u(look.caption), SpecialFrame1);
-        f.frame->setObjectName(prefix);
+    frames_.reserve(texts_.kinds.size());
+    for (const KindSpec& spec : texts_.kinds) {
+        KindFrame f{.kind = spec.kind, .kindText = spec.kindText, .toolName = spec.toolName};
+        f.splitter = platform::SplitterDrag(kSplitterRule, spec.opening);
+        const QString stem = listStem(spec.frameName);
+        f.frame = new QGroupBox(spec.caption, SpecialFrame1);
+        f.frame->setObjectName(spec.frameName);
         placeTwips(f.frame, 1830, 210, 7815, 5160);
-        f.left = newList(f.frame, prefix == QLatin1String("BEIF") ? QStringLiteral("BEILVL") : prefix + QStringLiteral("LVL"));
-        common::layOutList(*f.left, common::listOf(rule.kind));
-        setHeadWidths(*f.left, rule.kind);
-        if (rule.kind == VoucherKind::Stocktake) {
+        f.left = newList(f.frame, stem + QStringLiteral("LVL"));
+        common::layOutList(*f.left, common::listOf(spec.kind));
+        if (places.wideHeadColumns) setHeadWidths(*f.left, spec.kind);
+        if (spec.kind == VoucherKind::Stocktake) {
             placeTwips(f.left, 90, 210, 7635, 4305);
         } else {
-            const QString stem = prefix == QLatin1String("BEIF") ? QStringLiteral("BEI") : prefix;
             f.right = newList(f.frame, stem + QStringLiteral("LVR"));
-            layOutPostingLines(*f.right, rule.kind);
+            layOutPostingLines(*f.right, spec.kind, places.lineWidths);
             f.bar = new platform::SplitterBar(f.frame);
             f.bar->setObjectName(QStringLiteral("PS") + stem);
             f.left->viewport()->installEventFilter(this);
         }
-        f.actionButton = look.actionButton;
-        f.refreshButton = look.refreshButton;
-        auto* actionButton =
-            ImageButton1.add(look.actionButton, new QPushButton(rule.kindText + texts_.actionWord, f.frame));
-        auto* refreshButton =
-            ImageButton1.add(look.refreshButton, new QPushButton(rule.kindText + QStringLiteral("刷新"), f.frame));
-        // Wide enough for "入库取消下账" as well as "入库下账".
-        placeTwips(actionButton, 4995, 4620, 1500, 420);
-        placeTwips(refreshButton, 6555, 4620, 1140, 420);
+        f.actionButton = spec.actionButton;
+        f.refreshButton = spec.refreshButton;
+        put(ImageButton1.add(spec.actionButton, new QPushButton(spec.kindText + texts_.actionWord, f.frame)),
+              places.actionButton);
+        put(ImageButton1.add(spec.refreshButton, new QPushButton(spec.kindText + QStringLiteral("刷新"), f.frame)),
+              places.refreshButton);
 
         // The legend of the row and header pictures.
-        QStringList legend = {u("[尚未下账]"), u("[成功下账]"), u("[下账标志]")};
-        if (rule.kind == VoucherKind::Stocktake) legend << u("[盘盈标志]");
-        else if (rule.kind != VoucherKind::OpeningBalance) legend << u("[冲账标志]");
-        const QIcon legendIcons[] = {platform::markIcon(platform::Mark::Pending), platform::markIcon(platform::Mark::Done),
-                                     platform::markIcon(platform::Mark::Done),
-                                     platform::markIcon(rule.kind == VoucherKind::Stocktake ? platform::Mark::Folder
-                                                                                            : platform::Mark::Disabled)};
-        for (int i = 0; i < legend.size(); ++i) {
+        auto legend = places.legend;
+        if (!spec.legendMark.isEmpty()) legend.emplace_back(spec.legendMark, spec.legendPicture);
+        for (std::size_t i = 0; i < legend.size() && i < 4; ++i) {
             auto* picture = new QLabel(f.frame);
-            picture->setPixmap(legendIcons[i].pixmap(16, 16));
-            placeTwips(picture, 90 + i * 1150, 4710, 240, 240);
-            placeTwips(new QLabel(legend[i], f.frame), 360 + i * 1150, 4710, 1000, 240);
+            picture->setPixmap(platform::markIcon(legend[i].second).pixmap(16, 16));
+            placeTwips(picture, places.legendPictureLeft[i], places.legendPictureTop, 240, 240);
+            placeTwips(new QLabel(legend[i].first, f.frame), places.legendLabelLeft[i], places.legendLabelTop,
+                       places.legendLabel.width(), places.legendLabel.height());
         }
-        frames_.push_back(f);
+        frames_.push_back(std::move(f));
     }
     for (KindFrame& f : frames_)
         if (f.right) f.splitter.attach(f.bar, [this, &f] { place(f); });
 
-    placeTwips(ImageButton1.add(2, new QPushButton(QStringLiteral("各种凭单全部下账"), this)), 6735, 5595, 1800, 420);
-    placeTwips(ImageButton1.add(0, new QPushButton(QStringLiteral("&Q 退 出"), this)), 8655, 5595, 1140, 420);
+    QWidget* buttonsOn = places.buttonsOnSpecialFrame ? static_cast<QWidget*>(SpecialFrame1) : this;
+    put(ImageButton1.add(2, new QPushButton(places.secondButtonCaption, buttonsOn)), places.secondButton);
+    put(ImageButton1.add(0, new QPushButton(QStringLiteral("&Q 退 出"), buttonsOn)), places.quitButton);
     ImageButton1.onClicked([this](int i) { buttonClicked(i); });
 
     applySkin(session_.SkinFile);
     QList<platform::ShortcutToolSpec> tools;
-    for (const KindFrame& f : frames_) tools.append({0, f.toolName, u(lookOf(f.kind).picture)});
+    for (const KindSpec& spec : texts_.kinds) tools.append({0, spec.toolName, spec.picture});
     platform::buildShortcutBar(*ActiveBar, QStringLiteral("凭单类别"), tools);
     connect(ActiveBar, &platform::ShortcutBar::toolClicked, this,
             [this](const platform::ShortcutTool& t) { toolClicked(t.name); });
@@ -197,18 +250,26 @@ void KindListsWindow::toolClicked(const QString& toolName) {
 void KindListsWindow::reloadKind(const QString& kindText) {
     KindFrame* f = frameOf(kindText);
     if (!f) return;
-    f->left->clearLines();
-    if (f->right) f->right->clearLines();
-    const common::FillResult r = fillHeads(*f);
+    refill(*f, [this](KindFrame& k) { return fillHeads(k); });
+}
+
+void KindListsWindow::refill(KindFrame& f, const std::function<common::FillResult(KindFrame&)>& fill) {
+    f.left->clearLines();
+    if (f.right) f.right->clearLines();
+    const common::FillResult r = fill(f);
     if (!r) platform::warning(this, r.error);
+}
+
+std::vector<qint64> KindListsWindow::selectedIds(const KindFrame& f) const {
+    std::vector<qint64> ids;
+    for (int line : f.left->selectedLines()) ids.push_back(f.left->recordId(line));
+    return ids;
 }
 
 RunResult KindListsWindow::actOnKind(const QString& kindText) {
     KindFrame* f = frameOf(kindText);
     if (!f) return {};
-    std::vector<qint64> ids;
-    for (int line : f->left->selectedLines()) ids.push_back(f->left->recordId(line));
-    return runAction(f->kind, ids, [this](const PostingResult& r) {
+    return runAction(f->kind, selectedIds(*f), [this](const PostingResult& r) {
         if (r.storedPeriod) return common::showPeriodMoved(this, session_, *r.storedPeriod);
         const QString text = messageOf(r);
         if (text.isEmpty()) return;
@@ -219,12 +280,26 @@ RunResult KindListsWindow::actOnKind(const QString& kindText) {
     });
 }
 
+bool KindListsWindow::runSelected(KindFrame& f) {
+    const RunResult run = actOnKind(f.kindText);
+    return !run.failed() && !run.periodMoved();
+}
+
+const KindSpec* KindListsWindow::specOf(const QString& kindText) const {
+    for (const KindSpec& k : texts_.kinds)
+        if (k.kindText == kindText) return &k;
+    return nullptr;
+}
+
 void KindListsWindow::buttonClicked(int index) {
     if (index == 0) {
         reject();
         return;
     }
-    // 2 "各种凭单全部下账" has no action.
+    if (index == 2) {
+        secondButtonClicked();
+        return;
+    }
     for (KindFrame& f : frames_) {
         if (index == f.refreshButton) reloadKind(f.kindText);
         if (index == f.actionButton) act(f);
@@ -232,13 +307,11 @@ void KindListsWindow::buttonClicked(int index) {
 }
 
 void KindListsWindow::act(KindFrame& f) {
-    const KindListsTexts::KindMessages* m = messagesOf(texts_, f.kind);
-    if (!m || !platform::askYesNo(this, u(m->question))) return;
-    const RunResult run = actOnKind(f.kindText);
+    const KindSpec* spec = specOf(f.kindText);
+    if (!spec || !platform::askYesNo(this, spec->question)) return;
+    const bool completed = runSelected(f);
     reloadKind(f.kindText);
-    // A refusal that stopped the run still ends in the completion text; a
-    // database failure or a month closed elsewhere never does.
-    if (!run.failed() && !run.periodMoved()) platform::information(this, u(m->completion));
+    if (completed) platform::information(this, spec->completion);
 }
 
 void KindListsWindow::showLines(KindFrame& f) {
@@ -259,6 +332,11 @@ bool KindListsWindow::eventFilter(QObject* watched, QEvent* event) {
             if (f.right && watched == f.left->viewport()) showLines(f);
     }
     return platform::WorkingWindow::eventFilter(watched, event);
+}
+
+void KindListsWindow::showEvent(QShowEvent* event) {
+    if (const KindFrame* f = visibleFrame()) ActiveBar->markTool(f->toolName);
+    platform::WorkingWindow::showEvent(event);
 }
 
 void KindListsWindow::place(KindFrame& f) {

@@ -1,17 +1,20 @@
 #pragma once
-// The shape the posting manager and the cancel-posting window share: one
-// frame per kind of voucher that touches stock, chosen from a shortcut band,
-// each with its head list, the lines of the chosen heads beside it behind a
-// splitter, an action button (post, or cancel the posting) and a refresh
-// button. A window of this shape says which heads its lists hold and what its
-// action does; the frames, lines, band, buttons and questions are here.
+// The shape the posting manager, the cancel-posting window and the reversal
+// window share: one frame per kind of voucher that touches stock, chosen from
+// a shortcut band, each with its head list, the lines of the chosen heads
+// beside it behind a splitter, an action button (post, cancel the posting or
+// reverse) and a refresh button. A window of this shape says which kinds it
+// shows and where, which heads its lists hold and what its action does; the
+// frames, lines, band, buttons and questions are here.
 
 #include "base/session.h"
 #include "common/list_fill.h"
 #include "db/databases.h"
 #include "ledger/posting.h"
+#include "ledger/posting_lines.h"
 #include "ledger/posting_rules.h"
 #include "platform/control_array.h"
+#include "platform/image_list.h"
 #include "platform/list_view.h"
 #include "platform/splitter_bar.h"
 #include "platform/working_window.h"
@@ -19,7 +22,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRect>
+#include <QSize>
 
+#include <array>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace vurn::platform {
@@ -28,20 +36,72 @@ class ShortcutBar;
 
 namespace vurn::ledger {
 
+// One kind's frame as a window of the shape shows it.
+struct KindSpec {
+    VoucherKind kind = VoucherKind::StockIn;
+    QString kindText;   // "入库"; the window's own text where two frames list one kind ("暂估")
+    QString toolName;   // "入库凭单", the band's tool
+    QString picture;    // "BM.GIF", under PICS/
+    QString frameName;  // "RK": the frame's object name and its lists' stem (RKLVL, RKLVR, PSRK)
+    QString caption;    // "【入库凭单】"
+    int actionButton = 0;
+    int refreshButton = 0;
+    QString question;    // asked before the action
+    QString completion;  // shown after it
+    // The legend's last picture and label; none when the label is empty.
+    QString legendMark;
+    platform::Mark legendPicture = platform::Mark::Disabled;
+    // Where the lists and the bar open, in twips within the frame.
+    platform::SplitterLayout opening;
+};
+
+// Where a window of the shape puts its parts, in twips.
+struct KindListsPlaces {
+    QSize window;
+    QRect specialFrame;  // in the window
+    QRect activeBar;     // in SpecialFrame1
+    // Each frame's two buttons, within the frame.
+    QRect actionButton;
+    QRect refreshButton;
+    // The window's own buttons: ImageButton1(2) and the quit button.
+    QString secondButtonCaption;
+    QRect secondButton;
+    QRect quitButton;
+    bool buttonsOnSpecialFrame = false;  // else on the window
+    // The legend of every frame: its first pictures and labels (the kind's
+    // own comes last), where the pictures and labels stand and how large a
+    // label is.
+    std::vector<std::pair<QString, platform::Mark>> legend;
+    std::array<int, 4> legendPictureLeft{};
+    std::array<int, 4> legendLabelLeft{};
+    int legendPictureTop = 0;
+    int legendLabelTop = 0;
+    QSize legendLabel;
+    LineListWidths lineWidths = LineListWidths::Posting;
+    // The head lists' visible columns take the posting windows' wider
+    // widths; otherwise they keep the lists' own (1440, marks 500).
+    bool wideHeadColumns = true;
+};
+
 // What one window of the shape says.
 struct KindListsTexts {
     QString objectName;    // "FrmXZGL"
     QString title;         // the window's caption
     QString frameCaption;  // SpecialFrame1's caption
     QString actionWord;    // "下账": an action button reads the kind text and this word
-    // Each kind's question before its action and its completion message.
-    struct KindMessages {
-        VoucherKind kind;
-        const char* question;
-        const char* completion;
-    };
-    std::vector<KindMessages> messages;
+    std::vector<KindSpec> kinds;  // in the band's order
+    KindListsPlaces places;
 };
+
+// The posting manager's and the cancel window's nine kinds, in the order of
+// the posting rules, with each kind's question and completion message.
+struct KindMessages {
+    VoucherKind kind;
+    const char* question;
+    const char* completion;
+};
+std::vector<KindSpec> postingKinds(const std::vector<KindMessages>& messages);
+KindListsPlaces postingPlaces();
 
 class KindListsWindow : public platform::WorkingWindow {
     Q_OBJECT
@@ -60,13 +120,12 @@ public:
         platform::SplitterBar* bar = nullptr;  // PSRK; none for stocktake rows
         int actionButton = 0;
         int refreshButton = 0;
-        // The lists open a little apart from where a double click on the bar puts them.
-        platform::SplitterDrag splitter{kSplitterRule, {5205, 5280, 5355, 2355}};
+        platform::SplitterDrag splitter{kSplitterRule};
     };
 
     QGroupBox* SpecialFrame1 = nullptr;
     platform::ShortcutBar* ActiveBar = nullptr;
-    // 0 退出, 2 各种凭单全部下账; each frame's action and refresh buttons.
+    // 0 退出, 2 the window's second button; each frame's action and refresh buttons.
     platform::ControlArray<QPushButton> ImageButton1;
 
     // The frame of a kind text; nullptr for any other text.
@@ -88,19 +147,37 @@ protected:
     // events in between. The subclass's constructor calls it last.
     void loadLists();
     // Empties the kind's lists and lists its heads again; a failure of the
-    // fill is shown. A text outside the nine changes nothing.
+    // fill is shown. A text outside the window's kinds changes nothing.
     void reloadKind(const QString& kindText);
-    // Runs the action over the selected heads of the kind, top to bottom as
-    // shown, showing each voucher's refusal as it comes. A text outside the
-    // nine does nothing.
+    // Empties the frame's lists and appends what `fill` lists to its head
+    // list; a failure of the fill is shown.
+    void refill(KindFrame& f, const std::function<common::FillResult(KindFrame&)>& fill);
+    // The record IDs of the frame's selected heads, top to bottom as shown.
+    std::vector<qint64> selectedIds(const KindFrame& f) const;
+    // Posts or un-posts the selected heads of the kind, top to bottom as
+    // shown, through runAction, showing each voucher's refusal as it comes.
+    // A text outside the window's kinds does nothing.
     RunResult actOnKind(const QString& kindText);
 
     // The heads the kind's list holds, appended to its emptied head list.
     virtual common::FillResult fillHeads(KindFrame& f) = 0;
-    // The action on these heads of the kind, reporting each voucher.
-    virtual RunResult runAction(VoucherKind kind, const std::vector<qint64>& ids, const ResultHandler& onResult) = 0;
+    // The posting windows' action on these heads of the kind, reporting each
+    // voucher.
+    virtual RunResult runAction(VoucherKind kind, const std::vector<qint64>& ids, const ResultHandler& onResult) {
+        (void)kind, (void)ids, (void)onResult;
+        return {};
+    }
+    // The action button's run over the frame's selected heads, after the
+    // question was answered Yes; whether the completion message follows. The
+    // posting windows' run: a refusal that stopped it still ends in the
+    // completion text, a database failure or a month closed elsewhere never does.
+    virtual bool runSelected(KindFrame& f);
+    // ImageButton1(2); nothing by default.
+    virtual void secondButtonClicked() {}
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The band marks the frame shown, also one an opening chose.
+    void showEvent(QShowEvent* event) override;
 
     Session& session_;
     db::Databases& dbs_;
@@ -109,6 +186,7 @@ private:
     void buttonClicked(int index);
     void act(KindFrame& f);
     void place(KindFrame& f);
+    const KindSpec* specOf(const QString& kindText) const;
 
     KindListsTexts texts_;
     std::vector<KindFrame> frames_;

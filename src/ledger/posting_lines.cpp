@@ -150,10 +150,24 @@ Qt::Alignment alignmentOf(char a) {
 
 }  // namespace
 
-void layOutPostingLines(platform::ListView& list, VoucherKind kind) {
+// The reversal window's width of a column: 1440 but the catalogue's unit
+// (1000), brand and origin (900; the adjustment's 1000); hidden stays hidden.
+int reversalWidth(const LineCol& c, VoucherKind kind) {
+    if (c.width == 0) return 0;
+    static const QStringList unit = {QStringLiteral("MDW"), QStringLiteral("CDW"), QStringLiteral("RDW")};
+    static const QStringList brandOrigin = {QStringLiteral("MPP"), QStringLiteral("MCD"), QStringLiteral("CPP"),
+                                            QStringLiteral("CCD"), QStringLiteral("RPP"), QStringLiteral("RCD")};
+    if (unit.contains(c.column)) return 1000;
+    if (brandOrigin.contains(c.column)) return kind == VoucherKind::SpecAdjust ? 1000 : 900;
+    return 1440;
+}
+
+void layOutPostingLines(platform::ListView& list, VoucherKind kind, LineListWidths widths) {
     const LineDef* d = defOf(kind);
     if (!d) return;
-    for (const LineCol& c : d->cols) list.addColumn(c.heading, c.width, alignmentOf(c.align));
+    for (const LineCol& c : d->cols)
+        list.addColumn(c.heading, widths == LineListWidths::Reversal ? reversalWidth(c, kind) : c.width,
+                       alignmentOf(c.align));
 }
 
 std::vector<platform::ListLine> readPostingLines(const db::Connection& accountSet, VoucherKind kind,

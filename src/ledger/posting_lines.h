@@ -1,5 +1,6 @@
 #pragma once
-// The lines the posting manager shows beside its voucher lists: for each
+// The lines the posting manager (and the cancel and reversal windows) show
+// beside their voucher lists: for each
 // kind, the layout of its line list and the rows of the vouchers chosen, read
 // by number with the materials' catalogue names. Materials missing from the
 // catalogue still show their lines (with empty names).
@@ -18,8 +19,12 @@ namespace vurn::ledger {
 
 using common::VoucherKind;
 
+// The column widths a line list opens with: the posting manager's and the
+// cancel window's, or the reversal window's narrower ones.
+enum class LineListWidths { Posting, Reversal };
+
 // Lays out the line list of a kind; stocktake rows have none.
-void layOutPostingLines(platform::ListView& list, VoucherKind kind);
+void layOutPostingLines(platform::ListView& list, VoucherKind kind, LineListWidths widths = LineListWidths::Posting);
 
 // The lines of the vouchers with these numbers, voucher after voucher in the
 // order given, each voucher's lines by material code (adjustments: by the

@@ -187,10 +187,9 @@ QuantityAmount issues(const KindTotals& t) {
            at(t, K::Scrap) + at(t, K::StocktakeLoss);
 }
 
-Money Converted::price() const { return quantity.isZero() ? Money() : amount.dividedBy(quantity).value_or(Money()); }
-
 Converted convert(const QuantityAmount& raw, Money factor, Money exchangeFactor) {
-    return {raw.quantity.times(factor), raw.amount.times(exchangeFactor)};
+    const QuantityAmount c = converted(raw, factor, exchangeFactor);
+    return {c.quantity, c.amount, convertedPrice(raw, factor, exchangeFactor)};
 }
 
 MovementSpan openingSpan(const ReportPeriod& p) {

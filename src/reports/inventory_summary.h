@@ -107,11 +107,13 @@ QuantityAmount receipts(const KindTotals& t);
 QuantityAmount issues(const KindTotals& t);
 
 // A quantity in the accounting unit and an amount in the account set's
-// money, each rounded once.
+// money, each rounded once, and the price from the exact stored figures in
+// one step (0 at quantity 0): the movement totals' conversion.
 struct Converted {
     Money quantity;
     Money amount;
-    Money price() const;  // amount ÷ quantity, 0 at quantity 0
+    Money unitPrice;
+    Money price() const { return unitPrice; }
 };
 Converted convert(const QuantityAmount& raw, Money factor, Money exchangeFactor);
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <tuple>
 #include <stdexcept>
 
 namespace vurn::reports {
@@ -84,40 +86,17 @@ const QString kYearAlias = QStringLiteral("G_ZN");
 const QString kMonthAlias = QStringLiteral("G_ZY");
 const QString kDayAlias = QStringLiteral("G_RQ");
 
-// One grouped SELECT of one kind, its values appended to binds.
-QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, std::vector<db::Value>& binds) {
+// The FROM and WHERE of one kind's movements in a span under a filter, its
+// values appended to binds.
+QString fromWhere(db::Engine e, MovementKind kind, const MovementSpan& sp, const MovementFilter& f,
+                  std::vector<db::Value>& binds) {
     const MovementSource& s = sourceOf(kind);
     const DocumentKindDef& d = *s.def;
     const QString lines = d.hasLines() ? d.lineTable : d.headTable;
     auto head = [&](const QString& col) { return d.headTable + u'.' + col; };
     auto line = [&](const QString& col) { return lines + u'.' + col; };
 
-    QStringList groups;  // expression AS alias
-    QStringList groupBy;
-    auto group = [&](const QString& expr, const QString& alias) {
-        groups << expr + QStringLiteral(" AS ") + alias;
-        groupBy << expr;
-    };
-    switch (r.grouping) {
-    case MovementGrouping::None: break;
-    case MovementGrouping::Material: group(line(s.materialColumn), kMaterialAlias); break;
-    case MovementGrouping::MaterialWarehouse:
-        group(line(s.materialColumn), kMaterialAlias);
-        group(head(s.warehouseColumn), kWarehouseAlias);
-        break;
-    case MovementGrouping::Partner:
-        if (d.partnerColumn.isEmpty()) groups << QStringLiteral("'' AS ") + kPartnerAlias;
-        else group(head(d.partnerColumn), kPartnerAlias);
-        break;
-    case MovementGrouping::Month:
-        group(head(d.yearColumn), kYearAlias);
-        group(head(d.monthColumn), kMonthAlias);
-        break;
-    case MovementGrouping::Day: group(head(d.dateColumn), kDayAlias); break;
-    }
-
     QStringList where;
-    const MovementSpan& sp = r.span;
     const QString date = head(d.dateColumn);
     const QString year = head(d.yearColumn);
     const QString month = head(d.monthColumn);
@@ -155,7 +134,6 @@ QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, std::
         break;
     }
 
-    const MovementFilter& f = r.filter;
     if (f.postedOnly && !d.postedColumn.isEmpty()) {
         where << head(d.postedColumn) + QStringLiteral(" = ?");
         binds.emplace_back(db::Flag{true});
@@ -200,15 +178,67 @@ QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, std::
         binds.emplace_back(d.gainText);
     }
 
-    QString sql = QStringLiteral("SELECT %1 AS %2").arg(int(kind)).arg(kKindAlias);
-    for (const QString& g : groups) sql += QStringLiteral(", ") + g;
-    sql += QStringLiteral(", COUNT(*) AS N, SUM(%1) AS QTY, SUM(%2) AS AMT FROM %3")
-               .arg(line(s.quantityColumn), line(s.amountColumn), d.headTable);
+    QString sql = QStringLiteral(" FROM ") + d.headTable;
     if (d.hasLines())
         sql += QStringLiteral(" INNER JOIN %1 ON %2 = %3").arg(d.lineTable, head(d.numberColumn), line(d.numberColumn));
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return sql;
+}
+
+// One grouped SELECT of one kind, its values appended to binds. alsoByMaterial
+// adds the material to a grouping that lacks it (conversions need it).
+QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool alsoByMaterial,
+                std::vector<db::Value>& binds) {
+    const MovementSource& s = sourceOf(kind);
+    const DocumentKindDef& d = *s.def;
+    const QString lines = d.hasLines() ? d.lineTable : d.headTable;
+    auto head = [&](const QString& col) { return d.headTable + u'.' + col; };
+    auto line = [&](const QString& col) { return lines + u'.' + col; };
+
+    QStringList groups;  // expression AS alias
+    QStringList groupBy;
+    auto group = [&](const QString& expr, const QString& alias) {
+        groups << expr + QStringLiteral(" AS ") + alias;
+        groupBy << expr;
+    };
+    switch (r.grouping) {
+    case MovementGrouping::None: break;
+    case MovementGrouping::Material: group(line(s.materialColumn), kMaterialAlias); break;
+    case MovementGrouping::MaterialWarehouse:
+        group(line(s.materialColumn), kMaterialAlias);
+        group(head(s.warehouseColumn), kWarehouseAlias);
+        break;
+    case MovementGrouping::Partner:
+        if (d.partnerColumn.isEmpty()) groups << QStringLiteral("'' AS ") + kPartnerAlias;
+        else group(head(d.partnerColumn), kPartnerAlias);
+        break;
+    case MovementGrouping::Month:
+        group(head(d.yearColumn), kYearAlias);
+        group(head(d.monthColumn), kMonthAlias);
+        break;
+    case MovementGrouping::Day: group(head(d.dateColumn), kDayAlias); break;
+    }
+    if (alsoByMaterial) group(line(s.materialColumn), kMaterialAlias);
+
+    QString sql = QStringLiteral("SELECT %1 AS %2").arg(int(kind)).arg(kKindAlias);
+    for (const QString& g : groups) sql += QStringLiteral(", ") + g;
+    sql += QStringLiteral(", COUNT(*) AS N, SUM(%1) AS QTY, SUM(%2) AS AMT").arg(line(s.quantityColumn), line(s.amountColumn));
+    sql += fromWhere(e, kind, r.span, r.filter, binds);
     if (!groupBy.isEmpty()) sql += QStringLiteral(" GROUP BY ") + groupBy.join(QStringLiteral(", "));
     return sql;
+}
+
+// One kind's movements of a stock figure, row by row with the sign the
+// figure gives them: material M, warehouse W, quantity Q, amount A.
+QString signedRowsSql(db::Engine e, MovementKind kind, const MovementSpan& span, const MovementFilter& filter,
+                      std::vector<db::Value>& binds) {
+    const MovementSource& s = sourceOf(kind);
+    const DocumentKindDef& d = *s.def;
+    const QString lines = d.hasLines() ? d.lineTable : d.headTable;
+    const QString sign = addsToStock(kind) ? QString() : QStringLiteral("-");
+    return QStringLiteral("SELECT %1.%2 AS M, %3.%4 AS W, %5%1.%6 AS Q, %5%1.%7 AS A")
+               .arg(lines, s.materialColumn, d.headTable, s.warehouseColumn, sign, s.quantityColumn, s.amountColumn) +
+           fromWhere(e, kind, span, filter, binds);
 }
 
 }  // namespace
@@ -231,8 +261,16 @@ bool addsToStock(MovementKind kind) {
     }
 }
 
-void streamMovementTotals(const db::Connection& c, const MovementRequest& request,
-                          const std::function<void(const MovementTotal&)>& sink) {
+namespace {
+
+bool groupsByMaterial(MovementGrouping g) {
+    return g == MovementGrouping::Material || g == MovementGrouping::MaterialWarehouse;
+}
+
+// Runs the request's statements and hands each stored total to the sink;
+// alsoByMaterial splits every group by material as well.
+void runTotals(const db::Connection& c, const MovementRequest& request, bool alsoByMaterial,
+               const std::function<void(const MovementTotal&)>& sink) {
     std::vector<MovementKind> kinds = request.kinds.empty() ? allMovementKinds() : request.kinds;
     std::sort(kinds.begin(), kinds.end());
     kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
@@ -248,7 +286,7 @@ void streamMovementTotals(const db::Connection& c, const MovementRequest& reques
         QStringList parts;
         std::vector<db::Value> binds;
         for (MovementKind k : kinds)
-            if (sourceOf(k).def->headTable == table) parts << partSql(c.engine(), k, request, binds);
+            if (sourceOf(k).def->headTable == table) parts << partSql(c.engine(), k, request, alsoByMaterial, binds);
 
         db::Statement s(c, parts.join(QStringLiteral(" UNION ALL ")), db::Statement::Mode::Streaming);
         s.exec(binds);
@@ -257,8 +295,7 @@ void streamMovementTotals(const db::Connection& c, const MovementRequest& reques
         const int qtyCol = s.indexOf(QStringLiteral("QTY"));
         const int amtCol = s.indexOf(QStringLiteral("AMT"));
         const MovementGrouping g = request.grouping;
-        const bool byMaterial = g == MovementGrouping::Material || g == MovementGrouping::MaterialWarehouse;
-        const int materialCol = byMaterial ? s.indexOf(kMaterialAlias) : -1;
+        const int materialCol = groupsByMaterial(g) || alsoByMaterial ? s.indexOf(kMaterialAlias) : -1;
         const int warehouseCol = g == MovementGrouping::MaterialWarehouse ? s.indexOf(kWarehouseAlias) : -1;
         const int partnerCol = g == MovementGrouping::Partner ? s.indexOf(kPartnerAlias) : -1;
         const int yearCol = g == MovementGrouping::Month ? s.indexOf(kYearAlias) : -1;
@@ -281,6 +318,116 @@ void streamMovementTotals(const db::Connection& c, const MovementRequest& reques
             sink(t);
         }
     }
+}
+
+Money factorOf(const std::map<QString, Money>& factors, const QString& material) {
+    const auto it = factors.find(material);
+    return it == factors.end() ? Money::fromInt(1) : it->second;
+}
+
+}  // namespace
+
+void streamMovementTotals(const db::Connection& c, const MovementRequest& request,
+                          const std::function<void(const MovementTotal&)>& sink) {
+    if (!request.conversion.apply) {
+        runTotals(c, request, false, sink);
+        return;
+    }
+    const std::map<QString, Money> factors = materialFactors(c);
+    const Money exchange = request.conversion.exchangeFactor;
+    auto convert = [&](MovementTotal t) {
+        const QuantityAmount v = converted({t.quantity, t.amount}, factorOf(factors, t.material), exchange);
+        t.quantity = v.quantity;
+        t.amount = v.amount;
+        return t;
+    };
+    if (groupsByMaterial(request.grouping)) {
+        runTotals(c, request, false, [&](const MovementTotal& t) { sink(convert(t)); });
+        return;
+    }
+    // Each material is converted once, then its group adds them up.
+    using Key = std::tuple<MovementKind, QString, int, int, QDate>;
+    std::map<Key, MovementTotal> groups;
+    runTotals(c, request, true, [&](const MovementTotal& stored) {
+        MovementTotal t = convert(stored);
+        t.material.clear();
+        auto [it, added] = groups.try_emplace(Key{t.kind, t.partner, t.year, t.month, t.day}, t);
+        if (!added) {
+            it->second.quantity += t.quantity;
+            it->second.amount += t.amount;
+        }
+    });
+    for (const auto& [key, t] : groups) sink(t);
+}
+
+void streamStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+                        const std::function<void(const StockFigure&)>& sink, const MovementConversion& conversion) {
+    QStringList parts;
+    std::vector<db::Value> binds;
+    for (MovementKind k : allMovementKinds())
+        if (k != MovementKind::OpeningVoucherIn && k != MovementKind::OpeningVoucherOut)
+            parts << signedRowsSql(c.engine(), k, span, filter, binds);
+    // At most one row per material and warehouse: read whole, which lets
+    // PostgreSQL run the statement in parallel (a cursor's plan cannot be).
+    db::Statement s(c,
+                    QStringLiteral("SELECT M, W, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M, W")
+                        .arg(parts.join(QStringLiteral(" UNION ALL "))),
+                    db::Statement::Mode::Whole);
+    s.exec(binds);
+    std::map<QString, Money> factors;
+    if (conversion.apply) factors = materialFactors(c);
+    StockFigure f;
+    while (s.next()) {
+        f.material = s.text(0);
+        f.warehouse = s.text(1);
+        f.quantity = s.money(2);
+        f.amount = s.money(3);
+        if (conversion.apply) {
+            const QuantityAmount v = converted({f.quantity, f.amount}, factorOf(factors, f.material), conversion.exchangeFactor);
+            f.quantity = v.quantity;
+            f.amount = v.amount;
+        }
+        sink(f);
+    }
+}
+
+QuantityAmount converted(const QuantityAmount& stored, Money materialFactor, Money exchangeFactor) {
+    return {stored.quantity.times(materialFactor), stored.amount.times(exchangeFactor)};
+}
+
+Money convertedPrice(const QuantityAmount& stored, Money materialFactor, Money exchangeFactor) {
+    using Wide = __int128;
+    Wide numerator = 0, denominator = 0;
+    // Both products carry eight decimals; the price keeps four.
+    if (__builtin_mul_overflow(Wide(stored.amount.raw()), Wide(exchangeFactor.raw()), &numerator) ||
+        __builtin_mul_overflow(numerator, Wide(Money::kScale), &numerator))
+        throw MoneyOverflow();
+    denominator = Wide(stored.quantity.raw()) * Wide(materialFactor.raw());
+    if (denominator == 0) return Money();
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    Wide q = numerator / denominator;
+    Wide r = numerator % denominator;
+    if (r < 0) {
+        --q;
+        r += denominator;
+    }
+    // Half to even.
+    if (2 * r > denominator || (2 * r == denominator && (q & 1) != 0)) ++q;
+    if (q > Wide(std::numeric_limits<std::int64_t>::max()) || q < Wide(std::numeric_limits<std::int64_t>::min()))
+        throw MoneyOverflow();
+    return Money::fromRaw(std::int64_t(q));
+}
+
+std::map<QString, Money> materialFactors(const db::Connection& c) {
+    std::map<QString, Money> factors;
+    db::Statement s(c, QStringLiteral("SELECT WZBM, XS FROM WZLB"), db::Statement::Mode::Streaming);
+    s.exec();
+    while (s.next())
+        if (!s.isNull(1)) factors[s.text(0)] = s.money(1);
+    return factors;
 }
 
 std::vector<MovementTotal> movementTotals(const db::Connection& c, const MovementRequest& request) {

@@ -6,8 +6,10 @@
 // or day. The stock reports and queries build on it; MdlCXSLJE is the old
 // one-figure-per-call face over the same statements.
 //
-// Quantities and amounts are the stored ones: no material factor and no
-// exchange factor is applied here.
+// Quantities and amounts are the stored ones unless a request asks for them
+// converted: quantities by the material's factor (WZLB.XS) and amounts by the
+// account set's exchange factor, each group's exact sum converted in one step
+// and rounded once.
 
 #include "base/money.h"
 #include "db/connection.h"
@@ -102,11 +104,22 @@ struct MovementFilter {
 
 enum class MovementGrouping { None, Material, MaterialWarehouse, Partner, Month, Day };
 
+// Converted totals: each material's exact sum is multiplied by its factor
+// XS (quantity) and by the exchange factor (amount) and rounded once to four
+// decimals, half to even; groups that span several materials add up the
+// converted sums of their materials. A material missing from WZLB, or
+// without a factor, keeps its stored quantity (factor 1).
+struct MovementConversion {
+    bool apply = false;
+    Money exchangeFactor = Money::fromInt(1);
+};
+
 struct MovementRequest {
     MovementSpan span;
     MovementFilter filter;
     std::vector<MovementKind> kinds;  // empty: every kind
     MovementGrouping grouping = MovementGrouping::None;
+    MovementConversion conversion;
 };
 
 // One total: a kind and the group's values (those the grouping does not
@@ -129,6 +142,24 @@ void streamMovementTotals(const db::Connection& c, const MovementRequest& reques
                           const std::function<void(const MovementTotal&)>& sink);
 std::vector<MovementTotal> movementTotals(const db::Connection& c, const MovementRequest& request);
 
+// A stock figure of one material in one warehouse: the opening balance plus
+// every movement that adds to stock less every one that takes from it (the
+// opening-voucher receipts and issues count as neither; see addsToStock).
+struct StockFigure {
+    QString material;
+    QString warehouse;
+    Money quantity;
+    Money amount;
+};
+
+// The stock figures of every material and warehouse that has a movement in
+// the span under the filter (a figure may be 0), summed by the database in
+// one grouped statement over the movements of every kind and handed to the
+// sink as read. A conversion converts each figure's exact net sum once.
+// Throws db::DbError.
+void streamStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+                        const std::function<void(const StockFigure&)>& sink, const MovementConversion& conversion = {});
+
 // Quantity and amount added up.
 struct QuantityAmount {
     Money quantity;
@@ -140,6 +171,21 @@ struct QuantityAmount {
     }
     bool operator==(const QuantityAmount&) const = default;
 };
+
+// A quantity and amount converted in one step each: quantity × factor and
+// amount × exchange factor, rounded once (half to even). Throws MoneyOverflow
+// when a result is beyond the money range.
+QuantityAmount converted(const QuantityAmount& stored, Money materialFactor, Money exchangeFactor);
+
+// The price of a stored quantity and amount after conversion, from the exact
+// stored values in one step: amount × exchange factor ÷ (quantity × factor),
+// rounded once to four decimals (half to even); 0 when the converted
+// quantity is 0.
+Money convertedPrice(const QuantityAmount& stored, Money materialFactor, Money exchangeFactor);
+
+// Every material's factor XS, read in one statement (materials without one
+// are left out).
+std::map<QString, Money> materialFactors(const db::Connection& c);
 
 // Category rows: the totals of every material whose code begins with each
 // category code, per kind. Material totals come from a request grouped by

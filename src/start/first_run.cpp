@@ -17,12 +17,11 @@ void WriteFirstRun(Session& s, DatabaseMode mode) {
     const bool server = mode == DatabaseMode::Server;
     if (!server) CreateAccessDsn(db::SystemFilePath(), kDataSourceName);
 
-    const QString backup = DefaultBackupPath();
+    const common::SystemSettings defaults = common::DefaultSystemSettings();
+    const QString backup = defaults.backupPath;
     Connection c = Connection::openSqlite(db::SystemFilePath());
     db::Transaction tx(c);
-    c.exec(QStringLiteral("INSERT INTO SYSINI(MR, SPATH, BB, C1, C2, C3, KJ, FB, CBIT, FG) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-           {Flag{false}, backup, Flag{false}, kDefaultGridColor1, kDefaultGridColor2, kDefaultGridColor3, Flag{false},
-            Flag{true}, Flag{false}, kDefaultSkinFile});
+    common::InsertSystemSettings(c, defaults);
     // The new choice replaces one whose server set-up was never finished.
     c.exec(QStringLiteral("DELETE FROM DBSQL"));
     c.exec(QStringLiteral("INSERT INTO DBSQL(ASQL) VALUES(?)"), {Flag{server}});

@@ -109,11 +109,12 @@ PasswordCheck CheckOperatorPassword(Session& s, const Connection& common, const 
 OperatorRecord ReadOperator(const Connection& common, const QString& operatorName) {
     OperatorRecord r;
     Statement st(common,
-                 QStringLiteral("SELECT BH, JBXX, FGFGL, JHGL, WZRK, WOUT, XXCX, TJBB, XTGL FROM XTUSER "
+                 QStringLiteral("SELECT ID, BH, JBXX, FGFGL, JHGL, WZRK, WOUT, XXCX, TJBB, XTGL FROM XTUSER "
                                 "WHERE MC = ? ORDER BY ID"));
     st.exec({operatorName});
     if (!st.next()) return r;
     r.found = true;
+    r.id = st.integer("ID");
     r.number = st.text("BH");
     r.rights = Rights{st.flag("JBXX"), st.flag("FGFGL"), st.flag("JHGL"), st.flag("WZRK"),
                       st.flag("WOUT"), st.flag("XXCX"),  st.flag("TJBB"), st.flag("XTGL")};
@@ -158,6 +159,7 @@ LoginResult CompleteLogin(Session& session, db::Databases& d, const QString& ope
 
         const OperatorRecord op = ReadOperator(d.CommonDatabase, operatorName);
         s.OperatorCode = op.number;
+        s.OperatorId = op.id;
         s.OperatorIsAdministrator = op.isAdministrator();
         result.rights = op.rights;
         s.OperatorRights = op.rights;

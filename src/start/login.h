@@ -70,6 +70,7 @@ PasswordCheck CheckOperatorPassword(Session& s, const db::Connection& common, co
 // The first operator record of a name.
 struct OperatorRecord {
     bool found = false;
+    qint64 id = 0;   // XTUSER.ID
     QString number;  // XTUSER.BH
     Rights rights;
     // The administrator is recognised by the record's number, not a shown name.

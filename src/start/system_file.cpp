@@ -17,42 +17,17 @@ namespace {
 
 Connection openSystemFile() { return Connection::openSqlite(db::SystemFilePath()); }
 
-// The settings of one SYSINI row, read completely before any is applied.
-struct Settings {
-    bool custom = false;
-    QString backupPath;
-    bool showZeroRows = false;
-    bool customColors = false;
-    QString colors[3];
-    bool autoStart = false;
-    bool autoResolution = false;
-    QString skin;
-};
-
-QString requiredText(const Statement& st, const char* column) {
-    const QString name = QString::fromLatin1(column);
-    if (st.isNull(name))
-        throw DbError(QStringLiteral("系统参数表SYSINI的字段%1没有值").arg(name));
-    return st.text(name).trimmed();
-}
-
-Settings readSettings(const Connection& c) {
-    Statement st(c, QStringLiteral("SELECT MR, SPATH, BB, C1, C2, C3, KJ, FB, CBIT, FG FROM SYSINI ORDER BY ID"));
-    st.exec();
-    if (!st.next()) throw DbError(QStringLiteral("系统参数表SYSINI中没有记录"));
-    Settings s;
-    // A flag reads true only when set; NULL reads false.
-    s.custom = st.flag("MR");
-    s.backupPath = requiredText(st, "SPATH");
-    s.showZeroRows = st.flag("BB");
-    s.customColors = st.flag("CBIT");
-    s.colors[0] = requiredText(st, "C1");
-    s.colors[1] = requiredText(st, "C2");
-    s.colors[2] = requiredText(st, "C3");
-    s.autoStart = st.flag("KJ");
-    s.autoResolution = st.flag("FB");
-    s.skin = requiredText(st, "FG");
-    if (s.skin.isEmpty()) s.skin = kDefaultSkinFile;
+// The settings of the first SYSINI row, read completely before any is
+// applied: texts trimmed, an empty skin the default one. A missing row or a
+// text column holding NULL fails.
+common::SystemSettings readSettings(const Connection& c) {
+    const std::optional<common::StoredSettings> row = common::ReadSystemSettings(c, common::SettingsRow::First);
+    if (!row) throw DbError(QStringLiteral("系统参数表SYSINI中没有记录"));
+    if (!row->nullTexts.isEmpty())
+        throw DbError(QStringLiteral("系统参数表SYSINI的字段%1没有值").arg(row->nullTexts.first()));
+    common::SystemSettings s = row->values;
+    for (QString* t : {&s.backupPath, &s.gridColor1, &s.gridColor2, &s.gridColor3, &s.skinFile}) *t = t->trimmed();
+    if (s.skinFile.isEmpty()) s.skinFile = kDefaultSkinFile;
     return s;
 }
 
@@ -63,24 +38,20 @@ bool readServerFlag(const Connection& c) {
     return st.flag(0);
 }
 
-void apply(Session& s, const Settings& v) {
-    s.CustomBackupPath = v.custom;
+void apply(Session& s, const common::SystemSettings& v) {
+    s.CustomBackupPath = v.customBackupPath;
     s.BackupPath = v.backupPath;
     s.ShowZeroRows = v.showZeroRows;
     s.CustomColors = v.customColors;
-    s.GridColor1 = v.colors[0];
-    s.GridColor2 = v.colors[1];
-    s.GridColor3 = v.colors[2];
+    s.GridColor1 = v.gridColor1;
+    s.GridColor2 = v.gridColor2;
+    s.GridColor3 = v.gridColor3;
     s.AutoStart = v.autoStart;
     s.AutoResolution = v.autoResolution;
-    s.SkinFile = v.skin;
+    s.SkinFile = v.skinFile;
 }
 
 }  // namespace
-
-QString DefaultBackupPath() {
-    return QDir::toNativeSeparators(QDir(ProgramFolder()).filePath(QStringLiteral("BACKUP"))) + QDir::separator();
-}
 
 bool EnsureSystemFile() {
     const QString path = db::SystemFilePath();
@@ -123,7 +94,7 @@ QString LoadSystemSettings(Session& s, db::Databases& d) {
     bool server = false;
     try {
         Connection c = openSystemFile();
-        const Settings settings = readSettings(c);
+        const common::SystemSettings settings = readSettings(c);
         server = readServerFlag(c);
         apply(s, settings);
     } catch (const DbError& e) {

@@ -7,19 +7,19 @@
 // so nothing needs to stay open on it between start-up and login.
 
 #include "base/session.h"
+#include "common/system_settings.h"
 #include "db/databases.h"
 
 #include <QString>
 
 namespace vurn::start {
 
-// The default settings row, also what the settings windows restore.
-inline const QString kDefaultGridColor1 = QStringLiteral("&H00FAD1AF&");
-inline const QString kDefaultGridColor2 = QStringLiteral("&H00FFF4E8&");
-inline const QString kDefaultGridColor3 = QStringLiteral("&H00FFFFFF&");
-inline const QString kDefaultSkinFile = QStringLiteral("green.vzk");
-// The program folder's BACKUP folder, ending in the platform's separator.
-QString DefaultBackupPath();
+// The default settings row lives with the settings store.
+using common::DefaultBackupPath;
+using common::kDefaultGridColor1;
+using common::kDefaultGridColor2;
+using common::kDefaultGridColor3;
+using common::kDefaultSkinFile;
 
 // Creates the system file from the schema catalogue when it is missing
 // (readable and writable by its owner only), under a temporary name that is

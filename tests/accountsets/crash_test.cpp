@@ -16,6 +16,7 @@
 #include "start/login.h"
 #include "start/startup.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -54,6 +55,9 @@ public:
         env_.insert(QStringLiteral("VURNMAT_HOME"), home);
         env_.insert(QStringLiteral("VURN_CRASH_SERVER"), server ? QStringLiteral("1") : QStringLiteral("0"));
         env_.insert(QStringLiteral("VURN_CRASH_PREFIX"), db::pgDatabaseName(QString()));
+        // The server goes on with a statement a killed helper had sent; its
+        // sessions carry this name so a test can wait for them to end.
+        env_.insert(QStringLiteral("PGAPPNAME"), appName());
         // The first start writes PostgreSQL's password file and the ODBC files:
         // never the user's own.
         env_.insert(QStringLiteral("PGPASSFILE"), QDir(home).filePath(QStringLiteral("pgpass")));
@@ -95,6 +99,25 @@ public:
     }
 
     QProcessEnvironment& env() { return env_; }
+
+    static QString appName() {
+        return QStringLiteral("vurn_crash_%1").arg(QCoreApplication::applicationPid());
+    }
+
+    // Waits until the server has finished what the killed helper left running,
+    // so the next step sees the databases as the helper left them.
+    static void waitForSessionsToEnd(const db::Connection& c) {
+        const QDeadlineTimer deadline(30000);
+        while (c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name = ?"),
+                        {appName()})
+                   .toInt() > 0) {
+            if (deadline.hasExpired()) {
+                ADD_FAILURE() << "a killed helper's server session did not end";
+                return;
+            }
+            QThread::msleep(20);
+        }
+    }
 
 private:
     void start(QProcess& p, const QString& op, const QString& count) {
@@ -184,6 +207,7 @@ TEST_P(CrashTest, CreationKilledAtAnyMomentLeavesSetsWholeAndCodesFree) {
     QSet<QString> checked;
     for (int kill = 0; kill < kKills; ++kill) {
         helper.killAfter(QStringLiteral("create"), randomDelay(duration));
+        if (inst->server()) Helper::waitForSessionsToEnd(inst->dbs.CommonDatabase);
         checkRegisteredSets(&checked);
         if (HasFailure()) break;
     }
@@ -201,6 +225,7 @@ TEST_P(CrashTest, DeletionKilledAtAnyMomentNeverLeavesASetWithoutItsDatabase) {
     for (int kill = 0; kill < kKills; ++kill) {
         if (ListAccountSets(inst->dbs.CommonDatabase).empty()) createSet(*inst, QStringLiteral("待删账套"));
         helper.killAfter(QStringLiteral("delete"), randomDelay(duration));
+        if (inst->server()) Helper::waitForSessionsToEnd(inst->dbs.CommonDatabase);
         if (ListAccountSets(inst->dbs.CommonDatabase).empty()) ++deleted;
         checkRegisteredSets();
         if (HasFailure()) break;

@@ -229,6 +229,14 @@ TEST(GridLayouts, SettingColoursAreBlueGreenRed) {
         {"&H01FAD1AF&", std::nullopt},  // a system-colour index, not a colour
         {"&H00FAD1AZ&", std::nullopt},
         {"#AFD1FA", std::nullopt},
+        // A chosen colour is stored as its decimal value.
+        {"16437679", QColor(175, 209, 250)},
+        {"255", QColor(255, 0, 0)},
+        {"0", QColor(0, 0, 0)},
+        {"16777216", std::nullopt},  // beyond 24 bits
+        {"-1", std::nullopt},
+        {"1643 7679", std::nullopt},
+        {"99999999999999999999", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

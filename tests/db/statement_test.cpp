@@ -198,6 +198,42 @@ TEST_P(StatementTest, AReadFailingOnALaterRowThrowsInsteadOfEndingShort) {
     }
 }
 
+// Reads open at once each keep their values past their first batch of rows,
+// and the values of a closed read make room for the next one's: forty reads
+// leave the session no more value settings than two reads open at once need.
+TEST_P(StatementTest, StreamingReadsOpenAtOnceKeepTheirOwnValues) {
+    {
+        Transaction tx(c_);
+        Statement insert(c_, QStringLiteral("INSERT INTO RKDM(BH, WZBM) VALUES(?, ?)"));
+        for (int i = 0; i < 5000; ++i) insert.exec({i % 2 ? "A" : "B", i % 2 ? "A" : "B"});
+        tx.commit();
+    }
+    Transaction tx(c_);
+    for (int round = 0; round < 20; ++round) {
+        Statement a(c_, QStringLiteral("SELECT WZBM FROM RKDM WHERE BH = ?"), Statement::Mode::Streaming);
+        a.exec({"A"});
+        Statement b(c_, QStringLiteral("SELECT WZBM FROM RKDM WHERE BH = ?"), Statement::Mode::Streaming);
+        b.exec({"B"});
+        int rows = 0;
+        for (bool more = true; more;) {
+            const bool inA = a.next(), inB = b.next();
+            if (inA) {
+                EXPECT_EQ(a.text(0), QStringLiteral("A"));
+            }
+            if (inB) {
+                EXPECT_EQ(b.text(0), QStringLiteral("B"));
+            }
+            rows += int(inA) + int(inB);
+            more = inA || inB;
+        }
+        EXPECT_EQ(rows, 5000);
+    }
+    if (GetParam() == Engine::Postgres) {
+        EXPECT_FALSE(c_.scalar(QStringLiteral("SELECT current_setting('vurn.s1_0', true)")).isNull());
+        EXPECT_TRUE(c_.scalar(QStringLiteral("SELECT current_setting('vurn.s2_0', true)")).isNull());
+    }
+}
+
 TEST_P(StatementTest, FailuresSayWhatKindTheyAre) {
     c_.exec(QStringLiteral("INSERT INTO RKDT(BH) VALUES(?)"), {"R001"});
     const DbError::Kind duplicate = kindOf([&] { c_.exec(QStringLiteral("INSERT INTO RKDT(BH) VALUES(?)"), {"R001"}); });

@@ -2,12 +2,35 @@
 // set whose records have deep categories, long names and long voucher
 // numbers: no control overlaps a sibling, no caption, figure or list text is
 // cut, no label shows a literal "&".
+#include "accounts/FrmGYSFKGL.h"
+#include "accounts/FrmGYSFKGLA.h"
+#include "accounts/FrmGYSFKGLCX.h"
+#include "accounts/FrmGYSYF.h"
+#include "accounts/FrmGYSYFCX.h"
+#include "accounts/FrmGYSYFGL.h"
+#include "accounts/FrmLLDWFKGL.h"
+#include "accounts/FrmLLDWFKGLA.h"
+#include "accounts/FrmLLDWFKGLCX.h"
+#include "accounts/FrmLLDWYF.h"
+#include "accounts/FrmLLDWYFCX.h"
+#include "accounts/FrmLLDWYFGL.h"
+#include "accounts/commands.h"
 #include "accountsets/FrmMJCL.h"
 #include "accountsets/FrmZTADD.h"
 #include "accountsets/FrmZTBG.h"
 #include "accountsets/FrmZTCJG.h"
 #include "accountsets/FrmZTDEL.h"
 #include "accountsets/FrmZTMC.h"
+#include "admin/FrmCZYLOG.h"
+#include "admin/FrmCZYLOGCD.h"
+#include "admin/FrmCZYMM.h"
+#include "admin/FrmFG.h"
+#include "admin/FrmQX.h"
+#include "admin/FrmSMS.h"
+#include "admin/FrmSYSINI.h"
+#include "admin/FrmXTCS.h"
+#include "admin/commands.h"
+#include "admin/frmAbout.h"
 #include "accountsets/commands.h"
 #include "db/schema.h"
 #include "ledger/commands.h"
@@ -16,6 +39,8 @@
 #include "start/commands.h"
 #include "start/menu_commands.h"
 #include "vouchers/commands.h"
+#include "ledger/FrmCZCX.h"
+#include "ledger/FrmCZGL.h"
 #include "ledger/FrmQXXZGL.h"
 #include "ledger/FrmXZGL.h"
 #include "masterdata/catalogue/FrmGGXZ.h"
@@ -43,6 +68,12 @@
 #include "masterdata/suppliers/FrmGYSCX.h"
 #include "masterdata/suppliers/FrmGYSDY.h"
 #include "masterdata/suppliers/supplier_store.h"
+#include "plans/FrmGCJHALL.h"
+#include "plans/FrmGCJHALLGL.h"
+#include "plans/FrmGCJHCX.h"
+#include "plans/FrmGCJHM.h"
+#include "plans/FrmGCJHMGL.h"
+#include "plans/commands.h"
 #include "platform/geometry.h"
 #include "platform/shortcut_bar.h"
 #include "queries/FrmWZCXJG.h"
@@ -228,6 +259,22 @@ struct World {
                 test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, k.lineTable, line);
             }
         }
+        // A plan of each kind with a long project name and a large total.
+        for (const char* letter : {"J", "M"}) {
+            const bool monthly = QLatin1String(letter) == QLatin1String("M");
+            const QString number = QLatin1String(letter) + QStringLiteral("120261200001");
+            test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet,
+                            monthly ? QStringLiteral("GCJHT_M") : QStringLiteral("GCJHT_ALL"),
+                            {{"BH", number}, {"MC", QString::fromUtf8("华北第三建筑工程公司一号住宅楼工程")},
+                             {"RQ", QDate(2026, 12, 31)}, {"ZDR", QString::fromUtf8("张三丰")},
+                             {"SHR", QString::fromUtf8("李四光")}, {"SH", 1},
+                             {"DJE", QString::fromUtf8("壹亿贰仟叁佰肆拾伍万陆仟柒佰捌拾玖元壹角贰分      123456789.12")},
+                             {"ZN", 2026}, {"ZY", 12}});
+            test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet,
+                            monthly ? QStringLiteral("GCJHM_M") : QStringLiteral("GCJHM_ALL"),
+                            {{"BH", number}, {"WZBM", code + QStringLiteral("001")}, {"SL", Money::of("12345.6789")},
+                             {"JE", Money::of("123456789.12")}});
+        }
     }
 };
 
@@ -300,6 +347,16 @@ Factory stored() {
     };
 }
 
+// A plan entry form showing the stored plan of its kind.
+template <class W>
+Factory storedPlan(const char* number) {
+    return [number](Program& p) -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<W>(p.session, p.dbs, nullptr);
+        EXPECT_TRUE(w->openStored(QString::fromLatin1(number))) << number;
+        return w;
+    };
+}
+
 // Windows that need an owner window build it as the window's parent.
 template <class Owner>
 Factory ownedBy(std::function<std::unique_ptr<QWidget>(Program&, Owner&)> make) {
@@ -308,6 +365,90 @@ Factory ownedBy(std::function<std::unique_ptr<QWidget>(Program&, Owner&)> make) 
         std::unique_ptr<QWidget> w = make(p, *owner);
         w->setParent(owner.get(), w->windowFlags());
         owner.release()->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    };
+}
+
+// An opening amount form over its list: a new entry, or the largest stored
+// amount of a long-named partner shown.
+template <class Owner, class W>
+Factory openingEntry(bool stored) {
+    return ownedBy<Owner>([stored](Program& p, Owner& owner) -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<W>(p.session, p.dbs, &owner);
+        if (stored)
+            w->showRow(1, QStringLiteral("01001001"), QString::fromUtf8("唐山钢铁集团建材销售有限公司第1分公司"),
+                       QStringLiteral("2026-12-31"), QStringLiteral("-123456789012.34"), QString::fromUtf8("张三丰"), true);
+        else
+            w->startAdd();
+        return w;
+    });
+}
+
+// An instalment form over its list: a new one, or a stored one with the
+// largest figures a balance shows.
+template <class Owner, class W>
+Factory instalmentEntry(bool stored) {
+    return ownedBy<Owner>([stored](Program& p, Owner& owner) -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<W>(p.session, p.dbs, &owner);
+        if (stored) {
+            masterdata::PartnerBalance b;
+            b.owed = Money::of("-123456789012.34");
+            b.paid = Money::of("-123456789012.34");
+            b.outstanding = Money::of("-123456789012.34");
+            w->showStored(QStringLiteral("H120261200001"), QStringLiteral("01001001"),
+                          QString::fromUtf8("唐山钢铁集团建材销售有限公司第1分公司"), QStringLiteral("2026-12-31"),
+                          QStringLiteral("01001001"), QString::fromUtf8("唐山钢铁集团建材销售有限公司第1分公司"),
+                          QStringLiteral("-12345678901.23"), b);
+            w->browseState();
+        } else {
+            w->startAdd();
+        }
+        return w;
+    });
+}
+
+// The reversal window over a posted copy of the voucher of every kind it
+// reverses, moved to the month before the current one (made once; the copies
+// show in no list of the current month).
+Factory reversalWindow() {
+    return [](Program& p) -> std::unique_ptr<QWidget> {
+        static bool copied = false;
+        const db::Connection& set = p.dbs.AccountSetDatabase;
+        for (const ledger::ReversalKind& k : copied ? std::vector<ledger::ReversalKind>{} : ledger::reversalKinds()) {
+            const db::DocumentKindDef& d = db::documentKind(k.kind);
+            const VoucherKindDescription& world = voucherKind(k.kind);
+            const QString source =
+                (world.subKinds.empty() ? world.letter : world.subKinds.front().letter) + QStringLiteral("120261200001");
+            const QString copy = k.defaultLetter + QStringLiteral("120261100001");
+            for (const QString& table : {d.headTable, d.lineTable}) {
+                QStringList columns, values;
+                std::vector<db::Value> bound;
+                for (const db::ColumnDef& c : db::findTable(db::DatabaseKind::AccountSet, table)->columns) {
+                    if (c.type == db::ColumnType::Identity) continue;
+                    columns << c.name;
+                    if (c.name == d.numberColumn) {
+                        values << QStringLiteral("?");
+                        bound.emplace_back(copy);
+                    } else if (table == d.headTable && c.name == d.kindColumn && k.listed == ledger::ListedSubKinds::Only) {
+                        values << QStringLiteral("?");
+                        bound.emplace_back(k.subKindText);
+                    } else if (c.name == d.monthColumn) {
+                        values << QStringLiteral("11");
+                    } else if (c.name == d.postedColumn) {
+                        values << QStringLiteral("1");
+                    } else {
+                        values << c.name;
+                    }
+                }
+                bound.emplace_back(source);
+                set.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 = ?")
+                             .arg(table, columns.join(u','), values.join(u','), d.numberColumn),
+                         bound);
+            }
+        }
+        copied = true;
+        auto w = std::make_unique<ledger::FrmCZGL>(p.session, p.dbs, nullptr);
+        for (const auto& f : w->frames()) EXPECT_EQ(f.left->lineCount(), 1) << f.kindText.toStdString();
         return w;
     };
 }
@@ -416,6 +557,10 @@ const std::vector<WindowCase>& windowCases() {
         // The posting manager.
         {"FrmXZGL", list<ledger::FrmXZGL>(), true},
         {"FrmQXXZGL", list<ledger::FrmQXXZGL>(), true},
+        {"FrmCZGL", reversalWindow(), true},
+        {"FrmCZCX", ownedBy<ledger::FrmCZGL>([](Program& p, ledger::FrmCZGL& owner) -> std::unique_ptr<QWidget> {
+             return std::make_unique<ledger::FrmCZCX>(p.session, owner);
+         })},
         // Voucher kinds: list, entry window, query dialog.
         {"FrmRKGL", list<FrmRKGL>()},
         {"FrmRKD", list<FrmRKD>()},
@@ -457,9 +602,80 @@ const std::vector<WindowCase>& windowCases() {
         {"FrmDHD", list<FrmDHD>()},
         {"FrmDHD_Stored", stored<FrmDHD>()},
         {"FrmDHCX", list<FrmDHCX>()},
+        // Payables and receivables.
+        {"FrmGYSYFGL", list<accounts::FrmGYSYFGL>()},
+        {"FrmGYSYF", openingEntry<accounts::FrmGYSYFGL, accounts::FrmGYSYF>(false)},
+        {"FrmGYSYF_Stored", openingEntry<accounts::FrmGYSYFGL, accounts::FrmGYSYF>(true)},
+        {"FrmGYSYFCX", ownedBy<accounts::FrmGYSYFGL>([](Program& p, accounts::FrmGYSYFGL& owner) -> std::unique_ptr<QWidget> {
+             return std::make_unique<accounts::FrmGYSYFCX>(p.session, p.dbs, owner);
+         })},
+        {"FrmLLDWYFGL", list<accounts::FrmLLDWYFGL>()},
+        {"FrmLLDWYF", openingEntry<accounts::FrmLLDWYFGL, accounts::FrmLLDWYF>(false)},
+        {"FrmLLDWYFCX", ownedBy<accounts::FrmLLDWYFGL>([](Program& p, accounts::FrmLLDWYFGL& owner) -> std::unique_ptr<QWidget> {
+             return std::make_unique<accounts::FrmLLDWYFCX>(p.session, p.dbs, owner);
+         })},
+        {"FrmGYSFKGL", list<accounts::FrmGYSFKGL>()},
+        {"FrmGYSFKGLA", instalmentEntry<accounts::FrmGYSFKGL, accounts::FrmGYSFKGLA>(false)},
+        {"FrmGYSFKGLA_Stored", instalmentEntry<accounts::FrmGYSFKGL, accounts::FrmGYSFKGLA>(true)},
+        {"FrmGYSFKGLCX", ownedBy<accounts::FrmGYSFKGL>([](Program& p, accounts::FrmGYSFKGL& owner) -> std::unique_ptr<QWidget> {
+             return std::make_unique<accounts::FrmGYSFKGLCX>(p.session, p.dbs, owner);
+         })},
+        {"FrmLLDWFKGL", list<accounts::FrmLLDWFKGL>()},
+        {"FrmLLDWFKGLA", instalmentEntry<accounts::FrmLLDWFKGL, accounts::FrmLLDWFKGLA>(true)},
+        {"FrmLLDWFKGLCX", ownedBy<accounts::FrmLLDWFKGL>([](Program& p, accounts::FrmLLDWFKGL& owner) -> std::unique_ptr<QWidget> {
+             return std::make_unique<accounts::FrmLLDWFKGLCX>(p.session, p.dbs, owner);
+         })},
         // Queries.
         {"FrmWZCXJG", queryResult(false)},
         {"FrmWZCXJG_Incomplete", queryResult(true)},
+        // Administration and help.
+        {"FrmQX", list<admin::FrmQX>()},
+        {"FrmCZYMM", list<admin::FrmCZYMM>()},
+        {"FrmXTCS", list<admin::FrmXTCS>()},
+        {"FrmCZYLOG", list<admin::FrmCZYLOG>()},
+        {"FrmCZYLOGCD", ownedBy<admin::FrmCZYLOG>([](Program& p, admin::FrmCZYLOG& log) -> std::unique_ptr<QWidget> {
+             return std::make_unique<admin::FrmCZYLOGCD>(p.session, p.dbs, log, &log);
+         })},
+        {"FrmSYSINI",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             common::SystemSettings s = common::DefaultSystemSettings();
+             s.skinFile = p.session.SkinFile;
+             return std::make_unique<admin::FrmSYSINI>(s, admin::FrmSYSINI::Role::MainProgram,
+                                                       [](const common::SystemSettings&) {});
+         }},
+        {"FrmSYSINI_Custom",
+         [](Program&) -> std::unique_ptr<QWidget> {
+             common::SystemSettings s = common::DefaultSystemSettings();
+             s.customBackupPath = true;
+             s.backupPath = QStringLiteral("/home/storekeeper/备份/材料账套/每月备份/");
+             s.customColors = true;
+             s.skinFile = QStringLiteral("TopSecret.vzk");
+             return std::make_unique<admin::FrmSYSINI>(s, admin::FrmSYSINI::Role::SettingsTool,
+                                                       [](const common::SystemSettings&) {});
+         }},
+        {"FrmFG",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             return std::make_unique<admin::FrmFG>(p.session.SkinFile, admin::FrmFG::Pictures::MainProgram);
+         },
+         true},
+        {"frmAbout",
+         [](Program& p) -> std::unique_ptr<QWidget> { return std::make_unique<admin::frmAbout>(p.session.SkinFile); }},
+        {"FrmSMS",
+         [](Program& p) -> std::unique_ptr<QWidget> { return std::make_unique<admin::FrmSMS>(p.session.SkinFile); }},
+        // Project plans: lists, entry forms, the query dialog on each frame.
+        {"FrmGCJHALLGL", list<plans::FrmGCJHALLGL>()},
+        {"FrmGCJHMGL", list<plans::FrmGCJHMGL>()},
+        {"FrmGCJHALL", list<plans::FrmGCJHALL>()},
+        {"FrmGCJHALL_Stored", storedPlan<plans::FrmGCJHALL>("J120261200001")},
+        {"FrmGCJHM", list<plans::FrmGCJHM>()},
+        {"FrmGCJHM_Stored", storedPlan<plans::FrmGCJHM>("M120261200001")},
+        {"FrmGCJHCX", list<plans::FrmGCJHCX>()},
+        {"FrmGCJHCX_Monthly",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<plans::FrmGCJHCX>(p.session, p.dbs, nullptr);
+             w->showFrame(plans::PlanKind::Month);
+             return w;
+         }},
         // Reports.
         {"FrmBBJXCMX", plain<reports::FrmBBJXCMX>(reports::InventoryReportMode::Detail, reports::FrmBBJXCMX::detailTitle())},
         {"FrmBBCRKLJ", list<reports::FrmBBCRKLJ>()},
@@ -564,6 +780,9 @@ TEST(WindowLayoutCoverage, EveryWindowOfTheProgramIsLookedAt) {
     masterdata::RegisterMasterDataCommands(r);
     ledger::RegisterLedgerCommands(r);
     vouchers::RegisterVoucherCommands(r);
+    admin::RegisterAdminCommands(r);
+    plans::RegisterPlanCommands(r);
+    accounts::RegisterAccountsCommands(r);
     reports::RegisterReportCommands(r);
     for (const start::MenuEntry& e : start::MenuTable()) {
         if (e.window.startsWith(QLatin1String("Frm")) && r.has(e.window)) {

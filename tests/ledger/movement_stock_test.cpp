@@ -1,6 +1,6 @@
 // The stock a report computes from the movement totals of the posted
-// vouchers equals the stock book the engine wrote while posting them, for
-// vouchers of every kind that moves stock.
+// vouchers, and the stock figures, equal the stock book the engine wrote
+// while posting them, for vouchers of every kind that moves stock.
 
 #include "ledger_fixture.h"
 
@@ -56,6 +56,12 @@ TEST_P(MovementStockTest, StockFromThePostedMovementsEqualsTheStockBook) {
     const auto book = test::stockBook(set());
     ASSERT_FALSE(book.empty());
     EXPECT_EQ(stock, book);
+    // The stock figures' one statement gives the same.
+    std::map<ledger::StockKey, ledger::StockValues> figures;
+    reports::streamStockFigures(set(), r.span, r.filter, [&](const reports::StockFigure& f) {
+        figures[{f.material, f.warehouse}] = {f.quantity, f.amount};
+    });
+    EXPECT_EQ(figures, book);
     EXPECT_EQ(stock.at({QStringLiteral("A"), QStringLiteral("1")}), test::values("11", "114"));
 }
 

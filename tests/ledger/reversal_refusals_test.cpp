@@ -159,6 +159,67 @@ TEST_P(ReversalRefusalsTest, NegativeStockRefusesTheVoucherAndEndsTheRun) {
     expectBookMatchesPostedVouchers();
 }
 
+// A source with red-ink (negative) lines, negative stock forbidden: its
+// reversal takes the decreasing movements first, by each movement's own sign,
+// so it is refused exactly when one of them would take its row below zero,
+// even where the voucher's net effect on the row would leave it above.
+TEST_P(ReversalRefusalsTest, RedInkLinesAreReversedByTheirOwnSign) {
+    struct Case {
+        const char* name;
+        const char* kindText;
+        std::vector<SourceLine> lines;  // the red-ink line first
+        SourceLine takenAfter;          // issued from W1 after the posting
+        bool refused;
+        StockValues afterA;  // A in W1 after the reversal (or the refusal)
+    };
+    const Case cases[] = {
+        // Stock-in of -4 and +10 of A: its reversal takes 10 away, then gives 4 back.
+        {"stock-in, 8 left: the 10 taken away first go below zero", "入库",
+         {{"A", "-4", "5", "-20"}, {"A", "10", "5", "50"}}, {"A", "98", "5", "490"}, true,
+         {Money::of("8"), Money::of("40")}},
+        {"stock-in, exactly 10 left: reaches zero, then 4 come back", "入库",
+         {{"A", "-4", "5", "-20"}, {"A", "10", "5", "50"}}, {"A", "96", "5", "480"}, false,
+         {Money::of("4"), Money::of("20")}},
+        // Stock-out of a red-ink -2 and +5 of A: its reversal takes 2 away, then gives 5 back.
+        {"stock-out, 1 left: the 2 taken away first go below zero", "领料",
+         {{"A", "-2", "5", "-10"}, {"A", "5", "5", "25"}}, {"A", "96", "5", "480"}, true,
+         {Money::of("1"), Money::of("5")}},
+        {"stock-out, exactly 2 left", "领料", {{"A", "-2", "5", "-10"}, {"A", "5", "5", "25"}},
+         {"A", "95", "5", "475"}, false, {Money::of("5"), Money::of("25")}},
+        // The red-ink line's row only gets its stock back: never refused, even at zero.
+        {"stock-in, the red-ink line's row at zero", "入库", {{"B", "-3", "5", "-15"}, {"A", "1", "5", "5"}},
+         {"B", "97", "5", "485"}, false, {Money::of("100"), Money::of("500")}},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"KC", "QCYET", "QCYEM", "RKDT", "RKDM", "LLDT", "LLDM"})
+            set().exec(QStringLiteral("DELETE FROM ") + u(table));
+        openStock({u("A"), u("B")});
+        const ReversalKind& k = reversalKind(c.kindText);
+        const QByteArray number = k.defaultLetter.toLatin1() + "1220260100" + QByteArray::number(++serial);
+        const qint64 id = addSource(k, {number.constData()}, c.lines);
+        postSource(k.kind, id);
+        const ReversalKind& out = reversalKind("领料");
+        const QByteArray issue = "L122026020" + QByteArray::number(serial);
+        const qint64 issued = addSource(out, {.number = issue.constData(), .month = 2}, {c.takenAfter});
+        postSource(out.kind, issued);
+
+        const Book before = stockBook(set());
+        const ReversalRun run = reverse(u(c.kindText), {id});
+        ASSERT_EQ(outcomes(run), std::vector{c.refused ? Refused : Reversed});
+        EXPECT_EQ(isReversed(k, id), !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(run.results[0].refusedRow, (StockKey{u("A"), u("W1")}));
+            EXPECT_EQ(stockBook(set()), before);
+        }
+        EXPECT_EQ(stockBook(set()).at({u("A"), u("W1")}), c.afterA);
+        expectBookMatchesPostedVouchers();
+    }
+    // The last case's red-ink row got its 3 back.
+    EXPECT_EQ(stockBook(set()).at({u("B"), u("W1")}), (StockValues{Money::of("3"), Money::of("15")}));
+}
+
 // An unposted voucher is refused with its kind's text and the run goes on;
 // so is one reversed meanwhile, with ours; an unknown kind text does nothing.
 TEST_P(ReversalRefusalsTest, UnpostedAndReversedVouchersArePassedOverWithTheirTexts) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -50,7 +51,7 @@ void line(Connection& c, const char* table, const char* bh, const char* material
            {bh, material, m(qty), m(amount)});
 }
 
-// Materials 0101, 0102 (category 01) and 0201; warehouses 01, 02, 03;
+// Materials 0101, 0102 (category 01), 0201 and 0202; warehouses 01, 02, 03;
 // suppliers 01 and 0102; units 01, 0102 and 02. The set started in March
 // 2004, so its opening balance is stamped 2004/2.
 void fill(Connection& c) {
@@ -76,6 +77,14 @@ void fill(Connection& c) {
     head(c, "LLDT", "LBH", "L2", "2004-05-16", 2004, 5, "02", "01", "其它出库", 0);
     line(c, "LLDM", "L2", "0101", "1", "10");
 
+    // A stock-out of April reversed in May: the source marked, its red-ink
+    // copy posted in May with the quantities and amounts negated.
+    head(c, "LLDT", "LBH", "L3", "2004-04-10", 2004, 4, "02", "02", "领料出库", 1);
+    line(c, "LLDM", "L3", "0201", "2", "20");
+    head(c, "LLDT", "LBH", "L4", "2004-05-12", 2004, 5, "02", "02", "领料出库", 1);
+    line(c, "LLDM", "L4", "0201", "-2", "-20");
+    c.exec(QStringLiteral("UPDATE LLDT SET CZ = 1 WHERE BH IN ('L3', 'L4')"));
+
     head(c, "TKDT", "LBH", "K1", "2004-05-20", 2004, 5, "01", "01", "领料退库", 1);
     line(c, "TKDM", "K1", "0101", "0.5", "5");
 
@@ -89,6 +98,16 @@ void fill(Connection& c) {
            {"G1", day("2004-05-06"), 2004, 5, "01"});
     c.exec(QStringLiteral("INSERT INTO GTDM (BH, CWZBM, CSL, CJE, RWZBM, RSL, RJE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
            {"G1", "0101", m("5"), m("50"), "0102", m("4"), m("48")});
+
+    // An adjustment of April (2 of 0201 into 1 of 0202) reversed in May.
+    c.exec(QStringLiteral("INSERT INTO GTDT (BH, RQ, ZN, ZY, CBH, XZ, CZ) VALUES (?, ?, ?, ?, ?, 1, 1)"),
+           {"G2", day("2004-04-05"), 2004, 4, "02"});
+    c.exec(QStringLiteral("INSERT INTO GTDT (BH, RQ, ZN, ZY, CBH, XZ, CZ) VALUES (?, ?, ?, ?, ?, 1, 1)"),
+           {"G3", day("2004-05-20"), 2004, 5, "02"});
+    c.exec(QStringLiteral("INSERT INTO GTDM (BH, CWZBM, CSL, CJE, RWZBM, RSL, RJE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+           {"G2", "0201", m("2"), m("20"), "0202", m("1"), m("15")});
+    c.exec(QStringLiteral("INSERT INTO GTDM (BH, CWZBM, CSL, CJE, RWZBM, RSL, RJE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+           {"G3", "0201", m("-2"), m("-20"), "0202", m("-1"), m("-15")});
 
     c.exec(QStringLiteral("INSERT INTO PFDT (BH, RQ, ZN, ZY, CBH, XZ, CZ) VALUES (?, ?, ?, ?, ?, 0, 0)"),
            {"P1", day("2004-05-07"), 2004, 5, "01"});
@@ -310,6 +329,7 @@ TEST_P(MovementTotalsTest, EdgeCases) {
     };
     const auto p0101 = CodeMatch::exact(QStringLiteral("0101"));
     const auto p0102 = CodeMatch::exact(QStringLiteral("0102"));
+    const auto p0201 = CodeMatch::exact(QStringLiteral("0201"));
     const auto cat01 = CodeMatch::prefix(QStringLiteral("01"));
     const QDate may1 = day("2004-05-01"), may31 = day("2004-05-31");
     struct Case {
@@ -357,6 +377,15 @@ TEST_P(MovementTotalsTest, EdgeCases) {
         {"opening dated on the first date", K::OpeningBalance, MovementSpan::beforeDate(day("2004-03-01")), f(p0101), {}},
         {"opening receipts", K::OpeningVoucherIn, MovementSpan::beforePeriod(2004, 13), f(cat01), {m("5"), m("50")}},
         {"opening issues", K::OpeningVoucherOut, MovementSpan::beforePeriod(2004, 13), f(cat01), {m("2"), m("20")}},
+        // A reversed voucher and its red-ink copy: each in its own period,
+        // nothing together; both sides of a reversed adjustment alike.
+        {"reversed in its period", K::StockOut, MovementSpan::period(2004, 4), f(p0201), {m("2"), m("20")}},
+        {"red-ink copy in its period", K::StockOut, MovementSpan::period(2004, 5), f(p0201), {m("-2"), m("-20")}},
+        {"reversal nets to 0", K::StockOut, MovementSpan::upToPeriodEnd(2004, 5), f(p0201), {}},
+        {"reversal nets to 0, posted", K::StockOut, MovementSpan::upToDate(may31), f(p0201, QStringLiteral("02"), QStringLiteral("02"), {}, true), {}},
+        {"reversed adjustment out", K::AdjustmentOut, MovementSpan::upToPeriodEnd(2004, 5), f(p0201, QStringLiteral("02")), {}},
+        {"reversed adjustment in", K::AdjustmentIn, MovementSpan::upToPeriodEnd(2004, 5), f(CodeMatch::prefix(QStringLiteral("02"))), {}},
+        {"reversed adjustment in, April", K::AdjustmentIn, MovementSpan::period(2004, 4), f(CodeMatch::exact(QStringLiteral("0202"))), {m("1"), m("15")}},
         // Sub-kinds as stored, posted only, stocktake sides.
         {"other stock-out", K::StockOut, MovementSpan::period(2004, 5), f(p0101, {}, {}, {u8("其它出库")}), {m("1"), m("10")}},
         {"two sub-kinds", K::StockIn, MovementSpan::upToDate(may31), f(p0101, {}, {}, {u8("采购入库"), u8("暂估入库")}), {m("15.5"), m("160.5")}},
@@ -405,6 +434,69 @@ TEST_P(MovementTotalsTest, GroupsByMonthDayAndPartnerAndRollsUpCategories) {
     EXPECT_EQ(rolled.at(QStringLiteral("01")).at(MovementKind::OpeningBalance), (QuantityAmount{m("26"), m("290")}));
     EXPECT_EQ(rolled.at(QStringLiteral("02")).at(MovementKind::StockIn), (QuantityAmount{m("7"), m("70")}));
     EXPECT_TRUE(rolled.at(QStringLiteral("03")).empty());
+}
+
+// Converted totals: each material's exact sum times its factor, the amount
+// times the exchange factor, rounded once; a red-ink sum converts as it
+// stands. Rounding each line first would give 4.1663 and 138.1717 for 0101.
+TEST_P(MovementTotalsTest, ConversionsRoundEachMaterialsSumOnce) {
+    c_.exec(QStringLiteral("INSERT INTO WZLB (WZBM, XS) VALUES (?, ?)"), {"0101", m("0.3333")});
+    c_.exec(QStringLiteral("INSERT INTO WZLB (WZBM, XS) VALUES (?, ?)"), {"0102", m("2")});
+    c_.exec(QStringLiteral("INSERT INTO WZLB (WZBM) VALUES (?)"), {"0202"});
+    const Money rate = m("1.0837");
+    struct Case {
+        const char* what;
+        MovementKind kind;
+        MovementSpan span;
+        CodeMatch material;
+        Money exchange;
+        QuantityAmount want;
+    };
+    const std::vector<Case> cases{
+        {"one material", MovementKind::StockIn, MovementSpan::period(2004, 5), CodeMatch::exact(QStringLiteral("0101")), rate, {m("4.1662"), m("138.1718")}},
+        {"each material by its factor", MovementKind::StockIn, MovementSpan::period(2004, 5), CodeMatch::prefix(QStringLiteral("01")), rate, {m("8.1662"), m("170.6828")}},
+        {"no factor row", MovementKind::StockIn, MovementSpan::beforePeriod(2004, 13), CodeMatch::exact(QStringLiteral("0201")), rate, {m("7"), m("75.859")}},
+        {"factor left empty", MovementKind::AdjustmentIn, MovementSpan::period(2004, 4), CodeMatch::exact(QStringLiteral("0202")), rate, {m("1"), m("16.2555")}},
+        {"both factors 1", MovementKind::StockIn, MovementSpan::beforePeriod(2004, 13), CodeMatch::exact(QStringLiteral("0201")), m("1"), {m("7"), m("70")}},
+        {"red ink", MovementKind::StockOut, MovementSpan::period(2004, 5), CodeMatch::exact(QStringLiteral("0201")), rate, {m("-2"), m("-21.674")}},
+    };
+    for (const Case& c : cases)
+        for (MovementGrouping g : {MovementGrouping::None, MovementGrouping::Material}) {
+            MovementRequest r;
+            r.span = c.span;
+            r.filter.material = c.material;
+            r.kinds = {c.kind};
+            r.grouping = g;
+            r.conversion.apply = true;
+            r.conversion.exchangeFactor = c.exchange;
+            QuantityAmount sum;
+            for (const auto& t : reports::movementTotals(c_, r)) sum += QuantityAmount{t.quantity, t.amount};
+            EXPECT_EQ(sum, c.want) << c.what << " grouping " << int(g);
+        }
+
+    // Prices from the stored sums in one step.
+    struct PriceCase {
+        QuantityAmount stored;
+        Money factor;
+        Money exchange;
+        Money want;
+    };
+    const std::vector<PriceCase> prices{
+        {{m("12.5"), m("127.5")}, m("0.3333"), rate, m("33.1645")},
+        {{m("-2"), m("-20")}, m("0.3333"), rate, m("32.5143")},
+        {{m("2"), m("-20")}, m("0.3333"), rate, m("-32.5143")},
+        {{m("0"), m("5")}, m("2"), rate, Money()},
+        {{m("3"), m("5")}, Money(), rate, Money()},
+        {{m("3"), m("1")}, m("1"), m("1"), m("0.3333")},
+        {{m("3"), m("2")}, m("1"), m("1"), m("0.6667")},
+        {{m("0.0002"), m("0.0001")}, m("1"), m("1"), m("0.5")},
+        {{m("0.0006"), m("0.0001")}, m("4"), m("1"), m("0.0417")},
+    };
+    for (const PriceCase& p : prices)
+        EXPECT_EQ(reports::convertedPrice(p.stored, p.factor, p.exchange), p.want)
+            << p.stored.quantity.toPlainString().toStdString() << " " << p.stored.amount.toPlainString().toStdString();
+    EXPECT_THROW(reports::convertedPrice({m("0.0001"), Money::fromRaw(std::numeric_limits<std::int64_t>::max())}, m("0.0001"), m("1")),
+                 MoneyOverflow);
 }
 
 // A stocktake sum asked with no kind text sums nothing; a period that is not

@@ -23,7 +23,7 @@ protected:
         Transaction tx(log_);
         for (int i = 0; i < n; ++i)
             log_.exec(QStringLiteral("INSERT INTO DLOGO(RQ, CZY, MC) VALUES(?, ?, ?)"),
-                      {QDate(2004, 1, 1), QStringLiteral("旧"), QStringLiteral("旧操作")});
+                      {QDateTime(QDate(2004, 1, 1), QTime(8, 0)), QStringLiteral("旧"), QStringLiteral("旧操作")});
         tx.commit();
     }
 
@@ -41,17 +41,21 @@ TEST_P(OperationLogTest, GrowsTo101ThenStartsAgain) {
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].operatorName, "李四");
     EXPECT_EQ(all[0].action, "退出系统");
-    EXPECT_EQ(all[0].date, QDate::currentDate());
+    EXPECT_EQ(all[0].time.date(), QDate::currentDate());
 }
 
-TEST_P(OperationLogTest, TheRowHoldsTodayAsADateAndTheTextsAsPassed) {
+TEST_P(OperationLogTest, TheRowHoldsTheTimeOfDayAndTheTextsAsPassed) {
+    const QDateTime before = operationLogNow();
     WriteOperationLog(log_, QString(), "O'Brien's \"action\" 100%");
+    const QDateTime after = operationLogNow();
     {
         Statement st(log_, QStringLiteral("SELECT RQ, CZY, MC FROM DLOGO"));
         st.exec();
         ASSERT_TRUE(st.next());
-        EXPECT_EQ(st.date("RQ"), QDate::currentDate());
-        EXPECT_EQ(st.text("RQ"), QDate::currentDate().toString(Qt::ISODate));  // no time of day
+        const QDateTime stored = st.timestamp("RQ");
+        EXPECT_GE(stored, before);
+        EXPECT_LE(stored, after);
+        EXPECT_EQ(stored.time().msec(), 0);
         EXPECT_FALSE(st.isNull("CZY"));  // an empty operator is an empty text
         EXPECT_EQ(st.text("CZY"), "");
         EXPECT_EQ(st.text("MC"), "O'Brien's \"action\" 100%");
@@ -72,14 +76,15 @@ TEST_P(OperationLogTest, AClosedAccountSetDatabaseFails) {
 
 TEST_P(OperationLogTest, TheListIsNewestFirstAndFilters) {
     const char* insert = "INSERT INTO DLOGO(RQ, CZY, MC) VALUES(?, ?, ?)";
-    log_.exec(insert, {QDate(2006, 3, 1), "Zhang San", "物资入库凭单填写"});
-    log_.exec(insert, {QDate(2006, 3, 31), "李四", "数据备份"});
-    log_.exec(insert, {QDate(2006, 4, 1), Null{}, "月结处理"});
-    log_.exec(insert, {QDate(2006, 2, 28), "zhang_x", "100%完成"});
+    auto at = [](int y, int m, int d, int h = 12) { return QDateTime(QDate(y, m, d), QTime(h, 0)); };
+    log_.exec(insert, {at(2006, 3, 1), "Zhang San", "物资入库凭单填写"});
+    log_.exec(insert, {at(2006, 3, 31), "李四", "数据备份"});
+    log_.exec(insert, {at(2006, 4, 1), Null{}, "月结处理"});
+    log_.exec(insert, {at(2006, 2, 28), "zhang_x", "100%完成"});
 
     auto dates = [&](const OperationLogFilter& f) {
         QStringList out;
-        for (const auto& r : ReadOperationLog(log_, f)) out << r.date.toString(Qt::ISODate);
+        for (const auto& r : ReadOperationLog(log_, f)) out << r.time.date().toString(Qt::ISODate);
         return out;
     };
     // No condition drops nothing, a NULL operator included.
@@ -90,10 +95,25 @@ TEST_P(OperationLogTest, TheListIsNewestFirstAndFilters) {
     EXPECT_EQ(dates({QStringLiteral("g_"), QString(), {}, {}}), QStringList{"2006-02-28"});
     EXPECT_EQ(dates({QString(), QStringLiteral("%"), {}, {}}), QStringList{"2006-02-28"});
     EXPECT_EQ(dates({QString(), QStringLiteral("备份"), {}, {}}), QStringList{"2006-03-31"});
-    // Both bounds count.
-    EXPECT_EQ(dates({QString(), QString(), QDate(2006, 3, 1), QDate(2006, 3, 31)}),
+    // Both bounds count, to the second.
+    EXPECT_EQ(dates({QString(), QString(), at(2006, 3, 1), at(2006, 3, 31)}),
               (QStringList{"2006-03-31", "2006-03-01"}));
-    EXPECT_EQ(dates({QString(), QString(), QDate(2006, 4, 1), {}}), QStringList{"2006-04-01"});
+    EXPECT_EQ(dates({QString(), QString(), at(2006, 4, 1), {}}), QStringList{"2006-04-01"});
+    EXPECT_EQ(dates({QString(), QString(), at(2006, 3, 1, 13), at(2006, 3, 31, 11)}), QStringList{});
+    // A text is matched with its blanks.
+    EXPECT_EQ(dates({QStringLiteral("g S"), QString(), {}, {}}), QStringList{"2006-03-01"});
+}
+
+TEST_P(OperationLogTest, RowsOfOneDayAreNewestFirstByTheirTime) {
+    const char* insert = "INSERT INTO DLOGO(RQ, CZY, MC) VALUES(?, ?, ?)";
+    const QDate day(2026, 12, 14);
+    log_.exec(insert, {QDateTime(day, QTime(9, 0, 1)), "a", "第二"});
+    log_.exec(insert, {QDateTime(day.addDays(-1), QTime(23, 59, 0)), "a", "前一天"});
+    log_.exec(insert, {QDateTime(day, QTime(23, 59, 59)), "a", "第三"});
+    log_.exec(insert, {QDateTime(day, QTime(9, 0, 0)), "a", "第一"});
+    QStringList order;
+    for (const auto& r : ReadOperationLog(log_)) order << r.action;
+    EXPECT_EQ(order, (QStringList{"第三", "第二", "第一", "前一天"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OperationLogTest, ::testing::ValuesIn(vurn::test::engines()),

@@ -46,8 +46,9 @@ FieldValue readField(const db::Statement& s, int i, ColumnType type) {
     case ColumnType::Identity:
     case ColumnType::Int: return FieldValue::ofNumber(Money::fromInt(s.integer(i)));
     case ColumnType::Flag: return FieldValue::ofNumber(Money::fromInt(s.flag(i) ? 1 : 0));
-    case ColumnType::Date:
-    case ColumnType::Timestamp: return FieldValue::ofDate(s.date(i));
+    case ColumnType::Date: return FieldValue::ofDate(s.date(i));
+    // The time of an action prints with its time of day.
+    case ColumnType::Timestamp: return FieldValue::ofText(s.timestamp(i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     }
     return FieldValue::null();
 }
@@ -117,7 +118,8 @@ std::vector<Record> readRows(const db::Connection& c, const ReportTemplate& t, c
     }
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     QStringList order;
-    for (const QString& col : q.orderBy) order << column(t, table, col).name;
+    for (const QString& col : q.orderBy)
+        order << (col.startsWith(u'-') ? column(t, table, col.mid(1)).name + QStringLiteral(" DESC") : column(t, table, col).name);
     if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
 
     // Lookups are checked before the rows are read, so a bad template fails alike with and without rows.

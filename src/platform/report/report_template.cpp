@@ -161,7 +161,13 @@ public:
             for (const QJsonValue c : array(lo, "columns")) l.columns << identifier(c.toString(), at);
             q.lookups.push_back(l);
         }
-        for (const QJsonValue c : array(o, "orderBy")) q.orderBy << identifier(c.toString(), where + QStringLiteral(" 的 orderBy"));
+        // A leading "-" sorts that column from the highest value down.
+        for (const QJsonValue c : array(o, "orderBy")) {
+            const QString name = c.toString().trimmed();
+            const bool descending = name.startsWith(u'-');
+            q.orderBy << (descending ? QStringLiteral("-") : QString()) +
+                             identifier(descending ? name.mid(1) : name, where + QStringLiteral(" 的 orderBy"));
+        }
         return q;
     }
 

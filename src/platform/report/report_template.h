@@ -16,7 +16,7 @@
 //   "head" / "footer": rows of fields [[{"label", "text", "width", "align", "bold"}]],
 //   "headRowHeight": mm,
 //   "queries": {"head": Q, "lines": Q} with Q = {"from": "DY_DJM",
-//       "where": {"BH": "BH"}, "orderBy": ["WZBM"],
+//       "where": {"BH": "BH"}, "orderBy": ["WZBM"] ("-RQ": highest first),
 //       "lookups": [{"table": "WZLB", "match": {"WZBM": "WZBM"}, "columns": ["WZMC"]}]},
 //   "columns": [{"caption", "field", "width" (mm), "align", "format":
 //       "text" | "amount" | "quantity" | "price" | "date" | "integer",

@@ -1,0 +1,15 @@
+#pragma once
+// Searches the payments to suppliers.
+
+#include "accounts/instalment_query.h"
+
+namespace vurn::accounts {
+
+class FrmGYSFKGLCX : public InstalmentQueryDialog {
+    Q_OBJECT
+public:
+    FrmGYSFKGLCX(Session& session, db::Databases& databases, InstalmentList& list)
+        : InstalmentQueryDialog(Side::Supplier, session, databases, list) {}
+};
+
+}  // namespace vurn::accounts

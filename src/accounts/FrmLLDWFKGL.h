@@ -1,0 +1,15 @@
+#pragma once
+// The receipts from requisitioning units in instalments.
+
+#include "accounts/instalment_list.h"
+
+namespace vurn::accounts {
+
+class FrmLLDWFKGL : public InstalmentList {
+    Q_OBJECT
+public:
+    FrmLLDWFKGL(Session& session, db::Databases& databases, QWidget* parent = nullptr)
+        : InstalmentList(Side::Unit, session, databases, parent) {}
+};
+
+}  // namespace vurn::accounts

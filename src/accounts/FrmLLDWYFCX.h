@@ -1,0 +1,15 @@
+#pragma once
+// Narrows the opening receivables list.
+
+#include "accounts/opening_query.h"
+
+namespace vurn::accounts {
+
+class FrmLLDWYFCX : public OpeningQueryDialog {
+    Q_OBJECT
+public:
+    FrmLLDWYFCX(Session& session, db::Databases& databases, OpeningList& list)
+        : OpeningQueryDialog(Side::Unit, session, databases, list) {}
+};
+
+}  // namespace vurn::accounts

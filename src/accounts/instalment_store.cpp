@@ -1,0 +1,83 @@
+#include "accounts/instalment_store.h"
+
+#include "common/voucher_number.h"
+#include "db/column_width.h"
+#include "db/dialect.h"
+
+namespace vurn::accounts {
+
+namespace {
+
+QString fit(Side side, const QString& column, const QString& text) {
+    return db::fitTextColumn(db::DatabaseKind::AccountSet, accountSide(side).instalmentTable(), column, text);
+}
+
+}  // namespace
+
+bool withinBound(Money amount, Money outstanding) {
+    return amount.rounded(2, Rounding::HalfAwayFromZero) <= outstanding.rounded(2, Rounding::HalfAwayFromZero);
+}
+
+InstalmentResult saveInstalment(db::Connection& c, const Session& s, Side side, const InstalmentEntry& e,
+                                const QString& stored, const QString& proposed) {
+    const AccountSide& as = accountSide(side);
+    const QString t = as.instalmentTable();
+    db::Transaction tx(c);
+    InstalmentResult r;
+    if (const std::optional<common::AccountPeriod> moved = common::movedPeriod(c, s)) {
+        r.outcome = InstalmentOutcome::PeriodMoved;
+        r.storedPeriod = *moved;
+        return r;
+    }
+
+    // The number: the proposal is taken afresh, a typed one checked.
+    LockVoucherNumbers(c, as.instalmentKind);
+    QString number = fit(side, QStringLiteral("RBH"), e.number);
+    if (stored.isEmpty() && e.number == proposed) {
+        number = TakeVoucherNumber(c, s, QStringLiteral("H"), as.instalmentKind);
+    } else if (number != stored && VoucherNumberExists(c, as.instalmentKind, number)) {
+        r.outcome = InstalmentOutcome::NumberTaken;
+        return r;
+    }
+    if (!stored.isEmpty() &&
+        c.exec(QStringLiteral("DELETE FROM %1 WHERE RBH = ?").arg(t), {stored}) == 0) {
+        r.outcome = InstalmentOutcome::Gone;
+        return r;
+    }
+
+    // The bound, against the balance as it stands now; saves for one partner
+    // run one after the other from here.
+    const QString partner = fit(side, as.partnerColumn(), e.partnerCode);
+    db::dialect::lockName(c, QStringLiteral("balance of ") + t + QStringLiteral(" ") + partner);
+    const std::optional<masterdata::PartnerBalance> b = masterdata::outstandingBalance(c, as.partner, partner);
+    if (!b) {
+        r.outcome = InstalmentOutcome::NoBalance;
+        return r;
+    }
+    if (!withinBound(e.amount, b->outstanding)) {
+        r.outcome = InstalmentOutcome::OverBound;
+        r.outstanding = b->outstanding;
+        return r;
+    }
+
+    if (!e.amount.isZero()) {
+        c.exec(QStringLiteral("INSERT INTO %1(%2, RQ, FKBH, JE, RBH, ZN, ZY) VALUES(?, ?, ?, ?, ?, ?, ?)")
+                   .arg(t, as.partnerColumn()),
+               {partner, e.date, fit(side, QStringLiteral("FKBH"), e.kindCode), e.amount, number,
+                qint64(s.periodYear()), qint64(s.periodMonth())});
+    }
+    tx.commit();
+    r.number = number;
+    return r;
+}
+
+InstalmentDeletion deleteInstalment(db::Connection& c, const Session& s, Side side, const QString& number) {
+    db::Transaction tx(c);
+    InstalmentDeletion d;
+    if ((d.periodMoved = common::movedPeriod(c, s))) return d;
+    d.deleted = c.exec(QStringLiteral("DELETE FROM %1 WHERE RBH = ?").arg(accountSide(side).instalmentTable()), {number});
+    tx.commit();
+    return d;
+}
+
+}  // namespace vurn::accounts

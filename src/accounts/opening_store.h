@@ -1,0 +1,60 @@
+#pragma once
+// The opening payables and receivables as the windows write them. Each
+// operation is one transaction on the account set and reads the audit mark
+// from the stored row, never from a list mark: an amount audited meanwhile
+// is neither changed nor deleted. A zero amount is never stored.
+//
+// Every procedure throws db::DbError when a statement fails; nothing is
+// written then.
+
+#include "accounts/account_side.h"
+#include "base/money.h"
+#include "db/connection.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vurn::accounts {
+
+struct OpeningEntry {
+    QString partnerCode;
+    QDate date;
+    Money amount;
+    QString maker;
+};
+
+enum class OpeningOutcome {
+    Done,
+    Audited,  // the stored row is audited: nothing written
+    Gone,     // no row with that ID any more
+};
+
+struct OpeningWrite {
+    OpeningOutcome outcome = OpeningOutcome::Done;
+    qint64 id = 0;  // the stored row's ID; 0 when a zero amount stored nothing
+};
+
+// The rows the partner has, audited ones included.
+qint64 openingCount(const db::Connection& accountSet, Side side, const QString& partnerCode);
+
+// The stored audit mark of a row; nothing when the row is gone.
+std::optional<bool> openingAudited(const db::Connection& accountSet, Side side, qint64 id);
+
+// A new row, not audited; a zero amount stores nothing.
+OpeningWrite addOpening(db::Connection& accountSet, Side side, const OpeningEntry& entry);
+
+// Replaces the row by one with the entry's fields (it gets a new ID); only
+// that row is touched. A zero amount removes the row.
+OpeningWrite changeOpening(db::Connection& accountSet, Side side, qint64 id, const OpeningEntry& entry);
+
+OpeningOutcome deleteOpening(db::Connection& accountSet, Side side, qint64 id);
+
+// Audits (or cancels the audit of) the rows in one transaction; each update
+// expects the other mark, so a row already so marked is passed over. The
+// rows changed.
+int setOpeningAudit(db::Connection& accountSet, Side side, const std::vector<qint64>& ids, bool audited);
+
+}  // namespace vurn::accounts

@@ -1,0 +1,194 @@
+#include "accounts_fixture.h"
+
+#include "accounts/commands.h"
+#include "db/databases.h"
+#include "masterdata/pickers/partner_picker.h"
+#include "masterdata/places/FrmFKGL.h"
+#include "platform/commands.h"
+#include "platform/list_view.h"
+#include "start/MDIFrmMAIN.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace vurn::test {
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+const char* const kPartners[][2] = {{"P01", "甲公司"}, {"P02", "乙公司"}, {"P03", "丙公司'%_"}};
+
+}  // namespace
+
+void typeText(QWidget* box, const QString& text) {
+    for (QChar ch : text) {
+        const int key = ch.isDigit() || (ch >= u'A' && ch <= u'Z') ? ch.unicode()
+                        : (ch >= u'a' && ch <= u'z')               ? ch.toUpper().unicode()
+                                                                   : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(box, &release);
+    }
+}
+
+std::vector<AccountsParam> accountsCases() {
+    std::vector<AccountsParam> out;
+    for (db::Engine e : engines())
+        for (accounts::Side s : {accounts::Side::Supplier, accounts::Side::Unit}) out.emplace_back(e, s);
+    return out;
+}
+
+std::string accountsCaseName(const ::testing::TestParamInfo<AccountsParam>& info) {
+    return engineName(std::get<0>(info.param)) +
+           (std::get<1>(info.param) == accounts::Side::Supplier ? "_Supplier" : "_Unit");
+}
+
+QString AccountsTest::nameOf(const QString& code) {
+    for (const auto& p : kPartners)
+        if (code == QLatin1String(p[0])) return u(p[1]);
+    return {};
+}
+
+void AccountsTest::SetUp() {
+    inst = std::make_unique<Installation>(engine());
+    db::Connection c = inst->newAccountSetDatabase(QStringLiteral("1"));
+    db::createAccountSetSchema(c);
+    c.close();
+    insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, QStringLiteral("ZT"),
+              {{QStringLiteral("BH"), 1}, {QStringLiteral("MC"), u("测试账套")}, {QStringLiteral("KC"), db::Flag{true}}});
+    inst->enter(QStringLiteral("1"));
+    inst->session.CurYear = QStringLiteral("2026");
+    inst->session.CurMonth = QStringLiteral("12");
+    inst->session.OperatorName = u("张三");
+    inst->session.OperatorRights = Rights::all();
+    set().exec(QStringLiteral("INSERT INTO ZN(N) VALUES(?)"), {QStringLiteral("2026")});
+    set().exec(QStringLiteral("INSERT INTO ZY(Y) VALUES(?)"), {QStringLiteral("12")});
+    for (const char* year : {"2003", "2026"}) set().exec(QStringLiteral("INSERT INTO YY(YY) VALUES(?)"), {year});
+    const QString partnerTable = supplier() ? QStringLiteral("GYS") : QStringLiteral("LLDW");
+    for (const auto& p : kPartners) {
+        const Row row{{QStringLiteral("BH"), u(p[0])}, {QStringLiteral("MC"), u(p[1])}, {QStringLiteral("SF"), 0},
+                      {QStringLiteral("MJ"), db::Flag{true}}, {QStringLiteral("JB"), 1}};
+        insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, partnerTable, row);
+        insertRow(set(), db::DatabaseKind::AccountSet, partnerTable, row);
+    }
+    for (const auto& k : {std::pair{"01", "现金"}, std::pair{"02", "支票"}}) {
+        const Row row{{QStringLiteral("BH"), u(k.first)}, {QStringLiteral("MC"), u(k.second)}, {QStringLiteral("SF"), 0}};
+        insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, QStringLiteral("FKLB"), row);
+        insertRow(set(), db::DatabaseKind::AccountSet, QStringLiteral("FKLB"), row);
+    }
+    platform::SortToggle::reset();
+}
+
+void AccountsTest::TearDown() { inst.reset(); }
+
+qint64 AccountsTest::addOpening(const QString& code, const char* amount, bool audited, const QDate& date) {
+    return insertRow(set(), db::DatabaseKind::AccountSet, side().openingTable(),
+                     {{side().partnerColumn(), code}, {QStringLiteral("RQ"), date}, {QStringLiteral("JE"), Money::of(amount)},
+                      {QStringLiteral("ZD"), u("李四")}, {QStringLiteral("SH"), db::Flag{audited}}});
+}
+
+qint64 AccountsTest::addInstalment(const QString& number, const QString& code, const char* amount, int year, int month,
+                                   const QDate& date, const QString& kind) {
+    return insertRow(set(), db::DatabaseKind::AccountSet, side().instalmentTable(),
+                     {{side().partnerColumn(), code}, {QStringLiteral("RQ"), date}, {QStringLiteral("FKBH"), kind},
+                      {QStringLiteral("JE"), Money::of(amount)}, {QStringLiteral("RBH"), number},
+                      {QStringLiteral("ZN"), year}, {QStringLiteral("ZY"), month}});
+}
+
+qint64 AccountsTest::addVoucher(const QString& number, const QString& code, const char* lineAmount, const char* paid,
+                                bool posted, int month) {
+    const QString head = supplier() ? QStringLiteral("RKDT") : QStringLiteral("LLDT");
+    const QString lines = supplier() ? QStringLiteral("RKDM") : QStringLiteral("LLDM");
+    const qint64 id = insertRow(
+        set(), db::DatabaseKind::AccountSet, head,
+        {{QStringLiteral("BH"), number}, {QStringLiteral("RQ"), QDate(2026, month, 2)},
+         {supplier() ? QStringLiteral("GBH") : QStringLiteral("LBH"), code}, {QStringLiteral("CBH"), u("1")},
+         {QStringLiteral("ZL"), supplier() ? u("采购入库") : u("领料出库")}, {QStringLiteral("XZ"), db::Flag{posted}},
+         {QStringLiteral("CZ"), db::Flag{false}}, {QStringLiteral("ZN"), 2026}, {QStringLiteral("ZY"), month},
+         {QStringLiteral("FK"), Money::of(paid)}, {QStringLiteral("ZD"), u("李四")}});
+    insertRow(set(), db::DatabaseKind::AccountSet, lines,
+              {{QStringLiteral("BH"), number}, {QStringLiteral("WZBM"), u("A")}, {QStringLiteral("SL"), Money::of("1")},
+               {QStringLiteral("DJ"), Money::of(lineAmount)}, {QStringLiteral("JE"), Money::of(lineAmount)}});
+    return id;
+}
+
+QStringList AccountsTest::column(const platform::ListView& list, int c) const {
+    QStringList out;
+    for (int i = 1; i <= list.lineCount(); ++i) out << list.text(i, c);
+    return out;
+}
+
+qint64 AccountsTest::rows(const QString& table) {
+    return set().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong();
+}
+
+std::optional<Money> AccountsTest::openingAmountOf(qint64 id) {
+    db::Statement s(set(), QStringLiteral("SELECT JE FROM ") + side().openingTable() + QStringLiteral(" WHERE ID = ?"));
+    s.exec({id});
+    if (!s.next()) return std::nullopt;
+    return s.money(0);
+}
+
+void AccountsTest::openMenuWindow(const QString& item, const std::function<void(QDialog*)>& drive) {
+    Program program;
+    program.session = inst->session;
+    program.endProgram = [](int) {};
+    QString failure = inst->server() ? db::OpenCommonSql(program.session, program.dbs)
+                                     : db::OpenCommonJet(program.session, program.dbs);
+    if (failure.isEmpty())
+        failure = inst->server() ? db::OpenAccountSetSql(program.session, program.dbs)
+                                 : db::OpenAccountSetJet(program.session, program.dbs);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const QString logText = start::findMenuEntry(item)->logText;
+    const auto logged = [&] {
+        return set().scalar(QStringLiteral("SELECT COUNT(*) FROM DLOGO WHERE MC = ?"), {logText}).toLongLong();
+    };
+    const qint64 before = logged();
+    Commands().clear();
+    accounts::RegisterAccountsCommands(Commands());
+    {
+        start::MDIFrmMAIN main(program);
+        bool shown = false;
+        dialogs.onModal([&](QDialog* d) {
+            shown = true;
+            d->show();
+            drive(d);
+            if (d->isVisible()) d->reject();
+            return d->result();
+        });
+        EXPECT_EQ(main.runCommand(item, start::CommandSource::Menu), start::CommandOutcome::Done);
+        EXPECT_TRUE(shown);
+    }
+    Commands().clear();
+    EXPECT_EQ(logged(), before + 1);
+}
+
+void AccountsTest::pickPartner(const QString& code) {
+    dialogs.onModal([code](QDialog* d) {
+        auto* w = qobject_cast<masterdata::PartnerPicker*>(d);
+        EXPECT_NE(w, nullptr) << d->metaObject()->className();
+        if (!w) return int(QDialog::Rejected);
+        w->show();
+        for (int i = 1; i <= w->LV1->lineCount(); ++i)
+            if (w->LV1->text(i, 0) == code) w->LV1->selectLine(i);
+        click(w->ImageButton1(0));
+        return w->result();
+    });
+}
+
+void AccountsTest::pickKind(const QString& code) {
+    dialogs.onModal([code](QDialog* d) {
+        auto* w = qobject_cast<masterdata::FrmFKGL*>(d);
+        EXPECT_NE(w, nullptr) << d->metaObject()->className();
+        if (!w) return int(QDialog::Rejected);
+        w->show();
+        for (int i = 1; i <= w->LV1->lineCount(); ++i)
+            if (w->LV1->text(i, 0) == code) w->LV1->selectLine(i);
+        w->choose();
+        return w->result();
+    });
+}
+
+}  // namespace vurn::test
