@@ -17,6 +17,7 @@
 #include "queries/commands.h"
 #include "queries/payment_query_commands.h"
 #include "queries/stock_commands.h"
+#include "reports/dialogs/commands.h"
 #include "start/commands.h"
 #include "start/FrmAA.h"
 #include "start/startup.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     vurn::queries::RegisterPaymentQueryCommands(vurn::Commands());
     vurn::charts::RegisterChartCommands(vurn::Commands());
     vurn::queries::RegisterStockCommands(vurn::Commands());
+    vurn::reports::RegisterReportCommands(vurn::Commands());
     // Held for the whole run: it is what makes a second start refuse.
     vurn::start::SingleInstanceLock lock;
 

@@ -172,7 +172,8 @@ const std::vector<TableDef>& commonTables() {
         // Report tables: dates, years and months are kept as text here. A name,
         // size and model or unit is as wide as the master column it comes from
         // (kNameWidth, kMaterialTextWidth), so nothing prints cut off.
-        privateTable("BB_JXC", {text("BM", 50), materialTexts({"MC", "GG", "JZDW"}),
+        // MC, like every report name below, holds the name behind its level's blanks.
+        privateTable("BB_JXC", {text("BM", 50), text("MC", kMaterialTextWidth + 5), materialTexts({"GG", "JZDW"}),
                                 figureGroups({"S", "R", "O", "J", "LR", "LO", "RC", "RD", "RJ", "RZ", "LC", "LD",
                                               "LX", "LQ"}),
                                 moneys({"PYSL", "PYJE", "PKSL", "PKJE"}), figureGroups({""})}),
@@ -180,7 +181,8 @@ const std::vector<TableDef>& commonTables() {
         privateTable("BB_LS", {id(), texts({"RQ", "BH", "ZL"}), figureGroups({"R", "L", "J"}), text("LB", 50)}),
 
         privateTable("BB_RKGYS", {text("GYSBH", 50), text("MC", kNameWidth), texts({"JC", "RQ", "WZBM"}),
-                                  materialTexts({"WZMC", "GG", "JZDW", "PP", "CD"}), moneys({"SL", "DJ", "JE"}),
+                                  text("WZMC", kMaterialTextWidth + 3), materialTexts({"GG", "JZDW", "PP", "CD"}),
+                                  moneys({"SL", "DJ", "JE"}),
                                   texts({"ZN", "ZY", "ZL", "HTH", "FPH", "BH"}), text("CK", kNameWidth)}),
 
         privateTable("BB_FKHZ", {texts({"LB", "BH"}), text("MC", kNameWidth), text("JC", 50),
@@ -197,12 +199,13 @@ const std::vector<TableDef>& commonTables() {
 
         privateTable("BB_JHHZ", {text("BH", 50), materialTexts({"MC", "GG", "DW"}), numberedMoneys("SL", 0, 12)}),
 
-        privateTable("BB_CRKLJ", {text("BH", 50), materialTexts({"MC", "GG", "DW"}), moneys({"SL", "DJ", "JE"})}),
+        privateTable("BB_CRKLJ", {text("BH", 50), text("MC", kMaterialTextWidth + 3), materialTexts({"GG", "DW"}),
+                                   moneys({"SL", "DJ", "JE"})}),
 
         privateTable("BB_JHSJ", {text("BH", 50), materialTexts({"MC", "GG", "DW"}),
                                  moneys({"JSL", "JDJ", "JJE", "SSL", "SDJ", "SJE", "CSL", "CJE"})}),
 
-        privateTable("BB_JXCLLDW", {text("BH", 50), materialTexts({"MC", "GG", "DW"}),
+        privateTable("BB_JXCLLDW", {text("BH", 50), text("MC", kMaterialTextWidth + 3), materialTexts({"GG", "DW"}),
                                     moneys({"CSL", "CJE", "RSL", "RJE", "JSL", "JJE"}),
                                     moneys({"LSL1", "LJE1", "LSL2", "LJE2", "LSL3", "LJE3", "LSL4", "LJE4", "LSL5",
                                             "LJE5"})}),

@@ -5,6 +5,7 @@
 #include "platform/report/print_tables.h"
 #include "reports/voucher_print.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vurn::reports {
@@ -104,7 +105,7 @@ struct ReportRows::Column {
 
 ReportRows::ReportRows(const db::Connection& common, const QString& table, const QStringList& columns,
                        Progress progress)
-    : progress_(std::move(progress)) {
+    : common_(common), progress_(std::move(progress)) {
     const db::TableDef& def = reportTableDef(table);
     table_ = def.name;
     QStringList names, marks;
@@ -115,9 +116,16 @@ ReportRows::ReportRows(const db::Connection& common, const QString& table, const
         marks << QStringLiteral("?");
     }
     // Names from the catalogue only; every value is bound.
-    insert_ = std::make_unique<db::Statement>(
-        common, QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                    .arg(def.name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    columnList_ = QStringLiteral("INSERT INTO %1(%2) VALUES").arg(def.name, names.join(QLatin1Char(',')));
+    const QString one = u'(' + marks.join(QLatin1Char(',')) + u')';
+    insert_ = std::make_unique<db::Statement>(common, columnList_ + one);
+    // A few thousand values per statement, well inside both engines' limits.
+    batchRows_ = std::max(1, 4000 / int(std::max<qsizetype>(1, columns.size())));
+    if (batchRows_ > 1) {
+        QStringList rows;
+        for (int i = 0; i < batchRows_; ++i) rows << one;
+        batch_ = std::make_unique<db::Statement>(common, columnList_ + rows.join(QLatin1Char(',')));
+    }
 }
 
 ReportRows::~ReportRows() = default;
@@ -142,8 +150,28 @@ void ReportRows::add(const std::vector<ReportValue>& values) {
             bound.emplace_back(db::Null{});
         }
     }
-    insert_->exec(bound);
+    pending_.insert(pending_.end(), std::make_move_iterator(bound.begin()), std::make_move_iterator(bound.end()));
+    ++pendingRows_;
     ++count_;
+    if (pendingRows_ == batchRows_) {
+        (batch_ ? *batch_ : *insert_).exec(pending_);
+        pending_.clear();
+        pendingRows_ = 0;
+    }
+}
+
+void ReportRows::flush() {
+    // What is left of the last batch, in one statement of its own size.
+    if (pendingRows_ == 1) {
+        insert_->exec(pending_);
+    } else if (pendingRows_ > 1) {
+        QStringList marks, rows;
+        for (std::size_t i = 0; i < columns_.size(); ++i) marks << QStringLiteral("?");
+        for (int i = 0; i < pendingRows_; ++i) rows << u'(' + marks.join(QLatin1Char(',')) + u')';
+        db::Statement(common_, columnList_ + rows.join(QLatin1Char(','))).exec(pending_);
+    }
+    pending_.clear();
+    pendingRows_ = 0;
 }
 
 void ReportRows::setProgressMaximum(int maximum) {
@@ -185,6 +213,7 @@ pr::PreparedReport FillReport(const Session& session, db::Databases& databases, 
     {
         ReportRows rows(common, def.name, run.table.columns, progress);
         if (run.compute) run.compute(conditions, rows);
+        rows.flush();
     }
     if (!session.ShowZeroRows && !run.table.zeroColumns.isEmpty()) {
         QStringList zero;

@@ -114,8 +114,11 @@ public:
     ReportRows& operator=(const ReportRows&) = delete;
 
     // One row, its values in the order of the table's columns; a row with
-    // another number of values is refused (std::invalid_argument).
+    // another number of values is refused (std::invalid_argument). Rows go
+    // in by batches of many rows per statement (a server round trip per row
+    // would cost more than the report's sums); flush() writes what is left.
     void add(const std::vector<ReportValue>& values);
+    void flush();
     int count() const { return count_; }
 
     void setProgressMaximum(int maximum);
@@ -125,7 +128,13 @@ private:
     struct Column;
     QString table_;
     std::vector<Column> columns_;
-    std::unique_ptr<db::Statement> insert_;
+    const db::Connection& common_;
+    QString columnList_;
+    std::unique_ptr<db::Statement> insert_;  // one row
+    std::unique_ptr<db::Statement> batch_;   // batchRows_ rows
+    int batchRows_ = 1;
+    std::vector<db::Value> pending_;
+    int pendingRows_ = 0;
     Progress progress_;
     int count_ = 0;
     int value_ = 0;

@@ -95,6 +95,11 @@
 #include "queries/query_result.h"
 #include "queries/stock_commands.h"
 #include "reports/FrmBBLIUS.h"
+#include "reports/dialogs/commands.h"
+#include "reports/dialogs/FrmBBCRKLJ.h"
+#include "reports/dialogs/FrmBBJXCLL.h"
+#include "reports/dialogs/FrmBBJXCMX.h"
+#include "reports/dialogs/statistics_dialog.h"
 #include "start/FrmAADB.h"
 #include "start/FrmAADH.h"
 #include "start/FrmCONN.h"
@@ -345,6 +350,12 @@ Factory pies(charts::PieWindow which) {
                                                                : charts::PieDirection::StockIn;
         w->setPies(charts::MaterialPies(p.dbs.AccountSetDatabase, k));
         return w;
+    };
+}
+
+Factory statistics(reports::StatisticsMember m) {
+    return [m](Program& p) -> std::unique_ptr<QWidget> {
+        return std::make_unique<reports::StatisticsReportDialog>(p.session, p.dbs, m, nullptr);
     };
 }
 
@@ -777,6 +788,14 @@ const std::vector<WindowCase>& windowCases() {
              return std::make_unique<reports::FrmBBLIUS>(p.session, p.dbs, queries::ledgerPickers(p.session, p.dbs),
                                                          nullptr);
          }},
+        // Reports.
+        {"FrmBBJXCMX", plain<reports::FrmBBJXCMX>(reports::InventoryReportMode::Detail, reports::FrmBBJXCMX::detailTitle())},
+        {"FrmBBCRKLJ", list<reports::FrmBBCRKLJ>()},
+        {"FrmBBJXCLL", list<reports::FrmBBJXCLL>()},
+        {"FrmBBRKGYS", statistics(reports::StatisticsMember::StockInBySupplier)},
+        {"FrmBBRKWZ", statistics(reports::StatisticsMember::StockInByMaterial)},
+        {"FrmBBLLLLDW", statistics(reports::StatisticsMember::StockOutByUnit)},
+        {"FrmBBLLLLDWWZ", statistics(reports::StatisticsMember::StockOutByMaterial)},
     };
     return cases;
 }
@@ -880,6 +899,7 @@ TEST(WindowLayoutCoverage, EveryWindowOfTheProgramIsLookedAt) {
     queries::RegisterPaymentQueryCommands(r);
     charts::RegisterChartCommands(r);
     queries::RegisterStockCommands(r);
+    reports::RegisterReportCommands(r);
     for (const start::MenuEntry& e : start::MenuTable()) {
         if (e.window.startsWith(QLatin1String("Frm")) && r.has(e.window)) {
             EXPECT_TRUE(covered.contains(e.window)) << e.window.toStdString();

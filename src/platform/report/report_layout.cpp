@@ -301,7 +301,7 @@ private:
             const size_t first = c;
             while (c < t_.columns.size() && t_.columns[c].field != b.lastField) ++c;
             const size_t last = std::min(c, t_.columns.size() - 1);
-            headingCell(colX_[first], y_, colX_[last] + colW_[last] - colX_[first], h, b.caption);
+            headingCell(colX_[first], y_, colX_[last] + colW_[last] - colX_[first], h, expand(b.caption));
             for (size_t i = first; i <= last; ++i) headingCell(colX_[i], y_ + h, colW_[i], h, t_.columns[i].caption);
             c = last + 1;
         }

@@ -89,7 +89,7 @@ struct Column {
 
 // A caption over several adjacent columns ("期初结存" over its quantity,
 // price and amount): the heading then has two rows, and the columns outside
-// every band take both.
+// every band take both. {NAME} in a caption is filled as in head fields.
 struct HeadingBand {
     QString caption;
     QString firstField, lastField;

@@ -1,0 +1,370 @@
+#include "reports/inventory_summary.h"
+
+#include "db/dialect.h"
+
+#include <algorithm>
+
+namespace vurn::reports {
+
+namespace {
+
+using K = MovementKind;
+
+// Blank as the windows trim: ordinary spaces only.
+bool isBlankText(const QString& s) {
+    return std::all_of(s.begin(), s.end(), [](QChar ch) { return ch == u' '; });
+}
+
+QuantityAmount at(const KindTotals& t, K k) { return t[size_t(k)]; }
+
+QuantityAmount operator-(QuantityAmount a, const QuantityAmount& b) {
+    a.quantity -= b.quantity;
+    a.amount -= b.amount;
+    return a;
+}
+QuantityAmount operator+(QuantityAmount a, const QuantityAmount& b) { return a += b; }
+
+// The figure columns of a layout: for each stem its quantity, price and amount.
+QStringList figureColumns(std::initializer_list<const char*> stems) {
+    QStringList out;
+    for (const char* s : stems) {
+        const QString stem = QString::fromLatin1(s);
+        out << stem + QStringLiteral("SL") << stem + QStringLiteral("DJ") << stem + QStringLiteral("JE");
+    }
+    return out;
+}
+
+const QStringList kTextColumns{QStringLiteral("BM"), QStringLiteral("MC"), QStringLiteral("GG"), QStringLiteral("JZDW")};
+
+// A row's three figures: a material carries quantity, price and amount, a
+// category its amount alone.
+void putFigures(std::vector<ReportValue>& v, const CatalogueRow& row, const Converted& f) {
+    if (row.material) {
+        v.emplace_back(f.quantity);
+        v.emplace_back(f.price());
+    } else {
+        v.emplace_back(Money());
+        v.emplace_back(Money());
+    }
+    v.emplace_back(f.amount);
+}
+
+// Quantity and amount without a price (stocktake and other columns).
+void putPair(std::vector<ReportValue>& v, const CatalogueRow& row, const Converted& f) {
+    v.emplace_back(row.material ? f.quantity : Money());
+    v.emplace_back(f.amount);
+}
+
+std::vector<ReportValue> textsOf(const CatalogueRow& row, int deepest) {
+    return {row.code, indentedName(row.name, row.level, deepest), row.spec, row.unit};
+}
+
+MovementFilter warehouseFilter(const InventoryConditions& c) {
+    MovementFilter f;
+    f.warehouse = c.warehouse;
+    return f;
+}
+
+// The three stock figures every layout starts from.
+struct StockFigures {
+    TotalsByCode opening;
+    TotalsByCode period;
+};
+
+StockFigures readStock(const db::Connection& accountSet, const std::vector<CatalogueRow>& catalogue,
+                       const InventoryConditions& c) {
+    const MovementFilter f = warehouseFilter(c);
+    return {readTotals(accountSet, catalogue, openingSpan(c.period), f),
+            readTotals(accountSet, catalogue, periodSpan(c.period), f)};
+}
+
+}  // namespace
+
+ReportReads::ReportReads(const db::Connection& accountSet) {
+    if (!accountSet.isPostgres()) return;
+    // Reads only: the transaction changes no row, and it ends (rolled back) with the report.
+    auto& c = const_cast<db::Connection&>(accountSet);
+    tx_.emplace(c);
+    c.exec(QStringLiteral("SET LOCAL cursor_tuple_fraction = 1"));
+}
+
+std::vector<CatalogueRow> readCatalogue(const db::Connection& c, const CatalogueFilter& filter) {
+    QString sql = QStringLiteral("SELECT WZBM, WZMC, WZGG, JZDW, PP, CD, XS, JB, MJ FROM WZLB");
+    QStringList where;
+    std::vector<db::Value> binds;
+    if (!isBlankText(filter.codePrefix)) {
+        where << db::dialect::likeClause(c.engine(), QStringLiteral("WZBM"));
+        binds.emplace_back(db::dialect::startsWithPattern(filter.codePrefix));
+    } else if (!isBlankText(filter.nameContains)) {
+        where << db::dialect::likeClause(c.engine(), QStringLiteral("WZMC"));
+        binds.emplace_back(db::dialect::containsPattern(filter.nameContains));
+    }
+    if (filter.categoriesOnly) where << QStringLiteral("MJ = 0");
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY WZBM");
+    db::Statement s(c, sql, db::Statement::Mode::Streaming);
+    s.exec(binds);
+    std::vector<CatalogueRow> rows;
+    while (s.next()) {
+        CatalogueRow r;
+        r.code = s.text(0);
+        r.name = s.text(1);
+        r.spec = s.text(2);
+        r.unit = s.text(3);
+        r.brand = s.text(4);
+        r.origin = s.text(5);
+        r.factor = s.isNull(6) ? Money() : s.money(6);
+        r.level = s.isNull(7) ? 0 : int(s.integer(7));
+        r.material = !s.isNull(8) && s.flag(8);
+        rows.push_back(std::move(r));
+    }
+    // The engines may collate codes differently; the reports list them in
+    // one order.
+    std::stable_sort(rows.begin(), rows.end(), [](const CatalogueRow& a, const CatalogueRow& b) { return a.code < b.code; });
+    return rows;
+}
+
+QString indentedName(const QString& name, int level, int deepest) {
+    const int blanks = (level >= 1 && level <= deepest) ? level - 1 : deepest - 1;
+    return QString(blanks, u' ') + name;
+}
+
+TotalsByCode::TotalsByCode(const std::vector<CatalogueRow>& catalogue) {
+    std::set<int> lengths;
+    for (const CatalogueRow& r : catalogue)
+        if (!r.material) {
+            categories_.insert(r.code);
+            lengths.insert(int(r.code.size()));
+        }
+    lengths_.assign(lengths.begin(), lengths.end());
+}
+
+void TotalsByCode::add(const MovementTotal& t) {
+    const QuantityAmount v{t.quantity, t.amount};
+    materials_[t.material][size_t(t.kind)] += v;
+    for (int len : lengths_) {
+        if (len > t.material.size()) break;
+        const QString prefix = t.material.left(len);
+        if (categories_.count(prefix)) rolledUp_[prefix][size_t(t.kind)] += v;
+    }
+}
+
+const KindTotals& TotalsByCode::of(const CatalogueRow& row) const {
+    const auto& from = row.material ? materials_ : rolledUp_;
+    const auto it = from.find(row.code);
+    return it == from.end() ? zero_ : it->second;
+}
+
+TotalsByCode readTotals(const db::Connection& accountSet, const std::vector<CatalogueRow>& catalogue,
+                        const MovementSpan& span, const MovementFilter& filter, const std::vector<MovementKind>& kinds) {
+    TotalsByCode totals(catalogue);
+    MovementRequest r;
+    r.span = span;
+    r.filter = filter;
+    r.kinds = kinds;
+    r.grouping = MovementGrouping::Material;
+    streamMovementTotals(accountSet, r, [&](const MovementTotal& t) { totals.add(t); });
+    return totals;
+}
+
+QuantityAmount netMovement(const KindTotals& t) {
+    QuantityAmount n;
+    for (int i = 0; i < kMovementKindCount; ++i) {
+        const K k = K(i);
+        if (k == K::OpeningVoucherIn || k == K::OpeningVoucherOut) continue;
+        n = addsToStock(k) ? n + t[size_t(i)] : n - t[size_t(i)];
+    }
+    return n;
+}
+
+QuantityAmount receipts(const KindTotals& t) {
+    return at(t, K::StockIn) - at(t, K::PurchaseReturn) + at(t, K::TransferIn) + at(t, K::AdjustmentIn) +
+           at(t, K::StocktakeGain);
+}
+
+QuantityAmount issues(const KindTotals& t) {
+    return at(t, K::StockOut) - at(t, K::ReturnToStock) + at(t, K::TransferOut) + at(t, K::AdjustmentOut) +
+           at(t, K::Scrap) + at(t, K::StocktakeLoss);
+}
+
+Converted convert(const QuantityAmount& raw, Money factor, Money exchangeFactor) {
+    const QuantityAmount c = converted(raw, factor, exchangeFactor);
+    return {c.quantity, c.amount, convertedPrice(raw, factor, exchangeFactor)};
+}
+
+MovementSpan openingSpan(const ReportPeriod& p) {
+    if (p.mode == DateMode::AccountPeriod) return MovementSpan::beforePeriod(p.year(), p.month());
+    return MovementSpan::beforeDate(p.from);
+}
+
+MovementSpan periodSpan(const ReportPeriod& p) {
+    if (p.mode == DateMode::AccountPeriod) return MovementSpan::period(p.year(), p.month());
+    return MovementSpan::dates(p.from, p.to);
+}
+
+MovementSpan cumulativeSpan(const ReportPeriod& p) {
+    if (p.mode == DateMode::AccountPeriod) return MovementSpan::yearToDate(p.year(), p.month());
+    return MovementSpan::upToDate(p.to);
+}
+
+const std::vector<KindPair>& inventoryKindPairs() {
+    // The fourth issue kind selects the texts the entry windows store.
+    static const std::vector<KindPair> pairs{
+        {K::StockIn, K::PurchaseReturn, QStringLiteral("采购入库"), QStringLiteral("采购退货")},
+        {K::StockIn, K::PurchaseReturn, QStringLiteral("调拨入库"), QStringLiteral("调拨退货")},
+        {K::StockIn, K::PurchaseReturn, QStringLiteral("甲方供货"), QStringLiteral("甲方供货退货")},
+        {K::StockIn, K::PurchaseReturn, QStringLiteral("暂估入库"), QStringLiteral("暂估退货")},
+        {K::StockOut, K::ReturnToStock, QStringLiteral("领料出库"), QStringLiteral("领料退库")},
+        {K::StockOut, K::ReturnToStock, QStringLiteral("调拨出库"), QStringLiteral("调拨退库")},
+        {K::StockOut, K::ReturnToStock, QStringLiteral("销售出库"), QStringLiteral("销售退库")},
+        {K::StockOut, K::ReturnToStock, QStringLiteral("其它出库"), QStringLiteral("其它退库")},
+    };
+    return pairs;
+}
+
+ReportTable inventoryStandardTable() {
+    const QStringList figures = figureColumns({"S", "R", "O", "J"});
+    return {QStringLiteral("BB_JXC"), kTextColumns + figures, figures};
+}
+
+ReportTable inventoryCumulativeTable() {
+    const QStringList figures = figureColumns({"S", "R", "O", "J", "LR", "LO"});
+    return {QStringLiteral("BB_JXC"), kTextColumns + figures, figures};
+}
+
+ReportTable inventoryByKindTable() {
+    QStringList figures = figureColumns({"S", "J", "RC", "RD", "RJ", "RZ", "LC", "LD", "LX", "LQ"});
+    figures << QStringLiteral("PYSL") << QStringLiteral("PYJE") << QStringLiteral("SL") << QStringLiteral("JE");
+    return {QStringLiteral("BB_JXC"), kTextColumns + figures, figures};
+}
+
+ReportTable inventoryByUnitsTable() {
+    QStringList figures{QStringLiteral("CSL"), QStringLiteral("CJE"), QStringLiteral("RSL"),
+                        QStringLiteral("RJE"), QStringLiteral("JSL"), QStringLiteral("JJE")};
+    for (int n = 1; n <= 4; ++n) figures << QStringLiteral("LSL%1").arg(n) << QStringLiteral("LJE%1").arg(n);
+    return {QStringLiteral("BB_JXCLLDW"),
+            QStringList{QStringLiteral("BH"), QStringLiteral("MC"), QStringLiteral("GG"), QStringLiteral("DW")} + figures,
+            figures};
+}
+
+void FillInventoryStandard(const db::Connection& accountSet, const db::Connection& common,
+                           const InventoryConditions& c, ReportRows& rows) {
+    const ReportReads reads(accountSet);
+    const std::vector<CatalogueRow> catalogue = readCatalogue(common, c.catalogue);
+    const StockFigures stock = readStock(accountSet, catalogue, c);
+    rows.setProgressMaximum(std::max<int>(1, int(catalogue.size())));
+    for (const CatalogueRow& row : catalogue) {
+        const KindTotals& before = stock.opening.of(row);
+        const KindTotals& within = stock.period.of(row);
+        const QuantityAmount opening = netMovement(before);
+        std::vector<ReportValue> v = textsOf(row, 6);
+        putFigures(v, row, convert(opening, row.factor, c.exchangeFactor));
+        putFigures(v, row, convert(receipts(within), row.factor, c.exchangeFactor));
+        putFigures(v, row, convert(issues(within), row.factor, c.exchangeFactor));
+        putFigures(v, row, convert(opening + netMovement(within), row.factor, c.exchangeFactor));
+        rows.add(v);
+        rows.advance();
+    }
+}
+
+void FillInventoryCumulative(const db::Connection& accountSet, const db::Connection& common,
+                             const InventoryConditions& c, ReportRows& rows) {
+    const ReportReads reads(accountSet);
+    const std::vector<CatalogueRow> catalogue = readCatalogue(common, c.catalogue);
+    const StockFigures stock = readStock(accountSet, catalogue, c);
+    // The year to date, opening-balance vouchers' own receipts and issues included.
+    const TotalsByCode year = readTotals(accountSet, catalogue, cumulativeSpan(c.period), warehouseFilter(c));
+    rows.setProgressMaximum(std::max<int>(1, int(catalogue.size())));
+    for (const CatalogueRow& row : catalogue) {
+        const KindTotals& within = stock.period.of(row);
+        const KindTotals& ytd = year.of(row);
+        const QuantityAmount opening = netMovement(stock.opening.of(row));
+        const QuantityAmount cumulativeIn = at(ytd, K::OpeningVoucherIn) + receipts(ytd);
+        // Stocktake losses are no cumulative issue.
+        const QuantityAmount cumulativeOut = at(ytd, K::OpeningVoucherOut) + issues(ytd) - at(ytd, K::StocktakeLoss);
+        std::vector<ReportValue> v = textsOf(row, 6);
+        putFigures(v, row, convert(opening, row.factor, c.exchangeFactor));
+        putFigures(v, row, convert(receipts(within), row.factor, c.exchangeFactor));
+        putFigures(v, row, convert(issues(within), row.factor, c.exchangeFactor));
+        putFigures(v, row, convert(opening + netMovement(within), row.factor, c.exchangeFactor));
+        putFigures(v, row, convert(cumulativeIn, row.factor, c.exchangeFactor));
+        putFigures(v, row, convert(cumulativeOut, row.factor, c.exchangeFactor));
+        rows.add(v);
+        rows.advance();
+    }
+}
+
+void FillInventoryByKind(const db::Connection& accountSet, const db::Connection& common,
+                         const InventoryConditions& c, ReportRows& rows) {
+    const ReportReads reads(accountSet);
+    const std::vector<CatalogueRow> catalogue = readCatalogue(common, c.catalogue);
+    const StockFigures stock = readStock(accountSet, catalogue, c);
+    std::vector<TotalsByCode> kinds;
+    for (const KindPair& p : inventoryKindPairs()) {
+        MovementFilter f = warehouseFilter(c);
+        f.subKinds = QStringList{p.text, p.returnText};
+        kinds.push_back(readTotals(accountSet, catalogue, periodSpan(c.period), f, {p.kind, p.returnKind}));
+    }
+    rows.setProgressMaximum(std::max<int>(1, int(catalogue.size())));
+    for (const CatalogueRow& row : catalogue) {
+        const KindTotals& within = stock.period.of(row);
+        const QuantityAmount opening = netMovement(stock.opening.of(row));
+        std::vector<ReportValue> v = textsOf(row, 6);
+        putFigures(v, row, convert(opening, row.factor, c.exchangeFactor));
+        putFigures(v, row, convert(opening + netMovement(within), row.factor, c.exchangeFactor));
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            const KindPair& p = inventoryKindPairs()[i];
+            const KindTotals& t = kinds[i].of(row);
+            putFigures(v, row, convert(at(t, p.kind) - at(t, p.returnKind), row.factor, c.exchangeFactor));
+        }
+        putPair(v, row, convert(at(within, K::StocktakeGain) - at(within, K::StocktakeLoss), row.factor, c.exchangeFactor));
+        const QuantityAmount other =
+            at(within, K::TransferIn) - at(within, K::TransferOut) + at(within, K::AdjustmentIn) - at(within, K::AdjustmentOut);
+        putPair(v, row, convert(other, row.factor, c.exchangeFactor));
+        rows.add(v);
+        rows.advance();
+    }
+}
+
+void FillInventoryByUnits(const db::Connection& accountSet, const InventoryConditions& c, ReportRows& rows) {
+    const ReportReads reads(accountSet);
+    CatalogueFilter filter = c.catalogue;
+    filter.categoriesOnly = false;
+    const std::vector<CatalogueRow> catalogue = readCatalogue(accountSet, filter);
+    const StockFigures stock = readStock(accountSet, catalogue, c);
+    // Each chosen unit's issues: its stock-out less its returns to stock, the
+    // units below it included.
+    std::vector<std::optional<TotalsByCode>> units;
+    for (int n = 0; n < 4; ++n) {
+        const QString code = n < c.units.size() ? c.units[n] : QString();
+        if (isBlankText(code)) {
+            units.emplace_back();
+            continue;
+        }
+        MovementFilter f = warehouseFilter(c);
+        f.partner = code;
+        units.emplace_back(readTotals(accountSet, catalogue, periodSpan(c.period), f, {K::StockOut, K::ReturnToStock}));
+    }
+    rows.setProgressMaximum(std::max<int>(1, int(catalogue.size())));
+    for (const CatalogueRow& row : catalogue) {
+        const KindTotals& within = stock.period.of(row);
+        const QuantityAmount opening = netMovement(stock.opening.of(row));
+        std::vector<ReportValue> v = textsOf(row, 4);
+        putPair(v, row, convert(opening, row.factor, c.exchangeFactor));
+        putPair(v, row, convert(receipts(within), row.factor, c.exchangeFactor));
+        putPair(v, row, convert(opening + netMovement(within), row.factor, c.exchangeFactor));
+        for (const auto& u : units) {
+            if (!u) {
+                v.emplace_back(Money());
+                v.emplace_back(Money());
+                continue;
+            }
+            const KindTotals& t = u->of(row);
+            putPair(v, row, convert(at(t, K::StockOut) - at(t, K::ReturnToStock), row.factor, c.exchangeFactor));
+        }
+        rows.add(v);
+        rows.advance();
+    }
+}
+
+}  // namespace vurn::reports

@@ -1,0 +1,162 @@
+#include "stock_report_fixture.h"
+
+#include "reports/report_run.h"
+
+namespace vurn::test {
+
+namespace {
+
+QString t(const char* s) { return QString::fromUtf8(s); }
+QDate day(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
+
+// The tables these tests write beyond those the print fixture empties.
+const char* const kMoreTables[] = {"QCYET", "QCYEM", "PYK", "GTDT", "GTDM", "CK", "GYS", "LLDW", "YY"};
+
+}  // namespace
+
+QString StoredRow::text(const char* c) const {
+    const auto it = texts.find(t(c));
+    return it == texts.end() ? QString() : it->second;
+}
+
+Money StoredRow::figure(const char* c) const {
+    const auto it = figures.find(t(c));
+    EXPECT_NE(it, figures.end()) << "no column " << c;
+    return it == figures.end() ? Money() : it->second;
+}
+
+void StockReportFixture::SetUp() {
+    PrintFixture::SetUp();
+    db::Transaction tx(dbs_.AccountSetDatabase);
+    for (const char* table : kMoreTables) dbs_.AccountSetDatabase.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    tx.commit();
+    for (const char* table : {"CK", "GYS", "LLDW"})
+        dbs_.CommonDatabase.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    addCompany(QStringLiteral("某建设公司"));
+    // Rows of nothing but zeros stay unless a test hides them.
+    session_.ShowZeroRows = true;
+}
+
+void StockReportFixture::category(const char* code, const char* name, int level) {
+    // The category tree hangs each category under the node its SJL names.
+    const QString c = t(code);
+    const QString parent = level <= 1 ? QStringLiteral("root") : QStringLiteral("J") + c.left(c.size() - 2);
+    const QString sql =
+        QStringLiteral("INSERT INTO WZLB(WZBM,WZMC,WZGG,JZDW,DW,XS,MJ,JB,FLM,BH,SJL) VALUES(?,?,?,?,?,?,?,?,?,?,?)");
+    const std::vector<db::Value> v{c, t(name), QString(), QString(), QString(), Money::fromInt(1), db::Flag{false},
+                                   level, c, c.right(2), parent};
+    dbs_.AccountSetDatabase.exec(sql, v);
+    dbs_.CommonDatabase.exec(sql, v);
+}
+
+void StockReportFixture::material(const char* code, const char* name, const char* factor, int level, const char* spec) {
+    const QString sql = QStringLiteral("INSERT INTO WZLB(WZBM,WZMC,WZGG,JZDW,DW,XS,MJ,JB) VALUES(?,?,?,?,?,?,?,?)");
+    const std::vector<db::Value> v{t(code), t(name), t(spec), QStringLiteral("吨"), QStringLiteral("吨"),
+                                   Money::of(factor), db::Flag{true}, level};
+    dbs_.AccountSetDatabase.exec(sql, v);
+    dbs_.CommonDatabase.exec(sql, v);
+}
+
+void StockReportFixture::head(const char* table, const char* partnerColumn, const char* bh, const char* rq, int zn,
+                              int zy, const char* partner, const char* warehouse, const char* kind) {
+    dbs_.AccountSetDatabase.exec(
+        QStringLiteral("INSERT INTO %1 (BH, RQ, ZN, ZY, %2, CBH, ZL, XZ, CZ) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0)")
+            .arg(QLatin1String(table), QLatin1String(partnerColumn)),
+        {t(bh), day(rq), zn, zy, t(partner), t(warehouse), t(kind)});
+}
+
+void StockReportFixture::line(const char* table, const char* bh, const char* material, const char* qty,
+                              const char* amount) {
+    dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO %1 (BH, WZBM, SL, JE) VALUES (?, ?, ?, ?)").arg(QLatin1String(table)),
+                                 {t(bh), t(material), Money::of(qty), Money::of(amount)});
+}
+
+void StockReportFixture::voucher(const char* headTable, const char* lineTable, const char* partnerColumn,
+                                 const char* bh, const char* rq, int zn, int zy, const char* partner,
+                                 const char* warehouse, const char* kind, const char* material, const char* qty,
+                                 const char* amount) {
+    if (QByteArray(headTable) == "PFDT") {
+        dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO PFDT (BH, RQ, ZN, ZY, CBH, XZ, CZ) VALUES (?, ?, ?, ?, ?, 0, 0)"),
+                                     {t(bh), day(rq), zn, zy, t(warehouse)});
+    } else {
+        head(headTable, partnerColumn, bh, rq, zn, zy, partner, warehouse, kind);
+    }
+    line(lineTable, bh, material, qty, amount);
+}
+
+void StockReportFixture::stocktake(const char* material, const char* warehouse, const char* qty, const char* amount,
+                                   const char* kind, const char* rq, int zn, int zy) {
+    dbs_.AccountSetDatabase.exec(
+        QStringLiteral("INSERT INTO PYK (WZBM, CKBH, SL, JE, ZN, ZY, ZL, RQ, SHBIT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {t(material), t(warehouse), Money::of(qty), Money::of(amount), zn, zy, t(kind), day(rq), db::Flag{false}});
+}
+
+void StockReportFixture::transfer(const char* bh, const char* rq, int zn, int zy, const char* from, const char* to,
+                                  const char* material, const char* qty, const char* amount) {
+    dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO CKDT (BH, RQ, ZN, ZY, CCBH, RCBH, XZ, CZ) VALUES (?, ?, ?, ?, ?, ?, 0, 0)"),
+                                 {t(bh), day(rq), zn, zy, t(from), t(to)});
+    line("CKDM", bh, material, qty, amount);
+}
+
+void StockReportFixture::opening(const char* bh, const char* rq, int zn, int zy, const char* warehouse,
+                                 const char* material, const char* qty, const char* amount, const char* inQty,
+                                 const char* inAmount, const char* outQty, const char* outAmount) {
+    if (dbs_.AccountSetDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM QCYET WHERE BH = ?"), {t(bh)}).toInt() == 0)
+        dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO QCYET (BH, RQ, ZN, ZY, CKBH, XZ) VALUES (?, ?, ?, ?, ?, 1)"),
+                                     {t(bh), day(rq), zn, zy, t(warehouse)});
+    dbs_.AccountSetDatabase.exec(
+        QStringLiteral("INSERT INTO QCYEM (BH, WZBM, SL, JE, RSL, RJE, CSL, CJE) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {t(bh), t(material), Money::of(qty), Money::of(amount), Money::of(inQty), Money::of(inAmount),
+         Money::of(outQty), Money::of(outAmount)});
+}
+
+void StockReportFixture::warehouse(const char* code, const char* name) {
+    dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO CK (BH, MC) VALUES (?, ?)"), {t(code), t(name)});
+    dbs_.CommonDatabase.exec(QStringLiteral("INSERT INTO CK (BH, MC, SF) VALUES (?, ?, ?)"), {t(code), t(name), db::Flag{false}});
+}
+
+void StockReportFixture::supplier(const char* code, const char* name, const char* shortName) {
+    for (db::Connection* c : {&dbs_.AccountSetDatabase, &dbs_.CommonDatabase})
+        c->exec(QStringLiteral("INSERT INTO GYS (BH, MC, JC, SF) VALUES (?, ?, ?, ?)"),
+                {t(code), t(name), t(shortName), db::Flag{false}});
+}
+
+void StockReportFixture::unit(const char* code, const char* name, bool leaf) {
+    for (db::Connection* c : {&dbs_.AccountSetDatabase, &dbs_.CommonDatabase})
+        c->exec(QStringLiteral("INSERT INTO LLDW (BH, MC, JC, SF, MJ, JB) VALUES (?, ?, ?, ?, ?, ?)"),
+                {t(code), t(name), QString(), db::Flag{false}, db::Flag{leaf}, int(std::strlen(code) / 2)});
+}
+
+std::vector<StoredRow> StockReportFixture::stored(const QString& table, const QStringList& textColumns,
+                                                  const QStringList& figureColumns, const QString& orderBy) const {
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg((textColumns + figureColumns).join(u','), table);
+    if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
+    db::Statement s(dbs_.CommonDatabase, sql);
+    s.exec();
+    std::vector<StoredRow> rows;
+    while (s.next()) {
+        StoredRow r;
+        int i = 0;
+        for (const QString& c : textColumns) r.texts[c] = s.text(i++);
+        for (const QString& c : figureColumns) r.figures[c] = s.isNull(i) ? Money() : s.money(i), ++i;
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+std::map<QString, StoredRow> StockReportFixture::storedBy(const QString& table, const QString& key,
+                                                          const QStringList& textColumns,
+                                                          const QStringList& figureColumns) const {
+    std::map<QString, StoredRow> out;
+    for (StoredRow& r : stored(table, QStringList{key} + textColumns, figureColumns)) out[r.texts[key]] = std::move(r);
+    return out;
+}
+
+platform::report::PreparedReport StockReportFixture::fill(const reports::ReportRun& run) {
+    reports::ReportConditions c;
+    platform::report::PreparedReport p = reports::FillReport(session_, dbs_, c, run);
+    EXPECT_EQ(p.status, platform::report::PreparedReport::Status::Ready) << p.error.toStdString();
+    return p;
+}
+
+}  // namespace vurn::test
