@@ -12,6 +12,7 @@
 #include "platform/guarded_application.h"
 #include "platform/program.h"
 #include "plans/commands.h"
+#include "reports/dialogs/payreport_commands.h"
 #include "start/commands.h"
 #include "start/FrmAA.h"
 #include "start/startup.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     vurn::vouchers::RegisterVoucherCommands(vurn::Commands());
     vurn::admin::RegisterAdminCommands(vurn::Commands());
     vurn::plans::RegisterPlanCommands(vurn::Commands());
+    vurn::reports::RegisterPaymentAndComparisonReportCommands(vurn::Commands());
     // Held for the whole run: it is what makes a second start refuse.
     vurn::start::SingleInstanceLock lock;
 

@@ -63,6 +63,9 @@
 #include "platform/shortcut_bar.h"
 #include "queries/FrmWZCXJG.h"
 #include "queries/query_result.h"
+#include "reports/dialogs/FrmBBGYSFK.h"
+#include "reports/dialogs/FrmBBLLDWFK.h"
+#include "reports/dialogs/payreport_commands.h"
 #include "start/FrmAADB.h"
 #include "start/FrmAADH.h"
 #include "start/FrmCONN.h"
@@ -491,6 +494,9 @@ const std::vector<WindowCase>& windowCases() {
         // Queries.
         {"FrmWZCXJG", queryResult(false)},
         {"FrmWZCXJG_Incomplete", queryResult(true)},
+        // Payment and receipt reports, plan and arrival comparisons.
+        {"FrmBBGYSFK", list<reports::FrmBBGYSFK>()},
+        {"FrmBBLLDWFK", list<reports::FrmBBLLDWFK>()},
         // Administration and help.
         {"FrmQX", list<admin::FrmQX>()},
         {"FrmCZYMM", list<admin::FrmCZYMM>()},
@@ -637,6 +643,7 @@ TEST(WindowLayoutCoverage, EveryWindowOfTheProgramIsLookedAt) {
     vouchers::RegisterVoucherCommands(r);
     admin::RegisterAdminCommands(r);
     plans::RegisterPlanCommands(r);
+    reports::RegisterPaymentAndComparisonReportCommands(r);
     for (const start::MenuEntry& e : start::MenuTable()) {
         if (e.window.startsWith(QLatin1String("Frm")) && r.has(e.window)) {
             EXPECT_TRUE(covered.contains(e.window)) << e.window.toStdString();
