@@ -26,7 +26,7 @@ using platform::report::Document;
 using platform::report::Role;
 using Kind = PaymentReportDialog::Kind;
 
-namespace {
+namespace payment_dialog_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -299,4 +299,4 @@ TEST_P(PaymentDialogTest, TwoWorkstationsPreviewingAtOnceKeepTheirRowsApart) {
 INSTANTIATE_TEST_SUITE_P(Engines, PaymentDialogTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
-}  // namespace
+}  // namespace payment_dialog_test

@@ -10,7 +10,7 @@
 using namespace vurn;
 using namespace vurn::reports;
 
-namespace {
+namespace payment_reports_test {
 
 class PaymentReportTest : public test::PrintFixture {
 protected:
@@ -316,4 +316,4 @@ TEST_P(PaymentReportTest, LedgerRunsDayByDayAndRestartsAtEachPartner) {
 INSTANTIATE_TEST_SUITE_P(Engines, PaymentReportTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
-}  // namespace
+}  // namespace payment_reports_test
