@@ -63,7 +63,10 @@
 #include "platform/shortcut_bar.h"
 #include "queries/FrmWZCXJG.h"
 #include "queries/query_result.h"
+#include "reports/dialogs/FrmBBDHRK.h"
 #include "reports/dialogs/FrmBBGYSFK.h"
+#include "reports/dialogs/FrmBBJHHZ.h"
+#include "reports/dialogs/FrmBBJHSJ.h"
 #include "reports/dialogs/FrmBBLLDWFK.h"
 #include "reports/dialogs/payreport_commands.h"
 #include "start/FrmAADB.h"
@@ -497,6 +500,9 @@ const std::vector<WindowCase>& windowCases() {
         // Payment and receipt reports, plan and arrival comparisons.
         {"FrmBBGYSFK", list<reports::FrmBBGYSFK>()},
         {"FrmBBLLDWFK", list<reports::FrmBBLLDWFK>()},
+        {"FrmBBDHRK", list<reports::FrmBBDHRK>()},
+        {"FrmBBJHSJ", list<reports::FrmBBJHSJ>()},
+        {"FrmBBJHHZ", list<reports::FrmBBJHHZ>()},
         // Administration and help.
         {"FrmQX", list<admin::FrmQX>()},
         {"FrmCZYMM", list<admin::FrmCZYMM>()},
