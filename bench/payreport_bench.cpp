@@ -65,7 +65,7 @@ std::unique_ptr<Set> newSet(db::Engine e) {
         tx.commit();
     }
     if (e == db::Engine::Postgres) s->c.exec(QStringLiteral("ANALYZE"));
-    s->supplier = set.catalogue.suppliers.value(set.catalogue.suppliers.size() / 2);
+    s->supplier = set.catalogue.suppliers.last();  // a supplier no other code begins with
     std::printf("%s: %lld voucher lines written in %.1f s\n", test::engineName(e).c_str(),
                 static_cast<long long>(set.voucherLines), double(timer.elapsed()) / 1000);
     return s;

@@ -5,6 +5,7 @@
 #include "platform/report/print_tables.h"
 #include "reports/voucher_print.h"
 
+#include <exception>
 #include <stdexcept>
 
 namespace vurn::reports {
@@ -102,48 +103,75 @@ struct ReportRows::Column {
     db::ColumnType type;
 };
 
+namespace {
+// Rows a batch INSERT writes: few statements, and well within both engines'
+// limits on bound values.
+constexpr int kBatchRows = 100;
+}  // namespace
+
 ReportRows::ReportRows(const db::Connection& common, const QString& table, const QStringList& columns,
                        Progress progress)
-    : progress_(std::move(progress)) {
+    : common_(common), progress_(std::move(progress)) {
     const db::TableDef& def = reportTableDef(table);
     table_ = def.name;
-    QStringList names, marks;
     for (const QString& c : columns) {
         const db::ColumnDef& col = columnDef(def, c);
         columns_.push_back({col.name, col.type});
-        names << col.name;
-        marks << QStringLiteral("?");
     }
-    // Names from the catalogue only; every value is bound.
-    insert_ = std::make_unique<db::Statement>(
-        common, QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                    .arg(def.name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
 }
 
-ReportRows::~ReportRows() = default;
+ReportRows::~ReportRows() noexcept(false) {
+    // A computation that failed leaves its rows unwritten; its transaction
+    // rolls back.
+    if (std::uncaught_exceptions() == 0) flush();
+}
+
+QString ReportRows::insertSql(int rows) const {
+    // Names from the catalogue only; every value is bound.
+    QStringList names, marks;
+    for (const Column& c : columns_) {
+        names << c.name;
+        marks << QStringLiteral("?");
+    }
+    const QString row = u'(' + marks.join(u',') + u')';
+    QStringList values;
+    for (int i = 0; i < rows; ++i) values << row;
+    return QStringLiteral("INSERT INTO %1(%2) VALUES %3").arg(table_, names.join(u','), values.join(u','));
+}
 
 void ReportRows::add(const std::vector<ReportValue>& values) {
     if (values.size() != columns_.size()) throw std::invalid_argument("a report row has the wrong number of values");
-    std::vector<db::Value> bound;
-    bound.reserve(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         const ReportValue& v = values[i];
         if (const auto* s = std::get_if<QString>(&v)) {
-            bound.emplace_back(columns_[i].type == db::ColumnType::Text
-                                   ? pr::fitPrintColumn(table_, columns_[i].name, *s)
-                                   : *s);
+            pending_.emplace_back(columns_[i].type == db::ColumnType::Text
+                                      ? pr::fitPrintColumn(table_, columns_[i].name, *s)
+                                      : *s);
         } else if (const auto* m = std::get_if<Money>(&v)) {
-            bound.emplace_back(*m);
+            pending_.emplace_back(*m);
         } else if (const auto* n = std::get_if<qint64>(&v)) {
-            bound.emplace_back(*n);
+            pending_.emplace_back(*n);
         } else if (const auto* d = std::get_if<QDate>(&v)) {
-            bound.emplace_back(*d);
+            pending_.emplace_back(*d);
         } else {
-            bound.emplace_back(db::Null{});
+            pending_.emplace_back(db::Null{});
         }
     }
-    insert_->exec(bound);
     ++count_;
+    if (++pendingRows_ == kBatchRows) {
+        if (!batch_) batch_ = std::make_unique<db::Statement>(common_, insertSql(kBatchRows));
+        batch_->exec(pending_);
+        pending_.clear();
+        pendingRows_ = 0;
+    }
+}
+
+void ReportRows::flush() {
+    if (pendingRows_ == 0) return;
+    db::Statement rest(common_, insertSql(pendingRows_));
+    rest.exec(pending_);
+    pending_.clear();
+    pendingRows_ = 0;
 }
 
 void ReportRows::setProgressMaximum(int maximum) {
@@ -185,6 +213,7 @@ pr::PreparedReport FillReport(const Session& session, db::Databases& databases, 
     {
         ReportRows rows(common, def.name, run.table.columns, progress);
         if (run.compute) run.compute(conditions, rows);
+        rows.flush();
     }
     if (!session.ShowZeroRows && !run.table.zeroColumns.isEmpty()) {
         QStringList zero;

@@ -100,16 +100,18 @@ struct ReportConditions {
 // One value of a report row, of the column's type.
 using ReportValue = std::variant<std::monostate, QString, Money, qint64, QDate>;
 
-// Where a computation writes its rows: one prepared INSERT into the report
-// table, each text held to its column's width. It also moves the dialog's
-// progress bar.
+// Where a computation writes its rows: prepared INSERTs into the report
+// table of many rows each (the rows keep the order they were added in),
+// each text held to its column's width. It also moves the dialog's progress
+// bar. flush() writes what is still held; the destructor does it too unless
+// an exception is on its way.
 class ReportRows {
 public:
     // The bar's maximum and value; the dialog shows them.
     using Progress = std::function<void(int value, int maximum)>;
 
     ReportRows(const db::Connection& common, const QString& table, const QStringList& columns, Progress progress);
-    ~ReportRows();
+    ~ReportRows() noexcept(false);
     ReportRows(const ReportRows&) = delete;
     ReportRows& operator=(const ReportRows&) = delete;
 
@@ -117,6 +119,8 @@ public:
     // another number of values is refused (std::invalid_argument).
     void add(const std::vector<ReportValue>& values);
     int count() const { return count_; }
+    // Writes the rows still held. Throws db::DbError.
+    void flush();
 
     void setProgressMaximum(int maximum);
     void advance(int by = 1);
@@ -125,7 +129,11 @@ private:
     struct Column;
     QString table_;
     std::vector<Column> columns_;
-    std::unique_ptr<db::Statement> insert_;
+    QString insertSql(int rows) const;
+    const db::Connection& common_;
+    std::unique_ptr<db::Statement> batch_;  // kBatchRows rows at a time
+    std::vector<db::Value> pending_;
+    int pendingRows_ = 0;
     Progress progress_;
     int count_ = 0;
     int value_ = 0;
