@@ -192,6 +192,8 @@ TEST_P(PaymentReportTest, PartnersByCodePrefixElseByNameAndTheUnitSide) {
     voucher(false, "L1", "2004-03-02", "01", true, 2004, 3, "K1", "30", {"80"}, "领料出库");
     voucher(false, "L2", "2004-03-02", "01", false, 2004, 3, "K1", "30", {"80"}, "领料出库");
     instalment(false, "R1", "01", "2004-03-03", 2004, 3, "K1", "20");
+    // Unposted (the ledger's only), with a kind and nothing received: a paid row of 0.
+    voucher(false, "L3", "2004-03-03", "01", false, 2004, 3, "K1", "0", {"5"}, "领料出库");
     EXPECT_EQ(fill(paymentSummaryTable(),
                    [&](ReportRows& r) {
                        FillPaymentSummary(paymentMember(PaymentSide::Unit), dbs_.AccountSetDatabase,
@@ -202,9 +204,12 @@ TEST_P(PaymentReportTest, PartnersByCodePrefixElseByNameAndTheUnitSide) {
         FillPaymentLedger(paymentMember(PaymentSide::Unit), dbs_.AccountSetDatabase,
                           conditions(DateMode::BusinessDates, "", "", QDate(2004, 3, 3), QDate(2004, 3, 3)), r);
     });
-    // Both stock-out vouchers before the day, posted or not: 10 + 160 - 60; then the receipt.
+    // Both stock-out vouchers before the day, posted or not: 10 + 160 - 60; then
+    // the day's line, its paid row of 0 and the receipt.
     EXPECT_EQ(ledger, (std::vector<QStringList>{texts({"", "", "上期结转", "0.00", "0.00", "110.00", "", "01"}),
-                                                texts({"2004-03-03", "R1", "分期付款", "0.00", "20.00", "90.00", "现金", "01"})}));
+                                                texts({"2004-03-03", "L3", "领料出库", "5.00", "0.00", "115.00", "", "01"}),
+                                                texts({"2004-03-03", "L3", "领料出库", "0.00", "0.00", "115.00", "现金", "01"}),
+                                                texts({"2004-03-03", "R1", "分期付款", "0.00", "20.00", "95.00", "现金", "01"})}));
 }
 
 TEST_P(PaymentReportTest, DetailListsPostedVouchersThenInstalmentsWithTheirKindNames) {
