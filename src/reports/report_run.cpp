@@ -101,6 +101,7 @@ QString ReportConditions::combo(int i) const {
 struct ReportRows::Column {
     QString name;
     db::ColumnType type;
+    int width = 0;  // of a text column
 };
 
 namespace {
@@ -116,7 +117,7 @@ ReportRows::ReportRows(const db::Connection& common, const QString& table, const
     table_ = def.name;
     for (const QString& c : columns) {
         const db::ColumnDef& col = columnDef(def, c);
-        columns_.push_back({col.name, col.type});
+        columns_.push_back({col.name, col.type, col.width});
     }
 }
 
@@ -144,9 +145,10 @@ void ReportRows::add(const std::vector<ReportValue>& values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         const ReportValue& v = values[i];
         if (const auto* s = std::get_if<QString>(&v)) {
-            pending_.emplace_back(columns_[i].type == db::ColumnType::Text
-                                      ? pr::fitPrintColumn(table_, columns_[i].name, *s)
-                                      : *s);
+            // Most texts fit as they are; only the others are held to the column.
+            const Column& col = columns_[i];
+            const bool fits = col.type != db::ColumnType::Text || (s->size() <= col.width && !s->contains(QChar(u'\0')));
+            pending_.emplace_back(fits ? *s : pr::fitPrintColumn(table_, col.name, *s));
         } else if (const auto* m = std::get_if<Money>(&v)) {
             pending_.emplace_back(*m);
         } else if (const auto* n = std::get_if<qint64>(&v)) {
