@@ -18,6 +18,7 @@
 #include "queries/payment_query_commands.h"
 #include "queries/stock_commands.h"
 #include "reports/dialogs/commands.h"
+#include "reports/dialogs/payreport_commands.h"
 #include "start/commands.h"
 #include "start/FrmAA.h"
 #include "start/startup.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     vurn::charts::RegisterChartCommands(vurn::Commands());
     vurn::queries::RegisterStockCommands(vurn::Commands());
     vurn::reports::RegisterReportCommands(vurn::Commands());
+    vurn::reports::RegisterPaymentAndComparisonReportCommands(vurn::Commands());
     // Held for the whole run: it is what makes a second start refuse.
     vurn::start::SingleInstanceLock lock;
 

@@ -194,15 +194,17 @@ const std::vector<TableDef>& commonTables() {
         privateTable("BB_FKLS", {id(), texts({"RQ", "BH", "ZL"}), moneys({"RJE", "LJE", "JJE"}), text("FK", kNameWidth),
                                  text("LB", 50)}),
 
-        privateTable("BB_DHRK", {texts({"LB", "BH"}), materialTexts({"MC", "GG", "JZDW"}),
+        // MC: the name behind its level's blanks.
+        privateTable("BB_DHRK", {texts({"LB", "BH"}), text("MC", kMaterialTextWidth + 3), materialTexts({"GG", "JZDW"}),
                                  moneys({"DSL", "DDJ", "DJE", "RSL", "RDJ", "RJE", "JSL", "JJE"})}),
 
-        privateTable("BB_JHHZ", {text("BH", 50), materialTexts({"MC", "GG", "DW"}), numberedMoneys("SL", 0, 12)}),
+        privateTable("BB_JHHZ", {text("BH", 50), text("MC", kMaterialTextWidth + 3), materialTexts({"GG", "DW"}),
+                                 numberedMoneys("SL", 0, 12)}),
 
         privateTable("BB_CRKLJ", {text("BH", 50), text("MC", kMaterialTextWidth + 3), materialTexts({"GG", "DW"}),
                                    moneys({"SL", "DJ", "JE"})}),
 
-        privateTable("BB_JHSJ", {text("BH", 50), materialTexts({"MC", "GG", "DW"}),
+        privateTable("BB_JHSJ", {text("BH", 50), text("MC", kMaterialTextWidth + 3), materialTexts({"GG", "DW"}),
                                  moneys({"JSL", "JDJ", "JJE", "SSL", "SDJ", "SJE", "CSL", "CJE"})}),
 
         privateTable("BB_JXCLLDW", {text("BH", 50), text("MC", kMaterialTextWidth + 3), materialTexts({"GG", "DW"}),

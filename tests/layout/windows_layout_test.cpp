@@ -100,6 +100,12 @@
 #include "reports/dialogs/FrmBBJXCLL.h"
 #include "reports/dialogs/FrmBBJXCMX.h"
 #include "reports/dialogs/statistics_dialog.h"
+#include "reports/dialogs/FrmBBDHRK.h"
+#include "reports/dialogs/FrmBBGYSFK.h"
+#include "reports/dialogs/FrmBBJHHZ.h"
+#include "reports/dialogs/FrmBBJHSJ.h"
+#include "reports/dialogs/FrmBBLLDWFK.h"
+#include "reports/dialogs/payreport_commands.h"
 #include "start/FrmAADB.h"
 #include "start/FrmAADH.h"
 #include "start/FrmCONN.h"
@@ -709,6 +715,12 @@ const std::vector<WindowCase>& windowCases() {
         {"FrmFKBTJG", pies(charts::PieWindow::FrmFKBTJG)},
         {"FrmCRKBTRKJG", pies(charts::PieWindow::FrmCRKBTRKJG)},
         {"FrmCRKBTLLJG", pies(charts::PieWindow::FrmCRKBTLLJG)},
+        // Payment and receipt reports, plan and arrival comparisons.
+        {"FrmBBGYSFK", list<reports::FrmBBGYSFK>()},
+        {"FrmBBLLDWFK", list<reports::FrmBBLLDWFK>()},
+        {"FrmBBDHRK", list<reports::FrmBBDHRK>()},
+        {"FrmBBJHSJ", list<reports::FrmBBJHSJ>()},
+        {"FrmBBJHHZ", list<reports::FrmBBJHHZ>()},
         // Administration and help.
         {"FrmQX", list<admin::FrmQX>()},
         {"FrmCZYMM", list<admin::FrmCZYMM>()},
@@ -900,6 +912,7 @@ TEST(WindowLayoutCoverage, EveryWindowOfTheProgramIsLookedAt) {
     charts::RegisterChartCommands(r);
     queries::RegisterStockCommands(r);
     reports::RegisterReportCommands(r);
+    reports::RegisterPaymentAndComparisonReportCommands(r);
     for (const start::MenuEntry& e : start::MenuTable()) {
         if (e.window.startsWith(QLatin1String("Frm")) && r.has(e.window)) {
             EXPECT_TRUE(covered.contains(e.window)) << e.window.toStdString();

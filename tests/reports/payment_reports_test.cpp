@@ -1,0 +1,324 @@
+// The payment and receipt reports' computations on worked figures: the
+// summary in each period mode, the detail with and without a payment kind,
+// and the ledger day by day with its running balance, on both sides.
+
+#include "print_fixture.h"
+#include "reports/payment_reports.h"
+
+#include <gtest/gtest.h>
+
+using namespace vurn;
+using namespace vurn::reports;
+
+namespace payment_reports_test {
+
+class PaymentReportTest : public test::PrintFixture {
+protected:
+    void SetUp() override {
+        test::PrintFixture::SetUp();
+        db::Transaction tx(dbs_.AccountSetDatabase);
+        for (const char* t : {"GYS", "LLDW", "FKLB", "GYSYF", "GYSFK", "LLDWYF", "LLDWFK"})
+            dbs_.AccountSetDatabase.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        tx.commit();
+    }
+
+    void exec(const char* sql, const std::vector<db::Value>& values) {
+        dbs_.AccountSetDatabase.exec(QString::fromUtf8(sql), values);
+    }
+    void partner(const char* table, const char* code, const char* name, const char* shortName) {
+        dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO %1(BH,MC,JC) VALUES(?,?,?)").arg(QLatin1String(table)),
+                                     {code, name, shortName});
+    }
+    void kind(const char* code, const char* name) { exec("INSERT INTO FKLB(BH,MC) VALUES(?,?)", {code, name}); }
+    // A voucher of stock-in (RKDT, GBH) or stock-out (LLDT, LBH) with its line amounts.
+    void voucher(bool supplier, const char* number, const char* date, const char* partnerCode, bool posted, int year,
+                 int month, const char* kindCode, const char* paid, std::vector<const char*> lines,
+                 const char* subKind = "采购入库") {
+        const QString head = supplier ? QStringLiteral("RKDT") : QStringLiteral("LLDT");
+        const QString partnerColumn = supplier ? QStringLiteral("GBH") : QStringLiteral("LBH");
+        dbs_.AccountSetDatabase.exec(
+            QStringLiteral("INSERT INTO %1(BH,RQ,%2,XZ,ZN,ZY,FKBH,FK,ZL) VALUES(?,?,?,?,?,?,?,?,?)").arg(head, partnerColumn),
+            {number, QDate::fromString(QString::fromLatin1(date), Qt::ISODate), partnerCode, db::Flag{posted}, year, month,
+             kindCode ? db::Value(kindCode) : db::Value(db::Null{}), Money::of(paid), subKind});
+        for (const char* amount : lines)
+            dbs_.AccountSetDatabase.exec(
+                QStringLiteral("INSERT INTO %1(BH,WZBM,SL,JE) VALUES(?,?,?,?)").arg(QLatin1String(supplier ? "RKDM" : "LLDM")),
+                {number, "0101", Money::fromInt(1), Money::of(amount)});
+    }
+    void opening(bool supplier, const char* partnerCode, const char* date, const char* amount, bool audited) {
+        dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO %1(%2,RQ,JE,SH) VALUES(?,?,?,?)")
+                                         .arg(QLatin1String(supplier ? "GYSYF" : "LLDWYF"), QLatin1String(supplier ? "GYSBH" : "LBH")),
+                                     {partnerCode, QDate::fromString(QString::fromLatin1(date), Qt::ISODate),
+                                      Money::of(amount), db::Flag{audited}});
+    }
+    void instalment(bool supplier, const char* number, const char* partnerCode, const char* date, int year, int month,
+                    const char* kindCode, const char* amount) {
+        dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO %1(RBH,%2,RQ,ZN,ZY,FKBH,JE) VALUES(?,?,?,?,?,?,?)")
+                                         .arg(QLatin1String(supplier ? "GYSFK" : "LLDWFK"), QLatin1String(supplier ? "GYSBH" : "LBH")),
+                                     {number, partnerCode, QDate::fromString(QString::fromLatin1(date), Qt::ISODate), year,
+                                      month, kindCode, Money::of(amount)});
+    }
+
+    // The supplier 甲 (S01) of the worked figures, a quiet supplier S02 and
+    // the payment kind K1.
+    void supplierFigures() {
+        partner("GYS", "S01", "甲建材公司", "甲");
+        partner("GYS", "S02", "乙钢材公司", "乙");
+        partner("GYS", "T01", "丙水泥厂", "丙");
+        kind("K1", "现金");
+        opening(true, "S01", "2003-12-01", "500", true);
+        opening(true, "S01", "2003-12-02", "77", false);  // unaudited: the ledger's only
+        voucher(true, "C1", "2004-02-10", "S01", true, 2004, 2, "K1", "100", {"300", "200"});
+        voucher(true, "C2", "2004-03-05", "S01", true, 2004, 3, nullptr, "0", {"1000"});
+        voucher(true, "C3", "2004-04-02", "S01", true, 2004, 4, nullptr, "0", {"-1000"}, "采购入库");  // red ink
+        voucher(true, "C4", "2004-03-06", "S01", false, 2004, 3, "K1", "400", {"333", "333", "333"});  // unposted
+        voucher(true, "C5", "2004-03-08", "S01", false, 2004, 3, nullptr, "25", {"25"});  // paid, no kind
+        instalment(true, "H1", "S01", "2004-03-10", 2004, 3, "K9", "150");  // a kind FKLB lacks
+        instalment(true, "H2", "S01", "2004-01-20", 2004, 1, "K1", "50");
+    }
+
+    // Runs a fill into its private table and reads the rows back as texts
+    // (amounts with two decimals), in the order they went in.
+    std::vector<QStringList> fill(const ReportTable& table, const std::function<void(ReportRows&)>& compute,
+                                  int* progressMax = nullptr, int* progressValue = nullptr) {
+        db::Connection& common = dbs_.CommonDatabase;
+        common.exec(QStringLiteral("DELETE FROM ") + table.name);
+        {
+            ReportRows rows(common, table.name, table.columns, [&](int value, int maximum) {
+                if (progressMax) *progressMax = maximum;
+                if (progressValue) *progressValue = value;
+            });
+            compute(rows);
+        }
+        const bool ordered = table.name == QStringLiteral("BB_FKLS");
+        db::Statement s(common, QStringLiteral("SELECT %1 FROM %2%3")
+                                    .arg(table.columns.join(u','), table.name, ordered ? QStringLiteral(" ORDER BY ID") : QString()));
+        s.exec();
+        std::vector<QStringList> out;
+        while (s.next()) {
+            QStringList row;
+            for (int i = 0; i < table.columns.size(); ++i) {
+                const QString& col = table.columns[i];
+                const bool money = QStringList{"CJE", "RJE", "LJE", "JJE", "JE"}.contains(col);
+                row << (money ? s.money(i).toString(2) : s.text(i));
+            }
+            out.push_back(row);
+        }
+        return out;
+    }
+
+    PaymentConditions conditions(DateMode mode, const char* year = "", const char* month = "", QDate from = {},
+                                 QDate to = {}) {
+        PaymentConditions c;
+        c.period = {mode, QString::fromLatin1(year), QString::fromLatin1(month), from, to};
+        c.exchangeFactor = Money::fromInt(1);
+        return c;
+    }
+};
+
+QStringList texts(std::initializer_list<const char*> list) {
+    QStringList out;
+    for (const char* t : list) out << QString::fromUtf8(t);
+    return out;
+}
+
+TEST_P(PaymentReportTest, SummaryByEveryPeriodModeWithRedInkAndTheExchangeFactor) {
+    supplierFigures();
+    struct Case {
+        const char* what;
+        PaymentConditions c;
+        std::vector<QStringList> rows;
+    };
+    auto factorTwo = conditions(DateMode::All);
+    factorTwo.exchangeFactor = Money::fromInt(2);
+    const QStringList quiet = texts({"", "S02", "乙钢材公司", "乙", "0.00", "0.00", "0.00", "0.00"});
+    const QStringList otherQuiet = texts({"", "T01", "丙水泥厂", "丙", "0.00", "0.00", "0.00", "0.00"});
+    const Case cases[] = {
+        // Every voucher: the audited opening; 500 + 1,000 - 1,000 posted; 100 paid + 150 + 50.
+        {"all vouchers", conditions(DateMode::All),
+         {texts({"", "S01", "甲建材公司", "甲", "500.00", "500.00", "300.00", "700.00"}), quiet, otherQuiet}},
+        {"factor 2", factorTwo,
+         {texts({"", "S01", "甲建材公司", "甲", "1000.00", "1000.00", "600.00", "1400.00"}), quiet, otherQuiet}},
+        // March 2004: 2003 and January, February 2004 open it (500 + 500 - 100 - 50).
+        {"2004-3", conditions(DateMode::AccountPeriod, "2004", "3"),
+         {texts({"", "S01", "甲建材公司", "甲", "850.00", "1000.00", "150.00", "1700.00"}), quiet, otherQuiet}},
+        // The red-ink voucher of April lowers April: 1,000 in the opening, -1,000 in the period.
+        {"2004-4 red ink", conditions(DateMode::AccountPeriod, "2004", "4"),
+         {texts({"", "S01", "甲建材公司", "甲", "1700.00", "-1000.00", "0.00", "700.00"}), quiet, otherQuiet}},
+        // The voucher dated on the first date counts once, in the span.
+        {"dates from the voucher's day", conditions(DateMode::BusinessDates, "", "", QDate(2004, 3, 5), QDate(2004, 3, 31)),
+         {texts({"", "S01", "甲建材公司", "甲", "850.00", "1000.00", "150.00", "1700.00"}), quiet, otherQuiet}},
+        // An opening amount dated in the span is the span's increase.
+        {"dates over the opening", conditions(DateMode::BusinessDates, "", "", QDate(2003, 12, 1), QDate(2004, 2, 29)),
+         {texts({"", "S01", "甲建材公司", "甲", "0.00", "1000.00", "150.00", "850.00"}), quiet, otherQuiet}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const auto rows = fill(paymentSummaryTable(), [&](ReportRows& r) {
+            FillPaymentSummary(paymentMember(PaymentSide::Supplier), dbs_.AccountSetDatabase, k.c, r);
+        });
+        EXPECT_EQ(rows, k.rows);
+    }
+}
+
+TEST_P(PaymentReportTest, PartnersByCodePrefixElseByNameAndTheUnitSide) {
+    supplierFigures();
+    struct Case {
+        const char* code;
+        const char* name;
+        QStringList codes;
+    } const cases[] = {
+        {"S", "丙", {"S01", "S02"}},      // the code alone chooses
+        {"  ", "钢材", {"S02"}},          // a blank code: the name
+        {"", "", {"S01", "S02", "T01"}},  // every supplier
+        {"S0%", "", {}},                  // a typed % is a plain character
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.code);
+        PaymentConditions c = conditions(DateMode::All);
+        c.partnerCode = QString::fromUtf8(k.code);
+        c.partnerName = QString::fromUtf8(k.name);
+        QStringList codes;
+        for (const QStringList& r : fill(paymentSummaryTable(), [&](ReportRows& rows) {
+                 FillPaymentSummary(paymentMember(PaymentSide::Supplier), dbs_.AccountSetDatabase, c, rows);
+             }))
+            codes << r[1];
+        EXPECT_EQ(codes, k.codes);
+    }
+
+    // Units: audited receivable 10, posted stock-out 80 received 30 on it, 20 in an instalment.
+    partner("LLDW", "01", "一分公司", "一");
+    opening(false, "01", "2004-01-01", "10", true);
+    voucher(false, "L1", "2004-03-02", "01", true, 2004, 3, "K1", "30", {"80"}, "领料出库");
+    voucher(false, "L2", "2004-03-02", "01", false, 2004, 3, "K1", "30", {"80"}, "领料出库");
+    instalment(false, "R1", "01", "2004-03-03", 2004, 3, "K1", "20");
+    // Unposted (the ledger's only), with a kind and nothing received: a paid row of 0.
+    voucher(false, "L3", "2004-03-03", "01", false, 2004, 3, "K1", "0", {"5"}, "领料出库");
+    EXPECT_EQ(fill(paymentSummaryTable(),
+                   [&](ReportRows& r) {
+                       FillPaymentSummary(paymentMember(PaymentSide::Unit), dbs_.AccountSetDatabase,
+                                          conditions(DateMode::All), r);
+                   }),
+              (std::vector<QStringList>{texts({"", "01", "一分公司", "一", "10.00", "80.00", "50.00", "40.00"})}));
+    const auto ledger = fill(paymentLedgerTable(), [&](ReportRows& r) {
+        FillPaymentLedger(paymentMember(PaymentSide::Unit), dbs_.AccountSetDatabase,
+                          conditions(DateMode::BusinessDates, "", "", QDate(2004, 3, 3), QDate(2004, 3, 3)), r);
+    });
+    // Both stock-out vouchers before the day, posted or not: 10 + 160 - 60; then
+    // the day's line, its paid row of 0 and the receipt.
+    EXPECT_EQ(ledger, (std::vector<QStringList>{texts({"", "", "上期结转", "0.00", "0.00", "110.00", "", "01"}),
+                                                texts({"2004-03-03", "L3", "领料出库", "5.00", "0.00", "115.00", "", "01"}),
+                                                texts({"2004-03-03", "L3", "领料出库", "0.00", "0.00", "115.00", "现金", "01"}),
+                                                texts({"2004-03-03", "R1", "分期付款", "0.00", "20.00", "95.00", "现金", "01"})}));
+}
+
+TEST_P(PaymentReportTest, DetailListsPostedVouchersThenInstalmentsWithTheirKindNames) {
+    supplierFigures();
+    struct Case {
+        const char* what;
+        PaymentConditions c;
+        const char* kind;
+        std::vector<QStringList> rows;
+    };
+    auto factor = conditions(DateMode::AccountPeriod, "2004", "2");
+    factor.exchangeFactor = Money::of("7.5");
+    const QStringList s01 = texts({"", "S01", "甲建材公司", "甲"});
+    auto row = [&](std::initializer_list<const char*> rest) { return s01 + texts(rest); };
+    const Case cases[] = {
+        {"every payment", conditions(DateMode::All), "",
+         {row({"C1", "2004-02-10", "现金", "100.00", "2004", "2", "采购入库"}),
+          row({"C2", "2004-03-05", "", "0.00", "2004", "3", "采购入库"}),
+          row({"C3", "2004-04-02", "", "0.00", "2004", "4", "采购入库"}),
+          row({"H1", "2004-03-10", "", "150.00", "2004", "3", "分期付款"}),  // K9: no such kind
+          row({"H2", "2004-01-20", "现金", "50.00", "2004", "1", "分期付款"})}},
+        {"kind K1", conditions(DateMode::All), "K1",
+         {row({"C1", "2004-02-10", "现金", "100.00", "2004", "2", "采购入库"}),
+          row({"H2", "2004-01-20", "现金", "50.00", "2004", "1", "分期付款"})}},
+        {"2004-3", conditions(DateMode::AccountPeriod, "2004", "3"), "",
+         {row({"C2", "2004-03-05", "", "0.00", "2004", "3", "采购入库"}),
+          row({"H1", "2004-03-10", "", "150.00", "2004", "3", "分期付款"})}},
+        {"one day", conditions(DateMode::BusinessDates, "", "", QDate(2004, 1, 20), QDate(2004, 1, 20)), "",
+         {row({"H2", "2004-01-20", "现金", "50.00", "2004", "1", "分期付款"})}},
+        {"factor 7.5", factor, "", {row({"C1", "2004-02-10", "现金", "750.00", "2004", "2", "采购入库"})}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        PaymentConditions c = k.c;
+        c.kindCode = QString::fromLatin1(k.kind);
+        EXPECT_EQ(fill(paymentDetailTable(),
+                       [&](ReportRows& r) {
+                           FillPaymentDetail(paymentMember(PaymentSide::Supplier), dbs_.AccountSetDatabase, c, r);
+                       }),
+                  k.rows);
+    }
+}
+
+TEST_P(PaymentReportTest, LedgerRunsDayByDayAndRestartsAtEachPartner) {
+    supplierFigures();
+    opening(true, "S02", "2004-03-06", "40", false);
+    const PaymentMember& m = paymentMember(PaymentSide::Supplier);
+    struct Case {
+        const char* what;
+        const char* code;
+        QDate from, to;
+        int days;
+        std::vector<QStringList> rows;
+    };
+    const QStringList bf1927 = texts({"", "", "上期结转", "0.00", "0.00", "1927.00", "", "S01"});
+    const std::vector<QStringList> march6 = {
+        texts({"2004-03-06", "C4", "采购入库", "333.00", "0.00", "2260.00", "", "S01"}),
+        texts({"2004-03-06", "C4", "采购入库", "333.00", "0.00", "2593.00", "", "S01"}),
+        texts({"2004-03-06", "C4", "采购入库", "333.00", "0.00", "2926.00", "", "S01"}),
+        texts({"2004-03-06", "C4", "采购入库", "0.00", "400.00", "2526.00", "现金", "S01"}),
+    };
+    std::vector<QStringList> week = {
+        // Before the 5th: 500 + 77 opening, C1's 500 less its 100 and H2's 50.
+        texts({"", "", "上期结转", "0.00", "0.00", "927.00", "", "S01"}),
+        texts({"2004-03-05", "C2", "采购入库", "1000.00", "0.00", "1927.00", "", "S01"}),
+    };
+    week.insert(week.end(), march6.begin(), march6.end());
+    week.push_back(texts({"2004-03-08", "C5", "采购入库", "25.00", "0.00", "2551.00", "", "S01"}));
+    week.push_back(texts({"2004-03-08", "C5", "采购入库", "0.00", "25.00", "2526.00", "", "S01"}));  // paid, no kind
+    week.push_back(texts({"2004-03-10", "H1", "分期付款", "0.00", "150.00", "2376.00", "", "S01"}));
+    std::vector<QStringList> oneDay = {bf1927};
+    oneDay.insert(oneDay.end(), march6.begin(), march6.end());
+    std::vector<QStringList> twoPartners = oneDay;
+    twoPartners.push_back(texts({"", "", "上期结转", "0.00", "0.00", "0.00", "", "S02"}));
+    twoPartners.push_back(texts({"2004-03-06", "", "期初余额", "40.00", "0.00", "40.00", "", "S02"}));
+    const Case cases[] = {
+        {"a week", "S01", QDate(2004, 3, 5), QDate(2004, 3, 10), 6, week},
+        {"start = end", "S01", QDate(2004, 3, 6), QDate(2004, 3, 6), 1, oneDay},
+        {"two partners", "S0", QDate(2004, 3, 6), QDate(2004, 3, 6), 2, twoPartners},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        PaymentConditions c = conditions(DateMode::BusinessDates, "", "", k.from, k.to);
+        c.partnerCode = QString::fromLatin1(k.code);
+        int max = -1, value = -1;
+        EXPECT_EQ(fill(paymentLedgerTable(), [&](ReportRows& r) { FillPaymentLedger(m, dbs_.AccountSetDatabase, c, r); },
+                       &max, &value),
+                  k.rows);
+        EXPECT_EQ(max, k.days);
+        EXPECT_EQ(value, k.days);
+    }
+
+    // A kind restricts vouchers and instalments, in the brought-forward as in the days.
+    PaymentConditions c = conditions(DateMode::BusinessDates, "", "", QDate(2004, 3, 5), QDate(2004, 3, 10));
+    c.partnerCode = QStringLiteral("S01");
+    c.kindCode = QStringLiteral("K1");
+    c.exchangeFactor = Money::fromInt(2);
+    EXPECT_EQ(fill(paymentLedgerTable(), [&](ReportRows& r) { FillPaymentLedger(m, dbs_.AccountSetDatabase, c, r); }),
+              (std::vector<QStringList>{
+                  // 577 + 500 - 100 - 50, doubled.
+                  texts({"", "", "上期结转", "0.00", "0.00", "1854.00", "", "S01"}),
+                  texts({"2004-03-06", "C4", "采购入库", "666.00", "0.00", "2520.00", "", "S01"}),
+                  texts({"2004-03-06", "C4", "采购入库", "666.00", "0.00", "3186.00", "", "S01"}),
+                  texts({"2004-03-06", "C4", "采购入库", "666.00", "0.00", "3852.00", "", "S01"}),
+                  texts({"2004-03-06", "C4", "采购入库", "0.00", "800.00", "3052.00", "现金", "S01"}),
+              }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PaymentReportTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace payment_reports_test

@@ -1,0 +1,199 @@
+// The plan and arrival comparisons on worked figures: arrivals against
+// stock-in by warehouse and span, plans against stock-in less returns by
+// year and month, and the plan summary month by month.
+
+#include "print_fixture.h"
+#include "reports/plan_reports.h"
+
+#include <gtest/gtest.h>
+
+using namespace vurn;
+using namespace vurn::reports;
+
+namespace plan_reports_test {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+QStringList texts(std::initializer_list<const char*> list) {
+    QStringList out;
+    for (const char* t : list) out << QString::fromUtf8(t);
+    return out;
+}
+
+class PlanReportTest : public test::PrintFixture {
+protected:
+    void SetUp() override {
+        test::PrintFixture::SetUp();
+        db::Transaction tx(dbs_.AccountSetDatabase);
+        for (const char* t : {"GCJHT_M", "GCJHM_M"})
+            dbs_.AccountSetDatabase.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        // Category 01 (factor 0) with 0101 (level 2, factor 2) and 0102 (level 3, factor 1); category 02.
+        catalogue("01", "钢材", "0", false, 1);
+        catalogue("0101", "螺纹钢", "2", true, 2);
+        catalogue("0102", "圆钢", "1", true, 3);
+        catalogue("02", "水泥", "0", false, 1);
+        tx.commit();
+    }
+
+    void catalogue(const char* code, const char* name, const char* factor, bool material, int level) {
+        dbs_.AccountSetDatabase.exec(u("INSERT INTO WZLB(WZBM,WZMC,WZGG,JZDW,XS,MJ,JB) VALUES(?,?,?,?,?,?,?)"),
+                                     {code, u(name), material ? u("Φ12") : QString(), material ? u("吨") : QString(),
+                                      Money::of(factor), db::Flag{material}, level});
+    }
+    // A voucher of one line: arrivals (DHDT) by date and warehouse, the others by period too.
+    void voucher(const char* head, const char* lines, const char* number, const char* date, const char* warehouse,
+                 int year, int month, const char* material, const char* quantity, const char* amount) {
+        const db::Connection& a = dbs_.AccountSetDatabase;
+        const QString h = QString::fromLatin1(head);
+        if (h == u("DHDT"))
+            a.exec(u("INSERT INTO DHDT(BH,RQ,CBH) VALUES(?,?,?)"), {number, QDate::fromString(u(date), Qt::ISODate), warehouse});
+        else if (h == u("GCJHT_M"))
+            a.exec(u("INSERT INTO GCJHT_M(BH,RQ,ZN,ZY,SH) VALUES(?,?,?,?,?)"),
+                   {number, QDate::fromString(u(date), Qt::ISODate), year, month, db::Flag{false}});
+        else
+            a.exec(QStringLiteral("INSERT INTO %1(BH,RQ,CBH,ZN,ZY,XZ) VALUES(?,?,?,?,?,?)").arg(h),
+                   {number, QDate::fromString(u(date), Qt::ISODate), warehouse, year, month, db::Flag{false}});
+        a.exec(QStringLiteral("INSERT INTO %1(BH,WZBM,SL,JE) VALUES(?,?,?,?)").arg(QLatin1String(lines)),
+               {number, material, Money::of(quantity), Money::of(amount)});
+    }
+
+    std::vector<QStringList> fill(const ReportTable& table, const std::function<void(ReportRows&)>& compute) {
+        db::Connection& common = dbs_.CommonDatabase;
+        common.exec(QStringLiteral("DELETE FROM ") + table.name);
+        {
+            ReportRows rows(common, table.name, table.columns, {});
+            compute(rows);
+        }
+        db::Statement s(common, QStringLiteral("SELECT %1 FROM %2 ORDER BY BH").arg(table.columns.join(u','), table.name));
+        s.exec();
+        std::vector<QStringList> out;
+        while (s.next()) {
+            QStringList row;
+            for (int i = 0; i < table.columns.size(); ++i)
+                row << (table.zeroColumns.contains(table.columns[i]) ? s.money(i).toString(2) : s.text(i));
+            out.push_back(row);
+        }
+        return out;
+    }
+};
+
+TEST_P(PlanReportTest, ArrivalsAgainstStockInByWarehouseSpanAndCatalogue) {
+    voucher("DHDT", "DHDM", "A1", "2006-03-05", "1", 0, 0, "0101", "10", "100");
+    voucher("DHDT", "DHDM", "A2", "2006-03-06", "10", 0, 0, "0102", "5", "50");
+    voucher("RKDT", "RKDM", "R1", "2006-03-07", "1", 2006, 3, "0102", "4", "48");  // unposted: counts
+    voucher("RKDT", "RKDM", "R2", "2006-04-01", "1", 2006, 4, "0102", "9", "99");  // after the span
+    struct Case {
+        const char* what;
+        const char* warehouse;
+        QDate from, to;
+        const char* code;
+        const char* name;
+        std::vector<QStringList> rows;
+    };
+    const QDate m1(2006, 3, 1), m31(2006, 3, 31);
+    const QStringList cement = texts({"", "02", "水泥", "", "", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"});
+    const QStringList rebar = texts({"", "0101", " 螺纹钢", "Φ12", "吨", "20.00", "5.00", "100.00", "0.00", "0.00", "0.00", "-20.00", "-100.00"});
+    const Case cases[] = {
+        {"every warehouse", "", m1, m31, "", "",
+         {texts({"", "01", "钢材", "", "", "0.00", "0.00", "150.00", "0.00", "0.00", "48.00", "0.00", "-102.00"}), rebar,
+          texts({"", "0102", "  圆钢", "Φ12", "吨", "5.00", "10.00", "50.00", "4.00", "12.00", "48.00", "-1.00", "-2.00"}),
+          cement}},
+        // Warehouse 1 is not warehouse 10.
+        {"warehouse 1", "1", m1, m31, "", "",
+         {texts({"", "01", "钢材", "", "", "0.00", "0.00", "100.00", "0.00", "0.00", "48.00", "0.00", "-52.00"}), rebar,
+          texts({"", "0102", "  圆钢", "Φ12", "吨", "0.00", "0.00", "0.00", "4.00", "12.00", "48.00", "4.00", "48.00"}),
+          cement}},
+        {"warehouse 10 on its one day", "10", QDate(2006, 3, 6), QDate(2006, 3, 6), "01", "水泥",
+         {texts({"", "01", "钢材", "", "", "0.00", "0.00", "50.00", "0.00", "0.00", "0.00", "0.00", "-50.00"}),
+          texts({"", "0101", " 螺纹钢", "Φ12", "吨", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}),
+          texts({"", "0102", "  圆钢", "Φ12", "吨", "5.00", "10.00", "50.00", "0.00", "0.00", "0.00", "-5.00", "-50.00"})}},
+        {"by name", "", m1, m31, "  ", "钢", {texts({"", "01", "钢材", "", "", "0.00", "0.00", "150.00", "0.00", "0.00", "48.00", "0.00", "-102.00"}), rebar,
+          texts({"", "0102", "  圆钢", "Φ12", "吨", "5.00", "10.00", "50.00", "4.00", "12.00", "48.00", "-1.00", "-2.00"})}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ArrivalConditions c;
+        c.warehouse = u(k.warehouse);
+        c.from = k.from;
+        c.to = k.to;
+        c.catalogue = {u(k.code), u(k.name)};
+        EXPECT_EQ(fill(arrivalVsStockInTable(), [&](ReportRows& r) { FillArrivalVsStockIn(dbs_.AccountSetDatabase, c, r); }),
+                  k.rows);
+    }
+}
+
+TEST_P(PlanReportTest, PlansAgainstStockInLessReturnsByYearAndMonth) {
+    voucher("GCJHT_M", "GCJHM_M", "P1", "2006-03-01", "", 2006, 3, "0101", "8", "80");
+    voucher("GCJHT_M", "GCJHM_M", "P2", "2006-04-01", "", 2006, 4, "0101", "2", "30");
+    voucher("GCJHT_M", "GCJHM_M", "P3", "2005-03-01", "", 2005, 3, "0101", "99", "990");  // another year
+    voucher("RKDT", "RKDM", "R3", "2006-02-27", "1", 2006, 3, "0101", "10", "100");      // the period, not the date
+    voucher("RKDT", "RKDM", "R1", "2006-03-07", "1", 2006, 3, "0102", "4", "48");
+    voucher("THDT", "THDM", "T1", "2006-03-08", "1", 2006, 3, "0102", "6", "72");  // returns above stock-in
+    struct Case {
+        const char* what;
+        PlanActualConditions c;
+        std::vector<QStringList> rows;
+    };
+    PlanActualConditions march;
+    march.byMonth = true;
+    march.year = 2006;
+    march.month = 3;
+    PlanActualConditions year;
+    year.year = 2006;
+    year.month = 3;  // not read by year
+    PlanActualConditions doubled = march;
+    doubled.exchangeFactor = Money::fromInt(2);
+    doubled.catalogue = {u("0101"), u("水泥")};
+    const Case cases[] = {
+        {"March", march,
+         {texts({"01", "钢材", "", "", "0.00", "0.00", "80.00", "0.00", "0.00", "76.00", "0.00", "-4.00"}),
+          texts({"0101", " 螺纹钢", "Φ12", "吨", "16.00", "5.00", "80.00", "20.00", "5.00", "100.00", "4.00", "20.00"}),
+          texts({"0102", "  圆钢", "Φ12", "吨", "0.00", "0.00", "0.00", "-2.00", "12.00", "-24.00", "-2.00", "-24.00"}),
+          texts({"02", "水泥", "", "", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"})}},
+        {"the year", year,
+         {texts({"01", "钢材", "", "", "0.00", "0.00", "110.00", "0.00", "0.00", "76.00", "0.00", "-34.00"}),
+          texts({"0101", " 螺纹钢", "Φ12", "吨", "20.00", "5.50", "110.00", "20.00", "5.00", "100.00", "0.00", "-10.00"}),
+          texts({"0102", "  圆钢", "Φ12", "吨", "0.00", "0.00", "0.00", "-2.00", "12.00", "-24.00", "-2.00", "-24.00"}),
+          texts({"02", "水泥", "", "", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"})}},
+        // The code alone chooses; amounts and prices double, quantities stay.
+        {"factor 2", doubled,
+         {texts({"0101", " 螺纹钢", "Φ12", "吨", "16.00", "10.00", "160.00", "20.00", "10.00", "200.00", "4.00", "40.00"})}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(fill(planVsActualTable(), [&](ReportRows& r) { FillPlanVsActual(dbs_.AccountSetDatabase, k.c, r); }),
+                  k.rows);
+    }
+}
+
+TEST_P(PlanReportTest, PlanSummaryMonthByMonthConvertedOnce) {
+    voucher("GCJHT_M", "GCJHM_M", "P1", "2006-03-01", "", 2006, 3, "0101", "3", "0");
+    voucher("GCJHT_M", "GCJHM_M", "P2", "2006-03-02", "", 2006, 3, "0101", "4.5", "0");
+    voucher("GCJHT_M", "GCJHM_M", "P3", "2006-12-01", "", 2006, 12, "0102", "0.3333", "0");
+    voucher("GCJHT_M", "GCJHM_M", "P4", "2006-12-02", "", 2006, 12, "0102", "0.3333", "0");
+    voucher("GCJHT_M", "GCJHM_M", "P5", "2005-03-01", "", 2005, 3, "0101", "100", "0");  // another year
+    auto row = [](const char* code, const char* name, const char* spec, const char* unit, std::vector<const char*> q) {
+        QStringList r = texts({code, name, spec, unit});
+        for (const char* x : q) r << u(x);
+        return r;
+    };
+    const std::vector<const char*> zeros(13, "0.00");
+    std::vector<const char*> rebar(13, "0.00"), round(13, "0.00");
+    rebar[0] = "15.00";
+    rebar[3] = "15.00";  // (3 + 4.5) × 2
+    round[0] = "0.67";
+    round[12] = "0.67";
+    const std::vector<QStringList> expected = {row("01", "钢材", "", "", zeros), row("0101", " 螺纹钢", "Φ12", "吨", rebar),
+                                               row("0102", "  圆钢", "Φ12", "吨", round), row("02", "水泥", "", "", zeros)};
+    EXPECT_EQ(fill(planSummaryTable(), [&](ReportRows& r) { FillPlanSummary(dbs_.AccountSetDatabase, {}, 2006, r); }),
+              expected);
+    EXPECT_EQ(fill(planSummaryTable(), [&](ReportRows& r) { FillPlanSummary(dbs_.AccountSetDatabase, {u("0101"), u("圆")}, 2006, r); }),
+              (std::vector<QStringList>{expected[1]}));
+    EXPECT_TRUE(fill(planSummaryTable(), [&](ReportRows& r) { FillPlanSummary(dbs_.AccountSetDatabase, {}, 2007, r); })
+                    .size() == 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PlanReportTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace plan_reports_test
