@@ -103,6 +103,7 @@ void measure(benchmark::State& state, Set* set, const reports::ReportTable& tabl
             c.exec(QStringLiteral("DELETE FROM ") + table.name);
             reports::ReportRows out(c, table.name, table.columns, {});
             fill(out);
+            out.flush();
             rows = out.count();
             tx.commit();
         });

@@ -183,6 +183,7 @@ void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, Set* set) {
             common.exec(QStringLiteral("DELETE FROM BB_LS"));
             reports::ReportRows rows(common, table.name, table.columns, {});
             reports::WriteLedger(c, Money::fromInt(1), request, rows);
+            rows.flush();
             lines = rows.count();
             tx.commit();
         });

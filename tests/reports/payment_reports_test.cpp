@@ -89,6 +89,7 @@ protected:
                 if (progressValue) *progressValue = value;
             });
             compute(rows);
+            rows.flush();
         }
         const bool ordered = table.name == QStringLiteral("BB_FKLS");
         db::Statement s(common, QStringLiteral("SELECT %1 FROM %2%3")

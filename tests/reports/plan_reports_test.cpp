@@ -63,6 +63,7 @@ protected:
         {
             ReportRows rows(common, table.name, table.columns, {});
             compute(rows);
+            rows.flush();
         }
         db::Statement s(common, QStringLiteral("SELECT %1 FROM %2 ORDER BY BH").arg(table.columns.join(u','), table.name));
         s.exec();
