@@ -7,6 +7,7 @@
 //   - the stock-in pies over every material;
 //   - the plan against actual table over the whole catalogue for a year.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
+#include "bench_read.h"
 #include "bench_timing.h"
 #include "report_generator.h"
 
@@ -54,21 +55,6 @@ std::unique_ptr<Set> newSet(db::Engine e) {
     return s;
 }
 
-// Reads a statement bare: every row fetched, its columns touched.
-qint64 readBare(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values = {}) {
-    QSqlQuery q(c.qt());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (std::size_t i = 0; i < values.size(); ++i) q.bindValue(int(i), values[i].toVariant(c.engine()));
-    q.exec();
-    qint64 rows = 0, touched = 0;
-    while (q.next()) {
-        ++rows;
-        for (int i = 0; i < q.record().count(); ++i) touched += q.value(i).toString().size();
-    }
-    benchmark::DoNotOptimize(touched);
-    return rows;
-}
 
 using Figure = std::function<qint64()>;
 
@@ -77,7 +63,7 @@ void measure(benchmark::State& state, const Set* set, const Figure& ours, const 
     for (auto _ : state) {
         qint64 rows = 0;
         const double ms = timeMs([&] { rows = ours(); });
-        const double floor = timeMs([&] { readBare(set->c, floorSql, floorValues); });
+        const double floor = timeMs([&] { bench::readBare(set->c, floorSql, floorValues, 0); });
         state.SetIterationTime(ms / 1000);
         state.counters["rows"] = double(rows);
         state.counters["ms"] = ms;

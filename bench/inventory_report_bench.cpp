@@ -6,6 +6,7 @@
 //   - the standard, cumulative, by-kind and by-units inventory layouts;
 //   - the stock-in statistics by supplier (summary) and the cumulative table.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
+#include "bench_read.h"
 #include "bench_timing.h"
 #include "report_generator.h"
 #include "reports/inventory_summary.h"
@@ -54,22 +55,6 @@ std::unique_ptr<Set> newSet(db::Engine e) {
     return s;
 }
 
-// Reads a statement bare: every row fetched, its last two columns touched.
-qint64 readBare(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values) {
-    QSqlQuery q(c.qt());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (std::size_t i = 0; i < values.size(); ++i) q.bindValue(int(i), values[i].toVariant(c.engine()));
-    q.exec();
-    qint64 rows = 0, touched = 0;
-    const int last = q.record().count() - 1;
-    while (q.next()) {
-        ++rows;
-        touched += q.value(last).toLongLong() + q.value(last - 1).toLongLong();
-    }
-    benchmark::DoNotOptimize(touched);
-    return rows;
-}
 
 // The hand-written floor: one grouped statement per kind over a span, as
 // one would write it (the span's condition on the head's columns).
@@ -111,7 +96,7 @@ double floorMs(const db::Connection& c, std::initializer_list<FloorSpan> spans, 
                 case FloorSpan::UpToDate: where = QStringLiteral("H.RQ <= ?"); v = {QDate(kYear, 6, 30)}; break;
                 }
                 const QString g = QString::fromLatin1(group);
-                readBare(c,
+                bench::readBare(c,
                          QStringLiteral("SELECT %1%2, SUM(%3), SUM(%4) FROM %5 WHERE %6%7 GROUP BY %1%2")
                              .arg(QString::fromLatin1(f.material), g, QString::fromLatin1(f.qty),
                                   QString::fromLatin1(f.amount), QString::fromLatin1(f.from), where,
@@ -197,7 +182,7 @@ void BM_ByUnits(benchmark::State& state, Set* set) {
         const double floor = floorMs(c, {FloorSpan::Before, FloorSpan::Period}) + timeMs([&] {
             for (const QString& u : units)
                 for (const char* t : {"LLDT H JOIN LLDM L ON H.BH = L.BH", "TKDT H JOIN TKDM L ON H.BH = L.BH"})
-                    readBare(c, QStringLiteral("SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM %1 WHERE H.ZN = ? AND H.ZY = ? "
+                    bench::readBare(c, QStringLiteral("SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM %1 WHERE H.ZN = ? AND H.ZY = ? "
                                                "AND H.LBH LIKE ? GROUP BY L.WZBM").arg(QLatin1String(t)),
                              {kYear, 6, u + QStringLiteral("%")});
         });
@@ -215,7 +200,7 @@ void BM_StockInBySupplier(benchmark::State& state, Set* set) {
             FillStatistics(statisticsMember(StatisticsMember::StockInBySupplier), c, sc, r);
         }, rows);
         const double floor = timeMs([&] {
-            readBare(c, QStringLiteral("SELECT H.GBH, L.WZBM, SUM(L.JE) FROM RKDT H JOIN RKDM L ON H.BH = L.BH "
+            bench::readBare(c, QStringLiteral("SELECT H.GBH, L.WZBM, SUM(L.JE) FROM RKDT H JOIN RKDM L ON H.BH = L.BH "
                                        "GROUP BY H.GBH, L.WZBM"), {});
         });
         report(state, ours, floor, rows);
@@ -234,7 +219,7 @@ void BM_CumulativeInOut(benchmark::State& state, Set* set) {
             for (const char* sql : {"SELECT L.WZBM, SUM(L.RSL), SUM(L.RJE) FROM QCYET H JOIN QCYEM L ON H.BH = L.BH WHERE H.RQ <= ? GROUP BY L.WZBM",
                                     "SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM RKDT H JOIN RKDM L ON H.BH = L.BH WHERE H.RQ <= ? GROUP BY L.WZBM",
                                     "SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM THDT H JOIN THDM L ON H.BH = L.BH WHERE H.RQ <= ? GROUP BY L.WZBM"})
-                readBare(c, QString::fromLatin1(sql), {QDate(kYear, 6, 30)});
+                bench::readBare(c, QString::fromLatin1(sql), {QDate(kYear, 6, 30)});
         });
         report(state, ours, floor, rows);
     }

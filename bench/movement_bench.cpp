@@ -7,6 +7,7 @@
 //     year, checked against the stock book KC, against the one grouped
 //     statement of the posted effect read bare.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
+#include "bench_read.h"
 #include "bench_timing.h"
 #include "report_generator.h"
 #include "reports/movement_totals.h"
@@ -56,24 +57,6 @@ std::unique_ptr<Set> newSet(db::Engine e) {
     return s;
 }
 
-// Reads a statement bare: every row fetched and counted, its last two
-// columns touched.
-qint64 readBare(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values) {
-    QSqlQuery q(c.qt());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (std::size_t i = 0; i < values.size(); ++i) q.bindValue(int(i), values[i].toVariant(c.engine()));
-    q.exec();
-    qint64 rows = 0;
-    const int last = 2;
-    qint64 touched = 0;
-    while (q.next()) {
-        ++rows;
-        touched += q.value(last).toLongLong() + q.value(last - 1).toLongLong();
-    }
-    benchmark::DoNotOptimize(touched);
-    return rows;
-}
 
 void BM_TotalsByMaterialOverAYear(benchmark::State& state, const Set* set) {
     const db::Connection& c = set->c;
@@ -106,7 +89,7 @@ void BM_TotalsByMaterialOverAYear(benchmark::State& state, const Set* set) {
                 const QString text = QString::fromLatin1(sql);
                 std::vector<db::Value> values{kYear, 12};
                 if (text.contains(QStringLiteral("ZL"))) values.emplace_back(QStringLiteral("盘盈"));
-                floorRows += readBare(c, text, values);
+                floorRows += bench::readBare(c, text, values);
             }
         });
         state.SetIterationTime(ours / 1000);
@@ -142,7 +125,7 @@ void BM_StockOfEveryPairAtYearEnd(benchmark::State& state, const Set* set) {
             if (it == stock.end() ? want != reports::QuantityAmount{} : it->second != want) ++differ;
         }
         if (differ != 0 || stock.size() != books) state.SkipWithError("the stock figures differ from the stock book");
-        const double floor = timeMs([&] { readBare(c, effect.sql, effect.values); });
+        const double floor = timeMs([&] { bench::readBare(c, effect.sql, effect.values); });
         state.SetIterationTime(ours / 1000);
         state.counters["pairs"] = double(books);
         state.counters["ms"] = ours;

@@ -14,6 +14,7 @@
 //     the catalogue and one grouped statement per source read bare.
 // The report's rows go in one INSERT each; `rows` says how many.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
+#include "bench_read.h"
 #include "bench_timing.h"
 #include "report_generator.h"
 #include "reports/payment_reports.h"
@@ -71,21 +72,6 @@ std::unique_ptr<Set> newSet(db::Engine e) {
     return s;
 }
 
-qint64 readBare(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values) {
-    QSqlQuery q(c.qt());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (std::size_t i = 0; i < values.size(); ++i) q.bindValue(int(i), values[i].toVariant(c.engine()));
-    q.exec();
-    qint64 rows = 0, touched = 0;
-    const int columns = q.record().count();
-    while (q.next()) {
-        ++rows;
-        touched += q.value(columns - 1).toLongLong();
-    }
-    benchmark::DoNotOptimize(touched);
-    return rows;
-}
 
 struct Floor {
     const char* sql;
@@ -108,7 +94,7 @@ void measure(benchmark::State& state, Set* set, const reports::ReportTable& tabl
             tx.commit();
         });
         const double floor = timeMs([&] {
-            for (const Floor& f : floors) readBare(c, QString::fromLatin1(f.sql), f.values);
+            for (const Floor& f : floors) bench::readBare(c, QString::fromLatin1(f.sql), f.values, 1);
         });
         state.SetIterationTime(ours / 1000);
         state.counters["rows"] = rows;

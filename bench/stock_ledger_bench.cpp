@@ -11,6 +11,7 @@
 // Before timing, KCSJD at the last period with every factor 1 is checked to
 // equal KCDQ (the stock book) row by row.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
+#include "bench_read.h"
 #include "bench_timing.h"
 #include "db/schema.h"
 #include "report_generator.h"
@@ -75,22 +76,6 @@ std::unique_ptr<Set> newSet(db::Engine e) {
     return s;
 }
 
-// Reads a statement bare: every row fetched, its last two columns touched.
-qint64 readBare(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values) {
-    QSqlQuery q(c.qt());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (std::size_t i = 0; i < values.size(); ++i) q.bindValue(int(i), values[i].toVariant(c.engine()));
-    q.exec();
-    qint64 rows = 0, touched = 0;
-    const int n = q.record().count();
-    while (q.next()) {
-        ++rows;
-        touched += q.value(n - 1).toLongLong() + q.value(n - 2).toLongLong();
-    }
-    benchmark::DoNotOptimize(touched);
-    return rows;
-}
 
 // The signed movements of every kind, one part per source, each with the
 // span condition %1 on its own head (H) or row.
@@ -140,7 +125,7 @@ void BM_StockAtPeriodOfEveryPair(benchmark::State& state, const Set* set, const 
             });
         });
         qint64 floorRows = 0;
-        const double floor = timeMs([&] { floorRows = readBare(c, floorSql, floorValues); });
+        const double floor = timeMs([&] { floorRows = bench::readBare(c, floorSql, floorValues); });
         state.SetIterationTime(ours / 1000);
         state.counters["pairs"] = rows;
         state.counters["floor_groups"] = double(floorRows);

@@ -176,7 +176,7 @@ PaymentDetailConditions FrmWZCXFK::detailConditions() const {
     k.warehouseName = TB1(6)->text();
     k.materialCode = TB1(7)->text();
     k.materialName = TB1(8)->text();
-    k.specification = TB1(9)->text();
+    k.size = TB1(9)->text();
     k.brand = TB1(10)->text();
     k.paymentKind = CB1(5)->currentText();
     k.period = detailPeriod_->period();

@@ -1,6 +1,6 @@
 #pragma once
 // "按物资名称进行查询": voucher lines by material code, name,
-// specification, brand and origin, one kind and one of three date
+// size, brand and origin, one kind and one of three date
 // restrictions, shown in the result window.
 
 #include "queries/material_query_window.h"

@@ -2,7 +2,7 @@
 // The two material queries (by material name, and by any combination of
 // conditions) as one builder over the eleven row sources: the opening
 // balances, the lines of the five voucher kinds with a head of their own,
-// the stocktake rows, and both sides of transfers and of specification
+// the stocktake rows, and both sides of transfers and of size
 // adjustments, each taken from the kind catalogue's movements. A run is a
 // list of sources the chosen kind text calls for; each source is one bound
 // statement whose rows its filler's column mapping puts into the result.

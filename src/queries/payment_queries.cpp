@@ -254,7 +254,7 @@ ResultSource voucherPaymentSource(db::Engine e, PartnerSide side, const QString&
     addContains(w, v, e, QStringLiteral("C.MC"), k.warehouseName);
     addContains(w, v, e, QStringLiteral("L.WZBM"), k.materialCode);
     addContains(w, v, e, QStringLiteral("W.WZMC"), k.materialName);
-    addContains(w, v, e, QStringLiteral("W.WZGG"), k.specification);
+    addContains(w, v, e, QStringLiteral("W.WZGG"), k.size);
     addContains(w, v, e, QStringLiteral("W.PP"), k.brand);
     addContains(w, v, e, QStringLiteral("H.ZL"), kindText);
 

@@ -77,7 +77,7 @@ struct PaymentDetailConditions {
     QString warehouseName;
     QString materialCode;
     QString materialName;
-    QString specification;
+    QString size;  // 规格
     QString brand;
     QString paymentKind;  // "全部付款形式" or blank: every kind; else names containing it
     reports::ReportPeriod period;

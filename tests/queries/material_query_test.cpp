@@ -241,7 +241,7 @@ TEST_P(MaterialQueryTest, NullColumnsStayAndTextsMatchLiterallyIgnoringCase) {
         {"N1", "50%钢"}, {"N2", "A_B"}, {"N3", "AXB"}, {"N4", "O'Neil"}, {"N5", "AB板"}};
     for (const auto& [code, name] : materials) add("WZLB", {{"WZBM", code}, {"WZMC", u8(name)}});
     // A head without manual number, kind, contract, period or date; the
-    // materials without specification, brand or origin.
+    // materials without size, brand or origin.
     add("RKDT", {{"BH", "C9"}, {"CBH", "1"}});
     for (const auto& [code, name] : materials) line("RKDM", "C9", code, "1", "1", "1");
 
