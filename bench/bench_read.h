@@ -5,6 +5,7 @@
 
 #include "db/connection.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -35,6 +36,34 @@ inline qint64 readBare(const db::Connection& c, const QString& sql, const std::v
     }
     benchmark::DoNotOptimize(touched);
     return rows;
+}
+
+// Steps through a streaming statement already run: every row fetched, every
+// column's value fetched and dropped (the floor of the result model).
+inline qint64 streamBare(db::Statement& s) {
+    const int columns = s.columnCount();
+    qint64 rows = 0, touched = 0;
+    while (s.next()) {
+        ++rows;
+        for (int i = 0; i < columns; ++i) touched += s.value(i).isNull() ? 0 : 1;
+    }
+    benchmark::DoNotOptimize(touched);
+    return rows;
+}
+
+// Resident and peak resident memory of the process, from /proc.
+inline qint64 procStatusKb(const char* field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// Starts a new peak for procStatusKb("VmHWM:").
+inline void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
 }  // namespace vurn::bench

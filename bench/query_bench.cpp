@@ -10,6 +10,7 @@
 // each as x_of_floor, with the peak memory of the fill and what a model row
 // costs beyond the texts it holds.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
+#include "bench_read.h"
 #include "bench_timing.h"
 #include "report_generator.h"
 #include "platform/result_rows.h"
@@ -145,27 +146,7 @@ qint64 readFloor(const db::Connection& c, bool selective, const QString& code, i
     }
     db::Statement s(c, floorSql(c.engine(), selective), db::Statement::Mode::Streaming);
     s.exec(values);
-    const int columns = s.columnCount();
-    qint64 rows = 0, touched = 0;
-    while (s.next()) {
-        ++rows;
-        for (int i = 0; i < columns; ++i) touched += s.value(i).isNull() ? 0 : 1;
-    }
-    benchmark::DoNotOptimize(touched);
-    return rows;
-}
-
-qint64 procStatusKb(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
-void resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
+    return bench::streamBare(s);
 }
 
 void BM_Query(benchmark::State& state, const Set* set, bool selective) {
@@ -185,14 +166,14 @@ void BM_Query(benchmark::State& state, const Set* set, bool selective) {
         auto rows = std::make_unique<platform::ResultRows>();
         rows->setColumns(queries::queryResultColumns());
         malloc_trim(0);
-        resetPeak();
-        const qint64 baseKb = procStatusKb("VmRSS:");
+        bench::resetPeak();
+        const qint64 baseKb = bench::procStatusKb("VmRSS:");
         platform::ResultFill fill;
         const double ours = timeMs([&] {
             fill = selective ? queries::RunConditionQuery(c, *rows, QStringLiteral("全部账类"), conditions)
                              : queries::RunQueryByName(c, *rows, QStringLiteral("全部账类"), conditions);
         });
-        const qint64 peakKb = procStatusKb("VmHWM:");
+        const qint64 peakKb = bench::procStatusKb("VmHWM:");
         if (!fill.complete) state.SkipWithError(fill.reason.toStdString().c_str());
         if (fill.rowsAdded != floorRows) state.SkipWithError("the model holds another number of rows than the floor");
         const platform::ResultRows::MemoryUse use = rows->memoryUse();

@@ -6,6 +6,7 @@
 // own records, and the process's peak resident memory during the fill less
 // the texts.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
+#include "bench_read.h"
 #include "bench_timing.h"
 #include "ledger_generator.h"
 #include "platform/result_rows.h"
@@ -97,28 +98,7 @@ std::unique_ptr<Set> newSet(db::Engine e) {
 qint64 readBare(const db::Connection& c) {
     db::Statement s(c, kSql, db::Statement::Mode::Streaming);
     s.exec({2026});
-    const int columns = s.columnCount();
-    qint64 rows = 0, touched = 0;
-    while (s.next()) {
-        ++rows;
-        for (int i = 0; i < columns; ++i) touched += s.value(i).isNull() ? 0 : 1;
-    }
-    benchmark::DoNotOptimize(touched);
-    return rows;
-}
-
-// Resident and peak resident memory of the process, from /proc.
-qint64 procStatusKb(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
-void resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
+    return bench::streamBare(s);
 }
 
 void BM_ResultRowsIntoTheModel(benchmark::State& state, const Set* set) {
@@ -131,11 +111,11 @@ void BM_ResultRowsIntoTheModel(benchmark::State& state, const Set* set) {
         auto rows = std::make_unique<platform::ResultRows>();
         rows->setColumns(queries::queryResultColumns());
         malloc_trim(0);
-        resetPeak();
-        const qint64 baseKb = procStatusKb("VmRSS:");
+        bench::resetPeak();
+        const qint64 baseKb = bench::procStatusKb("VmRSS:");
         int added = 0;
         const double ours = timeMs([&] { added = rows->appendSource(c, src); });
-        const qint64 peakKb = procStatusKb("VmHWM:");
+        const qint64 peakKb = bench::procStatusKb("VmHWM:");
         if (added != floorRows) state.SkipWithError("the model holds another number of rows than the statement gives");
         const platform::ResultRows::MemoryUse use = rows->memoryUse();
         // A cell shown reads the stored values back.
