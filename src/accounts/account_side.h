@@ -39,7 +39,7 @@ struct AccountSide {
     QString openingDeleteQuestion;
     QString openingAuditQuestion;
     QString openingCancelAuditQuestion;
-    QString reportName;  // the payment or receipt report the print button opens
+    QString reportName;  // caption of the payment or receipt report the print button opens
     // Opening entry.
     QString openingEntryCaption;
     QString openingEntryFrame;

@@ -11,6 +11,8 @@
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "platform/image_list.h"
+#include "reports/dialogs/FrmBBGYSFK.h"
+#include "reports/dialogs/FrmBBLLDWFK.h"
 
 #include <memory>
 
@@ -80,9 +82,7 @@ OpeningList::OpeningList(Side side, Session& session, db::Databases& databases, 
 void OpeningList::command(int button) {
     switch (button) {
     case Quit: reject(); break;
-    case Print:
-        platform::information(this, QStringLiteral("对不起，[") + side_.reportName + QStringLiteral("] 尚未建成！"));
-        break;
+    case Print: openReport(); break;
     case Query: {
         std::unique_ptr<platform::WorkingWindow> q;
         if (side_.supplier()) q = std::make_unique<FrmGYSYFCX>(session_, dbs_, *this);
@@ -101,6 +101,15 @@ void OpeningList::command(int button) {
     case CancelAudit: cancelAuditSelected(); break;
     default: break;
     }
+}
+
+// The payment or receipt report over every partner, as the menu opens it
+// but without an operation-log row.
+void OpeningList::openReport() {
+    std::unique_ptr<QDialog> report;
+    if (side_.supplier()) report = std::make_unique<reports::FrmBBGYSFK>(session_, dbs_, this);
+    else report = std::make_unique<reports::FrmBBLLDWFK>(session_, dbs_, this);
+    platform::showModal(report.get());
 }
 
 void OpeningList::showFailure(const QString& reason) { showError(reason); }

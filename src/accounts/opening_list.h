@@ -49,6 +49,7 @@ protected:
 
 private:
     void command(int button);
+    void openReport();
     void setAudit(bool audited);
     void showFailure(const QString& reason);
 

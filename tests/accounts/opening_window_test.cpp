@@ -11,6 +11,8 @@
 #include "accounts/opening_query.h"
 #include "accounts_fixture.h"
 #include "platform/list_view.h"
+#include "reports/dialogs/FrmBBGYSFK.h"
+#include "reports/dialogs/FrmBBLLDWFK.h"
 #include "accounts/commands.h"
 #include "platform/commands.h"
 #include "start/FrmAADH.h"
@@ -75,9 +77,18 @@ TEST_P(OpeningWindowTest, AmountsAreAddedAuditedRefusedChangedAndDeleted) {
     throughMenu<List>(openingItem(), [&](List& list) {
         EXPECT_EQ(list.windowTitle(), side().openingListCaption);
         EXPECT_EQ(list.LV1->lineCount(), 0);
-        // The payment or receipt report is not built yet: the print button says so.
+        // The print button opens the side's payment or receipt report with its own defaults.
+        bool reportShown = false;
+        dialogs.onModal([&](QDialog* d) {
+            reportShown = true;
+            EXPECT_TRUE(supplier() ? dynamic_cast<reports::FrmBBGYSFK*>(d) != nullptr
+                                   : dynamic_cast<reports::FrmBBLLDWFK*>(d) != nullptr);
+            EXPECT_EQ(d->windowTitle(), side().reportName);
+            return int(QDialog::Rejected);
+        });
         test::click(list.ImageButton1(List::Print));
-        EXPECT_EQ(dialogs.texts(), QStringList{u("对不起，[") + side().reportName + u("] 尚未建成！")});
+        EXPECT_TRUE(reportShown);
+        EXPECT_TRUE(dialogs.texts().isEmpty());
 
         // Three saves of one form: the first stores, the second only after
         // the second-entry question, the third is declined there.
