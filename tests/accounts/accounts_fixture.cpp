@@ -6,7 +6,7 @@
 #include "masterdata/places/FrmFKGL.h"
 #include "platform/commands.h"
 #include "platform/list_view.h"
-#include "start/MDIFrmMAIN.h"
+#include "support/menu_run.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -132,37 +132,18 @@ std::optional<Money> AccountsTest::openingAmountOf(qint64 id) {
 }
 
 void AccountsTest::openMenuWindow(const QString& item, const std::function<void(QDialog*)>& drive) {
-    Program program;
-    program.session = inst->session;
-    program.endProgram = [](int) {};
-    QString failure = inst->server() ? db::OpenCommonSql(program.session, program.dbs)
-                                     : db::OpenCommonJet(program.session, program.dbs);
-    if (failure.isEmpty())
-        failure = inst->server() ? db::OpenAccountSetSql(program.session, program.dbs)
-                                 : db::OpenAccountSetJet(program.session, program.dbs);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    const QString logText = start::findMenuEntry(item)->logText;
-    const auto logged = [&] {
-        return set().scalar(QStringLiteral("SELECT COUNT(*) FROM DLOGO WHERE MC = ?"), {logText}).toLongLong();
-    };
-    const qint64 before = logged();
-    Commands().clear();
-    accounts::RegisterAccountsCommands(Commands());
-    {
-        start::MDIFrmMAIN main(program);
-        bool shown = false;
-        dialogs.onModal([&](QDialog* d) {
-            shown = true;
-            d->show();
-            drive(d);
-            if (d->isVisible()) d->reject();
-            return d->result();
-        });
-        EXPECT_EQ(main.runCommand(item, start::CommandSource::Menu), start::CommandOutcome::Done);
-        EXPECT_TRUE(shown);
-    }
-    Commands().clear();
-    EXPECT_EQ(logged(), before + 1);
+    bool shown = false;
+    dialogs.onModal([&](QDialog* d) {
+        shown = true;
+        d->show();
+        drive(d);
+        if (d->isVisible()) d->reject();
+        return d->result();
+    });
+    const test::MenuRun run = test::runMenuItem(*inst, accounts::RegisterAccountsCommands, item);
+    EXPECT_EQ(run.outcome, start::CommandOutcome::Done);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(run.logRowsAdded, 1);
 }
 
 void AccountsTest::pickPartner(const QString& code) {

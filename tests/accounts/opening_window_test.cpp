@@ -332,11 +332,7 @@ TEST_P(OpeningWindowTest, NavigatorPicturesNeedTheStockInRight) {
     program.session = inst->session;
     program.session.OperatorRights.WZRK = false;
     program.endProgram = [](int) {};
-    QString failure = inst->server() ? db::OpenCommonSql(program.session, program.dbs)
-                                     : db::OpenCommonJet(program.session, program.dbs);
-    if (failure.isEmpty())
-        failure = inst->server() ? db::OpenAccountSetSql(program.session, program.dbs)
-                                 : db::OpenAccountSetJet(program.session, program.dbs);
+    const QString failure = inst->openDatabases(program.session, program.dbs);
     ASSERT_TRUE(failure.isEmpty());
     Commands().clear();
     RegisterAccountsCommands(Commands());

@@ -12,7 +12,7 @@
 #include "ledger_fixture.h"
 #include "platform/program.h"
 #include "platform/shortcut_bar.h"
-#include "start/MDIFrmMAIN.h"
+#include "support/menu_run.h"
 #include "support/scripted_dialogs.h"
 #include "vouchers/opening/FrmBEIFGL.h"
 
@@ -63,33 +63,15 @@ public:
     // own connections, so the test's connection is a second workstation),
     // and hands it to `drive`.
     void throughMenu(const std::function<void(FrmQXXZGL&)>& drive) {
-        Program program;
-        program.session = inst->session;
-        program.endProgram = [](int) {};
-        QString failure = inst->server() ? db::OpenCommonSql(program.session, program.dbs)
-                                         : db::OpenCommonJet(program.session, program.dbs);
-        if (failure.isEmpty())
-            failure = inst->server() ? db::OpenAccountSetSql(program.session, program.dbs)
-                                     : db::OpenAccountSetJet(program.session, program.dbs);
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-        const auto logged = [&] {
-            return set().scalar(QStringLiteral("SELECT COUNT(*) FROM DLOGO WHERE MC = ?"), {u("单据取消下账")}).toLongLong();
-        };
-        const qint64 loggedBefore = logged();
-        Commands().clear();
-        RegisterLedgerCommands(Commands());
-        {
-            start::MDIFrmMAIN main(program);
-            bool shown = false;
-            dialogs.onModalWindow<FrmQXXZGL>([&](FrmQXXZGL& w) {
-                shown = true;
-                drive(w);
-            });
-            EXPECT_EQ(main.runCommand(QStringLiteral("QZXZ"), start::CommandSource::Menu), start::CommandOutcome::Done);
-            EXPECT_TRUE(shown);
-        }
-        Commands().clear();
-        EXPECT_EQ(logged(), loggedBefore + 1);
+        bool shown = false;
+        dialogs.onModalWindow<FrmQXXZGL>([&](FrmQXXZGL& w) {
+            shown = true;
+            drive(w);
+        });
+        const test::MenuRun run = test::runMenuItem(*inst, RegisterLedgerCommands, QStringLiteral("QZXZ"));
+        EXPECT_EQ(run.outcome, start::CommandOutcome::Done);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(run.logRowsAdded, 1);
     }
 
     void allowNegativeStock(bool allowed) { setNegativeStockFlag(allowed); }
@@ -688,24 +670,11 @@ TEST_P(CancelWindowTest, SplitterReleasesAndDoubleClicksInBothSets) {
 
 // The menu item checks the operator's right in the session.
 TEST_P(CancelWindowTest, TheMenuItemNeedsTheAccountingRight) {
-    Program program;
-    program.session = inst->session;
-    program.session.OperatorRights = Rights::all();
-    program.session.OperatorRights.FGFGL = false;
-    program.endProgram = [](int) {};
-    QString failure = inst->server() ? db::OpenCommonSql(program.session, program.dbs)
-                                     : db::OpenCommonJet(program.session, program.dbs);
-    if (failure.isEmpty())
-        failure = inst->server() ? db::OpenAccountSetSql(program.session, program.dbs)
-                                 : db::OpenAccountSetJet(program.session, program.dbs);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    Commands().clear();
-    RegisterLedgerCommands(Commands());
-    {
-        start::MDIFrmMAIN main(program);
-        EXPECT_EQ(main.runCommand(QStringLiteral("QZXZ"), start::CommandSource::Menu), start::CommandOutcome::Refused);
-    }
-    Commands().clear();
+    const test::MenuRun run = test::runMenuItem(*inst, RegisterLedgerCommands, QStringLiteral("QZXZ"), [](Session& s) {
+        s.OperatorRights = Rights::all();
+        s.OperatorRights.FGFGL = false;
+    });
+    EXPECT_EQ(run.outcome, start::CommandOutcome::Refused);
     EXPECT_TRUE(dialogs.modalShown().isEmpty());
     EXPECT_EQ(set().scalar(QStringLiteral("SELECT COUNT(*) FROM DLOGO")).toLongLong(), 0);
 }

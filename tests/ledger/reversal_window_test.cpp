@@ -14,7 +14,8 @@
 #include "platform/program.h"
 #include "platform/shortcut_bar.h"
 #include "reversal_fixture.h"
-#include "start/MDIFrmMAIN.h"
+#include "start/menu_commands.h"
+#include "support/menu_run.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
@@ -98,33 +99,16 @@ public:
     // own connections, so the test's connection is a second workstation),
     // and hands it to `drive`; the item writes its log row.
     void throughMenu(const char* item, const char* logText, const std::function<void(FrmCZGL&)>& drive) {
-        Program program;
-        program.session = inst->session;
-        program.endProgram = [](int) {};
-        QString failure = inst->server() ? db::OpenCommonSql(program.session, program.dbs)
-                                         : db::OpenCommonJet(program.session, program.dbs);
-        if (failure.isEmpty())
-            failure = inst->server() ? db::OpenAccountSetSql(program.session, program.dbs)
-                                     : db::OpenAccountSetJet(program.session, program.dbs);
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-        const auto logged = [&] {
-            return set().scalar(QStringLiteral("SELECT COUNT(*) FROM DLOGO WHERE MC = ?"), {u(logText)}).toLongLong();
-        };
-        const qint64 loggedBefore = logged();
-        Commands().clear();
-        RegisterLedgerCommands(Commands());
-        {
-            start::MDIFrmMAIN main(program);
-            bool shown = false;
-            dialogs.onModalWindow<FrmCZGL>([&](FrmCZGL& w) {
-                shown = true;
-                drive(w);
-            });
-            EXPECT_EQ(main.runCommand(u(item), start::CommandSource::Menu), start::CommandOutcome::Done);
-            EXPECT_TRUE(shown);
-        }
-        Commands().clear();
-        EXPECT_EQ(logged(), loggedBefore + 1);
+        EXPECT_EQ(start::findMenuEntry(u(item))->logText, u(logText));
+        bool shown = false;
+        dialogs.onModalWindow<FrmCZGL>([&](FrmCZGL& w) {
+            shown = true;
+            drive(w);
+        });
+        const test::MenuRun run = test::runMenuItem(*inst, RegisterLedgerCommands, u(item));
+        EXPECT_EQ(run.outcome, start::CommandOutcome::Done);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(run.logRowsAdded, 1);
     }
 
     static void chooseFrame(FrmCZGL& w, const QString& tool) {
@@ -648,24 +632,11 @@ TEST_P(ReversalWindowTest, RefusalsAreShownBeforeTheRunGoesOnOrEnds) {
 
 // The menu items check the operator's right in the session.
 TEST_P(ReversalWindowTest, TheMenuItemsNeedTheAccountingRight) {
-    Program program;
-    program.session = inst->session;
-    program.session.OperatorRights.FGFGL = false;
-    program.endProgram = [](int) {};
-    QString failure = inst->server() ? db::OpenCommonSql(program.session, program.dbs)
-                                     : db::OpenCommonJet(program.session, program.dbs);
-    if (failure.isEmpty())
-        failure = inst->server() ? db::OpenAccountSetSql(program.session, program.dbs)
-                                 : db::OpenAccountSetJet(program.session, program.dbs);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    Commands().clear();
-    RegisterLedgerCommands(Commands());
-    {
-        start::MDIFrmMAIN main(program);
-        for (const char* item : {"PDCZ", "CZG"})
-            EXPECT_EQ(main.runCommand(u(item), start::CommandSource::Menu), start::CommandOutcome::Refused) << item;
+    for (const char* item : {"PDCZ", "CZG"}) {
+        const test::MenuRun run = test::runMenuItem(*inst, RegisterLedgerCommands, u(item),
+                                                    [](Session& s) { s.OperatorRights.FGFGL = false; });
+        EXPECT_EQ(run.outcome, start::CommandOutcome::Refused) << item;
     }
-    Commands().clear();
     EXPECT_TRUE(dialogs.modalShown().isEmpty());
     EXPECT_EQ(set().scalar(QStringLiteral("SELECT COUNT(*) FROM DLOGO")).toLongLong(), 0);
 }

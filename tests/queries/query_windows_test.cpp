@@ -320,11 +320,7 @@ TEST_P(QueryWindowTest, TheMenuItemsLogAndOpenTheirWindows) {
     program.session = inst->session;
     program.session.OperatorRights = Rights::all();
     program.endProgram = [](int) {};
-    QString failure = inst->server() ? db::OpenCommonSql(program.session, program.dbs)
-                                     : db::OpenCommonJet(program.session, program.dbs);
-    if (failure.isEmpty())
-        failure = inst->server() ? db::OpenAccountSetSql(program.session, program.dbs)
-                                 : db::OpenAccountSetJet(program.session, program.dbs);
+    const QString failure = inst->openDatabases(program.session, program.dbs);
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     auto logged = [&](const char* text) {
         return set().scalar(QStringLiteral("SELECT COUNT(*) FROM DLOGO WHERE MC = ?"), {u8(text)}).toLongLong();

@@ -94,6 +94,12 @@ void Installation::enter(const QString& code) {
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
 }
 
+QString Installation::openDatabases(Session& s, db::Databases& d) const {
+    QString failure = server() ? db::OpenCommonSql(s, d) : db::OpenCommonJet(s, d);
+    if (failure.isEmpty()) failure = server() ? db::OpenAccountSetSql(s, d) : db::OpenAccountSetJet(s, d);
+    return failure;
+}
+
 db::Connection Installation::openSet(const QString& code) const {
     if (server()) return db::Connection::openPostgres(db::serverParams(session, db::AccountSetDatabaseName(code)));
     return db::Connection::openSqlite(db::AccountSetFilePath(code));

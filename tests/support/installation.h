@@ -80,6 +80,9 @@ public:
     // Logs in to a set as far as the procedures need: code, name and its
     // database on dbs.AccountSetDatabase.
     void enter(const QString& code);
+    // Opens the common database and the session's account set on connections
+    // of their own, as a second workstation does; the failure's text or empty.
+    QString openDatabases(Session& s, db::Databases& d) const;
     // A new connection to a set's database.
     db::Connection openSet(const QString& code = QStringLiteral("1")) const;
     bool setDatabaseExists(const QString& code) const;
