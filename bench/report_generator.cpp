@@ -448,6 +448,26 @@ void Generator::writePlans() {
 
 }  // namespace
 
+ReportSetSize ReportSetSize::small(bool everythingPosted) {
+    ReportSetSize size;
+    size.voucherLines = 3000;
+    size.linesPerVoucher = 3;
+    size.catalogue.topCategories = 3;
+    size.catalogue.subCategories = 2;
+    size.catalogue.items = 4;
+    size.catalogue.suppliers = 20;
+    size.catalogue.units = 12;
+    size.catalogue.warehouses = 3;
+    size.instalmentsPerPartner = 2;
+    size.projectPlans = 2;
+    size.monthPlansPerPeriod = 1;
+    size.planLines = 3;
+    size.reversedPercent = 10;
+    size.everythingPosted = everythingPosted;
+    size.variedFactors = !everythingPosted;
+    return size;
+}
+
 ReportSet generateReportSet(db::Connection& c, const ReportSetSize& size) { return Generator(c, size).run(); }
 
 }  // namespace vurn::bench

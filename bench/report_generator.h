@@ -36,6 +36,10 @@ struct ReportSetSize {
     int planLines = 25;
     unsigned seed = 7;
 
+    // A set of 3,000 lines for tests: every kind, red-ink pairs, two years.
+    // everythingPosted also keeps every factor 1, so the stock book equals the sums.
+    static ReportSetSize small(bool everythingPosted);
+
     static CatalogueSize nestedCatalogue() {
         CatalogueSize s;
         s.nestedPartnerCodes = true;

@@ -257,25 +257,6 @@ TEST_P(StockStatusTest, AYearOrMonthThatIsNoWholeNumberIsRefused) {
 
 // --- The generator's set: every voucher posted, every factor 1.
 
-bench::ReportSetSize postedSmallSet() {
-    bench::ReportSetSize size;
-    size.voucherLines = 3000;
-    size.linesPerVoucher = 3;
-    size.catalogue.topCategories = 3;
-    size.catalogue.subCategories = 2;
-    size.catalogue.items = 4;
-    size.catalogue.suppliers = 20;
-    size.catalogue.units = 12;
-    size.catalogue.warehouses = 3;
-    size.instalmentsPerPartner = 1;
-    size.projectPlans = 1;
-    size.monthPlansPerPeriod = 1;
-    size.planLines = 2;
-    size.reversedPercent = 10;
-    size.everythingPosted = true;
-    size.variedFactors = false;
-    return size;
-}
 
 class GeneratedStockTest : public ::testing::TestWithParam<db::Engine> {};
 
@@ -283,7 +264,7 @@ TEST_P(GeneratedStockTest, AtTheCurrentPeriodTheRebuiltStockEqualsTheStockBookRo
     test::ScratchDatabase scratch(GetParam());
     db::Connection c = scratch.connect();
     db::createAccountSetSchema(c);
-    const bench::ReportSet set = bench::generateReportSet(c, postedSmallSet());
+    const bench::ReportSet set = bench::generateReportSet(c, bench::ReportSetSize::small(true));
     ASSERT_GT(set.reversedVouchers, 0);
     std::vector<Shown> book, byPeriod, byDate;
     KCDQ(c, {}, [&](const StockStatusRow& r) { book.push_back(shown(r)); });

@@ -222,22 +222,7 @@ TEST(GeneratedLedger, EachLedgerEndsAtTheStockInTheBook) {
         test::ScratchDatabase scratch(engine);
         db::Connection c = scratch.connect();
         db::createAccountSetSchema(c);
-        bench::ReportSetSize size;
-        size.voucherLines = 2000;
-        size.linesPerVoucher = 3;
-        size.catalogue.topCategories = 2;
-        size.catalogue.subCategories = 2;
-        size.catalogue.items = 3;
-        size.catalogue.suppliers = 10;
-        size.catalogue.units = 6;
-        size.catalogue.warehouses = 3;
-        size.instalmentsPerPartner = 1;
-        size.projectPlans = 1;
-        size.monthPlansPerPeriod = 1;
-        size.planLines = 2;
-        size.reversedPercent = 10;
-        size.everythingPosted = true;
-        size.variedFactors = false;
+        const bench::ReportSetSize size = bench::ReportSetSize::small(true);
         const bench::ReportSet set = bench::generateReportSet(c, size);
 
         std::map<QString, std::pair<Money, Money>> byMaterial;

@@ -237,25 +237,6 @@ std::string describe(const MovementRequest& r) {
         .toStdString();
 }
 
-bench::ReportSetSize smallSet(bool everythingPosted) {
-    bench::ReportSetSize size;
-    size.voucherLines = 3000;
-    size.linesPerVoucher = 3;
-    size.catalogue.topCategories = 3;
-    size.catalogue.subCategories = 2;
-    size.catalogue.items = 4;
-    size.catalogue.suppliers = 20;
-    size.catalogue.units = 12;
-    size.catalogue.warehouses = 3;
-    size.instalmentsPerPartner = 2;
-    size.projectPlans = 2;
-    size.monthPlansPerPeriod = 1;
-    size.planLines = 3;
-    size.reversedPercent = 10;
-    size.everythingPosted = everythingPosted;
-    size.variedFactors = !everythingPosted;
-    return size;
-}
 
 class MovementEquivalenceTest : public ::testing::TestWithParam<db::Engine> {
 protected:
@@ -272,7 +253,7 @@ protected:
 };
 
 TEST_P(MovementEquivalenceTest, RandomRequestsGiveThePlainSums) {
-    make(smallSet(false));
+    make(bench::ReportSetSize::small(false));
     // The generated set: its stock book holds the posted vouchers, and it has
     // reversals, unposted vouchers, payables and plans.
     EXPECT_TRUE(test::stockDifferences(c_).empty());
@@ -342,7 +323,7 @@ TEST_P(MovementEquivalenceTest, RandomRequestsGiveThePlainSums) {
 // One plain SUM per material, kind and span against the grouped totals, over
 // both years: the start date, the opening balances' stamp, month 13.
 TEST_P(MovementEquivalenceTest, OnePlainSumPerMaterialKindAndSpan) {
-    make(smallSet(false));
+    make(bench::ReportSetSize::small(false));
     const int y1 = set_.startYear, y2 = set_.currentYear;
     const QDate start(y1, set_.startMonth, 1);
     const std::vector<MovementSpan> spans{
@@ -403,7 +384,7 @@ TEST_P(MovementEquivalenceTest, OnePlainSumPerMaterialKindAndSpan) {
 // With every voucher posted and both factors 1, the stock at the current
 // period from the totals is the stock book, row by row.
 TEST_P(MovementEquivalenceTest, StockAtTheCurrentPeriodIsTheStockBook) {
-    make(smallSet(true));
+    make(bench::ReportSetSize::small(true));
     ASSERT_TRUE(test::stockDifferences(c_).empty());
     ASSERT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM LLDT WHERE XZ = 0")).toInt(), 0);
     ASSERT_GT(set_.reversedVouchers, 0);
