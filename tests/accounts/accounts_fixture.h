@@ -54,6 +54,11 @@ protected:
     QString openingItem() const { return supplier() ? QStringLiteral("YFKX") : QStringLiteral("YSKX"); }
     QString instalmentItem() const { return supplier() ? QStringLiteral("FKCL") : QStringLiteral("SKCL"); }
 
+    // The next modal window must be of that class: shown, handed to `drive`
+    // and closed unless `drive` closed it.
+    template <class W>
+    void onWindow(const QString& className, const std::function<void(W&)>& drive);
+
     // The next partner picker takes the partner of that code; the next
     // payment-kind list takes the kind.
     void pickPartner(const QString& code);
@@ -72,6 +77,19 @@ void AccountsTest::throughMenu(const QString& item, const std::function<void(W&)
         auto* w = qobject_cast<W*>(d);
         ASSERT_NE(w, nullptr) << d->metaObject()->className();
         drive(*w);
+    });
+}
+
+template <class W>
+void AccountsTest::onWindow(const QString& className, const std::function<void(W&)>& drive) {
+    dialogs.onModal([className, drive](QDialog* d) {
+        EXPECT_EQ(QString::fromLatin1(d->metaObject()->className()), className);
+        auto* w = qobject_cast<W*>(d);
+        if (!w) return int(QDialog::Rejected);
+        w->show();
+        drive(*w);
+        if (w->isVisible()) w->reject();
+        return w->result();
     });
 }
 

@@ -29,15 +29,7 @@ protected:
         return supplier() ? QStringLiteral("vurn::accounts::FrmGYSFKGLA") : QStringLiteral("vurn::accounts::FrmLLDWFKGLA");
     }
     void onForm(const std::function<void(Form&)>& drive) {
-        dialogs.onModal([this, drive](QDialog* d) {
-            EXPECT_EQ(QString::fromLatin1(d->metaObject()->className()), formClass());
-            auto* f = qobject_cast<Form*>(d);
-            if (!f) return int(QDialog::Rejected);
-            f->show();
-            drive(*f);
-            if (f->isVisible()) f->reject();
-            return f->result();
-        });
+        onWindow<Form>(formClass(), drive);
     }
     masterdata::PartnerBalance balance(const QString& code) {
         const std::optional<masterdata::PartnerBalance> b = masterdata::outstandingBalance(set(), side().partner, code);

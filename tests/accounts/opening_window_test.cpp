@@ -39,15 +39,7 @@ protected:
     }
     // The next modal window is the side's entry form, handed to `drive`.
     void onForm(const std::function<void(Form&)>& drive) {
-        dialogs.onModal([this, drive](QDialog* d) {
-            EXPECT_EQ(QString::fromLatin1(d->metaObject()->className()), formClass());
-            auto* f = qobject_cast<Form*>(d);
-            if (!f) return int(QDialog::Rejected);
-            f->show();
-            drive(*f);
-            if (f->isVisible()) f->reject();
-            return f->result();
-        });
+        onWindow<Form>(formClass(), drive);
     }
     static void selectOnly(List& l, int line) {
         l.LV1->clearSelection();
