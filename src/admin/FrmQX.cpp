@@ -190,25 +190,32 @@ void FrmQX::add() {
     TB1(0)->setFocus();
 }
 
+// The shown operator's row when the administrator may change or delete it;
+// otherwise the reason is shown. Database failures reach the caller.
+std::optional<OperatorRow> FrmQX::editableRow(const QString& chooseText, const QString& builtInText) {
+    if (TB1(0)->text().trimmed().isEmpty() || !loadedId_) {
+        platform::information(this, chooseText);
+        return std::nullopt;
+    }
+    if (!session_.OperatorIsAdministrator) {
+        platform::information(this, kOnlyAdministratorText);
+        return std::nullopt;
+    }
+    std::optional<OperatorRow> row = loadedRow();
+    if (!row) {
+        platform::information(this, chooseText);
+        return std::nullopt;
+    }
+    if (row->builtIn()) {
+        platform::information(this, builtInText);
+        return std::nullopt;
+    }
+    return row;
+}
+
 void FrmQX::change() {
     try {
-        if (TB1(0)->text().trimmed().isEmpty() || !loadedId_) {
-            platform::information(this, kChooseToChangeText);
-            return;
-        }
-        if (!session_.OperatorIsAdministrator) {
-            platform::information(this, kOnlyAdministratorText);
-            return;
-        }
-        const std::optional<OperatorRow> row = loadedRow();
-        if (!row) {
-            platform::information(this, kChooseToChangeText);
-            return;
-        }
-        if (row->builtIn()) {
-            platform::information(this, kBuiltInChangeText);
-            return;
-        }
+        if (!editableRow(kChooseToChangeText, kBuiltInChangeText)) return;
     } catch (const db::DbError& e) {
         showError(e.userText());
         return;
@@ -221,23 +228,8 @@ void FrmQX::change() {
 
 void FrmQX::remove() {
     try {
-        if (TB1(0)->text().trimmed().isEmpty() || !loadedId_) {
-            platform::information(this, kChooseToDeleteText);
-            return;
-        }
-        if (!session_.OperatorIsAdministrator) {
-            platform::information(this, kOnlyAdministratorText);
-            return;
-        }
-        const std::optional<OperatorRow> row = loadedRow();
-        if (!row) {
-            platform::information(this, kChooseToDeleteText);
-            return;
-        }
-        if (row->builtIn()) {
-            platform::information(this, kBuiltInDeleteText);
-            return;
-        }
+        const std::optional<OperatorRow> row = editableRow(kChooseToDeleteText, kBuiltInDeleteText);
+        if (!row) return;
         const QString name = TB1(1)->text();
         if (!platform::askYesNo(this,
                                 QStringLiteral("操作员一旦删除，资料将不复存在，您确认要将 [%1] 删除吗？").arg(name)))

@@ -55,6 +55,7 @@ private:
     void setBoxesEnabled(bool on);
     // The row clicked last, as stored now; nothing when none is loaded or it is gone.
     std::optional<OperatorRow> loadedRow() const;
+    std::optional<OperatorRow> editableRow(const QString& chooseText, const QString& builtInText);
 
     Session& session_;
     db::Databases& dbs_;
