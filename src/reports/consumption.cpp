@@ -50,19 +50,6 @@ MovementSpan consumptionSpan(const ReportPeriod& p) {
 // The codes match as the statements' LIKE does, whatever the letters' case.
 bool beginsWith(const QString& code, const QString& prefix) { return code.startsWith(prefix, Qt::CaseInsensitive); }
 
-// The longest start all the filled slots share: the request reads only the
-// materials under it.
-QString sharedStart(const std::vector<QString>& codes) {
-    if (codes.empty()) return QString();
-    QString start = codes.front();
-    for (const QString& code : codes) {
-        qsizetype n = 0;
-        while (n < start.size() && n < code.size() && start[n] == code[n]) ++n;
-        start.truncate(n);
-    }
-    return start;
-}
-
 using Columns = std::array<Money, kConsumptionColumns>;
 
 }  // namespace
@@ -80,12 +67,8 @@ void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionCo
     rows.setProgressMaximum(std::max<int>(1, int(units.size())));
 
     std::vector<int> filled;  // slot indexes with a category code
-    std::vector<QString> filledCodes;
     for (int i = 0; i < kConsumptionColumns; ++i)
-        if (!common::isBlank(c.categoryCodes[size_t(i)])) {
-            filled.push_back(i);
-            filledCodes.push_back(c.categoryCodes[size_t(i)]);
-        }
+        if (!common::isBlank(c.categoryCodes[size_t(i)])) filled.push_back(i);
 
     // Each partner's stock-out less returns, by column, from one request
     // grouped by partner and material; nothing is read without a column or
@@ -100,8 +83,8 @@ void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionCo
         // Every chosen unit's code begins with the typed code, so only its
         // units' vouchers can count.
         if (!common::isBlank(c.unitCode)) r.filter.partner = c.unitCode;
-        const QString start = sharedStart(filledCodes);
-        if (!start.isEmpty()) r.filter.material = CodeMatch::prefix(start);
+        // No material condition: the columns' prefixes are matched here, as
+        // a pattern match over every line would cost more than it saves.
         streamMovementTotals(accountSet, r, [&](const MovementTotal& t) {
             Columns* columns = nullptr;
             for (int i : filled) {

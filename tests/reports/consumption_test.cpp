@@ -247,6 +247,18 @@ TEST_P(ConsumptionTest, AllVouchersCountsVouchersWithoutPeriodOrDate) {
     expectRows(run(c), {{"02", "70", "0", "70", "0", "140"}});
 }
 
+// A unit row without a name or level still shows, and a stock-out of a
+// material no longer in the catalogue still counts under its code.
+TEST_P(ConsumptionTest, RowsWithMissingMasterDataStillCount) {
+    dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO LLDW (BH) VALUES (?)"), {u("03")});
+    voucher("LLDT", "LLDM", "LBH", "L9", "2006-03-10", 2006, 3, "03", "09", "领料出库", "019999", "1", "12");
+    ConsumptionConditions c = conditions(DateMode::AccountPeriod);
+    c.unitCode = QStringLiteral("03");
+    const auto rows = run(c);
+    expectRows(rows, {{"03", "0", "0", "12", "0", "12"}});
+    EXPECT_EQ(rows.front().text("MC"), u("   "));
+}
+
 // Two workstations previewing the report at once: the second fills and
 // prints while the first is in the middle of its fill; each prints its own rows.
 TEST_P(ConsumptionTest, TwoConnectionsFillingAtOncePrintOnlyTheirOwnRows) {
