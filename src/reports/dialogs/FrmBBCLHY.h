@@ -7,7 +7,9 @@
 // the period, and only there the preview runs. The step panel at the left
 // marks the current step and the steps passed.
 //
-// The warehouse name box takes the picker's choice only, so the report's
+// The "…" pickers are IB1(0) for the unit (code TB1(4), name TB1(5)) and
+// IB1(1) for the warehouse (code TB1(6), not shown, name TB1(7)). The
+// warehouse name box takes the picker's choice only, so the report's
 // warehouse heading always names the warehouse its figures cover.
 
 #include "platform/list_view.h"
