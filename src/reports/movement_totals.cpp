@@ -128,6 +128,7 @@ QString fromWhere(db::Engine e, MovementKind kind, const MovementSpan& sp, const
         binds.emplace_back(sp.year);
         binds.emplace_back(sp.month);
         break;
+    case MovementSpan::Type::Any: break;
     }
 
     if (f.postedOnly && !d.postedColumn.isEmpty()) {
@@ -213,6 +214,11 @@ QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool 
         group(head(d.monthColumn), kMonthAlias);
         break;
     case MovementGrouping::Day: group(head(d.dateColumn), kDayAlias); break;
+    case MovementGrouping::PartnerMaterial:
+        if (d.partnerColumn.isEmpty()) groups << QStringLiteral("'' AS ") + kPartnerAlias;
+        else group(head(d.partnerColumn), kPartnerAlias);
+        group(line(s.materialColumn), kMaterialAlias);
+        break;
     }
     if (alsoByMaterial) group(line(s.materialColumn), kMaterialAlias);
 
@@ -260,7 +266,8 @@ bool addsToStock(MovementKind kind) {
 namespace {
 
 bool groupsByMaterial(MovementGrouping g) {
-    return g == MovementGrouping::Material || g == MovementGrouping::MaterialWarehouse;
+    return g == MovementGrouping::Material || g == MovementGrouping::MaterialWarehouse ||
+           g == MovementGrouping::PartnerMaterial;
 }
 
 // Runs the request's statements and hands each stored total to the sink;
@@ -293,7 +300,8 @@ void runTotals(const db::Connection& c, const MovementRequest& request, bool als
         const MovementGrouping g = request.grouping;
         const int materialCol = groupsByMaterial(g) || alsoByMaterial ? s.indexOf(kMaterialAlias) : -1;
         const int warehouseCol = g == MovementGrouping::MaterialWarehouse ? s.indexOf(kWarehouseAlias) : -1;
-        const int partnerCol = g == MovementGrouping::Partner ? s.indexOf(kPartnerAlias) : -1;
+        const int partnerCol =
+            g == MovementGrouping::Partner || g == MovementGrouping::PartnerMaterial ? s.indexOf(kPartnerAlias) : -1;
         const int yearCol = g == MovementGrouping::Month ? s.indexOf(kYearAlias) : -1;
         const int monthCol = g == MovementGrouping::Month ? s.indexOf(kMonthAlias) : -1;
         const int dayCol = g == MovementGrouping::Day ? s.indexOf(kDayAlias) : -1;

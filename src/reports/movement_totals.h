@@ -62,6 +62,7 @@ struct MovementSpan {
         Period,         // the one period (year, month)
         UpToPeriodEnd,  // every period up to and including (year, month)
         YearToDate,     // months 1 to month of the year
+        Any,            // every movement, whatever its period and date
     };
     Type type = Type::Period;
     int year = 0;
@@ -76,6 +77,7 @@ struct MovementSpan {
     static MovementSpan period(int y, int m) { return {Type::Period, y, m, {}, {}}; }
     static MovementSpan upToPeriodEnd(int y, int m) { return {Type::UpToPeriodEnd, y, m, {}, {}}; }
     static MovementSpan yearToDate(int y, int m) { return {Type::YearToDate, y, m, {}, {}}; }
+    static MovementSpan any() { return {Type::Any, 0, 0, {}, {}}; }
 };
 
 // A material or partner code condition.
@@ -102,7 +104,7 @@ struct MovementFilter {
     bool postedOnly = false;  // false: posted and unposted alike
 };
 
-enum class MovementGrouping { None, Material, MaterialWarehouse, Partner, Month, Day };
+enum class MovementGrouping { None, Material, MaterialWarehouse, Partner, Month, Day, PartnerMaterial };
 
 // Converted totals: each material's exact sum is multiplied by its factor
 // XS (quantity) and by the exchange factor (amount) and rounded once to four

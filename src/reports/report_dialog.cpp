@@ -161,6 +161,13 @@ QPushButton* ReportDialog::addButton(int index, const QString& caption, std::fun
     return b;
 }
 
+void ReportDialog::setSidePanel(QWidget* panel, int widthTwips) {
+    panel->setParent(this);
+    sidePanel_ = panel;
+    sideWidth_ = widthTwips;
+    laidOut_ = false;
+}
+
 void ReportDialog::reject() {
     if (!computing_) platform::WorkingWindow::reject();
 }
@@ -195,7 +202,9 @@ void ReportDialog::layOut() {
         placeTwips(PBar1, rdl::kLabelLeft, top + 30, rdl::kFrameWidth - 2 * rdl::kLabelLeft, 180);
         frameHeight = top + 30 + 180 + 150;
     }
-    placeTwips(SpecialFrame1, rdl::kMargin, rdl::kMargin, rdl::kFrameWidth, frameHeight);
+    const int frameLeft = rdl::kMargin + (sidePanel_ ? sideWidth_ + rdl::kButtonGap : 0);
+    placeTwips(SpecialFrame1, frameLeft, rdl::kMargin, rdl::kFrameWidth, frameHeight);
+    if (sidePanel_) placeTwips(sidePanel_, rdl::kMargin, rdl::kMargin, sideWidth_, frameHeight);
 
     // The buttons stand at the right, level with the frame's lower part:
     // preview, cancel, quit from the top.
@@ -206,7 +215,7 @@ void ReportDialog::layOut() {
     order.erase(std::remove_if(order.begin(), order.end(), [this](int i) { return !ImageButton1.contains(i); }),
                 order.end());
     const int buttons = int(order.size());
-    const int buttonLeft = rdl::kMargin + rdl::kFrameWidth + rdl::kButtonGap;
+    const int buttonLeft = frameLeft + rdl::kFrameWidth + rdl::kButtonGap;
     const int buttonsTop =
         std::max(rdl::kMargin + 60, rdl::kMargin + frameHeight - buttons * rdl::kButtonPitch + 120);
     for (int i = 0; i < buttons; ++i)

@@ -121,6 +121,9 @@ public:
     // Fills a year box with the account set's years (YY) and shows the
     // calendar year, listed or not. Load does it for CB1(1).
     void fillYears(QComboBox* box);
+    // A panel at the left of the condition frame, as tall as it (a wizard's
+    // list of steps); width in twips.
+    void setSidePanel(QWidget* panel, int widthTwips);
 
     // The run of a preview for the snapshot, or nothing when the dialog
     // refuses it (having shown its own message).
@@ -179,6 +182,8 @@ private:
     };
     std::vector<Row> rows_;
     std::vector<QLabel*> periodLabels_;
+    QWidget* sidePanel_ = nullptr;
+    int sideWidth_ = 0;
 };
 
 }  // namespace vurn::reports

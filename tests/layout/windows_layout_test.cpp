@@ -96,6 +96,7 @@
 #include "queries/stock_commands.h"
 #include "reports/FrmBBLIUS.h"
 #include "reports/dialogs/commands.h"
+#include "reports/dialogs/FrmBBCLHY.h"
 #include "reports/dialogs/FrmBBCRKLJ.h"
 #include "reports/dialogs/FrmBBJXCLL.h"
 #include "reports/dialogs/FrmBBJXCMX.h"
@@ -804,6 +805,19 @@ const std::vector<WindowCase>& windowCases() {
         {"FrmBBJXCMX", plain<reports::FrmBBJXCMX>(reports::InventoryReportMode::Detail, reports::FrmBBJXCMX::detailTitle())},
         {"FrmBBCRKLJ", list<reports::FrmBBCRKLJ>()},
         {"FrmBBJXCLL", list<reports::FrmBBJXCLL>()},
+        {"FrmBBCLHY", list<reports::FrmBBCLHY>()},
+        {"FrmBBCLHY_List",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<reports::FrmBBCLHY>(p.session, p.dbs, nullptr);
+             w->nextStep();
+             return w;
+         }},
+        {"FrmBBCLHY_Units",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<reports::FrmBBCLHY>(p.session, p.dbs, nullptr);
+             while (w->step() < reports::FrmBBCLHY::kLastStep) w->nextStep();
+             return w;
+         }},
         {"FrmBBRKGYS", statistics(reports::StatisticsMember::StockInBySupplier)},
         {"FrmBBRKWZ", statistics(reports::StatisticsMember::StockInByMaterial)},
         {"FrmBBLLLLDW", statistics(reports::StatisticsMember::StockOutByUnit)},

@@ -1,5 +1,6 @@
 // The inventory-by-units wizard on both engines: the unit list, the two
-// pages and their buttons, Ctrl+P only where the preview button is enabled,
+// pages with their buttons and step markers, Ctrl+P only where the preview
+// button is enabled,
 // no tick refused, six ticks reporting the first four in list order, and the
 // report's formulas, columns and PDF on A3.
 
@@ -72,7 +73,16 @@ TEST_P(InventoryUnitsDialogTest, TheTwoPagesSwitchTheirButtonsAndCtrlPActsOnlyOn
         EXPECT_EQ(d->ImageButton1(2)->isEnabled(), p.back);
         EXPECT_EQ(d->ImageButton1(0)->isEnabled(), p.preview);
         EXPECT_TRUE(d->ImageButton1(3)->isEnabled());
+        // The step panel: the current page's marker, page 1's passed marker
+        // on page 2; page 2 is never passed.
+        EXPECT_EQ(d->Frame1->Image2(0)->isVisible(), p.first);
+        EXPECT_EQ(d->Frame1->Image1(0)->isVisible(), !p.first);
+        EXPECT_EQ(d->Frame1->Image2(1)->isVisible(), !p.first);
+        EXPECT_FALSE(d->Frame1->Image1(1)->isVisible());
     };
+    ASSERT_EQ(d->Frame1->stepCount(), 2);
+    EXPECT_EQ(d->Frame1->Caption(0)->text(), u("选择领料单位"));
+    EXPECT_EQ(d->Frame1->Caption(1)->text(), u("仓库和类别"));
     expectPage({true, true, false, false});
     d->LV1->setLineChecked(2, true);
     // Ctrl+P on page 1 does nothing: the preview button is not enabled there.

@@ -94,6 +94,7 @@ bool inSpan(const Row& r, const MovementSpan& sp) {
     case MovementSpan::Type::Period: return period == asked;
     case MovementSpan::Type::UpToPeriodEnd: return period <= asked;
     case MovementSpan::Type::YearToDate: return r.year == sp.year && r.month <= sp.month;
+    case MovementSpan::Type::Any: return true;
     }
     return false;
 }
@@ -128,6 +129,10 @@ Key keyOf(const Row& r, MovementGrouping g) {
         std::get<5>(k) = r.month;
         break;
     case MovementGrouping::Day: std::get<6>(k) = r.date; break;
+    case MovementGrouping::PartnerMaterial:
+        std::get<1>(k) = r.material;
+        std::get<3>(k) = r.partner;
+        break;
     }
     return k;
 }
@@ -318,6 +323,26 @@ TEST_P(MovementEquivalenceTest, RandomRequestsGiveThePlainSums) {
         EXPECT_EQ(differences(grouped(c_, r), reference(rows, r, factors)), "") << describe(r);
         EXPECT_EQ(differences(stockFigures(c_, r), referenceStock(rows, r, factors)), "") << describe(r);
     }
+
+    // Every movement whatever its period and date, and the totals by partner
+    // and material together (the consumption summary's request).
+    std::mt19937 moreRng(2028);
+    auto more = [&](int n) { return int(moreRng() % unsigned(n)); };
+    for (int i = 0; i < 60; ++i) {
+        MovementRequest r;
+        r.span = more(2) == 0 ? MovementSpan::any() : MovementSpan::period(set_.startYear + more(2), 1 + more(12));
+        r.grouping = more(3) == 0 ? MovementGrouping(more(6)) : MovementGrouping::PartnerMaterial;
+        if (more(2) == 0) r.filter.warehouse = set_.catalogue.warehouses.at(more(int(set_.catalogue.warehouses.size())));
+        if (more(2) == 0) r.filter.material = CodeMatch::prefix(categories.at(more(int(categories.size()))));
+        if (more(2) == 0) r.filter.partner = set_.catalogue.units.at(more(int(set_.catalogue.units.size()))).left(2);
+        if (more(2) == 0) r.kinds = {MovementKind::StockOut, MovementKind::ReturnToStock};
+        if (more(4) == 0) {
+            r.conversion.apply = true;
+            r.conversion.exchangeFactor = Money::of("0.1437");
+        }
+        EXPECT_EQ(differences(grouped(c_, r), reference(rows, r, factors)), "") << describe(r);
+        EXPECT_EQ(differences(stockFigures(c_, r), referenceStock(rows, r, factors)), "") << describe(r);
+    }
 }
 
 // One plain SUM per material, kind and span against the grouped totals, over
@@ -339,6 +364,7 @@ TEST_P(MovementEquivalenceTest, OnePlainSumPerMaterialKindAndSpan) {
         MovementSpan::period(y2, 12),
         MovementSpan::upToPeriodEnd(y2, 3),
         MovementSpan::yearToDate(y2, 11),
+        MovementSpan::any(),
     };
     // A material of each top category.
     QStringList materials;
@@ -363,6 +389,7 @@ TEST_P(MovementEquivalenceTest, OnePlainSumPerMaterialKindAndSpan) {
         case MovementSpan::Type::Period: span = QStringLiteral("YR = ? AND MO = ?"); spanValues = {sp.year, sp.month}; break;
         case MovementSpan::Type::UpToPeriodEnd: span = QStringLiteral("YR * 100 + MO <= ?"); spanValues = {sp.year * 100 + sp.month}; break;
         case MovementSpan::Type::YearToDate: span = QStringLiteral("YR = ? AND MO <= ?"); spanValues = {sp.year, sp.month}; break;
+        case MovementSpan::Type::Any: span = QStringLiteral("1 = 1"); break;
         }
         for (const Plain& p : plainReads()) {
             db::Statement sum(c_, QStringLiteral("SELECT SUM(Q), SUM(A) FROM (%1) x WHERE MAT = ? AND %2").arg(QString::fromUtf8(p.sql), span));

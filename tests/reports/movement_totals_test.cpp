@@ -183,6 +183,7 @@ QuantityAmount reference(const Connection& c, MovementKind k, const QString& mat
         values.emplace_back(sp.year);
         values.emplace_back(sp.month);
         break;
+    case MovementSpan::Type::Any: span = QStringLiteral("1 = 1"); break;
     }
     QString sql = QStringLiteral("SELECT SUM(%1) AS Q, SUM(%2) AS A FROM %3 WHERE %4 = ? AND %5")
                       .arg(QString::fromLatin1(r.qty), QString::fromLatin1(r.amount), QString::fromLatin1(r.from),
@@ -204,6 +205,7 @@ const std::vector<MovementSpan>& spans() {
         MovementSpan::beforePeriod(2004, 5),          MovementSpan::beforePeriod(2004, 3),
         MovementSpan::period(2004, 5),                MovementSpan::period(2004, 2),
         MovementSpan::upToPeriodEnd(2004, 5),         MovementSpan::yearToDate(2004, 5),
+        MovementSpan::any(),
     };
     return list;
 }

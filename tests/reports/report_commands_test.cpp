@@ -1,12 +1,14 @@
-// The thirteen items of the statistical-reports menu open these dialogs:
+// The items of the statistical-reports menu open these dialogs:
 // each is registered, and opening it as the menu does gives the dialog the
 // caption, mode and title of its item.
 
+#include "reports/dialogs/FrmBBCLHY.h"
 #include "reports/dialogs/FrmBBCRKLJ.h"
 #include "reports/dialogs/FrmBBJXCLL.h"
 #include "reports/dialogs/FrmBBJXCMX.h"
 #include "reports/dialogs/commands.h"
 #include "reports/dialogs/statistics_dialog.h"
+#include "start/FrmAADH.h"
 #include "start/menu_commands.h"
 #include "stock_report_fixture.h"
 
@@ -50,6 +52,7 @@ TEST_P(ReportCommandsTest, EveryStatisticalReportItemOpensItsDialogWithItsModeAn
         {"RKWZMX", "FrmBBRKWZ", "入库物资明细统计", "入库物资明细统计"},
         {"CKWZHZ", "FrmBBLLLLDWWZ", "出库物资汇总统计", "出库物资汇总统计"},
         {"CKWZMX", "FrmBBLLLLDWWZ", "出库物资明细统计", "出库物资明细统计"},
+        {"CLHZB", "FrmBBCLHY", "物资汇总汇总表", ""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.item);
@@ -73,6 +76,17 @@ TEST_P(ReportCommandsTest, EveryStatisticalReportItemOpensItsDialogWithItsModeAn
             if (auto* w = qobject_cast<FrmBBJXCMX*>(d)) run = w->runFor(w->snapshot());
             if (auto* w = qobject_cast<StatisticsReportDialog*>(d)) run = w->runFor(w->snapshot());
             if (auto* w = qobject_cast<FrmBBCRKLJ*>(d)) run = w->runFor(w->snapshot());
+            if (auto* w = qobject_cast<FrmBBCLHY*>(d)) {
+                // The wizard opens on its first step; its report has no title formula.
+                EXPECT_EQ(w->step(), 0);
+                run = w->runFor(w->snapshot());
+                EXPECT_TRUE(run.has_value());
+                if (run) {
+                    EXPECT_EQ(run->templateName, QStringLiteral("clhy.rpt"));
+                    EXPECT_FALSE(run->formulas.contains(QStringLiteral("MC")));
+                }
+                return int(QDialog::Rejected);
+            }
             if (qobject_cast<FrmBBJXCLL*>(d)) {
                 EXPECT_EQ(*k.title, '\0');
                 return int(QDialog::Rejected);
@@ -86,6 +100,20 @@ TEST_P(ReportCommandsTest, EveryStatisticalReportItemOpensItsDialogWithItsModeAn
         EXPECT_TRUE(registry.open(e->window, program, Opening{nullptr, WindowSetup{e->windowCaption, {}, {}}, {}}));
         EXPECT_TRUE(shown);
     }
+}
+
+// The navigator's consumption picture names the menu item, so it opens the
+// same registered wizard.
+TEST_P(ReportCommandsTest, TheConsumptionPictureOpensTheItemsWizard) {
+    CommandRegistry registry;
+    RegisterReportCommands(registry);
+    const start::FrmAADH::Shortcut* picture = start::FrmAADH::shortcut(34);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(QString::fromLatin1(picture->item), QStringLiteral("CLHZB"));
+    const start::MenuEntry* e = start::findMenuEntry(QString::fromLatin1(picture->item));
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(registry.has(e->window));
+    EXPECT_EQ(e->logText, u("材料耗用汇总表"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportCommandsTest, ::testing::ValuesIn(test::engines()),

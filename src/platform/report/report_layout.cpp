@@ -277,36 +277,80 @@ private:
         y_ += l.height;
     }
 
-    void headingCell(double x, double y, double w, double h, const QString& caption) {
+    void headingCell(double x, double y, double w, double h, const FittedText& caption) {
         const QRectF r(x, y, w, h);
         box(r, 0.3);
-        text(Role::Heading, r.adjusted(kCellPadding, 0, -kCellPadding, 0), caption, t_.fontSize, true, Align::Center);
+        text(Role::Heading, r.adjusted(kCellPadding, 0, -kCellPadding, 0), caption.text, caption.pt, true, Align::Center);
+    }
+
+    // A heading's caption, its {NAME}s filled, and broken into lines when it
+    // would not fit its width, so that a long caption prints whole.
+    struct HeadingText {
+        FittedText fitted;
+        bool wrapped = false;  // broken here: its cell grows to hold it
+        // The height its cell needs, or the given one when that is more.
+        double height(double given) const { return wrapped ? fitted.height(given) : given; }
+    };
+    HeadingText heading(const QString& caption, double width) const {
+        const QString s = expand(caption);
+        HeadingText t{fitText(s, width - 2 * kCellPadding, t_.fontSize), false};
+        t.wrapped = t.fitted.text != s;
+        return t;
     }
 
     void tableHeading() {
         if (t_.columns.empty()) return;
         const double h = t_.headingHeight;
+        std::vector<HeadingText> captions;
+        for (size_t c = 0; c < t_.columns.size(); ++c) captions.push_back(heading(t_.columns[c].caption, colW_[c]));
         if (t_.bands.empty()) {
-            for (size_t c = 0; c < t_.columns.size(); ++c) headingCell(colX_[c], y_, colW_[c], h, t_.columns[c].caption);
-            y_ += h;
+            double height = h;
+            for (const HeadingText& f : captions) height = std::max(height, f.height(h));
+            for (size_t c = 0; c < t_.columns.size(); ++c) headingCell(colX_[c], y_, colW_[c], height, captions[c].fitted);
+            y_ += height;
             return;
         }
-        // Two rows: a band over its columns' captions; other captions take both rows.
+        // Two rows: a band over its columns' captions; other captions take
+        // both rows. Each row grows to its tallest wrapped caption.
+        struct Span {
+            size_t first, last;
+            HeadingText caption;
+        };
+        std::vector<Span> spans;
+        std::vector<bool> inBand(t_.columns.size(), false);
         size_t c = 0;
         for (const HeadingBand& b : t_.bands) {
-            while (c < t_.columns.size() && t_.columns[c].field != b.firstField) {
-                headingCell(colX_[c], y_, colW_[c], 2 * h, t_.columns[c].caption);
-                ++c;
-            }
+            while (c < t_.columns.size() && t_.columns[c].field != b.firstField) ++c;
+            if (c >= t_.columns.size()) break;
             const size_t first = c;
             while (c < t_.columns.size() && t_.columns[c].field != b.lastField) ++c;
             const size_t last = std::min(c, t_.columns.size() - 1);
-            headingCell(colX_[first], y_, colX_[last] + colW_[last] - colX_[first], h, expand(b.caption));
-            for (size_t i = first; i <= last; ++i) headingCell(colX_[i], y_ + h, colW_[i], h, t_.columns[i].caption);
+            spans.push_back({first, last, heading(b.caption, colX_[last] + colW_[last] - colX_[first])});
+            for (size_t i = first; i <= last; ++i) inBand[i] = true;
             c = last + 1;
         }
-        for (; c < t_.columns.size(); ++c) headingCell(colX_[c], y_, colW_[c], 2 * h, t_.columns[c].caption);
-        y_ += 2 * h;
+        double top = h, bottom = h, whole = 2 * h;
+        for (const Span& s : spans) top = std::max(top, s.caption.height(h));
+        for (size_t i = 0; i < t_.columns.size(); ++i) {
+            if (inBand[i]) bottom = std::max(bottom, captions[i].height(h));
+            else whole = std::max(whole, captions[i].height(2 * h));
+        }
+        bottom = std::max(bottom, whole - top);
+        // Left to right: the columns before a band, the band over its columns.
+        c = 0;
+        auto outside = [&](size_t until) {
+            for (; c < until; ++c)
+                if (!inBand[c]) headingCell(colX_[c], y_, colW_[c], top + bottom, captions[c].fitted);
+        };
+        for (const Span& s : spans) {
+            outside(s.first);
+            headingCell(colX_[s.first], y_, colX_[s.last] + colW_[s.last] - colX_[s.first], top, s.caption.fitted);
+            for (size_t i = s.first; i <= s.last; ++i)
+                headingCell(colX_[i], y_ + top, colW_[i], bottom, captions[i].fitted);
+            c = s.last + 1;
+        }
+        outside(t_.columns.size());
+        y_ += top + bottom;
     }
 
     // Makes room for a band of the given height, starting a page when needed.

@@ -60,11 +60,10 @@ FrmBBJXCLL::FrmBBJXCLL(Session& session, db::Databases& databases, QWidget* pare
     LLDW = new QGroupBox(QStringLiteral("选择领料单位"), this);
     LLDW->setObjectName(QStringLiteral("LLDW"));
     auto* page = new QVBoxLayout(LLDW);
-    LV1 = new platform::ListView(LLDW);
-    LV1->addColumn(QStringLiteral(" 领料单位编号"), 2540);
-    LV1->addColumn(QStringLiteral("       领料单位名称"), 4410);
-    LV1->setCheckBoxes(true);
+    LV1 = newTickedList(LLDW, QStringLiteral(" 领料单位编号"), 2540, QStringLiteral("       领料单位名称"), 4410);
     page->addWidget(LV1);
+    Frame1 = new StepPanel({QStringLiteral("选择领料单位"), QStringLiteral("仓库和类别")}, this);
+    setSidePanel(Frame1, StepPanel::kWidthTwips);
 
     takeDigitsOnly(*this);
     setLoadSteps([this] {
@@ -104,6 +103,7 @@ void FrmBBJXCLL::showPage(bool first) {
     ImageButton1(kNext)->setEnabled(first);
     ImageButton1(kBack)->setEnabled(!first);
     ImageButton1(kPreview)->setEnabled(!first);
+    Frame1->showStep(first ? 0 : 1);
 }
 
 void FrmBBJXCLL::nextPage() {
@@ -116,15 +116,13 @@ void FrmBBJXCLL::previousPage() {
 
 QStringList FrmBBJXCLL::tickedCodes() const {
     QStringList codes;
-    for (int l = 1; l <= LV1->lineCount() && codes.size() < kCollected; ++l)
-        if (LV1->isLineChecked(l)) codes << LV1->text(l, 0);
+    for (const TickedLine& l : tickedLines(*LV1, kCollected)) codes << l.code;
     return codes;
 }
 
 QStringList FrmBBJXCLL::tickedNames() const {
     QStringList names;
-    for (int l = 1; l <= LV1->lineCount() && names.size() < kCollected; ++l)
-        if (LV1->isLineChecked(l)) names << LV1->text(l, 1);
+    for (const TickedLine& l : tickedLines(*LV1, kCollected)) names << l.name;
     return names;
 }
 

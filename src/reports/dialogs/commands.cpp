@@ -1,5 +1,6 @@
 #include "reports/dialogs/commands.h"
 
+#include "reports/dialogs/FrmBBCLHY.h"
 #include "reports/dialogs/FrmBBCRKLJ.h"
 #include "reports/dialogs/FrmBBJXCLL.h"
 #include "reports/dialogs/FrmBBJXCMX.h"
@@ -20,6 +21,10 @@ void RegisterReportCommands(CommandRegistry& r) {
     });
     r.add(QStringLiteral("FrmBBJXCLL"), [](Program& p, const Opening& o) {
         FrmBBJXCLL w(p.session, p.dbs, o.parent);
+        o.showModal(&w);
+    });
+    r.add(QStringLiteral("FrmBBCLHY"), [](Program& p, const Opening& o) {
+        FrmBBCLHY w(p.session, p.dbs, o.parent);
         o.showModal(&w);
     });
     // The caption the opener sets chooses stock-in or stock-out.

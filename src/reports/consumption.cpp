@@ -1,0 +1,118 @@
+#include "reports/consumption.h"
+
+#include "common/text.h"
+#include "db/dialect.h"
+#include "reports/inventory_summary.h"
+#include "reports/movement_totals.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace vurn::reports {
+
+namespace {
+
+struct ConsumingUnit {
+    QString code;
+    QString name;
+    int level = 0;
+};
+
+// The chosen units in code order (a unit before the units below it).
+std::vector<ConsumingUnit> readConsumingUnits(const db::Connection& c, const ConsumptionConditions& k) {
+    QString sql = QStringLiteral("SELECT BH, MC, JB FROM LLDW");
+    std::vector<db::Value> binds;
+    if (!common::isBlank(k.unitCode)) {
+        sql += QStringLiteral(" WHERE ") + db::dialect::likeClause(c.engine(), QStringLiteral("BH"));
+        binds.emplace_back(db::dialect::startsWithPattern(k.unitCode));
+    } else if (!common::isBlank(k.unitName)) {
+        sql += QStringLiteral(" WHERE ") + db::dialect::likeClause(c.engine(), QStringLiteral("MC"));
+        binds.emplace_back(db::dialect::containsPattern(k.unitName));
+    }
+    sql += QStringLiteral(" ORDER BY BH");
+    db::Statement s(c, sql);
+    s.exec(binds);
+    std::vector<ConsumingUnit> units;
+    while (s.next()) units.push_back({s.text(0), s.text(1), s.isNull(2) ? 0 : int(s.integer(2))});
+    return units;
+}
+
+MovementSpan consumptionSpan(const ReportPeriod& p) {
+    switch (p.mode) {
+    case DateMode::All: return MovementSpan::any();
+    case DateMode::AccountPeriod: return MovementSpan::period(p.year(), p.month());
+    case DateMode::BusinessDates: return MovementSpan::dates(p.from, p.to);
+    }
+    return MovementSpan::any();
+}
+
+// The codes match as the statements' LIKE does, whatever the letters' case.
+bool beginsWith(const QString& code, const QString& prefix) { return code.startsWith(prefix, Qt::CaseInsensitive); }
+
+using Columns = std::array<Money, kConsumptionColumns>;
+
+}  // namespace
+
+ReportTable consumptionTable() {
+    QStringList figures;
+    for (int i = 1; i <= kConsumptionColumns; ++i) figures << QStringLiteral("J%1").arg(i);
+    figures << QStringLiteral("J0");
+    return {QStringLiteral("BB_CLHY"), QStringList{QStringLiteral("BH"), QStringLiteral("MC")} + figures, figures};
+}
+
+void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionConditions& c, ReportRows& rows) {
+    const ReportReads reads(accountSet);
+    const std::vector<ConsumingUnit> units = readConsumingUnits(accountSet, c);
+    rows.setProgressMaximum(std::max<int>(1, int(units.size())));
+
+    std::vector<int> filled;  // slot indexes with a category code
+    for (int i = 0; i < kConsumptionColumns; ++i)
+        if (!common::isBlank(c.categoryCodes[size_t(i)])) filled.push_back(i);
+
+    // Each partner's stock-out less returns, by column, from one request
+    // grouped by partner and material; nothing is read without a column or
+    // a unit.
+    std::map<QString, Columns> byPartner;
+    if (!filled.empty() && !units.empty()) {
+        MovementRequest r;
+        r.span = consumptionSpan(c.period);
+        r.kinds = {MovementKind::StockOut, MovementKind::ReturnToStock};
+        r.grouping = MovementGrouping::PartnerMaterial;
+        r.filter.warehouse = c.warehouse;
+        // Every chosen unit's code begins with the typed code, so only its
+        // units' vouchers can count.
+        if (!common::isBlank(c.unitCode)) r.filter.partner = c.unitCode;
+        // No material condition: the columns' prefixes are matched here, as
+        // a pattern match over every line would cost more than it saves.
+        streamMovementTotals(accountSet, r, [&](const MovementTotal& t) {
+            Columns* columns = nullptr;
+            for (int i : filled) {
+                if (!beginsWith(t.material, c.categoryCodes[size_t(i)])) continue;
+                if (!columns) columns = &byPartner[t.partner];
+                if (t.kind == MovementKind::StockOut) (*columns)[size_t(i)] += t.amount;
+                else (*columns)[size_t(i)] -= t.amount;
+            }
+        });
+    }
+
+    for (const ConsumingUnit& unit : units) {
+        // The unit's own vouchers and those of every unit below it.
+        Columns net{};
+        for (const auto& [partner, columns] : byPartner)
+            if (beginsWith(partner, unit.code))
+                for (int i : filled) net[size_t(i)] += columns[size_t(i)];
+        std::vector<ReportValue> v{unit.code, indentedName(unit.name, unit.level, 4)};
+        Money total;
+        for (const Money& raw : net) {
+            const Money amount = converted({Money(), raw}, Money::fromInt(1), c.exchangeFactor).amount;
+            v.emplace_back(amount);
+            total += amount;
+        }
+        v.emplace_back(total);
+        rows.add(v);
+        rows.advance();
+    }
+}
+
+}  // namespace vurn::reports
