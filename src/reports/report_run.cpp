@@ -204,12 +204,14 @@ pr::ReportRequest ReportRequestOf(const Session& session, const db::Connection& 
 pr::PreparedReport FillReport(const Session& session, db::Databases& databases, const ReportConditions& conditions,
                               const ReportRun& run, const ReportRows::Progress& progress) {
     checkReportTable(run.table);
+    for (const QString& other : run.alsoEmptied) reportTableDef(other);
     const db::TableDef& def = reportTableDef(run.table.name);
     const pr::ReportRequest request = ReportRequestOf(session, databases.AccountSetDatabase, run);
 
     db::Connection& common = databases.CommonDatabase;
     db::Transaction tx(common);
     common.exec(QStringLiteral("DELETE FROM ") + def.name);
+    for (const QString& other : run.alsoEmptied) common.exec(QStringLiteral("DELETE FROM ") + reportTableDef(other).name);
     {
         ReportRows rows(common, def.name, run.table.columns, progress);
         if (run.compute) run.compute(conditions, rows);
