@@ -66,24 +66,17 @@ CodeMatch materialsOf(const CountSheetConditions& c) {
 // (the first date only divides what came before from the period, and a
 // movement on it counts once either way).
 RawFigures periodFigures(const db::Connection& accountSet, const CountSheetConditions& c) {
-    MovementRequest r;
-    r.span = c.period.mode == DateMode::AccountPeriod ? MovementSpan::upToPeriodEnd(c.period.year(), c.period.month())
-                                                      : MovementSpan::upToDate(c.period.to);
-    r.filter.warehouse = c.warehouse;
-    r.filter.material = materialsOf(c);
-    for (MovementKind k : allMovementKinds())
-        if (k != MovementKind::OpeningVoucherIn && k != MovementKind::OpeningVoucherOut) r.kinds.push_back(k);
-    r.grouping = MovementGrouping::Material;
+    const MovementSpan span = c.period.mode == DateMode::AccountPeriod
+                                  ? MovementSpan::upToPeriodEnd(c.period.year(), c.period.month())
+                                  : MovementSpan::upToDate(c.period.to);
+    MovementFilter filter;
+    filter.warehouse = c.warehouse;
+    filter.material = materialsOf(c);
+    // One grouped statement of the signed movements of every kind, by
+    // material and warehouse; the warehouses add up here.
     RawFigures net;
-    streamMovementTotals(accountSet, r, [&](const MovementTotal& t) {
-        QuantityAmount& n = net[t.material];
-        if (addsToStock(t.kind)) {
-            n += QuantityAmount{t.quantity, t.amount};
-        } else {
-            n.quantity -= t.quantity;
-            n.amount -= t.amount;
-        }
-    });
+    streamStockFigures(accountSet, span, filter,
+                       [&](const StockFigure& f) { net[f.material] += QuantityAmount{f.quantity, f.amount}; });
     return net;
 }
 

@@ -1,6 +1,7 @@
 #include "reports/report_run.h"
 
 #include "common/text.h"
+#include "db/column_width.h"
 #include "db/schema.h"
 #include "platform/report/print_tables.h"
 #include "reports/voucher_print.h"
@@ -101,6 +102,7 @@ QString ReportConditions::combo(int i) const {
 struct ReportRows::Column {
     QString name;
     db::ColumnType type;
+    int width;  // of a text column, looked up once
 };
 
 ReportRows::ReportRows(const db::Connection& common, const QString& table, const QStringList& columns,
@@ -111,7 +113,7 @@ ReportRows::ReportRows(const db::Connection& common, const QString& table, const
     QStringList names, marks;
     for (const QString& c : columns) {
         const db::ColumnDef& col = columnDef(def, c);
-        columns_.push_back({col.name, col.type});
+        columns_.push_back({col.name, col.type, db::textColumnWidth(db::DatabaseKind::Common, def.name, col.name)});
         names << col.name;
         marks << QStringLiteral("?");
     }
@@ -137,9 +139,7 @@ void ReportRows::add(const std::vector<ReportValue>& values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         const ReportValue& v = values[i];
         if (const auto* s = std::get_if<QString>(&v)) {
-            bound.emplace_back(columns_[i].type == db::ColumnType::Text
-                                   ? pr::fitPrintColumn(table_, columns_[i].name, *s)
-                                   : *s);
+            bound.emplace_back(columns_[i].type == db::ColumnType::Text ? db::fitTextWidth(*s, columns_[i].width) : *s);
         } else if (const auto* m = std::get_if<Money>(&v)) {
             bound.emplace_back(*m);
         } else if (const auto* n = std::get_if<qint64>(&v)) {
