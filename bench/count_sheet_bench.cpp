@@ -131,8 +131,8 @@ QStringList twoColumnWrites(const QString& grouped) {
     for (const char* c : {"SL", "DJ", "JE"}) picks << QStringLiteral("COALESCE(%1, 0)").arg(side("1", c));
     return {QStringLiteral("INSERT INTO BB_KCBBL (LN, LB, BH, MC, GG, DW, SL, DJ, JE) "
                            "SELECT ROW_NUMBER() OVER (ORDER BY W.WZBM), 'Tarvik', W.WZBM, W.WZMC, W.WZGG, W.JZDW, "
-                           "G.QTY * W.XS / 10000, 0, G.AMT FROM WZLB W JOIN (%1) G ON G.M = W.WZBM "
-                           "WHERE G.QTY <> 0 OR G.AMT <> 0")
+                           "COALESCE(G.QTY, 0) * W.XS / 10000, 0, COALESCE(G.AMT, 0) FROM WZLB W LEFT JOIN (%1) G ON G.M = W.WZBM "
+                           "WHERE COALESCE(G.QTY, 0) <> 0 OR COALESCE(G.AMT, 0) <> 0")
                 .arg(grouped),
             QStringLiteral("INSERT INTO BB_KCBB (LN, LBH, LMC, LGG, LDW, LSL, LDJ, LJE, RN, RBH, RMC, RGG, RDW, RSL, RDJ, RJE) "
                            "SELECT %1 FROM (SELECT LN AS N, (LN - 1) / 50 * 50 + (LN - 1) % 25 + 1 AS K, "

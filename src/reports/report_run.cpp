@@ -121,8 +121,12 @@ ReportRows::ReportRows(const db::Connection& common, const QString& table, const
     columnList_ = QStringLiteral("INSERT INTO %1(%2) VALUES").arg(def.name, names.join(QLatin1Char(',')));
     const QString one = u'(' + marks.join(QLatin1Char(',')) + u')';
     insert_ = std::make_unique<db::Statement>(common, columnList_ + one);
-    // A few thousand values per statement, well inside both engines' limits.
-    batchRows_ = std::max(1, 4000 / int(std::max<qsizetype>(1, columns.size())));
+    // A few thousand values per statement on the server, well inside its
+    // limits; a few hundred on SQLite, whose driver looks each bound value
+    // up among all of the statement's parameters (a cost that grows with
+    // the square of their number).
+    const int values = common.engine() == db::Engine::Sqlite ? 500 : 4000;
+    batchRows_ = std::max(1, values / int(std::max<qsizetype>(1, columns.size())));
     if (batchRows_ > 1) {
         QStringList rows;
         for (int i = 0; i < batchRows_; ++i) rows << one;
