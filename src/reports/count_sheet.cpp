@@ -72,11 +72,10 @@ RawFigures periodFigures(const db::Connection& accountSet, const CountSheetCondi
     MovementFilter filter;
     filter.warehouse = c.warehouse;
     filter.material = materialsOf(c);
-    // One grouped statement of the signed movements of every kind, by
-    // material and warehouse; the warehouses add up here.
+    // One grouped statement of the signed movements of every kind, by material.
     RawFigures net;
-    streamStockFigures(accountSet, span, filter,
-                       [&](const StockFigure& f) { net[f.material] += QuantityAmount{f.quantity, f.amount}; });
+    streamMaterialStockFigures(accountSet, span, filter,
+                               [&](const StockFigure& f) { net[f.material] += QuantityAmount{f.quantity, f.amount}; });
     return net;
 }
 
