@@ -216,16 +216,18 @@ const std::vector<TableDef>& commonTables() {
         privateTable("BB_CLHY", {text("BH", 50), text("MC", kMaterialTextWidth), numberedMoneys("J", 1, 14),
                                  money("J0")}),
 
-        privateTable("BB_KCBBL", {id(), text("BH", 50), materialTexts({"MC", "GG", "DW"}), moneys({"SL", "DJ", "JE"}),
-                                  integer("LN"), text("LB", 50)}),
+        // MC, LMC, RMC: the name behind its level's blanks.
+        privateTable("BB_KCBBL", {id(), text("BH", 50), text("MC", kMaterialTextWidth + 3), materialTexts({"GG", "DW"}),
+                                  moneys({"SL", "DJ", "JE"}), integer("LN"), text("LB", 50)}),
 
-        privateTable("BB_KCBBR", {id(), text("BH", 50), materialTexts({"MC", "GG", "DW"}), moneys({"SL", "DJ", "JE"}),
-                                  integer("RN"), text("LB", 50)}),
+        privateTable("BB_KCBBR", {id(), text("BH", 50), text("MC", kMaterialTextWidth + 3), materialTexts({"GG", "DW"}),
+                                  moneys({"SL", "DJ", "JE"}), integer("RN"), text("LB", 50)}),
 
         // RN is text here although LN and BB_KCBBR.RN are numbers.
-        privateTable("BB_KCBB", {id(), integer("LN"), text("LBH", 50), materialTexts({"LMC", "LGG", "LDW"}),
-                                 moneys({"LSL", "LDJ", "LJE"}), text("RN", 50), text("RBH", 50),
-                                 materialTexts({"RMC", "RGG", "RDW"}), moneys({"RSL", "RDJ", "RJE"})}),
+        privateTable("BB_KCBB", {id(), integer("LN"), text("LBH", 50), text("LMC", kMaterialTextWidth + 3),
+                                 materialTexts({"LGG", "LDW"}), moneys({"LSL", "LDJ", "LJE"}), text("RN", 50),
+                                 text("RBH", 50), text("RMC", kMaterialTextWidth + 3), materialTexts({"RGG", "RDW"}),
+                                 moneys({"RSL", "RDJ", "RJE"})}),
 
         // Print tables, their texts as wide as the report tables' above; a
         // voucher total takes kTotalWidth, a remark kRemarkWidth.

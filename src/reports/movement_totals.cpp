@@ -364,8 +364,11 @@ void streamMovementTotals(const db::Connection& c, const MovementRequest& reques
     for (const auto& [key, t] : groups) sink(t);
 }
 
-void streamStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
-                        const std::function<void(const StockFigure&)>& sink, const MovementConversion& conversion) {
+namespace {
+
+void runStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+                     const std::function<void(const StockFigure&)>& sink, const MovementConversion& conversion,
+                     bool byWarehouse) {
     QStringList parts;
     std::vector<db::Value> binds;
     for (MovementKind k : allMovementKinds())
@@ -373,10 +376,10 @@ void streamStockFigures(const db::Connection& c, const MovementSpan& span, const
             parts << signedRowsSql(c.engine(), k, span, filter, binds);
     // At most one row per material and warehouse: read whole, which lets
     // PostgreSQL run the statement in parallel (a cursor's plan cannot be).
-    db::Statement s(c,
-                    QStringLiteral("SELECT M, W, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M, W")
-                        .arg(parts.join(QStringLiteral(" UNION ALL "))),
-                    db::Statement::Mode::Whole);
+    // Summed over the warehouses there are ten times fewer groups.
+    const QString sql = byWarehouse ? QStringLiteral("SELECT M, W, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M, W")
+                                    : QStringLiteral("SELECT M, '' AS W, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M");
+    db::Statement s(c, sql.arg(parts.join(QStringLiteral(" UNION ALL "))), db::Statement::Mode::Whole);
     s.exec(binds);
     std::map<QString, Money> factors;
     if (conversion.apply) factors = materialFactors(c);
@@ -393,6 +396,18 @@ void streamStockFigures(const db::Connection& c, const MovementSpan& span, const
         }
         sink(f);
     }
+}
+
+}  // namespace
+
+void streamStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+                        const std::function<void(const StockFigure&)>& sink, const MovementConversion& conversion) {
+    runStockFigures(c, span, filter, sink, conversion, true);
+}
+
+void streamMaterialStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+                                const std::function<void(const StockFigure&)>& sink) {
+    runStockFigures(c, span, filter, sink, {}, false);
 }
 
 QuantityAmount converted(const QuantityAmount& stored, Money materialFactor, Money exchangeFactor) {

@@ -161,6 +161,10 @@ struct StockFigure {
 // Throws db::DbError.
 void streamStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
                         const std::function<void(const StockFigure&)>& sink, const MovementConversion& conversion = {});
+// The same summed over the warehouses (the filter's warehouse still
+// chooses the movements): one figure per material, warehouse empty.
+void streamMaterialStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+                                const std::function<void(const StockFigure&)>& sink);
 
 // Quantity and amount added up.
 struct QuantityAmount {

@@ -1,6 +1,7 @@
 #include "reports/report_run.h"
 
 #include "common/text.h"
+#include "db/column_width.h"
 #include "db/schema.h"
 #include "platform/report/print_tables.h"
 #include "reports/voucher_print.h"
@@ -101,6 +102,7 @@ QString ReportConditions::combo(int i) const {
 struct ReportRows::Column {
     QString name;
     db::ColumnType type;
+    int width;  // of a text column, looked up once
 };
 
 ReportRows::ReportRows(const db::Connection& common, const QString& table, const QStringList& columns,
@@ -111,7 +113,7 @@ ReportRows::ReportRows(const db::Connection& common, const QString& table, const
     QStringList names, marks;
     for (const QString& c : columns) {
         const db::ColumnDef& col = columnDef(def, c);
-        columns_.push_back({col.name, col.type});
+        columns_.push_back({col.name, col.type, db::textColumnWidth(db::DatabaseKind::Common, def.name, col.name)});
         names << col.name;
         marks << QStringLiteral("?");
     }
@@ -119,8 +121,12 @@ ReportRows::ReportRows(const db::Connection& common, const QString& table, const
     columnList_ = QStringLiteral("INSERT INTO %1(%2) VALUES").arg(def.name, names.join(QLatin1Char(',')));
     const QString one = u'(' + marks.join(QLatin1Char(',')) + u')';
     insert_ = std::make_unique<db::Statement>(common, columnList_ + one);
-    // A few thousand values per statement, well inside both engines' limits.
-    batchRows_ = std::max(1, 4000 / int(std::max<qsizetype>(1, columns.size())));
+    // A few thousand values per statement on the server, well inside its
+    // limits; a few hundred on SQLite, whose driver looks each bound value
+    // up among all of the statement's parameters (a cost that grows with
+    // the square of their number).
+    const int values = common.engine() == db::Engine::Sqlite ? 500 : 4000;
+    batchRows_ = std::max(1, values / int(std::max<qsizetype>(1, columns.size())));
     if (batchRows_ > 1) {
         QStringList rows;
         for (int i = 0; i < batchRows_; ++i) rows << one;
@@ -137,9 +143,7 @@ void ReportRows::add(const std::vector<ReportValue>& values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         const ReportValue& v = values[i];
         if (const auto* s = std::get_if<QString>(&v)) {
-            bound.emplace_back(columns_[i].type == db::ColumnType::Text
-                                   ? pr::fitPrintColumn(table_, columns_[i].name, *s)
-                                   : *s);
+            bound.emplace_back(columns_[i].type == db::ColumnType::Text ? db::fitTextWidth(*s, columns_[i].width) : *s);
         } else if (const auto* m = std::get_if<Money>(&v)) {
             bound.emplace_back(*m);
         } else if (const auto* n = std::get_if<qint64>(&v)) {
@@ -204,12 +208,14 @@ pr::ReportRequest ReportRequestOf(const Session& session, const db::Connection& 
 pr::PreparedReport FillReport(const Session& session, db::Databases& databases, const ReportConditions& conditions,
                               const ReportRun& run, const ReportRows::Progress& progress) {
     checkReportTable(run.table);
+    for (const QString& other : run.alsoEmptied) reportTableDef(other);
     const db::TableDef& def = reportTableDef(run.table.name);
     const pr::ReportRequest request = ReportRequestOf(session, databases.AccountSetDatabase, run);
 
     db::Connection& common = databases.CommonDatabase;
     db::Transaction tx(common);
     common.exec(QStringLiteral("DELETE FROM ") + def.name);
+    for (const QString& other : run.alsoEmptied) common.exec(QStringLiteral("DELETE FROM ") + reportTableDef(other).name);
     {
         ReportRows rows(common, def.name, run.table.columns, progress);
         if (run.compute) run.compute(conditions, rows);

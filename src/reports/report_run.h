@@ -154,6 +154,9 @@ using ReportComputation = std::function<void(const ReportConditions& conditions,
 
 struct ReportRun {
     ReportTable table;
+    // The report's other private tables, emptied with its own table (a
+    // report whose computation writes several tables).
+    QStringList alsoEmptied;
     QString templateName;             // "rkgys.rpt"
     QMap<QString, QString> formulas;  // the dialog's own, after DWMC and ZTMC
     ReportComputation compute;

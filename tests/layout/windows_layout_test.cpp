@@ -105,6 +105,7 @@
 #include "reports/dialogs/FrmBBGYSFK.h"
 #include "reports/dialogs/FrmBBJHHZ.h"
 #include "reports/dialogs/FrmBBJHSJ.h"
+#include "reports/dialogs/FrmBBKCBB.h"
 #include "reports/dialogs/FrmBBLLDWFK.h"
 #include "reports/dialogs/payreport_commands.h"
 #include "start/FrmAADB.h"
@@ -722,6 +723,8 @@ const std::vector<WindowCase>& windowCases() {
         {"FrmBBDHRK", list<reports::FrmBBDHRK>()},
         {"FrmBBJHSJ", list<reports::FrmBBJHSJ>()},
         {"FrmBBJHHZ", list<reports::FrmBBJHHZ>()},
+        // The stock count sheet.
+        {"FrmBBKCBB", list<reports::FrmBBKCBB>()},
         // Administration and help.
         {"FrmQX", list<admin::FrmQX>()},
         {"FrmCZYMM", list<admin::FrmCZYMM>()},

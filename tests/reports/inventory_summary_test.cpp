@@ -348,10 +348,10 @@ TEST_P(InventorySummaryTest, TheGroupedTotalsEqualTheOneFigureSumsForEveryRow) {
 // Rows go in by batches: every row lands once, across the batch boundaries,
 // whatever is left over at the end.
 TEST_P(InventorySummaryTest, ManyRowsLandOnceAcrossTheInsertBatches) {
-    for (int count : {1, 571, 572, 1145}) {
+    for (int count : {1, 71, 72, 143, 571, 572, 1145}) {
         SCOPED_TRACE(count);
         ReportRun r;
-        r.table = cumulativeInOutTable();  // seven columns: 571 rows a batch
+        r.table = cumulativeInOutTable();  // seven columns: 571 rows a batch on the server, 71 on SQLite
         r.templateName = QStringLiteral("crklj.rpt");
         r.compute = [count](const ReportConditions&, ReportRows& rows) {
             for (int i = 0; i < count; ++i)

@@ -322,6 +322,16 @@ TEST_P(MovementEquivalenceTest, RandomRequestsGiveThePlainSums) {
         }
         EXPECT_EQ(differences(grouped(c_, r), reference(rows, r, factors)), "") << describe(r);
         EXPECT_EQ(differences(stockFigures(c_, r), referenceStock(rows, r, factors)), "") << describe(r);
+        // Summed over the warehouses by the database, one figure per material.
+        std::map<QString, QuantityAmount> summed, byMaterial;
+        r.conversion = {};
+        for (const auto& [pair, v] : stockFigures(c_, r)) summed[pair.first] += v;
+        reports::streamMaterialStockFigures(c_, r.span, r.filter, [&](const reports::StockFigure& f) {
+            EXPECT_TRUE(f.warehouse.isEmpty());
+            EXPECT_EQ(byMaterial.count(f.material), 0u) << "a material came twice";
+            byMaterial[f.material] = {f.quantity, f.amount};
+        });
+        EXPECT_TRUE(summed == byMaterial) << describe(r);
     }
 
     // Every movement whatever its period and date, and the totals by partner

@@ -1,18 +1,23 @@
-// The five report items of the payment and comparison reports open their
-// dialogs through the registry, with the log action and caption the menu
-// gives them.
+// The report items of the payment and comparison reports and the stock
+// count sheet open their dialogs through the registry, with the log action
+// and caption the menu gives them, from the menu and from their navigator
+// picture.
 
 #include "print_fixture.h"
 #include "reports/dialogs/FrmBBDHRK.h"
 #include "reports/dialogs/FrmBBGYSFK.h"
 #include "reports/dialogs/FrmBBJHHZ.h"
 #include "reports/dialogs/FrmBBJHSJ.h"
+#include "reports/dialogs/FrmBBKCBB.h"
 #include "reports/dialogs/FrmBBLLDWFK.h"
 #include "reports/dialogs/payreport_commands.h"
+#include "start/FrmAADH.h"
 #include "start/menu_commands.h"
 #include "support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace vurn;
 using namespace vurn::reports;
@@ -48,6 +53,8 @@ TEST_P(PayReportCommandsTest, EachItemOpensItsDialog) {
          [](QDialog* d) { return dynamic_cast<FrmBBJHSJ*>(d) != nullptr; }},
         {"WZJHHZ", "FrmBBJHHZ", "物资计划汇总表", "物资计划汇总表",
          [](QDialog* d) { return dynamic_cast<FrmBBJHHZ*>(d) != nullptr; }},
+        {"KCQD", "FrmBBKCBB", "定额资产清点表", "定额资产清点表",
+         [](QDialog* d) { return dynamic_cast<FrmBBKCBB*>(d) != nullptr; }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.item);
@@ -57,6 +64,11 @@ TEST_P(PayReportCommandsTest, EachItemOpensItsDialog) {
         EXPECT_EQ(e->window, QString::fromLatin1(k.windowClass));
         EXPECT_EQ(e->logText, QString::fromUtf8(k.log));
         ASSERT_TRUE(registry.has(e->window));
+        // The navigator's picture runs the same item.
+        const auto& pictures = start::FrmAADH::shortcuts();
+        EXPECT_TRUE(std::any_of(pictures.begin(), pictures.end(), [&](const start::FrmAADH::Shortcut& p) {
+            return p.item && QString::fromLatin1(p.item) == e->name;
+        }));
         bool shown = false;
         dialogs_.onModal([&](QDialog* d) {
             shown = true;

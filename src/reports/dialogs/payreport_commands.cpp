@@ -4,6 +4,7 @@
 #include "reports/dialogs/FrmBBGYSFK.h"
 #include "reports/dialogs/FrmBBJHHZ.h"
 #include "reports/dialogs/FrmBBJHSJ.h"
+#include "reports/dialogs/FrmBBKCBB.h"
 #include "reports/dialogs/FrmBBLLDWFK.h"
 
 namespace vurn::reports {
@@ -27,6 +28,10 @@ void RegisterPaymentAndComparisonReportCommands(CommandRegistry& r) {
     });
     r.add(QStringLiteral("FrmBBJHHZ"), [](Program& p, const Opening& o) {
         FrmBBJHHZ w(p.session, p.dbs, o.parent);
+        o.showModal(&w);
+    });
+    r.add(QStringLiteral("FrmBBKCBB"), [](Program& p, const Opening& o) {
+        FrmBBKCBB w(p.session, p.dbs, o.parent);
         o.showModal(&w);
     });
 }

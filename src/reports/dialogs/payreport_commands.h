@@ -1,6 +1,7 @@
 #pragma once
-// The payment and receipt report dialogs and the plan and arrival
-// comparison dialogs that the menu and the navigator open by name.
+// The payment and receipt report dialogs, the plan and arrival comparison
+// dialogs and the stock count sheet that the menu and the navigator open by
+// name.
 
 #include "platform/commands.h"
 

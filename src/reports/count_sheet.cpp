@@ -1,0 +1,238 @@
+#include "reports/count_sheet.h"
+
+#include "common/text.h"
+#include "db/dialect.h"
+#include "reports/movement_totals.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace vurn::reports {
+
+namespace {
+
+// A catalogue row's exact stored quantity and amount, by code.
+using RawFigures = std::map<QString, QuantityAmount>;
+
+// The customer's short name, in every half-row of the two-column sheet.
+const QString kHalfRowMark = QStringLiteral("Tarvik");
+
+// The count sheet indents three levels: level 1 none, 2 one blank, 3 two,
+// any other level three.
+constexpr int kIndentLevels = 4;
+
+// One row of a sheet as written.
+struct SheetRow {
+    QString code, name, spec, unit;
+    Money quantity, price, amount;  // a category's quantity and price 0
+    bool allZero = false;           // the computed quantity, price and amount all 0
+};
+
+SheetRow sheetRow(const CatalogueRow& row, const QuantityAmount& raw, Money exchangeFactor) {
+    const Converted f = convert(raw, row.factor, exchangeFactor);
+    SheetRow r;
+    r.code = row.code;
+    r.name = indentedName(row.name, row.level, kIndentLevels);
+    r.spec = row.spec;
+    r.unit = row.unit;
+    r.amount = f.amount;
+    // A category's own figures decide whether its row is all zero, though
+    // it shows its amount alone.
+    r.allZero = f.quantity.isZero() && f.price().isZero() && f.amount.isZero();
+    if (row.material) {
+        r.quantity = f.quantity;
+        r.price = f.price();
+    }
+    return r;
+}
+
+const QuantityAmount& figuresOf(const RawFigures& raw, const QString& code) {
+    static const QuantityAmount zero;
+    const auto it = raw.find(code);
+    return it == raw.end() ? zero : it->second;
+}
+
+// Movements of other codes need not be read when a code prefix chooses
+// the catalogue: every chosen row's code, and so its figures' codes, begin
+// with it.
+CodeMatch materialsOf(const CountSheetConditions& c) {
+    return common::isBlank(c.catalogue.codePrefix) ? CodeMatch::any() : CodeMatch::prefix(c.catalogue.codePrefix);
+}
+
+// The stock at the end of the period by exact code: every movement of an
+// account period up to the chosen month, or dated up to the last date
+// (the first date only divides what came before from the period, and a
+// movement on it counts once either way).
+RawFigures periodFigures(const db::Connection& accountSet, const CountSheetConditions& c) {
+    const MovementSpan span = c.period.mode == DateMode::AccountPeriod
+                                  ? MovementSpan::upToPeriodEnd(c.period.year(), c.period.month())
+                                  : MovementSpan::upToDate(c.period.to);
+    MovementFilter filter;
+    filter.warehouse = c.warehouse;
+    filter.material = materialsOf(c);
+    // One grouped statement of the signed movements of every kind, by material.
+    RawFigures net;
+    streamMaterialStockFigures(accountSet, span, filter,
+                               [&](const StockFigure& f) { net[f.material] += QuantityAmount{f.quantity, f.amount}; });
+    return net;
+}
+
+// The stock book by code in one grouped statement; a category's figures
+// are those of every code that begins with its own.
+RawFigures stockFigures(const db::Connection& accountSet, const CountSheetConditions& c,
+                        const std::vector<CatalogueRow>& catalogue) {
+    QString sql = QStringLiteral("SELECT WZBM, SUM(KSL), SUM(KJE) FROM KC");
+    QStringList where;
+    std::vector<db::Value> binds;
+    if (!common::isBlank(c.warehouse)) {
+        where << QStringLiteral("CKBH = ?");
+        binds.emplace_back(c.warehouse);
+    }
+    const CodeMatch codes = materialsOf(c);
+    if (codes.type == CodeMatch::Type::Prefix) {
+        where << db::dialect::likeClause(accountSet.engine(), QStringLiteral("WZBM"));
+        binds.emplace_back(db::dialect::startsWithPattern(codes.code));
+    }
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" GROUP BY WZBM");
+
+    std::set<QString> categories;
+    std::set<int> lengths;
+    for (const CatalogueRow& r : catalogue)
+        if (!r.material) {
+            categories.insert(r.code);
+            lengths.insert(int(r.code.size()));
+        }
+
+    RawFigures out;
+    db::Statement s(accountSet, sql, db::Statement::Mode::Streaming);
+    s.exec(binds);
+    while (s.next()) {
+        const QString code = s.text(0);
+        const QuantityAmount v{s.isNull(1) ? Money() : s.money(1), s.isNull(2) ? Money() : s.money(2)};
+        // A code that is itself a category's counts for the category alone.
+        if (!categories.count(code)) out[code] += v;
+        for (int len : lengths) {
+            if (len > code.size()) break;
+            const QString prefix = code.left(len);
+            if (categories.count(prefix)) out[prefix] += v;
+        }
+    }
+    return out;
+}
+
+std::vector<CatalogueRow> chosenCatalogue(const db::Connection& accountSet, const CountSheetConditions& c) {
+    CatalogueFilter f = c.catalogue;
+    f.categoriesOnly = false;
+    return readCatalogue(accountSet, f);
+}
+
+void writeStandard(const std::vector<CatalogueRow>& catalogue, const RawFigures& raw, const CountSheetConditions& c,
+                   ReportRows& rows) {
+    rows.setProgressMaximum(std::max(1, int(catalogue.size())));
+    for (const CatalogueRow& row : catalogue) {
+        const SheetRow r = sheetRow(row, figuresOf(raw, row.code), c.exchangeFactor);
+        rows.add({r.code, r.name, r.spec, r.unit, r.quantity, r.price, r.amount});
+        rows.advance();
+    }
+}
+
+// Numbers the rows that are not all zero, writes each as a half-row on its
+// side, and pairs left number n with right number n + 25 on one line.
+void writeTwoColumns(const std::vector<CatalogueRow>& catalogue, const RawFigures& raw, const CountSheetConditions& c,
+                     const db::Connection& common, ReportRows& lines) {
+    lines.setProgressMaximum(std::max(1, int(catalogue.size())));
+    std::vector<SheetRow> numbered;
+    for (const CatalogueRow& row : catalogue) {
+        SheetRow r = sheetRow(row, figuresOf(raw, row.code), c.exchangeFactor);
+        if (r.allZero) continue;
+        numbered.push_back(std::move(r));
+        lines.advance();
+    }
+
+    const QStringList half{QStringLiteral("BH"), QStringLiteral("MC"), QStringLiteral("GG"), QStringLiteral("DW"),
+                           QStringLiteral("SL"), QStringLiteral("DJ"), QStringLiteral("JE")};
+    ReportRows left(common, QStringLiteral("BB_KCBBL"), QStringList{QStringLiteral("LN"), QStringLiteral("LB")} + half, {});
+    ReportRows right(common, QStringLiteral("BB_KCBBR"), QStringList{QStringLiteral("RN"), QStringLiteral("LB")} + half, {});
+    auto isLeft = [](std::size_t i) { return i % (2 * kCountSheetBlockRows) < std::size_t(kCountSheetBlockRows); };
+    for (std::size_t i = 0; i < numbered.size(); ++i) {
+        const SheetRow& r = numbered[i];
+        (isLeft(i) ? left : right)
+            .add({qint64(i + 1), kHalfRowMark, r.code, r.name, r.spec, r.unit, r.quantity, r.price, r.amount});
+    }
+    left.flush();
+    right.flush();
+
+    int leftCount = 0;
+    for (std::size_t i = 0; i < numbered.size(); ++i) leftCount += isLeft(i) ? 1 : 0;
+    lines.setProgressMaximum(int(numbered.size()) + leftCount);
+    const QString none = QStringLiteral("");
+    for (std::size_t i = 0; i < numbered.size(); ++i) {
+        if (!isLeft(i)) continue;
+        const SheetRow& l = numbered[i];
+        std::vector<ReportValue> v{qint64(i + 1), l.code, l.name, l.spec, l.unit, l.quantity, l.price, l.amount};
+        const std::size_t partner = i + kCountSheetBlockRows;
+        if (partner < numbered.size()) {
+            const SheetRow& r = numbered[partner];
+            v.insert(v.end(), {QString::number(partner + 1), r.code, r.name, r.spec, r.unit, r.quantity, r.price, r.amount});
+        } else {
+            v.insert(v.end(), {none, none, none, none, none, Money(), Money(), Money()});
+        }
+        lines.add(v);
+        lines.advance();
+    }
+}
+
+}  // namespace
+
+ReportTable countSheetStandardTable() {
+    return {QStringLiteral("BB_KCBBL"),
+            {QStringLiteral("BH"), QStringLiteral("MC"), QStringLiteral("GG"), QStringLiteral("DW"), QStringLiteral("SL"),
+             QStringLiteral("DJ"), QStringLiteral("JE")},
+            {QStringLiteral("SL"), QStringLiteral("DJ"), QStringLiteral("JE")}};
+}
+
+ReportTable countSheetTwoColumnTable() {
+    QStringList columns{QStringLiteral("LN")};
+    for (const char* side : {"L", "R"}) {
+        if (*side == 'R') columns << QStringLiteral("RN");
+        for (const char* c : {"BH", "MC", "GG", "DW", "SL", "DJ", "JE"})
+            columns << QString::fromLatin1(side) + QString::fromLatin1(c);
+    }
+    // All-zero rows never go in: the settings hide nothing here.
+    return {QStringLiteral("BB_KCBB"), columns, {}};
+}
+
+QStringList countSheetTables() {
+    return {QStringLiteral("BB_KCBBL"), QStringLiteral("BB_KCBBR"), QStringLiteral("BB_KCBB")};
+}
+
+void FillCountSheet(const db::Connection& accountSet, const CountSheetConditions& c, ReportRows& rows) {
+    const ReportReads reads(accountSet);
+    const std::vector<CatalogueRow> catalogue = chosenCatalogue(accountSet, c);
+    writeStandard(catalogue, periodFigures(accountSet, c), c, rows);
+}
+
+void FillCountSheetFromStock(const db::Connection& accountSet, const CountSheetConditions& c, ReportRows& rows) {
+    const ReportReads reads(accountSet);
+    const std::vector<CatalogueRow> catalogue = chosenCatalogue(accountSet, c);
+    writeStandard(catalogue, stockFigures(accountSet, c, catalogue), c, rows);
+}
+
+void FillCountSheetTwoColumn(const db::Connection& accountSet, const db::Connection& common,
+                             const CountSheetConditions& c, ReportRows& rows) {
+    const ReportReads reads(accountSet);
+    const std::vector<CatalogueRow> catalogue = chosenCatalogue(accountSet, c);
+    writeTwoColumns(catalogue, periodFigures(accountSet, c), c, common, rows);
+}
+
+void FillCountSheetTwoColumnFromStock(const db::Connection& accountSet, const db::Connection& common,
+                                      const CountSheetConditions& c, ReportRows& rows) {
+    const ReportReads reads(accountSet);
+    const std::vector<CatalogueRow> catalogue = chosenCatalogue(accountSet, c);
+    writeTwoColumns(catalogue, stockFigures(accountSet, c, catalogue), c, common, rows);
+}
+
+}  // namespace vurn::reports
