@@ -5,10 +5,12 @@
 // writes the same rows into the same table in one transaction, as ratios,
 // with the process's peak memory during each report:
 //   - the standard, cumulative, by-kind and by-units inventory layouts: the
-//     floor is one INSERT ... SELECT of every catalogue row left-joined to the
-//     movements of every kind in the spans the layout needs, each source
-//     grouped by material (and by the span, sub-kind or unit it falls in),
-//     the layout's figures summed per material with CASE;
+//     floor reads one hand-written grouped SELECT per kind and span the
+//     layout needs (by material; by sub-kind or unit as well for the kind
+//     and unit columns) and has the database copy every catalogue row's texts
+//     into the table (INSERT ... SELECT), the same number of rows; a single
+//     INSERT ... SELECT of the sums themselves is slower on both engines (on
+//     PostgreSQL a statement that writes runs without parallel workers);
 //   - the stock-in statistics by supplier (summary): one INSERT ... SELECT of
 //     every supplier with every category, left-joined to the stock-in lines
 //     grouped by supplier and material;
@@ -16,8 +18,9 @@
 //     row left-joined to the opening vouchers' receipts, the stock-in and the
 //     purchase returns up to the date, grouped by material.
 // The floors leave out what the rules keep in C++ (prices, the factor
-// conversions and the categories' roll-up by code prefix), so they are
-// lower than any real report of the same rows.
+// conversions and the categories' roll-up by code prefix, and in the layouts
+// the figures' writing), so they are lower than any real report of the same
+// rows.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_set.h"
 #include "report_bench.h"
@@ -27,7 +30,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
-#include <map>
+#include <algorithm>
 #include <memory>
 
 using namespace vurn;
@@ -71,121 +74,79 @@ const Source kSources[] = {
     {"PL", "PYK H", "H.WZBM", "H.SL", "H.JE", " AND H.ZL <> '盘盈'", "''", "''"},
 };
 
-// Which parts a floor groups by besides the material and the span.
-enum class By { Span, Kind, Unit };
+// The spans of account periods a layout reads: before the month, the month,
+// its year up to the month.
+enum class Span { Before, Period, YearToDate };
 
-// The movements of the sources with these tags in the account periods up to
-// the month (P 1 in the month, 0 before it; Y 1 in its year), each source
-// grouped by material and span (and sub-kind or unit), as one derived table x.
-QString movements(std::initializer_list<const char*> tags, By by, std::vector<db::Value>& v) {
-    QStringList parts;
+// One hand-written grouped SELECT per source of these tags and span, by
+// material (and by `also`, a head column), as the floor reads them.
+void groupedReads(std::vector<FloorStatement>& out, std::initializer_list<const char*> tags, Span span,
+                  const char* also = nullptr) {
     for (const Source& s : kSources) {
         if (std::find_if(tags.begin(), tags.end(), [&](const char* t) { return qstrcmp(t, s.tag) == 0; }) == tags.end())
             continue;
-        const QString kind = by == By::Kind ? QString::fromUtf8(s.kind) : QStringLiteral("''");
-        const QString unit = by == By::Unit ? QString::fromUtf8(s.unit) : QStringLiteral("''");
-        parts << QStringLiteral("SELECT '%1' AS T, %2 AS M, CASE WHEN H.ZN = ? AND H.ZY = ? THEN 1 ELSE 0 END AS P, "
-                                "CASE WHEN H.ZN = ? THEN 1 ELSE 0 END AS Y, %3 AS K, %4 AS U, SUM(%5) AS Q, SUM(%6) AS A "
-                                "FROM %7 WHERE (H.ZN < ? OR (H.ZN = ? AND H.ZY <= ?))%8 GROUP BY %2, 3, 4, 5, 6")
-                     .arg(QLatin1String(s.tag), QLatin1String(s.material), kind, unit, QLatin1String(s.qty),
-                          QLatin1String(s.amount), QLatin1String(s.from), QString::fromUtf8(s.extra));
-        for (db::Value x : {db::Value(kYear), db::Value(kMonth), db::Value(kYear), db::Value(kYear), db::Value(kYear),
-                            db::Value(kMonth)})
-            v.push_back(x);
+        QString where;
+        std::vector<db::Value> v;
+        switch (span) {
+        case Span::Before: where = QStringLiteral("(H.ZN < ? OR (H.ZN = ? AND H.ZY < ?))"); v = {kYear, kYear, kMonth}; break;
+        case Span::Period: where = QStringLiteral("H.ZN = ? AND H.ZY = ?"); v = {kYear, kMonth}; break;
+        case Span::YearToDate: where = QStringLiteral("H.ZN = ? AND H.ZY <= ?"); v = {kYear, kMonth}; break;
+        }
+        const QString group = also ? QStringLiteral(", ") + QString::fromLatin1(also) : QString();
+        out.push_back({QStringLiteral("SELECT %1%2, SUM(%3), SUM(%4) FROM %5 WHERE %6%7 GROUP BY %1%2")
+                           .arg(QLatin1String(s.material), group, QLatin1String(s.qty), QLatin1String(s.amount),
+                                QLatin1String(s.from), where, QString::fromUtf8(s.extra)),
+                       v});
     }
-    return QStringLiteral("(") + parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") x");
 }
 
-// SUM over the rows matching `when` of the field, signed by tag.
-QString sumOf(const QString& when, const char* field, const std::map<QString, int>& signs) {
-    QString e = QStringLiteral("COALESCE(SUM(CASE WHEN ") + when + QStringLiteral(" THEN CASE x.T");
-    for (const auto& [tag, sign] : signs)
-        e += QStringLiteral(" WHEN '%1' THEN %2x.%3").arg(tag, sign < 0 ? QStringLiteral("-") : QString(), QLatin1String(field));
-    return e + QStringLiteral(" ELSE 0 END END), 0)");
-}
-
-// Quantity and amount of a figure.
-QStringList pair(const QString& when, const std::map<QString, int>& signs) {
-    return {sumOf(when, "Q", signs), sumOf(when, "A", signs)};
-}
-
-const std::map<QString, int> kNet{{"B", 1},  {"SI", 1}, {"PR", -1}, {"SO", -1}, {"RS", 1},  {"TO", -1}, {"TI", 1},
-                                  {"AO", -1}, {"AI", 1}, {"SC", -1}, {"PG", 1}, {"PL", -1}};
-const std::map<QString, int> kReceipts{{"SI", 1}, {"PR", -1}, {"TI", 1}, {"AI", 1}, {"PG", 1}};
-const std::map<QString, int> kIssues{{"SO", 1}, {"RS", -1}, {"TO", 1}, {"AO", 1}, {"SC", 1}, {"PL", 1}};
-const QString kBefore = QStringLiteral("x.P = 0"), kWithin = QStringLiteral("x.P = 1"), kAll = QStringLiteral("1 = 1");
-
-// INSERT INTO the table's text columns and these figure columns, one row per
-// catalogue row, from the movements x.
-FloorStatement catalogueInsert(const char* table, const QStringList& texts, const QStringList& columns,
-                               const QStringList& figures, const QString& from, std::vector<db::Value> v) {
-    return {QStringLiteral("INSERT INTO %1(%2, %3) SELECT W.WZBM, W.WZMC, W.WZGG, W.JZDW, %4 FROM WZLB W LEFT JOIN %5 "
-                           "ON x.M = W.WZBM GROUP BY W.WZBM, W.WZMC, W.WZGG, W.JZDW")
-                .arg(QLatin1String(table), texts.join(u','), columns.join(u','), figures.join(u','), from),
-            std::move(v)};
-}
-
-const QStringList kJxcTexts{"BM", "MC", "GG", "JZDW"};
-
-// Opening, receipts, issues and closing of the month.
-QStringList standardFigures() {
-    return pair(kBefore, kNet) + pair(kWithin, kReceipts) + pair(kWithin, kIssues) + pair(kAll, kNet);
-}
-const QStringList kStandardColumns{"SSL", "SJE", "RSL", "RJE", "OSL", "OJE", "JSL", "JJE"};
 const std::initializer_list<const char*> kStockTags{"B", "SI", "PR", "SO", "RS", "TO", "TI", "AO", "AI", "SC", "PG", "PL"};
 
+// Every catalogue row written into the table, the database copying its texts.
+FloorStatement catalogueRows(const char* table, const char* texts) {
+    return {QStringLiteral("INSERT INTO %1(%2) SELECT WZBM, WZMC, WZGG, JZDW FROM WZLB ORDER BY WZBM")
+                .arg(QLatin1String(table), QLatin1String(texts)),
+            {}};
+}
+
 std::vector<FloorStatement> standardFloor() {
-    std::vector<db::Value> v;
-    const QString x = movements(kStockTags, By::Span, v);
-    return {catalogueInsert("BB_JXC", kJxcTexts, kStandardColumns, standardFigures(), x, v)};
+    std::vector<FloorStatement> f;
+    groupedReads(f, kStockTags, Span::Before);
+    groupedReads(f, kStockTags, Span::Period);
+    f.push_back(catalogueRows("BB_JXC", "BM, MC, GG, JZDW"));
+    return f;
 }
 
 std::vector<FloorStatement> cumulativeFloor() {
-    std::vector<db::Value> v;
-    std::initializer_list<const char*> tags{"B", "VI", "VO", "SI", "PR", "SO", "RS", "TO", "TI", "AO", "AI", "SC", "PG", "PL"};
-    const QString x = movements(tags, By::Span, v);
-    std::map<QString, int> in = kReceipts, out = kIssues;
-    in["VI"] = 1;
-    out["VO"] = 1;
-    out.erase("PL");
-    const QStringList figures = standardFigures() + pair(QStringLiteral("x.Y = 1"), in) + pair(QStringLiteral("x.Y = 1"), out);
-    return {catalogueInsert("BB_JXC", kJxcTexts, kStandardColumns + QStringList{"LRSL", "LRJE", "LOSL", "LOJE"}, figures, x, v)};
+    std::vector<FloorStatement> f;
+    groupedReads(f, kStockTags, Span::Before);
+    groupedReads(f, kStockTags, Span::Period);
+    groupedReads(f, {"VI", "VO", "SI", "PR", "SO", "RS", "TO", "TI", "AO", "AI", "SC", "PG"}, Span::YearToDate);
+    f.push_back(catalogueRows("BB_JXC", "BM, MC, GG, JZDW"));
+    return f;
 }
 
 std::vector<FloorStatement> byKindFloor() {
-    // The values of the SELECT list come first: each kind pair's two texts,
-    // for its quantity and for its amount.
-    std::vector<db::Value> v;
-    QStringList figures = pair(kBefore, kNet) + pair(kAll, kNet);
-    QStringList columns{"SSL", "SJE", "JSL", "JJE"};
-    const char* stems[] = {"RC", "RD", "RJ", "RZ", "LC", "LD", "LX", "LQ"};
-    for (std::size_t i = 0; i < inventoryKindPairs().size(); ++i) {
-        const KindPair& p = inventoryKindPairs()[i];
-        const std::map<QString, int> signs = p.kind == MovementKind::StockIn ? std::map<QString, int>{{"SI", 1}, {"PR", -1}}
-                                                                               : std::map<QString, int>{{"SO", 1}, {"RS", -1}};
-        figures << pair(QStringLiteral("x.P = 1 AND x.K IN (?, ?)"), signs);
-        for (int k = 0; k < 2; ++k) v.insert(v.end(), {p.text, p.returnText});
-        columns << QString::fromLatin1(stems[i]) + QStringLiteral("SL") << QString::fromLatin1(stems[i]) + QStringLiteral("JE");
-    }
-    figures << pair(kWithin, {{"PG", 1}, {"PL", -1}}) << pair(kWithin, {{"TI", 1}, {"TO", -1}, {"AI", 1}, {"AO", -1}});
-    columns << "PYSL" << "PYJE" << "SL" << "JE";
-    const QString x = movements(kStockTags, By::Kind, v);
-    return {catalogueInsert("BB_JXC", kJxcTexts, columns, figures, x, v)};
+    std::vector<FloorStatement> f;
+    groupedReads(f, kStockTags, Span::Before);
+    groupedReads(f, kStockTags, Span::Period);
+    // The kind columns: the month's sources with sub-kinds by sub-kind too.
+    groupedReads(f, {"SI", "PR", "SO", "RS"}, Span::Period, "H.ZL");
+    f.push_back(catalogueRows("BB_JXC", "BM, MC, GG, JZDW"));
+    return f;
 }
 
 std::vector<FloorStatement> byUnitsFloor(const QStringList& units) {
-    std::vector<db::Value> v;
+    std::vector<FloorStatement> f;
+    groupedReads(f, kStockTags, Span::Before);
+    groupedReads(f, kStockTags, Span::Period);
     for (const QString& u : units)
-        for (int k = 0; k < 2; ++k) v.emplace_back(u + QStringLiteral("%"));
-    const QString x = movements(kStockTags, By::Unit, v);
-    QStringList figures = pair(kBefore, kNet) + pair(kWithin, kReceipts) + pair(kAll, kNet);
-    QStringList columns{"CSL", "CJE", "RSL", "RJE", "JSL", "JJE"};
-    for (int n = 0; n < units.size(); ++n) {
-        figures << pair(QStringLiteral("x.P = 1 AND x.U LIKE ?"), {{"SO", 1}, {"RS", -1}});
-        columns << QStringLiteral("LSL%1").arg(n + 1) << QStringLiteral("LJE%1").arg(n + 1);
-    }
-    // The unit totals group by unit: a material's other rows give the rest.
-    return {catalogueInsert("BB_JXCLLDW", {"BH", "MC", "GG", "DW"}, columns, figures, x, v)};
+        for (const char* t : {"LLDT H JOIN LLDM L ON H.BH = L.BH", "TKDT H JOIN TKDM L ON H.BH = L.BH"})
+            f.push_back({QStringLiteral("SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM %1 WHERE H.ZN = ? AND H.ZY = ? "
+                                        "AND H.LBH LIKE ? GROUP BY L.WZBM").arg(QLatin1String(t)),
+                         {kYear, kMonth, u + QStringLiteral("%")}});
+    f.push_back(catalogueRows("BB_JXCLLDW", "BH, MC, GG, DW"));
+    return f;
 }
 
 InventoryConditions june() {

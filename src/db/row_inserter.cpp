@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <stdexcept>
 
 namespace vurn::db {
@@ -119,104 +120,101 @@ private:
     QString sql_;
 };
 
-// Rows gathered as one array text per column and unnested in their order by
-// one prepared statement: a few values per batch instead of one per cell.
+// Rows gathered as one array of the table's own row type and unnested in
+// their order by one prepared statement: one value per batch instead of one
+// per cell, and the server reads each row as one record.
 class RowInserter::PostgresEngine : public RowInserter::Engine {
 public:
     PostgresEngine(const Connection& c, const TableDef& table, std::vector<ColumnDef> columns)
-        : columns_(std::move(columns)), arrays_(columns_.size()) {
-        QStringList arrays, aliases;
-        for (std::size_t i = 0; i < columns_.size(); ++i) {
-            arrays << QStringLiteral("CAST(? AS %1[])").arg(arrayType(columns_[i].type));
-            aliases << QStringLiteral("v%1").arg(i);
-        }
-        // Names from the catalogue only; every array is one bound value.
+        : columns_(std::move(columns)) {
+        // Where each written value stands in the table's row; the others
+        // stay empty (no value) and are not inserted.
+        QStringList all;
+        for (const ColumnDef& t : table.columns) all << t.name;
+        for (const ColumnDef& w : columns_) positions_.push_back(int(all.indexOf(w.name)));
+        slots_.assign(table.columns.size(), -1);
+        for (std::size_t i = 0; i < positions_.size(); ++i) slots_[size_t(positions_[i])] = int(i);
+        // Names from the catalogue only; the rows are one bound value.
         insert_ = std::make_unique<Statement>(
-            c, QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM unnest(%4) WITH ORDINALITY AS u(%3, n) ORDER BY n")
-                   .arg(table.name, nameList(columns_), aliases.join(u','), arrays.join(u',')));
+            c, QStringLiteral("INSERT INTO %1(%2) SELECT %2 FROM unnest(CAST(? AS %1[])) WITH ORDINALITY AS u(%3, vurn_n) "
+                              "ORDER BY vurn_n")
+                   .arg(table.name, nameList(columns_), all.join(u',')));
         restart();
     }
 
     void add(const std::vector<RowValue>& values) override {
-        const bool first = rows_ == 0;
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            QString& a = arrays_[i];
-            const qsizetype before = a.size();
-            if (!first) a += u',';
-            const RowValue& v = values[i];
+        // The row is an element of the array: in its double quotes each
+        // field's quote and escape are escaped once more.
+        if (rows_ > 0) rows_text_ += u',';
+        rows_text_ += QLatin1String("\"(");
+        for (std::size_t p = 0; p < slots_.size(); ++p) {
+            if (p > 0) rows_text_ += u',';
+            const int i = slots_[p];
+            if (i < 0) continue;  // no value
+            const RowValue& v = values[size_t(i)];
             if (const auto* s = std::get_if<QString>(&v); s && !s->isNull()) {
-                quoted(a, fitted(columns_[i], *s));
+                field(fitted(columns_[size_t(i)], *s));
             } else if (const auto* m = std::get_if<Money>(&v)) {
-                a += QString::number(m->raw());
+                number(m->raw());
             } else if (const auto* n = std::get_if<qint64>(&v)) {
-                a += QString::number(*n);
+                number(*n);
             } else if (const auto* d = std::get_if<QDate>(&v); d && d->isValid()) {
-                a += dateText(*d);
-            } else {
-                a += QLatin1String("NULL");
+                rows_text_ += dateText(*d);
             }
-            size_ += a.size() - before;
         }
+        rows_text_ += QLatin1String(")\"");
         ++rows_;
-        if (rows_ >= kBatchRows || size_ >= kBatchChars) flush();
+        if (rows_ >= kBatchRows || rows_text_.size() >= kBatchChars) flush();
     }
 
     void flush() override {
         if (rows_ == 0) return;
-        std::vector<Value> bound;
-        bound.reserve(arrays_.size());
-        for (QString& a : arrays_) {
-            a += u'}';
-            bound.emplace_back(a);
-        }
+        rows_text_ += u'}';
+        const std::vector<Value> bound{rows_text_};
         restart();
         insert_->exec(bound);
     }
 
 private:
     // A batch: enough rows that the round trip is small beside them, few
-    // enough that the texts stay small.
+    // enough that the text stays small.
     static constexpr int kBatchRows = 2000;
     static constexpr qsizetype kBatchChars = 1 << 22;
 
-    static QString arrayType(ColumnType t) {
-        switch (t) {
-        case ColumnType::Text: return QStringLiteral("TEXT");
-        case ColumnType::Date: return QStringLiteral("DATE");
-        case ColumnType::Timestamp: return QStringLiteral("TIMESTAMP");
-        case ColumnType::Identity:
-        case ColumnType::Money:
-        case ColumnType::Flag:
-        case ColumnType::Int: return QStringLiteral("BIGINT");
+    // A text field of the row, quoted: \" around it, and a quote or
+    // backslash within written as \\\" or \\\\ (escaped for the row, then
+    // for the array).
+    void field(const QString& s) {
+        rows_text_ += QLatin1String("\\\"");
+        if (!s.contains(u'"') && !s.contains(u'\\')) {
+            rows_text_ += s;
+        } else {
+            for (QChar ch : s) {
+                if (ch == u'"' || ch == u'\\') rows_text_ += QLatin1String("\\\\\\");
+                rows_text_ += ch;
+            }
         }
-        return QStringLiteral("TEXT");
+        rows_text_ += QLatin1String("\\\"");
     }
 
-    // An array element in double quotes: a quote or backslash within is
-    // escaped, anything else stands as it is.
-    static void quoted(QString& out, const QString& s) {
-        out += u'"';
-        for (QChar ch : s) {
-            if (ch == u'"' || ch == u'\\') out += u'\\';
-            out += ch;
-        }
-        out += u'"';
+    void number(qint64 n) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        rows_text_ += QLatin1String(digits, end - digits);
     }
 
     void restart() {
-        for (QString& a : arrays_) {
-            a.clear();
-            a += u'{';
-        }
+        rows_text_.clear();
+        rows_text_ += u'{';
         rows_ = 0;
-        size_ = 0;
     }
 
     std::vector<ColumnDef> columns_;
-    std::vector<QString> arrays_;
+    std::vector<int> positions_;  // of each written column in the row
+    std::vector<int> slots_;      // of each field of the row: the written value, or -1
+    QString rows_text_;
     std::unique_ptr<Statement> insert_;
     int rows_ = 0;
-    qsizetype size_ = 0;
 };
 
 RowInserter::RowInserter(const Connection& c, const TableDef& table, const QStringList& columns) {

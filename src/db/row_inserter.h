@@ -5,10 +5,10 @@
 // more than the sums that made them.
 //
 // SQLite: one INSERT prepared once through the engine's own interface, each
-// row bound and stepped as it comes. PostgreSQL: rows gathered into one text
-// array per column and sent a batch at a time to one prepared statement that
-// unnests the arrays in order. Every value travels as a bound value; texts are
-// held to their column's width first, as everywhere else.
+// row bound and stepped as it comes. PostgreSQL: rows gathered into one array
+// of the table's row type and sent a batch at a time to one prepared
+// statement that unnests it in order. Every value travels as a bound value;
+// texts are held to their column's width first, as everywhere else.
 //
 //     RowInserter out(c, *findTable(DatabaseKind::Common, "BB_JHHZ"), {"BH", "MC", "SL1"});
 //     out.add({code, name, quantity});
