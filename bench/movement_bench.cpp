@@ -9,7 +9,7 @@
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_read.h"
 #include "bench_timing.h"
-#include "report_generator.h"
+#include "bench_set.h"
 #include "reports/movement_totals.h"
 #include "support/stock_invariant.h"
 #include "support/test_support.h"
@@ -34,25 +34,14 @@ constexpr int kYear = 2026;  // the generated set's current year
 
 using bench::timeMs;
 
-struct Set {
-    std::unique_ptr<test::ScratchDatabase> scratch;
-    db::Connection c;
-};
+using Set = bench::BenchSet;
 
 // The report data generator's million lines over two account years, with
 // the stock book they make.
 std::unique_ptr<Set> newSet(db::Engine e) {
-    auto s = std::make_unique<Set>();
-    s->scratch = std::make_unique<test::ScratchDatabase>(e);
-    s->c = s->scratch->connect();
-    db::createAccountSetSchema(s->c);
     bench::ReportSetSize size;
     size.firstYear = kYear - 1;
-    QElapsedTimer timer;
-    timer.start();
-    const bench::ReportSet set = bench::generateReportSet(s->c, size);
-    std::printf("%s: %lld voucher lines (%d reversed vouchers) written in %.1f s\n", test::engineName(e).c_str(),
-                static_cast<long long>(set.voucherLines), set.reversedVouchers, double(timer.elapsed()) / 1000);
+    auto s = bench::generatedSet(e, size);
     if (!test::stockDifferences(s->c).empty()) std::printf("the generated stock book differs from the posted vouchers\n");
     return s;
 }
@@ -139,9 +128,7 @@ void BM_StockOfEveryPairAtYearEnd(benchmark::State& state, const Set* set) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    std::vector<db::Engine> engines{db::Engine::Sqlite};
-    if (test::havePostgres()) engines.push_back(db::Engine::Postgres);
-    else std::printf("VURNMAT_TEST_PG is not set: PostgreSQL skipped\n");
+    const std::vector<db::Engine> engines = bench::benchEngines();
     std::vector<std::unique_ptr<Set>> sets;
     for (db::Engine e : engines) {
         sets.push_back(newSet(e));

@@ -1,141 +1,110 @@
 // The payment and receipt reports and the plan and arrival comparisons on
 // both engines over the report data generator's 1,000,000 voucher lines
-// (with the stock-in lines copied as arrivals), each run into its private
-// report table in one transaction, next to a hand-written floor over the
-// same rows, as ratios:
-//   - the supplier summary of one account month over every supplier,
-//     against one grouped statement per source and span read bare;
-//   - the supplier detail of one account month, against the two ordered
-//     statements of vouchers and instalments read bare;
-//   - the ledger of one supplier over a year, against its four grouped
-//     brought-forward sums and four ordered statements of the days;
+// (with the stock-in lines copied as arrivals), each report run into its
+// private report table in one transaction that empties it first, as a
+// preview does, next to a hand-written floor that writes the same rows into
+// the same table in one transaction, as ratios, with the process's peak
+// memory during each report:
+//   - the supplier summary of one account month over every supplier: one
+//     INSERT ... SELECT of every supplier left-joined to the opening payables,
+//     the posted vouchers' lines and payments and the instalments, each
+//     grouped by supplier with the span before and in the month as CASE;
+//   - the supplier detail of one account month: one INSERT ... SELECT of the
+//     month's posted vouchers' payments and instalments joined to their
+//     supplier and payment kind, in the report's order;
+//   - the ledger of one supplier over a year: one INSERT ... SELECT of its
+//     brought-forward sum, and one of its days from the four sources with a
+//     window's running balance, in the report's order;
 //   - arrivals against stock-in over a year, plans against actual over a
-//     year and the plan summary of a year over the whole catalogue, against
-//     the catalogue and one grouped statement per source read bare.
-// The report's rows go in one INSERT each; `rows` says how many.
+//     year and the plan summary of a year: one INSERT ... SELECT of every
+//     catalogue row left-joined to each source grouped by material (the
+//     summary's months as CASE).
+// The floors leave out what the rules keep in C++ (prices, the factor
+// conversions, the categories' roll-up by code prefix), so they are lower
+// than any real report of the same rows.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
-#include "bench_read.h"
-#include "bench_timing.h"
-#include "report_generator.h"
+#include "bench_set.h"
+#include "report_bench.h"
 #include "reports/payment_reports.h"
 #include "reports/plan_reports.h"
-#include "support/test_support.h"
-
-#include "db/schema.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <functional>
 #include <memory>
 
 using namespace vurn;
+using bench::floorStatement;
 
 namespace {
 
 constexpr int kYear = 2026;  // the generated set's current year
-
-using bench::timeMs;
+constexpr int kMonth = 6;
 
 struct Set {
-    std::unique_ptr<test::ScratchDatabase> scratch;
-    db::Connection c;
+    std::unique_ptr<bench::BenchSet> base;
     QString supplier;  // the ledger's supplier
 };
 
 std::unique_ptr<Set> newSet(db::Engine e) {
     auto s = std::make_unique<Set>();
-    s->scratch = std::make_unique<test::ScratchDatabase>(e);
-    s->c = s->scratch->connect();
-    db::createAccountSetSchema(s->c);
-    db::createPerConnectionTables(s->c);
     bench::ReportSetSize size;
     size.firstYear = kYear - 1;
-    QElapsedTimer timer;
-    timer.start();
-    const bench::ReportSet set = bench::generateReportSet(s->c, size);
-    // Arrivals: every stock-in voucher was an arrival first.
-    {
-        db::Transaction tx(s->c);
-        s->c.exec(QStringLiteral("INSERT INTO DHDT(BH, RQ, CBH, GBH) SELECT BH, RQ, CBH, GBH FROM RKDT"));
-        s->c.exec(QStringLiteral("INSERT INTO DHDM(BH, WZBM, SL, JE) SELECT BH, WZBM, SL, JE FROM RKDM"));
+    s->base = bench::generatedSet(e, size, [](bench::BenchSet& b) {
+        // Arrivals: every stock-in voucher was an arrival first.
+        db::Transaction tx(b.c);
+        b.c.exec(QStringLiteral("INSERT INTO DHDT(BH, RQ, CBH, GBH) SELECT BH, RQ, CBH, GBH FROM RKDT"));
+        b.c.exec(QStringLiteral("INSERT INTO DHDM(BH, WZBM, SL, JE) SELECT BH, WZBM, SL, JE FROM RKDM"));
         tx.commit();
-    }
-    if (e == db::Engine::Postgres) s->c.exec(QStringLiteral("ANALYZE"));
-    s->supplier = set.catalogue.suppliers.last();  // a supplier no other code begins with
-    std::printf("%s: %lld voucher lines written in %.1f s\n", test::engineName(e).c_str(),
-                static_cast<long long>(set.voucherLines), double(timer.elapsed()) / 1000);
+    });
+    s->supplier = s->base->generated.catalogue.suppliers.last();  // a supplier no other code begins with
     return s;
-}
-
-
-struct Floor {
-    const char* sql;
-    std::vector<db::Value> values;
-};
-
-// Runs a report into its table in one transaction, then the floor; records both.
-void measure(benchmark::State& state, Set* set, const reports::ReportTable& table,
-             const std::function<void(reports::ReportRows&)>& fill, const std::vector<Floor>& floors) {
-    db::Connection& c = set->c;
-    for (auto _ : state) {
-        int rows = 0;
-        const double ours = timeMs([&] {
-            db::Transaction tx(c);
-            c.exec(QStringLiteral("DELETE FROM ") + table.name);
-            reports::ReportRows out(c, table.name, table.columns, {});
-            fill(out);
-            out.flush();
-            rows = out.count();
-            tx.commit();
-        });
-        const double floor = timeMs([&] {
-            for (const Floor& f : floors) bench::readBare(c, QString::fromLatin1(f.sql), f.values, 1);
-        });
-        state.SetIterationTime(ours / 1000);
-        state.counters["rows"] = rows;
-        state.counters["ms"] = ours;
-        state.counters["floor_ms"] = floor;
-        state.counters["x_of_floor"] = ours / floor;
-    }
 }
 
 const QDate kFrom(kYear, 1, 1), kTo(kYear, 12, 31);
 
+void measure(benchmark::State& state, Set* set, const reports::ReportTable& table,
+             const std::function<void(reports::ReportRows&)>& fill, const std::vector<bench::FloorStatement>& floor) {
+    bench::measureReport(state, set->base->c, table, fill, floor);
+}
+
 void BM_PaymentSummary(benchmark::State& state, Set* set) {
     reports::PaymentConditions c;
-    c.period = {reports::DateMode::AccountPeriod, QString::number(kYear), QStringLiteral("6"), {}, {}};
-    const std::vector<Floor> floors = {
-        {"SELECT BH, MC, JC FROM GYS ORDER BY BH", {}},
-        {"SELECT GYSBH, SUM(JE) FROM GYSYF WHERE SH = 1 GROUP BY GYSBH", {}},
-        {"SELECT H.GBH, SUM(L.JE) FROM RKDT H JOIN RKDM L ON H.BH = L.BH WHERE H.XZ = 1 AND (H.ZN < ? OR (H.ZN = ? AND H.ZY < ?)) GROUP BY H.GBH", {kYear, kYear, 6}},
-        {"SELECT H.GBH, SUM(L.JE) FROM RKDT H JOIN RKDM L ON H.BH = L.BH WHERE H.XZ = 1 AND H.ZN = ? AND H.ZY = ? GROUP BY H.GBH", {kYear, 6}},
-        {"SELECT GBH, SUM(FK) FROM RKDT WHERE XZ = 1 AND (ZN < ? OR (ZN = ? AND ZY < ?)) GROUP BY GBH", {kYear, kYear, 6}},
-        {"SELECT GBH, SUM(FK) FROM RKDT WHERE XZ = 1 AND ZN = ? AND ZY = ? GROUP BY GBH", {kYear, 6}},
-        {"SELECT GYSBH, SUM(JE) FROM GYSFK WHERE ZN < ? OR (ZN = ? AND ZY < ?) GROUP BY GYSBH", {kYear, kYear, 6}},
-        {"SELECT GYSBH, SUM(JE) FROM GYSFK WHERE ZN = ? AND ZY = ? GROUP BY GYSBH", {kYear, 6}},
-    };
+    c.period = {reports::DateMode::AccountPeriod, QString::number(kYear), QString::number(kMonth), {}, {}};
+    // Before the month, in the month, up to its end.
+    const std::vector<db::Value> spans{kYear, kYear, kMonth, kYear, kMonth, kYear, kYear, kMonth};
+    std::vector<db::Value> v = spans;
+    v.insert(v.end(), spans.begin(), spans.end());
+    v.insert(v.end(), spans.begin(), spans.end());
     measure(state, set, reports::paymentSummaryTable(), [&](reports::ReportRows& rows) {
-        reports::FillPaymentSummary(reports::paymentMember(reports::PaymentSide::Supplier), set->c, c, rows);
-    }, floors);
+        reports::FillPaymentSummary(reports::paymentMember(reports::PaymentSide::Supplier), set->base->c, c, rows);
+    }, {floorStatement(
+        "INSERT INTO BB_FKHZ(LB, BH, MC, JC, CJE, RJE, LJE, JJE) SELECT '', G.BH, G.MC, G.JC, COALESCE(SUM(x.C), 0), "
+        "COALESCE(SUM(x.R), 0), COALESCE(SUM(x.L), 0), COALESCE(SUM(x.C + x.R - x.L), 0) FROM GYS G LEFT JOIN ("
+        "SELECT GYSBH AS P, SUM(JE) AS C, 0 AS R, 0 AS L FROM GYSYF WHERE SH = 1 GROUP BY GYSBH "
+        "UNION ALL SELECT H.GBH, SUM(CASE WHEN H.ZN < ? OR (H.ZN = ? AND H.ZY < ?) THEN L.JE ELSE 0 END), "
+        "SUM(CASE WHEN H.ZN = ? AND H.ZY = ? THEN L.JE ELSE 0 END), 0 FROM RKDT H JOIN RKDM L ON H.BH = L.BH "
+        "WHERE H.XZ = 1 AND (H.ZN < ? OR (H.ZN = ? AND H.ZY <= ?)) GROUP BY H.GBH "
+        "UNION ALL SELECT GBH, -SUM(CASE WHEN ZN < ? OR (ZN = ? AND ZY < ?) THEN FK ELSE 0 END), 0, "
+        "SUM(CASE WHEN ZN = ? AND ZY = ? THEN FK ELSE 0 END) FROM RKDT WHERE XZ = 1 AND (ZN < ? OR (ZN = ? AND ZY <= ?)) GROUP BY GBH "
+        "UNION ALL SELECT GYSBH, -SUM(CASE WHEN ZN < ? OR (ZN = ? AND ZY < ?) THEN JE ELSE 0 END), 0, "
+        "SUM(CASE WHEN ZN = ? AND ZY = ? THEN JE ELSE 0 END) FROM GYSFK WHERE ZN < ? OR (ZN = ? AND ZY <= ?) GROUP BY GYSBH"
+        ") x ON x.P = G.BH GROUP BY G.BH, G.MC, G.JC ORDER BY G.BH", v)});
 }
 
 void BM_PaymentDetail(benchmark::State& state, Set* set) {
     reports::PaymentConditions c;
-    c.period = {reports::DateMode::AccountPeriod, QString::number(kYear), QStringLiteral("6"), {}, {}};
-    const std::vector<Floor> floors = {
-        {"SELECT BH, MC, JC FROM GYS ORDER BY BH", {}},
-        {"SELECT BH, MC FROM FKLB", {}},
-        {"SELECT GBH, BH, RQ, FKBH, FK, ZN, ZY, ZL FROM RKDT WHERE XZ = 1 AND ZN = ? AND ZY = ? ORDER BY GBH, BH", {kYear, 6}},
-        {"SELECT GYSBH, RBH, RQ, FKBH, JE, ZN, ZY FROM GYSFK WHERE ZN = ? AND ZY = ? ORDER BY GYSBH, RBH", {kYear, 6}},
-    };
+    c.period = {reports::DateMode::AccountPeriod, QString::number(kYear), QString::number(kMonth), {}, {}};
     measure(state, set, reports::paymentDetailTable(), [&](reports::ReportRows& rows) {
-        reports::FillPaymentDetail(reports::paymentMember(reports::PaymentSide::Supplier), set->c, c, rows);
-    }, floors);
+        reports::FillPaymentDetail(reports::paymentMember(reports::PaymentSide::Supplier), set->base->c, c, rows);
+    }, {floorStatement(
+        "INSERT INTO BB_FKMX(LB, BH, MC, JC, DJH, RQ, FK, JE, ZN, ZY, ZL) "
+        "SELECT '', G.BH, G.MC, G.JC, x.N, x.D, K.MC, x.A, x.Y, x.M, x.Z FROM ("
+        "SELECT GBH AS P, 0 AS O, BH AS N, RQ AS D, FKBH AS F, FK AS A, ZN AS Y, ZY AS M, ZL AS Z FROM RKDT "
+        "WHERE XZ = 1 AND ZN = ? AND ZY = ? "
+        "UNION ALL SELECT GYSBH, 1, RBH, RQ, FKBH, JE, ZN, ZY, ? FROM GYSFK WHERE ZN = ? AND ZY = ?"
+        ") x JOIN GYS G ON G.BH = x.P LEFT JOIN FKLB K ON K.BH = x.F ORDER BY G.BH, x.O, x.N",
+        {kYear, kMonth, reports::instalmentText(), kYear, kMonth})});
 }
 
 void BM_PaymentLedger(benchmark::State& state, Set* set) {
@@ -143,56 +112,83 @@ void BM_PaymentLedger(benchmark::State& state, Set* set) {
     c.period = {reports::DateMode::BusinessDates, {}, {}, kFrom, kTo};
     c.partnerCode = set->supplier;
     const QString s = set->supplier;
-    const std::vector<Floor> floors = {
-        {"SELECT GYSBH, SUM(JE) FROM GYSYF WHERE GYSBH = ? AND RQ < ? GROUP BY GYSBH", {s, kFrom}},
-        {"SELECT H.GBH, SUM(L.JE) FROM RKDT H JOIN RKDM L ON H.BH = L.BH WHERE H.GBH = ? AND H.RQ < ? GROUP BY H.GBH", {s, kFrom}},
-        {"SELECT GBH, SUM(FK) FROM RKDT H WHERE GBH = ? AND RQ < ? AND EXISTS (SELECT 1 FROM RKDM L WHERE L.BH = H.BH) GROUP BY GBH", {s, kFrom}},
-        {"SELECT GYSBH, SUM(JE) FROM GYSFK WHERE GYSBH = ? AND RQ < ? GROUP BY GYSBH", {s, kFrom}},
-        {"SELECT GYSBH, RQ, JE FROM GYSYF WHERE GYSBH = ? AND RQ >= ? AND RQ <= ? ORDER BY RQ, ID", {s, kFrom, kTo}},
-        {"SELECT H.RQ, H.BH, H.ZL, L.JE FROM RKDT H JOIN RKDM L ON H.BH = L.BH WHERE H.GBH = ? AND H.RQ >= ? AND H.RQ <= ? ORDER BY H.RQ, H.BH, L.ID", {s, kFrom, kTo}},
-        {"SELECT RQ, BH, ZL, FKBH, FK FROM RKDT H WHERE GBH = ? AND RQ >= ? AND RQ <= ? AND EXISTS (SELECT 1 FROM RKDM L WHERE L.BH = H.BH) ORDER BY RQ, BH", {s, kFrom, kTo}},
-        {"SELECT RQ, RBH, FKBH, JE FROM GYSFK WHERE GYSBH = ? AND RQ >= ? AND RQ <= ? ORDER BY RQ, RBH", {s, kFrom, kTo}},
-    };
     measure(state, set, reports::paymentLedgerTable(), [&](reports::ReportRows& rows) {
-        reports::FillPaymentLedger(reports::paymentMember(reports::PaymentSide::Supplier), set->c, c, rows);
-    }, floors);
+        reports::FillPaymentLedger(reports::paymentMember(reports::PaymentSide::Supplier), set->base->c, c, rows);
+    }, {floorStatement(
+            "INSERT INTO BB_FKLS(ZL, RJE, LJE, JJE, LB) SELECT ?, 0, 0, COALESCE(SUM(x.A), 0), ? FROM ("
+            "SELECT SUM(JE) AS A FROM GYSYF WHERE GYSBH = ? AND RQ < ? "
+            "UNION ALL SELECT SUM(L.JE) FROM RKDT H JOIN RKDM L ON H.BH = L.BH WHERE H.GBH = ? AND H.RQ < ? "
+            "UNION ALL SELECT -SUM(FK) FROM RKDT H WHERE GBH = ? AND RQ < ? AND EXISTS (SELECT 1 FROM RKDM L WHERE L.BH = H.BH) "
+            "UNION ALL SELECT -SUM(JE) FROM GYSFK WHERE GYSBH = ? AND RQ < ?) x",
+            {reports::broughtForwardText(), s, s, kFrom, s, kFrom, s, kFrom, s, kFrom}),
+        floorStatement(
+            "INSERT INTO BB_FKLS(RQ, BH, ZL, RJE, LJE, JJE, FK, LB) SELECT x.D, x.N, x.Z, x.I, x.O, "
+            "SUM(x.I - x.O) OVER (ORDER BY x.D, x.S, x.N, x.K ROWS UNBOUNDED PRECEDING), K.MC, ? FROM ("
+            "SELECT RQ AS D, 0 AS S, '' AS N, ID AS K, ? AS Z, JE AS I, 0 AS O, NULL AS F FROM GYSYF "
+            "WHERE GYSBH = ? AND RQ >= ? AND RQ <= ? "
+            "UNION ALL SELECT H.RQ, 1, H.BH, L.ID, H.ZL, L.JE, 0, NULL FROM RKDT H JOIN RKDM L ON H.BH = L.BH "
+            "WHERE H.GBH = ? AND H.RQ >= ? AND H.RQ <= ? "
+            "UNION ALL SELECT RQ, 2, BH, 0, ZL, 0, FK, FKBH FROM RKDT H WHERE GBH = ? AND RQ >= ? AND RQ <= ? "
+            "AND (TRIM(COALESCE(FKBH, '')) <> '' OR FK <> 0) AND EXISTS (SELECT 1 FROM RKDM L WHERE L.BH = H.BH) "
+            "UNION ALL SELECT RQ, 3, RBH, 0, ?, 0, JE, FKBH FROM GYSFK WHERE GYSBH = ? AND RQ >= ? AND RQ <= ?"
+            ") x LEFT JOIN FKLB K ON K.BH = x.F ORDER BY x.D, x.S, x.N, x.K",
+            {s, reports::openingEntryText(), s, kFrom, kTo, s, kFrom, kTo, s, kFrom, kTo, reports::instalmentText(), s,
+             kFrom, kTo})});
 }
-
-const Floor kCatalogue{"SELECT WZBM, WZMC, WZGG, JZDW, XS, MJ, JB FROM WZLB ORDER BY WZBM", {}};
 
 void BM_ArrivalVsStockIn(benchmark::State& state, Set* set) {
     reports::ArrivalConditions c;
     c.from = kFrom;
     c.to = kTo;
-    const std::vector<Floor> floors = {
-        kCatalogue,
-        {"SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM DHDT H JOIN DHDM L ON H.BH = L.BH WHERE H.RQ >= ? AND H.RQ <= ? GROUP BY L.WZBM", {kFrom, kTo}},
-        {"SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM RKDT H JOIN RKDM L ON H.BH = L.BH WHERE H.RQ >= ? AND H.RQ <= ? GROUP BY L.WZBM", {kFrom, kTo}},
-    };
     measure(state, set, reports::arrivalVsStockInTable(),
-            [&](reports::ReportRows& rows) { reports::FillArrivalVsStockIn(set->c, c, rows); }, floors);
+            [&](reports::ReportRows& rows) { reports::FillArrivalVsStockIn(set->base->c, c, rows); },
+            {floorStatement(
+                "INSERT INTO BB_DHRK(LB, BH, MC, GG, JZDW, DSL, DJE, RSL, RJE, JSL, JJE) "
+                "SELECT '', W.WZBM, W.WZMC, W.WZGG, W.JZDW, COALESCE(a.Q, 0), COALESCE(a.A, 0), COALESCE(s.Q, 0), "
+                "COALESCE(s.A, 0), COALESCE(s.Q, 0) - COALESCE(a.Q, 0), COALESCE(s.A, 0) - COALESCE(a.A, 0) FROM WZLB W "
+                "LEFT JOIN (SELECT L.WZBM AS M, SUM(L.SL) AS Q, SUM(L.JE) AS A FROM DHDT H JOIN DHDM L ON H.BH = L.BH "
+                "WHERE H.RQ >= ? AND H.RQ <= ? GROUP BY L.WZBM) a ON a.M = W.WZBM "
+                "LEFT JOIN (SELECT L.WZBM AS M, SUM(L.SL) AS Q, SUM(L.JE) AS A FROM RKDT H JOIN RKDM L ON H.BH = L.BH "
+                "WHERE H.RQ >= ? AND H.RQ <= ? GROUP BY L.WZBM) s ON s.M = W.WZBM ORDER BY W.WZBM",
+                {kFrom, kTo, kFrom, kTo})});
 }
 
 void BM_PlanVsActual(benchmark::State& state, Set* set) {
     reports::PlanActualConditions c;
     c.year = kYear;
-    const std::vector<Floor> floors = {
-        kCatalogue,
-        {"SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM GCJHT_M H JOIN GCJHM_M L ON H.BH = L.BH WHERE H.ZN = ? GROUP BY L.WZBM", {kYear}},
-        {"SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM RKDT H JOIN RKDM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM", {kYear, 12}},
-        {"SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM THDT H JOIN THDM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM", {kYear, 12}},
-    };
     measure(state, set, reports::planVsActualTable(),
-            [&](reports::ReportRows& rows) { reports::FillPlanVsActual(set->c, c, rows); }, floors);
+            [&](reports::ReportRows& rows) { reports::FillPlanVsActual(set->base->c, c, rows); },
+            {floorStatement(
+                "INSERT INTO BB_JHSJ(BH, MC, GG, DW, JSL, JJE, SSL, SJE, CSL, CJE) "
+                "SELECT W.WZBM, W.WZMC, W.WZGG, W.JZDW, COALESCE(p.Q, 0), COALESCE(p.A, 0), COALESCE(s.Q, 0), "
+                "COALESCE(s.A, 0), COALESCE(s.Q, 0) - COALESCE(p.Q, 0), COALESCE(s.A, 0) - COALESCE(p.A, 0) FROM WZLB W "
+                "LEFT JOIN (SELECT L.WZBM AS M, SUM(L.SL) AS Q, SUM(L.JE) AS A FROM GCJHT_M H JOIN GCJHM_M L ON H.BH = L.BH "
+                "WHERE H.ZN = ? GROUP BY L.WZBM) p ON p.M = W.WZBM "
+                "LEFT JOIN (SELECT M, SUM(Q) AS Q, SUM(A) AS A FROM ("
+                "SELECT L.WZBM AS M, SUM(L.SL) AS Q, SUM(L.JE) AS A FROM RKDT H JOIN RKDM L ON H.BH = L.BH "
+                "WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM UNION ALL "
+                "SELECT L.WZBM, -SUM(L.SL), -SUM(L.JE) FROM THDT H JOIN THDM L ON H.BH = L.BH "
+                "WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM) u GROUP BY M) s ON s.M = W.WZBM ORDER BY W.WZBM",
+                {kYear, kYear, 12, kYear, 12})});
 }
 
 void BM_PlanSummary(benchmark::State& state, Set* set) {
-    const std::vector<Floor> floors = {
-        kCatalogue,
-        {"SELECT L.WZBM, H.ZY, SUM(L.SL) FROM GCJHT_M H JOIN GCJHM_M L ON H.BH = L.BH WHERE H.ZN = ? GROUP BY L.WZBM, H.ZY", {kYear}},
-    };
+    QStringList months, columns, sums;
+    std::vector<db::Value> v;
+    for (int m = 1; m <= 12; ++m) {
+        months << QStringLiteral("SUM(CASE WHEN H.ZY = ? THEN L.SL ELSE 0 END) AS Q%1").arg(m);
+        columns << QStringLiteral("SL%1").arg(m);
+        sums << QStringLiteral("COALESCE(p.Q%1, 0)").arg(m);
+        v.emplace_back(m);
+    }
+    v.emplace_back(kYear);
+    const QString sql = QStringLiteral(
+        "INSERT INTO BB_JHHZ(BH, MC, GG, DW, SL0, %1) SELECT W.WZBM, W.WZMC, W.WZGG, W.JZDW, COALESCE(p.Q0, 0), %2 "
+        "FROM WZLB W LEFT JOIN (SELECT L.WZBM AS M, SUM(L.SL) AS Q0, %3 FROM GCJHT_M H JOIN GCJHM_M L ON H.BH = L.BH "
+        "WHERE H.ZN = ? GROUP BY L.WZBM) p ON p.M = W.WZBM ORDER BY W.WZBM")
+                            .arg(columns.join(u','), sums.join(u','), months.join(u','));
     measure(state, set, reports::planSummaryTable(),
-            [&](reports::ReportRows& rows) { reports::FillPlanSummary(set->c, {}, kYear, rows); }, floors);
+            [&](reports::ReportRows& rows) { reports::FillPlanSummary(set->base->c, {}, kYear, rows); }, {{sql, v}});
 }
 
 }  // namespace
@@ -200,16 +196,13 @@ void BM_PlanSummary(benchmark::State& state, Set* set) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    std::vector<db::Engine> engines{db::Engine::Sqlite};
-    if (test::havePostgres()) engines.push_back(db::Engine::Postgres);
-    else std::printf("VURNMAT_TEST_PG is not set: PostgreSQL skipped\n");
     std::vector<std::unique_ptr<Set>> sets;
     const std::pair<const char*, void (*)(benchmark::State&, Set*)> reports[] = {
         {"PaymentSummary", BM_PaymentSummary},   {"PaymentDetail", BM_PaymentDetail},
         {"PaymentLedger", BM_PaymentLedger},     {"ArrivalVsStockIn", BM_ArrivalVsStockIn},
         {"PlanVsActual", BM_PlanVsActual},       {"PlanSummary", BM_PlanSummary},
     };
-    for (db::Engine e : engines) {
+    for (db::Engine e : bench::benchEngines()) {
         sets.push_back(newSet(e));
         Set* set = sets.back().get();
         const std::string name = test::engineName(e);

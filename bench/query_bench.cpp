@@ -12,7 +12,7 @@
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_read.h"
 #include "bench_timing.h"
-#include "report_generator.h"
+#include "bench_set.h"
 #include "platform/result_rows.h"
 #include "queries/material_query.h"
 #include "queries/query_result.h"
@@ -37,8 +37,7 @@ namespace {
 using bench::timeMs;
 
 struct Set {
-    std::unique_ptr<test::ScratchDatabase> scratch;
-    db::Connection c;
+    std::unique_ptr<bench::BenchSet> base;
     QString material;  // the selective query's code
     int year = 0;      // and its account year
 };
@@ -48,13 +47,10 @@ struct Set {
 // counter-vouchers, posted and unposted.
 std::unique_ptr<Set> newSet(db::Engine e) {
     auto s = std::make_unique<Set>();
-    s->scratch = std::make_unique<test::ScratchDatabase>(e);
-    s->c = s->scratch->connect();
-    db::createAccountSetSchema(s->c);
-    const bench::ReportSet set = bench::generateReportSet(s->c, bench::ReportSetSize{});
+    s->base = bench::generatedSet(e);
+    const bench::ReportSet& set = s->base->generated;
     s->material = set.catalogue.materials.at(set.catalogue.materials.size() / 3);
     s->year = set.currentYear;
-    if (s->c.isPostgres()) s->c.exec(QStringLiteral("ANALYZE"));
     return s;
 }
 
@@ -150,7 +146,7 @@ qint64 readFloor(const db::Connection& c, bool selective, const QString& code, i
 }
 
 void BM_Query(benchmark::State& state, const Set* set, bool selective) {
-    const db::Connection& c = set->c;
+    const db::Connection& c = set->base->c;
     queries::QueryConditions conditions;
     const int month = 6;
     if (selective) {
@@ -200,9 +196,7 @@ void BM_Query(benchmark::State& state, const Set* set, bool selective) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    std::vector<db::Engine> engines{db::Engine::Sqlite};
-    if (test::havePostgres()) engines.push_back(db::Engine::Postgres);
-    else std::printf("VURNMAT_TEST_PG is not set: PostgreSQL skipped\n");
+    const std::vector<db::Engine> engines = bench::benchEngines();
     std::vector<std::unique_ptr<Set>> sets;
     for (db::Engine e : engines) {
         sets.push_back(newSet(e));

@@ -8,7 +8,7 @@
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_read.h"
 #include "bench_timing.h"
-#include "ledger_generator.h"
+#include "bench_set.h"
 #include "platform/result_rows.h"
 #include "queries/query_result.h"
 #include "support/test_support.h"
@@ -34,10 +34,7 @@ constexpr int kLinesPerVoucher = 5;
 
 using bench::timeMs;
 
-struct Set {
-    std::unique_ptr<test::ScratchDatabase> scratch;
-    db::Connection c;
-};
+using Set = bench::BenchSet;
 
 // The statement a stock-in query hands to the result: 20 columns.
 const QString kSql = QStringLiteral(
@@ -59,11 +56,8 @@ platform::ResultSource source() {
 // A million stock-in lines in five-line vouchers over the year, with manual
 // numbers, contracts, invoices, sub-kinds and a remark on every third line.
 std::unique_ptr<Set> newSet(db::Engine e) {
-    auto s = std::make_unique<Set>();
-    s->scratch = std::make_unique<test::ScratchDatabase>(e);
-    s->c = s->scratch->connect();
+    auto s = bench::emptySet(e);
     db::Connection& c = s->c;
-    db::createAccountSetSchema(c);
     const bench::Catalogue cat = bench::fillCatalogue(c);
     std::mt19937 rng(17);
     auto pick = [&](const QStringList& l) { return l[int(rng() % unsigned(l.size()))]; };
@@ -89,7 +83,7 @@ std::unique_ptr<Set> newSet(db::Engine e) {
         }
     }
     tx.commit();
-    if (c.isPostgres()) c.exec(QStringLiteral("ANALYZE"));
+    bench::analyse(c);
     return s;
 }
 
@@ -137,9 +131,7 @@ void BM_ResultRowsIntoTheModel(benchmark::State& state, const Set* set) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    std::vector<db::Engine> engines{db::Engine::Sqlite};
-    if (test::havePostgres()) engines.push_back(db::Engine::Postgres);
-    else std::printf("VURNMAT_TEST_PG is not set: PostgreSQL skipped\n");
+    const std::vector<db::Engine> engines = bench::benchEngines();
     std::vector<std::unique_ptr<Set>> sets;
     for (db::Engine e : engines) {
         sets.push_back(newSet(e));

@@ -14,7 +14,7 @@
 #include "bench_read.h"
 #include "bench_timing.h"
 #include "db/schema.h"
-#include "report_generator.h"
+#include "bench_set.h"
 #include "queries/stock_status.h"
 #include "reports/material_ledger.h"
 #include "reports/report_run.h"
@@ -38,28 +38,22 @@ constexpr int kYear = 2026;
 using bench::timeMs;
 
 struct Set {
-    std::unique_ptr<test::ScratchDatabase> scratch, commonScratch;
-    db::Connection c;
+    std::unique_ptr<bench::BenchSet> base;
+    std::unique_ptr<test::ScratchDatabase> commonScratch;
     db::Connection common;
     QString busiest;  // the material with the most lines
 };
 
 std::unique_ptr<Set> newSet(db::Engine e) {
     auto s = std::make_unique<Set>();
-    s->scratch = std::make_unique<test::ScratchDatabase>(e);
-    s->c = s->scratch->connect();
-    db::Connection& c = s->c;
-    db::createAccountSetSchema(c);
     // The report data of two account years, every voucher posted, every
     // factor 1, with the stock book they make.
     bench::ReportSetSize size;
     size.voucherLines = kLines;
     size.everythingPosted = true;
     size.variedFactors = false;
-    const bench::ReportSet set = bench::generateReportSet(c, size);
-    std::printf("%s: %lld voucher lines, current period %d/%d\n", test::engineName(e).c_str(),
-                static_cast<long long>(set.voucherLines), set.currentYear, set.currentMonth);
-    if (c.isPostgres()) c.exec(QStringLiteral("ANALYZE"));
+    s->base = bench::generatedSet(e, size);
+    const db::Connection& c = s->base->c;
     db::Statement busiest(c, QStringLiteral(
         "SELECT M, COUNT(*) AS N FROM (SELECT WZBM AS M FROM RKDM UNION ALL SELECT WZBM FROM LLDM UNION ALL "
         "SELECT WZBM FROM THDM UNION ALL SELECT WZBM FROM TKDM UNION ALL SELECT WZBM FROM CKDM UNION ALL "
@@ -108,7 +102,7 @@ std::vector<Span> spans() {
 }
 
 void BM_StockAtPeriodOfEveryPair(benchmark::State& state, const Set* set, const Span span) {
-    const db::Connection& c = set->c;
+    const db::Connection& c = set->base->c;
     // The floor: the pairs' signed movements grouped by hand, read bare.
     const QString floorSql = QStringLiteral("SELECT M, W, SUM(Q), SUM(A) FROM (%1) x GROUP BY M, W")
                                  .arg(QString::fromLatin1(kSignedMovements).arg(span.condition));
@@ -136,7 +130,7 @@ void BM_StockAtPeriodOfEveryPair(benchmark::State& state, const Set* set, const 
 }
 
 void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, Set* set) {
-    const db::Connection& c = set->c;
+    const db::Connection& c = set->base->c;
     db::Connection& common = set->common;
     const reports::LedgerRequest request{QString(), set->busiest, QDate(kYear, 1, 1), QDate(kYear, 12, 31)};
     // The floor: its lines in one ordered select, and as many inserts.
@@ -205,9 +199,9 @@ void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, Set* set) {
 // KCSJD at the last period equals the stock book row by row.
 bool checkAgainstStockBook(const Set& set) {
     std::vector<queries::StockStatusRow> book, rebuilt;
-    queries::KCDQ(set.c, {}, [&](const queries::StockStatusRow& r) { book.push_back(r); });
+    queries::KCDQ(set.base->c, {}, [&](const queries::StockStatusRow& r) { book.push_back(r); });
     const queries::StockPeriod last{queries::StockPeriod::Mode::AccountPeriod, QStringLiteral("2026"), QStringLiteral("12"), {}, {}};
-    queries::KCSJD(set.c, Money::fromInt(1), last, {}, [&](const queries::StockStatusRow& r) { rebuilt.push_back(r); });
+    queries::KCSJD(set.base->c, Money::fromInt(1), last, {}, [&](const queries::StockStatusRow& r) { rebuilt.push_back(r); });
     if (book.size() != rebuilt.size()) return false;
     for (std::size_t i = 0; i < book.size(); ++i)
         if (book[i].material != rebuilt[i].material || book[i].warehouse != rebuilt[i].warehouse ||
@@ -222,9 +216,7 @@ bool checkAgainstStockBook(const Set& set) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    std::vector<db::Engine> engines{db::Engine::Sqlite};
-    if (test::havePostgres()) engines.push_back(db::Engine::Postgres);
-    else std::printf("VURNMAT_TEST_PG is not set: PostgreSQL skipped\n");
+    const std::vector<db::Engine> engines = bench::benchEngines();
     std::vector<std::unique_ptr<Set>> sets;
     for (db::Engine e : engines) {
         sets.push_back(newSet(e));

@@ -11,12 +11,12 @@ int textColumnWidth(DatabaseKind kind, const QString& table, const QString& colu
 }
 
 QString fitTextColumn(DatabaseKind kind, const QString& table, const QString& column, const QString& given) {
-    return fitTextWidth(given, textColumnWidth(kind, table, column));
+    return fitText(given, textColumnWidth(kind, table, column));
 }
 
-QString fitTextWidth(const QString& given, int width) {
+QString fitText(const QString& given, int width) {
     QString text = given;
-    text.remove(QChar(u'\0'));
+    if (text.contains(QChar(u'\0'))) text.remove(QChar(u'\0'));
     if (width <= 0 || text.size() <= width) return text;
     int n = width;
     if (text.at(n - 1).isHighSurrogate()) --n;

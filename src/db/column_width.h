@@ -18,8 +18,7 @@ int textColumnWidth(DatabaseKind kind, const QString& table, const QString& colu
 // would keep them), cut to the column's width, never inside a surrogate
 // pair; a column without a width keeps the whole text.
 QString fitTextColumn(DatabaseKind kind, const QString& table, const QString& column, const QString& text);
-// The same for a width already looked up (0: no width); writers of many rows
-// look the width up once.
-QString fitTextWidth(const QString& text, int width);
+// The same for a width already looked up (0: no width).
+QString fitText(const QString& text, int width);
 
 }  // namespace vurn::db

@@ -1,9 +1,7 @@
 #include "reports/report_run.h"
 
 #include "common/text.h"
-#include "db/column_width.h"
 #include "db/schema.h"
-#include "platform/report/print_tables.h"
 #include "reports/voucher_print.h"
 
 #include <algorithm>
@@ -99,84 +97,21 @@ QString ReportConditions::combo(int i) const {
     return it == combos.end() ? QString() : it->second;
 }
 
-struct ReportRows::Column {
-    QString name;
-    db::ColumnType type;
-    int width;  // of a text column, looked up once
-};
-
 ReportRows::ReportRows(const db::Connection& common, const QString& table, const QStringList& columns,
                        Progress progress)
-    : common_(common), progress_(std::move(progress)) {
+    : progress_(std::move(progress)) {
     const db::TableDef& def = reportTableDef(table);
-    table_ = def.name;
-    QStringList names, marks;
-    for (const QString& c : columns) {
-        const db::ColumnDef& col = columnDef(def, c);
-        columns_.push_back({col.name, col.type, db::textColumnWidth(db::DatabaseKind::Common, def.name, col.name)});
-        names << col.name;
-        marks << QStringLiteral("?");
-    }
-    // Names from the catalogue only; every value is bound.
-    columnList_ = QStringLiteral("INSERT INTO %1(%2) VALUES").arg(def.name, names.join(QLatin1Char(',')));
-    const QString one = u'(' + marks.join(QLatin1Char(',')) + u')';
-    insert_ = std::make_unique<db::Statement>(common, columnList_ + one);
-    // A few thousand values per statement on the server, well inside its
-    // limits; a few hundred on SQLite, whose driver looks each bound value
-    // up among all of the statement's parameters (a cost that grows with
-    // the square of their number).
-    const int values = common.engine() == db::Engine::Sqlite ? 500 : 4000;
-    batchRows_ = std::max(1, values / int(std::max<qsizetype>(1, columns.size())));
-    if (batchRows_ > 1) {
-        QStringList rows;
-        for (int i = 0; i < batchRows_; ++i) rows << one;
-        batch_ = std::make_unique<db::Statement>(common, columnList_ + rows.join(QLatin1Char(',')));
-    }
+    for (const QString& c : columns) columnDef(def, c);
+    insert_ = std::make_unique<db::RowInserter>(common, def, columns);
 }
 
 ReportRows::~ReportRows() = default;
 
-void ReportRows::add(const std::vector<ReportValue>& values) {
-    if (values.size() != columns_.size()) throw std::invalid_argument("a report row has the wrong number of values");
-    std::vector<db::Value> bound;
-    bound.reserve(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const ReportValue& v = values[i];
-        if (const auto* s = std::get_if<QString>(&v)) {
-            bound.emplace_back(columns_[i].type == db::ColumnType::Text ? db::fitTextWidth(*s, columns_[i].width) : *s);
-        } else if (const auto* m = std::get_if<Money>(&v)) {
-            bound.emplace_back(*m);
-        } else if (const auto* n = std::get_if<qint64>(&v)) {
-            bound.emplace_back(*n);
-        } else if (const auto* d = std::get_if<QDate>(&v)) {
-            bound.emplace_back(*d);
-        } else {
-            bound.emplace_back(db::Null{});
-        }
-    }
-    pending_.insert(pending_.end(), std::make_move_iterator(bound.begin()), std::make_move_iterator(bound.end()));
-    ++pendingRows_;
-    ++count_;
-    if (pendingRows_ == batchRows_) {
-        (batch_ ? *batch_ : *insert_).exec(pending_);
-        pending_.clear();
-        pendingRows_ = 0;
-    }
-}
+void ReportRows::add(const std::vector<ReportValue>& values) { insert_->add(values); }
 
-void ReportRows::flush() {
-    // What is left of the last batch, in one statement of its own size.
-    if (pendingRows_ == 1) {
-        insert_->exec(pending_);
-    } else if (pendingRows_ > 1) {
-        QStringList marks, rows;
-        for (std::size_t i = 0; i < columns_.size(); ++i) marks << QStringLiteral("?");
-        for (int i = 0; i < pendingRows_; ++i) rows << u'(' + marks.join(QLatin1Char(',')) + u')';
-        db::Statement(common_, columnList_ + rows.join(QLatin1Char(','))).exec(pending_);
-    }
-    pending_.clear();
-    pendingRows_ = 0;
-}
+void ReportRows::flush() { insert_->flush(); }
+
+int ReportRows::count() const { return insert_->count(); }
 
 void ReportRows::setProgressMaximum(int maximum) {
     maximum_ = maximum;

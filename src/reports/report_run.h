@@ -3,7 +3,7 @@
 // held when the preview started, its check and its caption, and the fill of
 // the report's private BB_ table. The fill runs in one transaction on the
 // common connection: the table is emptied, the computation's rows go in
-// through one prepared INSERT, the all-zero rows go when the settings hide
+// through the table's row inserter, the all-zero rows go when the settings hide
 // them, and the rows are read back and laid out before the commit. A failure
 // anywhere rolls the table back and throws; nothing is printed.
 //
@@ -19,6 +19,7 @@
 #include "base/money.h"
 #include "base/session.h"
 #include "db/databases.h"
+#include "db/row_inserter.h"
 #include "platform/report/report_output.h"
 
 #include <QDate>
@@ -98,11 +99,10 @@ struct ReportConditions {
 };
 
 // One value of a report row, of the column's type.
-using ReportValue = std::variant<std::monostate, QString, Money, qint64, QDate>;
+using ReportValue = db::RowValue;
 
-// Where a computation writes its rows: one prepared INSERT into the report
-// table, each text held to its column's width. It also moves the dialog's
-// progress bar.
+// Where a computation writes its rows: the report table's inserter, each text
+// held to its column's width. It also moves the dialog's progress bar.
 class ReportRows {
 public:
     // The bar's maximum and value; the dialog shows them.
@@ -114,29 +114,19 @@ public:
     ReportRows& operator=(const ReportRows&) = delete;
 
     // One row, its values in the order of the table's columns; a row with
-    // another number of values is refused (std::invalid_argument). Rows go
-    // in by batches of many rows per statement (a server round trip per row
-    // would cost more than the report's sums); flush() writes what is left.
+    // another number of values is refused (std::invalid_argument). Rows may
+    // be held and written many at once (a server round trip per row would
+    // cost more than the report's sums); flush() writes what is held.
     void add(const std::vector<ReportValue>& values);
     void flush();
-    int count() const { return count_; }
+    int count() const;
 
     void setProgressMaximum(int maximum);
     void advance(int by = 1);
 
 private:
-    struct Column;
-    QString table_;
-    std::vector<Column> columns_;
-    const db::Connection& common_;
-    QString columnList_;
-    std::unique_ptr<db::Statement> insert_;  // one row
-    std::unique_ptr<db::Statement> batch_;   // batchRows_ rows
-    int batchRows_ = 1;
-    std::vector<db::Value> pending_;
-    int pendingRows_ = 0;
+    std::unique_ptr<db::RowInserter> insert_;
     Progress progress_;
-    int count_ = 0;
     int value_ = 0;
     int maximum_ = 0;
 };

@@ -3,6 +3,8 @@
 #include "db/dialect.h"
 #include "reports/inventory_summary.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -167,17 +169,43 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
 
     // Category amounts by the line's own partner, rolled up by code prefix;
     // the lines of each partner and material for the detail rows.
-    std::set<QString> categories, materials;
+    // Categories by their place in a partner's amounts; each material's
+    // categories found once, however many partners it has.
+    QHash<QString, int> categoryIndex;
+    std::set<QString> materials;
     std::set<int> lengths;
     for (const CatalogueRow& r : catalogue) {
         if (r.material) {
             materials.insert(r.code);
-        } else {
-            categories.insert(r.code);
+        } else if (!categoryIndex.contains(r.code)) {
+            const int next = int(categoryIndex.size());
+            categoryIndex.insert(r.code, next);
             lengths.insert(int(r.code.size()));
         }
     }
-    std::map<QString, std::map<QString, Money>> categoryAmounts;  // line partner -> category -> raw amount
+    QHash<QString, std::vector<int>> categoriesOfMaterial;
+    auto categoriesOf = [&](const QString& material) -> const std::vector<int>& {
+        auto it = categoriesOfMaterial.find(material);
+        if (it != categoriesOfMaterial.end()) return *it;
+        std::vector<int> found;
+        for (int len : lengths) {
+            if (len > material.size()) break;
+            const auto c = categoryIndex.constFind(material.left(len));
+            if (c != categoryIndex.constEnd()) found.push_back(*c);
+        }
+        return *categoriesOfMaterial.insert(material, std::move(found));
+    };
+    // Line partner -> raw amount of each category, by its index.
+    std::map<QString, std::vector<Money>> categoryAmounts;
+    QHash<QString, std::vector<Money>*> amountsOf;
+    auto amountsOfPartner = [&](const QString& partner) -> std::vector<Money>& {
+        std::vector<Money>*& a = amountsOf[partner];
+        if (!a) {
+            a = &categoryAmounts[partner];
+            a->resize(size_t(categoryIndex.size()));
+        }
+        return *a;
+    };
     std::map<std::pair<QString, QString>, std::vector<Line>> detail;
     {
         db::Statement s(accountSet, sql, db::Statement::Mode::Streaming);
@@ -187,10 +215,10 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
             const QString partner = s.text(partnerCol);
             const QString material = s.text(materialCol);
             const Money amount = s.isNull(amountCol) ? Money() : s.money(amountCol);
-            for (int len : lengths) {
-                if (len > material.size()) break;
-                const QString prefix = material.left(len);
-                if (categories.count(prefix)) categoryAmounts[partner][prefix] += amount;
+            const std::vector<int>& under = categoriesOf(material);
+            if (!under.empty()) {
+                std::vector<Money>& amounts = amountsOfPartner(partner);
+                for (int i : under) amounts[size_t(i)] += amount;
             }
             if (!c.detail || !materials.count(material)) continue;
             Line l;
@@ -213,19 +241,16 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
 
     auto categoryAmount = [&](const Partner& p, const QString& category) {
         Money sum;
+        const auto c = categoryIndex.constFind(category);
+        if (c == categoryIndex.constEnd()) return sum;
+        const size_t i = size_t(*c);
         if (!unitTree) {
-            const auto it = categoryAmounts.find(p.code);
-            if (it != categoryAmounts.end()) {
-                const auto jt = it->second.find(category);
-                if (jt != it->second.end()) sum = jt->second;
-            }
+            if (const std::vector<Money>* a = amountsOf.value(p.code)) sum = (*a)[i];
             return sum;
         }
         // A unit's category rows take the units below it as well.
-        for (auto it = categoryAmounts.lower_bound(p.code); it != categoryAmounts.end() && it->first.startsWith(p.code); ++it) {
-            const auto jt = it->second.find(category);
-            if (jt != it->second.end()) sum += jt->second;
-        }
+        for (auto it = categoryAmounts.lower_bound(p.code); it != categoryAmounts.end() && it->first.startsWith(p.code); ++it)
+            sum += it->second[i];
         return sum;
     };
 

@@ -1,0 +1,68 @@
+#pragma once
+// The scratch account set the report and query benchmarks run on: a database
+// of its own on each engine (PostgreSQL from VURNMAT_TEST_PG), the account
+// set's tables and this connection's report tables, filled by the report data
+// generator and analysed, so every benchmark measures on the same footing.
+
+#include "report_generator.h"
+#include "support/test_support.h"
+
+#include "db/schema.h"
+
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vurn::bench {
+
+struct BenchSet {
+    std::unique_ptr<test::ScratchDatabase> scratch;
+    db::Connection c;
+    ReportSet generated;  // empty for a set a benchmark fills itself
+};
+
+// The engines to measure: SQLite, and PostgreSQL when VURNMAT_TEST_PG is set.
+inline std::vector<db::Engine> benchEngines() {
+    std::vector<db::Engine> engines{db::Engine::Sqlite};
+    if (test::havePostgres()) engines.push_back(db::Engine::Postgres);
+    else std::printf("VURNMAT_TEST_PG is not set: PostgreSQL skipped\n");
+    return engines;
+}
+
+// An empty account set with the report tables of its connection.
+inline std::unique_ptr<BenchSet> emptySet(db::Engine e) {
+    auto s = std::make_unique<BenchSet>();
+    s->scratch = std::make_unique<test::ScratchDatabase>(e);
+    s->c = s->scratch->connect();
+    db::createAccountSetSchema(s->c);
+    db::createPerConnectionTables(s->c);
+    return s;
+}
+
+// Statistics for the planner once the rows are in (what a running server's
+// autovacuum does soon after a load); SQLite plans from its indexes alone.
+inline void analyse(const db::Connection& c) {
+    if (c.isPostgres()) c.exec(QStringLiteral("ANALYZE"));
+}
+
+// The generator's set of the given size; `more` writes a benchmark's own rows
+// before the statistics are taken.
+inline std::unique_ptr<BenchSet> generatedSet(db::Engine e, const ReportSetSize& size = {},
+                                              const std::function<void(BenchSet&)>& more = {}) {
+    auto s = emptySet(e);
+    QElapsedTimer timer;
+    timer.start();
+    s->generated = generateReportSet(s->c, size);
+    if (more) more(*s);
+    analyse(s->c);
+    std::printf("%s: %lld voucher lines (%d reversed vouchers) written in %.1f s, current period %d/%d\n",
+                test::engineName(e).c_str(), static_cast<long long>(s->generated.voucherLines),
+                s->generated.reversedVouchers, double(timer.elapsed()) / 1000, s->generated.currentYear,
+                s->generated.currentMonth);
+    return s;
+}
+
+}  // namespace vurn::bench

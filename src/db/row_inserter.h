@@ -1,0 +1,62 @@
+#pragma once
+// Writes many rows into one table of the schema catalogue, in the order they
+// are given, at a cost close to the engine's own: a report writes thousands of
+// rows, and a statement's values bound one by one through the driver cost
+// more than the sums that made them.
+//
+// SQLite: one INSERT prepared once through the engine's own interface, each
+// row bound and stepped as it comes. PostgreSQL: rows gathered into one array
+// of the table's row type and sent a batch at a time to one prepared
+// statement that unnests it in order. Every value travels as a bound value;
+// texts are held to their column's width first, as everywhere else.
+//
+//     RowInserter out(c, *findTable(DatabaseKind::Common, "BB_JHHZ"), {"BH", "MC", "SL1"});
+//     out.add({code, name, quantity});
+//     out.flush();  // before the rows are read or the transaction commits
+
+#include "base/money.h"
+#include "db/connection.h"
+#include "db/schema.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <variant>
+#include <vector>
+
+namespace vurn::db {
+
+// One value of a row, of the column's type: no value (NULL), a text, an
+// amount, a whole number or a date. A null text and an invalid date are no
+// value, as a statement binds them; an empty text is a text.
+using RowValue = std::variant<std::monostate, QString, Money, qint64, QDate>;
+
+class RowInserter {
+public:
+    // The columns, by name, in the order add() gives their values; each must
+    // be a column of the table (std::invalid_argument otherwise).
+    RowInserter(const Connection& c, const TableDef& table, const QStringList& columns);
+    ~RowInserter();
+    RowInserter(const RowInserter&) = delete;
+    RowInserter& operator=(const RowInserter&) = delete;
+
+    // One row; a row with another number of values is refused
+    // (std::invalid_argument). Throws DbError when the database refuses it.
+    void add(const std::vector<RowValue>& values);
+    // Writes what is still held. Rows held when the inserter is destroyed
+    // without a flush are dropped: a failed computation writes nothing more.
+    void flush();
+    int count() const { return count_; }
+
+private:
+    class Engine;
+    class SqliteEngine;
+    class PostgresEngine;
+    std::unique_ptr<Engine> engine_;
+    int columns_ = 0;
+    int count_ = 0;
+};
+
+}  // namespace vurn::db

@@ -1,0 +1,153 @@
+// The row inserter: many rows in the order given, every kind of value and
+// awkward text stored as given (held to its column's width), refusals.
+#include "db/column_width.h"
+#include "db/row_inserter.h"
+#include "db/schema.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace vurn;
+using namespace vurn::db;
+
+namespace {
+
+class RowInserterTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        scratch_ = std::make_unique<test::ScratchDatabase>(GetParam());
+        c_ = scratch_->connect();
+        createCommonSchema(c_);
+        createPerConnectionTables(c_);
+    }
+    const TableDef& table() const { return *findTable(DatabaseKind::Common, QStringLiteral("DY_TJCX")); }
+
+    struct Stored {
+        QString code, material, remark;
+        bool dateNull = false, remarkNull = false;
+        QDate date;
+        Money quantity, amount;
+    };
+    std::vector<Stored> stored() const {
+        Statement s(c_, QStringLiteral("SELECT BH, RQ, WZBM, SL, JE, BEI FROM DY_TJCX ORDER BY ID"));
+        s.exec();
+        std::vector<Stored> out;
+        while (s.next())
+            out.push_back({s.text(0), s.text(2), s.text(5), s.isNull(1), s.isNull(5), s.date(1), s.money(3), s.money(4)});
+        return out;
+    }
+
+    std::unique_ptr<test::ScratchDatabase> scratch_;
+    Connection c_;
+};
+
+const QStringList kColumns{"BH", "RQ", "WZBM", "SL", "JE", "BEI"};
+
+TEST_P(RowInserterTest, ManyRowsGoInInTheOrderGiven) {
+    // More rows than one batch holds, and a last batch of another size.
+    const int n = 4567;
+    {
+        Transaction tx(c_);
+        RowInserter out(c_, table(), kColumns);
+        for (int i = 0; i < n; ++i)
+            out.add({QStringLiteral("V%1").arg(n - i), QDate(2026, 1, 1).addDays(i % 400), QStringLiteral("M%1").arg(i % 7),
+                     Money::fromRaw(i), qint64(-i) * 1000003, i % 3 ? RowValue(QStringLiteral("备注%1").arg(i)) : RowValue()});
+        out.flush();
+        EXPECT_EQ(out.count(), n);
+        tx.commit();
+    }
+    const std::vector<Stored> rows = stored();
+    ASSERT_EQ(int(rows.size()), n);
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[size_t(i)].code, QStringLiteral("V%1").arg(n - i));
+        EXPECT_EQ(rows[size_t(i)].date, QDate(2026, 1, 1).addDays(i % 400));
+        EXPECT_EQ(rows[size_t(i)].material, QStringLiteral("M%1").arg(i % 7));
+        EXPECT_EQ(rows[size_t(i)].quantity, Money::fromRaw(i));
+        EXPECT_EQ(rows[size_t(i)].amount.raw(), qint64(-i) * 1000003);
+        EXPECT_EQ(rows[size_t(i)].remarkNull, i % 3 == 0);
+        EXPECT_EQ(rows[size_t(i)].remark, i % 3 ? QStringLiteral("备注%1").arg(i) : QString());
+        if (HasFailure()) break;
+    }
+}
+
+TEST_P(RowInserterTest, EveryTextAndValueIsStoredAsAStatementStoresIt) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
+    struct Case {
+        const char* what;
+        RowValue text;  // into BH
+        QString stored;
+        bool null;
+    };
+    const Case cases[] = {
+        {"plain", QStringLiteral("R001"), QStringLiteral("R001"), false},
+        {"empty", QStringLiteral(""), QString(), false},
+        {"a null text", QString(), QString(), true},
+        {"no value", RowValue(), QString(), true},
+        {"quotes", QStringLiteral("a\"b'c"), QStringLiteral("a\"b'c"), false},
+        {"backslashes", QStringLiteral("C:\\temp\\\"x\\"), QStringLiteral("C:\\temp\\\"x\\"), false},
+        {"array marks", QStringLiteral("{1,2},NULL}"), QStringLiteral("{1,2},NULL}"), false},
+        {"the word NULL", QStringLiteral("NULL"), QStringLiteral("NULL"), false},
+        {"blanks and lines", QStringLiteral("  a\tb\nc  "), QStringLiteral("  a\tb\nc  "), false},
+        {"Chinese and beyond the BMP", QStringLiteral("水泥") + emoji, QStringLiteral("水泥") + emoji, false},
+        {"a NUL inside", QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"), QStringLiteral("ab"), false},
+    };
+    const Money big = Money::fromRaw(std::numeric_limits<qint64>::max());
+    const Money small = Money::fromRaw(std::numeric_limits<qint64>::min() + 1);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        c_.exec(QStringLiteral("DELETE FROM DY_TJCX"));
+        {
+            Transaction tx(c_);
+            RowInserter out(c_, table(), kColumns);
+            out.add({k.text, QDate(), QString(), big, small, QString()});
+            out.flush();
+            tx.commit();
+        }
+        const std::vector<Stored> rows = stored();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].code, k.stored);
+        EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX WHERE BH IS NULL")).toInt(), k.null ? 1 : 0);
+        EXPECT_TRUE(rows[0].dateNull);  // no valid date: no value
+        EXPECT_EQ(rows[0].quantity, big);
+        EXPECT_EQ(rows[0].amount, small);
+        // A statement stores the same text the same way.
+        if (const auto* t = std::get_if<QString>(&k.text)) {
+            c_.exec(QStringLiteral("INSERT INTO DY_TJCX(BH) VALUES(?)"), {t->contains(QChar(u'\0')) ? k.stored : *t});
+            EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX WHERE BH IS NULL")).toInt(), k.null ? 2 : 0);
+        }
+    }
+    // A text beyond its column is cut to the width, never inside a pair.
+    c_.exec(QStringLiteral("DELETE FROM DY_TJCX"));
+    {
+        Transaction tx(c_);
+        RowInserter out(c_, table(), kColumns);
+        out.add({QStringLiteral("W"), QDate(2004, 2, 29), QString(49, u'x') + emoji, Money(), Money(), QString(600, u'备')});
+        out.flush();
+        tx.commit();
+    }
+    const std::vector<Stored> rows = stored();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].date, QDate(2004, 2, 29));
+    EXPECT_EQ(rows[0].material, QString(49, u'x'));
+    EXPECT_EQ(rows[0].remark, QString(textColumnWidth(DatabaseKind::Common, QStringLiteral("DY_TJCX"), QStringLiteral("BEI")), u'备'));
+}
+
+TEST_P(RowInserterTest, ARowOfTheWrongWidthOrAnUnknownColumnIsRefused) {
+    EXPECT_THROW(RowInserter(c_, table(), {QStringLiteral("BH"), QStringLiteral("NOSUCH")}), std::invalid_argument);
+    EXPECT_THROW(RowInserter(c_, table(), {}), std::invalid_argument);
+    Transaction tx(c_);
+    RowInserter out(c_, table(), kColumns);
+    EXPECT_THROW(out.add({QStringLiteral("R1")}), std::invalid_argument);
+    out.add({QStringLiteral("R1"), QDate(), QString(), Money(), Money(), QString()});
+    out.flush();
+    EXPECT_EQ(out.count(), 1);
+    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX")).toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RowInserterTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace
