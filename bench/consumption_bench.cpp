@@ -9,19 +9,13 @@
 // `rows` says how many rows the report wrote.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_read.h"
+#include "bench_set.h"
 #include "bench_timing.h"
-#include "report_generator.h"
 #include "reports/consumption.h"
-#include "support/test_support.h"
-
-#include "db/schema.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <functional>
 #include <memory>
 
 using namespace vurn;
@@ -33,26 +27,12 @@ constexpr int kYear = 2026;  // the generated set's current year
 
 using bench::timeMs;
 
-struct Set {
-    std::unique_ptr<test::ScratchDatabase> scratch;
-    db::Connection c;
-};
+using Set = bench::BenchSet;
 
 std::unique_ptr<Set> newSet(db::Engine e) {
-    auto s = std::make_unique<Set>();
-    s->scratch = std::make_unique<test::ScratchDatabase>(e);
-    s->c = s->scratch->connect();
-    db::createAccountSetSchema(s->c);
-    db::createPerConnectionTables(s->c);
     bench::ReportSetSize size;
     size.firstYear = kYear - 1;
-    QElapsedTimer timer;
-    timer.start();
-    const bench::ReportSet set = bench::generateReportSet(s->c, size);
-    if (e == db::Engine::Postgres) s->c.exec(QStringLiteral("ANALYZE"));
-    std::printf("%s: %lld voucher lines written in %.1f s\n", test::engineName(e).c_str(),
-                static_cast<long long>(set.voucherLines), double(timer.elapsed()) / 1000);
-    return s;
+    return bench::generatedSet(e, size);
 }
 
 struct Floor {
@@ -135,16 +115,13 @@ void BM_UnitYearOneWarehouse(benchmark::State& state, Set* set) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    std::vector<db::Engine> engines{db::Engine::Sqlite};
-    if (test::havePostgres()) engines.push_back(db::Engine::Postgres);
-    else std::printf("VURNMAT_TEST_PG is not set: PostgreSQL skipped\n");
     std::vector<std::unique_ptr<Set>> sets;
     const std::pair<const char*, void (*)(benchmark::State&, Set*)> reports[] = {
         {"EveryVoucher", BM_EveryVoucher},
         {"AccountMonth", BM_AccountMonth},
         {"UnitYearOneWarehouse", BM_UnitYearOneWarehouse},
     };
-    for (db::Engine e : engines) {
+    for (db::Engine e : bench::benchEngines()) {
         sets.push_back(newSet(e));
         Set* set = sets.back().get();
         const std::string name = test::engineName(e);

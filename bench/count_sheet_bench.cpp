@@ -1,33 +1,27 @@
 // The stock count sheet's four fills on both engines over the report data
 // generator's 1,000,000 voucher lines, each run into its private report
 // tables in one transaction (the three tables emptied first, as a preview
-// does), next to a hand-written floor over the same rows, as ratios:
+// does), next to a hand-written floor that writes the same rows in one
+// transaction, as ratios, with the process's peak memory during each fill:
 //   - the sheet at the end of an account month and at the end of a date
-//     range, against the catalogue and one grouped statement of the signed
-//     movements of every kind up to the period's end, read bare;
-//   - the sheet from the stock book, against the catalogue and one grouped
-//     statement over KC, read bare;
-//   - the two-column sheets of both sources, against the same reads.
-// Where most of a fill's work is writing its rows, the floor's `_write`
-// variant adds what the report writes as hand-written INSERT ... SELECT
-// statements of the same rows (the standard sheet's rows into BB_KCBBL;
-// the two-column sheet's numbered half-rows and its paired lines), in one
-// transaction (`x_of_write_floor`).
+//     range: the catalogue read bare, and one INSERT ... SELECT of every
+//     catalogue row left-joined to one grouped statement of the signed
+//     movements of every kind up to the period's end;
+//   - the sheet from the stock book: the same over one grouped statement
+//     over KC;
+//   - the two-column sheets of both sources: the numbered half-rows written
+//     by one INSERT ... SELECT and paired into lines by a second one.
+// The floors leave out what the rules keep in C++ (prices, the factor
+// conversion, the categories' roll-up), so they are lower than any real
+// report of the same rows.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
-#include "bench_read.h"
-#include "bench_timing.h"
-#include "report_generator.h"
+#include "bench_set.h"
+#include "report_bench.h"
 #include "reports/count_sheet.h"
-#include "support/test_support.h"
-
-#include "db/schema.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <functional>
 #include <memory>
 
 using namespace vurn;
@@ -37,28 +31,12 @@ namespace {
 constexpr int kYear = 2026;  // the generated set's current year
 constexpr int kMonth = 6;
 
-using bench::timeMs;
-
-struct Set {
-    std::unique_ptr<test::ScratchDatabase> scratch;
-    db::Connection c;
-};
+using Set = bench::BenchSet;
 
 std::unique_ptr<Set> newSet(db::Engine e) {
-    auto s = std::make_unique<Set>();
-    s->scratch = std::make_unique<test::ScratchDatabase>(e);
-    s->c = s->scratch->connect();
-    db::createAccountSetSchema(s->c);
-    db::createPerConnectionTables(s->c);
     bench::ReportSetSize size;
     size.firstYear = kYear - 1;
-    QElapsedTimer timer;
-    timer.start();
-    const bench::ReportSet set = bench::generateReportSet(s->c, size);
-    if (e == db::Engine::Postgres) s->c.exec(QStringLiteral("ANALYZE"));
-    std::printf("%s: %lld voucher lines written in %.1f s\n", test::engineName(e).c_str(),
-                static_cast<long long>(set.voucherLines), double(timer.elapsed()) / 1000);
-    return s;
+    return bench::generatedSet(e, size);
 }
 
 // Every stock movement of a period's end, signed as the stock takes it;
@@ -116,7 +94,9 @@ QStringList standardWrites(const QString& grouped) {
                 .arg(grouped)};
 }
 
-QStringList twoColumnWrites(const QString& grouped) {
+// From the stock book a category row carries its subtree's figures, which
+// the floor does not roll up: it numbers every category row instead.
+QStringList twoColumnWrites(const QString& grouped, bool categoryRows) {
     // Line k pairs number n = k (left) with n + 25 (right): number n sits on
     // line (n - 1) / 50 * 50 + (n - 1) % 25 + 1, on the right when
     // (n - 1) % 50 >= 25; one grouped statement lays the lines out.
@@ -132,8 +112,8 @@ QStringList twoColumnWrites(const QString& grouped) {
     return {QStringLiteral("INSERT INTO BB_KCBBL (LN, LB, BH, MC, GG, DW, SL, DJ, JE) "
                            "SELECT ROW_NUMBER() OVER (ORDER BY W.WZBM), 'Tarvik', W.WZBM, W.WZMC, W.WZGG, W.JZDW, "
                            "COALESCE(G.QTY, 0) * W.XS / 10000, 0, COALESCE(G.AMT, 0) FROM WZLB W LEFT JOIN (%1) G ON G.M = W.WZBM "
-                           "WHERE COALESCE(G.QTY, 0) <> 0 OR COALESCE(G.AMT, 0) <> 0")
-                .arg(grouped),
+                           "WHERE %2COALESCE(G.QTY, 0) <> 0 OR COALESCE(G.AMT, 0) <> 0")
+                .arg(grouped, categoryRows ? QStringLiteral("W.MJ = 0 OR ") : QString()),
             QStringLiteral("INSERT INTO BB_KCBB (LN, LBH, LMC, LGG, LDW, LSL, LDJ, LJE, RN, RBH, RMC, RGG, RDW, RSL, RDJ, RJE) "
                            "SELECT %1 FROM (SELECT LN AS N, (LN - 1) / 50 * 50 + (LN - 1) % 25 + 1 AS K, "
                            "((LN - 1) % 50) / 25 AS S, BH, MC, GG, DW, SL, DJ, JE FROM BB_KCBBL) x GROUP BY K")
@@ -146,44 +126,15 @@ struct Floor {
     QStringList writes;
 };
 
-// Runs a fill into its tables in one transaction, then the bare floor, then
-// the floor with the writes; records all three.
+// Runs a fill into its tables and the floor with its writes.
 void measure(benchmark::State& state, Set* set, const reports::ReportTable& table,
              const std::function<void(reports::ReportRows&)>& fill, const Floor& floor) {
-    db::Connection& c = set->c;
-    auto emptyAll = [&] {
-        for (const QString& t : reports::countSheetTables()) c.exec(QStringLiteral("DELETE FROM ") + t);
-    };
-    for (auto _ : state) {
-        int rows = 0;
-        const double ours = timeMs([&] {
-            db::Transaction tx(c);
-            emptyAll();
-            reports::ReportRows out(c, table.name, table.columns, {});
-            fill(out);
-            out.flush();
-            rows = out.count();
-            tx.commit();
-        });
-        const double bare = timeMs([&] {
-            bench::readBare(c, kCatalogue, {}, 1);
-            bench::readBare(c, floor.grouped, floor.binds, 2);
-        });
-        const double write = timeMs([&] {
-            db::Transaction tx(c);
-            emptyAll();
-            bench::readBare(c, kCatalogue, {}, 1);
-            for (const QString& w : floor.writes) c.exec(w, w.contains(u'?') ? floor.binds : std::vector<db::Value>{});
-            tx.commit();
-        });
-        state.SetIterationTime(ours / 1000);
-        state.counters["rows"] = rows;
-        state.counters["ms"] = ours;
-        state.counters["floor_ms"] = bare;
-        state.counters["x_of_floor"] = ours / bare;
-        state.counters["write_floor_ms"] = write;
-        state.counters["x_of_write_floor"] = ours / write;
-    }
+    std::vector<bench::FloorStatement> statements{{kCatalogue, {}}};
+    for (const QString& w : floor.writes)
+        statements.push_back({w, w.contains(u'?') ? floor.binds : std::vector<db::Value>{}});
+    QStringList others = reports::countSheetTables();
+    others.removeAll(table.name);
+    bench::measureReport(state, set->c, table, fill, statements, others);
 }
 
 reports::CountSheetConditions byPeriod() {
@@ -200,16 +151,16 @@ reports::CountSheetConditions byDates() {
 
 Floor periodFloor(bool twoColumns) {
     const QString g = signedMovements(kPeriodEnd);
-    return {g, spanBinds({kYear, kYear, kMonth}), twoColumns ? twoColumnWrites(g) : standardWrites(g)};
+    return {g, spanBinds({kYear, kYear, kMonth}), twoColumns ? twoColumnWrites(g, false) : standardWrites(g)};
 }
 
 Floor datesFloor(bool twoColumns) {
     const QString g = signedMovements(kUpToDate);
-    return {g, spanBinds({QDate(kYear, kMonth, 30)}), twoColumns ? twoColumnWrites(g) : standardWrites(g)};
+    return {g, spanBinds({QDate(kYear, kMonth, 30)}), twoColumns ? twoColumnWrites(g, false) : standardWrites(g)};
 }
 
 Floor stockFloor(bool twoColumns) {
-    return {kStock, {}, twoColumns ? twoColumnWrites(kStock) : standardWrites(kStock)};
+    return {kStock, {}, twoColumns ? twoColumnWrites(kStock, true) : standardWrites(kStock)};
 }
 
 void BM_ByPeriod(benchmark::State& state, Set* set) {
@@ -244,9 +195,6 @@ void BM_TwoColumnFromStock(benchmark::State& state, Set* set) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    std::vector<db::Engine> engines{db::Engine::Sqlite};
-    if (test::havePostgres()) engines.push_back(db::Engine::Postgres);
-    else std::printf("VURNMAT_TEST_PG is not set: PostgreSQL skipped\n");
     std::vector<std::unique_ptr<Set>> sets;
     const std::pair<const char*, void (*)(benchmark::State&, Set*)> sheets[] = {
         {"ByPeriod", BM_ByPeriod},
@@ -255,7 +203,7 @@ int main(int argc, char** argv) {
         {"TwoColumnByPeriod", BM_TwoColumnByPeriod},
         {"TwoColumnFromStock", BM_TwoColumnFromStock},
     };
-    for (db::Engine e : engines) {
+    for (db::Engine e : bench::benchEngines()) {
         sets.push_back(newSet(e));
         Set* set = sets.back().get();
         const std::string name = test::engineName(e);

@@ -31,11 +31,18 @@ inline FloorStatement floorStatement(const char* sql, std::vector<db::Value> val
     return {QString::fromUtf8(sql), std::move(values)};
 }
 
-// Runs the floor's statements in one transaction that first empties the
-// report table; a SELECT is read bare, anything else run.
-inline void runFloor(db::Connection& c, const QString& table, const std::vector<FloorStatement>& statements) {
-    db::Transaction tx(c);
+// Empties the report's table and the tables it also writes.
+inline void emptyTables(db::Connection& c, const QString& table, const QStringList& alsoEmptied) {
     c.exec(QStringLiteral("DELETE FROM ") + table);
+    for (const QString& t : alsoEmptied) c.exec(QStringLiteral("DELETE FROM ") + t);
+}
+
+// Runs the floor's statements in one transaction that first empties the
+// report's tables; a SELECT is read bare, anything else run.
+inline void runFloor(db::Connection& c, const QString& table, const std::vector<FloorStatement>& statements,
+                     const QStringList& alsoEmptied = {}) {
+    db::Transaction tx(c);
+    emptyTables(c, table, alsoEmptied);
     for (const FloorStatement& s : statements) {
         if (s.sql.startsWith(QLatin1String("SELECT"))) readBare(c, s.sql, s.values, 0);
         else c.exec(s.sql, s.values);
@@ -44,15 +51,16 @@ inline void runFloor(db::Connection& c, const QString& table, const std::vector<
 }
 
 // Runs the report and its floor; the report's time is the benchmark's.
+// `alsoEmptied` names the other tables a report writes besides its own.
 inline void measureReport(benchmark::State& state, db::Connection& c, const reports::ReportTable& table,
                           const std::function<void(reports::ReportRows&)>& fill,
-                          const std::vector<FloorStatement>& floor) {
+                          const std::vector<FloorStatement>& floor, const QStringList& alsoEmptied = {}) {
     for (auto _ : state) {
         int rows = 0;
         resetPeak();
         const double ours = timeMs([&] {
             db::Transaction tx(c);
-            c.exec(QStringLiteral("DELETE FROM ") + table.name);
+            emptyTables(c, table.name, alsoEmptied);
             reports::ReportRows out(c, table.name, table.columns, {});
             fill(out);
             out.flush();
@@ -60,7 +68,7 @@ inline void measureReport(benchmark::State& state, db::Connection& c, const repo
             tx.commit();
         });
         const double peakMb = double(procStatusKb("VmHWM:")) / 1024;
-        const double floorMs = timeMs([&] { runFloor(c, table.name, floor); });
+        const double floorMs = timeMs([&] { runFloor(c, table.name, floor, alsoEmptied); });
         // The floor leaves as many rows as the report wrote.
         if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table.name).toLongLong() != rows) state.SkipWithError("the floor writes another number of rows than the report");
         state.SetIterationTime(ours / 1000);
