@@ -107,7 +107,8 @@ RawFigures stockFigures(const db::Connection& accountSet, const CountSheetCondit
         }
 
     RawFigures out;
-    db::Statement s(accountSet, sql, db::Statement::Mode::Streaming);
+    // One row a material: read whole, which lets PostgreSQL scan in parallel.
+    db::Statement s(accountSet, sql);
     s.exec(binds);
     while (s.next()) {
         const QString code = s.text(0);

@@ -102,7 +102,8 @@ std::vector<CatalogueRow> readCatalogue(const db::Connection& c, const Catalogue
     if (filter.categoriesOnly) where << QStringLiteral("MJ = 0");
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY WZBM");
-    db::Statement s(c, sql, db::Statement::Mode::Streaming);
+    // Kept whole anyway: one round trip rather than a cursor.
+    db::Statement s(c, sql);
     s.exec(binds);
     std::vector<CatalogueRow> rows;
     while (s.next()) {
@@ -299,11 +300,28 @@ void FillInventoryByKind(const db::Connection& accountSet, const db::Connection&
     const ReportReads reads(accountSet);
     const std::vector<CatalogueRow> catalogue = readCatalogue(common, c.catalogue);
     const StockFigures stock = readStock(accountSet, catalogue, c);
-    std::vector<TotalsByCode> kinds;
-    for (const KindPair& p : inventoryKindPairs()) {
-        MovementFilter f = warehouseFilter(c);
-        f.subKinds = QStringList{p.text, p.returnText};
-        kinds.push_back(readTotals(accountSet, catalogue, periodSpan(c.period), f, {p.kind, p.returnKind}));
+    // One request for every pair, by material and sub-kind, so that each
+    // voucher table is read once; each pair takes the movements of its two
+    // kinds under its two texts, as a request of its own would.
+    const std::vector<KindPair>& pairs = inventoryKindPairs();
+    std::vector<TotalsByCode> kinds(pairs.size(), TotalsByCode(catalogue));
+    {
+        MovementRequest r;
+        r.span = periodSpan(c.period);
+        r.filter = warehouseFilter(c);
+        r.grouping = MovementGrouping::MaterialSubKind;
+        for (const KindPair& p : pairs) {
+            r.filter.subKinds << p.text << p.returnText;
+            r.kinds.push_back(p.kind);
+            r.kinds.push_back(p.returnKind);
+        }
+        streamMovementTotals(accountSet, r, [&](const MovementTotal& t) {
+            for (size_t i = 0; i < pairs.size(); ++i) {
+                const KindPair& p = pairs[i];
+                if (t.kind != p.kind && t.kind != p.returnKind) continue;
+                if (!hasSubKinds(t.kind) || t.subKind == p.text || t.subKind == p.returnText) kinds[i].add(t);
+            }
+        });
     }
     rows.setProgressMaximum(std::max<int>(1, int(catalogue.size())));
     for (const CatalogueRow& row : catalogue) {

@@ -81,6 +81,7 @@ const QString kPartnerAlias = QStringLiteral("G_PBH");
 const QString kYearAlias = QStringLiteral("G_ZN");
 const QString kMonthAlias = QStringLiteral("G_ZY");
 const QString kDayAlias = QStringLiteral("G_RQ");
+const QString kSubKindAlias = QStringLiteral("G_ZL");
 
 // The FROM and WHERE of one kind's movements in a span under a filter, its
 // values appended to binds.
@@ -219,6 +220,11 @@ QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool 
         else group(head(d.partnerColumn), kPartnerAlias);
         group(line(s.materialColumn), kMaterialAlias);
         break;
+    case MovementGrouping::MaterialSubKind:
+        group(line(s.materialColumn), kMaterialAlias);
+        if (d.kindColumn.isEmpty()) groups << QStringLiteral("'' AS ") + kSubKindAlias;
+        else group(head(d.kindColumn), kSubKindAlias);
+        break;
     }
     if (alsoByMaterial) group(line(s.materialColumn), kMaterialAlias);
 
@@ -245,6 +251,8 @@ QString signedRowsSql(db::Engine e, MovementKind kind, const MovementSpan& span,
 
 }  // namespace
 
+bool hasSubKinds(MovementKind kind) { return !sourceOf(kind).def->kindColumn.isEmpty(); }
+
 std::vector<MovementKind> allMovementKinds() {
     std::vector<MovementKind> all;
     for (int i = 0; i < kMovementKindCount; ++i) all.push_back(MovementKind(i));
@@ -267,7 +275,7 @@ namespace {
 
 bool groupsByMaterial(MovementGrouping g) {
     return g == MovementGrouping::Material || g == MovementGrouping::MaterialWarehouse ||
-           g == MovementGrouping::PartnerMaterial;
+           g == MovementGrouping::PartnerMaterial || g == MovementGrouping::MaterialSubKind;
 }
 
 // Runs the request's statements and hands each stored total to the sink;
@@ -291,7 +299,10 @@ void runTotals(const db::Connection& c, const MovementRequest& request, bool als
         for (MovementKind k : kinds)
             if (sourceOf(k).def->headTable == table) parts << partSql(c.engine(), k, request, alsoByMaterial, binds);
 
-        db::Statement s(c, parts.join(QStringLiteral(" UNION ALL ")), db::Statement::Mode::Streaming);
+        // Grouped rows are bounded by the master data, not by the vouchers:
+        // read whole, which lets PostgreSQL scan in parallel (a cursor's
+        // plan cannot).
+        db::Statement s(c, parts.join(QStringLiteral(" UNION ALL ")));
         s.exec(binds);
         const int kindCol = s.indexOf(kKindAlias);
         const int countCol = s.indexOf(QStringLiteral("N"));
@@ -305,6 +316,7 @@ void runTotals(const db::Connection& c, const MovementRequest& request, bool als
         const int yearCol = g == MovementGrouping::Month ? s.indexOf(kYearAlias) : -1;
         const int monthCol = g == MovementGrouping::Month ? s.indexOf(kMonthAlias) : -1;
         const int dayCol = g == MovementGrouping::Day ? s.indexOf(kDayAlias) : -1;
+        const int subKindCol = g == MovementGrouping::MaterialSubKind ? s.indexOf(kSubKindAlias) : -1;
 
         MovementTotal t;
         while (s.next()) {
@@ -317,6 +329,7 @@ void runTotals(const db::Connection& c, const MovementRequest& request, bool als
             if (yearCol >= 0) t.year = int(s.integer(yearCol));
             if (monthCol >= 0) t.month = int(s.integer(monthCol));
             if (dayCol >= 0) t.day = s.date(dayCol);
+            if (subKindCol >= 0) t.subKind = s.text(subKindCol);
             t.quantity = s.money(qtyCol);
             t.amount = s.money(amtCol);
             sink(t);
@@ -442,7 +455,7 @@ Money convertedPrice(const QuantityAmount& stored, Money materialFactor, Money e
 
 std::map<QString, Money> materialFactors(const db::Connection& c) {
     std::map<QString, Money> factors;
-    db::Statement s(c, QStringLiteral("SELECT WZBM, XS FROM WZLB"), db::Statement::Mode::Streaming);
+    db::Statement s(c, QStringLiteral("SELECT WZBM, XS FROM WZLB"));
     s.exec();
     while (s.next())
         if (!s.isNull(1)) factors[s.text(0)] = s.money(1);

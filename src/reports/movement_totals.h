@@ -48,6 +48,9 @@ std::vector<MovementKind> allMovementKinds();
 // counts it; the opening-voucher receipts and issues are counted as neither
 // and are reported for their own columns.
 bool addsToStock(MovementKind kind);
+// Whether the kind's vouchers store a sub-kind text (a sub-kind filter
+// restricts only those that do).
+bool hasSubKinds(MovementKind kind);
 
 // Which movements count, by account period or by business date. Dates are
 // whole days; a span that starts on a date leaves that date to the span, and
@@ -104,7 +107,9 @@ struct MovementFilter {
     bool postedOnly = false;  // false: posted and unposted alike
 };
 
-enum class MovementGrouping { None, Material, MaterialWarehouse, Partner, Month, Day, PartnerMaterial };
+// MaterialSubKind: by material and the sub-kind text the voucher stores
+// ("采购入库"); kinds without sub-kinds give an empty text.
+enum class MovementGrouping { None, Material, MaterialWarehouse, Partner, Month, Day, PartnerMaterial, MaterialSubKind };
 
 // Converted totals: each material's exact sum is multiplied by its factor
 // XS (quantity) and by the exchange factor (amount) and rounded once to four
@@ -131,6 +136,7 @@ struct MovementTotal {
     QString material;
     QString warehouse;
     QString partner;
+    QString subKind;
     int year = 0;
     int month = 0;
     QDate day;

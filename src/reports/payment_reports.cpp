@@ -286,6 +286,8 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
     };
     std::map<QString, std::vector<Payment>> vouchers, instalments;
 
+    // Every row is kept until the partners are written, so each source is
+    // read whole in one round trip rather than through a cursor.
     auto read = [&](const db::DocumentKindDef& d, const QString& amount, bool posted,
                     std::map<QString, std::vector<Payment>>& out) {
         Where w;
@@ -297,8 +299,7 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
         db::Statement s(accountSet, QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8 FROM %9 ORDER BY %1, %2")
                                         .arg(d.head(d.partnerColumn), d.head(d.numberColumn), d.head(d.dateColumn),
                                              d.head(d.paymentKindColumn), amount, d.head(d.yearColumn),
-                                             d.head(d.monthColumn), kindText, d.headTable + w.sql()),
-                        db::Statement::Mode::Streaming);
+                                             d.head(d.monthColumn), kindText, d.headTable + w.sql()));
         s.exec(w.binds);
         while (s.next())
             out[s.text(0)].push_back({s.text(1), prp::dateText(s.date(2)), s.text(3),

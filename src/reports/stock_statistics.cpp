@@ -65,7 +65,7 @@ std::vector<Partner> readPartners(const StatisticsMemberDef& m, const db::Connec
         sql += QStringLiteral(" WHERE ") + db::dialect::likeClause(c.engine(), byName ? QStringLiteral("MC") : QStringLiteral("BH"));
         binds.emplace_back(starts ? db::dialect::startsWithPattern(box) : db::dialect::containsPattern(box));
     }
-    db::Statement s(c, sql, db::Statement::Mode::Streaming);
+    db::Statement s(c, sql);
     s.exec(binds);
     std::vector<Partner> out;
     while (s.next()) out.push_back({s.text(0), s.text(1), s.text(2)});
@@ -208,7 +208,9 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
     };
     std::map<std::pair<QString, QString>, std::vector<Line>> detail;
     {
-        db::Statement s(accountSet, sql, db::Statement::Mode::Streaming);
+        // Summary groups are bounded by the master data: read whole, which
+        // lets PostgreSQL scan in parallel; the detail's lines stream.
+        db::Statement s(accountSet, sql, c.detail ? db::Statement::Mode::Streaming : db::Statement::Mode::Whole);
         s.exec(binds);
         const int partnerCol = c.detail ? 2 : 0, materialCol = c.detail ? 6 : 1, amountCol = c.detail ? 8 : 2;
         while (s.next()) {

@@ -112,10 +112,10 @@ bool passes(const Row& r, const reports::MovementFilter& f) {
     return true;
 }
 
-using Key = std::tuple<MovementKind, QString, QString, QString, int, int, QDate>;
+using Key = std::tuple<MovementKind, QString, QString, QString, int, int, QDate, QString>;
 
 Key keyOf(const Row& r, MovementGrouping g) {
-    Key k{r.read->kind, {}, {}, {}, 0, 0, {}};
+    Key k{r.read->kind, {}, {}, {}, 0, 0, {}, {}};
     switch (g) {
     case MovementGrouping::None: break;
     case MovementGrouping::Material: std::get<1>(k) = r.material; break;
@@ -132,6 +132,10 @@ Key keyOf(const Row& r, MovementGrouping g) {
     case MovementGrouping::PartnerMaterial:
         std::get<1>(k) = r.material;
         std::get<3>(k) = r.partner;
+        break;
+    case MovementGrouping::MaterialSubKind:
+        std::get<1>(k) = r.material;
+        if (r.read->subKinds) std::get<7>(k) = r.subKind;
         break;
     }
     return k;
@@ -163,7 +167,7 @@ std::map<Key, QuantityAmount> reference(const std::vector<Row>& rows, const Move
 std::map<Key, QuantityAmount> grouped(const db::Connection& c, const MovementRequest& r) {
     std::map<Key, QuantityAmount> out;
     reports::streamMovementTotals(c, r, [&](const reports::MovementTotal& t) {
-        const Key k{t.kind, t.material, t.warehouse, t.partner, t.year, t.month, t.day};
+        const Key k{t.kind, t.material, t.warehouse, t.partner, t.year, t.month, t.day, t.subKind};
         EXPECT_EQ(out.count(k), 0u) << "a group came twice";
         out[k] += {t.quantity, t.amount};
     });
@@ -335,13 +339,17 @@ TEST_P(MovementEquivalenceTest, RandomRequestsGiveThePlainSums) {
     }
 
     // Every movement whatever its period and date, and the totals by partner
-    // and material together (the consumption summary's request).
+    // and material together (the consumption summary's request) or by
+    // material and sub-kind (the inventory by kind's).
     std::mt19937 moreRng(2028);
     auto more = [&](int n) { return int(moreRng() % unsigned(n)); };
     for (int i = 0; i < 60; ++i) {
         MovementRequest r;
         r.span = more(2) == 0 ? MovementSpan::any() : MovementSpan::period(set_.startYear + more(2), 1 + more(12));
-        r.grouping = more(3) == 0 ? MovementGrouping(more(6)) : MovementGrouping::PartnerMaterial;
+        r.grouping = more(3) == 0   ? MovementGrouping(more(6))
+                     : more(2) == 0 ? MovementGrouping::PartnerMaterial
+                                    : MovementGrouping::MaterialSubKind;
+        if (more(3) == 0) r.filter.subKinds = QStringList{subKinds.at(more(int(subKinds.size()))), subKinds.at(more(int(subKinds.size())))};
         if (more(2) == 0) r.filter.warehouse = set_.catalogue.warehouses.at(more(int(set_.catalogue.warehouses.size())));
         if (more(2) == 0) r.filter.material = CodeMatch::prefix(categories.at(more(int(categories.size()))));
         if (more(2) == 0) r.filter.partner = set_.catalogue.units.at(more(int(set_.catalogue.units.size()))).left(2);
