@@ -154,8 +154,11 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
         binds.emplace_back(db::dialect::startsWithPattern(c.codePrefix));
     }
     const QString condition = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    // The detail rows need every line; the summary only each partner's and
-    // material's total, which the database adds up.
+    // The detail rows need every line. The summary needs each partner's
+    // category totals only, so the database adds the lines up by partner and
+    // by the code's first characters, as many as the longest category code
+    // has: every category a material's code begins with begins that prefix
+    // (the length goes in below, once the categories are known).
     QString sql;
     if (c.detail) {
         sql = QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7.WZBM, %7.SL, %7.JE, %8, %9, CK.MC")
@@ -163,8 +166,8 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
                        h(member.invoiceColumn), lines, h(d.yearColumn), h(d.monthColumn)) +
               withWarehouse + condition + QStringLiteral(" ORDER BY %1, %2.ID").arg(h(d.numberColumn), lines);
     } else {
-        sql = QStringLiteral("SELECT %1, %2.WZBM, SUM(%2.JE)").arg(h(d.partnerColumn), lines) + from + condition +
-              QStringLiteral(" GROUP BY %1, %2.WZBM").arg(h(d.partnerColumn), lines);
+        sql = QStringLiteral("SELECT %1, SUBSTR(%2.WZBM, 1, CAST(? AS INTEGER)), SUM(%2.JE)").arg(h(d.partnerColumn), lines) +
+              from + condition + QStringLiteral(" GROUP BY 1, 2");
     }
 
     // Category amounts by the line's own partner, rolled up by code prefix;
@@ -210,6 +213,7 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
     {
         // Summary groups are bounded by the master data: read whole, which
         // lets PostgreSQL scan in parallel; the detail's lines stream.
+        if (!c.detail) binds.insert(binds.begin(), db::Value(lengths.empty() ? 0 : *lengths.rbegin()));
         db::Statement s(accountSet, sql, c.detail ? db::Statement::Mode::Streaming : db::Statement::Mode::Whole);
         s.exec(binds);
         const int partnerCol = c.detail ? 2 : 0, materialCol = c.detail ? 6 : 1, amountCol = c.detail ? 8 : 2;

@@ -102,6 +102,25 @@ TEST_P(StockStatisticsTest, ALineConvertsByTheFactorAndTheExchangeFactor) {
     }
 }
 
+// Nested categories: the summary gives each category every line whose code
+// begins with its own, whatever the codes' lengths.
+TEST_P(StockStatisticsTest, TheSummaryRollsNestedCategoriesUpByCodePrefix) {
+    category("01", "钢材", 1);
+    category("0101", "圆钢", 2);
+    material("010101", "圆钢Φ12", "1", 3);
+    material("0102", "线材", "1", 2);
+    category("02", "水泥", 1);
+    material("0201", "散装水泥", "1", 2);  // as long as the longest category code
+    supplier("01", "钢厂");
+    warehouse("01", "一号库");
+    voucher("RKDT", "RKDM", "GBH", "R1", "2006-03-01", 2006, 3, "01", "01", "采购入库", "010101", "1", "100");
+    voucher("RKDT", "RKDM", "GBH", "R2", "2006-03-02", 2006, 3, "01", "01", "采购入库", "0102", "1", "20");
+    voucher("RKDT", "RKDM", "GBH", "R3", "2006-03-03", 2006, 3, "01", "01", "采购入库", "0201", "1", "7");
+    std::map<QString, Money> byCategory;
+    for (const Row& r : run(StatisticsMember::StockInBySupplier, all(false))) byCategory[r.material] = r.amount;
+    EXPECT_EQ(byCategory, (std::map<QString, Money>{{u("01"), mo("120")}, {u("0101"), mo("100")}, {u("02"), mo("7")}}));
+}
+
 TEST_P(StockStatisticsTest, UnitsMatchByPrefixForCategoriesAndExactlyForLines) {
     stockOutUnits();
     struct Case {
