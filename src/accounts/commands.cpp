@@ -7,23 +7,11 @@
 
 namespace vurn::accounts {
 
-namespace {
-
-template <class W>
-void addWindow(CommandRegistry& r, const char* name) {
-    r.add(QString::fromLatin1(name), [](Program& p, const Opening& o) {
-        W w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
-}
-
-}  // namespace
-
 void RegisterAccountsCommands(CommandRegistry& r) {
-    addWindow<FrmGYSYFGL>(r, "FrmGYSYFGL");
-    addWindow<FrmLLDWYFGL>(r, "FrmLLDWYFGL");
-    addWindow<FrmGYSFKGL>(r, "FrmGYSFKGL");
-    addWindow<FrmLLDWFKGL>(r, "FrmLLDWFKGL");
+    addModalWindow<FrmGYSYFGL>(r, QStringLiteral("FrmGYSYFGL"));
+    addModalWindow<FrmLLDWYFGL>(r, QStringLiteral("FrmLLDWYFGL"));
+    addModalWindow<FrmGYSFKGL>(r, QStringLiteral("FrmGYSFKGL"));
+    addModalWindow<FrmLLDWFKGL>(r, QStringLiteral("FrmLLDWFKGL"));
 }
 
 }  // namespace vurn::accounts

@@ -22,10 +22,7 @@ void showStartedSet(Program& p) {
 void RegisterAccountSetCommands(CommandRegistry& r) {
     // The login window's "新增账套": the new set's database and ZT row; the
     // login window refills its list when the wizard has closed.
-    r.add(QStringLiteral("FrmZTADD"), [](Program& p, const Opening& o) {
-        FrmZTADD w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
+    addModalWindow<FrmZTADD>(r, QStringLiteral("FrmZTADD"));
 
     // The login window's deletion of the set chosen in its list.
     r.add(QStringLiteral("FrmZTDEL"), [](Program& p, const Opening& o) {

@@ -91,10 +91,7 @@ void RegisterAdminCommands(CommandRegistry& r) {
     });
 
     // The own password: every logged-in operator, no right needed.
-    r.add(QStringLiteral("FrmCZYMM"), [](Program& p, const Opening& o) {
-        FrmCZYMM w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
+    addModalWindow<FrmCZYMM>(r, QStringLiteral("FrmCZYMM"));
 }
 
 }  // namespace vurn::admin

@@ -7,18 +7,9 @@
 namespace vurn::charts {
 
 void RegisterChartCommands(CommandRegistry& r) {
-    r.add(QStringLiteral("FrmFKBT"), [](Program& p, const Opening& o) {
-        FrmFKBT w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
-    r.add(QStringLiteral("FrmCRKBT"), [](Program& p, const Opening& o) {
-        FrmCRKBT w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
-    r.add(QStringLiteral("FrmJHSJBT"), [](Program& p, const Opening& o) {
-        FrmJHSJBT w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
+    addModalWindow<FrmFKBT>(r, QStringLiteral("FrmFKBT"));
+    addModalWindow<FrmCRKBT>(r, QStringLiteral("FrmCRKBT"));
+    addModalWindow<FrmJHSJBT>(r, QStringLiteral("FrmJHSJBT"));
 }
 
 }  // namespace vurn::charts

@@ -7,20 +7,11 @@
 namespace vurn::ledger {
 
 void RegisterLedgerCommands(CommandRegistry& r) {
-    r.add(QStringLiteral("FrmXZGL"), [](Program& p, const Opening& o) {
-        FrmXZGL w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
-    r.add(QStringLiteral("FrmQXXZGL"), [](Program& p, const Opening& o) {
-        FrmQXXZGL w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
+    addModalWindow<FrmXZGL>(r, QStringLiteral("FrmXZGL"));
+    addModalWindow<FrmQXXZGL>(r, QStringLiteral("FrmQXXZGL"));
     // The menu's items open it on the stock-in frame or, the provisional
     // price's, on its own frame.
-    r.add(QStringLiteral("FrmCZGL"), [](Program& p, const Opening& o) {
-        FrmCZGL w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
+    addModalWindow<FrmCZGL>(r, QStringLiteral("FrmCZGL"));
 }
 
 }  // namespace vurn::ledger

@@ -93,4 +93,14 @@ private:
 // The program's registry.
 CommandRegistry& Commands();
 
+// The common opener: a window made from the program's session and databases
+// under the opener's parent, shown modally.
+template <class W>
+void addModalWindow(CommandRegistry& r, const QString& windowClass) {
+    r.add(windowClass, [](Program& p, const Opening& o) {
+        W w(p.session, p.dbs, o.parent);
+        o.showModal(&w);
+    });
+}
+
 }  // namespace vurn

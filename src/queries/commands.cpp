@@ -6,14 +6,8 @@
 namespace vurn::queries {
 
 void RegisterQueryCommands(CommandRegistry& r) {
-    r.add(QStringLiteral("FrmWZCXMC"), [](Program& p, const Opening& o) {
-        FrmWZCXMC w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
-    r.add(QStringLiteral("FrmWZCXTJ"), [](Program& p, const Opening& o) {
-        FrmWZCXTJ w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
+    addModalWindow<FrmWZCXMC>(r, QStringLiteral("FrmWZCXMC"));
+    addModalWindow<FrmWZCXTJ>(r, QStringLiteral("FrmWZCXTJ"));
 }
 
 }  // namespace vurn::queries

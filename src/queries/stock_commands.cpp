@@ -20,10 +20,7 @@ reports::LedgerPickers ledgerPickers(Session& session, db::Databases& databases)
 }
 
 void RegisterStockCommands(CommandRegistry& r) {
-    r.add(QStringLiteral("FrmKCCX"), [](Program& p, const Opening& o) {
-        FrmKCCX w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
+    addModalWindow<FrmKCCX>(r, QStringLiteral("FrmKCCX"));
     r.add(QStringLiteral("FrmBBLIUS"), [](Program& p, const Opening& o) {
         reports::FrmBBLIUS w(p.session, p.dbs, ledgerPickers(p.session, p.dbs), o.parent);
         o.showModal(&w);

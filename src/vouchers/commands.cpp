@@ -16,31 +16,17 @@
 
 namespace vurn::vouchers {
 
-namespace {
-
-// Each kind's management list opens modally under the name its menu item,
-// toolbar button and navigator picture give.
-template <class List>
-void addList(CommandRegistry& r, const char* name) {
-    r.add(QString::fromLatin1(name), [](Program& p, const Opening& o) {
-        List w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
-}
-
-}  // namespace
-
 void RegisterVoucherCommands(CommandRegistry& r) {
-    addList<FrmRKGL>(r, "FrmRKGL");
-    addList<FrmLLGL>(r, "FrmLLGL");
-    addList<FrmTHDGL>(r, "FrmTHDGL");
-    addList<FrmTKDGL>(r, "FrmTKDGL");
-    addList<FrmPYKGL>(r, "FrmPYKGL");
-    addList<FrmBEIFGL>(r, "FrmBEIFGL");
-    addList<FrmGTGL>(r, "FrmGTGL");
-    addList<FrmCKDGL>(r, "FrmCKDGL");
-    addList<FrmPFGL>(r, "FrmPFGL");
-    addList<FrmDHGL>(r, "FrmDHGL");
+    addModalWindow<FrmRKGL>(r, QStringLiteral("FrmRKGL"));
+    addModalWindow<FrmLLGL>(r, QStringLiteral("FrmLLGL"));
+    addModalWindow<FrmTHDGL>(r, QStringLiteral("FrmTHDGL"));
+    addModalWindow<FrmTKDGL>(r, QStringLiteral("FrmTKDGL"));
+    addModalWindow<FrmPYKGL>(r, QStringLiteral("FrmPYKGL"));
+    addModalWindow<FrmBEIFGL>(r, QStringLiteral("FrmBEIFGL"));
+    addModalWindow<FrmGTGL>(r, QStringLiteral("FrmGTGL"));
+    addModalWindow<FrmCKDGL>(r, QStringLiteral("FrmCKDGL"));
+    addModalWindow<FrmPFGL>(r, QStringLiteral("FrmPFGL"));
+    addModalWindow<FrmDHGL>(r, QStringLiteral("FrmDHGL"));
 }
 
 void ChooseArrival(Session& session, db::Databases& databases, QWidget* parent, ArrivalReceiver& receiver) {

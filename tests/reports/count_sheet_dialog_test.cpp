@@ -74,10 +74,8 @@ protected:
         const QString pdf = out_.filePath(QStringLiteral("kcbb-%1.pdf").arg(++pdfs_));
         EXPECT_TRUE(d.preview(platform::report::Destination::Pdf, pdf));
         EXPECT_GT(QFileInfo(pdf).size(), 0);
-        if (const auto info = test::readPdfInfo(pdf)) {
-            EXPECT_EQ(info->pages, shown.pageCount());
-            EXPECT_NEAR(std::max(info->widthPt, info->heightPt), a3 ? 1191 : 842, 2);
-            EXPECT_EQ(info->widthPt > info->heightPt, a3);  // A3 landscape, A4 portrait
+        if (const auto pages = test::pdfPages(pdf, a3 ? test::Sheet::A3Landscape : test::Sheet::A4Portrait)) {
+            EXPECT_EQ(*pages, shown.pageCount());
         }
         return shown;
     }

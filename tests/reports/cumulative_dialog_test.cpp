@@ -115,11 +115,9 @@ TEST_P(CumulativeDialogTest, TheReportIsWrittenToPdfOnA4Portrait) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("crklj.pdf"));
     ASSERT_TRUE(d->preview(platform::report::Destination::Pdf, path));
-    const auto info = test::readPdfInfo(path);
-    ASSERT_TRUE(info);
-    EXPECT_EQ(info->pages, 1);
-    EXPECT_NEAR(info->widthPt, 595.28, 2);
-    EXPECT_NEAR(info->heightPt, 841.89, 2);
+    const auto pages = test::pdfPages(path, test::Sheet::A4Portrait);
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(*pages, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CumulativeDialogTest, ::testing::ValuesIn(test::engines()),

@@ -237,11 +237,9 @@ TEST_P(InventoryDialogTest, EveryLayoutIsWrittenToPdfOnA3Landscape) {
         d->Option2(layout)->setChecked(true);
         const QString path = dir.filePath(QStringLiteral("jxc%1.pdf").arg(layout));
         ASSERT_TRUE(d->preview(platform::report::Destination::Pdf, path));
-        const auto info = test::readPdfInfo(path);
-        ASSERT_TRUE(info);
-        EXPECT_GE(info->pages, 2);
-        EXPECT_NEAR(info->widthPt, 1190.55, 2);
-        EXPECT_NEAR(info->heightPt, 841.89, 2);
+        const auto pages = test::pdfPages(path, test::Sheet::A3Landscape);
+        ASSERT_TRUE(pages);
+        EXPECT_GE(*pages, 2);
     }
 }
 

@@ -90,6 +90,18 @@ void PrintFixture::addCompany(const QString& name) {
 
 bool havePdfInfo() { return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty(); }
 
+std::optional<int> pdfPages(const QString& path, Sheet sheet) {
+    const std::optional<PdfInfo> info = readPdfInfo(path);
+    if (!info) return std::nullopt;
+    const double a4Short = 595.28, a4Long = 841.89, a3Long = 1190.55;
+    const auto [width, height] = sheet == Sheet::A4Portrait    ? std::pair{a4Short, a4Long}
+                                 : sheet == Sheet::A4Landscape ? std::pair{a4Long, a4Short}
+                                                               : std::pair{a3Long, a4Long};
+    EXPECT_NEAR(info->widthPt, width, 2) << path.toStdString();
+    EXPECT_NEAR(info->heightPt, height, 2) << path.toStdString();
+    return info->pages;
+}
+
 std::optional<PdfInfo> readPdfInfo(const QString& path) {
     if (!havePdfInfo()) return std::nullopt;
     QProcess p;

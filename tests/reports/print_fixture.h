@@ -47,4 +47,10 @@ struct PdfInfo {
 std::optional<PdfInfo> readPdfInfo(const QString& path);
 bool havePdfInfo();
 
+// The paper a report prints on, as its PDF's page size shows it.
+enum class Sheet { A4Portrait, A4Landscape, A3Landscape };
+// Checks that the PDF's pages are of that sheet (within 2 points) and gives
+// their number; nothing when pdfinfo is not installed.
+std::optional<int> pdfPages(const QString& path, Sheet sheet);
+
 }  // namespace vurn::test

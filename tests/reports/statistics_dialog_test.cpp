@@ -191,11 +191,9 @@ TEST_P(StatisticsDialogTest, EachMemberIsWrittenToPdfOnA4) {
         auto d = open(m, statisticsMember(m).detailTitle);
         const QString path = dir.filePath(QStringLiteral("tj%1.pdf").arg(int(m)));
         ASSERT_TRUE(d->preview(platform::report::Destination::Pdf, path));
-        const auto info = test::readPdfInfo(path);
-        ASSERT_TRUE(info);
-        EXPECT_EQ(info->pages, 1);
-        EXPECT_NEAR(info->widthPt, 841.89, 2);  // A4 landscape
-        EXPECT_NEAR(info->heightPt, 595.28, 2);
+        const auto pages = test::pdfPages(path, test::Sheet::A4Landscape);
+        ASSERT_TRUE(pages);
+        EXPECT_EQ(*pages, 1);
     }
 }
 

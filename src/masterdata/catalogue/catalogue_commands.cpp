@@ -6,10 +6,7 @@ namespace vurn::masterdata {
 
 void RegisterCatalogueCommands(CommandRegistry& r) {
     // "&A 物资信息设置", its toolbar button and its navigator picture.
-    r.add(QStringLiteral("FrmLB"), [](Program& p, const Opening& o) {
-        FrmLB w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
+    addModalWindow<FrmLB>(r, QStringLiteral("FrmLB"));
 }
 
 }  // namespace vurn::masterdata

@@ -28,10 +28,7 @@ void RegisterPlaceCommands(CommandRegistry& r) {
         FrmSFWZ w(p.session, p.dbs, o.parent);
         o.showModal(&w);
     });
-    r.add(QStringLiteral("FrmLLDWGL"), [](Program& p, const Opening& o) {
-        FrmLLDWGL w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
+    addModalWindow<FrmLLDWGL>(r, QStringLiteral("FrmLLDWGL"));
 }
 
 }  // namespace vurn::masterdata

@@ -19,19 +19,10 @@ void RegisterReportCommands(CommandRegistry& r) {
                      o.parent);
         o.showModal(&w);
     });
-    r.add(QStringLiteral("FrmBBJXCLL"), [](Program& p, const Opening& o) {
-        FrmBBJXCLL w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
-    r.add(QStringLiteral("FrmBBCLHY"), [](Program& p, const Opening& o) {
-        FrmBBCLHY w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
+    addModalWindow<FrmBBJXCLL>(r, QStringLiteral("FrmBBJXCLL"));
+    addModalWindow<FrmBBCLHY>(r, QStringLiteral("FrmBBCLHY"));
     // The caption the opener sets chooses stock-in or stock-out.
-    r.add(QStringLiteral("FrmBBCRKLJ"), [](Program& p, const Opening& o) {
-        FrmBBCRKLJ w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
+    addModalWindow<FrmBBCRKLJ>(r, QStringLiteral("FrmBBCRKLJ"));
     // The statistics dialogs: the opener's caption is the summary or detail title.
     const std::pair<const char*, StatisticsMember> statistics[] = {
         {"FrmBBRKGYS", StatisticsMember::StockInBySupplier},

@@ -10,30 +10,12 @@
 namespace vurn::reports {
 
 void RegisterPaymentAndComparisonReportCommands(CommandRegistry& r) {
-    r.add(QStringLiteral("FrmBBGYSFK"), [](Program& p, const Opening& o) {
-        FrmBBGYSFK w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
-    r.add(QStringLiteral("FrmBBLLDWFK"), [](Program& p, const Opening& o) {
-        FrmBBLLDWFK w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
-    r.add(QStringLiteral("FrmBBDHRK"), [](Program& p, const Opening& o) {
-        FrmBBDHRK w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
-    r.add(QStringLiteral("FrmBBJHSJ"), [](Program& p, const Opening& o) {
-        FrmBBJHSJ w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
-    r.add(QStringLiteral("FrmBBJHHZ"), [](Program& p, const Opening& o) {
-        FrmBBJHHZ w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
-    r.add(QStringLiteral("FrmBBKCBB"), [](Program& p, const Opening& o) {
-        FrmBBKCBB w(p.session, p.dbs, o.parent);
-        o.showModal(&w);
-    });
+    addModalWindow<FrmBBGYSFK>(r, QStringLiteral("FrmBBGYSFK"));
+    addModalWindow<FrmBBLLDWFK>(r, QStringLiteral("FrmBBLLDWFK"));
+    addModalWindow<FrmBBDHRK>(r, QStringLiteral("FrmBBDHRK"));
+    addModalWindow<FrmBBJHSJ>(r, QStringLiteral("FrmBBJHSJ"));
+    addModalWindow<FrmBBJHHZ>(r, QStringLiteral("FrmBBJHHZ"));
+    addModalWindow<FrmBBKCBB>(r, QStringLiteral("FrmBBKCBB"));
 }
 
 }  // namespace vurn::reports
