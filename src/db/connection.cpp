@@ -41,14 +41,7 @@ bool startsWithAny(const QString& code, std::initializer_list<const char*> prefi
 DbError::Kind classify(const QSqlError& e, Engine engine, bool open) {
     if (!open) return DbError::Kind::ConnectionLost;
     const QString code = e.nativeErrorCode();
-    if (engine == Engine::Postgres) {
-        if (code == u"23505") return DbError::Kind::DuplicateKey;
-        // lock_timeout, lock not available, deadlock, serialization failure
-        if (code == u"55P03" || code == u"40P01" || code == u"40001") return DbError::Kind::InUse;
-        // The server ended the session, or the client lost it (no state at all).
-        if (code.isEmpty() || startsWithAny(code, {"08", "57P"})) return DbError::Kind::ConnectionLost;
-        return DbError::Kind::Other;
-    }
+    if (engine == Engine::Postgres) return postgresErrorKind(code);
     // SQLite primary codes: 19 constraint, 5 busy, 6 locked; extended codes keep them in the low byte.
     const int n = code.toInt();
     if ((n & 0xff) == 19 && e.databaseText().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
@@ -89,6 +82,15 @@ QString DbError::userText(const QString& duplicateText) const {
 }
 
 bool writeTransactionOpen() { return writeTransactions > 0; }
+
+DbError::Kind postgresErrorKind(const QString& code) {
+    if (code == u"23505") return DbError::Kind::DuplicateKey;
+    // lock_timeout, lock not available, deadlock, serialization failure
+    if (code == u"55P03" || code == u"40P01" || code == u"40001") return DbError::Kind::InUse;
+    // The server ended the session, or the client lost it (no state at all).
+    if (code.isEmpty() || startsWithAny(code, {"08", "57P"})) return DbError::Kind::ConnectionLost;
+    return DbError::Kind::Other;
+}
 
 QString Value::pgType() const {
     switch (kind_) {
@@ -348,7 +350,8 @@ namespace {
 
 constexpr int kBatchRows = 2000;
 
-// Replaces each ? outside quoted text by the SQL that stands for it.
+}  // namespace
+
 QString replacePlaceholders(const QString& sql, const std::function<QString(int)>& standIn) {
     QString out;
     out.reserve(sql.size() + 64);
@@ -367,8 +370,6 @@ QString replacePlaceholders(const QString& sql, const std::function<QString(int)
     }
     return out;
 }
-
-}  // namespace
 
 Statement::Statement(const Connection& c, const QString& sql, Mode mode)
     : conn_(&c), engine_(c.engine()), sql_(sql), mode_(mode), q_(c.qt()) {

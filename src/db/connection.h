@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -57,6 +58,14 @@ private:
 // The texts userText() gives for data in use and for a lost connection.
 QString dataInUseText();
 QString connectionLostText();
+
+// The kind of a PostgreSQL failure from its SQLSTATE (empty: the client
+// has no state, the connection is gone).
+DbError::Kind postgresErrorKind(const QString& sqlstate);
+
+// The statement with each ? outside quoted text replaced by what standIn
+// gives for its number (0, 1 ...).
+QString replacePlaceholders(const QString& sql, const std::function<QString(int)>& standIn);
 
 // How long a statement waits for rows another connection holds before it
 // fails with DbError::Kind::InUse; the same limit on both engines.

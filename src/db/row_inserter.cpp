@@ -1,13 +1,15 @@
 #include "db/row_inserter.h"
 
 #include "db/column_width.h"
+#include "db/native_handle.h"
 
-#include <QSqlDriver>
-
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
+#include <utility>
 
 namespace vurn::db {
 
@@ -54,11 +56,7 @@ class RowInserter::SqliteEngine : public RowInserter::Engine {
 public:
     SqliteEngine(const Connection& c, const TableDef& table, std::vector<ColumnDef> columns)
         : columns_(std::move(columns)), texts_(columns_.size()) {
-        const QVariant handle = c.qt().driver() ? c.qt().driver()->handle() : QVariant();
-        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-            throw DbError(QStringLiteral("SQLite 联接没有句柄"));
-        db_ = *static_cast<sqlite3* const*>(handle.constData());
-        if (!db_) throw DbError(QStringLiteral("SQLite 联接没有句柄"));
+        db_ = sqliteHandle(c.qt());
         QStringList marks;
         for (std::size_t i = 0; i < columns_.size(); ++i) marks << QStringLiteral("?");
         // Names from the catalogue only; every value is bound.
@@ -102,16 +100,7 @@ private:
         return sqlite3_bind_text16(stmt_, at, s.utf16(), int(s.size() * 2), SQLITE_STATIC);
     }
 
-    [[noreturn]] void fail() {
-        const int code = sqlite3_extended_errcode(db_) & 0xff;
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
-        DbError::Kind kind = DbError::Kind::Other;
-        if (code == SQLITE_CONSTRAINT && message.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
-            kind = DbError::Kind::DuplicateKey;
-        else if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-            kind = DbError::Kind::InUse;
-        throw DbError(message, sql_, kind);
-    }
+    [[noreturn]] void fail() { throwSqliteError(db_, sql_); }
 
     std::vector<ColumnDef> columns_;
     std::vector<QString> texts_;
@@ -120,100 +109,98 @@ private:
     QString sql_;
 };
 
-// Rows gathered as one array of the table's own row type and unnested in
-// their order by one prepared statement: one value per batch instead of one
-// per cell, and the server reads each row as one record.
+// Rows gathered as the text of a COPY and sent a batch at a time on the
+// driver's own connection: the server reads them as the fastest bulk load it
+// has, with no statement text to parse per row. The COPY starts and ends
+// within flush(), so the connection is free for the computation's other
+// statements between batches. The data is not SQL: every value stays a value.
 class RowInserter::PostgresEngine : public RowInserter::Engine {
 public:
     PostgresEngine(const Connection& c, const TableDef& table, std::vector<ColumnDef> columns)
         : columns_(std::move(columns)) {
-        // Where each written value stands in the table's row; the others
-        // stay empty (no value) and are not inserted.
-        QStringList all;
-        for (const ColumnDef& t : table.columns) all << t.name;
-        for (const ColumnDef& w : columns_) positions_.push_back(int(all.indexOf(w.name)));
-        slots_.assign(table.columns.size(), -1);
-        for (std::size_t i = 0; i < positions_.size(); ++i) slots_[size_t(positions_[i])] = int(i);
-        // Names from the catalogue only; the rows are one bound value.
-        insert_ = std::make_unique<Statement>(
-            c, QStringLiteral("INSERT INTO %1(%2) SELECT %2 FROM unnest(CAST(? AS %1[])) WITH ORDINALITY AS u(%3, vurn_n) "
-                              "ORDER BY vurn_n")
-                   .arg(table.name, nameList(columns_), all.join(u',')));
-        restart();
+        pg_ = postgresHandle(c.qt());
+        // Names from the catalogue only.
+        sql_ = QStringLiteral("COPY %1(%2) FROM STDIN").arg(table.name, nameList(columns_));
+        copy_ = sql_.toUtf8();
     }
 
     void add(const std::vector<RowValue>& values) override {
-        // The row is an element of the array: in its double quotes each
-        // field's quote and escape are escaped once more.
-        if (rows_ > 0) rows_text_ += u',';
-        rows_text_ += QLatin1String("\"(");
-        for (std::size_t p = 0; p < slots_.size(); ++p) {
-            if (p > 0) rows_text_ += u',';
-            const int i = slots_[p];
-            if (i < 0) continue;  // no value
-            const RowValue& v = values[size_t(i)];
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i > 0) data_ += '\t';
+            const RowValue& v = values[i];
             if (const auto* s = std::get_if<QString>(&v); s && !s->isNull()) {
-                field(fitted(columns_[size_t(i)], *s));
+                field(fitted(columns_[i], *s));
             } else if (const auto* m = std::get_if<Money>(&v)) {
                 number(m->raw());
             } else if (const auto* n = std::get_if<qint64>(&v)) {
                 number(*n);
             } else if (const auto* d = std::get_if<QDate>(&v); d && d->isValid()) {
-                rows_text_ += dateText(*d);
+                data_ += dateText(*d).toLatin1();
+            } else {
+                data_ += "\\N";
             }
         }
-        rows_text_ += QLatin1String(")\"");
+        data_ += '\n';
         ++rows_;
-        if (rows_ >= kBatchRows || rows_text_.size() >= kBatchChars) flush();
+        if (rows_ >= kBatchRows || data_.size() >= kBatchBytes) flush();
     }
 
     void flush() override {
         if (rows_ == 0) return;
-        rows_text_ += u'}';
-        const std::vector<Value> bound{rows_text_};
-        restart();
-        insert_->exec(bound);
+        const QByteArray data = std::exchange(data_, QByteArray());
+        rows_ = 0;
+        PGresult* r = PQexec(pg_, copy_.constData());
+        if (PQresultStatus(r) != PGRES_COPY_IN) fail(r);
+        PQclear(r);
+        // A refused send leaves the COPY to be ended; its result says why.
+        const bool sent = PQputCopyData(pg_, data.constData(), int(data.size())) == 1;
+        const bool ended = PQputCopyEnd(pg_, sent ? nullptr : "vurn: the rows could not be sent") == 1;
+        PGresult* failed = nullptr;
+        while ((r = PQgetResult(pg_))) {
+            if (PQresultStatus(r) != PGRES_COMMAND_OK && !failed) failed = r;
+            else PQclear(r);
+        }
+        if (failed || !sent || !ended) fail(failed);
     }
 
 private:
-    // A batch: enough rows that the round trip is small beside them, few
+    // A batch: enough rows that the round trips are small beside them, few
     // enough that the text stays small.
-    static constexpr int kBatchRows = 2000;
-    static constexpr qsizetype kBatchChars = 1 << 22;
+    static constexpr int kBatchRows = 5000;
+    static constexpr qsizetype kBatchBytes = 1 << 20;
 
-    // A text field of the row, quoted: \" around it, and a quote or
-    // backslash within written as \\\" or \\\\ (escaped for the row, then
-    // for the array).
+    // A text field: a backslash, a line break or a tab within is written
+    // with a backslash, as COPY's text format reads it back.
     void field(const QString& s) {
-        rows_text_ += QLatin1String("\\\"");
-        if (!s.contains(u'"') && !s.contains(u'\\')) {
-            rows_text_ += s;
-        } else {
-            for (QChar ch : s) {
-                if (ch == u'"' || ch == u'\\') rows_text_ += QLatin1String("\\\\\\");
-                rows_text_ += ch;
+        const QByteArray utf8 = s.toUtf8();
+        if (std::none_of(utf8.begin(), utf8.end(), [](char ch) { return ch == '\\' || ch == '\n' || ch == '\r' || ch == '\t'; })) {
+            data_ += utf8;
+            return;
+        }
+        for (const char ch : utf8) {
+            switch (ch) {
+            case '\\': data_ += "\\\\"; break;
+            case '\n': data_ += "\\n"; break;
+            case '\r': data_ += "\\r"; break;
+            case '\t': data_ += "\\t"; break;
+            default: data_ += ch;
             }
         }
-        rows_text_ += QLatin1String("\\\"");
     }
 
     void number(qint64 n) {
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-        rows_text_ += QLatin1String(digits, end - digits);
+        data_.append(digits, end - digits);
     }
 
-    void restart() {
-        rows_text_.clear();
-        rows_text_ += u'{';
-        rows_ = 0;
-    }
+    [[noreturn]] void fail(PGresult* r) { throwPostgresError(pg_, r, sql_); }
 
     std::vector<ColumnDef> columns_;
-    std::vector<int> positions_;  // of each written column in the row
-    std::vector<int> slots_;      // of each field of the row: the written value, or -1
-    QString rows_text_;
-    std::unique_ptr<Statement> insert_;
+    PGconn* pg_ = nullptr;
+    QString sql_;
+    QByteArray copy_;
+    QByteArray data_;
     int rows_ = 0;
 };
 

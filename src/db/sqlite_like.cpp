@@ -1,8 +1,7 @@
 #include "db/sqlite_like.h"
 
 #include "db/connection.h"
-
-#include <QSqlDriver>
+#include "db/native_handle.h"
 
 #include <sqlite3.h>
 
@@ -80,11 +79,7 @@ void caseInsensitiveLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }  // namespace
 
 void registerSqliteLike(const QSqlDatabase& db) {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("SQLite 联接没有句柄"));
-    sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
-    if (!h) throw DbError(QStringLiteral("SQLite 联接没有句柄"));
+    sqlite3* h = sqliteHandle(db);
     for (int args : {2, 3}) {
         const int rc = sqlite3_create_function_v2(h, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                                   caseInsensitiveLike, nullptr, nullptr, nullptr);

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "db/dialect.h"
+#include "db/row_reader.h"
 
 #include <algorithm>
 #include <functional>
@@ -296,7 +297,7 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
         prp::addKind(w, d, c);
         w.partners(member, d.head(d.partnerColumn), choice);
         const QString kindText = d.kindColumn.isEmpty() ? QStringLiteral("''") : d.head(d.kindColumn);
-        db::Statement s(accountSet, QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8 FROM %9 ORDER BY %1, %2")
+        db::RowReader s(accountSet, QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8 FROM %9 ORDER BY %1, %2")
                                         .arg(d.head(d.partnerColumn), d.head(d.numberColumn), d.head(d.dateColumn),
                                              d.head(d.paymentKindColumn), amount, d.head(d.yearColumn),
                                              d.head(d.monthColumn), kindText, d.headTable + w.sql()));

@@ -3,8 +3,12 @@
 #include "common/text.h"
 #include "db/dialect.h"
 #include "db/document_kinds.h"
+#include "db/row_reader.h"
 #include "reports/movement_totals.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <array>
 #include <map>
 #include <vector>
@@ -33,9 +37,10 @@ std::vector<CatalogueRow> catalogueRows(const db::Connection& c, const Catalogue
         binds.emplace_back(db::dialect::containsPattern(choice.namePart));
     }
     sql += QStringLiteral(" ORDER BY WZBM");
-    db::Statement s(c, sql);
+    db::RowReader s(c, sql);
     s.exec(binds);
     std::vector<CatalogueRow> rows;
+    rows.reserve(size_t(s.rows()));
     while (s.next())
         rows.push_back({s.text(0), s.text(1), s.text(2), s.text(3), s.money(4), s.flag(5), int(s.integer(6))});
     return rows;
@@ -222,8 +227,10 @@ void FillPlanSummary(const db::Connection& accountSet, const CatalogueChoice& ch
     const std::vector<ppr::CatalogueRow> catalogue = ppr::catalogueRows(accountSet, choice);
     if (catalogue.empty()) return;
 
-    // The stored quantity of each material in each month of the year.
-    std::map<QString, std::array<Money, 13>> months;
+    // The stored quantity of each material in each month of the year, in
+    // code order, so a category's materials are one run of it.
+    using Months = std::array<Money, 13>;
+    std::vector<std::pair<QString, Months>> months;
     {
         const db::DocumentKindDef& d = db::documentKind(db::DocumentKind::MonthPlan);
         const QString line = d.lineTable + u'.';
@@ -235,28 +242,39 @@ void FillPlanSummary(const db::Connection& accountSet, const CatalogueChoice& ch
                                         .arg(line, d.lineCodeColumn, d.head(d.monthColumn), d.headTable, d.lineTable,
                                              d.head(d.numberColumn), d.numberColumn, where.join(QStringLiteral(" AND "))));
         s.exec(binds);
+        std::map<QString, Months> byCode;
         while (s.next()) {
             const qint64 m = s.integer(1);
-            if (m >= 1 && m <= 12) months[s.text(0)][size_t(m)] += s.money(2);
+            if (m >= 1 && m <= 12) byCode[s.text(0)][size_t(m)] += s.money(2);
         }
+        months.assign(byCode.begin(), byCode.end());
     }
+    QHash<QString, int> material;
+    material.reserve(int(months.size()));
+    for (int i = 0; i < int(months.size()); ++i) material.insert(months[size_t(i)].first, i);
 
+    std::vector<ReportValue> values(17);
     for (const ppr::CatalogueRow& r : catalogue) {
         // A material its own lines; a category the lines under its code,
         // by its own factor.
-        std::array<Money, 13> stored{};
+        Months stored{};
         if (r.material) {
-            if (const auto it = months.find(r.code); it != months.end()) stored = it->second;
+            if (const auto it = material.constFind(r.code); it != material.cend()) stored = months[size_t(*it)].second;
         } else {
-            for (auto it = months.lower_bound(r.code); it != months.end() && it->first.startsWith(r.code); ++it)
+            auto it = std::lower_bound(months.begin(), months.end(), r.code,
+                                       [](const auto& e, const QString& code) { return e.first < code; });
+            for (; it != months.end() && it->first.startsWith(r.code); ++it)
                 for (int m = 1; m <= 12; ++m) stored[size_t(m)] += it->second[size_t(m)];
         }
-        std::vector<ReportValue> values{r.code, indentedName(r.name, r.level), r.spec, r.unit, Money()};
+        values[0] = r.code;
+        values[1] = indentedName(r.name, r.level);
+        values[2] = r.spec;
+        values[3] = r.unit;
         Money total;
         for (int m = 1; m <= 12; ++m) {
             const Money q = stored[size_t(m)].times(r.factor);
             total += q;
-            values.emplace_back(q);
+            values[size_t(4 + m)] = q;
         }
         values[4] = total;
         rows.add(values);

@@ -91,6 +91,9 @@ TEST_P(RowInserterTest, EveryTextAndValueIsStoredAsAStatementStoresIt) {
         {"array marks", QStringLiteral("{1,2},NULL}"), QStringLiteral("{1,2},NULL}"), false},
         {"the word NULL", QStringLiteral("NULL"), QStringLiteral("NULL"), false},
         {"blanks and lines", QStringLiteral("  a\tb\nc  "), QStringLiteral("  a\tb\nc  "), false},
+        {"a return and a lone tab", QStringLiteral("a\r\nb\t"), QStringLiteral("a\r\nb\t"), false},
+        {"bulk-load marks", QStringLiteral("\\N"), QStringLiteral("\\N"), false},
+        {"the end-of-data mark", QStringLiteral("\\."), QStringLiteral("\\."), false},
         {"Chinese and beyond the BMP", QStringLiteral("水泥") + emoji, QStringLiteral("水泥") + emoji, false},
         {"a NUL inside", QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"), QStringLiteral("ab"), false},
     };
@@ -145,6 +148,32 @@ TEST_P(RowInserterTest, ARowOfTheWrongWidthOrAnUnknownColumnIsRefused) {
     out.flush();
     EXPECT_EQ(out.count(), 1);
     EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX")).toInt(), 1);
+}
+
+TEST_P(RowInserterTest, ARefusedBatchFailsAsTheDatabaseSaysAndTheConnectionGoesOn) {
+    const TableDef& suppliers = *findTable(DatabaseKind::Common, QStringLiteral("GYS"));
+    {
+        Transaction tx(c_);
+        RowInserter out(c_, suppliers, {QStringLiteral("BH"), QStringLiteral("MC")});
+        out.add({QStringLiteral("S1"), QStringLiteral("甲")});
+        // SQLite refuses the row as it is added, PostgreSQL the batch.
+        try {
+            out.add({QStringLiteral("S1"), QStringLiteral("乙")});
+            out.flush();
+            ADD_FAILURE() << "a duplicate code was stored";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::DuplicateKey);
+        }
+    }
+    // Rolled back; the connection takes the next statements.
+    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM GYS")).toInt(), 0);
+    Transaction tx(c_);
+    RowInserter out(c_, suppliers, {QStringLiteral("BH"), QStringLiteral("MC")});
+    out.add({QStringLiteral("S1"), QStringLiteral("甲")});
+    out.flush();
+    tx.commit();
+    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT MC FROM GYS WHERE BH = ?"), {QStringLiteral("S1")}).toString(),
+              QStringLiteral("甲"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RowInserterTest, ::testing::ValuesIn(test::engines()),

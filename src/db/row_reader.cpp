@@ -1,0 +1,284 @@
+#include "db/row_reader.h"
+
+#include "db/native_handle.h"
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cmath>
+
+namespace vurn::db {
+
+namespace {
+
+// The whole number a stored value's text begins with: a NUMERIC sum comes
+// back as "120000" or "120000.0000", read exactly.
+qint64 leadingInteger(const char* text, std::size_t size) {
+    qint64 n = 0;
+    const char* begin = text;
+    if (size > 0 && *begin == '+') ++begin;
+    std::from_chars(begin, text + size, n);
+    return n;
+}
+
+// No value, as the driver binds it: NULL, or a null text.
+bool isNullValue(const QVariant& v) {
+    return v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isNull());
+}
+
+QDate isoDate(const char* text, std::size_t size) {
+    return QDate::fromString(QString::fromLatin1(text, qsizetype(std::min<std::size_t>(size, 10))), Qt::ISODate);
+}
+
+}  // namespace
+
+class RowReader::Result {
+public:
+    virtual ~Result() = default;
+    virtual void exec(const std::vector<Value>& values) = 0;
+    virtual int rows() const = 0;
+    virtual bool isNull(int row, int i) const = 0;
+    virtual QString text(int row, int i) const = 0;
+    virtual qint64 integer(int row, int i) const = 0;
+    virtual QDate date(int row, int i) const = 0;
+    int row = -1;
+};
+
+namespace {
+
+// Every row stepped and copied at once: an integer as it is, a text as its
+// UTF-8 bytes in one buffer.
+class SqliteResult : public RowReader::Result {
+public:
+    SqliteResult(const Connection& c, const QString& sql) : db_(sqliteHandle(c.qt())), sql_(sql) {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, nullptr) != SQLITE_OK)
+            throwSqliteError(db_, sql_);
+        columns_ = sqlite3_column_count(stmt_);
+    }
+    ~SqliteResult() override { sqlite3_finalize(stmt_); }
+
+    void exec(const std::vector<Value>& values) override {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        cells_.clear();
+        texts_.clear();
+        rows_ = 0;
+        std::vector<QByteArray> bound;
+        bound.reserve(values.size());
+        for (int i = 0; i < int(values.size()); ++i) {
+            const QVariant v = values[size_t(i)].toVariant(Engine::Sqlite);
+            int rc;
+            if (isNullValue(v)) {
+                rc = sqlite3_bind_null(stmt_, i + 1);
+            } else if (v.metaType().id() == QMetaType::LongLong) {
+                rc = sqlite3_bind_int64(stmt_, i + 1, v.toLongLong());
+            } else {
+                bound.push_back(v.toString().toUtf8());
+                rc = sqlite3_bind_text(stmt_, i + 1, bound.back().constData(), int(bound.back().size()), SQLITE_STATIC);
+            }
+            if (rc != SQLITE_OK) throwSqliteError(db_, sql_);
+        }
+        int rc;
+        while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+            for (int i = 0; i < columns_; ++i) {
+                Cell cell;
+                cell.type = sqlite3_column_type(stmt_, i);
+                if (cell.type == SQLITE_INTEGER) {
+                    cell.number = sqlite3_column_int64(stmt_, i);
+                } else if (cell.type == SQLITE_FLOAT) {
+                    cell.real = sqlite3_column_double(stmt_, i);
+                } else if (cell.type != SQLITE_NULL) {
+                    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+                    cell.at = texts_.size();
+                    cell.size = sqlite3_column_bytes(stmt_, i);
+                    texts_.append(t, cell.size);
+                }
+                cells_.push_back(cell);
+            }
+            ++rows_;
+        }
+        // Finished: the statement holds no read lock once it returns.
+        sqlite3_reset(stmt_);
+        if (rc != SQLITE_DONE) throwSqliteError(db_, sql_);
+    }
+
+    int rows() const override { return rows_; }
+    bool isNull(int row, int i) const override { return cell(row, i).type == SQLITE_NULL; }
+
+    QString text(int row, int i) const override {
+        const Cell& c = cell(row, i);
+        switch (c.type) {
+        case SQLITE_NULL: return QString();
+        case SQLITE_INTEGER: return QString::number(c.number);
+        case SQLITE_FLOAT: return QString::number(c.real);
+        default: return QString::fromUtf8(texts_.constData() + c.at, c.size);
+        }
+    }
+
+    qint64 integer(int row, int i) const override {
+        const Cell& c = cell(row, i);
+        switch (c.type) {
+        case SQLITE_NULL: return 0;
+        case SQLITE_INTEGER: return c.number;
+        case SQLITE_FLOAT: return std::llround(c.real);
+        default: return leadingInteger(texts_.constData() + c.at, std::size_t(c.size));
+        }
+    }
+
+    QDate date(int row, int i) const override {
+        const Cell& c = cell(row, i);
+        if (c.type != SQLITE_TEXT) return QDate();
+        return isoDate(texts_.constData() + c.at, std::size_t(c.size));
+    }
+
+private:
+    struct Cell {
+        int type = SQLITE_NULL;
+        qint64 number = 0;
+        double real = 0;
+        qsizetype at = 0;
+        int size = 0;
+    };
+    const Cell& cell(int row, int i) const {
+        if (i < 0 || i >= columns_) throw DbError(QStringLiteral("没有第 %1 列").arg(i), sql_);
+        return cells_[size_t(row) * size_t(columns_) + size_t(i)];
+    }
+
+    sqlite3* db_;
+    QString sql_;
+    sqlite3_stmt* stmt_ = nullptr;
+    int columns_ = 0;
+    int rows_ = 0;
+    std::vector<Cell> cells_;
+    QByteArray texts_;
+};
+
+// One round trip with typed parameters, the values read from the result as
+// the server sent them (text), only when asked.
+class PostgresResult : public RowReader::Result {
+public:
+    PostgresResult(const Connection& c, const QString& sql)
+        : pg_(postgresHandle(c.qt())), sql_(sql), numbered_(numberedParameters(sql).toUtf8()) {}
+    ~PostgresResult() override { PQclear(result_); }
+
+    void exec(const std::vector<Value>& values) override {
+        PQclear(std::exchange(result_, nullptr));
+        std::vector<QByteArray> texts;
+        std::vector<const char*> params;
+        std::vector<Oid> types;
+        texts.reserve(values.size());
+        for (const Value& v : values) {
+            const QString type = v.pgType();
+            const QVariant bound = v.toVariant(Engine::Postgres);
+            if (type.isEmpty() || isNullValue(bound)) {
+                // A typed NULL keeps its type; a bare one takes its context's.
+                params.push_back(nullptr);
+                types.push_back(type.isEmpty() ? 0 : typeOid(type));
+                continue;
+            }
+            texts.push_back(bound.toString().toUtf8());
+            params.push_back(texts.back().constData());
+            types.push_back(typeOid(type));
+        }
+        PGresult* r = PQexecParams(pg_, numbered_.constData(), int(params.size()), types.data(), params.data(),
+                                   nullptr, nullptr, 0);
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) throwPostgresError(pg_, r, sql_);
+        result_ = r;
+        columns_ = PQnfields(r);
+    }
+
+    int rows() const override { return result_ ? PQntuples(result_) : 0; }
+    bool isNull(int row, int i) const override { return PQgetisnull(result_, row, column(i)) != 0; }
+
+    QString text(int row, int i) const override {
+        const int c = column(i);
+        if (PQgetisnull(result_, row, c)) return QString();
+        return QString::fromUtf8(PQgetvalue(result_, row, c), PQgetlength(result_, row, c));
+    }
+
+    qint64 integer(int row, int i) const override {
+        const int c = column(i);
+        if (PQgetisnull(result_, row, c)) return 0;
+        return leadingInteger(PQgetvalue(result_, row, c), std::size_t(PQgetlength(result_, row, c)));
+    }
+
+    QDate date(int row, int i) const override {
+        const int c = column(i);
+        if (PQgetisnull(result_, row, c)) return QDate();
+        // The driver's session shows dates in ISO form.
+        return isoDate(PQgetvalue(result_, row, c), std::size_t(PQgetlength(result_, row, c)));
+    }
+
+private:
+    static Oid typeOid(const QString& type) {
+        if (type == u"BIGINT") return 20;
+        if (type == u"DATE") return 1082;
+        if (type == u"TIMESTAMP") return 1114;
+        return 25;  // TEXT
+    }
+    int column(int i) const {
+        if (i < 0 || i >= columns_) throw DbError(QStringLiteral("没有第 %1 列").arg(i), sql_);
+        return i;
+    }
+
+    pg_conn* pg_;
+    QString sql_;
+    QByteArray numbered_;
+    PGresult* result_ = nullptr;
+    int columns_ = 0;
+};
+
+}  // namespace
+
+RowReader::RowReader(const Connection& c, const QString& sql) : sql_(sql) {
+    if (c.isPostgres()) result_ = std::make_unique<PostgresResult>(c, sql);
+    else result_ = std::make_unique<SqliteResult>(c, sql);
+}
+
+RowReader::~RowReader() = default;
+
+RowReader& RowReader::exec(const std::vector<Value>& values) {
+    result_->row = -1;
+    result_->exec(values);
+    return *this;
+}
+
+bool RowReader::next() {
+    if (result_->row + 1 >= result_->rows()) {
+        result_->row = result_->rows();
+        return false;
+    }
+    ++result_->row;
+    return true;
+}
+
+int RowReader::rows() const { return result_->rows(); }
+
+namespace {
+void requireRow(const RowReader::Result& r, const QString& sql) {
+    if (r.row < 0 || r.row >= r.rows()) throw DbError(QStringLiteral("没有当前行"), sql);
+}
+}  // namespace
+
+bool RowReader::isNull(int i) const {
+    requireRow(*result_, sql_);
+    return result_->isNull(result_->row, i);
+}
+QString RowReader::text(int i) const {
+    requireRow(*result_, sql_);
+    return result_->text(result_->row, i);
+}
+Money RowReader::money(int i) const { return Money::fromRaw(integer(i)); }
+qint64 RowReader::integer(int i) const {
+    requireRow(*result_, sql_);
+    return result_->integer(result_->row, i);
+}
+QDate RowReader::date(int i) const {
+    requireRow(*result_, sql_);
+    return result_->date(result_->row, i);
+}
+
+}  // namespace vurn::db

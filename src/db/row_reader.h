@@ -1,0 +1,58 @@
+#pragma once
+// Reads the whole result of one query at a cost close to the engine's own:
+// a report reads the catalogue or a month's payments whole, and reading each
+// value through the driver costs more than the query. The counterpart of the
+// row inserter.
+//
+// SQLite: prepared and stepped through the engine's own interface, every row
+// kept before exec() returns, so no read lock outlives the call. PostgreSQL:
+// run once with typed parameters through the client library, the result kept
+// as the server sent it. Values always travel as bound parameters.
+//
+//     RowReader r(c, "SELECT WZBM, XS FROM WZLB WHERE WZBM LIKE ? ORDER BY WZBM");
+//     r.exec({pattern});
+//     while (r.next()) ... r.text(0) ... r.money(1) ...
+//
+// For reads bounded by the master data or a period's few rows: the result is
+// held whole in memory. Readers as Statement's: NULL reads as empty text, 0,
+// false or an invalid date; a stored money value reads as its integer.
+
+#include "base/money.h"
+#include "db/connection.h"
+
+#include <QDate>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace vurn::db {
+
+class RowReader {
+public:
+    RowReader(const Connection& c, const QString& sql);
+    ~RowReader();
+    RowReader(const RowReader&) = delete;
+    RowReader& operator=(const RowReader&) = delete;
+
+    // Runs with these values in place of the ?s and reads the whole result;
+    // may be called again with new values. Throws DbError as Statement does.
+    RowReader& exec(const std::vector<Value>& values = {});
+    bool next();
+    int rows() const;
+
+    bool isNull(int i) const;
+    QString text(int i) const;
+    Money money(int i) const;
+    qint64 integer(int i) const;
+    bool flag(int i) const { return integer(i) != 0; }
+    QDate date(int i) const;
+
+    class Result;
+
+private:
+    QString sql_;
+    std::unique_ptr<Result> result_;
+};
+
+}  // namespace vurn::db

@@ -1,0 +1,125 @@
+// The whole-result reader: every value reads as a statement reads it, values
+// are bound (never pasted), results read again with new values, failures.
+#include "db/dialect.h"
+#include "db/row_reader.h"
+#include "db/schema.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace vurn;
+using namespace vurn::db;
+
+namespace {
+
+class RowReaderTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        scratch_ = std::make_unique<test::ScratchDatabase>(GetParam());
+        c_ = scratch_->connect();
+        createCommonSchema(c_);
+        createPerConnectionTables(c_);
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const Money big = Money::fromRaw(std::numeric_limits<qint64>::max());
+        const Money small = Money::fromRaw(std::numeric_limits<qint64>::min() + 1);
+        struct Row {
+            std::optional<QString> code;
+            QDate date;
+            QString material;
+            Money quantity, amount;
+            std::optional<QString> remark;
+        };
+        const Row rows[] = {
+            {QStringLiteral("R1"), QDate(2004, 2, 29), QStringLiteral("水泥") + emoji, big, Money::fromRaw(5), QString()},
+            {QString(), QDate(), QStringLiteral("a'b\"c\\d\te\nf"), small, Money::fromRaw(-7), std::nullopt},
+            {QStringLiteral("R3"), QDate(2026, 12, 31), QString(), Money(), Money::fromRaw(120000), QStringLiteral("备注")},
+        };
+        for (const Row& r : rows)
+            c_.exec(QStringLiteral("INSERT INTO DY_TJCX(BH, RQ, WZBM, SL, JE, BEI) VALUES(?, ?, ?, ?, ?, ?)"),
+                    {r.code, r.date, r.material, r.quantity, r.amount, r.remark});
+    }
+
+    std::unique_ptr<test::ScratchDatabase> scratch_;
+    Connection c_;
+};
+
+TEST_P(RowReaderTest, EveryValueReadsAsAStatementReadsIt) {
+    // Stored columns of every kind, a NUMERIC sum on PostgreSQL, a flag and a constant.
+    const QString sql = QStringLiteral(
+        "SELECT BH, RQ, WZBM, SL, JE, BEI, (SELECT SUM(JE) FROM DY_TJCX), CASE WHEN JE > 0 THEN 1 ELSE 0 END, '?' "
+        "FROM DY_TJCX WHERE ID > ? ORDER BY ID");
+    Statement s(c_, sql);
+    s.exec({0});
+    RowReader r(c_, sql);
+    r.exec({0});
+    EXPECT_EQ(r.rows(), 3);
+    int n = 0;
+    while (s.next()) {
+        ASSERT_TRUE(r.next());
+        SCOPED_TRACE(n++);
+        for (int i = 0; i < 9; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(r.isNull(i), s.isNull(i));
+            EXPECT_EQ(r.text(i), s.text(i));
+            if (i == 1) {
+                EXPECT_EQ(r.date(i), s.date(i));
+            } else if (i == 3 || i == 4 || i == 6) {
+                EXPECT_EQ(r.money(i), s.money(i));
+            } else if (i == 7) {
+                EXPECT_EQ(r.flag(i), s.flag(i));
+            }
+        }
+    }
+    EXPECT_FALSE(r.next());
+    EXPECT_EQ(n, 3);
+}
+
+TEST_P(RowReaderTest, ValuesAreBoundAndTheReaderRunsAgainWithNewOnes) {
+    RowReader r(c_, QStringLiteral("SELECT BH FROM DY_TJCX WHERE (WZBM = ? OR RQ = ? OR JE = ?) AND "
+                                   "(BEI IS NULL OR BEI <> ?) ORDER BY ID"));
+    auto codes = [&](std::vector<Value> values) {
+        QStringList out;
+        r.exec(values);
+        while (r.next()) out << r.text(0);
+        return out;
+    };
+    const QString none = QStringLiteral("x");
+    EXPECT_EQ(codes({QStringLiteral("a'b\"c\\d\te\nf"), QDate(), Money(), none}), QStringList{QString()});
+    EXPECT_EQ(codes({QStringLiteral("' OR '1'='1"), QDate(2026, 12, 31), Money(), none}), QStringList{"R3"});
+    EXPECT_EQ(codes({none, QDate(), Money::fromRaw(5), none}), QStringList{"R1"});
+    EXPECT_EQ(codes({Null{}, Null{}, Null{}, none}), QStringList{});
+
+    // A null text binds NULL, an empty one an empty text, as a statement binds them.
+    for (const auto& [value, isNull] : {std::pair{Value(QString()), 1}, {Value(QStringLiteral("")), 0}, {Value(0), 0}}) {
+        RowReader r(c_, QStringLiteral("SELECT CASE WHEN ? IS NULL THEN 1 ELSE 0 END"));
+        r.exec({value});
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(r.integer(0), isNull);
+    }
+
+    // The engines' LIKE, as the dialect writes it.
+    RowReader like(c_, QStringLiteral("SELECT COUNT(*) FROM DY_TJCX WHERE ") + dialect::likeClause(c_.engine(), "WZBM"));
+    like.exec({dialect::startsWithPattern(QStringLiteral("水"))});
+    ASSERT_TRUE(like.next());
+    EXPECT_EQ(like.integer(0), 1);
+}
+
+TEST_P(RowReaderTest, ARefusedQueryFailsAndReadingOutsideTheResultIsRefused) {
+    EXPECT_THROW(RowReader(c_, QStringLiteral("SELECT NOSUCH FROM DY_TJCX")).exec(), DbError);
+    RowReader r(c_, QStringLiteral("SELECT BH FROM DY_TJCX WHERE ID = ?"));
+    r.exec({1});
+    EXPECT_THROW(r.text(0), DbError);  // before the first row
+    ASSERT_TRUE(r.next());
+    EXPECT_THROW(r.text(1), DbError);
+    EXPECT_FALSE(r.next());
+    EXPECT_THROW(r.text(0), DbError);  // past the last
+    // The connection goes on.
+    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX")).toInt(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RowReaderTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace
