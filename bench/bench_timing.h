@@ -1,7 +1,10 @@
 #pragma once
-// Wall-clock time of one call, for the benchmarks' figures and floors.
+// Wall-clock time of one call, and a measurement's figures against its floor
+// over every run, for the benchmarks' counters.
 
 #include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
 
 #include <functional>
 
@@ -13,5 +16,27 @@ inline double timeMs(const std::function<void()>& f) {
     f();
     return double(t.nsecsElapsed()) / 1e6;
 }
+
+// Adds up each run's time and its floor's, and sets the counters from the
+// totals: the means (`ms`, `floor_ms`) and the ratio of the totals
+// (`x_of_floor`), so one slow run moves the figures no more than its share.
+class FloorRatio {
+public:
+    void add(double oursMs, double floorMs) {
+        ours_ += oursMs;
+        floor_ += floorMs;
+        ++runs_;
+    }
+    void report(benchmark::State& state) const {
+        if (runs_ == 0) return;
+        state.counters["ms"] = ours_ / runs_;
+        state.counters["floor_ms"] = floor_ / runs_;
+        state.counters["x_of_floor"] = floor_ > 0 ? ours_ / floor_ : 0;
+    }
+
+private:
+    double ours_ = 0, floor_ = 0;
+    int runs_ = 0;
+};
 
 }  // namespace vurn::bench

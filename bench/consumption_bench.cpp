@@ -55,8 +55,9 @@ std::vector<Floor> floorsOf(const QString& condition, const std::vector<db::Valu
 void measure(benchmark::State& state, Set* set, const ConsumptionConditions& conditions, const std::vector<Floor>& floors) {
     db::Connection& c = set->c;
     const ReportTable table = consumptionTable();
+    bench::FloorRatio ratio;
+    int rows = 0;
     for (auto _ : state) {
-        int rows = 0;
         const double ours = timeMs([&] {
             db::Transaction tx(c);
             c.exec(QStringLiteral("DELETE FROM ") + table.name);
@@ -70,11 +71,10 @@ void measure(benchmark::State& state, Set* set, const ConsumptionConditions& con
             for (const Floor& f : floors) bench::readBare(c, f.sql, f.values, 1);
         });
         state.SetIterationTime(ours / 1000);
-        state.counters["rows"] = rows;
-        state.counters["ms"] = ours;
-        state.counters["floor_ms"] = floor;
-        state.counters["x_of_floor"] = ours / floor;
+        ratio.add(ours, floor);
     }
+    ratio.report(state);
+    state.counters["rows"] = rows;
 }
 
 // Eight sub-categories of the first top category, two of the second and of

@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
         const std::string name = test::engineName(e);
         for (const auto& [report, fn] : reports)
             benchmark::RegisterBenchmark((std::string(report) + "/" + name).c_str(), fn, set)
-                ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+                ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -55,8 +56,10 @@ inline void runFloor(db::Connection& c, const QString& table, const std::vector<
 inline void measureReport(benchmark::State& state, db::Connection& c, const reports::ReportTable& table,
                           const std::function<void(reports::ReportRows&)>& fill,
                           const std::vector<FloorStatement>& floor, const QStringList& alsoEmptied = {}) {
+    FloorRatio ratio;
+    double peakMb = 0;
+    int rows = 0;
     for (auto _ : state) {
-        int rows = 0;
         resetPeak();
         const double ours = timeMs([&] {
             db::Transaction tx(c);
@@ -67,17 +70,16 @@ inline void measureReport(benchmark::State& state, db::Connection& c, const repo
             rows = out.count();
             tx.commit();
         });
-        const double peakMb = double(procStatusKb("VmHWM:")) / 1024;
+        peakMb = std::max(peakMb, double(procStatusKb("VmHWM:")) / 1024);
         const double floorMs = timeMs([&] { runFloor(c, table.name, floor, alsoEmptied); });
         // The floor leaves as many rows as the report wrote.
         if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table.name).toLongLong() != rows) state.SkipWithError("the floor writes another number of rows than the report");
         state.SetIterationTime(ours / 1000);
-        state.counters["rows"] = rows;
-        state.counters["ms"] = ours;
-        state.counters["floor_ms"] = floorMs;
-        state.counters["x_of_floor"] = ours / floorMs;
-        state.counters["peak_mb"] = peakMb;
+        ratio.add(ours, floorMs);
     }
+    ratio.report(state);
+    state.counters["rows"] = rows;
+    state.counters["peak_mb"] = peakMb;
 }
 
 }  // namespace vurn::bench

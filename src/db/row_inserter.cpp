@@ -172,6 +172,18 @@ private:
     // A text field: a backslash, a line break or a tab within is written
     // with a backslash, as COPY's text format reads it back.
     void field(const QString& s) {
+        // Plain ASCII, the usual code or number, copied as it stands.
+        const char16_t* units = reinterpret_cast<const char16_t*>(s.utf16());
+        const qsizetype n = s.size();
+        qsizetype i = 0;
+        while (i < n && units[i] < 0x80 && units[i] != u'\\' && units[i] != u'\n' && units[i] != u'\r' && units[i] != u'\t') ++i;
+        if (i == n) {
+            const qsizetype at = data_.size();
+            data_.resize(at + n);
+            char* out = data_.data() + at;
+            for (qsizetype k = 0; k < n; ++k) out[k] = char(units[k]);
+            return;
+        }
         const QByteArray utf8 = s.toUtf8();
         if (std::none_of(utf8.begin(), utf8.end(), [](char ch) { return ch == '\\' || ch == '\n' || ch == '\r' || ch == '\t'; })) {
             data_ += utf8;

@@ -28,6 +28,19 @@ bool isNullValue(const QVariant& v) {
 }
 
 QDate isoDate(const char* text, std::size_t size) {
+    // The stored form "YYYY-MM-DD" read at once; anything else as Qt reads it.
+    auto digits = [&](std::size_t at, std::size_t n) {
+        int v = 0;
+        for (std::size_t i = at; i < at + n; ++i) {
+            if (text[i] < '0' || text[i] > '9') return -1;
+            v = v * 10 + (text[i] - '0');
+        }
+        return v;
+    };
+    if (size >= 10 && text[4] == '-' && text[7] == '-' && (size == 10 || text[10] == ' ' || text[10] == 'T')) {
+        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+        if (y >= 0 && m >= 0 && d >= 0) return QDate(y, m, d);
+    }
     return QDate::fromString(QString::fromLatin1(text, qsizetype(std::min<std::size_t>(size, 10))), Qt::ISODate);
 }
 

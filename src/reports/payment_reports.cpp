@@ -31,6 +31,9 @@ struct Partner {
 struct PartnerChoice {
     QString condition;  // empty: every partner
     std::vector<db::Value> binds;
+    // Once read, a few chosen partners by their codes: the engines find
+    // their rows faster by a list than through the partner table.
+    std::vector<db::Value> codes;
 };
 
 PartnerChoice partnerChoice(db::Engine e, const PaymentConditions& c) {
@@ -56,6 +59,16 @@ std::vector<Partner> choosePartners(const PaymentMember& m, const db::Connection
     return out;
 }
 
+// The chosen partners named by their codes when they are few; a partner
+// without a code stays with the partner table's condition.
+void nameChosen(PartnerChoice& choice, const std::vector<Partner>& partners) {
+    constexpr std::size_t kMaxListed = 200;
+    if (choice.condition.isEmpty() || partners.size() > kMaxListed) return;
+    for (const Partner& p : partners)
+        if (p.code.isEmpty()) return;
+    for (const Partner& p : partners) choice.codes.emplace_back(p.code);
+}
+
 // A statement's conditions and their values, in order.
 struct Where {
     QStringList parts;
@@ -69,6 +82,13 @@ struct Where {
     // Only the chosen partners' rows.
     void partners(const PaymentMember& m, const QString& column, const PartnerChoice& choice) {
         if (choice.condition.isEmpty()) return;
+        if (!choice.codes.empty()) {
+            QStringList marks;
+            for (std::size_t i = 0; i < choice.codes.size(); ++i) marks << QStringLiteral("?");
+            parts << QStringLiteral("%1 IN (%2)").arg(column, marks.join(u','));
+            binds.insert(binds.end(), choice.codes.begin(), choice.codes.end());
+            return;
+        }
         parts << QStringLiteral("%1 IN (SELECT BH FROM %2 WHERE %3)").arg(column, m.partnerTable, choice.condition);
         binds.insert(binds.end(), choice.binds.begin(), choice.binds.end());
     }
@@ -162,7 +182,7 @@ QString kindName(const std::map<QString, QString>& names, const QString& code) {
     return it == names.end() ? QString() : it->second;
 }
 
-QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
+QString dateText(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
 
 }  // namespace payment_reports_parts
 
@@ -215,9 +235,10 @@ void FillPaymentSummary(const PaymentMember& member, const db::Connection& accou
     const db::DocumentKindDef& v = db::documentKind(member.voucher);
     const db::DocumentKindDef& inst = db::documentKind(member.instalment);
     const db::DocumentKindDef& open = db::documentKind(member.opening);
-    const prp::PartnerChoice choice = prp::partnerChoice(accountSet.engine(), c);
+    prp::PartnerChoice choice = prp::partnerChoice(accountSet.engine(), c);
     const std::vector<prp::Partner> partners = prp::choosePartners(member, accountSet, choice);
     if (partners.empty()) return;
+    prp::nameChosen(choice, partners);
 
     struct Source {
         prp::Sums before, within;
@@ -276,9 +297,10 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
     using prp::Where;
     const db::DocumentKindDef& v = db::documentKind(member.voucher);
     const db::DocumentKindDef& inst = db::documentKind(member.instalment);
-    const prp::PartnerChoice choice = prp::partnerChoice(accountSet.engine(), c);
+    prp::PartnerChoice choice = prp::partnerChoice(accountSet.engine(), c);
     const std::vector<prp::Partner> partners = prp::choosePartners(member, accountSet, choice);
     if (partners.empty()) return;
+    prp::nameChosen(choice, partners);
     const std::map<QString, QString> names = prp::kindNames(accountSet);
 
     struct Payment {
@@ -326,9 +348,10 @@ void FillPaymentLedger(const PaymentMember& member, const db::Connection& accoun
     const db::DocumentKindDef& v = db::documentKind(member.voucher);
     const db::DocumentKindDef& inst = db::documentKind(member.instalment);
     const db::DocumentKindDef& open = db::documentKind(member.opening);
-    const prp::PartnerChoice choice = prp::partnerChoice(accountSet.engine(), c);
+    prp::PartnerChoice choice = prp::partnerChoice(accountSet.engine(), c);
     const std::vector<prp::Partner> partners = prp::choosePartners(member, accountSet, choice);
     if (partners.empty()) return;
+    prp::nameChosen(choice, partners);
     const std::map<QString, QString> names = prp::kindNames(accountSet);
     const QDate from = c.period.from, to = c.period.to;
     const qint64 days = from.isValid() && to.isValid() && from <= to ? from.daysTo(to) + 1 : 0;

@@ -237,7 +237,7 @@ void FillPlanSummary(const db::Connection& accountSet, const CatalogueChoice& ch
         QStringList where{d.head(d.yearColumn) + QStringLiteral(" = ?")};
         std::vector<db::Value> binds{year};
         ppr::addMatch(accountSet.engine(), line + d.lineCodeColumn, ppr::linesOf(choice), where, binds);
-        db::Statement s(accountSet, QStringLiteral("SELECT %1%2, %3, SUM(%1SL) FROM %4 INNER JOIN %5 ON %6 = %1%7 "
+        db::RowReader s(accountSet, QStringLiteral("SELECT %1%2, %3, SUM(%1SL) FROM %4 INNER JOIN %5 ON %6 = %1%7 "
                                                    "WHERE %8 GROUP BY %1%2, %3")
                                         .arg(line, d.lineCodeColumn, d.head(d.monthColumn), d.headTable, d.lineTable,
                                              d.head(d.numberColumn), d.numberColumn, where.join(QStringLiteral(" AND "))));

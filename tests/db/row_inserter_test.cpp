@@ -47,7 +47,7 @@ const QStringList kColumns{"BH", "RQ", "WZBM", "SL", "JE", "BEI"};
 
 TEST_P(RowInserterTest, ManyRowsGoInInTheOrderGiven) {
     // More rows than one batch holds, and a last batch of another size.
-    const int n = 4567;
+    const int n = 12345;
     {
         Transaction tx(c_);
         RowInserter out(c_, table(), kColumns);
