@@ -47,16 +47,16 @@ using Figure = std::function<qint64()>;
 
 void measure(benchmark::State& state, const Set* set, const Figure& ours, const QString& floorSql,
              const std::vector<db::Value>& floorValues) {
+    bench::FloorRatio ratio;
+    qint64 rows = 0;
     for (auto _ : state) {
-        qint64 rows = 0;
         const double ms = timeMs([&] { rows = ours(); });
         const double floor = timeMs([&] { bench::readBare(set->c, floorSql, floorValues, 0); });
         state.SetIterationTime(ms / 1000);
-        state.counters["rows"] = double(rows);
-        state.counters["ms"] = ms;
-        state.counters["floor_ms"] = floor;
-        state.counters["x_of_floor"] = ms / floor;
+        ratio.add(ms, floor);
     }
+    ratio.report(state);
+    state.counters["rows"] = double(rows);
 }
 
 void BM_PaymentSummary(benchmark::State& state, const Set* set) {

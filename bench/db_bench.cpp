@@ -18,6 +18,7 @@
 #include <QVariant>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -79,6 +80,9 @@ void emptyLines(Connection& c) { c.exec(QStringLiteral("DELETE FROM RKDM")); }
 void BM_Inserts(benchmark::State& state, Engine e) {
     Engines& x = setUp(e);
     Connection& c = x.c;
+    bench::FloorRatio ratio("prepared_ms");
+    double perStatementMs = 0;
+    int runs = 0;
     for (auto _ : state) {
         emptyLines(c);
         const double prepared = timeMs([&] {
@@ -107,11 +111,14 @@ void BM_Inserts(benchmark::State& state, Engine e) {
         });
         emptyLines(c);
         state.SetIterationTime(prepared / 1000);
-        state.counters["prepared_ms"] = prepared;
-        state.counters["per_statement_ms"] = perStatement;
-        state.counters["floor_ms"] = floor;
-        state.counters["x_faster_than_per_statement"] = perStatement / prepared;
-        state.counters["x_of_floor"] = prepared / floor;
+        ratio.add(prepared, floor);
+        perStatementMs += perStatement;
+        ++runs;
+    }
+    ratio.report(state);
+    if (runs > 0) {
+        state.counters["per_statement_ms"] = perStatementMs / runs;
+        state.counters["x_faster_than_per_statement"] = perStatementMs / runs / ratio.oursMs();
     }
 }
 
@@ -131,6 +138,8 @@ void BM_StreamingRead(benchmark::State& state, Engine e) {
     Engines& x = setUp(e);
     Connection& c = x.c;
     fillLines(c);
+    bench::FloorRatio ratio("read_ms");
+    long peak = 0;  // the highest of the runs
     for (auto _ : state) {
         qint64 check = 0;
         const long before = statusKb("VmRSS:");
@@ -143,7 +152,7 @@ void BM_StreamingRead(benchmark::State& state, Engine e) {
                          s.money(5).raw() + s.text(6).size() + s.money(7).raw();
             }
         });
-        const long peak = statusKb("VmHWM:") - before;
+        peak = std::max(peak, statusKb("VmHWM:") - before);
         // The floor: a bare forward-only query (SQLite) or cursor (PostgreSQL).
         qint64 check2 = 0;
         const double floor = timeMs([&] {
@@ -171,12 +180,11 @@ void BM_StreamingRead(benchmark::State& state, Engine e) {
         });
         if (check != check2) state.SkipWithError("the two reads differ");
         state.SetIterationTime(ours / 1000);
-        state.counters["rows"] = kLines;
-        state.counters["read_ms"] = ours;
-        state.counters["floor_ms"] = floor;
-        state.counters["x_of_floor"] = ours / floor;
-        state.counters["peak_MB"] = double(peak) / 1024.0;
+        ratio.add(ours, floor);
     }
+    ratio.report(state);
+    state.counters["rows"] = kLines;
+    state.counters["peak_MB"] = double(peak) / 1024.0;
 }
 
 void BM_LookupByVoucher(benchmark::State& state, Engine e) {

@@ -86,6 +86,7 @@ void BM_Post100kLines(benchmark::State& state, db::Engine e) {
     const auto outIds = bench::writeVouchers(c, VoucherKind::StockOut, outs);
     const int lines = 2 * kVouchers * kLinesPerVoucher;
 
+    bench::FloorRatio ratio("post_ms");
     for (auto _ : state) {
         unpostAll(c);
         int posted = 0;
@@ -130,13 +131,13 @@ void BM_Post100kLines(benchmark::State& state, db::Engine e) {
         });
         if (!test::stockDifferences(c).empty()) state.SkipWithError("the floor's stock book differs");
         state.SetIterationTime(ours / 1000);
-        state.counters["lines"] = lines;
-        state.counters["post_ms"] = ours;
-        state.counters["lines_per_s"] = lines / (ours / 1000);
-        state.counters["floor_ms"] = floor;
-        state.counters["floor_lines_per_s"] = lines / (floor / 1000);
-        state.counters["x_of_floor"] = ours / floor;
+        ratio.add(ours, floor);
     }
+    // Every run posts the same lines, so the mean times give the rates.
+    ratio.report(state);
+    state.counters["lines"] = lines;
+    state.counters["lines_per_s"] = lines / (ratio.oursMs() / 1000);
+    state.counters["floor_lines_per_s"] = lines / (ratio.floorMs() / 1000);
 }
 
 void BM_InvariantCheck1M(benchmark::State& state, db::Engine e) {
@@ -170,6 +171,7 @@ void BM_InvariantCheck1M(benchmark::State& state, db::Engine e) {
     if (c.isPostgres()) c.exec(QStringLiteral("ANALYZE"));
     // The floor: the one grouped statement over the same lines, read bare.
     const test::PostedEffectQuery effect = test::postedEffectQuery();
+    bench::FloorRatio ratio("check_ms");
     for (auto _ : state) {
         std::size_t differ = 1;
         const double ours = timeMs([&] { differ = test::stockDifferences(c).size(); });
@@ -184,11 +186,10 @@ void BM_InvariantCheck1M(benchmark::State& state, db::Engine e) {
             while (q.next()) rows += q.value(2).toLongLong() != 0;
         });
         state.SetIterationTime(ours / 1000);
-        state.counters["lines"] = kCheckedLines;
-        state.counters["check_ms"] = ours;
-        state.counters["floor_ms"] = floor;
-        state.counters["x_of_floor"] = ours / floor;
+        ratio.add(ours, floor);
     }
+    ratio.report(state);
+    state.counters["lines"] = kCheckedLines;
 }
 
 void BM_StockInList10k(benchmark::State& state, db::Engine e) {
@@ -204,10 +205,12 @@ void BM_StockInList10k(benchmark::State& state, db::Engine e) {
     db::Databases dbs;
     dbs.AccountSetDatabase = std::move(set->c);
     const common::BoundQuery query = common::voucherListQuery(common::VoucherKind::StockIn, s);
+    bench::FloorRatio ratio("fill_ms");
+    int lines = 0;
     for (auto _ : state) {
         platform::ListView list;
         common::layOutList(list, common::ListKind::StockIn);
-        int lines = 0;
+        lines = 0;
         const double ours = timeMs([&] {
             const auto r = common::fillList(list, common::ListKind::StockIn, dbs, query);
             if (!r) state.SkipWithError(r.error.toStdString().c_str());
@@ -229,11 +232,10 @@ void BM_StockInList10k(benchmark::State& state, db::Engine e) {
         });
         if (rows != 10000) state.SkipWithError("the floor read a different number of rows");
         state.SetIterationTime(ours / 1000);
-        state.counters["vouchers"] = lines;
-        state.counters["fill_ms"] = ours;
-        state.counters["floor_ms"] = floor;
-        state.counters["x_of_floor"] = ours / floor;
+        ratio.add(ours, floor);
     }
+    ratio.report(state);
+    state.counters["vouchers"] = lines;
     set->c = std::move(dbs.AccountSetDatabase);
 }
 

@@ -69,10 +69,12 @@ void BM_TotalsByMaterialOverAYear(benchmark::State& state, const Set* set) {
         "SELECT WZBM, SUM(SL), SUM(JE) FROM PYK WHERE ZN = ? AND ZY <= ? AND ZL = ? GROUP BY WZBM",
         "SELECT WZBM, SUM(SL), SUM(JE) FROM PYK WHERE ZN = ? AND ZY <= ? AND ZL <> ? GROUP BY WZBM",
     };
+    bench::FloorRatio ratio;
+    qint64 rows = 0, floorRows = 0;
     for (auto _ : state) {
-        qint64 rows = 0;
+        rows = 0;
         const double ours = timeMs([&] { reports::streamMovementTotals(c, r, [&](const reports::MovementTotal&) { ++rows; }); });
-        qint64 floorRows = 0;
+        floorRows = 0;
         const double floor = timeMs([&] {
             for (const char* sql : floors) {
                 const QString text = QString::fromLatin1(sql);
@@ -82,12 +84,11 @@ void BM_TotalsByMaterialOverAYear(benchmark::State& state, const Set* set) {
             }
         });
         state.SetIterationTime(ours / 1000);
-        state.counters["groups"] = double(rows);
-        state.counters["floor_groups"] = double(floorRows);
-        state.counters["ms"] = ours;
-        state.counters["floor_ms"] = floor;
-        state.counters["x_of_floor"] = ours / floor;
+        ratio.add(ours, floor);
     }
+    ratio.report(state);
+    state.counters["groups"] = double(rows);
+    state.counters["floor_groups"] = double(floorRows);
 }
 
 void BM_StockOfEveryPairAtYearEnd(benchmark::State& state, const Set* set) {
@@ -96,6 +97,8 @@ void BM_StockOfEveryPairAtYearEnd(benchmark::State& state, const Set* set) {
     posted.postedOnly = true;
     const reports::MovementSpan span = reports::MovementSpan::upToPeriodEnd(kYear, 12);
     const test::PostedEffectQuery effect = test::postedEffectQuery();
+    bench::FloorRatio ratio;
+    std::size_t books = 0;
     for (auto _ : state) {
         std::map<std::pair<QString, QString>, reports::QuantityAmount> stock;
         const double ours = timeMs([&] {
@@ -104,7 +107,8 @@ void BM_StockOfEveryPairAtYearEnd(benchmark::State& state, const Set* set) {
             });
         });
         // Every pair equals the stock book.
-        std::size_t differ = 0, books = 0;
+        std::size_t differ = 0;
+        books = 0;
         db::Statement kc(c, QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC"), db::Statement::Mode::Streaming);
         kc.exec();
         while (kc.next()) {
@@ -116,11 +120,10 @@ void BM_StockOfEveryPairAtYearEnd(benchmark::State& state, const Set* set) {
         if (differ != 0 || stock.size() != books) state.SkipWithError("the stock figures differ from the stock book");
         const double floor = timeMs([&] { bench::readBare(c, effect.sql, effect.values); });
         state.SetIterationTime(ours / 1000);
-        state.counters["pairs"] = double(books);
-        state.counters["ms"] = ours;
-        state.counters["floor_ms"] = floor;
-        state.counters["x_of_floor"] = ours / floor;
+        ratio.add(ours, floor);
     }
+    ratio.report(state);
+    state.counters["pairs"] = double(books);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -155,6 +156,11 @@ void BM_Query(benchmark::State& state, const Set* set, bool selective) {
         conditions.year = set->year;
         conditions.month = month;
     }
+    // Sizes are the same every run; the peak is the highest of them.
+    bench::FloorRatio ratio;
+    int rowsAdded = 0;
+    platform::ResultRows::MemoryUse use;
+    qint64 peakDeltaKb = 0;
     for (auto _ : state) {
         qint64 floorRows = 0;
         const double floor = timeMs([&] { floorRows = readFloor(c, selective, set->material, set->year, month); });
@@ -172,22 +178,23 @@ void BM_Query(benchmark::State& state, const Set* set, bool selective) {
         const qint64 peakKb = bench::procStatusKb("VmHWM:");
         if (!fill.complete) state.SkipWithError(fill.reason.toStdString().c_str());
         if (fill.rowsAdded != floorRows) state.SkipWithError("the model holds another number of rows than the floor");
-        const platform::ResultRows::MemoryUse use = rows->memoryUse();
+        use = rows->memoryUse();
         if (fill.rowsAdded > 0) benchmark::DoNotOptimize(rows->text(fill.rowsAdded - 1, queries::AmountColumn));
-        const double n = std::max(1, fill.rowsAdded);
+        rowsAdded = fill.rowsAdded;
+        peakDeltaKb = std::max(peakDeltaKb, peakKb - baseKb);
 
         state.SetIterationTime(ours / 1000);
-        state.counters["rows"] = double(fill.rowsAdded);
-        state.counters["ms"] = ours;
-        state.counters["floor_ms"] = floor;
-        state.counters["x_of_floor"] = ours / floor;
-        state.counters["peak_MB"] = double(peakKb - baseKb) / 1024;
-        // Per row only where rows fill the model's blocks (a few rows still take one block).
-        if (!selective) {
-            state.counters["record_B_per_row"] = double(use.recordBytes) / n;
-            state.counters["text_B_per_row"] = double(use.textBytes) / n;
-            state.counters["peak_B_per_row_beyond_texts"] = double((peakKb - baseKb) * 1024 - use.textBytes) / n;
-        }
+        ratio.add(ours, floor);
+    }
+    const double n = std::max(1, rowsAdded);
+    ratio.report(state);
+    state.counters["rows"] = double(rowsAdded);
+    state.counters["peak_MB"] = double(peakDeltaKb) / 1024;
+    // Per row only where rows fill the model's blocks (a few rows still take one block).
+    if (!selective) {
+        state.counters["record_B_per_row"] = double(use.recordBytes) / n;
+        state.counters["text_B_per_row"] = double(use.textBytes) / n;
+        state.counters["peak_B_per_row_beyond_texts"] = double(peakDeltaKb * 1024 - use.textBytes) / n;
     }
 }
 

@@ -21,6 +21,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -98,6 +99,11 @@ qint64 readBare(const db::Connection& c) {
 void BM_ResultRowsIntoTheModel(benchmark::State& state, const Set* set) {
     const db::Connection& c = set->c;
     const platform::ResultSource src = source();
+    // Sizes are the same every run; the peak is the highest of them.
+    bench::FloorRatio ratio;
+    int added = 0;
+    platform::ResultRows::MemoryUse use;
+    qint64 peakDeltaKb = 0;
     for (auto _ : state) {
         qint64 floorRows = 0;
         const double floor = timeMs([&] { floorRows = readBare(c); });
@@ -107,23 +113,23 @@ void BM_ResultRowsIntoTheModel(benchmark::State& state, const Set* set) {
         malloc_trim(0);
         bench::resetPeak();
         const qint64 baseKb = bench::procStatusKb("VmRSS:");
-        int added = 0;
+        added = 0;
         const double ours = timeMs([&] { added = rows->appendSource(c, src); });
         const qint64 peakKb = bench::procStatusKb("VmHWM:");
         if (added != floorRows) state.SkipWithError("the model holds another number of rows than the statement gives");
-        const platform::ResultRows::MemoryUse use = rows->memoryUse();
+        use = rows->memoryUse();
+        peakDeltaKb = std::max(peakDeltaKb, peakKb - baseKb);
         // A cell shown reads the stored values back.
         benchmark::DoNotOptimize(rows->text(added - 1, queries::AmountColumn));
 
         state.SetIterationTime(ours / 1000);
-        state.counters["rows"] = double(added);
-        state.counters["ms"] = ours;
-        state.counters["floor_ms"] = floor;
-        state.counters["x_of_floor"] = ours / floor;
-        state.counters["record_B_per_row"] = double(use.recordBytes) / added;
-        state.counters["text_B_per_row"] = double(use.textBytes) / added;
-        state.counters["peak_B_per_row_beyond_texts"] = double((peakKb - baseKb) * 1024 - use.textBytes) / added;
+        ratio.add(ours, floor);
     }
+    ratio.report(state);
+    state.counters["rows"] = double(added);
+    state.counters["record_B_per_row"] = double(use.recordBytes) / added;
+    state.counters["text_B_per_row"] = double(use.textBytes) / added;
+    state.counters["peak_B_per_row_beyond_texts"] = double(peakDeltaKb * 1024 - use.textBytes) / added;
 }
 
 }  // namespace

@@ -111,22 +111,22 @@ void BM_StockAtPeriodOfEveryPair(benchmark::State& state, const Set* set, const 
         if (part == 10) floorValues.insert(floorValues.end(), {QStringLiteral("盘盈"), QStringLiteral("盘盈")});
         floorValues.insert(floorValues.end(), span.values.begin(), span.values.end());
     }
+    bench::FloorRatio ratio;
+    int rows = 0;
+    qint64 floorRows = 0;
     for (auto _ : state) {
-        int rows = 0;
         const double ours = timeMs([&] {
             rows = queries::KCSJD(c, Money::fromInt(1), span.period, {}, [](const queries::StockStatusRow& r) {
                 benchmark::DoNotOptimize(r.amount);
             });
         });
-        qint64 floorRows = 0;
         const double floor = timeMs([&] { floorRows = bench::readBare(c, floorSql, floorValues); });
         state.SetIterationTime(ours / 1000);
-        state.counters["pairs"] = rows;
-        state.counters["floor_groups"] = double(floorRows);
-        state.counters["ms"] = ours;
-        state.counters["floor_ms"] = floor;
-        state.counters["x_of_floor"] = ours / floor;
+        ratio.add(ours, floor);
     }
+    ratio.report(state);
+    state.counters["pairs"] = rows;
+    state.counters["floor_groups"] = double(floorRows);
 }
 
 void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, Set* set) {
@@ -155,8 +155,9 @@ void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, Set* set) {
     }
     const QString floorSql = QStringLiteral("SELECT * FROM (%1) x ORDER BY D, B").arg(sqlParts.join(QStringLiteral(" UNION ALL ")));
     const reports::ReportTable table = reports::LedgerTable();
+    bench::FloorRatio ratio;
+    int lines = 0, floorLines = 0;
     for (auto _ : state) {
-        int lines = 0;
         const double ours = timeMs([&] {
             db::Transaction tx(common);
             common.exec(QStringLiteral("DELETE FROM BB_LS"));
@@ -166,7 +167,7 @@ void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, Set* set) {
             lines = rows.count();
             tx.commit();
         });
-        int floorLines = 0;
+        floorLines = 0;
         const double floor = timeMs([&] {
             db::Transaction tx(common);
             common.exec(QStringLiteral("DELETE FROM BB_LS"));
@@ -188,12 +189,11 @@ void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, Set* set) {
             tx.commit();
         });
         state.SetIterationTime(ours / 1000);
-        state.counters["lines"] = lines;
-        state.counters["floor_lines"] = floorLines;
-        state.counters["ms"] = ours;
-        state.counters["floor_ms"] = floor;
-        state.counters["x_of_floor"] = ours / floor;
+        ratio.add(ours, floor);
     }
+    ratio.report(state);
+    state.counters["lines"] = lines;
+    state.counters["floor_lines"] = floorLines;
 }
 
 // KCSJD at the last period equals the stock book row by row.
