@@ -270,28 +270,15 @@ bool RowReader::next() {
 
 int RowReader::rows() const { return result_->rows(); }
 
-namespace {
-void requireRow(const RowReader::Result& r, const QString& sql) {
-    if (r.row < 0 || r.row >= r.rows()) throw DbError(QStringLiteral("没有当前行"), sql);
+int RowReader::current() const {
+    if (result_->row < 0 || result_->row >= result_->rows()) throw DbError(QStringLiteral("没有当前行"), sql_);
+    return result_->row;
 }
-}  // namespace
 
-bool RowReader::isNull(int i) const {
-    requireRow(*result_, sql_);
-    return result_->isNull(result_->row, i);
-}
-QString RowReader::text(int i) const {
-    requireRow(*result_, sql_);
-    return result_->text(result_->row, i);
-}
+bool RowReader::isNull(int i) const { return result_->isNull(current(), i); }
+QString RowReader::text(int i) const { return result_->text(current(), i); }
 Money RowReader::money(int i) const { return Money::fromRaw(integer(i)); }
-qint64 RowReader::integer(int i) const {
-    requireRow(*result_, sql_);
-    return result_->integer(result_->row, i);
-}
-QDate RowReader::date(int i) const {
-    requireRow(*result_, sql_);
-    return result_->date(result_->row, i);
-}
+qint64 RowReader::integer(int i) const { return result_->integer(current(), i); }
+QDate RowReader::date(int i) const { return result_->date(current(), i); }
 
 }  // namespace vurn::db

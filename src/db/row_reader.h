@@ -51,6 +51,9 @@ public:
     class Result;
 
 private:
+    // The row read, or DbError before the first row and past the last.
+    int current() const;
+
     QString sql_;
     std::unique_ptr<Result> result_;
 };

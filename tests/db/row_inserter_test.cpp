@@ -1,5 +1,6 @@
 // The row inserter: many rows in the order given, every kind of value and
 // awkward text stored as given (held to its column's width), refusals.
+#include "common_schema_fixture.h"
 #include "db/column_width.h"
 #include "db/row_inserter.h"
 #include "db/schema.h"
@@ -14,14 +15,8 @@ using namespace vurn::db;
 
 namespace {
 
-class RowInserterTest : public ::testing::TestWithParam<Engine> {
+class RowInserterTest : public test::CommonSchemaTest {
 protected:
-    void SetUp() override {
-        scratch_ = std::make_unique<test::ScratchDatabase>(GetParam());
-        c_ = scratch_->connect();
-        createCommonSchema(c_);
-        createPerConnectionTables(c_);
-    }
     const TableDef& table() const { return *findTable(DatabaseKind::Common, QStringLiteral("DY_TJCX")); }
 
     struct Stored {
@@ -38,9 +33,6 @@ protected:
             out.push_back({s.text(0), s.text(2), s.text(5), s.isNull(1), s.isNull(5), s.date(1), s.money(3), s.money(4)});
         return out;
     }
-
-    std::unique_ptr<test::ScratchDatabase> scratch_;
-    Connection c_;
 };
 
 const QStringList kColumns{"BH", "RQ", "WZBM", "SL", "JE", "BEI"};

@@ -1,5 +1,6 @@
 // The whole-result reader: every value reads as a statement reads it, values
 // are bound (never pasted), results read again with new values, failures.
+#include "common_schema_fixture.h"
 #include "db/dialect.h"
 #include "db/row_reader.h"
 #include "db/schema.h"
@@ -14,13 +15,10 @@ using namespace vurn::db;
 
 namespace {
 
-class RowReaderTest : public ::testing::TestWithParam<Engine> {
+class RowReaderTest : public test::CommonSchemaTest {
 protected:
     void SetUp() override {
-        scratch_ = std::make_unique<test::ScratchDatabase>(GetParam());
-        c_ = scratch_->connect();
-        createCommonSchema(c_);
-        createPerConnectionTables(c_);
+        CommonSchemaTest::SetUp();
         const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
         const Money big = Money::fromRaw(std::numeric_limits<qint64>::max());
         const Money small = Money::fromRaw(std::numeric_limits<qint64>::min() + 1);
@@ -40,9 +38,6 @@ protected:
             c_.exec(QStringLiteral("INSERT INTO DY_TJCX(BH, RQ, WZBM, SL, JE, BEI) VALUES(?, ?, ?, ?, ?, ?)"),
                     {r.code, r.date, r.material, r.quantity, r.amount, r.remark});
     }
-
-    std::unique_ptr<test::ScratchDatabase> scratch_;
-    Connection c_;
 };
 
 TEST_P(RowReaderTest, EveryValueReadsAsAStatementReadsIt) {
