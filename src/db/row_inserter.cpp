@@ -55,7 +55,7 @@ public:
 class RowInserter::SqliteEngine : public RowInserter::Engine {
 public:
     SqliteEngine(const Connection& c, const TableDef& table, std::vector<ColumnDef> columns)
-        : columns_(std::move(columns)), texts_(columns_.size()) {
+        : columns_(std::move(columns)), utf8_(columns_.size()) {
         db_ = sqliteHandle(c.qt());
         QStringList marks;
         for (std::size_t i = 0; i < columns_.size(); ++i) marks << QStringLiteral("?");
@@ -73,15 +73,13 @@ public:
             const RowValue& v = values[i];
             int rc = SQLITE_OK;
             if (const auto* s = std::get_if<QString>(&v); s && !s->isNull()) {
-                texts_[i] = fitted(columns_[i], *s);
-                rc = bindText(at, texts_[i]);
+                rc = bindText(at, fitted(columns_[i], *s));
             } else if (const auto* m = std::get_if<Money>(&v)) {
                 rc = sqlite3_bind_int64(stmt_, at, m->raw());
             } else if (const auto* n = std::get_if<qint64>(&v)) {
                 rc = sqlite3_bind_int64(stmt_, at, *n);
             } else if (const auto* d = std::get_if<QDate>(&v); d && d->isValid()) {
-                texts_[i] = dateText(*d);
-                rc = bindText(at, texts_[i]);
+                rc = bindText(at, dateText(*d));
             } else {
                 rc = sqlite3_bind_null(stmt_, at);
             }
@@ -95,15 +93,17 @@ public:
     void flush() override {}
 
 private:
-    // The text stays in texts_ until the row is stepped.
+    // The text stays in utf8_ until the row is stepped; SQLite stores UTF-8.
     int bindText(int at, const QString& s) {
-        return sqlite3_bind_text16(stmt_, at, s.utf16(), int(s.size() * 2), SQLITE_STATIC);
+        QByteArray& b = utf8_[size_t(at - 1)];
+        b = s.toUtf8();
+        return sqlite3_bind_text(stmt_, at, b.constData(), int(b.size()), SQLITE_STATIC);
     }
 
     [[noreturn]] void fail() { throwSqliteError(db_, sql_); }
 
     std::vector<ColumnDef> columns_;
-    std::vector<QString> texts_;
+    std::vector<QByteArray> utf8_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     QString sql_;
