@@ -52,7 +52,7 @@ std::vector<Partner> choosePartners(const PaymentMember& m, const db::Connection
     QString sql = QStringLiteral("SELECT BH, MC, JC FROM ") + m.partnerTable;
     if (!choice.condition.isEmpty()) sql += QStringLiteral(" WHERE ") + choice.condition;
     sql += QStringLiteral(" ORDER BY BH");
-    db::Statement s(c, sql);
+    db::RowReader s(c, sql);
     s.exec(choice.binds);
     std::vector<Partner> out;
     while (s.next()) out.push_back({s.text(0), s.text(1), s.text(2)});
@@ -142,7 +142,7 @@ using Sums = std::map<QString, Money>;
 
 Sums sumByPartner(const db::Connection& c, const QString& partnerColumn, const QString& amount, const QString& from,
                   const Where& w) {
-    db::Statement s(c, QStringLiteral("SELECT %1, SUM(%2) FROM %3%4 GROUP BY %1").arg(partnerColumn, amount, from, w.sql()));
+    db::RowReader s(c, QStringLiteral("SELECT %1, SUM(%2) FROM %3%4 GROUP BY %1").arg(partnerColumn, amount, from, w.sql()));
     s.exec(w.binds);
     Sums out;
     while (s.next()) out[s.text(0)] = s.money(1);
@@ -171,7 +171,7 @@ QString hasLines(const DocumentKindDef& v) {
 // The account set's payment kinds by code, read once per run.
 std::map<QString, QString> kindNames(const db::Connection& c) {
     std::map<QString, QString> names;
-    db::Statement s(c, QStringLiteral("SELECT BH, MC FROM FKLB ORDER BY ID"));
+    db::RowReader s(c, QStringLiteral("SELECT BH, MC FROM FKLB ORDER BY ID"));
     s.exec();
     while (s.next()) names[s.text(0)] = s.text(1);
     return names;
