@@ -1,5 +1,6 @@
 #include "charts/pie_charts.h"
 
+#include "base/iso_date.h"
 #include "db/dialect.h"
 #include "db/document_kinds.h"
 #include "queries/payment_queries.h"
@@ -15,7 +16,6 @@ using reports::DateMode;
 
 namespace {
 
-QString dateText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 // The period as the titles write it: "全部凭单", "[ 2024-3 ]", "[ 2024-03-01至2024-03-31 ]".
 QString periodPiece(const reports::ReportPeriod& p) {
@@ -23,7 +23,7 @@ QString periodPiece(const reports::ReportPeriod& p) {
     case DateMode::All: return QStringLiteral("全部凭单");
     case DateMode::AccountPeriod: return QStringLiteral("[ ") + p.yearText + u'-' + p.monthText + QStringLiteral(" ]");
     case DateMode::BusinessDates:
-        return QStringLiteral("[ ") + dateText(p.from) + QStringLiteral("至") + dateText(p.to) + QStringLiteral(" ]");
+        return QStringLiteral("[ ") + isoDateText(p.from) + QStringLiteral("至") + isoDateText(p.to) + QStringLiteral(" ]");
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "db/row_inserter.h"
 
+#include "base/iso_date.h"
 #include "db/column_width.h"
 #include "db/native_handle.h"
 
@@ -39,7 +40,6 @@ QString fitted(const ColumnDef& c, const QString& text) {
     return fitText(text, c.type == ColumnType::Text ? c.width : 0);
 }
 
-QString dateText(const QDate& d) { return d.toString(Qt::ISODate); }
 
 }  // namespace
 
@@ -79,7 +79,7 @@ public:
             } else if (const auto* n = std::get_if<qint64>(&v)) {
                 rc = sqlite3_bind_int64(stmt_, at, *n);
             } else if (const auto* d = std::get_if<QDate>(&v); d && d->isValid()) {
-                rc = bindText(at, dateText(*d));
+                rc = bindText(at, isoDateText(*d));
             } else {
                 rc = sqlite3_bind_null(stmt_, at);
             }
@@ -135,7 +135,7 @@ public:
             } else if (const auto* n = std::get_if<qint64>(&v)) {
                 number(*n);
             } else if (const auto* d = std::get_if<QDate>(&v); d && d->isValid()) {
-                data_ += dateText(*d).toLatin1();
+                data_ += isoDateText(*d).toLatin1();
             } else {
                 data_ += "\\N";
             }

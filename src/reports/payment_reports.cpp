@@ -1,5 +1,6 @@
 #include "reports/payment_reports.h"
 
+#include "base/iso_date.h"
 #include "common/text.h"
 #include "db/dialect.h"
 #include "db/row_reader.h"
@@ -182,7 +183,6 @@ QString kindName(const std::map<QString, QString>& names, const QString& code) {
     return it == names.end() ? QString() : it->second;
 }
 
-QString dateText(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
 
 }  // namespace payment_reports_parts
 
@@ -325,7 +325,7 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
                                              d.head(d.monthColumn), kindText, d.headTable + w.sql()));
         s.exec(w.binds);
         while (s.next())
-            out[s.text(0)].push_back({s.text(1), prp::dateText(s.date(2)), s.text(3),
+            out[s.text(0)].push_back({s.text(1), isoDateText(s.date(2)), s.text(3),
                                       s.isNull(5) ? QString() : s.text(5), s.isNull(6) ? QString() : s.text(6),
                                       d.kindColumn.isEmpty() ? instalmentText() : s.text(7), s.money(4)});
     };
@@ -487,7 +487,7 @@ void FillPaymentLedger(const PaymentMember& member, const db::Connection& accoun
                 balance += in - out;
                 const QString kind =
                     e.order == Paid || e.order == Instalment ? prp::kindName(names, e.kindCode) : QString();
-                rows.add({prp::dateText(e.date), e.number, e.kindText, in, out, balance, kind, p.code});
+                rows.add({isoDateText(e.date), e.number, e.kindText, in, out, balance, kind, p.code});
             }
         }
         if (days > walked) rows.advance(int(days - walked));

@@ -1,5 +1,6 @@
 #include "reports/stock_statistics.h"
 
+#include "base/iso_date.h"
 #include "db/dialect.h"
 #include "reports/inventory_summary.h"
 
@@ -73,7 +74,6 @@ std::vector<Partner> readPartners(const StatisticsMemberDef& m, const db::Connec
     return out;
 }
 
-QString dateText(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
 
 }  // namespace
 
@@ -229,7 +229,7 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
             if (!c.detail || !materials.count(material)) continue;
             Line l;
             l.number = s.text(0);
-            l.date = s.isNull(1) ? QString() : dateText(s.date(1));
+            l.date = s.isNull(1) ? QString() : isoDateText(s.date(1));
             l.kind = s.text(3);
             l.contract = s.text(4);
             l.invoice = s.text(5);

@@ -1,9 +1,11 @@
+#include "base/iso_date.h"
 #include "base/money.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
+using vurn::isoDateText;
 using vurn::Money;
 using vurn::Rounding;
 
@@ -175,6 +177,16 @@ TEST(Money, DisplayFormats) {
     }
     EXPECT_EQ(Money::of("12.50").toPlainString(), QStringLiteral("12.5"));
     EXPECT_EQ(Money::of("-3").toPlainString(), QStringLiteral("-3"));
+}
+
+TEST(IsoDateText, WritesTheStoredFormAsQtDoes) {
+    for (const QDate& d : {QDate(2004, 2, 29), QDate(2026, 12, 31), QDate(1, 1, 1), QDate(999, 1, 5), QDate(9999, 12, 31),
+                           QDate(10000, 1, 1), QDate(-5, 3, 4)}) {
+        SCOPED_TRACE(d.toJulianDay());
+        EXPECT_EQ(isoDateText(d), d.toString(Qt::ISODate));
+    }
+    EXPECT_EQ(isoDateText(QDate(2004, 2, 29)), QStringLiteral("2004-02-29"));
+    EXPECT_TRUE(isoDateText(QDate()).isNull());
 }
 
 }  // namespace

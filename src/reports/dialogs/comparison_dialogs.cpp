@@ -5,6 +5,7 @@
 #include "reports/dialogs/FrmBBJHHZ.h"
 #include "reports/dialogs/FrmBBJHSJ.h"
 
+#include "base/iso_date.h"
 #include "common/text.h"
 #include "masterdata/pickers/pickers.h"
 #include "masterdata/places/place_pickers.h"
@@ -55,7 +56,6 @@ std::optional<ReportPeriod> checkedPeriod(QWidget* parent, const QString& year, 
     return p;
 }
 
-QString dateText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 }  // namespace comparison_dialog_parts
 
@@ -90,7 +90,7 @@ FrmBBDHRK::FrmBBDHRK(Session& session, db::Databases& databases, QWidget* parent
         ReportRun r;
         r.table = arrivalVsStockInTable();
         r.templateName = QStringLiteral("dhrk.rpt");
-        r.formulas.insert(QStringLiteral("SJD"), cdp::dateText(ac.from) + QStringLiteral(" 至 ") + cdp::dateText(ac.to));
+        r.formulas.insert(QStringLiteral("SJD"), isoDateText(ac.from) + QStringLiteral(" 至 ") + isoDateText(ac.to));
         r.formulas.insert(QStringLiteral("CKMC"),
                           common::trimBlanks(ac.warehouse).isEmpty() ? QStringLiteral("全部仓库") : c.text(1));
         r.compute = [this, ac](const ReportConditions&, ReportRows& rows) {
