@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "db/dialect.h"
+#include "db/row_reader.h"
 #include "reports/movement_totals.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ RawFigures stockFigures(const db::Connection& accountSet, const CountSheetCondit
 
     RawFigures out;
     // One row a material: read whole, which lets PostgreSQL scan in parallel.
-    db::Statement s(accountSet, sql);
+    db::RowReader s(accountSet, sql);
     s.exec(binds);
     while (s.next()) {
         const QString code = s.text(0);

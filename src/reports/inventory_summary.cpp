@@ -1,6 +1,7 @@
 #include "reports/inventory_summary.h"
 
 #include "db/dialect.h"
+#include "db/row_reader.h"
 
 #include <algorithm>
 
@@ -103,7 +104,7 @@ std::vector<CatalogueRow> readCatalogue(const db::Connection& c, const Catalogue
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY WZBM");
     // Kept whole anyway: one round trip rather than a cursor.
-    db::Statement s(c, sql);
+    db::RowReader s(c, sql);
     s.exec(binds);
     std::vector<CatalogueRow> rows;
     while (s.next()) {

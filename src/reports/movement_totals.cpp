@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "db/dialect.h"
 #include "db/document_kinds.h"
+#include "db/row_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -392,7 +393,7 @@ void runStockFigures(const db::Connection& c, const MovementSpan& span, const Mo
     // Summed over the warehouses there are ten times fewer groups.
     const QString sql = byWarehouse ? QStringLiteral("SELECT M, W, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M, W")
                                     : QStringLiteral("SELECT M, '' AS W, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M");
-    db::Statement s(c, sql.arg(parts.join(QStringLiteral(" UNION ALL "))), db::Statement::Mode::Whole);
+    db::RowReader s(c, sql.arg(parts.join(QStringLiteral(" UNION ALL "))));
     s.exec(binds);
     std::map<QString, Money> factors;
     if (conversion.apply) factors = materialFactors(c);
@@ -455,7 +456,7 @@ Money convertedPrice(const QuantityAmount& stored, Money materialFactor, Money e
 
 std::map<QString, Money> materialFactors(const db::Connection& c) {
     std::map<QString, Money> factors;
-    db::Statement s(c, QStringLiteral("SELECT WZBM, XS FROM WZLB"));
+    db::RowReader s(c, QStringLiteral("SELECT WZBM, XS FROM WZLB"));
     s.exec();
     while (s.next())
         if (!s.isNull(1)) factors[s.text(0)] = s.money(1);
