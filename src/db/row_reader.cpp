@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -55,6 +56,8 @@ public:
     virtual QString text(int row, int i) const = 0;
     virtual qint64 integer(int row, int i) const = 0;
     virtual QDate date(int row, int i) const = 0;
+    virtual int columns() const = 0;
+    virtual QString columnName(int i) const = 0;
     int row = -1;
 };
 
@@ -99,12 +102,12 @@ public:
                 Cell cell;
                 cell.type = sqlite3_column_type(stmt_, i);
                 if (cell.type == SQLITE_INTEGER) {
-                    cell.number = sqlite3_column_int64(stmt_, i);
+                    cell.value = sqlite3_column_int64(stmt_, i);
                 } else if (cell.type == SQLITE_FLOAT) {
-                    cell.real = sqlite3_column_double(stmt_, i);
+                    cell.value = std::bit_cast<qint64>(sqlite3_column_double(stmt_, i));
                 } else if (cell.type != SQLITE_NULL) {
                     const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-                    cell.at = texts_.size();
+                    cell.value = texts_.size();
                     cell.size = sqlite3_column_bytes(stmt_, i);
                     texts_.append(t, cell.size);
                 }
@@ -118,15 +121,17 @@ public:
     }
 
     int rows() const override { return rows_; }
+    int columns() const override { return columns_; }
+    QString columnName(int i) const override { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
     bool isNull(int row, int i) const override { return cell(row, i).type == SQLITE_NULL; }
 
     QString text(int row, int i) const override {
         const Cell& c = cell(row, i);
         switch (c.type) {
         case SQLITE_NULL: return QString();
-        case SQLITE_INTEGER: return QString::number(c.number);
-        case SQLITE_FLOAT: return QString::number(c.real);
-        default: return QString::fromUtf8(texts_.constData() + c.at, c.size);
+        case SQLITE_INTEGER: return QString::number(c.value);
+        case SQLITE_FLOAT: return QString::number(std::bit_cast<double>(c.value));
+        default: return QString::fromUtf8(texts_.constData() + c.value, c.size);
         }
     }
 
@@ -134,25 +139,25 @@ public:
         const Cell& c = cell(row, i);
         switch (c.type) {
         case SQLITE_NULL: return 0;
-        case SQLITE_INTEGER: return c.number;
-        case SQLITE_FLOAT: return std::llround(c.real);
-        default: return leadingInteger(texts_.constData() + c.at, std::size_t(c.size));
+        case SQLITE_INTEGER: return c.value;
+        case SQLITE_FLOAT: return std::llround(std::bit_cast<double>(c.value));
+        default: return leadingInteger(texts_.constData() + c.value, std::size_t(c.size));
         }
     }
 
     QDate date(int row, int i) const override {
         const Cell& c = cell(row, i);
         if (c.type != SQLITE_TEXT) return QDate();
-        return isoDate(texts_.constData() + c.at, std::size_t(c.size));
+        return isoDate(texts_.constData() + c.value, std::size_t(c.size));
     }
 
 private:
+    // Small, as a grouped result may hold hundreds of thousands of rows: the
+    // integer, the real's bits or the text's place in the buffer.
     struct Cell {
-        int type = SQLITE_NULL;
-        qint64 number = 0;
-        double real = 0;
-        qsizetype at = 0;
+        qint64 value = 0;
         int size = 0;
+        int type = SQLITE_NULL;
     };
     const Cell& cell(int row, int i) const {
         if (i < 0 || i >= columns_) throw DbError(QStringLiteral("没有第 %1 列").arg(i), sql_);
@@ -204,6 +209,8 @@ public:
     }
 
     int rows() const override { return result_ ? PQntuples(result_) : 0; }
+    int columns() const override { return columns_; }
+    QString columnName(int i) const override { return QString::fromUtf8(PQfname(result_, i)); }
     bool isNull(int row, int i) const override { return PQgetisnull(result_, row, column(i)) != 0; }
 
     QString text(int row, int i) const override {
@@ -269,6 +276,12 @@ bool RowReader::next() {
 }
 
 int RowReader::rows() const { return result_->rows(); }
+
+int RowReader::indexOf(const QString& column) const {
+    for (int i = 0; i < result_->columns(); ++i)
+        if (result_->columnName(i).compare(column, Qt::CaseInsensitive) == 0) return i;
+    throw DbError(QStringLiteral("没有字段 %1").arg(column), sql_);
+}
 
 int RowReader::current() const {
     if (result_->row < 0 || result_->row >= result_->rows()) throw DbError(QStringLiteral("没有当前行"), sql_);

@@ -40,6 +40,9 @@ public:
     RowReader& exec(const std::vector<Value>& values = {});
     bool next();
     int rows() const;
+    // A result column's position by its name, whatever its case; DbError
+    // when the result has none.
+    int indexOf(const QString& column) const;
 
     bool isNull(int i) const;
     QString text(int i) const;

@@ -303,7 +303,7 @@ void runTotals(const db::Connection& c, const MovementRequest& request, bool als
         // Grouped rows are bounded by the master data, not by the vouchers:
         // read whole, which lets PostgreSQL scan in parallel (a cursor's
         // plan cannot).
-        db::Statement s(c, parts.join(QStringLiteral(" UNION ALL ")));
+        db::RowReader s(c, parts.join(QStringLiteral(" UNION ALL ")));
         s.exec(binds);
         const int kindCol = s.indexOf(kKindAlias);
         const int countCol = s.indexOf(QStringLiteral("N"));

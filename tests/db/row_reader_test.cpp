@@ -108,6 +108,9 @@ TEST_P(RowReaderTest, ARefusedQueryFailsAndReadingOutsideTheResultIsRefused) {
     EXPECT_THROW(r.text(0), DbError);  // before the first row
     ASSERT_TRUE(r.next());
     EXPECT_THROW(r.text(1), DbError);
+    // Columns by name, whatever the case.
+    EXPECT_EQ(r.indexOf(QStringLiteral("bh")), 0);
+    EXPECT_THROW(r.indexOf(QStringLiteral("WZBM")), DbError);
     EXPECT_FALSE(r.next());
     EXPECT_THROW(r.text(0), DbError);  // past the last
     // The connection goes on.
