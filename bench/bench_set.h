@@ -9,11 +9,17 @@
 
 #include "db/schema.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace vurn::bench {
@@ -63,6 +69,30 @@ inline std::unique_ptr<BenchSet> generatedSet(db::Engine e, const ReportSetSize&
                 s->generated.reversedVouchers, double(timer.elapsed()) / 1000, s->generated.currentYear,
                 s->generated.currentMonth);
     return s;
+}
+
+// A benchmark program's main: makes one set per engine, registers each
+// named benchmark on it as "<prefix><name>/<engine>", and runs those the
+// command line selects.
+template <class Set>
+int runOnEachEngine(int argc, char** argv, const std::function<std::unique_ptr<Set>(db::Engine)>& newSet,
+                    const std::string& prefix,
+                    std::initializer_list<std::pair<const char*, void (*)(benchmark::State&, Set*)>> benchmarks,
+                    int iterations = 3) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::unique_ptr<Set>> sets;
+    for (db::Engine e : benchEngines()) {
+        sets.push_back(newSet(e));
+        Set* set = sets.back().get();
+        const std::string engine = test::engineName(e);
+        for (const auto& [name, fn] : benchmarks)
+            benchmark::RegisterBenchmark((prefix + name + "/" + engine).c_str(), fn, set)
+                ->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace vurn::bench

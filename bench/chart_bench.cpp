@@ -36,11 +36,8 @@ using bench::timeMs;
 
 using Set = bench::BenchSet;
 
-std::unique_ptr<Set> newSet(db::Engine e) {
-    bench::ReportSetSize size;
-    size.firstYear = kYear - 1;
-    return bench::generatedSet(e, size);
-}
+// The generator's set: two account years, the second being kYear.
+std::unique_ptr<Set> newSet(db::Engine e) { return bench::generatedSet(e); }
 
 
 using Figure = std::function<qint64()>;

@@ -13,7 +13,6 @@
 #include "bench_timing.h"
 #include "reports/consumption.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -29,11 +28,8 @@ using bench::timeMs;
 
 using Set = bench::BenchSet;
 
-std::unique_ptr<Set> newSet(db::Engine e) {
-    bench::ReportSetSize size;
-    size.firstYear = kYear - 1;
-    return bench::generatedSet(e, size);
-}
+// The generator's set: two account years, the second being kYear.
+std::unique_ptr<Set> newSet(db::Engine e) { return bench::generatedSet(e); }
 
 struct Floor {
     QString sql;
@@ -113,23 +109,8 @@ void BM_UnitYearOneWarehouse(benchmark::State& state, Set* set) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    std::vector<std::unique_ptr<Set>> sets;
-    const std::pair<const char*, void (*)(benchmark::State&, Set*)> reports[] = {
-        {"EveryVoucher", BM_EveryVoucher},
-        {"AccountMonth", BM_AccountMonth},
-        {"UnitYearOneWarehouse", BM_UnitYearOneWarehouse},
-    };
-    for (db::Engine e : bench::benchEngines()) {
-        sets.push_back(newSet(e));
-        Set* set = sets.back().get();
-        const std::string name = test::engineName(e);
-        for (const auto& [report, fn] : reports)
-            benchmark::RegisterBenchmark((std::string("Consumption/") + report + "/" + name).c_str(), fn, set)
-                ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnEachEngine<Set>(argc, argv, newSet, "Consumption/",
+                                       {{"EveryVoucher", BM_EveryVoucher},
+                                        {"AccountMonth", BM_AccountMonth},
+                                        {"UnitYearOneWarehouse", BM_UnitYearOneWarehouse}});
 }

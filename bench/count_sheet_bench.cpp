@@ -19,7 +19,6 @@
 #include "report_bench.h"
 #include "reports/count_sheet.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -193,25 +192,10 @@ void BM_TwoColumnFromStock(benchmark::State& state, Set* set) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    std::vector<std::unique_ptr<Set>> sets;
-    const std::pair<const char*, void (*)(benchmark::State&, Set*)> sheets[] = {
-        {"ByPeriod", BM_ByPeriod},
-        {"ByDates", BM_ByDates},
-        {"FromStock", BM_FromStock},
-        {"TwoColumnByPeriod", BM_TwoColumnByPeriod},
-        {"TwoColumnFromStock", BM_TwoColumnFromStock},
-    };
-    for (db::Engine e : bench::benchEngines()) {
-        sets.push_back(newSet(e));
-        Set* set = sets.back().get();
-        const std::string name = test::engineName(e);
-        for (const auto& [sheet, fn] : sheets)
-            benchmark::RegisterBenchmark((std::string("CountSheet/") + sheet + "/" + name).c_str(), fn, set)
-                ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnEachEngine<Set>(argc, argv, newSet, "CountSheet/",
+                                       {{"ByPeriod", BM_ByPeriod},
+                                        {"ByDates", BM_ByDates},
+                                        {"FromStock", BM_FromStock},
+                                        {"TwoColumnByPeriod", BM_TwoColumnByPeriod},
+                                        {"TwoColumnFromStock", BM_TwoColumnFromStock}});
 }

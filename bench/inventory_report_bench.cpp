@@ -27,7 +27,6 @@
 #include "reports/inventory_summary.h"
 #include "reports/stock_statistics.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -220,23 +219,9 @@ void BM_CumulativeInOut(benchmark::State& state, Set* set) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    std::vector<std::unique_ptr<Set>> sets;
-    for (db::Engine e : bench::benchEngines()) {
-        sets.push_back(bench::generatedSet(e));
-        Set* set = sets.back().get();
-        const std::string name = test::engineName(e);
-        const std::pair<const char*, void (*)(benchmark::State&, Set*)> benches[] = {
-            {"InventoryStandard/", BM_Standard},     {"InventoryCumulative/", BM_Cumulative},
-            {"InventoryByKind/", BM_ByKind},         {"InventoryByUnits/", BM_ByUnits},
-            {"StockInBySupplier/", BM_StockInBySupplier}, {"CumulativeInOut/", BM_CumulativeInOut},
-        };
-        for (const auto& [title, fn] : benches)
-            benchmark::RegisterBenchmark((std::string(title) + name).c_str(), fn, set)
-                ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnEachEngine<Set>(
+        argc, argv, [](db::Engine e) { return bench::generatedSet(e); }, "",
+        {{"InventoryStandard", BM_Standard}, {"InventoryCumulative", BM_Cumulative}, {"InventoryByKind", BM_ByKind},
+         {"InventoryByUnits", BM_ByUnits}, {"StockInBySupplier", BM_StockInBySupplier},
+         {"CumulativeInOut", BM_CumulativeInOut}});
 }

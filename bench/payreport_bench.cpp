@@ -28,7 +28,6 @@
 #include "reports/payment_reports.h"
 #include "reports/plan_reports.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -194,23 +193,12 @@ void BM_PlanSummary(benchmark::State& state, Set* set) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    std::vector<std::unique_ptr<Set>> sets;
-    const std::pair<const char*, void (*)(benchmark::State&, Set*)> reports[] = {
-        {"PaymentSummary", BM_PaymentSummary},   {"PaymentDetail", BM_PaymentDetail},
-        {"PaymentLedger", BM_PaymentLedger},     {"ArrivalVsStockIn", BM_ArrivalVsStockIn},
-        {"PlanVsActual", BM_PlanVsActual},       {"PlanSummary", BM_PlanSummary},
-    };
-    for (db::Engine e : bench::benchEngines()) {
-        sets.push_back(newSet(e));
-        Set* set = sets.back().get();
-        const std::string name = test::engineName(e);
-        for (const auto& [report, fn] : reports)
-            benchmark::RegisterBenchmark((std::string(report) + "/" + name).c_str(), fn, set)
-                ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnEachEngine<Set>(argc, argv, newSet, "",
+                                       {{"PaymentSummary", BM_PaymentSummary},
+                                        {"PaymentDetail", BM_PaymentDetail},
+                                        {"PaymentLedger", BM_PaymentLedger},
+                                        {"ArrivalVsStockIn", BM_ArrivalVsStockIn},
+                                        {"PlanVsActual", BM_PlanVsActual},
+                                        {"PlanSummary", BM_PlanSummary}},
+                                       5);
 }

@@ -7,7 +7,6 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 #include <utility>
@@ -184,20 +183,23 @@ private:
             for (qsizetype k = 0; k < n; ++k) out[k] = char(units[k]);
             return;
         }
+        // Otherwise UTF-8, each run up to a mark copied whole.
         const QByteArray utf8 = s.toUtf8();
-        if (std::none_of(utf8.begin(), utf8.end(), [](char ch) { return ch == '\\' || ch == '\n' || ch == '\r' || ch == '\t'; })) {
-            data_ += utf8;
-            return;
-        }
-        for (const char ch : utf8) {
-            switch (ch) {
-            case '\\': data_ += "\\\\"; break;
-            case '\n': data_ += "\\n"; break;
-            case '\r': data_ += "\\r"; break;
-            case '\t': data_ += "\\t"; break;
-            default: data_ += ch;
+        qsizetype run = 0;
+        for (qsizetype k = 0; k < utf8.size(); ++k) {
+            const char* escaped = nullptr;
+            switch (utf8[k]) {
+            case '\\': escaped = "\\\\"; break;
+            case '\n': escaped = "\\n"; break;
+            case '\r': escaped = "\\r"; break;
+            case '\t': escaped = "\\t"; break;
+            default: continue;
             }
+            data_.append(utf8.constData() + run, k - run);
+            data_ += escaped;
+            run = k + 1;
         }
+        data_.append(utf8.constData() + run, utf8.size() - run);
     }
 
     void number(qint64 n) {
