@@ -3,6 +3,7 @@
 #include "accountsets/account_sets.h"
 #include "db/dialect.h"
 #include "db/document_kinds.h"
+#include "db/schema.h"
 #include "common/account_period.h"
 #include "common/posted_flag.h"
 
@@ -110,6 +111,12 @@ MonthEndResult CloseMonth(Session& s, db::Databases& d, const MonthEndProgress& 
     }
     s.CurYear = year;
     s.CurMonth = month;
+    // A month's vouchers are in: the planner's statistics follow. They are
+    // only advice to the planner, so a failure here leaves the month closed.
+    try {
+        db::refreshPlannerStatistics(c);
+    } catch (const db::DbError&) {
+    }
     return {MonthEndOutcome::Closed, MonthEndDoneText(year, month), std::nullopt};
 }
 

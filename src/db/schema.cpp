@@ -1,5 +1,7 @@
 #include "db/schema.h"
 
+#include <map>
+
 namespace vurn::db {
 namespace {
 
@@ -83,6 +85,27 @@ void createSystemFileSchema(Connection& c) {
     for (const auto& v : commonViews()) c.exec(createViewSql(v));
     for (const auto& i : commonIndexes()) c.exec(createIndexSql(i));
     tx.commit();
+}
+
+void ensureAccountSetIndexes(const Connection& c) {
+    std::map<QString, QStringList> present;
+    for (const auto& i : accountSetIndexes()) {
+        if (i.unique) continue;
+        auto it = present.find(i.table);
+        if (it == present.end()) it = present.emplace(i.table, c.indexNames(i.table)).first;
+        if (!it->second.contains(i.name.toUpper())) c.exec(createIndexSql(i));
+    }
+}
+
+void refreshPlannerStatistics(const Connection& c) {
+    if (c.isPostgres()) {
+        c.exec(QStringLiteral("ANALYZE"));
+        return;
+    }
+    // A few hundred rows of each index give the planner the proportions it
+    // needs; a full analysis of a million lines would take seconds.
+    c.exec(QStringLiteral("PRAGMA analysis_limit = 400"));
+    c.exec(QStringLiteral("ANALYZE"));
 }
 
 void createPerConnectionTables(Connection& c) {

@@ -81,6 +81,19 @@ void createAccountSetSchema(Connection& c, const std::function<void()>& afterEac
 // mode the same file is the common database, the common tables too.
 void createSystemFileSchema(Connection& c);
 
+// The non-unique indexes of an account set that the set lacks: a set made
+// before an index joined the catalogue gets it when it next opens. Unique
+// indexes are left alone: existing rows could refuse one.
+void ensureAccountSetIndexes(const Connection& c);
+
+// Keeps the planner's statistics current after the data changed in bulk (a
+// new set, a login's master-data copy, month-end). Without them SQLite serves
+// a grouping over a whole line table from its material index, walking every
+// line in material order and finding each head at random. The analysis reads
+// a bounded sample of each index, so it stays cheap on a large set.
+// PostgreSQL's own autovacuum keeps its statistics; this adds an ANALYZE.
+void refreshPlannerStatistics(const Connection& c);
+
 // Creates the print and report tables and the print views as temporary
 // objects of this connection, so that two workstations printing at once
 // never see each other's rows. Called whenever a common database opens.

@@ -457,6 +457,12 @@ const std::vector<IndexDef>& accountSetIndexes() {
         add("DHDT", {"RQ"}, false);
         add("GCJHT_ALL", {"RQ"}, false);
         add("PYK", {"WZBM"}, false);
+        // What a partner owes is read by partner over a span of dates: without
+        // these a report for a few partners walks every head of the span.
+        add("RKDT", {"GBH", "RQ"}, false);
+        add("LLDT", {"LBH", "RQ"}, false);
+        add("GYSFK", {"GYSBH", "RQ"}, false);
+        add("LLDWFK", {"LBH", "RQ"}, false);
         return list;
     }();
     return indexes;

@@ -4,6 +4,7 @@
 
 #include "common/password.h"
 #include "db/dialect.h"
+#include "db/schema.h"
 #include "start/master_data_copy.h"
 #include "start/system_file.h"
 
@@ -154,8 +155,12 @@ LoginResult CompleteLogin(Session& session, db::Databases& d, const QString& ope
             if (accountSet.scalar(QStringLiteral("SELECT COUNT(*) FROM YY WHERE YY = ?"), {year}).toLongLong() == 0)
                 accountSet.exec(QStringLiteral("INSERT INTO YY(YY) VALUES(?)"), {year});
             CopyMasterData(s, d.CommonDatabase, accountSet);
+            db::ensureAccountSetIndexes(accountSet);
             tx.commit();
         }
+        // The copy above and the vouchers since the last login change what
+        // the planner should know; PostgreSQL's autovacuum keeps its own.
+        if (!accountSet.isPostgres()) db::refreshPlannerStatistics(accountSet);
 
         const OperatorRecord op = ReadOperator(d.CommonDatabase, operatorName);
         s.OperatorCode = op.number;

@@ -667,6 +667,35 @@ TEST_P(SchemaTest, VoucherNumbersAndStockRowsAreUnique) {
 // Indexes: lines by voucher and material, heads by period and date, our own
 // names, the tables' columns untouched.
 
+// A set made before an index joined the catalogue gets it when it opens;
+// the statistics the planner reads are kept on both engines.
+TEST_P(SchemaTest, MissingIndexesAreAddedAndStatisticsKept) {
+    test::ScratchDatabase db(GetParam());
+    Connection c = db.connect();
+    createAccountSetSchema(c);
+    c.exec(QStringLiteral("DROP INDEX IX_RKDT_GBH_RQ"));
+    c.exec(QStringLiteral("DROP INDEX IX_LLDM_WZBM"));
+    ASSERT_FALSE(c.indexNames("RKDT").contains("IX_RKDT_GBH_RQ"));
+    const QStringList before = c.indexNames("RKDT") + c.indexNames("LLDM") + c.indexNames("KC");
+
+    ensureAccountSetIndexes(c);
+    EXPECT_TRUE(c.indexNames("RKDT").contains("IX_RKDT_GBH_RQ"));
+    EXPECT_TRUE(c.indexNames("LLDM").contains("IX_LLDM_WZBM"));
+    EXPECT_EQ(c.indexNames("RKDT").size() + c.indexNames("LLDM").size() + c.indexNames("KC").size(), before.size() + 2);
+    ensureAccountSetIndexes(c);  // nothing left to add: no error, no second index
+    EXPECT_EQ(c.indexNames("RKDT").size() + c.indexNames("LLDM").size() + c.indexNames("KC").size(), before.size() + 2);
+
+    for (int i = 0; i < 50; ++i)
+        c.exec(QStringLiteral("INSERT INTO RKDM(BH, WZBM, SL, JE) VALUES(?, ?, ?, ?)"),
+               {QStringLiteral("K%1").arg(i % 5), QStringLiteral("M%1").arg(i), qint64(1), qint64(1)});
+    refreshPlannerStatistics(c);
+    if (!c.isPostgres()) {
+        EXPECT_GT(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE LOWER(tbl) = 'rkdm'")).toLongLong(), 0);
+    } else {
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT reltuples::bigint FROM pg_class WHERE relname = 'rkdm'")).toLongLong(), 50);
+    }
+}
+
 TEST_P(SchemaTest, IndexesExistInBothDatabases) {
     const QStringList lineTables = {"DHDM", "RKDM", "THDM", "CKDM", "LLDM", "TKDM", "PFDM", "QCYEM", "GCJHM_ALL", "GCJHM_M"};
     const QStringList periodHeads = {"RKDT", "THDT", "CKDT", "GTDT", "LLDT", "TKDT", "PFDT", "QCYET", "PYK", "GCJHT_M"};
@@ -677,6 +706,10 @@ TEST_P(SchemaTest, IndexesExistInBothDatabases) {
     want["DHDT"] << "IX_DHDT_RQ";
     want["GCJHT_ALL"] << "IX_GCJHT_ALL_RQ";
     want["PYK"] << "IX_PYK_WZBM";
+    want["RKDT"] << "IX_RKDT_GBH_RQ";
+    want["LLDT"] << "IX_LLDT_LBH_RQ";
+    want["GYSFK"] << "IX_GYSFK_GYSBH_RQ";
+    want["LLDWFK"] << "IX_LLDWFK_LBH_RQ";
     want["KC"] << "UX_KC_WZBM_CKBH";
     for (const char* t : {"RKDT", "DHDT", "THDT", "LLDT", "TKDT", "CKDT", "GTDT", "PFDT", "QCYET", "GCJHT_ALL", "GCJHT_M"})
         want[t] << "UX_" + QString(t) + "_BH";
