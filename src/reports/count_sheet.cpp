@@ -65,11 +65,12 @@ CodeMatch materialsOf(const CountSheetConditions& c) {
 // The stock at the end of the period by exact code: every movement of an
 // account period up to the chosen month, or dated up to the last date
 // (the first date only divides what came before from the period, and a
-// movement on it counts once either way).
+// movement on it counts once either way; a first date after the last
+// leaves the stock dated before the first).
 RawFigures periodFigures(const db::Connection& accountSet, const CountSheetConditions& c) {
     const MovementSpan span = c.period.mode == DateMode::AccountPeriod
                                   ? MovementSpan::upToPeriodEnd(c.period.year(), c.period.month())
-                                  : MovementSpan::upToDate(c.period.to);
+                                  : MovementSpan::upToDate(c.period.throughDate());
     MovementFilter filter;
     filter.warehouse = c.warehouse;
     filter.material = materialsOf(c);

@@ -204,9 +204,10 @@ MovementSpan periodSpan(const ReportPeriod& p) {
     return MovementSpan::dates(p.from, p.to);
 }
 
+// The opening's movements and the period's together.
 MovementSpan cumulativeSpan(const ReportPeriod& p) {
     if (p.mode == DateMode::AccountPeriod) return MovementSpan::yearToDate(p.year(), p.month());
-    return MovementSpan::upToDate(p.to);
+    return MovementSpan::upToDate(p.throughDate());
 }
 
 const std::vector<KindPair>& inventoryKindPairs() {

@@ -52,6 +52,11 @@ const db::ColumnDef& columnDef(const db::TableDef& table, const QString& name) {
 int ReportPeriod::year() const { return yearOf(yearText).value_or(0); }
 int ReportPeriod::month() const { return monthOf(monthText).value_or(0); }
 
+QDate ReportPeriod::throughDate() const {
+    if (from.isValid() && to.isValid() && from > to) return from.addDays(-1);
+    return to;
+}
+
 QString periodNotNumberText() { return QStringLiteral("对不起，账套年月必须是数字，请重新输入！"); }
 
 QString firstDateAfterLastText() { return QStringLiteral("对不起，开始日期不能晚于结束日期，请重新选择！"); }
@@ -62,10 +67,15 @@ std::optional<QString> refusePeriod(const ReportPeriod& period) {
     case DateMode::AccountPeriod:
         if (!yearOf(period.yearText) || !monthOf(period.monthText)) return periodNotNumberText();
         return std::nullopt;
-    case DateMode::BusinessDates:
-        if (period.from.isValid() && period.to.isValid() && period.from > period.to) return firstDateAfterLastText();
-        return std::nullopt;
+    case DateMode::BusinessDates: return std::nullopt;
     }
+    return std::nullopt;
+}
+
+std::optional<QString> refuseReversedDates(const ReportPeriod& period) {
+    if (period.mode == DateMode::BusinessDates && period.from.isValid() && period.to.isValid() &&
+        period.from > period.to)
+        return firstDateAfterLastText();
     return std::nullopt;
 }
 

@@ -54,6 +54,12 @@ struct ReportPeriod {
     // The year and month as numbers, once the period has passed its check.
     int year() const;
     int month() const;
+
+    // By business dates, the last day that what came before the first date
+    // and the dates themselves reach together: the last date, or the day
+    // before the first when the first lies after the last (the dates then
+    // hold nothing, and a stock figure is the stock before the first date).
+    QDate throughDate() const;
 };
 
 // "对不起，账套年月必须是数字，请重新输入！"
@@ -63,9 +69,13 @@ QString firstDateAfterLastText();
 
 // The refusal of a period, or nothing when it may run: by account period the
 // year must be digits (1 to 9999) and the month digits from 1 to 12, blanks
-// around them allowed; by business dates the first date may not lie after
-// the last. The other mode's boxes are not looked at.
+// around them allowed. Any two business dates run: a first date after the
+// last gives an empty period. The other mode's boxes are not looked at.
 std::optional<QString> refusePeriod(const ReportPeriod& period);
+
+// The refusal of a first business date after the last, or nothing: for the
+// payment and receipt ledgers, whose range is walked day by day.
+std::optional<QString> refuseReversedDates(const ReportPeriod& period);
 
 // How a dialog words its period caption (the formula SJD).
 struct PeriodWording {

@@ -142,6 +142,26 @@ TEST_P(ComparisonDialogTest, ArrivalsTakeAPickedWarehouseExactlyAndPrintItsName)
     }
 }
 
+// A first date after the last runs and selects nothing, though arrivals lie
+// between the two dates: every figure is 0, and no row stays when the
+// settings hide the all-zero ones.
+TEST_P(ComparisonDialogTest, AFirstDateAfterTheLastGivesAnEmptyPeriod) {
+    FrmBBDHRK d(session_, dbs_, nullptr, today_);
+    d.show();
+    d.DTP1(0)->setDate(QDate(2006, 3, 6));
+    d.DTP1(1)->setDate(QDate(2006, 3, 4));
+    session_.ShowZeroRows = true;
+    const Document shown = print(d, false);
+    EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.lastText().toStdString();
+    EXPECT_TRUE(headHas(shown.pages.at(0), u("2006-03-06 至 2006-03-04")));
+    for (const char* field : {"DSL", "RSL", "JSL"}) EXPECT_EQ(cell(shown, u("0101"), u(field)), u("0.0000")) << field;
+    for (const char* field : {"DJE", "RJE", "JJE"}) EXPECT_EQ(cell(shown, u("0101"), u(field)), u("0.00")) << field;
+    session_.ShowZeroRows = false;
+    const Document hidden = print(d, false);
+    for (const auto& page : hidden.pages) EXPECT_TRUE(page.dataRows().empty());
+    EXPECT_EQ(dbs_.CommonDatabase.scalar(u("SELECT COUNT(*) FROM BB_DHRK")).toInt(), 0);
+}
+
 TEST_P(ComparisonDialogTest, PlanAgainstActualByYearOrMonthAndTheYearChecked) {
     FrmBBJHSJ d(session_, dbs_, nullptr, today_);
     d.show();

@@ -253,8 +253,43 @@ TEST_P(CountSheetDialogTest, EachBasisAndLayoutPrintsItsSheet) {
     EXPECT_EQ(column(one, "JE").value(1), u("30.00"));
 }
 
+// A first date after the last leaves the period empty: both layouts show
+// the stock dated before the first date, the dates between the two included.
+TEST_P(CountSheetDialogTest, AFirstDateAfterTheLastShowsTheStockBeforeTheFirstDate) {
+    voucher("RKDT", "RKDM", "GBH", "R2", "2006-03-10", 2006, 3, "01", "1", "采购入库", "0101", "2", "20");
+    FrmBBKCBB d(session_, dbs_, nullptr, today_);
+    d.show();
+    test::click(d.Option1(2));
+    d.DTP1(1)->setDate(QDate(2006, 3, 1));
+    struct Case {
+        QDate first;
+        const char* sjd;
+        const char* quantity;  // of 0101, factor 2
+        const char* amount;
+    } const cases[] = {
+        {QDate(2006, 3, 8), "时间段 2006-03-08 至 2006-03-01", "10.0000", "60.00"},
+        {QDate(2006, 3, 11), "时间段 2006-03-11 至 2006-03-01", "14.0000", "80.00"},
+        {QDate(2006, 3, 10), "时间段 2006-03-10 至 2006-03-01", "10.0000", "60.00"},  // not the first date itself
+    };
+    for (bool a3 : {false, true}) {
+        test::click(d.Option2(a3 ? 1 : 0));
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.sjd) + (a3 ? " A3" : " A4"));
+            d.DTP1(0)->setDate(k.first);
+            EXPECT_EQ(d.runFor(d.snapshot()).formulas.value(u("SJD")), u(k.sjd));
+            const Document shown = print(d, a3);
+            EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.lastText().toStdString();
+            const QStringList codes = column(shown, a3 ? "LBH" : "BH");
+            const int at = int(codes.indexOf(u("0101")));
+            ASSERT_GE(at, 0) << codes.join(u' ').toStdString();
+            EXPECT_EQ(column(shown, a3 ? "LSL" : "SL").value(at), u(k.quantity));
+            EXPECT_EQ(column(shown, a3 ? "LJE" : "JE").value(at), u(k.amount));
+        }
+    }
+}
+
 // The period is checked before anything runs: digits only, a month from 1
-// to 12, the first date not after the last.
+// to 12.
 TEST_P(CountSheetDialogTest, APeriodThatCannotBeIsRefusedBeforeAnythingRuns) {
     FrmBBKCBB d(session_, dbs_, nullptr, today_);
     d.show();
@@ -279,7 +314,6 @@ TEST_P(CountSheetDialogTest, APeriodThatCannotBeIsRefusedBeforeAnythingRuns) {
         {1, "2006", "", {}, periodNotNumberText()},
         {1, "", "3", {}, periodNotNumberText()},
         {1, "2006", "0", {}, periodNotNumberText()},
-        {2, "2006", "3", QDate(2006, 3, 21), firstDateAfterLastText()},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.month);

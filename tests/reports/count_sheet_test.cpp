@@ -305,6 +305,63 @@ TEST_P(CountSheetTest, TheTwoColumnSheetNumbersPlacesAndPairsItsRows) {
     }
 }
 
+// The A3 sheet prints one block a page: its 25 lines, left n beside right
+// n + 25, so page 1 holds 1-25 beside 26-50 and page 2 51-75 beside 76-100.
+// A long name wraps inside its line; no line moves to another page.
+TEST_P(CountSheetTest, TheA3SheetPrintsOneBlockOfTwentyFiveLinesASideOnEachPage) {
+    const QString longName = QString(50, u'长');
+    struct Case {
+        int count;
+        std::vector<std::pair<int, int>> pages;  // first left number, last left number
+    } const cases[] = {{100, {{1, 25}, {51, 75}}}, {60, {{1, 25}, {51, 60}}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.count);
+        for (const db::Connection* c : {&dbs_.AccountSetDatabase, &dbs_.CommonDatabase}) c->exec(u("DELETE FROM WZLB"));
+        dbs_.AccountSetDatabase.exec(u("DELETE FROM KC"));
+        for (int i = 1; i <= k.count; ++i) {
+            const QByteArray code = QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1();
+            material(code.constData(), i % 7 == 3 ? longName.toUtf8().constData() : "料", "1", 1);
+            stock(code.constData(), "1", "1", "10");
+        }
+        const platform::report::Document doc = twoColumns(fromStock()).document;
+        ASSERT_EQ(doc.pageCount(), int(k.pages.size()));
+        const double bodyBottom = doc.pageSize.height() - 12 - 7;  // above the page number
+        for (size_t p = 0; p < k.pages.size(); ++p) {
+            SCOPED_TRACE(p);
+            const auto& page = doc.pages[p];
+            QStringList left, right, wantLeft, wantRight;
+            for (int row : page.dataRows()) {
+                left << page.cell(row, u("LN"));
+                right << page.cell(row, u("RN"));
+            }
+            for (int n = k.pages[p].first; n <= k.pages[p].second; ++n) {
+                wantLeft << QString::number(n);
+                wantRight << (n + 25 <= k.count ? QString::number(n + 25) : QString());
+            }
+            EXPECT_EQ(left, wantLeft);
+            EXPECT_EQ(right, wantRight);
+            // Lines of one height, inside the body, each long name whole in its line.
+            double height = 0;
+            for (const auto& item : page.items) {
+                if (item.role != platform::report::Role::Cell) continue;
+                if (height == 0) height = item.rect.height();
+                EXPECT_NEAR(item.rect.height(), height, 1e-9);
+                EXPECT_LE(item.rect.bottom(), bodyBottom + 1e-6);
+                if ((item.field == u("LMC") || item.field == u("RMC")) && item.text.contains(u'\n')) {
+                    EXPECT_EQ(QString(item.text).remove(u'\n'), longName);
+                    const double lines = item.text.count(u'\n') + 1;
+                    EXPECT_LE(lines * item.fontSize * 25.4 / 72 * 1.35, item.rect.height());
+                }
+            }
+        }
+        // The first page fills its body with its 25 lines.
+        double lowest = 0;
+        for (const auto& item : doc.pages[0].items)
+            if (item.role == platform::report::Role::Cell) lowest = std::max(lowest, item.rect.bottom());
+        EXPECT_NEAR(lowest, bodyBottom, 1e-6);
+    }
+}
+
 // A category of the period sheet stands on its own code's figures; one
 // whose quantity is not 0 but whose amount is stays on the two-column
 // sheet as a row of zeros, and one whose figures are all 0 is left out.

@@ -357,6 +357,54 @@ TEST(ReportLayout, ShortListsKeepTheirRuledRows) {
     EXPECT_EQ(p.dataRows(), (std::vector<int>{0, 1}));
 }
 
+// A form of a fixed number of lines a page: every page but the last holds
+// exactly that many, all of one height, filling the body; a long text wraps
+// and shrinks inside its line instead of pushing lines onto the next page;
+// the totals that no longer fit go to a page of their own.
+TEST(ReportLayout, AFixedNumberOfLinesFillsEveryPage) {
+    ReportTemplate t = listTemplate();
+    t.rowsPerPage = 4;
+    ReportData d = listData(9);
+    d.rows[5].setText(QStringLiteral("WZMC"), QString(120, u'长'));
+    const Document doc = layoutReport(t, d);
+    ASSERT_EQ(doc.pageCount(), 3);
+    EXPECT_EQ(doc.pages[0].dataRows(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(doc.pages[1].dataRows(), (std::vector<int>{4, 5, 6, 7}));
+    EXPECT_EQ(doc.pages[2].dataRows(), (std::vector<int>{8}));
+    const double bodyBottom = 297 - 12 - 7;  // above the page number
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p);
+        std::vector<QRectF> cells;
+        for (const PageItem& i : doc.pages[size_t(p)].items)
+            if (i.role == Role::Cell && i.field == QLatin1String("WZMC")) cells.push_back(i.rect);
+        ASSERT_EQ(cells.size(), 4u);
+        for (const QRectF& r : cells) EXPECT_NEAR(r.height(), cells[0].height(), 1e-9);
+        EXPECT_GT(cells[0].height(), t.rowHeight);  // four lines share the body
+        EXPECT_NEAR(cells.back().bottom(), bodyBottom, 1e-6);
+    }
+    // The long name stays whole in its line, broken and set smaller.
+    const PageItem* longName = nullptr;
+    for (const PageItem& i : doc.pages[1].items)
+        if (i.role == Role::Cell && i.row == 5 && i.field == QLatin1String("WZMC")) longName = &i;
+    ASSERT_NE(longName, nullptr);
+    EXPECT_EQ(QString(longName->text).remove(u'\n'), QString(120, u'长'));
+    EXPECT_GT(longName->text.count(u'\n'), 0);
+    EXPECT_LT(longName->fontSize, t.fontSize);
+    const double lineHeight = longName->fontSize * 25.4 / 72 * 1.35;
+    EXPECT_LE((longName->text.count(u'\n') + 1) * lineHeight, longName->rect.height() + 1e-9);
+    EXPECT_EQ(doc.pages[2].texts(Role::Total).value(0), QStringLiteral("合计"));
+
+    // Four rows on the last page: the totals take a page of their own.
+    const Document full = layoutReport(t, listData(8));
+    ASSERT_EQ(full.pageCount(), 3);
+    EXPECT_TRUE(full.pages[2].dataRows().empty());
+    EXPECT_NE(full.pages[2].findText(Role::Total), nullptr);
+
+    // Groups would take lines the pages count on.
+    EXPECT_THROW(parseTemplate(R"({"columns": [{"field": "SL"}], "rowsPerPage": 3, "groups": [{"field": "SL"}]})"),
+                 TemplateError);
+}
+
 TEST(ReportLayout, AnEmptyReportStillHasItsPage) {
     const Document doc = layoutReport(listTemplate(), ReportData{});
     ASSERT_EQ(doc.pageCount(), 1);

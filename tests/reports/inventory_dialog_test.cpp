@@ -204,6 +204,38 @@ TEST_P(InventoryDialogTest, ADigitsOnlyPeriodIsCheckedFirstAndByDatesTheCaptionN
     EXPECT_EQ(page.cell(row, QStringLiteral("RSL")), u("10.0000"));
 }
 
+// A first date after the last runs: the period columns are empty, the
+// opening and the closing hold everything dated before the first date, and
+// so do the cumulative columns.
+TEST_P(InventoryDialogTest, AFirstDateAfterTheLastGivesAnEmptyPeriod) {
+    auto d = open(InventoryReportMode::Detail);
+    d->choosePeriod(DateMode::BusinessDates);
+    d->DTP1(0)->setDate(QDate(2006, 3, 12));  // the stock-out's own date: not before it
+    d->DTP1(1)->setDate(QDate(2006, 3, 1));
+    for (int layout : {0, 1}) {
+        SCOPED_TRACE(layout);
+        d->Option2(layout)->setChecked(true);
+        dialogs_.clear();
+        Document shown;
+        test::capturePreview(dialogs_, shown);
+        ASSERT_TRUE(d->preview()) << dialogs_.lastText().toStdString();
+        EXPECT_TRUE(dialogs_.messages().empty());
+        const auto& page = shown.pages.at(0);
+        EXPECT_NE(page.findText(Role::Head, u("时间段为 2006-03-12 至 2006-03-01")), nullptr);
+        const int row = page.dataRows().at(2);
+        ASSERT_EQ(page.cell(row, QStringLiteral("BM")), u("010101"));
+        const std::pair<const char*, const char*> want[] = {
+            {"SSL", "30.0000"}, {"SJE", "160.00"}, {"RSL", "0.0000"}, {"RJE", "0.00"},
+            {"OSL", "0.0000"},  {"OJE", "0.00"},   {"JSL", "30.0000"}, {"JJE", "160.00"}};
+        for (const auto& [field, value] : want) EXPECT_EQ(page.cell(row, u(field)), u(value)) << field;
+        if (layout == 1) {
+            EXPECT_EQ(page.cell(row, QStringLiteral("LRSL")), u("30.0000"));
+            EXPECT_EQ(page.cell(row, QStringLiteral("LRJE")), u("160.00"));
+            EXPECT_EQ(page.cell(row, QStringLiteral("LOSL")), u("0.0000"));
+        }
+    }
+}
+
 TEST_P(InventoryDialogTest, AFailureMidFillPrintsNothingAndTheDialogStaysUsable) {
     auto d = open(InventoryReportMode::Detail);
     Document shown;

@@ -343,6 +343,14 @@ TEST_P(LedgerDialogTest, APreviewBuildsTheLedgerAndPrintsItsFields) {
                                      session_.CurSetName + QStringLiteral("  2006-02-18 至 2006-03-20")})
             EXPECT_NE(page.findText(Role::Head, field), nullptr) << field.toStdString();
     }
+    // A first date after the last walks no day: the brought-forward line alone.
+    d->DTP1(0)->setDate(today_.addDays(1));
+    dialogs_.clear();
+    QTest::keyClick(d->TB1(0), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.lastText().toStdString();
+    EXPECT_EQ(storedKinds(dbs_.CommonDatabase), QStringList{u8("上期结转")});
+    d->DTP1(0)->setDate(QDate(2006, 2, 18));
+    QTest::keyClick(d->TB1(0), Qt::Key_P, Qt::ControlModifier);
     // Cancel empties the boxes and leaves the table.
     QTest::keyClick(d->TB1(0), Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(d->TB1(0)->text().isEmpty());

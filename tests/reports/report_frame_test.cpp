@@ -59,7 +59,7 @@ TEST(ReportPeriod, TheCheckRefusesWhatCannotRunAndNothingElse) {
         {DateMode::AccountPeriod, "2003", "06", d1, d2, {}},
         {DateMode::BusinessDates, "20x3", "13", d1, d2, {}},  // the year and month are not read by dates
         {DateMode::BusinessDates, "2006", "3", d1, d1, {}},
-        {DateMode::BusinessDates, "2006", "3", d2, d1, firstDateAfterLastText()},
+        {DateMode::BusinessDates, "2006", "3", d2, d1, {}},  // a first date after the last: an empty period
         {DateMode::All, "20x3", "x", d2, d1, {}},
     };
     for (const Case& c : cases) {
@@ -69,6 +69,27 @@ TEST(ReportPeriod, TheCheckRefusesWhatCannotRunAndNothingElse) {
         EXPECT_EQ(refusal.value_or(QString()), c.refusal);
     }
     EXPECT_EQ(periodNotNumberText(), QStringLiteral("对不起，账套年月必须是数字，请重新输入！"));
+
+    // The payment ledgers refuse a first date after the last; what came before the first date and the dates together
+    // reach the last date, or the day before the first when it lies after.
+    struct Dates {
+        DateMode mode;
+        QDate from, to;
+        bool refused;
+        QDate through;
+    } const dates[] = {
+        {DateMode::BusinessDates, d1, d2, false, d2},
+        {DateMode::BusinessDates, d1, d1, false, d1},
+        {DateMode::BusinessDates, d2, d1, true, d2.addDays(-1)},
+        {DateMode::AccountPeriod, d2, d1, false, d2.addDays(-1)},
+        {DateMode::All, d2, d1, false, d2.addDays(-1)},
+    };
+    for (const Dates& k : dates) {
+        SCOPED_TRACE(k.from.toString(Qt::ISODate).toStdString() + " " + std::to_string(int(k.mode)));
+        const ReportPeriod p{k.mode, QStringLiteral("2006"), QStringLiteral("3"), k.from, k.to};
+        EXPECT_EQ(refuseReversedDates(p).value_or(QString()), k.refused ? firstDateAfterLastText() : QString());
+        EXPECT_EQ(p.throughDate(), k.through);
+    }
     const ReportPeriod ok{DateMode::AccountPeriod, QStringLiteral(" 2003 "), QStringLiteral("06"), d1, d2};
     EXPECT_EQ(ok.year(), 2003);
     EXPECT_EQ(ok.month(), 6);
@@ -383,7 +404,6 @@ TEST_P(ReportFrameTest, AYearLike20x3IsRefusedBeforeAnythingRuns) {
     } const cases[] = {
         {DateMode::AccountPeriod, "20x3", "3", QDate(2006, 3, 1), periodNotNumberText()},
         {DateMode::AccountPeriod, "2006", "13", QDate(2006, 3, 1), periodNotNumberText()},
-        {DateMode::BusinessDates, "2006", "3", QDate(2006, 3, 21), firstDateAfterLastText()},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.refusal.toStdString());
@@ -401,6 +421,16 @@ TEST_P(ReportFrameTest, AYearLike20x3IsRefusedBeforeAnythingRuns) {
         EXPECT_EQ(frameStoredCodes(dbs_.CommonDatabase), QStringList{"0101"});
         EXPECT_EQ(d->CB1(1)->currentText(), QString::fromUtf8(k.year));  // the boxes as they were
     }
+    // A first date after the last runs, as an empty period.
+    dialogs_.clear();
+    d->choosePeriod(DateMode::BusinessDates);
+    d->DTP1(0)->setDate(QDate(2006, 3, 21));
+    Document shown;
+    test::capturePreview(dialogs_, shown);
+    test::click(d->ImageButton1(2));
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.lastText().toStdString();
+    EXPECT_EQ(frameStoredCodes(dbs_.CommonDatabase), QStringList{"0301"});
 }
 
 TEST_P(ReportFrameTest, InputIsOffWhileItComputesAndAFailureMidFillPrintsNothing) {
@@ -515,7 +545,7 @@ TEST_P(ReportFrameTest, ADialogWithoutPeriodOptionsReadsItsOwnDatesAndButtons) {
     d.setRun([&](const ReportConditions& c) -> std::optional<ReportRun> {
         ++runs;
         EXPECT_EQ(c.period.mode, DateMode::BusinessDates);
-        EXPECT_EQ(c.period.from, QDate(2006, 2, 18));
+        EXPECT_EQ(c.period.from, runs == 1 ? QDate(2006, 2, 18) : QDate(2006, 3, 21));
         EXPECT_EQ(c.period.to, today_);
         return std::nullopt;
     });
@@ -529,10 +559,11 @@ TEST_P(ReportFrameTest, ADialogWithoutPeriodOptionsReadsItsOwnDatesAndButtons) {
     QTest::keyClick(&d, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(runs, 1);
     QTest::keyClick(&d, Qt::Key_C, Qt::ControlModifier);  // no cancel here
-    d.DTP1(0)->setDate(QDate(2006, 3, 21));
+    d.DTP1(0)->setDate(QDate(2006, 3, 21));  // after the last date: runs
+    dialogs_.clear();
     test::click(d.ImageButton1(2));
-    EXPECT_EQ(runs, 1);
-    EXPECT_EQ(dialogs_.lastText(), firstDateAfterLastText());
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(dialogs_.messages().empty());
     QTest::keyClick(&d, Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(d.focusWidget(), d.DTP1(0));
     EXPECT_EQ(d.DTP1(0)->date(), QDate(2006, 3, 21));  // Ctrl+C did not reset

@@ -81,6 +81,18 @@ FittedText fitText(const QString& text, double width, double pt) {
     return {lines.join(u'\n'), small};
 }
 
+// A text in a cell of a fixed height: broken into lines and set smaller
+// until its lines fit the height, so it never spills out of its row.
+FittedText fitTextInto(const QString& text, double width, double height, double pt) {
+    constexpr double kSmallest = 1.0;  // pt; a text this small has lines of about 0.3 mm
+    FittedText f = fitText(text, width, pt);
+    while (f.lines() > 1 && f.height(0) > height + 1e-9 && pt > kSmallest) {
+        pt *= 0.9;
+        f = fitText(text, width, pt);
+    }
+    return f;
+}
+
 // Sums of every field the table shows, for one group or the whole report.
 struct Sums {
     QHash<QString, Money> byField;
@@ -214,6 +226,9 @@ private:
         fresh_ = true;
         pageHeader();
         if (withHeading) tableHeading();
+        // A page of a fixed number of lines shares what the heading leaves.
+        rowsOnPage_ = 0;
+        if (t_.rowsPerPage > 0) fixedRowHeight_ = std::max(1.0, (bodyBottom_ - y_) / t_.rowsPerPage);
     }
 
     void pageHeader() {
@@ -361,16 +376,27 @@ private:
     }
 
     void dataRow(int index, const Record* r) {
+        const bool fixedRows = t_.rowsPerPage > 0;
+        if (fixedRows) {
+            if (rowsOnPage_ >= t_.rowsPerPage) newPage(true);
+            fresh_ = false;
+            ++rowsOnPage_;
+        }
         std::vector<FittedText> values(t_.columns.size(), FittedText{QString(), t_.fontSize});
-        double height = t_.rowHeight;
+        double height = fixedRows ? fixedRowHeight_ : t_.rowHeight;
         for (size_t c = 0; c < t_.columns.size() && r; ++c) {
             const Column& col = t_.columns[c];
             const QString value =
                 col.field == QLatin1String("_ROW") ? QString::number(index + 1) : columnText(col, r->value(col.field));
-            values[c] = fitText(value, colW_[c] - 2 * kCellPadding, t_.fontSize);
-            height = std::max(height, values[c].height(t_.rowHeight));
+            const double width = colW_[c] - 2 * kCellPadding;
+            if (fixedRows) {
+                values[c] = fitTextInto(value, width, height, t_.fontSize);
+            } else {
+                values[c] = fitText(value, width, t_.fontSize);
+                height = std::max(height, values[c].height(t_.rowHeight));
+            }
         }
-        room(height);
+        if (!fixedRows) room(height);
         for (size_t c = 0; c < t_.columns.size(); ++c) {
             const Column& col = t_.columns[c];
             const QRectF cell(colX_[c], y_, colW_[c], height);
@@ -451,6 +477,8 @@ private:
     Document doc_;
     double x0_ = 0, tableWidth_ = 0, bodyBottom_ = 0, y_ = 0;
     bool fresh_ = true;
+    int rowsOnPage_ = 0;          // data rows on a page of a fixed number of lines
+    double fixedRowHeight_ = 0;   // their height
     std::vector<double> colX_, colW_;
 };
 

@@ -220,8 +220,8 @@ ReportTemplate parseTemplate(const QByteArray& json, const QString& name) {
     const QJsonObject o = doc.object();
     r.onlyKeys(o,
                {"comment", "paper", "orientation", "margins", "fontSize", "formulas", "title", "subtitles", "head",
-                "headRowHeight", "queries", "columns", "bands", "headingHeight", "rowHeight", "minRows", "groups", "totals",
-                "footer", "pageNumber"},
+                "headRowHeight", "queries", "columns", "bands", "headingHeight", "rowHeight", "minRows", "rowsPerPage",
+                "groups", "totals", "footer", "pageNumber"},
                QStringLiteral("模板"));
 
     ReportTemplate t;
@@ -299,6 +299,7 @@ ReportTemplate parseTemplate(const QByteArray& json, const QString& name) {
     t.rowHeight = r.number(o, "rowHeight", t.rowHeight);
     if (t.rowHeight <= 0 || t.headingHeight <= 0) r.fail(QStringLiteral("行高应大于 0"));
     t.minRows = int(r.number(o, "minRows", 0));
+    t.rowsPerPage = int(r.number(o, "rowsPerPage", 0));
 
     for (const QJsonValue g : r.array(o, "groups")) {
         const QJsonObject go = r.object(g, QStringLiteral("groups"));
@@ -306,6 +307,8 @@ ReportTemplate parseTemplate(const QByteArray& json, const QString& name) {
         t.groups.push_back({r.identifier(r.string(go, "field"), QStringLiteral("groups")), r.string(go, "header"),
                             r.string(go, "footer")});
     }
+    // A group's header and total rows would take lines a fixed page counts on.
+    if (t.rowsPerPage > 0 && !t.groups.empty()) r.fail(QStringLiteral("每页行数固定的表不能分组"));
 
     if (o.contains(QLatin1String("totals"))) {
         const QJsonObject to = r.object(o.value(QLatin1String("totals")), QStringLiteral("totals"));

@@ -22,7 +22,7 @@
 //       "text" | "amount" | "quantity" | "price" | "date" | "integer",
 //       "total": "sum" | "JE/SL", "blankZero": true}],
 //   "bands": [{"caption": "期初结存", "first": "SSL", "last": "SJE"}],
-//   "headingHeight", "rowHeight": mm, "minRows": n,
+//   "headingHeight", "rowHeight": mm, "minRows": n, "rowsPerPage": n,
 //   "groups": [{"field", "header", "footer"}], "totals": {"caption": "合计"},
 //   "pageNumber": "第 {PAGE} 页 共 {PAGES} 页", "comment": any text.
 // Texts take {NAME} or {NAME:format}; see expandText in report_layout.h.
@@ -146,6 +146,11 @@ struct ReportTemplate {
     double headingHeight = 8;  // each of the heading's rows
     double rowHeight = 7;
     int minRows = 0;  // empty ruled rows make short vouchers keep their form
+    // A form whose pages each hold a fixed number of lines (0: as many as
+    // fit): the rows share the body's height evenly, and a text too long for
+    // its cell wraps and is set smaller inside its row, so no line moves to
+    // another page. Such a form has no groups.
+    int rowsPerPage = 0;
 
     std::vector<Group> groups;
 

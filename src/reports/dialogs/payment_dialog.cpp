@@ -123,6 +123,11 @@ std::optional<ReportRun> PaymentReportDialog::runFor(const ReportConditions& c) 
             platform::information(this, m.ledgerGuard);
             return std::nullopt;
         }
+        // The ledger walks its range day by day: it needs a range.
+        if (const auto refusal = refuseReversedDates(c.period)) {
+            platform::information(this, *refusal);
+            return std::nullopt;
+        }
         r.table = paymentLedgerTable();
         r.templateName = m.reportPrefix + QStringLiteral("_ls.rpt");
         r.formulas.insert(QStringLiteral("GYSBH"), pc.partnerCode);
