@@ -46,9 +46,27 @@ void sumInto(const db::Connection& c, const QString& sql, const std::vector<db::
 
 }  // namespace
 
+QString yearOutOfRangeText() { return QStringLiteral("对不起，账套年份必须是1至9999之间的数字，请重新输入！"); }
+
+QString monthOutOfRangeText() { return QStringLiteral("对不起，账套月份必须是1至12之间的数字，请重新输入！"); }
+
 std::optional<QString> refuseYearMonth(const reports::ReportPeriod& period) {
     if (period.mode != DateMode::AccountPeriod) return std::nullopt;
-    return reports::refusePeriod(period);
+    const std::optional<QString> refusal = reports::refusePeriod(period);
+    if (!refusal) return std::nullopt;
+    // A number that names no year or month is told so, not that it is no number.
+    auto number = [](const QString& text) -> std::optional<qint64> {
+        const QString t = common::trimBlanks(text);
+        if (t.isEmpty() || t.size() > 18) return std::nullopt;
+        for (QChar c : t)
+            if (c < u'0' || c > u'9') return std::nullopt;
+        return t.toLongLong();
+    };
+    const std::optional<qint64> year = number(period.yearText), month = number(period.monthText);
+    if (!year || !month) return refusal;
+    if (*year < 1 || *year > 9999) return yearOutOfRangeText();
+    if (*month < 1 || *month > 12) return monthOutOfRangeText();
+    return refusal;
 }
 
 void addPeriodConditions(QStringList& where, std::vector<db::Value>& values, const QString& alias,
