@@ -109,14 +109,13 @@ PasswordCheck CheckOperatorPassword(Session& s, const Connection& common, const 
 OperatorRecord ReadOperator(const Connection& common, const QString& operatorName) {
     OperatorRecord r;
     Statement st(common,
-                 QStringLiteral("SELECT ID, BH, MC, JBXX, FGFGL, JHGL, WZRK, WOUT, XXCX, TJBB, XTGL FROM XTUSER "
+                 QStringLiteral("SELECT ID, BH, JBXX, FGFGL, JHGL, WZRK, WOUT, XXCX, TJBB, XTGL FROM XTUSER "
                                 "WHERE MC = ? ORDER BY ID"));
     st.exec({operatorName});
     if (!st.next()) return r;
     r.found = true;
     r.id = st.integer("ID");
     r.number = st.text("BH");
-    r.name = st.text("MC");
     r.rights = Rights{st.flag("JBXX"), st.flag("FGFGL"), st.flag("JHGL"), st.flag("WZRK"),
                       st.flag("WOUT"), st.flag("XXCX"),  st.flag("TJBB"), st.flag("XTGL")};
     return r;

@@ -27,8 +27,7 @@ inline const QString kDefaultSystemOperatorPassword = QStringLiteral("QORVAL");
 // The environment variable that sets SYSTEM's initial password.
 inline const char kSystemPasswordVariable[] = "VURNMAT_SYSTEM_PASSWORD";
 
-// The built-in operator exactly as its record names it: an operator whose
-// number only looks like 999 (" 999") is not the administrator.
+// The built-in operator's row as stored (neither changed nor deleted).
 inline bool isSystemOperatorRecord(const QString& number, const QString& name) {
     return number == kSystemOperatorNumber && name == kSystemOperatorName;
 }
@@ -78,10 +77,10 @@ struct OperatorRecord {
     bool found = false;
     qint64 id = 0;   // XTUSER.ID
     QString number;  // XTUSER.BH
-    QString name;    // XTUSER.MC
     Rights rights;
-    // The administrator is recognised by the stored record, not a shown name.
-    bool isAdministrator() const { return isSystemOperatorRecord(number, name); }
+    // The administrator is recognised by the record's number exactly as
+    // stored: a number that only looks like 999 (" 999") is another one.
+    bool isAdministrator() const { return number == kSystemOperatorNumber; }
 };
 OperatorRecord ReadOperator(const db::Connection& common, const QString& operatorName);
 

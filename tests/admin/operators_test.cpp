@@ -289,12 +289,13 @@ TEST_P(OperatorsTest, ANumberOrNameTakenAfterTrimmingIsRefused) {
     add(QStringLiteral("\u3000999"), "全角", "", Rights{});
 }
 
-// Rows that only look like the built-in operator (written before the check
+// Numbers that only look like the administrator's (written before the check
 // above, or by hand) give no administrator: such an operator neither changes
 // nor deletes another one.
-TEST_P(OperatorsTest, OnlyTheBuiltInRecordIsTheAdministrator) {
+TEST_P(OperatorsTest, OnlyTheNumberAsStoredMakesTheAdministrator) {
     const Rights all = Rights::all();
-    const std::pair<const char*, const char*> lookalikes[] = {{" 999", "EVE"}, {"999 ", "EVA"}, {"999", "MALLORY"}};
+    const std::pair<const char*, const char*> lookalikes[] = {
+        {" 999", "EVE"}, {"999 ", "EVA"}, {"\u3000999", "EVI"}, {"９９９", "EVO"}, {"0999", "EVU"}};
     for (const auto& [number, name] : lookalikes)
         common().exec(QStringLiteral("INSERT INTO XTUSER(BH, MC, PASS, JBXX, FGFGL, JHGL, WZRK, WOUT, XXCX, TJBB, XTGL) "
                                      "VALUES(?, ?, '', 1, 1, 1, 1, 1, 1, 1, 1)"),
