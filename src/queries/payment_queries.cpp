@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "db/dialect.h"
 #include "platform/chart_data.h"
+#include "queries/material_query.h"
 
 #include <QHash>
 
@@ -55,17 +56,10 @@ std::optional<QString> refuseYearMonth(const reports::ReportPeriod& period) {
     const std::optional<QString> refusal = reports::refusePeriod(period);
     if (!refusal) return std::nullopt;
     // A number that names no year or month is told so, not that it is no number.
-    auto number = [](const QString& text) -> std::optional<qint64> {
-        const QString t = common::trimBlanks(text);
-        if (t.isEmpty() || t.size() > 18) return std::nullopt;
-        for (QChar c : t)
-            if (c < u'0' || c > u'9') return std::nullopt;
-        return t.toLongLong();
-    };
-    const std::optional<qint64> year = number(period.yearText), month = number(period.monthText);
-    if (!year || !month) return refusal;
-    if (*year < 1 || *year > 9999) return yearOutOfRangeText();
-    if (*month < 1 || *month > 12) return monthOutOfRangeText();
+    const std::optional<AccountPeriod> numbers = accountPeriod(period.yearText, period.monthText);
+    if (!numbers) return refusal;
+    if (numbers->year < 1 || numbers->year > 9999) return yearOutOfRangeText();
+    if (numbers->month < 1 || numbers->month > 12) return monthOutOfRangeText();
     return refusal;
 }
 
