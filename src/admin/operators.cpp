@@ -1,8 +1,10 @@
 #include "admin/operators.h"
 
 #include "common/password.h"
+#include "common/text.h"
 #include "db/column_width.h"
 #include "db/dialect.h"
+#include "start/login.h"
 
 namespace vurn::admin {
 
@@ -27,11 +29,18 @@ OperatorRow rowOf(const Statement& st) {
 
 void lockOperators(const Connection& c) { db::dialect::lockTableForWrite(c, QStringLiteral("XTUSER")); }
 
-// The add's tests against every row but `except`: the number first.
+// The add's tests against every row but `except`, the number first. Numbers
+// and names are compared without their outer blanks on both sides: " 999" or
+// "SYSTEM " would otherwise pass for a free number or name beside the
+// built-in operator's (TRIM removes blanks only, in both engines).
 OperatorWrite taken(const Connection& c, const OperatorValues& v, qint64 except) {
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM XTUSER WHERE BH = ? AND ID <> ?"), {v.number, except}).toLongLong() > 0)
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM XTUSER WHERE TRIM(BH) = ? AND ID <> ?"),
+                 {common::trimBlanks(v.number), except})
+            .toLongLong() > 0)
         return OperatorWrite::NumberTaken;
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM XTUSER WHERE MC = ? AND ID <> ?"), {v.name, except}).toLongLong() > 0)
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM XTUSER WHERE TRIM(MC) = ? AND ID <> ?"),
+                 {common::trimBlanks(v.name), except})
+            .toLongLong() > 0)
         return OperatorWrite::NameTaken;
     return OperatorWrite::Done;
 }
@@ -42,7 +51,7 @@ QString fitted(const char* column, const QString& text) {
 
 }  // namespace
 
-bool OperatorRow::builtIn() const { return number == QLatin1String("999") && name == QLatin1String("SYSTEM"); }
+bool OperatorRow::builtIn() const { return start::isSystemOperatorRecord(number, name); }
 
 std::vector<OperatorRow> ListOperatorRows(const Connection& common) {
     std::vector<OperatorRow> rows;

@@ -47,7 +47,8 @@ enum class OperatorWrite {
 };
 
 // Adds an operator with a hashed password (an empty one too). The number is
-// tested before the name.
+// tested before the name; one that differs from another operator's only by
+// blanks around it counts as taken.
 OperatorWrite AddOperator(db::Connection& common, const OperatorValues& v, const QString& password);
 // Changes the row with the add's tests against every other row; the password
 // is hashed and written only when given.

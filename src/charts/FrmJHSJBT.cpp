@@ -35,6 +35,7 @@ FrmJHSJBT::FrmJHSJBT(Session& session, db::Databases& databases, QWidget* parent
     Label1.add(1, new QLabel(QStringLiteral("选择比较年度(&B)："), frame));
     placeTwips(Label1(1), 120, 690, 1650, 255);
     CB1.add(0, new QComboBox(frame))->setEditable(true);
+    CB1(0)->setInsertPolicy(QComboBox::NoInsert);  // a typed year never joins the list
     placeTwips(CB1(0), 1770, 660, 1000, 300);
     Label1(1)->setBuddy(CB1(0));
     Label1.add(2, new QLabel(QStringLiteral("年"), frame));

@@ -46,7 +46,7 @@ void FrmJHSJBTBT::showTable(const std::vector<PlanActualRow>& rows, const QStrin
     int gridRow = 1;
     for (const PlanActualRow& r : rows) {
         const std::vector<QString> cells = planActualCells(r);
-        MFG1->addRow(QStringList(cells.begin(), cells.end()).join(u'\t'));
+        MFG1->addRow(QStringList(cells.begin(), cells.end()));
         const std::optional<QColor>& c = colours.colour[gridRow % 3 == 1 ? 0 : gridRow % 3 == 2 ? 1 : 2];
         if (c)
             for (int col = 2; col < 12; ++col) MFG1->setCellBackground(gridRow, col, *c);

@@ -151,7 +151,7 @@ ListDef instalments(bool supplier) {
 ListDef openingAmounts(bool supplier) {
     return {{key(supplier ? "  供应商编号" : " 领料单位编号", 1440, "BH"),
              left(supplier ? "  供应商名称" : " 领料单位名称", 1440, "MC"), mark(3, 500, "√", "SH"),
-             date("填写日期", 1440), right("应付金额   ", 1440, Show::Amount, "JE"), left("      制单", 1440, "ZD"),
+             date("填写日期", 1440), right(supplier ? "应付金额   " : "应收金额   ", 1440, Show::Amount, "JE"), left("      制单", 1440, "ZD"),
              hidden("ID", "ID", Show::Integer)},
             Icon::ByFlag, "SH", 0, Db::AccountSet, Lookup::None,
             {"BH", "SH", nullptr, nullptr, "BH", nullptr, nullptr}};

@@ -73,23 +73,29 @@ void ReplaceSystemSettings(Connection& systemFile, const SystemSettings& s) {
 }
 
 std::optional<quint32> settingColourValue(const QString& text) {
-    bool ok = false;
-    quint32 value = 0;
+    auto hexDigit = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    };
+    QString digits;
+    int base = 10;
     if (text.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
-        // "&H" + eight hexadecimal digits "00BBGGRR" + "&".
-        if (text.size() != 11 || !text.endsWith(u'&')) return std::nullopt;
-        const QString digits = text.mid(2, 8);
-        for (QChar c : digits)
-            if (!((c >= u'0' && c <= u'9') || (c.toUpper() >= u'A' && c.toUpper() <= u'F'))) return std::nullopt;
-        value = digits.toUInt(&ok, 16);
+        // Hexadecimal digits up to the first other character, so "&HFAD1AF&",
+        // "&H00FAD1AF&" and "&H00FAD1AF" all read the same.
+        qsizetype end = 2;
+        while (end < text.size() && hexDigit(text[end])) ++end;
+        digits = text.mid(2, end - 2);
+        base = 16;
     } else {
-        if (text.isEmpty()) return std::nullopt;
         for (QChar c : text)
             if (c < u'0' || c > u'9') return std::nullopt;
-        value = text.toUInt(&ok, 10);
+        digits = text;
     }
+    if (digits.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const qulonglong value = digits.toULongLong(&ok, base);
+    // A value beyond 24 bits is no colour (a system colour index).
     if (!ok || (value >> 24) != 0) return std::nullopt;
-    return value;
+    return quint32(value);
 }
 
 std::optional<QColor> settingColour(const QString& text) {

@@ -5,8 +5,9 @@
 // it. A replacement is one transaction, so a failed write keeps the old row.
 //
 // The grid colours are texts in one of two forms: "&H00BBGGRR&" (blue, green,
-// red, as the defaults are written) or the decimal digits of the same value
-// (as a chosen colour is written). The skins are named by their Chinese names
+// red, as the defaults are written; leading zeros and the closing "&" may be
+// left out) or the decimal digits of the same value (as a chosen colour is
+// written). The skins are named by their Chinese names
 // in the windows and stored by their file names.
 
 #include "db/connection.h"
@@ -65,9 +66,10 @@ void InsertSystemSettings(const db::Connection& systemFile, const SystemSettings
 // then the table is as it was.
 void ReplaceSystemSettings(db::Connection& systemFile, const SystemSettings& s);
 
-// A settings colour text as its value 0x00BBGGRR: "&H" with eight hexadecimal
-// digits and "&", or decimal digits alone; nothing for any other text or a
-// value beyond 24 bits (a system colour index).
+// A settings colour text as its value 0x00BBGGRR: "&H" and hexadecimal digits
+// ending at the first other character ("&H00FAD1AF&", "&HFAD1AF&",
+// "&H00FAD1AF"), or decimal digits alone; nothing for any other text, no
+// digits, or a value beyond 24 bits (a system colour index).
 std::optional<quint32> settingColourValue(const QString& text);
 std::optional<QColor> settingColour(const QString& text);
 // The decimal text a chosen colour is stored as ("16437679").

@@ -14,9 +14,14 @@ QString fitTextColumn(DatabaseKind kind, const QString& table, const QString& co
     return fitText(given, textColumnWidth(kind, table, column));
 }
 
-QString fitText(const QString& given, int width) {
+QString withoutUnstoredCharacters(const QString& given) {
     QString text = given;
     if (text.contains(QChar(u'\0'))) text.remove(QChar(u'\0'));
+    return text;
+}
+
+QString fitText(const QString& given, int width) {
+    const QString text = withoutUnstoredCharacters(given);
     if (width <= 0 || text.size() <= width) return text;
     int n = width;
     if (text.at(n - 1).isHighSurrogate()) --n;

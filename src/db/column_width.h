@@ -14,8 +14,13 @@ namespace vurn::db {
 // the column holds no text.
 int textColumnWidth(DatabaseKind kind, const QString& table, const QString& column);
 
-// The text without NUL characters (PostgreSQL refuses them in a text, SQLite
-// would keep them), cut to the column's width, never inside a surrogate
+// The text without the characters the store never keeps: NUL (PostgreSQL
+// refuses it in a text, SQLite would keep it). Search patterns lose them too,
+// so a search answers alike on both engines.
+QString withoutUnstoredCharacters(const QString& text);
+
+// The text without NUL characters (withoutUnstoredCharacters), cut to the
+// column's width, never inside a surrogate
 // pair; a column without a width keeps the whole text.
 QString fitTextColumn(DatabaseKind kind, const QString& table, const QString& column, const QString& text);
 // The same for a width already looked up (0: no width).

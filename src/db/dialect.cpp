@@ -1,8 +1,13 @@
 #include "db/dialect.h"
 
+#include "db/column_width.h"
+
 namespace vurn::db::dialect {
 
-QString escapeLike(const QString& text) {
+QString escapeLike(const QString& typed) {
+    // No stored text holds a NUL and PostgreSQL refuses one in a value: the
+    // pattern drops it as the store does, so both engines answer alike.
+    const QString text = withoutUnstoredCharacters(typed);
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {

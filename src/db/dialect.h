@@ -9,7 +9,8 @@
 namespace vurn::db::dialect {
 
 // Escapes the LIKE wildcards and the escape character itself, so typed text
-// matches literally. Use with likeClause(), which declares the escape.
+// matches literally, and drops the characters the store never keeps (a NUL).
+// Use with likeClause(), which declares the escape.
 QString escapeLike(const QString& text);
 QString containsPattern(const QString& text);    // "%text%"
 QString startsWithPattern(const QString& text);  // "text%"

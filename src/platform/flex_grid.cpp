@@ -197,11 +197,12 @@ void FlexGrid::setColAlignment(int col, Qt::Alignment horizontal) {
 
 Qt::Alignment FlexGrid::colAlignment(int col) const { return alignments_.value(col, Qt::AlignLeft); }
 
-void FlexGrid::addRow(const QString& tabSeparated, int beforeRow) {
+void FlexGrid::addRow(const QString& tabSeparated, int beforeRow) { addRow(tabSeparated.split(u'\t'), beforeRow); }
+
+void FlexGrid::addRow(const QStringList& cells, int beforeRow) {
     const int at = beforeRow < 0 || beforeRow > rowCount() ? rowCount() : beforeRow;
     insertRow(at);
-    const QStringList parts = tabSeparated.split(u'\t');
-    for (int c = 0; c < parts.size() && c < columnCount(); ++c) setText(at, c, parts[c]);
+    for (int c = 0; c < cells.size() && c < columnCount(); ++c) setText(at, c, cells[c]);
 }
 
 void FlexGrid::clearCells() {

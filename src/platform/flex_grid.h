@@ -41,6 +41,9 @@ public:
     // Appends a row (or inserts it before `beforeRow`) from tab-separated
     // cell texts, starting at column 0; extra texts are dropped.
     void addRow(const QString& tabSeparated, int beforeRow = -1);
+    // The same from the cells one by one: a text may hold a tab or a line
+    // break of its own and still stays in its cell.
+    void addRow(const QStringList& cells, int beforeRow = -1);
     void removeRowAt(int row) { removeRow(row); }
 
     // Empties every cell's text and colour; rows and columns stay.

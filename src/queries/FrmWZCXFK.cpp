@@ -69,7 +69,9 @@ FrmWZCXFK::FrmWZCXFK(Session& session, db::Databases& databases, PartnerSide sid
         auto* l = Label2.add(labelIndex, new QLabel(label, MX));
         placeTwips(l, left, 300 + 390 * 4 + 30, 1350, 255);
         auto* box = CB1.add(index, new QComboBox(MX));
+        // A typed kind is passed on as it stands and never joins the list.
         box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
         placeTwips(box, left + 1350, 300 + 390 * 4, 1950, 300);
         l->setBuddy(box);
     };

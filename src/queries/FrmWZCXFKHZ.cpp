@@ -52,7 +52,7 @@ void FrmWZCXFKHZ::showRows(PartnerSide side, const std::vector<PaymentSummaryRow
     int gridRow = 1;
     for (const PaymentSummaryRow& r : rows) {
         const std::vector<QString> cells = paymentSummaryCells(r);
-        MFG1->addRow(QStringList(cells.begin(), cells.end()).join(u'\t'));
+        MFG1->addRow(QStringList(cells.begin(), cells.end()));
         const std::optional<QColor>& c = colours.colour[gridRow % 3 == 1 ? 0 : gridRow % 3 == 2 ? 1 : 2];
         if (c)
             for (int col = 2; col < 9; ++col) MFG1->setCellBackground(gridRow, col, *c);

@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "db/dialect.h"
 #include "platform/chart_data.h"
+#include "queries/material_query.h"
 
 #include <QHash>
 
@@ -46,9 +47,20 @@ void sumInto(const db::Connection& c, const QString& sql, const std::vector<db::
 
 }  // namespace
 
+QString yearOutOfRangeText() { return QStringLiteral("对不起，账套年份必须是1至9999之间的数字，请重新输入！"); }
+
+QString monthOutOfRangeText() { return QStringLiteral("对不起，账套月份必须是1至12之间的数字，请重新输入！"); }
+
 std::optional<QString> refuseYearMonth(const reports::ReportPeriod& period) {
     if (period.mode != DateMode::AccountPeriod) return std::nullopt;
-    return reports::refusePeriod(period);
+    const std::optional<QString> refusal = reports::refusePeriod(period);
+    if (!refusal) return std::nullopt;
+    // A number that names no year or month is told so, not that it is no number.
+    const std::optional<AccountPeriod> numbers = accountPeriod(period.yearText, period.monthText);
+    if (!numbers) return refusal;
+    if (numbers->year < 1 || numbers->year > 9999) return yearOutOfRangeText();
+    if (numbers->month < 1 || numbers->month > 12) return monthOutOfRangeText();
+    return refusal;
 }
 
 void addPeriodConditions(QStringList& where, std::vector<db::Value>& values, const QString& alias,

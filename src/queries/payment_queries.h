@@ -113,9 +113,15 @@ QString allPaymentKindsText();
 namespace vurn::queries {
 
 // The check of a query's period before it runs: by account period the year
-// and month must be numbers ("对不起，账套年月必须是数字，请重新输入！");
-// other modes pass (a first date after the last simply finds nothing).
+// and month must be numbers ("对不起，账套年月必须是数字，请重新输入！"), the
+// year one from 1 to 9999 (yearOutOfRangeText) and the month one from 1 to 12
+// (monthOutOfRangeText); other modes pass (a first date after the last simply
+// finds nothing).
 std::optional<QString> refuseYearMonth(const reports::ReportPeriod& period);
+// "对不起，账套年份必须是1至9999之间的数字，请重新输入！"
+QString yearOutOfRangeText();
+// "对不起，账套月份必须是1至12之间的数字，请重新输入！"
+QString monthOutOfRangeText();
 
 // The period's conditions on a head (alias.ZN/ZY or alias.RQ), appended with
 // their values; "全部凭单" adds none.

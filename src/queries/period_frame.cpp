@@ -17,12 +17,15 @@ PeriodFrame::PeriodFrame(QWidget* parent, int left, int top, const PeriodFrameIn
     auto* byPeriod = options_.add(ix.byPeriod, new QRadioButton(QStringLiteral("按账套年月"), frame_));
     placeTwips(byPeriod, 150, 540, 1300, 255);
     auto* year = combos_.add(ix.year, new QComboBox(frame_));
+    // A typed year or month is used as it stands and never joins the list.
     year->setEditable(true);
+    year->setInsertPolicy(QComboBox::NoInsert);
     placeTwips(year, 1500, 510, 900, 300);
     auto* yearLabel = new QLabel(QStringLiteral("年"), frame_);
     placeTwips(yearLabel, 2430, 540, 240, 255);
     auto* month = combos_.add(ix.month, new QComboBox(frame_));
     month->setEditable(true);
+    month->setInsertPolicy(QComboBox::NoInsert);
     placeTwips(month, 2700, 510, 700, 300);
     auto* monthLabel = new QLabel(QStringLiteral("月"), frame_);
     placeTwips(monthLabel, 3430, 540, 240, 255);

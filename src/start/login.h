@@ -27,6 +27,11 @@ inline const QString kDefaultSystemOperatorPassword = QStringLiteral("QORVAL");
 // The environment variable that sets SYSTEM's initial password.
 inline const char kSystemPasswordVariable[] = "VURNMAT_SYSTEM_PASSWORD";
 
+// The built-in operator's row as stored (neither changed nor deleted).
+inline bool isSystemOperatorRecord(const QString& number, const QString& name) {
+    return number == kSystemOperatorNumber && name == kSystemOperatorName;
+}
+
 // VURNMAT_SYSTEM_PASSWORD when set and not empty, else "QORVAL".
 QString SystemOperatorInitialPassword();
 
@@ -73,8 +78,9 @@ struct OperatorRecord {
     qint64 id = 0;   // XTUSER.ID
     QString number;  // XTUSER.BH
     Rights rights;
-    // The administrator is recognised by the record's number, not a shown name.
-    bool isAdministrator() const { return number.trimmed() == kSystemOperatorNumber; }
+    // The administrator is recognised by the record's number exactly as
+    // stored: a number that only looks like 999 (" 999") is another one.
+    bool isAdministrator() const { return number == kSystemOperatorNumber; }
 };
 OperatorRecord ReadOperator(const db::Connection& common, const QString& operatorName);
 

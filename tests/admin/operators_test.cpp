@@ -254,6 +254,73 @@ TEST_P(OperatorsTest, ButtonSequences) {
     }
 }
 
+// A number or name that differs from a taken one only by blanks around it is
+// taken: nobody adds a second " 999" beside the built-in operator.
+TEST_P(OperatorsTest, ANumberOrNameTakenAfterTrimmingIsRefused) {
+    struct Case {
+        const char* operatorLoggedIn;
+        std::vector<Step> steps;
+        QString message;
+    };
+    const Case cases[] = {
+        {"李四", {kAdd, type(0, " 999"), type(1, "EVE"), kSave}, "对不起，操作员编号 [ 999] 已经存在，请重新输入！"},
+        {"李四", {kAdd, type(0, "999 "), type(1, "EVE"), kSave}, "对不起，操作员编号 [999 ] 已经存在，请重新输入！"},
+        {"李四", {kAdd, type(0, "004"), type(1, " SYSTEM"), kSave}, "对不起，操作员名称 [ SYSTEM] 已经存在，请重新输入！"},
+        {"李四", {kAdd, type(0, "004"), type(1, "SYSTEM  "), kSave}, "对不起，操作员名称 [SYSTEM  ] 已经存在，请重新输入！"},
+        {"李四", {kAdd, type(0, " 002 "), type(1, "王五"), kSave}, "对不起，操作员编号 [ 002 ] 已经存在，请重新输入！"},
+        {"SYSTEM", {clickOn("002"), kChange, type(0, " 999"), kSave}, "对不起，操作员编号 [ 999] 已经存在，请重新输入！"},
+        {"SYSTEM", {clickOn("002"), kChange, type(1, " 李四"), kSave}, "对不起，操作员名称 [ 李四] 已经存在，请重新输入！"},
+    };
+    const int before = operators();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        logInAs(QString::fromUtf8(c.operatorLoggedIn));
+        {
+            FrmQX w(inst->session, inst->dbs);
+            w.show();
+            for (const Step& s : c.steps) s(w);
+        }
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+        dialogs.clear();
+        EXPECT_EQ(operators(), before);
+        EXPECT_EQ(stored("张三", "BH"), "002");
+    }
+    // Other blanks than ordinary ones make another number, as they always did.
+    add(QStringLiteral("\u3000999"), "全角", "", Rights{});
+}
+
+// Numbers that only look like the administrator's (written before the check
+// above, or by hand) give no administrator: such an operator neither changes
+// nor deletes another one.
+TEST_P(OperatorsTest, OnlyTheNumberAsStoredMakesTheAdministrator) {
+    const Rights all = Rights::all();
+    const std::pair<const char*, const char*> lookalikes[] = {
+        {" 999", "EVE"}, {"999 ", "EVA"}, {"\u3000999", "EVI"}, {"９９９", "EVO"}, {"0999", "EVU"}};
+    for (const auto& [number, name] : lookalikes)
+        common().exec(QStringLiteral("INSERT INTO XTUSER(BH, MC, PASS, JBXX, FGFGL, JHGL, WZRK, WOUT, XXCX, TJBB, XTGL) "
+                                     "VALUES(?, ?, '', 1, 1, 1, 1, 1, 1, 1, 1)"),
+                      {QString::fromUtf8(number), QString::fromUtf8(name)});
+    for (const auto& [number, name] : lookalikes) {
+        SCOPED_TRACE(name);
+        const start::OperatorRecord r = start::ReadOperator(common(), QString::fromUtf8(name));
+        ASSERT_TRUE(r.found);
+        EXPECT_EQ(r.rights, all);
+        EXPECT_FALSE(r.isAdministrator());
+        logInAs(QString::fromUtf8(name));
+        {
+            FrmQX w(inst->session, inst->dbs);
+            w.show();
+            clickOn("002")(w);
+            test::click(w.ImageButton1(1));
+            test::click(w.ImageButton1(2));
+        }
+        EXPECT_EQ(dialogs.texts(), (QStringList{kOnlyAdministrator, kOnlyAdministrator}));
+        dialogs.clear();
+        EXPECT_TRUE(start::ReadOperator(common(), "张三").found);
+    }
+    EXPECT_TRUE(start::ReadOperator(common(), "SYSTEM").isAdministrator());
+}
+
 TEST_P(OperatorsTest, TheListShowsNumbersNamesTrimmedAndIds) {
     add("010", "  王五  ", "", Rights{});
     logInAs("SYSTEM");

@@ -293,6 +293,124 @@ TEST_P(ChartWindowTest, PaymentQuerySummaryAndDetailBySide) {
     }
 }
 
+// Names holding a tab or a line break stay in their cells: every figure
+// keeps its heading in the payment summary and in the plan table.
+TEST_P(ChartWindowTest, NamesWithTabsAndLineBreaksKeepEveryFigureUnderItsHeading) {
+    supplier("001", "唐\t钢\n一厂", "T\tG");
+    paymentKind("01", "现金");
+    material("01", "钢\t材", false);
+    material("0101", "螺\t纹\n钢");
+    voucher("RKDT", "RKDM", {.number = "C1", .paid = "10", .year = 2024, .month = 2}, {{"0101", "20"}, {"0101", "20"}});
+
+    queries::FrmWZCXFK w(session, dbs, PartnerSide::Supplier, nullptr, QDate(2024, 6, 1));
+    bool shown = false;
+    dialogs.onModalWindow<queries::FrmWZCXFKHZ>([&](queries::FrmWZCXFKHZ& r) {
+        shown = true;
+        ASSERT_EQ(r.MFG1->rows(), 2);
+        const QStringList want = {"", "", "001", u8("唐\t钢\n一厂"), "T\tG", "40.00", "10.00", "30.00", "25.000%"};
+        for (int c = 0; c < 9; ++c) EXPECT_EQ(r.MFG1->text(1, c), want[c]) << r.MFG1->text(0, c).toStdString();
+    });
+    EXPECT_TRUE(w.query());
+    EXPECT_TRUE(shown);
+
+    FrmJHSJBT plan(session, dbs, nullptr, QDate(2024, 6, 1));
+    plan.TB1(0)->setText(QStringLiteral("01"));
+    plan.TB1(1)->setText(u8("钢\t材"));
+    dialogs.onModal(showAndWait);
+    shown = false;
+    dialogs.onModalWindow<FrmJHSJBTBT>([&](FrmJHSJBTBT& r) {
+        shown = true;
+        ASSERT_EQ(r.MFG1->rows(), 3);
+        EXPECT_EQ(r.MFG1->text(1, 3), u8("钢\t材"));
+        EXPECT_EQ(r.MFG1->text(1, 9), QStringLiteral("0.00"));
+        EXPECT_EQ(r.MFG1->text(1, 11), QStringLiteral("40.00"));
+        EXPECT_EQ(r.MFG1->text(2, 2), QStringLiteral("0101"));
+        EXPECT_EQ(r.MFG1->text(2, 3), u8("螺\t纹\n钢"));
+        EXPECT_EQ(r.MFG1->text(2, 5), u8("吨"));
+        EXPECT_EQ(r.MFG1->text(2, 8), QStringLiteral("0.0000"));
+        EXPECT_EQ(r.MFG1->text(2, 10), QStringLiteral("2.0000"));
+        EXPECT_EQ(r.MFG1->text(2, 11), QStringLiteral("40.00"));
+    });
+    EXPECT_TRUE(plan.generate());
+    EXPECT_TRUE(shown);
+}
+
+// Text typed into an editable combo and confirmed with Enter is used as it
+// stands and never joins the combo's list.
+TEST_P(ChartWindowTest, TypedComboTextsNeverJoinTheLists) {
+    paymentKind("01", "现金");
+    a.exec(QStringLiteral("INSERT INTO YY(YY) VALUES(?)"), {QStringLiteral("2004")});
+    auto typeAndEnter = [](QComboBox* box) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const int before = box->count();
+        box->setEnabled(true);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("1999x"));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(box->count(), before);
+        EXPECT_EQ(box->currentText(), QStringLiteral("1999x"));
+    };
+    queries::FrmWZCXFK w(session, dbs, PartnerSide::Supplier, nullptr, QDate(2005, 6, 1));
+    w.show();
+    for (int i = 0; i <= 5; ++i) typeAndEnter(w.CB1(i));
+    FrmFKBT pies(session, dbs, nullptr, QDate(2005, 6, 1));
+    pies.show();
+    for (int i : {1, 2}) typeAndEnter(pies.CB1(i));
+    FrmCRKBT materialPies(session, dbs, nullptr, QDate(2005, 6, 1));
+    materialPies.show();
+    for (int i : {1, 2}) typeAndEnter(materialPies.CB1(i));
+    FrmJHSJBT plan(session, dbs, nullptr, QDate(2005, 6, 1));
+    plan.show();
+    typeAndEnter(plan.CB1(0));
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+// Month 13 or 0 is a number, but of no month: the payment queries and the
+// pies say what range the year and month must lie in.
+TEST_P(ChartWindowTest, AYearOrMonthOutOfItsRangeIsRefusedWithTheRange) {
+    const QString notANumber = u8("对不起，账套年月必须是数字，请重新输入！");
+    const QString month = u8("对不起，账套月份必须是1至12之间的数字，请重新输入！");
+    const QString year = u8("对不起，账套年份必须是1至9999之间的数字，请重新输入！");
+    EXPECT_EQ(queries::monthOutOfRangeText(), month);
+    EXPECT_EQ(queries::yearOutOfRangeText(), year);
+    struct Case {
+        const char* year;
+        const char* month;
+        QString message;
+    };
+    const Case cases[] = {{"2005", "13", month}, {"2005", "0", month},  {"2005", " 00 ", month}, {"0", "3", year},
+                          {"20051", "3", year},  {"0", "13", year},     {"2005", "1x", notANumber},
+                          {"2005", "", notANumber}, {"x", "13", notANumber}};
+    supplier("001", "唐钢");
+    queries::FrmWZCXFK w(session, dbs, PartnerSide::Supplier, nullptr, QDate(2005, 6, 1));
+    FrmFKBT pies(session, dbs, nullptr, QDate(2005, 6, 1));
+    pies.TB1(0)->setText(QStringLiteral("001"));
+    pies.TB1(1)->setText(u8("唐钢"));
+    test::click(pies.Option1(1));
+    FrmCRKBT materialPies(session, dbs, nullptr, QDate(2005, 6, 1));
+    test::click(materialPies.Option1(1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.year) + "-" + c.month);
+        // The summary, the detail, the payment pies and the material pies.
+        for (int frame : {0, 1}) {
+            test::click(w.Option1(frame));
+            test::click(w.Option1(frame == 0 ? 3 : 6));
+            w.CB1(frame == 0 ? 1 : 3)->setEditText(QString::fromUtf8(c.year));
+            w.CB1(frame == 0 ? 2 : 4)->setEditText(QString::fromUtf8(c.month));
+            EXPECT_FALSE(w.query());
+            EXPECT_EQ(dialogs.lastText(), c.message);
+        }
+        for (auto* window : {static_cast<QWidget*>(&pies), static_cast<QWidget*>(&materialPies)}) {
+            auto& combos = window == &pies ? pies.CB1 : materialPies.CB1;
+            combos(1)->setEditText(QString::fromUtf8(c.year));
+            combos(2)->setEditText(QString::fromUtf8(c.month));
+            EXPECT_FALSE(window == &pies ? pies.generate() : materialPies.generate());
+            EXPECT_EQ(dialogs.lastText(), c.message);
+        }
+    }
+    EXPECT_TRUE(dialogs.modalShown().empty()) << "nothing ran";
+}
+
 TEST_P(ChartWindowTest, AFailedQueryIsNeverShownAsComplete) {
     // An account set whose instalments cannot be read: the detail shows the
     // voucher lines read before, marked incomplete; the summary shows nothing.

@@ -225,9 +225,16 @@ TEST(GridLayouts, SettingColoursAreBlueGreenRed) {
         {"&H000000FF&", QColor(255, 0, 0)},  // red in its last two digits
         {"&h00ff0000&", QColor(0, 0, 255)},
         {"", std::nullopt},
-        {"&H00FAD1AF", std::nullopt},
+        // The hexadecimal digits end at the first other character: leading
+        // zeros and the closing "&" may be left out.
+        {"&HFAD1AF&", QColor(0xAF, 0xD1, 0xFA)},
+        {"&H00FAD1AF", QColor(0xAF, 0xD1, 0xFA)},
+        {"&HFFFFFF", QColor(255, 255, 255)},
+        {"&H00FAD1AZ&", QColor(0x1A, 0xAD, 0x0F)},  // "&H00FAD1A"
+        {"&H", std::nullopt},
+        {"&H&", std::nullopt},
         {"&H01FAD1AF&", std::nullopt},  // a system-colour index, not a colour
-        {"&H00FAD1AZ&", std::nullopt},
+        {"&H80000005&", std::nullopt},
         {"#AFD1FA", std::nullopt},
         // A chosen colour is stored as its decimal value.
         {"16437679", QColor(175, 209, 250)},

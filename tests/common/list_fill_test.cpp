@@ -254,6 +254,27 @@ TEST_P(ListFillTest, FailuresComeBackAndLeaveTheListAsItWas) {
     }
 }
 
+// Each side of the opening amounts names its own partner and amount.
+TEST(ListLayout, OpeningAmountsHeadTheirSide) {
+    const struct {
+        ListKind kind;
+        const char* code;
+        const char* name;
+        const char* amount;
+    } sides[] = {{ListKind::OpeningPayable, "  供应商编号", "  供应商名称", "应付金额   "},
+                 {ListKind::OpeningReceivable, " 领料单位编号", " 领料单位名称", "应收金额   "}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.amount);
+        platform::ListView list;
+        layOutList(list, side.kind);
+        ASSERT_EQ(list.columnCount(), 7);
+        EXPECT_EQ(list.heading(0), QString::fromUtf8(side.code));
+        EXPECT_EQ(list.heading(1), QString::fromUtf8(side.name));
+        EXPECT_EQ(list.heading(4), QString::fromUtf8(side.amount));
+        EXPECT_EQ(list.columnAlignment(4), Qt::AlignRight);
+    }
+}
+
 TEST_P(ListFillTest, FillAppendsToTheListWithPicturesIdsAndLayout) {
     const qint64 id = insert(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, "RKDT", fullRow("暂估入库"));
     platform::ListView list;
