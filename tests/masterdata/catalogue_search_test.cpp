@@ -75,6 +75,11 @@ TEST_P(CatalogueSearchTest, FindsByEachBoxAndKeepsRowsWithNullColumnsForEmptyBox
             EXPECT_EQ(test::lines(listedCodes(w)), test::lines(c.codes))
                 << (c.boxes.empty() ? "" : c.boxes.front().second) << (c.disabled ? " disabled" : "");
         }
+        // A NUL typed into a box is dropped as the store drops it, on both engines.
+        click(s.ImageButton1(1));
+        s.TB1(1)->setText(QStringLiteral("圆") + QChar(0) + QStringLiteral("钢"));
+        click(s.ImageButton1(2));
+        EXPECT_EQ(listedCodes(w), QStringList{"0101"});
         // The found rows carry the list's marks and keys.
         click(s.ImageButton1(1));
         QTest::keyClick(&s, Qt::Key_S, Qt::ControlModifier);

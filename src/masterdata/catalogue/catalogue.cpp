@@ -4,6 +4,7 @@
 #include "masterdata/codes.h"
 
 #include "common/line_arithmetic.h"
+#include "db/column_width.h"
 #include "db/dialect.h"
 #include "masterdata/category_tree.h"
 #include "masterdata/master_write.h"
@@ -44,7 +45,8 @@ platform::ListLine itemLine(const db::Statement& s) {
 // A typed pattern whose % and _ stay wildcards: only the escape character
 // itself is doubled, so a backslash matches a backslash.
 QString wildcardPattern(const QString& text) {
-    QString out = text;
+    // NUL never reaches the store, and PostgreSQL refuses it in a pattern.
+    QString out = db::withoutUnstoredCharacters(text);
     out.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
     return out;
 }
