@@ -6,6 +6,7 @@
 
 #include "base/money.h"
 #include "db/connection.h"
+#include "db/document_kinds.h"
 
 #include <QString>
 
@@ -13,7 +14,7 @@
 
 namespace vurn::masterdata {
 
-enum class PartnerSide { Supplier, Unit };
+using db::PartnerSide;
 
 // Four sums over the partner's whole history in the account set, and the
 // three figures the instalment windows show.
