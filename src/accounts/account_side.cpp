@@ -97,10 +97,6 @@ QString AccountSide::openingTable() const { return db::documentKind(openingKind)
 QString AccountSide::instalmentTable() const { return db::documentKind(instalmentKind).headTable; }
 QString AccountSide::partnerColumn() const { return db::documentKind(openingKind).partnerColumn; }
 
-QString noBalanceText(const QString& partnerName) {
-    return QStringLiteral("对不起，无法计算 [") + partnerName + QStringLiteral("] 的未结金额！");
-}
-
 const AccountSide& accountSide(PartnerSide side) {
     static const AccountSide supplier = supplierSide();
     static const AccountSide unit = unitSide();

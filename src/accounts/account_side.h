@@ -80,9 +80,7 @@ struct AccountSide {
 
 const AccountSide& accountSide(PartnerSide side);
 
-// "对不起，无法计算 [name] 的未结金额！": a partner's balance cannot be worked
-// out (an empty amount, or a sum beyond the money range).
-QString noBalanceText(const QString& partnerName);
+using masterdata::noBalanceText;
 
 // The entry windows' states, shown in their state labels.
 inline const QString kAddState = QStringLiteral("[增加状态]");

@@ -183,8 +183,8 @@ void InstalmentEntryWindow::pickPartner() {
     const std::optional<masterdata::PickedPartner> p =
         side_.supplier() ? masterdata::pickSupplier(this, session_, dbs_, side_.supplierInstalment)
                          : masterdata::pickUnit(this, session_, dbs_, side_.unitInstalment);
-    if (!p) return;
-    if (!p->balance) return showError(noBalanceText(p->name));
+    // The picker has said why when the balance cannot be worked out.
+    if (!p || !p->balance) return;
     TB1(1)->setText(p->code);
     TB1(2)->setText(p->name);
     TB1(3)->setText(formatAmount(p->balance->owed));

@@ -203,7 +203,15 @@ std::vector<PartnerSum> sumSource(const db::Connection& c, const PartnerRequest&
     if (r.refuseEmptyAmounts) select += QStringLiteral(", SUM(CASE WHEN %1 IS NULL THEN 1 ELSE 0 END)").arg(amount);
     db::RowReader s(c, QStringLiteral("SELECT %1 FROM %2%3 GROUP BY %4")
                            .arg(select, fromOf(d, rule.source), w.sql(), keys.join(QStringLiteral(", "))));
-    s.exec(w.binds);
+    try {
+        s.exec(w.binds);
+    } catch (const db::DbError& e) {
+        // SQLite's SUM refuses a total beyond 64 bits; PostgreSQL's is read
+        // below. Both are a sum beyond the money range.
+        if (c.engine() == db::Engine::Sqlite && e.message().contains(QStringLiteral("integer overflow")))
+            throw MoneyOverflow();
+        throw;
+    }
     const int n = int(keys.size());
     std::vector<PartnerSum> out;
     while (s.next()) {

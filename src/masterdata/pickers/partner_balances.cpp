@@ -33,4 +33,8 @@ std::optional<PartnerBalance> outstandingBalance(const db::Connection& accountSe
     }
 }
 
+QString noBalanceText(const QString& partnerName) {
+    return QStringLiteral("对不起，无法计算 [") + partnerName + QStringLiteral("] 的未结金额！");
+}
+
 }  // namespace vurn::masterdata

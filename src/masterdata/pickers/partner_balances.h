@@ -41,4 +41,8 @@ struct PartnerBalance {
 std::optional<PartnerBalance> outstandingBalance(const db::Connection& accountSet, PartnerSide side,
                                                  const QString& code);
 
+// "对不起，无法计算 [name] 的未结金额！": a partner's balance cannot be worked
+// out (an empty amount, or a sum beyond the money range).
+QString noBalanceText(const QString& partnerName);
+
 }  // namespace vurn::masterdata
