@@ -41,8 +41,8 @@ bool addSpan(Where& w, const DocumentKindDef& d, const PartnerRequest& r, const 
     if (r.part == SpanPart::Whole || rule.wholeHistory) return true;
     const ReportPeriod& p = r.period;
     const QString date = d.head(d.dateColumn);
-    if (rule.source == PartnerSource::Openings) {
-        if (p.mode != DateMode::BusinessDates) return r.part == SpanPart::Before;
+    // Before the first date, or from it to the last.
+    auto byDate = [&] {
         if (r.part == SpanPart::Before) {
             w.add(date + QStringLiteral(" < ?"), p.from);
         } else {
@@ -50,7 +50,9 @@ bool addSpan(Where& w, const DocumentKindDef& d, const PartnerRequest& r, const 
             w.add(date + QStringLiteral(" <= ?"), p.to);
         }
         return true;
-    }
+    };
+    if (rule.source == PartnerSource::Openings)
+        return p.mode == DateMode::BusinessDates ? byDate() : r.part == SpanPart::Before;
     switch (p.mode) {
     case DateMode::All: return r.part == SpanPart::Within;
     case DateMode::AccountPeriod: {
@@ -66,14 +68,7 @@ bool addSpan(Where& w, const DocumentKindDef& d, const PartnerRequest& r, const 
         }
         return true;
     }
-    case DateMode::BusinessDates:
-        if (r.part == SpanPart::Before) {
-            w.add(date + QStringLiteral(" < ?"), p.from);
-        } else {
-            w.add(date + QStringLiteral(" >= ?"), p.from);
-            w.add(date + QStringLiteral(" <= ?"), p.to);
-        }
-        return true;
+    case DateMode::BusinessDates: return byDate();
     }
     return false;
 }
@@ -150,30 +145,30 @@ PartnerRules rules(bool posted, bool audited, bool withLines, bool openingsWhole
 
 }  // namespace
 
-const PartnerRules& instalmentBalanceRules() {
-    static const PartnerRules r = rules(true, true, false, false);
-    return r;
+namespace {
+
+// The rule sets side by side: posted vouchers only, audited openings only,
+// paid only with a line, openings whatever the span.
+struct RuleSets {
+    PartnerRules balance = rules(true, true, false, false);
+    PartnerRules report = rules(true, true, false, false);
+    PartnerRules ledger = rules(false, false, true, false);
+    PartnerRules query = rules(false, false, false, true);
+    PartnerRules pie = rules(false, false, false, false);
+};
+
+const RuleSets& ruleSets() {
+    static const RuleSets s;
+    return s;
 }
 
-const PartnerRules& paymentReportRules() {
-    static const PartnerRules r = rules(true, true, false, false);
-    return r;
-}
+}  // namespace
 
-const PartnerRules& paymentLedgerRules() {
-    static const PartnerRules r = rules(false, false, true, false);
-    return r;
-}
-
-const PartnerRules& paymentQueryRules() {
-    static const PartnerRules r = rules(false, false, false, true);
-    return r;
-}
-
-const PartnerRules& paymentPieRules() {
-    static const PartnerRules r = rules(false, false, false, false);
-    return r;
-}
+const PartnerRules& instalmentBalanceRules() { return ruleSets().balance; }
+const PartnerRules& paymentReportRules() { return ruleSets().report; }
+const PartnerRules& paymentLedgerRules() { return ruleSets().ledger; }
+const PartnerRules& paymentQueryRules() { return ruleSets().query; }
+const PartnerRules& paymentPieRules() { return ruleSets().pie; }
 
 const DocumentKindDef& sourceKind(db::PartnerSide side, PartnerSource source) {
     const bool supplier = side == db::PartnerSide::Supplier;
