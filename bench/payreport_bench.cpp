@@ -76,7 +76,7 @@ void BM_PaymentSummary(benchmark::State& state, Set* set) {
     v.insert(v.end(), spans.begin(), spans.end());
     v.insert(v.end(), spans.begin(), spans.end());
     measure(state, set, reports::paymentSummaryTable(), [&](reports::ReportRows& rows) {
-        reports::FillPaymentSummary(reports::paymentMember(reports::PaymentSide::Supplier), set->base->c, c, rows);
+        reports::FillPaymentSummary(reports::paymentMember(db::PartnerSide::Supplier), set->base->c, c, rows);
     }, {floorStatement(
         "INSERT INTO BB_FKHZ(LB, BH, MC, JC, CJE, RJE, LJE, JJE) SELECT '', G.BH, G.MC, G.JC, COALESCE(SUM(x.C), 0), "
         "COALESCE(SUM(x.R), 0), COALESCE(SUM(x.L), 0), COALESCE(SUM(x.C + x.R - x.L), 0) FROM GYS G LEFT JOIN ("
@@ -95,7 +95,7 @@ void BM_PaymentDetail(benchmark::State& state, Set* set) {
     reports::PaymentConditions c;
     c.period = {reports::DateMode::AccountPeriod, QString::number(kYear), QString::number(kMonth), {}, {}};
     measure(state, set, reports::paymentDetailTable(), [&](reports::ReportRows& rows) {
-        reports::FillPaymentDetail(reports::paymentMember(reports::PaymentSide::Supplier), set->base->c, c, rows);
+        reports::FillPaymentDetail(reports::paymentMember(db::PartnerSide::Supplier), set->base->c, c, rows);
     }, {floorStatement(
         "INSERT INTO BB_FKMX(LB, BH, MC, JC, DJH, RQ, FK, JE, ZN, ZY, ZL) "
         "SELECT '', G.BH, G.MC, G.JC, x.N, x.D, K.MC, x.A, x.Y, x.M, x.Z FROM ("
@@ -112,7 +112,7 @@ void BM_PaymentLedger(benchmark::State& state, Set* set) {
     c.partnerCode = set->supplier;
     const QString s = set->supplier;
     measure(state, set, reports::paymentLedgerTable(), [&](reports::ReportRows& rows) {
-        reports::FillPaymentLedger(reports::paymentMember(reports::PaymentSide::Supplier), set->base->c, c, rows);
+        reports::FillPaymentLedger(reports::paymentMember(db::PartnerSide::Supplier), set->base->c, c, rows);
     }, {floorStatement(
             "INSERT INTO BB_FKLS(ZL, RJE, LJE, JJE, LB) SELECT ?, 0, 0, COALESCE(SUM(x.A), 0), ? FROM ("
             "SELECT SUM(JE) AS A FROM GYSYF WHERE GYSBH = ? AND RQ < ? "

@@ -9,7 +9,7 @@ class FrmGYSFKGL : public InstalmentList {
     Q_OBJECT
 public:
     FrmGYSFKGL(Session& session, db::Databases& databases, QWidget* parent = nullptr)
-        : InstalmentList(Side::Supplier, session, databases, parent) {}
+        : InstalmentList(PartnerSide::Supplier, session, databases, parent) {}
 };
 
 }  // namespace vurn::accounts

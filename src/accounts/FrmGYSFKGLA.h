@@ -9,7 +9,7 @@ class FrmGYSFKGLA : public InstalmentEntryWindow {
     Q_OBJECT
 public:
     FrmGYSFKGLA(Session& session, db::Databases& databases, InstalmentList* list = nullptr)
-        : InstalmentEntryWindow(Side::Supplier, session, databases, list) {}
+        : InstalmentEntryWindow(PartnerSide::Supplier, session, databases, list) {}
 };
 
 }  // namespace vurn::accounts

@@ -9,7 +9,7 @@ class FrmGYSFKGLCX : public InstalmentQueryDialog {
     Q_OBJECT
 public:
     FrmGYSFKGLCX(Session& session, db::Databases& databases, InstalmentList& list)
-        : InstalmentQueryDialog(Side::Supplier, session, databases, list) {}
+        : InstalmentQueryDialog(PartnerSide::Supplier, session, databases, list) {}
 };
 
 }  // namespace vurn::accounts

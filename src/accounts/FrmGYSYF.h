@@ -9,7 +9,7 @@ class FrmGYSYF : public OpeningEntryWindow {
     Q_OBJECT
 public:
     FrmGYSYF(Session& session, db::Databases& databases, OpeningList* list = nullptr)
-        : OpeningEntryWindow(Side::Supplier, session, databases, list) {}
+        : OpeningEntryWindow(PartnerSide::Supplier, session, databases, list) {}
 };
 
 }  // namespace vurn::accounts

@@ -9,7 +9,7 @@ class FrmGYSYFCX : public OpeningQueryDialog {
     Q_OBJECT
 public:
     FrmGYSYFCX(Session& session, db::Databases& databases, OpeningList& list)
-        : OpeningQueryDialog(Side::Supplier, session, databases, list) {}
+        : OpeningQueryDialog(PartnerSide::Supplier, session, databases, list) {}
 };
 
 }  // namespace vurn::accounts

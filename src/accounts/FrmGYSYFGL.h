@@ -9,7 +9,7 @@ class FrmGYSYFGL : public OpeningList {
     Q_OBJECT
 public:
     FrmGYSYFGL(Session& session, db::Databases& databases, QWidget* parent = nullptr)
-        : OpeningList(Side::Supplier, session, databases, parent) {}
+        : OpeningList(PartnerSide::Supplier, session, databases, parent) {}
 };
 
 }  // namespace vurn::accounts

@@ -9,7 +9,7 @@ class FrmLLDWFKGL : public InstalmentList {
     Q_OBJECT
 public:
     FrmLLDWFKGL(Session& session, db::Databases& databases, QWidget* parent = nullptr)
-        : InstalmentList(Side::Unit, session, databases, parent) {}
+        : InstalmentList(PartnerSide::Unit, session, databases, parent) {}
 };
 
 }  // namespace vurn::accounts

@@ -9,7 +9,7 @@ class FrmLLDWFKGLA : public InstalmentEntryWindow {
     Q_OBJECT
 public:
     FrmLLDWFKGLA(Session& session, db::Databases& databases, InstalmentList* list = nullptr)
-        : InstalmentEntryWindow(Side::Unit, session, databases, list) {}
+        : InstalmentEntryWindow(PartnerSide::Unit, session, databases, list) {}
 };
 
 }  // namespace vurn::accounts

@@ -9,7 +9,7 @@ class FrmLLDWFKGLCX : public InstalmentQueryDialog {
     Q_OBJECT
 public:
     FrmLLDWFKGLCX(Session& session, db::Databases& databases, InstalmentList& list)
-        : InstalmentQueryDialog(Side::Unit, session, databases, list) {}
+        : InstalmentQueryDialog(PartnerSide::Unit, session, databases, list) {}
 };
 
 }  // namespace vurn::accounts

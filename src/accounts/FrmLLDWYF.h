@@ -9,7 +9,7 @@ class FrmLLDWYF : public OpeningEntryWindow {
     Q_OBJECT
 public:
     FrmLLDWYF(Session& session, db::Databases& databases, OpeningList* list = nullptr)
-        : OpeningEntryWindow(Side::Unit, session, databases, list) {}
+        : OpeningEntryWindow(PartnerSide::Unit, session, databases, list) {}
 };
 
 }  // namespace vurn::accounts

@@ -9,7 +9,7 @@ class FrmLLDWYFCX : public OpeningQueryDialog {
     Q_OBJECT
 public:
     FrmLLDWYFCX(Session& session, db::Databases& databases, OpeningList& list)
-        : OpeningQueryDialog(Side::Unit, session, databases, list) {}
+        : OpeningQueryDialog(PartnerSide::Unit, session, databases, list) {}
 };
 
 }  // namespace vurn::accounts

@@ -9,7 +9,7 @@ class FrmLLDWYFGL : public OpeningList {
     Q_OBJECT
 public:
     FrmLLDWYFGL(Session& session, db::Databases& databases, QWidget* parent = nullptr)
-        : OpeningList(Side::Unit, session, databases, parent) {}
+        : OpeningList(PartnerSide::Unit, session, databases, parent) {}
 };
 
 }  // namespace vurn::accounts

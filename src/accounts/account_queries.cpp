@@ -25,7 +25,7 @@ QString where(const QStringList& conditions) {
 
 }  // namespace
 
-common::BoundQuery openingQuery(Side side, db::Engine e, const OpeningConditions& c) {
+common::BoundQuery openingQuery(PartnerSide side, db::Engine e, const OpeningConditions& c) {
     const AccountSide& as = accountSide(side);
     const QString pc = as.partnerColumn();
     common::BoundQuery q;
@@ -48,7 +48,7 @@ common::BoundQuery openingQuery(Side side, db::Engine e, const OpeningConditions
     return q;
 }
 
-common::BoundQuery instalmentQuery(Side side, db::Engine e, const InstalmentConditions& c) {
+common::BoundQuery instalmentQuery(PartnerSide side, db::Engine e, const InstalmentConditions& c) {
     const AccountSide& as = accountSide(side);
     common::BoundQuery q;
     QStringList cond;

@@ -23,7 +23,7 @@ struct OpeningConditions {
     QDate from;
     QDate to;
 };
-common::BoundQuery openingQuery(Side side, db::Engine engine, const OpeningConditions& c);
+common::BoundQuery openingQuery(PartnerSide side, db::Engine engine, const OpeningConditions& c);
 
 enum class PeriodRule { All, AccountPeriod, BusinessDates };
 
@@ -39,7 +39,7 @@ struct InstalmentConditions {
     QDate from;
     QDate to;
 };
-common::BoundQuery instalmentQuery(Side side, db::Engine engine, const InstalmentConditions& c);
+common::BoundQuery instalmentQuery(PartnerSide side, db::Engine engine, const InstalmentConditions& c);
 
 // The year and month texts of the account-period rule: a whole number
 // (blanks around it allowed), the month 1 to 12; nothing otherwise.

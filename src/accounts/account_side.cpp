@@ -47,8 +47,7 @@ AccountSide supplierSide() {
 
 AccountSide unitSide() {
     AccountSide s = supplierSide();
-    s.side = Side::Unit;
-    s.partner = masterdata::PartnerSide::Unit;
+    s.side = PartnerSide::Unit;
     s.openingKind = db::DocumentKind::OpeningReceivable;
     s.instalmentKind = db::DocumentKind::UnitInstalment;
     s.openingList = common::ListKind::OpeningReceivable;
@@ -98,10 +97,10 @@ QString AccountSide::openingTable() const { return db::documentKind(openingKind)
 QString AccountSide::instalmentTable() const { return db::documentKind(instalmentKind).headTable; }
 QString AccountSide::partnerColumn() const { return db::documentKind(openingKind).partnerColumn; }
 
-const AccountSide& accountSide(Side side) {
+const AccountSide& accountSide(PartnerSide side) {
     static const AccountSide supplier = supplierSide();
     static const AccountSide unit = unitSide();
-    return side == Side::Supplier ? supplier : unit;
+    return side == PartnerSide::Unit ? unit : supplier;
 }
 
 }  // namespace vurn::accounts

@@ -14,11 +14,10 @@
 
 namespace vurn::accounts {
 
-enum class Side { Supplier, Unit };
+using db::PartnerSide;
 
 struct AccountSide {
-    Side side = Side::Supplier;
-    masterdata::PartnerSide partner = masterdata::PartnerSide::Supplier;
+    PartnerSide side = PartnerSide::Supplier;
     db::DocumentKind openingKind = db::DocumentKind::OpeningPayable;         // GYSYF / LLDWYF
     db::DocumentKind instalmentKind = db::DocumentKind::SupplierInstalment;  // GYSFK / LLDWFK
     common::ListKind openingList = common::ListKind::OpeningPayable;
@@ -73,13 +72,15 @@ struct AccountSide {
     // Instalment query.
     QString instalmentQueryCaption;
 
-    bool supplier() const { return side == Side::Supplier; }
+    bool supplier() const { return side == PartnerSide::Supplier; }
     QString openingTable() const;
     QString instalmentTable() const;
     QString partnerColumn() const;  // GYSBH / LBH
 };
 
-const AccountSide& accountSide(Side side);
+const AccountSide& accountSide(PartnerSide side);
+
+using masterdata::noBalanceText;
 
 // The entry windows' states, shown in their state labels.
 inline const QString kAddState = QStringLiteral("[增加状态]");

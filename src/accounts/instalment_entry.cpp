@@ -26,7 +26,7 @@ bool blankBox(const QString& text) { return common::trimBlanks(text).isEmpty(); 
 
 }  // namespace
 
-InstalmentEntryWindow::InstalmentEntryWindow(Side side, Session& session, db::Databases& databases,
+InstalmentEntryWindow::InstalmentEntryWindow(PartnerSide side, Session& session, db::Databases& databases,
                                              InstalmentList* list)
     : platform::WorkingWindow(list), side_(accountSide(side)), session_(session), dbs_(databases), list_(list) {
     setWindowTitle(side_.instalmentEntryCaption);
@@ -183,6 +183,7 @@ void InstalmentEntryWindow::pickPartner() {
     const std::optional<masterdata::PickedPartner> p =
         side_.supplier() ? masterdata::pickSupplier(this, session_, dbs_, side_.supplierInstalment)
                          : masterdata::pickUnit(this, session_, dbs_, side_.unitInstalment);
+    // The picker has said why when the balance cannot be worked out.
     if (!p || !p->balance) return;
     TB1(1)->setText(p->code);
     TB1(2)->setText(p->name);
@@ -230,7 +231,8 @@ void InstalmentEntryWindow::save() {
     case InstalmentOutcome::PeriodMoved: return common::showPeriodMoved(this, session_, r.storedPeriod);
     case InstalmentOutcome::Gone: return platform::information(this, kInstalmentGone);
     case InstalmentOutcome::NoBalance:
-        return showError(QStringLiteral("对不起，无法计算 [") + TB1(2)->text() + QStringLiteral("] 的未结金额！"));
+        return showError(noBalanceText(TB1(2)->text()));
+    case InstalmentOutcome::OutOfRange: return platform::information(this, common::outOfRangeText());
     }
     TB1(0)->setText(r.number);
     stored_ = amount->isZero() ? QString() : r.number;

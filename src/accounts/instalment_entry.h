@@ -58,7 +58,7 @@ public:
     platform::ControlArray<QPushButton> ImageButton1;
 
 protected:
-    InstalmentEntryWindow(Side side, Session& session, db::Databases& databases, InstalmentList* list);
+    InstalmentEntryWindow(PartnerSide side, Session& session, db::Databases& databases, InstalmentList* list);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

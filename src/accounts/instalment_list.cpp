@@ -25,7 +25,7 @@ constexpr int kPartnerCode = 1, kPartnerName = 2, kDate = 3, kKindName = 4, kAmo
 
 }  // namespace
 
-InstalmentList::InstalmentList(Side side, Session& session, db::Databases& databases, QWidget* parent)
+InstalmentList::InstalmentList(PartnerSide side, Session& session, db::Databases& databases, QWidget* parent)
     : platform::WorkingWindow(parent), side_(accountSide(side)), session_(session), dbs_(databases) {
     setWindowTitle(side_.instalmentListCaption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
@@ -112,10 +112,9 @@ void InstalmentList::openSelected() {
         const int line = selected.back();
         const QString code = LV1->text(line, kPartnerCode);
         const std::optional<masterdata::PartnerBalance> b =
-            masterdata::outstandingBalance(dbs_.AccountSetDatabase, side_.partner, code);
+            masterdata::outstandingBalance(dbs_.AccountSetDatabase, side_.side, code);
         if (!b) {
-            showError(QStringLiteral("对不起，无法计算 [") + LV1->text(line, kPartnerName) +
-                      QStringLiteral("] 的未结金额！"));
+            showError(noBalanceText(LV1->text(line, kPartnerName)));
             return;
         }
         form->showStored(LV1->text(line, 0), code, LV1->text(line, kPartnerName), LV1->text(line, kDate),

@@ -37,7 +37,7 @@ public:
     platform::ControlArray<QPushButton> ImageButton1;
 
 protected:
-    InstalmentList(Side side, Session& session, db::Databases& databases, QWidget* parent);
+    InstalmentList(PartnerSide side, Session& session, db::Databases& databases, QWidget* parent);
 
 private:
     void command(int button);

@@ -11,7 +11,7 @@ namespace vurn::accounts {
 
 using platform::placeTwips;
 
-InstalmentQueryDialog::InstalmentQueryDialog(Side side, Session& session, db::Databases& databases,
+InstalmentQueryDialog::InstalmentQueryDialog(PartnerSide side, Session& session, db::Databases& databases,
                                              InstalmentList& list)
     : platform::WorkingWindow(&list), side_(accountSide(side)), session_(session), dbs_(databases), list_(list) {
     setWindowTitle(side_.instalmentQueryCaption);

@@ -44,7 +44,7 @@ public:
     platform::ControlArray<QPushButton> ImageButton1;
 
 protected:
-    InstalmentQueryDialog(Side side, Session& session, db::Databases& databases, InstalmentList& list);
+    InstalmentQueryDialog(PartnerSide side, Session& session, db::Databases& databases, InstalmentList& list);
 
 private:
     void pickPartner();

@@ -8,17 +8,39 @@ namespace vurn::accounts {
 
 namespace {
 
-QString fit(Side side, const QString& column, const QString& text) {
+QString fit(PartnerSide side, const QString& column, const QString& text) {
     return db::fitTextColumn(db::DatabaseKind::AccountSet, accountSide(side).instalmentTable(), column, text);
 }
 
 }  // namespace
 
-bool withinBound(Money amount, Money outstanding) {
-    return amount.rounded(2, Rounding::HalfAwayFromZero) <= outstanding.rounded(2, Rounding::HalfAwayFromZero);
+void lockBalance(const db::Connection& c, PartnerSide side, const QString& partnerCode) {
+    db::dialect::lockName(c, QStringLiteral("balance of ") + accountSide(side).instalmentTable() + QStringLiteral(" ") +
+                                 partnerCode);
 }
 
-InstalmentResult saveInstalment(db::Connection& c, const Session& s, Side side, const InstalmentEntry& e,
+bool withinBound(Money amount, Money outstanding) {
+    try {
+        return amount.rounded(2, Rounding::HalfAwayFromZero) <= outstanding.rounded(2, Rounding::HalfAwayFromZero);
+    } catch (const MoneyOverflow&) {
+        // At the ends of the range the cents cannot be rounded; compare exactly.
+        return amount <= outstanding;
+    }
+}
+
+bool balanceInRange(const masterdata::PartnerBalance& b, Money amount) {
+    try {
+        // The figures the windows show once this instalment is stored.
+        (void)(b.instalments + amount);
+        (void)(b.paid + amount);
+        (void)(b.outstanding - amount);
+        return true;
+    } catch (const MoneyOverflow&) {
+        return false;
+    }
+}
+
+InstalmentResult saveInstalment(db::Connection& c, const Session& s, PartnerSide side, const InstalmentEntry& e,
                                 const QString& stored, const QString& proposed) {
     const AccountSide& as = accountSide(side);
     const QString t = as.instalmentTable();
@@ -48,10 +70,14 @@ InstalmentResult saveInstalment(db::Connection& c, const Session& s, Side side, 
     // The bound, against the balance as it stands now; saves for one partner
     // run one after the other from here.
     const QString partner = fit(side, as.partnerColumn(), e.partnerCode);
-    db::dialect::lockName(c, QStringLiteral("balance of ") + t + QStringLiteral(" ") + partner);
-    const std::optional<masterdata::PartnerBalance> b = masterdata::outstandingBalance(c, as.partner, partner);
+    lockBalance(c, side, partner);
+    const std::optional<masterdata::PartnerBalance> b = masterdata::outstandingBalance(c, side, partner);
     if (!b) {
         r.outcome = InstalmentOutcome::NoBalance;
+        return r;
+    }
+    if (!balanceInRange(*b, e.amount)) {
+        r.outcome = InstalmentOutcome::OutOfRange;
         return r;
     }
     if (!withinBound(e.amount, b->outstanding)) {
@@ -71,7 +97,7 @@ InstalmentResult saveInstalment(db::Connection& c, const Session& s, Side side, 
     return r;
 }
 
-InstalmentDeletion deleteInstalment(db::Connection& c, const Session& s, Side side, const QString& number) {
+InstalmentDeletion deleteInstalment(db::Connection& c, const Session& s, PartnerSide side, const QString& number) {
     db::Transaction tx(c);
     InstalmentDeletion d;
     if ((d.periodMoved = common::movedPeriod(c, s))) return d;

@@ -11,6 +11,7 @@
 // written then.
 
 #include "accounts/account_side.h"
+#include "masterdata/pickers/partner_balances.h"
 #include "base/money.h"
 #include "base/session.h"
 #include "common/account_period.h"
@@ -38,6 +39,7 @@ enum class InstalmentOutcome {
     PeriodMoved,    // another workstation closed the month
     Gone,           // the instalment being changed was deleted meanwhile
     NoBalance,      // the balance could not be worked out (an empty amount)
+    OutOfRange,     // the partner's balance with this amount would leave the money range
 };
 
 struct InstalmentResult {
@@ -46,6 +48,14 @@ struct InstalmentResult {
     common::AccountPeriod storedPeriod;  // PeriodMoved: the stored period
     Money outstanding;                   // OverBound: the balance the save found
 };
+
+// Saves that change one partner's balance (its instalments and opening
+// amounts) run one after the other from here to the end of the transaction.
+void lockBalance(const db::Connection& accountSet, PartnerSide side, const QString& partnerCode);
+
+// The store's figures once the amount is added: false when one would leave
+// the money range.
+bool balanceInRange(const masterdata::PartnerBalance& balance, Money amount);
 
 // The amount passes the bound when, in cents, it is not above the
 // outstanding amount.
@@ -56,7 +66,7 @@ bool withinBound(Money amount, Money outstanding);
 // proposed, not typed over) is taken afresh under the lock, as the next
 // free one; any other number must not be another stored instalment's.
 // The instalment is stamped with the session's period.
-InstalmentResult saveInstalment(db::Connection& accountSet, const Session& s, Side side, const InstalmentEntry& entry,
+InstalmentResult saveInstalment(db::Connection& accountSet, const Session& s, PartnerSide side, const InstalmentEntry& entry,
                                 const QString& stored, const QString& proposed);
 
 struct InstalmentDeletion {
@@ -65,6 +75,6 @@ struct InstalmentDeletion {
 };
 
 // Deletes the instalment of that number (nothing when there is none).
-InstalmentDeletion deleteInstalment(db::Connection& accountSet, const Session& s, Side side, const QString& number);
+InstalmentDeletion deleteInstalment(db::Connection& accountSet, const Session& s, PartnerSide side, const QString& number);
 
 }  // namespace vurn::accounts

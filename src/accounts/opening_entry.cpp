@@ -27,7 +27,7 @@ QString blankIsEmpty(const QString& text) { return common::trimBlanks(text); }
 
 }  // namespace
 
-OpeningEntryWindow::OpeningEntryWindow(Side side, Session& session, db::Databases& databases, OpeningList* list)
+OpeningEntryWindow::OpeningEntryWindow(PartnerSide side, Session& session, db::Databases& databases, OpeningList* list)
     : platform::WorkingWindow(list), side_(accountSide(side)), session_(session), dbs_(databases), list_(list) {
     setWindowTitle(side_.openingEntryCaption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
@@ -188,7 +188,8 @@ void OpeningEntryWindow::saveNew() {
                                         platform::Icon::Information, platform::Buttons::YesNo,
                                         QString()) != platform::Answer::Yes)
             return;
-        addOpening(dbs_.AccountSetDatabase, side_.side, entry);
+        if (addOpening(dbs_.AccountSetDatabase, side_.side, entry).outcome == OpeningOutcome::OutOfRange)
+            return platform::information(this, common::outOfRangeText());
     } catch (const db::DbError& e) {
         showError(e.userText());
         return;
@@ -214,6 +215,7 @@ void OpeningEntryWindow::saveChange() {
         Check1->setChecked(true);
         return platform::information(this, side_.changeAudited);
     }
+    if (w.outcome == OpeningOutcome::OutOfRange) return platform::information(this, common::outOfRangeText());
     if (w.outcome == OpeningOutcome::Gone) {
         Text1->clear();
         refillList();

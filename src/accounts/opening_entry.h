@@ -50,7 +50,7 @@ public:
     platform::ControlArray<QPushButton> ImageButton1;
 
 protected:
-    OpeningEntryWindow(Side side, Session& session, db::Databases& databases, OpeningList* list);
+    OpeningEntryWindow(PartnerSide side, Session& session, db::Databases& databases, OpeningList* list);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -30,7 +30,7 @@ constexpr int kMakerColumn = 5;
 
 }  // namespace
 
-OpeningList::OpeningList(Side side, Session& session, db::Databases& databases, QWidget* parent)
+OpeningList::OpeningList(PartnerSide side, Session& session, db::Databases& databases, QWidget* parent)
     : platform::WorkingWindow(parent), side_(accountSide(side)), session_(session), dbs_(databases) {
     setWindowTitle(side_.openingListCaption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);

@@ -45,7 +45,7 @@ public:
     platform::ControlArray<QLabel> Label1;  // and their texts
 
 protected:
-    OpeningList(Side side, Session& session, db::Databases& databases, QWidget* parent);
+    OpeningList(PartnerSide side, Session& session, db::Databases& databases, QWidget* parent);
 
 private:
     void command(int button);

@@ -9,9 +9,9 @@ namespace vurn::accounts {
 
 using platform::placeTwips;
 
-OpeningQueryDialog::OpeningQueryDialog(Side side, Session& session, db::Databases& databases, OpeningList& list)
+OpeningQueryDialog::OpeningQueryDialog(PartnerSide side, Session& session, db::Databases& databases, OpeningList& list)
     : platform::WorkingWindow(&list), side_(accountSide(side)), session_(session), dbs_(databases), list_(list) {
-    setWindowTitle(side == Side::Supplier ? QStringLiteral("应付供应商款项查询") : QStringLiteral("应收领料单位款项查询"));
+    setWindowTitle(side == PartnerSide::Supplier ? QStringLiteral("应付供应商款项查询") : QStringLiteral("应收领料单位款项查询"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setFixedTwipsSize(5835, 2760);
 

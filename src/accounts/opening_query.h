@@ -35,7 +35,7 @@ public:
     platform::ControlArray<QPushButton> ImageButton1;
 
 protected:
-    OpeningQueryDialog(Side side, Session& session, db::Databases& databases, OpeningList& list);
+    OpeningQueryDialog(PartnerSide side, Session& session, db::Databases& databases, OpeningList& list);
 
 private:
     const AccountSide& side_;

@@ -30,6 +30,7 @@ enum class OpeningOutcome {
     Done,
     Audited,  // the stored row is audited: nothing written
     Gone,     // no row with that ID any more
+    OutOfRange,  // the partner's balance with this amount would leave the money range: nothing written
 };
 
 struct OpeningWrite {
@@ -38,23 +39,23 @@ struct OpeningWrite {
 };
 
 // The rows the partner has, audited ones included.
-qint64 openingCount(const db::Connection& accountSet, Side side, const QString& partnerCode);
+qint64 openingCount(const db::Connection& accountSet, PartnerSide side, const QString& partnerCode);
 
 // The stored audit mark of a row; nothing when the row is gone.
-std::optional<bool> openingAudited(const db::Connection& accountSet, Side side, qint64 id);
+std::optional<bool> openingAudited(const db::Connection& accountSet, PartnerSide side, qint64 id);
 
 // A new row, not audited; a zero amount stores nothing.
-OpeningWrite addOpening(db::Connection& accountSet, Side side, const OpeningEntry& entry);
+OpeningWrite addOpening(db::Connection& accountSet, PartnerSide side, const OpeningEntry& entry);
 
 // Replaces the row by one with the entry's fields (it gets a new ID); only
 // that row is touched. A zero amount removes the row.
-OpeningWrite changeOpening(db::Connection& accountSet, Side side, qint64 id, const OpeningEntry& entry);
+OpeningWrite changeOpening(db::Connection& accountSet, PartnerSide side, qint64 id, const OpeningEntry& entry);
 
-OpeningOutcome deleteOpening(db::Connection& accountSet, Side side, qint64 id);
+OpeningOutcome deleteOpening(db::Connection& accountSet, PartnerSide side, qint64 id);
 
 // Audits (or cancels the audit of) the rows in one transaction; each update
 // expects the other mark, so a row already so marked is passed over. The
 // rows changed.
-int setOpeningAudit(db::Connection& accountSet, Side side, const std::vector<qint64>& ids, bool audited);
+int setOpeningAudit(db::Connection& accountSet, PartnerSide side, const std::vector<qint64>& ids, bool audited);
 
 }  // namespace vurn::accounts

@@ -4,6 +4,7 @@
 #include "db/dialect.h"
 #include "db/document_kinds.h"
 #include "queries/payment_queries.h"
+#include "reports/partner_accounts.h"
 
 #include <QHash>
 
@@ -84,7 +85,6 @@ QString paymentPieTitle(const PaymentPieConditions& c) {
 }
 
 PieSet PaymentPies(const db::Connection& c, const PaymentPieConditions& k) {
-    const db::DocumentKindDef& in = db::documentKind(db::DocumentKind::StockIn);
     const bool bySupplier = k.style == PaymentPieStyle::SuppliersOfKind;
     // The slices: every row of the master table, in code order.
     std::vector<QString> codes, names;
@@ -101,24 +101,23 @@ PieSet PaymentPies(const db::Connection& c, const PaymentPieConditions& k) {
     PieSet set = emptyPies(stockInPieLabels(), names);
     set.title = paymentPieTitle(k);
 
-    // The amounts by slice code and voucher kind.
-    const QString sliceColumn = bySupplier ? in.partnerColumn : in.paymentKindColumn;
-    const QString chosenColumn = bySupplier ? in.paymentKindColumn : in.partnerColumn;
-    QStringList w{QStringLiteral("H.") + chosenColumn + QStringLiteral(" = ?")};
-    std::vector<db::Value> v{bySupplier ? k.kindCode : k.supplierCode};
-    queries::addPeriodConditions(w, v, QStringLiteral("H"), k.period);
-    db::Statement s(c,
-                    QStringLiteral("SELECT H.%1, H.ZL, SUM(L.JE) FROM %2 H INNER JOIN %3 L ON L.BH = H.BH WHERE %4 "
-                                   "GROUP BY H.%1, H.ZL")
-                        .arg(sliceColumn, in.headTable, in.lineTable, w.join(QStringLiteral(" AND "))),
-                    db::Statement::Mode::Streaming);
-    s.exec(v);
+    // The amounts by slice code and voucher kind, of the one supplier or
+    // the one payment kind chosen.
+    reports::PartnerRequest r;
+    r.side = db::PartnerSide::Supplier;
+    r.period = k.period;
+    if (bySupplier) {
+        r.paymentKind = k.kindCode;
+        r.grouping = reports::PartnerGrouping::PartnerAndKindText;
+    } else {
+        r.partners.codes = {k.supplierCode};
+        r.grouping = reports::PartnerGrouping::PaymentKindAndKindText;
+    }
     std::map<QString, std::array<Money, kPieCount>> sums;
     const QStringList kinds = stockInPieKinds();
-    while (s.next()) {
-        const Money amount = s.money(2);
-        auto& slot = sums[s.text(0)];
-        classify(s.text(1), kinds, [&](int pie) { slot[size_t(pie)] += amount; });
+    for (const reports::PartnerSum& sum : reports::sumSource(c, r, reports::paymentPieRules().voucherLines)) {
+        auto& slot = sums[sum.key];
+        classify(sum.kindText, kinds, [&](int pie) { slot[size_t(pie)] += sum.amount; });
     }
     for (int col = 0; col < int(codes.size()); ++col) {
         auto it = sums.find(codes[size_t(col)]);

@@ -4,6 +4,7 @@
 #include "db/dialect.h"
 #include "platform/chart_data.h"
 #include "queries/material_query.h"
+#include "reports/partner_accounts.h"
 
 #include <QHash>
 
@@ -21,28 +22,17 @@ using reports::DateMode;
 namespace {
 
 
+// The tables of the side's vouchers and instalments, as the partner-account
+// core names them.
 const db::DocumentKindDef& voucherKind(PartnerSide side) {
-    return db::documentKind(side == PartnerSide::Supplier ? db::DocumentKind::StockIn : db::DocumentKind::StockOut);
+    return reports::sourceKind(side, reports::PartnerSource::VoucherLines);
 }
 const db::DocumentKindDef& instalmentKind(PartnerSide side) {
-    return db::documentKind(side == PartnerSide::Supplier ? db::DocumentKind::SupplierInstalment
-                                                          : db::DocumentKind::UnitInstalment);
-}
-const db::DocumentKindDef& openingKind(PartnerSide side) {
-    return db::documentKind(side == PartnerSide::Supplier ? db::DocumentKind::OpeningPayable
-                                                          : db::DocumentKind::OpeningReceivable);
+    return reports::sourceKind(side, reports::PartnerSource::Instalments);
 }
 
 QString where(const QStringList& conditions) {
     return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-}
-
-// Sums of one statement "SELECT code, SUM(...) ... GROUP BY code" by code.
-void sumInto(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values,
-             std::map<QString, Money>& out) {
-    db::Statement s(c, sql, db::Statement::Mode::Streaming);
-    s.exec(values);
-    while (s.next()) out[s.text(0)] += s.money(1);
 }
 
 }  // namespace
@@ -113,40 +103,19 @@ std::vector<PaymentSummaryRow> PaymentSummary(const db::Connection& c, PartnerSi
     }
     if (rows.empty()) return rows;
 
-    const db::DocumentKindDef& vk = voucherKind(side);
-    const db::DocumentKindDef& ik = instalmentKind(side);
-    const db::DocumentKindDef& ok = openingKind(side);
-    std::map<QString, Money> opening, vouchers, paidOn, instalments;
-
-    // Every opening amount counts, audited or not, in every date mode.
-    sumInto(c, QStringLiteral("SELECT %1, SUM(JE) FROM %2 GROUP BY %1").arg(ok.partnerColumn, ok.headTable), {},
-            opening);
-    {
-        QStringList w;
-        std::vector<db::Value> v;
-        addPeriodConditions(w, v, QStringLiteral("H"), k.period);
-        sumInto(c,
-                QStringLiteral("SELECT H.%1, SUM(L.JE) FROM %2 H INNER JOIN %3 L ON L.BH = H.BH%4 GROUP BY H.%1")
-                    .arg(vk.partnerColumn, vk.headTable, vk.lineTable, where(w)),
-                v, vouchers);
-        sumInto(c,
-                QStringLiteral("SELECT H.%1, SUM(H.%2) FROM %3 H%4 GROUP BY H.%1")
-                    .arg(vk.partnerColumn, vk.paidColumn, vk.headTable, where(w)),
-                v, paidOn);
-        sumInto(c,
-                QStringLiteral("SELECT H.%1, SUM(H.JE) FROM %2 H%3 GROUP BY H.%1")
-                    .arg(ik.partnerColumn, ik.headTable, where(w)),
-                v, instalments);
-    }
-    auto of = [](const std::map<QString, Money>& m, const QString& code) {
-        auto it = m.find(code);
-        return it == m.end() ? Money() : it->second;
-    };
+    // Every partner's sums: the partners are most of the table.
+    reports::PartnerRequest request;
+    request.side = side;
+    request.period = k.period;
+    const std::map<QString, reports::PartnerFigures> figures =
+        reports::partnerFigures(c, request, reports::paymentQueryRules());
     for (PaymentSummaryRow& r : rows) {
-        r.opening = of(opening, r.code);
-        r.vouchers = of(vouchers, r.code);
-        r.paidOnVouchers = of(paidOn, r.code);
-        r.instalments = of(instalments, r.code);
+        const auto it = figures.find(r.code);
+        if (it == figures.end()) continue;
+        r.opening = it->second.openings;
+        r.vouchers = it->second.voucherLines;
+        r.paidOnVouchers = it->second.paidOnVouchers;
+        r.instalments = it->second.instalments;
     }
     return rows;
 }

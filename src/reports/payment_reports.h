@@ -23,22 +23,16 @@
 
 namespace vurn::reports {
 
-enum class PaymentSide { Supplier, Unit };
-
-// What one side changes of the common computation; every table and column
-// comes from the kind catalogue.
+// What one side changes of the common computation; the sums and rows come
+// from the partner-account core.
 struct PaymentMember {
-    PaymentSide side;
-    db::DocumentKind voucher;     // stock-in or stock-out
-    db::DocumentKind instalment;  // payments to suppliers or receipts from units
-    db::DocumentKind opening;     // opening payables or receivables
-    QString partnerTable;         // "GYS", "LLDW"
+    db::PartnerSide side;
     QString caption;              // the dialog's caption
     QString reportPrefix;         // "fkgys", "fklldw": the templates' names
     QString ledgerKindText;       // "付款流水报表"
     QString ledgerGuard;          // the refusal of a ledger without a partner
 };
-const PaymentMember& paymentMember(PaymentSide side);
+const PaymentMember& paymentMember(db::PartnerSide side);
 
 // The text written in ZL for an instalment, on both sides.
 QString instalmentText();

@@ -36,13 +36,13 @@ void typeText(QWidget* box, const QString& text) {
 std::vector<AccountsParam> accountsCases() {
     std::vector<AccountsParam> out;
     for (db::Engine e : engines())
-        for (accounts::Side s : {accounts::Side::Supplier, accounts::Side::Unit}) out.emplace_back(e, s);
+        for (db::PartnerSide s : {db::PartnerSide::Supplier, db::PartnerSide::Unit}) out.emplace_back(e, s);
     return out;
 }
 
 std::string accountsCaseName(const ::testing::TestParamInfo<AccountsParam>& info) {
     return engineName(std::get<0>(info.param)) +
-           (std::get<1>(info.param) == accounts::Side::Supplier ? "_Supplier" : "_Unit");
+           (std::get<1>(info.param) == db::PartnerSide::Supplier ? "_Supplier" : "_Unit");
 }
 
 QString AccountsTest::nameOf(const QString& code) {

@@ -19,7 +19,7 @@
 
 namespace vurn::test {
 
-using AccountsParam = std::tuple<db::Engine, accounts::Side>;
+using AccountsParam = std::tuple<db::Engine, db::PartnerSide>;
 
 class AccountsTest : public ::testing::TestWithParam<AccountsParam> {
 protected:
@@ -27,7 +27,7 @@ protected:
     void TearDown() override;
 
     db::Engine engine() const { return std::get<0>(GetParam()); }
-    accounts::Side sideKind() const { return std::get<1>(GetParam()); }
+    db::PartnerSide sideKind() const { return std::get<1>(GetParam()); }
     const accounts::AccountSide& side() const { return accounts::accountSide(sideKind()); }
     bool supplier() const { return side().supplier(); }
     db::Connection& set() { return inst->dbs.AccountSetDatabase; }

@@ -32,7 +32,7 @@ protected:
         onWindow<Form>(formClass(), drive);
     }
     masterdata::PartnerBalance balance(const QString& code) {
-        const std::optional<masterdata::PartnerBalance> b = masterdata::outstandingBalance(set(), side().partner, code);
+        const std::optional<masterdata::PartnerBalance> b = masterdata::outstandingBalance(set(), side().side, code);
         EXPECT_TRUE(b);
         return b.value_or(masterdata::PartnerBalance{});
     }

@@ -285,7 +285,7 @@ TEST_P(ReversalKindsTest, SettlementKeepsThePaymentCountedOnceInTheSuppliersBala
                                {{"A", "104", "5", "520"}});
     postSource(stockIn.kind, c);
 
-    const auto balance = masterdata::outstandingBalance(set(), masterdata::PartnerSide::Supplier, u("S1"));
+    const auto balance = masterdata::outstandingBalance(set(), db::PartnerSide::Supplier, u("S1"));
     ASSERT_TRUE(balance.has_value());
     EXPECT_EQ(balance->owed, Money::of("520"));
     EXPECT_EQ(balance->paid, Money::of("100"));

@@ -288,13 +288,14 @@ TEST_P(PartnerPickerWindowsTest, AFailingBalanceLeavesTheOpenersBoxesUntouched) 
     code.setText(u("G01"));
     name.setText(u("华北钢厂"));
     owed.setText(u("88.00"));
-    dialogs.onModal([](QDialog* d) {
+    dialogs.onModal([this](QDialog* d) {
         auto* w = static_cast<PartnerPicker*>(d);
         w->show();
         w->LV1->selectLine(2);
         click(w->ImageButton1(0));
         EXPECT_TRUE(w->isVisible());  // nothing computed: the picker stays open
         EXPECT_FALSE(w->picked());
+        EXPECT_EQ(dialogs.lastText(), masterdata::noBalanceText(w->LV1->text(2, 1)));  // and says so
         click(w->ImageButton1(2));
         return w->result();
     });

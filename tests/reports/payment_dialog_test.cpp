@@ -71,8 +71,8 @@ protected:
         d->show();
         return d;
     }
-    std::unique_ptr<PaymentReportDialog> open(PaymentSide side) {
-        if (side == PaymentSide::Supplier) return open<FrmBBGYSFK>(dbs_);
+    std::unique_ptr<PaymentReportDialog> open(db::PartnerSide side) {
+        if (side == db::PartnerSide::Supplier) return open<FrmBBGYSFK>(dbs_);
         return open<FrmBBLLDWFK>(dbs_);
     }
 
@@ -94,11 +94,11 @@ protected:
 };
 
 TEST_P(PaymentDialogTest, ReportKindsChooseThePeriodAndCancelKeepsTheLedgerOnItsDates) {
-    for (PaymentSide side : {PaymentSide::Supplier, PaymentSide::Unit}) {
+    for (db::PartnerSide side : {db::PartnerSide::Supplier, db::PartnerSide::Unit}) {
         SCOPED_TRACE(int(side));
         auto d = open(side);
         EXPECT_EQ(d->windowTitle(), paymentMember(side).caption);
-        EXPECT_EQ(d->Option2(2)->text(), side == PaymentSide::Supplier ? u("付款流水报表") : u("收款流水报表"));
+        EXPECT_EQ(d->Option2(2)->text(), side == db::PartnerSide::Supplier ? u("付款流水报表") : u("收款流水报表"));
         EXPECT_EQ(d->Option1(0)->text(), u("全部下账凭单"));
         EXPECT_EQ(d->chosenKind(), Kind::Summary);
         EXPECT_EQ(d->chosenPeriod(), DateMode::All);
@@ -145,7 +145,7 @@ TEST_P(PaymentDialogTest, ReportKindsChooseThePeriodAndCancelKeepsTheLedgerOnIts
 }
 
 TEST_P(PaymentDialogTest, PickersFillTheirBoxesAndTheLedgerNeedsAPartner) {
-    auto d = open(PaymentSide::Supplier);
+    auto d = open(db::PartnerSide::Supplier);
     dialogs_.onModalWindow<masterdata::FrmGYSXZ>([](masterdata::FrmGYSXZ& w) {
         for (int l = 1; l <= w.LV1->lineCount(); ++l)
             if (w.LV1->text(l, 0) == u("01")) w.LV1->selectLine(l);
@@ -171,14 +171,14 @@ TEST_P(PaymentDialogTest, PickersFillTheirBoxesAndTheLedgerNeedsAPartner) {
     }
 
     // The ledger without a code or name (blanks only) refuses and prints nothing.
-    for (PaymentSide side : {PaymentSide::Supplier, PaymentSide::Unit}) {
+    for (db::PartnerSide side : {db::PartnerSide::Supplier, db::PartnerSide::Unit}) {
         auto l = open(side);
         test::click(l->Option2(2));
         l->TB1(0)->setText(u("  "));
         dialogs_.clear();
         EXPECT_FALSE(l->preview());
         ASSERT_EQ(dialogs_.messages().size(), 1u);
-        EXPECT_EQ(dialogs_.lastText(), side == PaymentSide::Supplier
+        EXPECT_EQ(dialogs_.lastText(), side == db::PartnerSide::Supplier
                                            ? u("对不起，生成付款流水账报表必须选择一个供方，请选择供方名称！")
                                            : u("对不起，生成收款流水账报表必须选择一个领料单位，请选择领料单位！"));
         EXPECT_EQ(dialogs_.messages()[0].icon, platform::Icon::Information);
@@ -195,18 +195,18 @@ TEST_P(PaymentDialogTest, PickersFillTheirBoxesAndTheLedgerNeedsAPartner) {
 TEST_P(PaymentDialogTest, EveryKindPrintsItsTemplateWithFormulasAndLongNamesWhole) {
     QTemporaryDir out;
     struct Case {
-        PaymentSide side;
+        db::PartnerSide side;
         Kind kind;
         const char* templateName;
         QStringList codes;  // the printed BH (summary, detail) or the ledger's kinds
     };
     const Case cases[] = {
-        {PaymentSide::Supplier, Kind::Summary, "fkgys_hz", {"01", "02"}},
-        {PaymentSide::Supplier, Kind::Detail, "fkgys_mx", {"C1"}},
-        {PaymentSide::Supplier, Kind::Ledger, "fkgys_ls", {u("上期结转"), u("采购入库"), u("采购入库")}},
-        {PaymentSide::Unit, Kind::Summary, "fklldw_hz", {"01", "0101"}},
-        {PaymentSide::Unit, Kind::Detail, "fklldw_mx", {"L1"}},
-        {PaymentSide::Unit, Kind::Ledger, "fklldw_ls", {u("上期结转"), u("领料出库"), u("领料出库")}},
+        {db::PartnerSide::Supplier, Kind::Summary, "fkgys_hz", {"01", "02"}},
+        {db::PartnerSide::Supplier, Kind::Detail, "fkgys_mx", {"C1"}},
+        {db::PartnerSide::Supplier, Kind::Ledger, "fkgys_ls", {u("上期结转"), u("采购入库"), u("采购入库")}},
+        {db::PartnerSide::Unit, Kind::Summary, "fklldw_hz", {"01", "0101"}},
+        {db::PartnerSide::Unit, Kind::Detail, "fklldw_mx", {"L1"}},
+        {db::PartnerSide::Unit, Kind::Ledger, "fklldw_ls", {u("上期结转"), u("领料出库"), u("领料出库")}},
     };
     session_.ShowZeroRows = true;  // the partners without movements print their zeros
     for (const Case& k : cases) {
@@ -214,7 +214,7 @@ TEST_P(PaymentDialogTest, EveryKindPrintsItsTemplateWithFormulasAndLongNamesWhol
         auto d = open(k.side);
         test::click(d->Option2(int(k.kind)));
         if (k.kind == Kind::Ledger) {
-            d->TB1(0)->setText(k.side == PaymentSide::Supplier ? u("02") : u("0101"));
+            d->TB1(0)->setText(k.side == db::PartnerSide::Supplier ? u("02") : u("0101"));
             d->DTP1(0)->setDate(QDate(2006, 3, 1));
         }
         Document shown;
@@ -225,7 +225,7 @@ TEST_P(PaymentDialogTest, EveryKindPrintsItsTemplateWithFormulasAndLongNamesWhol
         const auto& page = shown.pages.at(0);
         EXPECT_TRUE(headHas(page, u("某建设公司")));
         const QString period = k.kind == Kind::Ledger ? u("时间段 2006-03-01 至 2006-03-20")
-                               : k.side == PaymentSide::Supplier ? u("全部下账凭单")
+                               : k.side == db::PartnerSide::Supplier ? u("全部下账凭单")
                                                                  : u("全部凭单下账凭单");
         EXPECT_TRUE(headHas(page, period)) << period.toStdString();
         if (k.kind == Kind::Ledger) {
@@ -246,7 +246,7 @@ TEST_P(PaymentDialogTest, EveryKindPrintsItsTemplateWithFormulasAndLongNamesWhol
     }
 
     // The supplier of the longest name prints it whole in the summary.
-    auto d = open(PaymentSide::Supplier);
+    auto d = open(db::PartnerSide::Supplier);
     Document shown;
     test::capturePreview(dialogs_, shown);
     ASSERT_TRUE(d->preview());
@@ -259,7 +259,7 @@ TEST_P(PaymentDialogTest, EveryKindPrintsItsTemplateWithFormulasAndLongNamesWhol
 }
 
 TEST_P(PaymentDialogTest, AFailureMidFillPrintsNothingAndKeepsTheLastReport) {
-    auto d = open(PaymentSide::Supplier);
+    auto d = open(db::PartnerSide::Supplier);
     Document shown;
     test::capturePreview(dialogs_, shown);
     ASSERT_TRUE(d->preview());

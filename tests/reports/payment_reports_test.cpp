@@ -156,7 +156,7 @@ TEST_P(PaymentReportTest, SummaryByEveryPeriodModeWithRedInkAndTheExchangeFactor
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         const auto rows = fill(paymentSummaryTable(), [&](ReportRows& r) {
-            FillPaymentSummary(paymentMember(PaymentSide::Supplier), dbs_.AccountSetDatabase, k.c, r);
+            FillPaymentSummary(paymentMember(db::PartnerSide::Supplier), dbs_.AccountSetDatabase, k.c, r);
         });
         EXPECT_EQ(rows, k.rows);
     }
@@ -181,7 +181,7 @@ TEST_P(PaymentReportTest, PartnersByCodePrefixElseByNameAndTheUnitSide) {
         c.partnerName = QString::fromUtf8(k.name);
         QStringList codes;
         for (const QStringList& r : fill(paymentSummaryTable(), [&](ReportRows& rows) {
-                 FillPaymentSummary(paymentMember(PaymentSide::Supplier), dbs_.AccountSetDatabase, c, rows);
+                 FillPaymentSummary(paymentMember(db::PartnerSide::Supplier), dbs_.AccountSetDatabase, c, rows);
              }))
             codes << r[1];
         EXPECT_EQ(codes, k.codes);
@@ -197,12 +197,12 @@ TEST_P(PaymentReportTest, PartnersByCodePrefixElseByNameAndTheUnitSide) {
     voucher(false, "L3", "2004-03-03", "01", false, 2004, 3, "K1", "0", {"5"}, "领料出库");
     EXPECT_EQ(fill(paymentSummaryTable(),
                    [&](ReportRows& r) {
-                       FillPaymentSummary(paymentMember(PaymentSide::Unit), dbs_.AccountSetDatabase,
+                       FillPaymentSummary(paymentMember(db::PartnerSide::Unit), dbs_.AccountSetDatabase,
                                           conditions(DateMode::All), r);
                    }),
               (std::vector<QStringList>{texts({"", "01", "一分公司", "一", "10.00", "80.00", "50.00", "40.00"})}));
     const auto ledger = fill(paymentLedgerTable(), [&](ReportRows& r) {
-        FillPaymentLedger(paymentMember(PaymentSide::Unit), dbs_.AccountSetDatabase,
+        FillPaymentLedger(paymentMember(db::PartnerSide::Unit), dbs_.AccountSetDatabase,
                           conditions(DateMode::BusinessDates, "", "", QDate(2004, 3, 3), QDate(2004, 3, 3)), r);
     });
     // Both stock-out vouchers before the day, posted or not: 10 + 160 - 60; then
@@ -248,7 +248,7 @@ TEST_P(PaymentReportTest, DetailListsPostedVouchersThenInstalmentsWithTheirKindN
         c.kindCode = QString::fromLatin1(k.kind);
         EXPECT_EQ(fill(paymentDetailTable(),
                        [&](ReportRows& r) {
-                           FillPaymentDetail(paymentMember(PaymentSide::Supplier), dbs_.AccountSetDatabase, c, r);
+                           FillPaymentDetail(paymentMember(db::PartnerSide::Supplier), dbs_.AccountSetDatabase, c, r);
                        }),
                   k.rows);
     }
@@ -257,7 +257,7 @@ TEST_P(PaymentReportTest, DetailListsPostedVouchersThenInstalmentsWithTheirKindN
 TEST_P(PaymentReportTest, LedgerRunsDayByDayAndRestartsAtEachPartner) {
     supplierFigures();
     opening(true, "S02", "2004-03-06", "40", false);
-    const PaymentMember& m = paymentMember(PaymentSide::Supplier);
+    const PaymentMember& m = paymentMember(db::PartnerSide::Supplier);
     struct Case {
         const char* what;
         const char* code;

@@ -6,6 +6,7 @@
 
 #include "base/money.h"
 #include "db/connection.h"
+#include "db/document_kinds.h"
 
 #include <QString>
 
@@ -13,7 +14,7 @@
 
 namespace vurn::masterdata {
 
-enum class PartnerSide { Supplier, Unit };
+using db::PartnerSide;
 
 // Four sums over the partner's whole history in the account set, and the
 // three figures the instalment windows show.
@@ -39,5 +40,9 @@ struct PartnerBalance {
 // range.
 std::optional<PartnerBalance> outstandingBalance(const db::Connection& accountSet, PartnerSide side,
                                                  const QString& code);
+
+// "对不起，无法计算 [name] 的未结金额！": a partner's balance cannot be worked
+// out (an empty amount, or a sum beyond the money range).
+QString noBalanceText(const QString& partnerName);
 
 }  // namespace vurn::masterdata

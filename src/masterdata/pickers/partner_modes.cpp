@@ -47,10 +47,10 @@ struct PartnerTable {
 const PartnerTable kSuppliers{"GYS", {"BH", {"MC", "JC", "DQ", "LXR"}}};
 const PartnerTable kUnits{"LLDW", {"BH", {"MC", "JC", "DQ", "LXR"}}};
 
-const PartnerTable& partnerTable(PartnerSide side) { return side == PartnerSide::Supplier ? kSuppliers : kUnits; }
+const PartnerTable& sideTable(PartnerSide side) { return side == PartnerSide::Supplier ? kSuppliers : kUnits; }
 
 QString selectFrom(PartnerSide side) {
-    return QStringLiteral("SELECT * FROM ") + QString::fromLatin1(partnerTable(side).table) + QStringLiteral(" WHERE ");
+    return QStringLiteral("SELECT * FROM ") + QString::fromLatin1(sideTable(side).table) + QStringLiteral(" WHERE ");
 }
 
 const QString kPartnerByCode = QStringLiteral(" ORDER BY BH ASC");
@@ -70,7 +70,7 @@ common::BoundQuery partnerLoadQuery(PartnerSide side, bool topLevelToo) {
 common::BoundQuery partnerSearchQuery(PartnerSide side, db::Engine e, const std::optional<SearchKeys>& keys) {
     if (!keys) return partnerLoadQuery(side, true);
     common::BoundQuery q;
-    q.sql = selectFrom(side) + keywordCondition(e, partnerTable(side).columns, *keys, q.values) +
+    q.sql = selectFrom(side) + keywordCondition(e, sideTable(side).columns, *keys, q.values) +
             QStringLiteral(" AND SF = 0") + kPartnerByCode;
     return q;
 }

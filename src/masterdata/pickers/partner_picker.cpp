@@ -48,10 +48,14 @@ void PartnerPicker::choose() {
     }
     PickedPartner p = pickedPartner(mode_, LV1->text(line, 0), LV1->text(line, 1), LV1->text(line, 2));
     if (mode_.balance) {
-        // Every figure first: a failure returns nothing, so the instalment
-        // window never shows a code beside stale amounts.
+        // Every figure first: a balance that cannot be worked out is said and
+        // nothing is taken, so the instalment window never shows a code
+        // beside stale amounts.
         p.balance = outstandingBalance(dbs_.AccountSetDatabase, side_, LV1->text(line, 0));
-        if (!p.balance) return;
+        if (!p.balance) {
+            showError(noBalanceText(LV1->text(line, 1)));
+            return;
+        }
     }
     picked_ = std::move(p);
     accept();

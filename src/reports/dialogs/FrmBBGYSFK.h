@@ -8,7 +8,7 @@ namespace vurn::reports {
 class FrmBBGYSFK : public PaymentReportDialog {
 public:
     FrmBBGYSFK(Session& session, db::Databases& databases, QWidget* parent, const QDate& today = QDate::currentDate())
-        : PaymentReportDialog(session, databases, PaymentSide::Supplier, parent, today) {}
+        : PaymentReportDialog(session, databases, db::PartnerSide::Supplier, parent, today) {}
 };
 
 }  // namespace vurn::reports

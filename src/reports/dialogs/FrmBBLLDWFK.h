@@ -8,7 +8,7 @@ namespace vurn::reports {
 class FrmBBLLDWFK : public PaymentReportDialog {
 public:
     FrmBBLLDWFK(Session& session, db::Databases& databases, QWidget* parent, const QDate& today = QDate::currentDate())
-        : PaymentReportDialog(session, databases, PaymentSide::Unit, parent, today) {}
+        : PaymentReportDialog(session, databases, db::PartnerSide::Unit, parent, today) {}
 };
 
 }  // namespace vurn::reports

@@ -28,17 +28,17 @@ ReportDialogSetup paymentSetup(const PaymentMember& m) {
 // The period caption: the unit dialog calls every voucher "全部凭单下账凭单".
 PeriodWording paymentWording(const PaymentMember& m) {
     PeriodWording w = PeriodWording::styleA();
-    w.allVouchers = m.side == PaymentSide::Supplier ? QStringLiteral("全部下账凭单") : QStringLiteral("全部凭单下账凭单");
+    w.allVouchers = m.side == db::PartnerSide::Supplier ? QStringLiteral("全部下账凭单") : QStringLiteral("全部凭单下账凭单");
     w.dateSeparator = QStringLiteral(" 至 ");
     return w;
 }
 
 }  // namespace
 
-PaymentReportDialog::PaymentReportDialog(Session& session, db::Databases& databases, PaymentSide side,
+PaymentReportDialog::PaymentReportDialog(Session& session, db::Databases& databases, db::PartnerSide side,
                                          QWidget* parent, const QDate& today)
     : ReportDialog(session, databases, paymentSetup(paymentMember(side)), parent, today), member_(paymentMember(side)) {
-    const bool supplier = side == PaymentSide::Supplier;
+    const bool supplier = side == db::PartnerSide::Supplier;
     auto* kinds = new QWidget;
     auto* row = new QHBoxLayout(kinds);
     row->setContentsMargins(0, 0, 0, 0);
@@ -143,7 +143,7 @@ std::optional<ReportRun> PaymentReportDialog::runFor(const ReportConditions& c) 
 void PaymentReportDialog::pickPartner() {
     using namespace masterdata;
     const std::optional<PickedPartner> p =
-        member_.side == PaymentSide::Supplier
+        member_.side == db::PartnerSide::Supplier
             ? pickSupplier(this, session(), databases(), SupplierRequest::PaymentReport)
             : pickUnit(this, session(), databases(), UnitRequest::ReceiptReport);
     if (!p) return;
@@ -155,7 +155,7 @@ void PaymentReportDialog::pickKind() {
     using namespace masterdata;
     const std::optional<PickedPlace> k =
         pickPaymentKind(this, session(), databases(),
-                        member_.side == PaymentSide::Supplier ? PaymentKindRequest::PaymentReport
+                        member_.side == db::PartnerSide::Supplier ? PaymentKindRequest::PaymentReport
                                                               : PaymentKindRequest::ReceiptReport);
     if (!k) return;
     TB1(2)->setText(k->code);

@@ -15,7 +15,7 @@ namespace vurn::reports {
 class PaymentReportDialog : public ReportDialog {
     Q_OBJECT
 public:
-    PaymentReportDialog(Session& session, db::Databases& databases, PaymentSide side, QWidget* parent,
+    PaymentReportDialog(Session& session, db::Databases& databases, db::PartnerSide side, QWidget* parent,
                         const QDate& today = QDate::currentDate());
 
     // "汇总报表", "明细报表", and "付款流水报表" or "收款流水报表".

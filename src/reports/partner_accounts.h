@@ -1,0 +1,172 @@
+#pragma once
+// The partner-account core: what is owed between the business and its
+// partners, a supplier (what the business owes it) or a requisitioning unit
+// (what it owes the business), from four sources: the opening amounts, the
+// line amounts of the side's vouchers (stock-in or stock-out), the amounts
+// paid or received on those voucher heads, and the instalments.
+//
+// A request names the side, the span, the partners, a payment kind and a
+// grouping; each source comes with its rule as data (posted vouchers only,
+// audited opening amounts only ...). The windows and reports that show a
+// balance differ only in their rules, so each keeps its rule set here, side
+// by side:
+//
+//     PartnerRequest r;
+//     r.side = db::PartnerSide::Supplier;
+//     r.part = SpanPart::Whole;
+//     r.partners.codes = {code};
+//     auto figures = partnerFigures(accountSet, r, instalmentBalanceRules());
+//
+// Sums are grouped statements summed exactly; a sum beyond the money range
+// throws MoneyOverflow, never reads as another figure. Every value is bound;
+// tables and columns come from the kind catalogue.
+
+#include "base/money.h"
+#include "db/connection.h"
+#include "db/document_kinds.h"
+#include "reports/report_run.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace vurn::reports {
+
+enum class PartnerSource { Openings, VoucherLines, PaidOnVouchers, Instalments };
+
+// Which rows of a source count.
+struct SourceRule {
+    PartnerSource source = PartnerSource::VoucherLines;
+    bool postedOnly = false;     // vouchers: posted heads only
+    bool auditedOnly = false;    // opening amounts: audited rows only
+    bool withLinesOnly = false;  // paid on vouchers: heads with at least one line
+    bool wholeHistory = false;   // the span does not apply: every row counts
+};
+
+// One rule per source: how one window or report counts a balance.
+struct PartnerRules {
+    SourceRule openings{PartnerSource::Openings};
+    SourceRule voucherLines{PartnerSource::VoucherLines};
+    SourceRule paidOnVouchers{PartnerSource::PaidOnVouchers};
+    SourceRule instalments{PartnerSource::Instalments};
+};
+
+// The balance shown when an instalment is entered or opened: audited opening
+// amounts, posted vouchers of any period (reversed ones and their
+// counter-vouchers too), every instalment.
+const PartnerRules& instalmentBalanceRules();
+// The payment and receipt reports' summary and detail: audited opening
+// amounts, posted vouchers, every instalment.
+const PartnerRules& paymentReportRules();
+// The payment and receipt ledger: opening amounts audited or not, vouchers
+// posted or not; a voucher pays only when it has a line.
+const PartnerRules& paymentLedgerRules();
+// The outstanding-amounts query: every opening amount of the partner whatever
+// the span, every voucher head whatever its marks, the instalments.
+const PartnerRules& paymentQueryRules();
+// The payment pies: the line amounts of every voucher whatever its marks.
+const PartnerRules& paymentPieRules();
+
+// The part of the request's period a sum covers. Opening amounts have no
+// account period: before the span they are every one (by business dates:
+// those dated before the first date), within it none (by business dates:
+// those dated in the span).
+enum class SpanPart {
+    Whole,   // every row, whatever the period
+    Before,  // rows before the period ("全部凭单": none, openings: all)
+    Within,  // rows of the period ("全部凭单": all)
+};
+
+// Which partners: every one, the ones a condition on the partner table
+// chooses (columns of the partner table, its values in binds), or exactly
+// the partners whose codes are listed.
+struct PartnerFilter {
+    QString condition;  // empty: no condition
+    std::vector<db::Value> binds;
+    std::vector<db::Value> codes;  // non-empty: these codes only
+
+    bool all() const { return condition.isEmpty() && codes.empty(); }
+};
+
+enum class PartnerGrouping {
+    Partner,                // by partner code
+    PartnerAndKindText,     // by partner code and the voucher's kind text
+    PaymentKindAndKindText, // by payment-kind code and the voucher's kind text
+};
+
+struct PartnerRequest {
+    db::PartnerSide side = db::PartnerSide::Supplier;
+    ReportPeriod period;  // mode All: no period condition
+    SpanPart part = SpanPart::Within;
+    PartnerFilter partners;
+    // A payment-kind code the vouchers and instalments must carry exactly
+    // (opening amounts carry none); nothing: every kind.
+    std::optional<QString> paymentKind;
+    PartnerGrouping grouping = PartnerGrouping::Partner;
+    // An amount that is empty (NULL) makes the sum fail (PartnerAmountMissing)
+    // instead of counting 0.
+    bool refuseEmptyAmounts = false;
+};
+
+// An empty amount in a request that refuses them.
+class PartnerAmountMissing : public std::runtime_error {
+public:
+    PartnerAmountMissing() : std::runtime_error("an amount is empty") {}
+};
+
+// The kind of a source on a side: its tables and columns.
+const db::DocumentKindDef& sourceKind(db::PartnerSide side, PartnerSource source);
+
+struct PartnerSum {
+    QString key;       // partner code, or payment-kind code
+    QString kindText;  // the voucher's kind text when grouped by it
+    Money amount;
+};
+
+// One grouped statement over one source. Throws db::DbError, MoneyOverflow
+// and PartnerAmountMissing.
+std::vector<PartnerSum> sumSource(const db::Connection& accountSet, const PartnerRequest& request,
+                                  const SourceRule& rule);
+// The same by partner code (grouping Partner).
+std::map<QString, Money> sumByPartner(const db::Connection& accountSet, const PartnerRequest& request,
+                                      const SourceRule& rule);
+
+// The four sums of one partner.
+struct PartnerFigures {
+    Money openings;
+    Money voucherLines;
+    Money paidOnVouchers;
+    Money instalments;
+};
+// The four sources by partner code; a partner without rows has none.
+std::map<QString, PartnerFigures> partnerFigures(const db::Connection& accountSet, const PartnerRequest& request,
+                                                 const PartnerRules& rules);
+
+// One row of a source: a voucher line, a voucher head's payment, an
+// instalment or an opening amount.
+struct PartnerEntry {
+    QString partner;
+    QDate date;
+    QString number;       // voucher or instalment number; empty for opening amounts
+    QString kindText;     // the voucher's kind text; empty for the others
+    QString paymentKind;  // payment-kind code; empty for opening amounts
+    Money amount;         // line amount, paid amount, instalment or opening amount
+    QString year, month;  // the account period as stored; empty when none
+};
+
+enum class EntryOrder {
+    ByNumber,  // partner, number
+    ByDate,    // partner, date, number, row
+};
+
+// The rows of one source under the request (its grouping plays no part), in
+// the order asked. Throws db::DbError.
+void forEachEntry(const db::Connection& accountSet, const PartnerRequest& request, const SourceRule& rule,
+                  EntryOrder order, const std::function<void(const PartnerEntry&)>& take);
+
+}  // namespace vurn::reports

@@ -1,0 +1,213 @@
+// The partner-account core on both engines and both sides: one partner's
+// rows of every source, each a case that one rule or span decides (an
+// unaudited opening amount, an unposted voucher, a head without lines, a
+// reversed voucher and its counter-voucher, rows before and in the period),
+// summed by the rule set of each window and report side by side in one
+// table. Then a sum beyond the money range, a request's partners, kinds and
+// groupings, and the rows read in their order.
+
+#include "base/iso_date.h"
+#include "reports/partner_accounts.h"
+#include "support/installation.h"
+
+#include <gtest/gtest.h>
+
+using namespace vurn;
+using namespace vurn::reports;
+
+namespace partner_accounts_test {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The tables of one side, so one fixture serves both.
+struct SideTables {
+    db::PartnerSide side;
+    const char* opening;
+    const char* openingPartner;
+    const char* head;
+    const char* headPartner;
+    const char* lines;
+    const char* instalments;
+    const char* instalmentPartner;
+};
+const SideTables kSides[] = {
+    {db::PartnerSide::Supplier, "GYSYF", "GYSBH", "RKDT", "GBH", "RKDM", "GYSFK", "GYSBH"},
+    {db::PartnerSide::Unit, "LLDWYF", "LBH", "LLDT", "LBH", "LLDM", "LLDWFK", "LBH"},
+};
+
+class PartnerAccountsTest : public test::AccountSetTest {
+protected:
+    const db::Connection& set() { return inst->dbs.AccountSetDatabase; }
+
+    void opening(const SideTables& t, const char* partner, const char* date, const char* amount, int audited) {
+        test::insertRow(set(), db::DatabaseKind::AccountSet, t.opening,
+                        {{t.openingPartner, partner}, {"RQ", QDate::fromString(date, Qt::ISODate)},
+                         {"JE", Money::of(amount)}, {"SH", audited}});
+    }
+    void voucher(const SideTables& t, const char* number, const char* partner, int posted, int reversed, int month,
+                 const char* date, const char* kind, const char* paid, std::initializer_list<const char*> lines,
+                 const char* kindText = "采购入库") {
+        test::insertRow(set(), db::DatabaseKind::AccountSet, t.head,
+                        {{"BH", number}, {t.headPartner, partner}, {"XZ", posted}, {"CZ", reversed}, {"ZN", 2026},
+                         {"ZY", month}, {"RQ", QDate::fromString(date, Qt::ISODate)}, {"FKBH", kind},
+                         {"FK", Money::of(paid)}, {"ZL", u(kindText)}});
+        for (const char* a : lines)
+            test::insertRow(set(), db::DatabaseKind::AccountSet, t.lines,
+                            {{"BH", number}, {"WZBM", "M01"}, {"JE", Money::of(a)}});
+    }
+    void instalment(const SideTables& t, const char* number, const char* partner, int month, const char* date,
+                    const char* kind, const char* amount) {
+        test::insertRow(set(), db::DatabaseKind::AccountSet, t.instalments,
+                        {{"RBH", number}, {t.instalmentPartner, partner}, {"ZN", 2026}, {"ZY", month},
+                         {"RQ", QDate::fromString(date, Qt::ISODate)}, {"FKBH", kind}, {"JE", Money::of(amount)}});
+    }
+
+    // P1's rows, each one a case a rule or a span decides; P2 beside it.
+    void rowsOf(const SideTables& t) {
+        opening(t, "P1", "2026-01-10", "1000", 1);
+        opening(t, "P1", "2026-03-15", "7", 0);                                             // not audited
+        voucher(t, "V1", "P1", 1, 0, 2, "2026-02-10", "K1", "100", {"300", "200"});       // posted, two lines
+        voucher(t, "V2", "P1", 0, 0, 3, "2026-03-05", "K2", "40", {"50"}, "调拨入库");    // not posted
+        voucher(t, "V3", "P1", 1, 0, 3, "2026-03-06", "K1", "9", {});                     // no line
+        voucher(t, "V4", "P1", 1, 1, 1, "2026-01-20", "K1", "8", {"80"});                 // reversed ...
+        voucher(t, "V5", "P1", 1, 1, 3, "2026-03-07", "K1", "-8", {"-80"});               // ... and its counter-voucher
+        instalment(t, "H1", "P1", 2, "2026-02-11", "K1", "30");
+        instalment(t, "H2", "P1", 3, "2026-03-12", "K2", "20");
+        instalment(t, "H3", "P2", 3, "2026-03-12", "K1", "999");
+    }
+};
+
+ReportPeriod month3() { return {DateMode::AccountPeriod, QStringLiteral("2026"), QStringLiteral("3"), {}, {}}; }
+ReportPeriod march() { return {DateMode::BusinessDates, {}, {}, QDate(2026, 3, 1), QDate(2026, 3, 31)}; }
+ReportPeriod every() { return {}; }
+
+// The rule sets of the windows and reports side by side: P1's four sums
+// (openings, voucher lines, paid on vouchers, instalments).
+struct RuleCase {
+    const char* name;
+    const PartnerRules& (*rules)();
+    SpanPart part;
+    ReportPeriod (*period)();
+    const char* kind;  // a payment kind, or nullptr for every one
+    QStringList sums;
+};
+
+TEST_P(PartnerAccountsTest, OnePartnerRulesTable) {
+    const RuleCase cases[] = {
+        // The balance at an instalment: audited openings, posted vouchers
+        // of every period (the reversed pair cancels), every instalment.
+        {"instalment balance", instalmentBalanceRules, SpanPart::Whole, every, nullptr, {"1000.00", "500.00", "109.00", "50.00"}},
+        // The reports' summary: the same rules before and within a period.
+        {"report before a month", paymentReportRules, SpanPart::Before, month3, nullptr, {"1000.00", "580.00", "108.00", "30.00"}},
+        {"report in a month", paymentReportRules, SpanPart::Within, month3, nullptr, {"0.00", "-80.00", "1.00", "20.00"}},
+        {"report before dates", paymentReportRules, SpanPart::Before, march, nullptr, {"1000.00", "580.00", "108.00", "30.00"}},
+        {"report in dates", paymentReportRules, SpanPart::Within, march, nullptr, {"0.00", "-80.00", "1.00", "20.00"}},
+        {"report before every voucher", paymentReportRules, SpanPart::Before, every, nullptr, {"1000.00", "0.00", "0.00", "0.00"}},
+        {"report detail of a kind", paymentReportRules, SpanPart::Within, every, "K1", {"0.00", "500.00", "109.00", "30.00"}},
+        // The ledger: audited or not, posted or not, a head pays with a line.
+        {"ledger brought forward", paymentLedgerRules, SpanPart::Before, march, nullptr, {"1000.00", "580.00", "108.00", "30.00"}},
+        {"ledger days", paymentLedgerRules, SpanPart::Within, march, nullptr, {"7.00", "-30.00", "32.00", "20.00"}},
+        // The outstanding-amounts query: every opening in every period,
+        // every voucher head whatever its marks.
+        {"query every voucher", paymentQueryRules, SpanPart::Within, every, nullptr, {"1007.00", "550.00", "149.00", "50.00"}},
+        {"query a month", paymentQueryRules, SpanPart::Within, month3, nullptr, {"1007.00", "-30.00", "41.00", "20.00"}},
+        // The pies: every voucher line whatever its marks.
+        {"pies a month", paymentPieRules, SpanPart::Within, month3, nullptr, {"0.00", "-30.00", "41.00", "20.00"}},
+    };
+    for (const SideTables& t : kSides) {
+        SCOPED_TRACE(t.head);
+        rowsOf(t);
+        for (const RuleCase& k : cases) {
+            SCOPED_TRACE(k.name);
+            PartnerRequest r;
+            r.side = t.side;
+            r.part = k.part;
+            r.period = k.period();
+            if (k.kind) r.paymentKind = QString::fromLatin1(k.kind);
+            const auto figures = partnerFigures(set(), r, k.rules());
+            const auto it = figures.find(QStringLiteral("P1"));
+            const PartnerFigures f = it == figures.end() ? PartnerFigures{} : it->second;
+            EXPECT_EQ(QStringList({formatAmount(f.openings), formatAmount(f.voucherLines),
+                                   formatAmount(f.paidOnVouchers), formatAmount(f.instalments)}),
+                      k.sums);
+        }
+    }
+}
+
+TEST_P(PartnerAccountsTest, PartnersKindsAndGroupings) {
+    const SideTables& t = kSides[0];
+    rowsOf(t);
+    PartnerRequest r;
+    r.period = month3();
+    // Every partner, one chosen by its code, one by a condition on the partner table.
+    EXPECT_EQ(sumByPartner(set(), r, paymentQueryRules().instalments),
+              (std::map<QString, Money>{{"P1", Money::of("20")}, {"P2", Money::of("999")}}));
+    r.partners.codes = {QStringLiteral("P2")};
+    EXPECT_EQ(sumByPartner(set(), r, paymentQueryRules().instalments), (std::map<QString, Money>{{"P2", Money::of("999")}}));
+    test::insertRow(set(), db::DatabaseKind::AccountSet, "GYS", {{"BH", "P1"}, {"MC", u("甲公司")}});
+    r.partners = {QStringLiteral("MC = ?"), {u("甲公司")}, {}};
+    EXPECT_EQ(sumByPartner(set(), r, paymentQueryRules().instalments), (std::map<QString, Money>{{"P1", Money::of("20")}}));
+    // A code is a value, never statement text.
+    r.partners = {{}, {}, {u("P1' OR '1'='1")}};
+    EXPECT_TRUE(sumByPartner(set(), r, paymentQueryRules().instalments).empty());
+
+    // The pies' groupings: by partner and kind text, by payment kind and kind text.
+    r.partners = {};
+    r.grouping = PartnerGrouping::PaymentKindAndKindText;
+    QStringList groups;
+    for (const PartnerSum& s : sumSource(set(), r, paymentPieRules().voucherLines))
+        groups << s.key + u'/' + s.kindText + u'=' + formatAmount(s.amount);
+    groups.sort();
+    EXPECT_EQ(groups, QStringList({u("K1/采购入库=-80.00"), u("K2/调拨入库=50.00")}));
+}
+
+TEST_P(PartnerAccountsTest, ASumBeyondTheMoneyRangeIsNeverAnotherFigure) {
+    for (const SideTables& t : kSides) {
+        SCOPED_TRACE(t.head);
+        instalment(t, "H1", "P9", 3, "2026-03-01", "K1", "922337203685477");
+        instalment(t, "H2", "P9", 3, "2026-03-02", "K1", "922337203685477");
+        PartnerRequest r;
+        r.side = t.side;
+        r.part = SpanPart::Whole;
+        EXPECT_THROW(sumByPartner(set(), r, paymentQueryRules().instalments), MoneyOverflow);
+        // An empty amount counts nothing, or fails where the request refuses it.
+        test::insertRow(set(), db::DatabaseKind::AccountSet, t.instalments, {{"RBH", "H3"}, {t.instalmentPartner, "P8"}});
+        r.partners.codes = {QStringLiteral("P8")};
+        EXPECT_EQ(sumByPartner(set(), r, paymentQueryRules().instalments), (std::map<QString, Money>{{"P8", Money()}}));
+        r.refuseEmptyAmounts = true;
+        EXPECT_THROW(sumByPartner(set(), r, paymentQueryRules().instalments), PartnerAmountMissing);
+    }
+}
+
+TEST_P(PartnerAccountsTest, RowsComeInTheOrderAsked) {
+    const SideTables& t = kSides[1];
+    rowsOf(t);
+    PartnerRequest r;
+    r.side = t.side;
+    r.period = march();
+    auto entries = [&](const SourceRule& rule, EntryOrder order) {
+        QStringList out;
+        forEachEntry(set(), r, rule, order, [&](const PartnerEntry& e) {
+            out << QStringList{e.partner, isoDateText(e.date), e.number, e.kindText, e.paymentKind, formatAmount(e.amount),
+                               e.year + u'-' + e.month}
+                       .join(u' ');
+        });
+        return out;
+    };
+    const PartnerRules& ledger = paymentLedgerRules();
+    EXPECT_EQ(entries(ledger.openings, EntryOrder::ByDate), QStringList{"P1 2026-03-15    7.00 -"});
+    EXPECT_EQ(entries(ledger.voucherLines, EntryOrder::ByDate),
+              QStringList({u("P1 2026-03-05 V2 调拨入库 K2 50.00 2026-3"), u("P1 2026-03-07 V5 采购入库 K1 -80.00 2026-3")}));
+    // A head without a line pays nothing in the ledger.
+    EXPECT_EQ(entries(ledger.paidOnVouchers, EntryOrder::ByDate),
+              QStringList({u("P1 2026-03-05 V2 调拨入库 K2 40.00 2026-3"), u("P1 2026-03-07 V5 采购入库 K1 -8.00 2026-3")}));
+    r.period = every();
+    EXPECT_EQ(entries(paymentReportRules().instalments, EntryOrder::ByNumber),
+              QStringList({"P1 2026-02-11 H1  K1 30.00 2026-2", "P1 2026-03-12 H2  K2 20.00 2026-3",
+                           "P2 2026-03-12 H3  K1 999.00 2026-3"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PartnerAccountsTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace partner_accounts_test
