@@ -1,7 +1,7 @@
 // Every window of the program, shown offscreen in each skin over an account
 // set whose records have deep categories, long names and long voucher
 // numbers: no control overlaps a sibling, no caption, figure or list text is
-// cut, no label shows a literal "&".
+// cut or too faint on its row's colour, no label shows a literal "&".
 #include "accounts/FrmGYSFKGL.h"
 #include "accounts/FrmGYSFKGLA.h"
 #include "accounts/FrmGYSFKGLCX.h"
@@ -38,6 +38,7 @@
 #include "charts/commands.h"
 #include "charts/pie_result_window.h"
 #include "accountsets/commands.h"
+#include "common/system_settings.h"
 #include "db/schema.h"
 #include "ledger/commands.h"
 #include "masterdata/commands.h"
@@ -189,6 +190,10 @@ struct World {
 
     World() {
         program.session.DbKind = QStringLiteral("0");
+        // The query grids' row colours as a new installation has them.
+        program.session.GridColor1 = common::kDefaultGridColor1;
+        program.session.GridColor2 = common::kDefaultGridColor2;
+        program.session.GridColor3 = common::kDefaultGridColor3;
         const QString failure = db::OpenCommonJet(program.session, program.dbs);
         EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
         {
@@ -862,7 +867,10 @@ TEST_P(WindowLayout, EveryControlReadableInEverySkin) {
         std::unique_ptr<QWidget> w = GetParam().make(world->program);
         w->show();
         QCoreApplication::processEvents();
-        w->grab();
+        const QPixmap shot = w->grab();
+        // With VURN_LAYOUT_SHOTS set to a folder, each window is kept there as a PNG to look at.
+        if (const QString dir = qEnvironmentVariable("VURN_LAYOUT_SHOTS"); !dir.isEmpty())
+            shot.save(QDir(dir).filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(GetParam().name), skin)));
         QStringList faults = test::layoutFaults(w.get());
         if (GetParam().pages) {
             if (auto* bar = w->findChild<platform::ShortcutBar*>()) {
