@@ -16,6 +16,7 @@
 #include "support/layout_check.h"
 #include "support/scripted_dialogs.h"
 
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <QTest>
@@ -99,10 +100,17 @@ TEST_P(ChartWindowTest, PaymentPieDialogRefusesWithoutAChoiceAndShowsThePies) {
     EXPECT_EQ(dialogs.lastText(), u8("对不起，账套年月必须是数字，请重新输入！"));
     test::click(w.Option1(0));
 
-    dialogs.onModal(showAndWait);
+    // The bar steps by 20 as each of the five pies is written.
+    QList<int> steps;
+    dialogs.onModal([&steps](QDialog* d) {
+        if (auto* bar = d->findChild<QProgressBar*>())
+            QObject::connect(bar, &QProgressBar::valueChanged, [&steps](int v) { steps << v; });
+        return showAndWait(d);
+    });
     bool shown = false;
     dialogs.onModalWindow<PieResultWindow>([&](PieResultWindow& r) {
         shown = true;
+        EXPECT_EQ(steps, (QList<int>{20, 40, 60, 80, 100}));
         EXPECT_EQ(r.objectName(), QStringLiteral("FrmFKBTJG"));
         EXPECT_EQ(r.windowTitle(), u8("饼图分析"));
         EXPECT_EQ(r.SpecialFrame1->title(), u8("名称为 [现金] 的付款形式 全部凭单 不同供方 饼图分析"));
