@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace vurn::admin {
 namespace {
@@ -18,10 +19,18 @@ using platform::placeTwips;
 const char* const kMainPictures[] = {"BM.GIF", "BWB.GIF",  "BEIF.gif", "LL.GIF",   "KC.GIF",    "TL.GIF",
                                      "MC.GIF", "D_CX6.GIF", "D_DH.GIF", "D_KC.GIF", "D_KCCK.GIF"};
 
-// One and the same small dialog, drawn in the given skin.
+// One and the same small dialog, drawn in the given skin. It is a dialog
+// itself, so it wears the skin's window colour under the skin's text colours
+// whatever skin the chooser wears.
 QWidget* samplePreview(QWidget* parent, const QString& skinFile) {
-    auto* preview = new QGroupBox(QStringLiteral("示例窗口"), parent);
-    preview->setStyleSheet(platform::skinStyleSheet(skinFile));
+    auto* sample = new QDialog(parent);
+    sample->setWindowFlags(Qt::Widget);  // a dialog drawn inside the chooser, not a window of its own
+    sample->setAutoFillBackground(true);
+    sample->setStyleSheet(platform::skinStyleSheet(skinFile));
+    auto* fill = new QVBoxLayout(sample);
+    fill->setContentsMargins(0, 0, 0, 0);
+    auto* preview = new QGroupBox(QStringLiteral("示例窗口"), sample);
+    fill->addWidget(preview);
     auto* label = new QLabel(QStringLiteral("物资名称(&M)："), preview);
     placeTwips(label, 180, 330, 1400, 255);
     auto* box = new QLineEdit(QStringLiteral("热轧带肋钢筋"), preview);
@@ -37,7 +46,7 @@ QWidget* samplePreview(QWidget* parent, const QString& skinFile) {
     auto* quit = new QPushButton(QStringLiteral("退 出"), preview);
     placeTwips(quit, 2820, 1650, 1155, 465);
     for (QWidget* w : std::initializer_list<QWidget*>{box, option, check, ok, quit}) w->setFocusPolicy(Qt::NoFocus);
-    return preview;
+    return sample;
 }
 
 }  // namespace

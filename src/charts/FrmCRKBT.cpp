@@ -137,17 +137,18 @@ bool FrmCRKBT::generate() {
         platform::information(this, *refusal);
         return false;
     }
-    PieSet pies;
+    // The result window is filled while the bar shows: 0 once the slices are
+    // known, then 20 after each of the five pies.
+    PieResultWindow result(session_,
+                           c.direction == PieDirection::StockIn ? PieWindow::FrmCRKBTRKJG : PieWindow::FrmCRKBTLLJG, this);
     platform::TimedProgressWindow progress(this);
     if (!progress.compute([&](platform::ProgressWindow& p) {
             p.setMaximum(100);
-            pies = MaterialPies(dbs_.AccountSetDatabase, c);
-            p.setValue(100);
+            const PieSet pies = MaterialPies(dbs_.AccountSetDatabase, c);
+            p.setValue(0);
+            result.setPies(pies, [&p] { p.advance(20); });
         }))
         return false;
-    PieResultWindow result(session_,
-                           c.direction == PieDirection::StockIn ? PieWindow::FrmCRKBTRKJG : PieWindow::FrmCRKBTLLJG, this);
-    result.setPies(pies);
     platform::showModal(&result);
     return true;
 }

@@ -126,16 +126,17 @@ bool FrmFKBT::generate() {
         platform::information(this, *refusal);
         return false;
     }
-    PieSet pies;
+    // The result window is filled while the bar shows: 0 once the slices are
+    // known, then 20 after each of the five pies.
+    PieResultWindow result(session_, PieWindow::FrmFKBTJG, this);
     platform::TimedProgressWindow progress(this);
     if (!progress.compute([&](platform::ProgressWindow& p) {
             p.setMaximum(100);
-            pies = PaymentPies(dbs_.AccountSetDatabase, c);
-            p.setValue(100);
+            const PieSet pies = PaymentPies(dbs_.AccountSetDatabase, c);
+            p.setValue(0);
+            result.setPies(pies, [&p] { p.advance(20); });
         }))
         return false;
-    PieResultWindow result(session_, PieWindow::FrmFKBTJG, this);
-    result.setPies(pies);
     platform::showModal(&result);
     return true;
 }

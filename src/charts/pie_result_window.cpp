@@ -54,9 +54,12 @@ PieResultWindow::PieResultWindow(Session& session, PieWindow which, QWidget* par
     choose(0);
 }
 
-void PieResultWindow::setPies(const PieSet& set) {
+void PieResultWindow::setPies(const PieSet& set, const std::function<void()>& written) {
     SpecialFrame1->setTitle(set.title);
-    for (int i = 0; i < kPieCount; ++i) MSCBT(i)->setData(set.pies[size_t(i)]);
+    for (int i = 0; i < kPieCount; ++i) {
+        MSCBT(i)->setData(set.pies[size_t(i)]);
+        if (written) written();
+    }
 }
 
 void PieResultWindow::choose(int index) {

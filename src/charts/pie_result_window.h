@@ -15,6 +15,8 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
+#include <functional>
+
 namespace vurn::charts {
 
 enum class PieWindow {
@@ -29,8 +31,9 @@ public:
     PieResultWindow(Session& session, PieWindow which, QWidget* parent = nullptr);
 
     PieWindow which() const { return which_; }
-    // The title (SpecialFrame1's caption) and the five pies.
-    void setPies(const PieSet& set);
+    // The title (SpecialFrame1's caption) and the five pies; `written` is told
+    // after each pie, so a progress bar steps with them.
+    void setPies(const PieSet& set, const std::function<void()>& written = {});
     // Shows pie i (0 to 4) and selects its option; another index does nothing.
     void choose(int index);
     int shownPie() const;

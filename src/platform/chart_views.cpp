@@ -3,11 +3,17 @@
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPixmap>
 #include <QStringList>
+#include <QStyle>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -40,15 +46,53 @@ QColor chartColour(int index) {
     return colours[((index % n) + n) % n];
 }
 
-PieChartView::PieChartView(QWidget* parent) : QWidget(parent), view_(newView(this)), notes_(new QLabel(this)) {
+PieChartView::PieChartView(QWidget* parent)
+    : QWidget(parent), view_(newView(this)), legend_(new QTreeWidget(this)), notes_(new QLabel(this)) {
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(view_, 1);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(view_, 1);
+    row->addWidget(legend_);
+    box->addLayout(row, 1);
     box->addWidget(notes_);
     notes_->setAlignment(Qt::AlignCenter);
     notes_->setWordWrap(true);
-    view_->chart()->legend()->setAlignment(Qt::AlignRight);
+    // The chart's own legend and slice labels cut long names in the fixed
+    // window; the list beside the pie shows them whole.
+    view_->chart()->legend()->hide();
+    legend_->setObjectName(QStringLiteral("Legend"));
+    legend_->setColumnCount(2);
+    legend_->setHeaderHidden(true);
+    legend_->setRootIsDecorated(false);
+    legend_->setSelectionMode(QAbstractItemView::NoSelection);
+    legend_->setFocusPolicy(Qt::NoFocus);
+    legend_->setTextElideMode(Qt::ElideNone);
+    legend_->header()->setStretchLastSection(false);
     setData(ChartData{});
+}
+
+void PieChartView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitLegend();
+}
+
+// The legend takes the width its lines need, up to about half the view; a
+// longer line scrolls sideways.
+void PieChartView::fitLegend() {
+    legend_->setVisible(!layout_.noData());
+    if (layout_.noData()) return;
+    // A little room past the contents, so no style's margins cut a name.
+    for (int c = 0; c < legend_->columnCount(); ++c) {
+        legend_->resizeColumnToContents(c);
+        legend_->setColumnWidth(c, legend_->columnWidth(c) + 8);
+    }
+    int needed = 2 * legend_->frameWidth() + legend_->header()->length() + 4;
+    const int lines = legend_->topLevelItemCount();
+    const int lineHeight = lines > 0 ? legend_->sizeHintForRow(0) : 0;
+    if (lineHeight * lines + 2 * legend_->frameWidth() > legend_->height())
+        needed += legend_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, legend_);
+    legend_->setFixedWidth(std::max(0, std::min(needed, width() * 11 / 20)));
 }
 
 QString PieChartView::noteText() const { return notes_->text(); }
@@ -59,14 +103,20 @@ void PieChartView::setData(const ChartData& data) {
     QChart* chart = view_->chart();
     chart->removeAllSeries();
     auto* series = new QPieSeries;
+    legend_->clear();
     for (const PieSlice& s : layout_.slices) {
         QPieSlice* slice = series->append(s.label + QStringLiteral(" ") + s.shareText, toDouble(s.value));
         slice->setColor(chartColour(s.column));
-        slice->setLabelVisible(true);
+        QPixmap swatch(10, 10);
+        swatch.fill(chartColour(s.column));
+        // The share beside the colour first: a long name that scrolls never takes it out of sight.
+        auto* line = new QTreeWidgetItem(legend_, {s.shareText, s.label});
+        line->setIcon(0, QIcon(swatch));
+        line->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
     }
-    series->setPieSize(0.6);
+    series->setPieSize(0.8);
     chart->addSeries(series);
-    chart->legend()->setVisible(!layout_.noData());
+    fitLegend();
     QStringList notes;
     if (layout_.noData()) notes << noDataText();
     for (const QString& n : layout_.negativeNotes) notes << n;

@@ -1,7 +1,8 @@
 #pragma once
 // The two chart views over ChartData, drawn with Qt Charts: a pie of one row
-// (drawn as layOutPie decides: slices named with their shares, negative
-// amounts named under the pie, "无数据" when nothing is drawn) and curves,
+// (drawn as layOutPie decides: slices named with their shares in a legend
+// beside the pie, negative amounts named under the pie, "无数据" when nothing
+// is drawn) and curves,
 // one line per column over the rows. Drawing converts the exact values to
 // the chart's floating point; the data keeps them exact.
 
@@ -13,6 +14,7 @@
 class QChart;
 class QChartView;
 class QLabel;
+class QTreeWidget;
 
 namespace vurn::platform {
 
@@ -29,11 +31,20 @@ public:
     const PieLayout& pieLayout() const { return layout_; }
     // The text under the pie: the negative amounts, or "无数据".
     QString noteText() const;
+    // Beside the pie, one line per slice: its colour and share, then its
+    // name, each shown whole (a long name scrolls, it is never cut short).
+    const QTreeWidget* legend() const { return legend_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitLegend();
+
     ChartData data_;
     PieLayout layout_;
     QChartView* view_;
+    QTreeWidget* legend_;
     QLabel* notes_;
 };
 

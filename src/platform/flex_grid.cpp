@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/geometry.h"
+#include "platform/skins.h"
 
 #include <QHeaderView>
 
@@ -224,9 +225,8 @@ void FlexGrid::setCellBackground(int row, int col, const QColor& color) {
     QTableWidgetItem* it = cell(row, col);
     if (!it) return;
     it->setBackground(color);
-    // The row colours of the settings are light; keep the text readable on
-    // them whatever the skin's text colour is.
-    it->setForeground(color.lightness() >= 128 ? QColor(Qt::black) : QColor(Qt::white));
+    // A row colour sets the text with it, readable whatever the skin's text colour is.
+    it->setForeground(textColourOn(color));
 }
 
 QColor FlexGrid::cellBackground(int row, int col) const {

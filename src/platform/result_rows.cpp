@@ -1,6 +1,7 @@
 #include "platform/result_rows.h"
 
 #include "base/money.h"
+#include "platform/skins.h"
 
 #include <QDate>
 
@@ -233,7 +234,7 @@ void ResultRows::clear() {
 
 void ResultRows::setRowColours(const std::array<std::optional<QColor>, 3>& colours) {
     colours_ = colours;
-    if (published_ > 0) emit dataChanged(index(0, 0), index(published_ - 1, columnCount() - 1), {Qt::BackgroundRole});
+    if (published_ > 0) emit dataChanged(index(0, 0), index(published_ - 1, columnCount() - 1), {Qt::BackgroundRole, Qt::ForegroundRole});
 }
 
 void ResultRows::markIncomplete(const QString& reason) {
@@ -389,14 +390,24 @@ QVariant ResultRows::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
         return int((columns_[size_t(index.column())].alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
     case Qt::BackgroundRole: {
-        if (index.column() < kFirstColouredColumn) return {};
-        // Data row n (from 1): remainder 1 the first colour, 2 the second, 0 the third.
-        const int n = index.row() + 1;
-        const std::optional<QColor>& c = colours_[size_t(n % 3 == 0 ? 2 : n % 3 - 1)];
+        const std::optional<QColor>& c = rowColour(index);
         return c ? QVariant(*c) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        // The colour sets the text with it, so a dark skin's light text stays readable.
+        const std::optional<QColor>& c = rowColour(index);
+        return c ? QVariant(textColourOn(*c)) : QVariant();
     }
     default: return {};
     }
+}
+
+const std::optional<QColor>& ResultRows::rowColour(const QModelIndex& index) const {
+    static const std::optional<QColor> none;
+    if (index.column() < kFirstColouredColumn) return none;
+    // Data row n (from 1): remainder 1 the first colour, 2 the second, 0 the third.
+    const int n = index.row() + 1;
+    return colours_[size_t(n % 3 == 0 ? 2 : n % 3 - 1)];
 }
 
 QVariant ResultRows::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -127,6 +127,8 @@ public:
 private:
     class Store;
     void publish();
+    // The row colour of a cell, none for the first columns or an unset colour.
+    const std::optional<QColor>& rowColour(const QModelIndex& index) const;
 
     std::vector<ResultColumn> columns_;
     std::unique_ptr<Store> store_;

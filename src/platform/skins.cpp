@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vurn::platform {
 namespace {
 
@@ -51,6 +54,26 @@ QString readSkinFile(const QString& path) {
 QStringList availableSkins() {
     QStringList names = skinFolder().entryList({QStringLiteral("*.vzk")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     return names;
+}
+
+namespace {
+
+double relativeLuminance(const QColor& c) {
+    const auto channel = [](float v) { return v <= 0.03928f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const QColor rgb = c.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+}  // namespace
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor textColourOn(const QColor& background) {
+    const QColor black(Qt::black), white(Qt::white);
+    return contrastRatio(background, black) >= contrastRatio(background, white) ? black : white;
 }
 
 }  // namespace vurn::platform

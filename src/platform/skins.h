@@ -4,6 +4,7 @@
 // file that is not there, falls back to the default skin, and without that
 // the window keeps Qt's default style.
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -28,5 +29,14 @@ QString readSkinFile(const QString& path);
 
 // The skin files present in skins/, sorted by name.
 QStringList availableSkins();
+
+// The text colour, black or white, that reads best on a row colour of the
+// settings. A coloured row sets its text with it, so the light text of a
+// dark skin never lands on a light row.
+QColor textColourOn(const QColor& background);
+
+// How far apart two colours read, as the ratio of their relative luminance
+// (1 for the same colour, 21 for black on white).
+double contrastRatio(const QColor& a, const QColor& b);
 
 }  // namespace vurn::platform

@@ -21,6 +21,15 @@ QString WorkingWindow::applySkin(const QString& fileName) {
     return path.isEmpty() ? QString() : QFileInfo(path).fileName();
 }
 
+void WorkingWindow::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        ensurePolished();  // placing may ask the skin's sizes
+        placeControls();
+        fitControlsToTexts(this);
+    }
+    QDialog::setVisible(visible);
+}
+
 void WorkingWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     fitControlsToTexts(this);

@@ -30,8 +30,15 @@ public:
     void showError(const QString& description);
     void showError(int number, const QString& description, int blanks = 2);
 
+    // Places and settles the controls before the window is made and first
+    // drawn, so every control is drawn where it takes the clicks.
+    void setVisible(bool visible) override;
+
 protected:
-    // Settles the controls to their captions in the skin worn (text_fit.h).
+    // Places what depends on controls added after the constructor ran; called
+    // each time the window is about to show, before it is settled.
+    virtual void placeControls() {}
+    // Settles the controls again to texts a subclass set as it showed.
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -64,10 +64,7 @@ bool FrmWZCXJG::printResult(platform::report::Destination d, const QString& pdfP
 
 QString FrmWZCXJG::statusText() const { return status_->text(); }
 
-void FrmWZCXJG::showEvent(QShowEvent* event) {
-    refreshStatus();
-    platform::WorkingWindow::showEvent(event);
-}
+void FrmWZCXJG::placeControls() { refreshStatus(); }
 
 void FrmWZCXJG::refreshStatus() {
     const platform::ResultRows& rows = MFG1->rows();

@@ -51,7 +51,7 @@ public:
     platform::ControlArray<QPushButton> ImageButton1;  // 0 退出, 1 结果打印
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void placeControls() override;
 
 private:
     void refreshStatus();

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -75,7 +76,17 @@ QString pairKey(const QString& material, const QString& warehouse) { return mate
 int KCDQ(const db::Connection& accountSet, const StockStatusFilter& filter, const StockStatusSink& sink,
          const StockStatusProgress& progress) {
     std::vector<db::Value> values;
-    db::Statement s(accountSet, stockBookSql(accountSet.engine(), filter, values), db::Statement::Mode::Streaming);
+    const QString sql = stockBookSql(accountSet.engine(), filter, values);
+    // The rows to come, for the bar's maximum: it steps by one per row.
+    int expected = 0;
+    if (progress) {
+        db::Statement count(accountSet, QStringLiteral("SELECT COUNT(DISTINCT Q.KCID) FROM (") + sql +
+                                            QStringLiteral(") Q"));
+        count.exec(values);
+        if (count.next()) expected = int(count.integer(0));
+        progress(0, std::max(expected, 1));
+    }
+    db::Statement s(accountSet, sql, db::Statement::Mode::Streaming);
     s.exec(values);
     int rows = 0;
     std::optional<StockStatusRow> pending;
@@ -84,7 +95,7 @@ int KCDQ(const db::Connection& accountSet, const StockStatusFilter& filter, cons
         if (!pending) return;
         sink(*pending);
         ++rows;
-        if (progress) progress(rows, rows);
+        if (progress) progress(rows, std::max({expected, rows, 1}));
         pending.reset();
     };
     while (s.next()) {

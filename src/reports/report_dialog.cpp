@@ -261,9 +261,8 @@ int ReportDialog::layOutPeriodFrame(int top) {
     return periodHeight;
 }
 
-void ReportDialog::showEvent(QShowEvent* event) {
+void ReportDialog::placeControls() {
     if (!laidOut_) layOut();
-    platform::WorkingWindow::showEvent(event);
 }
 
 void ReportDialog::fillYears(QComboBox* box) {

@@ -155,7 +155,7 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void placeControls() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -5,13 +5,17 @@
 #include "admin/FrmSYSINI.h"
 #include "common/system_settings.h"
 #include "db/databases.h"
+#include "platform/geometry.h"
+#include "platform/skins.h"
 #include "start/first_run.h"
 #include "start/system_file.h"
 #include "support/installation.h"
 #include "support/scripted_dialogs.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -339,6 +343,38 @@ TEST(SkinChooser, OpensOnTheFirstSkinAndShowsOnePreview) {
     QTest::keyClick(&fg, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(fg.result(), QDialog::Rejected);
     EXPECT_TRUE(dialogs.messages().empty());
+}
+
+// Each skin's preview shows its texts on its own window colour, so a dark
+// skin's light text is not drawn on the light chooser, nor a light skin's
+// dark text on a dark one.
+TEST(SkinChooser, EveryPreviewReadsInALightAndADarkChooser) {
+    test::ProgramFolderOverride home{QStringLiteral(VURN_SOURCE_DIR)};
+    test::ScriptedDialogs dialogs;
+    for (const char* chooserSkin : {"green.vzk", "galaxy.vzk"}) {
+        FrmFG fg(QString::fromLatin1(chooserSkin), FrmFG::Pictures::MainProgram);
+        fg.show();
+        for (const auto& skin : common::skinChoices()) {
+            SCOPED_TRACE(std::string(chooserSkin) + " showing " + skin.file.toStdString());
+            ASSERT_TRUE(fg.clickSkin(skin.name));
+            QWidget* preview = nullptr;
+            for (int i = 0; i < 11; ++i)
+                if (fg.P1(i)->isVisible()) preview = fg.P1(i);
+            ASSERT_NE(preview, nullptr);
+            const QImage shot = fg.grab().toImage();
+            // A spot of the preview's window between the boxes and its buttons.
+            const QColor paper = shot.pixelColor(preview->mapTo(&fg, QPoint(12, platform::twips(1300))));
+            const QList<QWidget*> texts{preview->findChild<QLabel*>(), preview->findChild<QRadioButton*>(),
+                                        preview->findChild<QCheckBox*>()};
+            for (QWidget* t : texts) {
+                ASSERT_NE(t, nullptr);
+                const QColor ink = t->palette().color(QPalette::WindowText);
+                EXPECT_GE(platform::contrastRatio(ink, paper), 3.0)
+                    << t->metaObject()->className() << " " << ink.name().toStdString() << " on "
+                    << paper.name().toStdString();
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SettingsTest, ::testing::ValuesIn(test::engines()),

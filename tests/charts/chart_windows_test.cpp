@@ -13,9 +13,12 @@
 #include "queries/FrmWZCXFKHZ.h"
 #include "queries/FrmWZCXJG.h"
 #include "queries/payment_query_commands.h"
+#include "support/layout_check.h"
 #include "support/scripted_dialogs.h"
 
+#include <QProgressBar>
 #include <QSignalSpy>
+#include <QTreeWidget>
 #include <QTest>
 
 using namespace vurn;
@@ -97,10 +100,17 @@ TEST_P(ChartWindowTest, PaymentPieDialogRefusesWithoutAChoiceAndShowsThePies) {
     EXPECT_EQ(dialogs.lastText(), u8("对不起，账套年月必须是数字，请重新输入！"));
     test::click(w.Option1(0));
 
-    dialogs.onModal(showAndWait);
+    // The bar steps by 20 as each of the five pies is written.
+    QList<int> steps;
+    dialogs.onModal([&steps](QDialog* d) {
+        if (auto* bar = d->findChild<QProgressBar*>())
+            QObject::connect(bar, &QProgressBar::valueChanged, [&steps](int v) { steps << v; });
+        return showAndWait(d);
+    });
     bool shown = false;
     dialogs.onModalWindow<PieResultWindow>([&](PieResultWindow& r) {
         shown = true;
+        EXPECT_EQ(steps, (QList<int>{20, 40, 60, 80, 100}));
         EXPECT_EQ(r.objectName(), QStringLiteral("FrmFKBTJG"));
         EXPECT_EQ(r.windowTitle(), u8("饼图分析"));
         EXPECT_EQ(r.SpecialFrame1->title(), u8("名称为 [现金] 的付款形式 全部凭单 不同供方 饼图分析"));
@@ -439,6 +449,60 @@ TEST_P(ChartWindowTest, AFailedQueryIsNeverShownAsComplete) {
     const size_t before = dialogs.messages().size();
     EXPECT_FALSE(w.query()) << "no summary window";
     EXPECT_EQ(dialogs.messages().size(), before + 1);
+}
+
+// Long supplier names and many slices in the fixed pie window: every slice's
+// name and share shows whole beside the pie, in a light and a dark skin.
+TEST(PieWindowLayout, EverySliceIsNamedWholeWithItsShare) {
+    test::ProgramFolderOverride home{QStringLiteral(VURN_SOURCE_DIR)};
+    test::ScriptedDialogs dialogs;
+    const char* const names[] = {"鞍山钢铁贸易有限公司", "唐山钢铁集团建材销售有限公司第二分公司",
+                                 "首钢", "华北第三建筑工程公司材料供应站", "河北敬业钢铁有限公司",
+                                 "天津钢管集团股份有限公司", "本溪钢铁（集团）有限责任公司建材分公司",
+                                 "包头钢铁", "马鞍山钢铁股份有限公司", "日照钢铁控股集团有限公司",
+                                 "沙钢集团", "江苏永钢集团有限公司华北销售公司"};
+    const int slices = int(std::size(names));
+    PieSet set;
+    set.title = u8("付款形式为 [现金] 的供方 全部凭单 饼图分析");
+    for (platform::ChartData& pie : set.pies) {
+        pie.setColumnCount(slices);
+        pie.setRowCount(1);
+        for (int c = 0; c < slices; ++c) {
+            pie.setColumnLabel(c, u8(names[c]));
+            pie.setValue(0, c, Money::fromInt(1000 * (c + 1)));
+        }
+    }
+    for (const char* skin : {"green.vzk", "galaxy.vzk"}) {
+        SCOPED_TRACE(skin);
+        Session session;
+        session.SkinFile = QString::fromLatin1(skin);
+        PieResultWindow w(session, PieWindow::FrmFKBTJG);
+        w.setPies(set);
+        w.show();
+        QCoreApplication::processEvents();
+        const QStringList faults = test::layoutFaults(&w);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+
+        const platform::PieChartView* pie = w.MSCBT(0);
+        const QTreeWidget* legend = pie->legend();
+        ASSERT_TRUE(legend->isVisible());
+        ASSERT_EQ(legend->topLevelItemCount(), slices);
+        const QRect inWindow(legend->mapTo(&w, QPoint()), legend->size());
+        EXPECT_TRUE(w.rect().contains(inWindow));
+        // 12 of 78 thousand is "15.38%".
+        EXPECT_EQ(legend->topLevelItem(11)->text(0), "15.38%");
+        for (int c = 0; c < slices; ++c) {
+            const QTreeWidgetItem* line = legend->topLevelItem(c);
+            EXPECT_TRUE(line->text(0).endsWith(u'%'));
+            EXPECT_EQ(line->text(1), u8(names[c]));
+            // Whole in its column: the column holds the text, nothing is elided.
+            for (int col = 0; col < 2; ++col)
+                EXPECT_GE(legend->columnWidth(col), legend->fontMetrics().horizontalAdvance(line->text(col))) << c;
+        }
+        EXPECT_EQ(legend->textElideMode(), Qt::ElideNone);
+        // The pie keeps the room the legend leaves.
+        EXPECT_GE(pie->width() - legend->width(), pie->width() * 2 / 5);
+    }
 }
 
 TEST(ChartCommands, TheMenuItemsOpenTheirWindows) {

@@ -1,7 +1,7 @@
 // Every window of the program, shown offscreen in each skin over an account
 // set whose records have deep categories, long names and long voucher
 // numbers: no control overlaps a sibling, no caption, figure or list text is
-// cut, no label shows a literal "&".
+// cut or too faint on its row's colour, no label shows a literal "&".
 #include "accounts/FrmGYSFKGL.h"
 #include "accounts/FrmGYSFKGLA.h"
 #include "accounts/FrmGYSFKGLCX.h"
@@ -38,10 +38,12 @@
 #include "charts/commands.h"
 #include "charts/pie_result_window.h"
 #include "accountsets/commands.h"
+#include "common/system_settings.h"
 #include "db/schema.h"
 #include "ledger/commands.h"
 #include "masterdata/commands.h"
 #include "platform/commands.h"
+#include "platform/working_window.h"
 #include "start/commands.h"
 #include "start/menu_commands.h"
 #include "vouchers/commands.h"
@@ -151,12 +153,16 @@
 #include "vouchers/voucher_kind.h"
 
 #include <QApplication>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
 #include <QFile>
 #include <QLineEdit>
+#include <QLayout>
+#include <QMap>
 #include <QPointer>
 #include <QTest>
 #include <QScrollArea>
@@ -167,6 +173,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace vurn;
 using namespace vurn::masterdata;
@@ -189,6 +196,10 @@ struct World {
 
     World() {
         program.session.DbKind = QStringLiteral("0");
+        // The query grids' row colours as a new installation has them.
+        program.session.GridColor1 = common::kDefaultGridColor1;
+        program.session.GridColor2 = common::kDefaultGridColor2;
+        program.session.GridColor3 = common::kDefaultGridColor3;
         const QString failure = db::OpenCommonJet(program.session, program.dbs);
         EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
         {
@@ -829,6 +840,69 @@ const std::vector<WindowCase>& windowCases() {
     return cases;
 }
 
+// The window's size and every control's place as the window shows: a window
+// settled only while it shows was drawn once with its controls elsewhere than
+// where they took the clicks.
+class PlacesAtShow : public QObject {
+public:
+    explicit PlacesAtShow(QWidget* window) : window_(window) { window->installEventFilter(this); }
+
+    // The controls that stand elsewhere now than when the window showed.
+    QStringList moved() const {
+        QStringList faults;
+        if (window_->size() != shownSize_)
+            faults << QStringLiteral("the window showed at %1x%2, now %3x%4")
+                          .arg(shownSize_.width()).arg(shownSize_.height())
+                          .arg(window_->width()).arg(window_->height());
+        for (auto it = shown_.begin(); it != shown_.end(); ++it) {
+            if (!it.key() || it.key()->geometry() == it.value()) continue;
+            const QRect a = it.value(), b = it.key()->geometry();
+            faults << QStringLiteral("%1 \"%2\" showed at (%3,%4 %5x%6), now (%7,%8 %9x%10)")
+                          .arg(QLatin1String(it.key()->metaObject()->className()), it.key()->objectName())
+                          .arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height())
+                          .arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height());
+        }
+        return faults;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Show && !seen_) {
+            seen_ = true;
+            shownSize_ = window_->size();
+            for (QWidget* c : window_->findChildren<QWidget*>())
+                if (placedByUs(c)) shown_.insert(c, c->geometry());
+        }
+        return false;
+    }
+
+    // A control the window places itself: not one of Qt's parts, not in a
+    // layout, in a container of the window's own.
+    static bool placedByUs(const QWidget* c) {
+        if (c->isWindow() || c->isHidden() || c->objectName().startsWith(QLatin1String("qt_"))) return false;
+        for (const QWidget* p = c->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+            if (p->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<const QAbstractScrollArea*>(p) ||
+                qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p))
+                return false;
+        const QWidget* parent = c->parentWidget();
+        return parent && !(parent->layout() && holds(parent->layout(), c));
+    }
+
+    static bool holds(const QLayout* layout, const QWidget* c) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (item->widget() == c || (item->layout() && holds(item->layout(), c))) return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    bool seen_ = false;
+    QSize shownSize_;
+    QMap<QPointer<QWidget>, QRect> shown_;
+};
+
 class WindowLayout : public ::testing::TestWithParam<WindowCase> {
 protected:
     static void SetUpTestSuite() {
@@ -860,10 +934,17 @@ TEST_P(WindowLayout, EveryControlReadableInEverySkin) {
     for (const QString& skin : skinFiles()) {
         world->program.session.SkinFile = skin;
         std::unique_ptr<QWidget> w = GetParam().make(world->program);
+        // The fixed windows; the main window follows the screen.
+        std::optional<PlacesAtShow> placesAtShow;
+        if (qobject_cast<platform::WorkingWindow*>(w.get())) placesAtShow.emplace(w.get());
         w->show();
         QCoreApplication::processEvents();
-        w->grab();
+        const QPixmap shot = w->grab();
+        // With VURN_LAYOUT_SHOTS set to a folder, each window is kept there as a PNG to look at.
+        if (const QString dir = qEnvironmentVariable("VURN_LAYOUT_SHOTS"); !dir.isEmpty())
+            shot.save(QDir(dir).filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(GetParam().name), skin)));
         QStringList faults = test::layoutFaults(w.get());
+        if (placesAtShow) faults << placesAtShow->moved();
         if (GetParam().pages) {
             if (auto* bar = w->findChild<platform::ShortcutBar*>()) {
                 const QList<QToolButton*> tools = bar->toolButtons();

@@ -20,6 +20,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 
 using namespace vurn;
 using namespace vurn::queries;
@@ -182,6 +183,21 @@ TEST_P(StockStatusTest, CurrentStockListsTheBookAsItStandsWithItsThreeFilters) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         EXPECT_EQ(current(k.filter), k.rows);
+    }
+}
+
+// The bar's maximum is the number of rows to come, before the first; it
+// steps by one per row (1 and no step when nothing matches).
+TEST_P(StockStatusTest, CurrentStockStepsTheBarOncePerRowUpToTheRowsToCome) {
+    for (const auto& [what, filter, steps] :
+         std::vector<std::tuple<const char*, StockStatusFilter, std::vector<std::pair<int, int>>>>{
+             {"four of warehouse A", {QStringLiteral("A"), {}, {}}, {{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}},
+             {"none", {{}, QStringLiteral("9"), {}}, {{0, 1}}},
+         }) {
+        SCOPED_TRACE(what);
+        std::vector<std::pair<int, int>> seen;
+        KCDQ(c_, filter, [](const StockStatusRow&) {}, [&](int value, int maximum) { seen.emplace_back(value, maximum); });
+        EXPECT_EQ(seen, steps);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "support/layout_check.h"
 
+#include "platform/skins.h"
 #include "platform/text_fit.h"
 
 #include <QAbstractButton>
@@ -26,6 +27,7 @@
 #include <QTreeView>
 
 #include <cmath>
+#include <utility>
 
 namespace vurn::test {
 
@@ -263,8 +265,8 @@ private:
             for (int r = 0; r < m->rowCount() && rows.size() < options_.rowsPerView; ++r)
                 if (!table || !table->isRowHidden(r)) rows << m->index(r, 0);
         }
-        int cut = 0;
-        QString first;
+        int cut = 0, faint = 0;
+        QString first, firstFaint;
         for (const QModelIndex& row : rows) {
             for (int c = 0; c < m->columnCount(row.parent()); ++c) {
                 if ((tree && tree->isColumnHidden(c)) || (table && table->isColumnHidden(c))) continue;
@@ -275,6 +277,14 @@ private:
                 const bool hasIcon = !index.data(Qt::DecorationRole).isNull();
                 const bool hasCheck = index.data(Qt::CheckStateRole).isValid();
                 if (text.isEmpty() && !hasIcon && !hasCheck) continue;
+                if (!text.isEmpty()) {
+                    const auto [ink, paper] = cellColours(v, index);
+                    const double ratio = platform::contrastRatio(ink, paper);
+                    if (ratio < kLeastContrast && faint++ == 0)
+                        firstFaint = QStringLiteral("row %1 column %2 \"%3\" in %4 on %5, contrast %6")
+                                         .arg(row.row()).arg(c).arg(text, ink.name(), paper.name())
+                                         .arg(ratio, 0, 'f', 2);
+                }
                 const QVariant fontData = index.data(Qt::FontRole);
                 const QFontMetrics fm(fontData.isValid() ? fontData.value<QFont>() : v->font());
                 int needed = text.isEmpty() ? 0 : advance(fm, text) + 2 * textMargin;
@@ -288,6 +298,22 @@ private:
             }
         }
         if (cut) fault(v, QStringLiteral("%1 cut text(s), first: %2").arg(cut).arg(first));
+        if (faint) fault(v, QStringLiteral("%1 unreadable text(s), first: %2").arg(faint).arg(firstFaint));
+    }
+
+    // Text against its background below this ratio cannot be read at the
+    // grids' 9 points (3 is the least asked of large text).
+    static constexpr double kLeastContrast = 3.0;
+
+    // The colours a cell's text is drawn in: its own where the model gives
+    // them, otherwise the view's (which the skin sets).
+    static std::pair<QColor, QColor> cellColours(const QAbstractItemView* v, const QModelIndex& index) {
+        const QVariant fg = index.data(Qt::ForegroundRole), bg = index.data(Qt::BackgroundRole);
+        const QPalette& p = v->palette();
+        const QColor ink = fg.isValid() ? fg.value<QBrush>().color() : p.color(QPalette::Text);
+        QColor paper = p.color(v->alternatingRowColors() && index.row() % 2 ? QPalette::AlternateBase : QPalette::Base);
+        if (bg.isValid() && bg.value<QBrush>().style() != Qt::NoBrush) paper = bg.value<QBrush>().color();
+        return {ink, paper};
     }
 
     void checkToolBar(QToolBar* tb) {

@@ -1,8 +1,9 @@
 #pragma once
 // Looks at a shown window the way a reader does and lists what cannot be
 // read: child controls that overlap a sibling, captions, numbers and dates
-// wider than their control, list and tree texts cut by their column, labels
-// that show a literal "&", and "…" buttons taller than the box beside them.
+// wider than their control, list and tree texts cut by their column or too
+// faint against their row's colour, labels that show a literal "&", and "…"
+// buttons taller than the box beside them.
 
 #include <QString>
 #include <QStringList>

@@ -62,7 +62,7 @@ TEST_F(CreateCommonDatabaseTest, WrongLoginCreatesNothing) {
     wrong.user = "no_such_login_vurn";
     int steps = 0;
     QString why = createdb::CreateCommonDatabase(wrong, [&] { ++steps; });
-    EXPECT_FALSE(why.isEmpty());
+    EXPECT_TRUE(why.startsWith(createdb::kServerUnreachableText + QStringLiteral("\r原因："))) << why.toStdString();
     EXPECT_EQ(steps, 0);
     EXPECT_FALSE(exists());
 }
@@ -84,7 +84,7 @@ TEST_F(CreateCommonDatabaseTest, AFailureAfterTheDatabaseDropsIt) {
     int steps = 0;
     QString why = createdb::CreateCommonDatabase(limited, [&] { ++steps; });
     db::Connection::openPostgres(p).exec("ALTER SCHEMA public OWNER TO pg_database_owner");
-    EXPECT_FALSE(why.isEmpty());
+    EXPECT_TRUE(why.startsWith(createdb::kCreationFailedText + QStringLiteral("\r原因："))) << why.toStdString();
     EXPECT_EQ(steps, 1);  // the database was made, the first table refused
     EXPECT_FALSE(exists());
     admin.exec(QStringLiteral("DROP ROLE %1").arg(role));

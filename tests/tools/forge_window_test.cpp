@@ -66,6 +66,26 @@ TEST_F(ForgeWindowTest, QuitAsksFirst) {
     EXPECT_EQ(dialogs_.lastText(), QStringLiteral("您确认要退出建库程序吗？"));
 }
 
+// A server that cannot be reached: the window says so in its own words with
+// the driver's reason under them, and stays for another try.
+TEST_F(ForgeWindowTest, AnUnreachableServerIsSaidInChineseWithTheReason) {
+    createdb::FrmMAIN w;
+    int ends = 0;
+    w.endProgram = [&] { ++ends; };
+    w.TB1(0)->setText(QStringLiteral("no-such-host.invalid"));
+    w.TB1(2)->setText(QStringLiteral("postgres"));
+    QTest::mouseClick(w.ImageButton1(1), Qt::LeftButton);
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    const QString text = dialogs_.lastText();
+    const QStringList lines = text.split(u'\r');
+    ASSERT_GE(lines.size(), 2) << text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("无法连接数据库！"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("原因："))) << text.toStdString();
+    EXPECT_GT(lines[1].size(), 3) << "the driver's reason is kept";
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(w.PBar1->isHidden());
+}
+
 TEST_F(ForgeWindowTest, CreatesTheDatabaseThenReportsItExists) {
     if (!test::havePostgres()) GTEST_SKIP() << "VURNMAT_TEST_PG not set";
     db::setServerDatabasePrefix(test::uniqueName("forgew") + "_");
@@ -96,6 +116,9 @@ TEST_F(ForgeWindowTest, CreatesTheDatabaseThenReportsItExists) {
         type(w);
         QTest::mouseClick(w.ImageButton1(1), Qt::LeftButton);
         ASSERT_EQ(dialogs_.messages().size(), 1u);
+        // The tool's own words first, the server's reason under them.
+        EXPECT_TRUE(dialogs_.lastText().startsWith(QStringLiteral("对不起，系统主库没有建立！\r原因：")))
+            << dialogs_.lastText().toStdString();
         EXPECT_TRUE(dialogs_.lastText().contains("exists")) << dialogs_.lastText().toStdString();
         EXPECT_EQ(dialogs_.messages().back().icon, platform::Icon::None);
         EXPECT_EQ(ends, 0);

@@ -111,8 +111,8 @@ FrmBBCLHY::FrmBBCLHY(Session& session, db::Databases& databases, QWidget* parent
     for (int i = 0; i < 4; ++i) TB1(i)->setText(QString::fromUtf8(names[i]));
 }
 
-void FrmBBCLHY::showEvent(QShowEvent* event) {
-    ReportDialog::showEvent(event);
+void FrmBBCLHY::placeControls() {
+    ReportDialog::placeControls();
     // Every step's page covers the condition frame exactly.
     BTOP->setGeometry(SpecialFrame1->geometry());
     for (QGroupBox* page : LB) page->setGeometry(SpecialFrame1->geometry());

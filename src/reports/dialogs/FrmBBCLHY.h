@@ -51,7 +51,7 @@ public:
     std::optional<ReportRun> runFor(const ReportConditions& c);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void placeControls() override;
 
 private:
     void showStep(int step);

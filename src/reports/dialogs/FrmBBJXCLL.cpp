@@ -74,8 +74,8 @@ FrmBBJXCLL::FrmBBJXCLL(Session& session, db::Databases& databases, QWidget* pare
     load();
 }
 
-void FrmBBJXCLL::showEvent(QShowEvent* event) {
-    ReportDialog::showEvent(event);
+void FrmBBJXCLL::placeControls() {
+    ReportDialog::placeControls();
     // Page 1 covers page 2 exactly.
     LLDW->setGeometry(SpecialFrame1->geometry());
 }

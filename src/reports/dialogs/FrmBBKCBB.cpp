@@ -91,8 +91,8 @@ ReportRun FrmBBKCBB::runFor(const ReportConditions& c) {
     return r;
 }
 
-void FrmBBKCBB::showEvent(QShowEvent* event) {
-    ReportDialog::showEvent(event);
+void FrmBBKCBB::placeControls() {
+    ReportDialog::placeControls();
     placeHints();
 }
 

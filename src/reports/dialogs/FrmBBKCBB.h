@@ -27,7 +27,7 @@ public:
     ReportRun runFor(const ReportConditions& c);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void placeControls() override;
 
 private:
     void pickWarehouse();

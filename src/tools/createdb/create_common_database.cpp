@@ -1,5 +1,6 @@
 #include "tools/createdb/create_common_database.h"
 
+#include "base/failure_text.h"
 #include "db/connection.h"
 #include "db/databases.h"
 #include "db/schema.h"
@@ -18,16 +19,21 @@ QString CreateCommonDatabase(const ServerLogin& login, const ProgressStep& step)
     db::PgParams server = db::PgParams::fromServerName(login.server, login.user, QStringLiteral("postgres"));
     server.password = login.password;
     bool created = false;
+    // Which failure the reason belongs to: reaching the server, or the creation.
+    const QString* failed = &kServerUnreachableText;
     try {
         {
             db::Connection admin = db::Connection::openPostgres(server);
+            failed = &kCreationFailedText;
             admin.exec(QStringLiteral("CREATE DATABASE %1").arg(name));
         }
         created = true;
         advance();
         db::PgParams target = server;
         target.database = name;
+        failed = &kServerUnreachableText;
         db::Connection c = db::Connection::openPostgres(target);
+        failed = &kCreationFailedText;
         db::Transaction tx(c);
         for (const auto& t : db::commonTables()) {
             c.exec(db::createTableSql(c.engine(), t));
@@ -49,7 +55,7 @@ QString CreateCommonDatabase(const ServerLogin& login, const ProgressStep& step)
             } catch (const db::DbError&) {
             }
         }
-        return e.message();
+        return failureText(*failed, e.message());
     }
 }
 
