@@ -308,6 +308,52 @@ TEST_P(ReversalRefusalsTest, AMonthClosedElsewhereWritesNothing) {
     EXPECT_EQ(stockBook(set()), stock);
 }
 
+// A voucher its kind's list no longer offers in the set's period (of a year
+// closed since by another workstation, or of the current month) is refused
+// under its lock with the period text and writes nothing, the settlement of
+// provisional-price stock-in alike; the run ends there.
+TEST_P(ReversalRefusalsTest, AVoucherItsListNoLongerOffersIsRefusedWithThePeriod) {
+    struct Case {
+        const char* name;
+        const ReversalKind& kind;
+        SourceHead head;
+        int year;
+    };
+    const Case cases[] = {
+        {"a stock-out of the closed year", reversalKind(VoucherKind::StockOut), {.number = "L12202610001", .month = 10}, 2026},
+        {"a provisional stock-in of the closed year", reversalKind(VoucherKind::StockIn, true),
+         {.number = "Z12202611001", .subKind = "暂估入库", .month = 11}, 2026},
+        {"a stock-in of the current month", reversalKind(VoucherKind::StockIn), {.number = "C12202701001", .month = 1}, 2027},
+    };
+    openStock({u("A")});
+    std::vector<qint64> ids;
+    for (const Case& c : cases) {
+        const db::DocumentKindDef& d = db::documentKind(c.kind.kind);
+        ids.push_back(addSource(c.kind, c.head, {{"A", "1", "5", "5"}}));
+        set().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(d.headTable, d.yearColumn), {c.year, ids.back()});
+        postSource(c.kind.kind, ids.back());
+    }
+    // Another workstation has closed the year; this one's session holds 2027-1 too.
+    set().exec(QStringLiteral("UPDATE ZN SET N = ?"), {QStringLiteral("2027")});
+    set().exec(QStringLiteral("UPDATE ZY SET Y = ?"), {QStringLiteral("1")});
+    inst->session.CurYear = QStringLiteral("2027");
+    inst->session.CurMonth = QStringLiteral("1");
+    const QStringList rows = voucherRows(set());
+    const Book stock = stockBook(set());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const ReversalRun run = reverse(c.kind, {ids[i], ids[i]});
+        EXPECT_EQ(outcomes(run), std::vector{ReversalOutcome::OtherPeriod});
+        EXPECT_TRUE(run.stopped);
+        EXPECT_TRUE(run.periodMoved());
+        EXPECT_FALSE(run.completed());
+        EXPECT_EQ(messageOf(run.results[0]), u("对不起，其他工作站已经进行了月结，现在账套年月为 [ 2027 年 1 月 ]，本次操作取消！"));
+        EXPECT_EQ(voucherRows(set()), rows);
+        EXPECT_EQ(stockBook(set()), stock);
+    }
+}
+
 // A failure at any write rolls the voucher back whole, ends the run and
 // takes no number: the next reversal gets the first serial.
 TEST_P(ReversalRefusalsTest, AFailureAtAnyWriteLeavesNoTrace) {

@@ -444,7 +444,8 @@ TEST_P(ReversalWindowTest, TheQueryNarrowsTheShownKindUntilItReloads) {
 
 // A click on the head list shows the lines of every selected head, head
 // after head in the list's order (sorted descending here), each head's lines
-// by material code; a material missing from the catalogue still shows.
+// by material code; a material missing from the catalogue still shows. The
+// head list takes several selected rows, the line list one.
 TEST_P(ReversalWindowTest, TheLinesOfTheSelectedHeadsInListOrder) {
     openStock({u("A"), u("B"), u("X")});
     posted("领料", {"L12202601001"}, {{"B", "2", "3", "6", "  乙  "}, {"A", "12.5", "3", "37.5", "甲"}});
@@ -472,6 +473,12 @@ TEST_P(ReversalWindowTest, TheLinesOfTheSelectedHeadsInListOrder) {
     EXPECT_EQ((QStringList{out.right->text(1, 1), out.right->text(2, 1)}), (QStringList{"", u("物资A")}));
     EXPECT_EQ((QStringList{out.right->text(2, 6), out.right->text(2, 7), out.right->text(2, 8), out.right->text(3, 9)}),
               (QStringList{"12.5000", "3.000", "37.50", u("乙")}));
+    // The line list takes one selected row: a Ctrl or Shift click moves it.
+    QTest::mouseClick(out.right->viewport(), Qt::LeftButton, {}, rowCentre(*out.right, 1));
+    QTest::mouseClick(out.right->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(*out.right, 2));
+    EXPECT_EQ(out.right->selectedLines(), QList<int>{2});
+    QTest::mouseClick(out.right->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowCentre(*out.right, 3));
+    EXPECT_EQ(out.right->selectedLines(), QList<int>{3});
     // A click on no row leaves nothing selected and no lines.
     out.left->clearSelection();
     QTest::mouseClick(out.left->viewport(), Qt::LeftButton, {}, QPoint(5, out.left->viewport()->height() - 3));
@@ -640,6 +647,57 @@ TEST_P(ReversalWindowTest, RefusalsAreShownBeforeTheRunGoesOnOrEnds) {
     EXPECT_FALSE(isReversed(reversalKind(VoucherKind::ReturnToStock), second));
     EXPECT_FALSE(isReversed(reversalKind(VoucherKind::ReturnToStock), third));
     EXPECT_EQ(stockBook(set()).at({u("A"), u("W1")}), (StockValues{Money::of("2"), Money::of("10")}));
+    expectBookMatchesPostedVouchers();
+}
+
+// Workstation A logged in in 2026-12; workstation B has closed the year and
+// January since. A's window opens on the old year's lists (from either menu
+// item); a reversal or settlement on them is refused with the period text and
+// writes nothing, and then every frame lists the new period's rows, not only
+// the acting kind's.
+TEST_P(ReversalWindowTest, AYearClosedElsewhereRefusesTheStaleListsAndReloadsEveryFrame) {
+    set().exec(QStringLiteral("UPDATE ZY SET Y = ?"), {QStringLiteral("12")});
+    inst->session.CurMonth = QStringLiteral("12");
+    openStock({u("A")});
+    const qint64 in = posted("入库", {.number = "C12202611001", .month = 11}, {{"A", "1", "5", "5"}});
+    const qint64 provisional = posted("暂估", {.number = "Z12202611001", .month = 11}, {{"A", "1", "5", "5"}});
+    posted("领料", {.number = "L12202610001", .month = 10}, {{"A", "1", "5", "5"}});
+    // B's stock-out of 2027-1, and its period 2027-2.
+    const qint64 january = posted("领料", {.number = "L12202701001", .month = 1}, {{"A", "1", "5", "5"}});
+    set().exec(QStringLiteral("UPDATE LLDT SET ZN = 2027 WHERE ID = ?"), {january});
+    set().exec(QStringLiteral("UPDATE ZN SET N = ?"), {QStringLiteral("2027")});
+    set().exec(QStringLiteral("UPDATE ZY SET Y = ?"), {QStringLiteral("2")});
+    const Book stock = stockBook(set());
+    const auto heads = [&] { return set().scalar(QStringLiteral("SELECT COUNT(*) FROM RKDT")).toLongLong(); };
+    const qint64 stockInHeads = heads();
+
+    struct Case {
+        const char* item;
+        const char* logText;
+        const char* kindText;
+        qint64 id;
+    };
+    const Case cases[] = {{"PDCZ", "凭单冲账", "入库", in}, {"CZG", "暂估物资认价", "暂估", provisional}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        dialogs.clear();
+        throughMenu(c.item, c.logText, [&](FrmCZGL& w) {
+            EXPECT_EQ(numbersOf(*w.frameOf(u("入库"))->left), QStringList{"C12202611001"});
+            EXPECT_EQ(numbersOf(*w.frameOf(u("暂估"))->left), QStringList{"Z12202611001"});
+            EXPECT_EQ(numbersOf(*w.frameOf(u("领料"))->left), QStringList{"L12202610001"});
+            reverseInWindow(w, c.kindText, {c.id});
+            EXPECT_EQ(dialogs.texts(),
+                      (QStringList{u("您确认要将选中的") + u(c.kindText) + u("凭单进行冲账处理吗？"),
+                                   u("对不起，其他工作站已经进行了月结，现在账套年月为 [ 2027 年 2 月 ]，本次操作取消！")}));
+            for (const auto& f : w.frames()) {
+                const QStringList expected = f.kindText == u("领料") ? QStringList{"L12202701001"} : QStringList{};
+                EXPECT_EQ(numbersOf(*f.left), expected) << f.kindText.toStdString();
+            }
+        });
+        EXPECT_FALSE(isReversed(reversalKind(VoucherKind::StockIn), c.id));
+    }
+    EXPECT_EQ(heads(), stockInHeads);
+    EXPECT_EQ(stockBook(set()), stock);
     expectBookMatchesPostedVouchers();
 }
 
