@@ -81,11 +81,7 @@ PostingResult StockEngine::run(VoucherKind kind, qint64 id, Operation op, std::o
     }
     PostingAction action(*rule, op, current);
     const TransactionResult t = tx_.run(kind, id, action);
-    r.number = t.number;
-    r.refusedRow = t.refusedRow;
-    r.refusedValues = t.refusedValues;
-    r.error = t.error;
-    r.storedPeriod = t.storedPeriod;
+    takeFindings(r, t);
     switch (t.end) {
     case TransactionEnd::Done: r.outcome = op == Operation::Post ? PostingOutcome::Posted : PostingOutcome::Unposted; break;
     case TransactionEnd::Refused: r.outcome = action.refusal(); break;

@@ -319,11 +319,7 @@ ReversalResult Reverser::reverse(qint64 id) {
     r.kind = &k_;
     r.id = id;
     const TransactionResult t = tx_.run(k_.kind, id, action_, StockTransaction::Columns::Whole);
-    r.number = t.number;
-    r.refusedRow = t.refusedRow;
-    r.refusedValues = t.refusedValues;
-    r.error = t.error;
-    r.storedPeriod = t.storedPeriod;
+    takeFindings(r, t);
     switch (t.end) {
     case TransactionEnd::Done:
         r.outcome = ReversalOutcome::Reversed;

@@ -23,6 +23,15 @@ void addStored(QStringList& list, const QString& table) {
         if (c.type != db::ColumnType::Identity) addOnce(list, c.name);
 }
 
+// The material, quantity and amount of each stock side.
+void addSides(QStringList& list, const PostingRule& rule) {
+    for (const StockSide& s : rule.sides) {
+        addOnce(list, s.materialColumn);
+        addOnce(list, s.quantityColumn);
+        addOnce(list, s.amountColumn);
+    }
+}
+
 // The head's columns the transaction reads; a stocktake row also holds its own line.
 QStringList headColumns(const PostingRule& rule, StockTransaction::Columns columns) {
     const db::DocumentKindDef& d = db::documentKind(rule.kind);
@@ -34,23 +43,14 @@ QStringList headColumns(const PostingRule& rule, StockTransaction::Columns colum
     addOnce(cols, d.monthColumn);
     for (const StockSide& s : rule.sides) addOnce(cols, s.warehouseColumn);
     addOnce(cols, rule.gainColumn);
-    if (!rule.hasLines())
-        for (const StockSide& s : rule.sides) {
-            addOnce(cols, s.materialColumn);
-            addOnce(cols, s.quantityColumn);
-            addOnce(cols, s.amountColumn);
-        }
+    if (!rule.hasLines()) addSides(cols, rule);
     if (columns == StockTransaction::Columns::Whole) addStored(cols, rule.headTable);
     return cols;
 }
 
 QStringList lineColumns(const PostingRule& rule, StockTransaction::Columns columns) {
     QStringList cols;
-    for (const StockSide& s : rule.sides) {
-        addOnce(cols, s.materialColumn);
-        addOnce(cols, s.quantityColumn);
-        addOnce(cols, s.amountColumn);
-    }
+    addSides(cols, rule);
     if (columns == StockTransaction::Columns::Whole) addStored(cols, rule.lineTable);
     return cols;
 }

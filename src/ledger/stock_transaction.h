@@ -93,6 +93,16 @@ struct TransactionResult {
     std::optional<Period> storedPeriod;  // PeriodMoved: the set's period now
 };
 
+// Copies what a transaction read into a posting's or a reversal's result.
+template <class Result>
+void takeFindings(Result& r, const TransactionResult& t) {
+    r.number = t.number;
+    r.refusedRow = t.refusedRow;
+    r.refusedValues = t.refusedValues;
+    r.error = t.error;
+    r.storedPeriod = t.storedPeriod;
+}
+
 // Runs voucher transactions on one account-set connection. The statements of
 // a kind are prepared at its first voucher and reused for the next ones.
 class StockTransaction {
