@@ -22,11 +22,12 @@ struct ReversalLook {
     int reverseButton;
     int refreshButton;
     const char* legendMark;  // the fourth label of the legend
+    bool provisional = false;  // the settlement of provisional-price stock-in
 };
 
 const ReversalLook kLooks[] = {
     {VoucherKind::StockIn, "入库", "入库凭单", "BM.GIF", "RK", "【入库凭单】", 1, 3, "[暂估入库]"},
-    {VoucherKind::StockIn, "暂估", "暂估入库", "BEIF.GIF", "ZG", "【暂估入库凭单】", 18, 19, "[暂估入库]"},
+    {VoucherKind::StockIn, "暂估", "暂估入库", "BEIF.GIF", "ZG", "【暂估入库凭单】", 18, 19, "[暂估入库]", true},
     {VoucherKind::PurchaseReturn, "退货", "入库退货", "BWB.GIF", "TH", "【退货凭单】", 4, 5, "[暂估退货]"},
     {VoucherKind::Transfer, "调库", "调库凭单", "133.GIF", "CK", "【调库凭单】", 8, 9, "[冲账标志]"},
     {VoucherKind::SpecAdjust, "规调", "规格调整", "MC.GIF", "GT", "【规调凭单】", 10, 11, "[冲账标志]"},
@@ -88,6 +89,13 @@ KindListsTexts reversalTexts() {
     return t;
 }
 
+// The reversal of a frame's kind.
+const ReversalKind* reversalOf(const QString& kindText) {
+    for (const ReversalLook& l : kLooks)
+        if (u(l.kindText) == kindText) return reversalKindOf(l.kind, l.provisional);
+    return nullptr;
+}
+
 }  // namespace frm_czgl
 
 FrmCZGL::FrmCZGL(Session& session, db::Databases& databases, QWidget* parent)
@@ -96,7 +104,7 @@ FrmCZGL::FrmCZGL(Session& session, db::Databases& databases, QWidget* parent)
 }
 
 common::FillResult FrmCZGL::fill(KindFrame& f, const std::optional<ReversalNarrowing>& narrowing) {
-    const ReversalKind* k = reversalKindOfText(f.kindText);
+    const ReversalKind* k = frm_czgl::reversalOf(f.kindText);
     if (!k) return {};
     return cancelListFiller(f.kind)(*f.left, dbs_,
                                     reversalListQuery(*k, session_, dbs_.AccountSetDatabase.engine(), narrowing));
@@ -112,20 +120,23 @@ void FrmCZGL::narrowShownKind(const ReversalNarrowing& narrowing) {
 
 ReversalRun FrmCZGL::ReverseVouchersOfKind(const QString& kindText) {
     KindFrame* f = frameOf(kindText);
-    if (!f) return {};
-    return ledger::ReverseVouchersOfKind(session_, dbs_, kindText, selectedIds(*f), [this](const ReversalResult& r) {
-        if (r.outcome == ReversalOutcome::PeriodMoved && r.storedPeriod)
-            return common::showPeriodMoved(this, session_, *r.storedPeriod);
+    const ReversalKind* k = frm_czgl::reversalOf(kindText);
+    if (!f || !k) return {};
+    const auto show = [this](const ReversalResult& r) {
+        if (r.periodMoved() && r.storedPeriod) return common::showPeriodMoved(this, session_, *r.storedPeriod);
         const QString text = messageOf(r);
         if (text.isEmpty()) return;
-        if (r.outcome == ReversalOutcome::Failed)
+        if (r.failed())
             platform::warning(this, text);
         else
             platform::information(this, text);
-    });
+    };
+    const std::vector<qint64> ids = selectedIds(*f);
+    return k->provisional ? ReverseProvisionalStockIn(session_, dbs_, ids, show)
+                          : ledger::ReverseVouchersOfKind(session_, dbs_, k->kind, ids, show);
 }
 
-bool FrmCZGL::runSelected(KindFrame& f) { return ReverseVouchersOfKind(f.kindText).completed(); }
+KindListsWindow::RunEnd FrmCZGL::runSelected(KindFrame& f) { return runEndOf(ReverseVouchersOfKind(f.kindText)); }
 
 void FrmCZGL::secondButtonClicked() {
     FrmCZCX dialog(session_, *this);

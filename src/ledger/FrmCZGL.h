@@ -8,7 +8,9 @@
 // its red-ink counter-voucher in the current month, one transaction per
 // voucher; a voucher that is not posted, or reversed meanwhile, is passed
 // over with its message, and a refusal of the negative-stock rule ends the
-// run. The query dialog FrmCZCX narrows the list shown until that kind
+// run. A month closed by another workstation, or a voucher the list offers
+// no longer since it did, ends the run with the set's period, and every
+// kind's list reloads. The query dialog FrmCZCX narrows the list shown until that kind
 // reloads.
 
 #include "ledger/kind_lists_window.h"
@@ -35,7 +37,7 @@ public:
 
 protected:
     common::FillResult fillHeads(KindFrame& f) override;
-    bool runSelected(KindFrame& f) override;
+    RunEnd runSelected(KindFrame& f) override;
     // "冲账查询": the query dialog, modal.
     void secondButtonClicked() override;
 

@@ -71,10 +71,11 @@ void setHeadWidths(platform::ListView& l, VoucherKind kind) {
     }
 }
 
-platform::ListView* newList(QWidget* parent, const QString& name) {
+// Head lists take several selected rows, line lists one.
+platform::ListView* newList(QWidget* parent, const QString& name, QAbstractItemView::SelectionMode selection) {
     auto* l = new platform::ListView(parent);
     l->setObjectName(name);
-    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    l->setSelectionMode(selection);
     using platform::Mark;
     l->setSmallIcons(marks({Mark::Done, Mark::Pending, Mark::Item, Mark::Item}));
     l->setHeaderIcons(marks({Mark::Done, Mark::Star, Mark::Disabled, Mark::Folder, Mark::OpenFolder}));
@@ -172,13 +173,13 @@ KindListsWindow::KindListsWindow(Session& session, db::Databases& databases, con
         f.frame = new QGroupBox(spec.caption, SpecialFrame1);
         f.frame->setObjectName(spec.frameName);
         placeTwips(f.frame, 1830, 210, 7815, 5160);
-        f.left = newList(f.frame, stem + QStringLiteral("LVL"));
+        f.left = newList(f.frame, stem + QStringLiteral("LVL"), QAbstractItemView::ExtendedSelection);
         common::layOutList(*f.left, common::listOf(spec.kind));
         if (places.wideHeadColumns) setHeadWidths(*f.left, spec.kind);
         if (spec.kind == VoucherKind::Stocktake) {
             placeTwips(f.left, 90, 210, 7635, 4305);
         } else {
-            f.right = newList(f.frame, stem + QStringLiteral("LVR"));
+            f.right = newList(f.frame, stem + QStringLiteral("LVR"), QAbstractItemView::SingleSelection);
             layOutPostingLines(*f.right, spec.kind, places.lineWidths);
             f.bar = new platform::SplitterBar(f.frame);
             f.bar->setObjectName(QStringLiteral("PS") + stem);
@@ -280,10 +281,7 @@ RunResult KindListsWindow::actOnKind(const QString& kindText) {
     });
 }
 
-bool KindListsWindow::runSelected(KindFrame& f) {
-    const RunResult run = actOnKind(f.kindText);
-    return !run.failed() && !run.periodMoved();
-}
+KindListsWindow::RunEnd KindListsWindow::runSelected(KindFrame& f) { return runEndOf(actOnKind(f.kindText)); }
 
 const KindSpec* KindListsWindow::specOf(const QString& kindText) const {
     for (const KindSpec& k : texts_.kinds)
@@ -309,9 +307,14 @@ void KindListsWindow::buttonClicked(int index) {
 void KindListsWindow::act(KindFrame& f) {
     const KindSpec* spec = specOf(f.kindText);
     if (!spec || !platform::askYesNo(this, spec->question)) return;
-    const bool completed = runSelected(f);
-    reloadKind(f.kindText);
-    if (completed) platform::information(this, spec->completion);
+    const RunEnd end = runSelected(f);
+    // After a month closed elsewhere every frame lists the set's period
+    // anew: the others' rows belong to the period that was left.
+    if (end.periodMoved)
+        loadLists();
+    else
+        reloadKind(f.kindText);
+    if (end.completed) platform::information(this, spec->completion);
 }
 
 void KindListsWindow::showLines(KindFrame& f) {

@@ -144,7 +144,8 @@ protected:
     KindListsWindow(Session& session, db::Databases& databases, const KindListsTexts& texts, QWidget* parent);
 
     // Fills every kind's lists, in the band's order, without letting other
-    // events in between. The subclass's constructor calls it last.
+    // events in between. The subclass's constructor calls it last; an action
+    // that met a month closed elsewhere calls it again.
     void loadLists();
     // Empties the kind's lists and lists its heads again; a failure of the
     // fill is shown. A text outside the window's kinds changes nothing.
@@ -167,11 +168,21 @@ protected:
         (void)kind, (void)ids, (void)onResult;
         return {};
     }
+    // How an action's run ended: whether the completion message follows,
+    // and whether the lists were shown in a period the set has left.
+    struct RunEnd {
+        bool completed = true;
+        bool periodMoved = false;
+    };
+    template <class Run>
+    static RunEnd runEndOf(const Run& run) {
+        return {run.completed(), run.periodMoved()};
+    }
     // The action button's run over the frame's selected heads, after the
-    // question was answered Yes; whether the completion message follows. The
-    // posting windows' run: a refusal that stopped it still ends in the
-    // completion text, a database failure or a month closed elsewhere never does.
-    virtual bool runSelected(KindFrame& f);
+    // question was answered Yes. The posting windows' run: a refusal that
+    // stopped it still ends in the completion text, a database failure or a
+    // month closed elsewhere never does.
+    virtual RunEnd runSelected(KindFrame& f);
     // ImageButton1(2); nothing by default.
     virtual void secondButtonClicked() {}
 

@@ -1,27 +1,24 @@
 #pragma once
 // Posting and un-posting one voucher of any kind into the stock book, each in
-// a transaction of its own, and the two ways a run over several vouchers
-// goes on after a refusal.
+// a transaction of its own (the stock transaction every voucher that moves
+// stock runs), and the two ways a run over several vouchers goes on after a
+// refusal.
 //
-// A voucher's transaction reads the account period under a shared lock (and
-// refuses the voucher when another workstation has closed the session's
-// month), locks its head, reads its lines, then locks the stock rows it
-// touches in one sorted order, checks the voucher's cumulative effect on each row
-// against the account set's negative-stock rule, writes the rows' new values
-// by ID and changes the posted flag by a conditional update that expects the
-// old value. Stock rows created with zero quantity and amount for a voucher
-// that is then refused stay, for the lines up to the refused one.
+// Posting expects the voucher unposted, un-posting posted, of the current
+// period (but opening balances) and not reversed; each changes the posted flag
+// by a conditional update that expects the old value. Stock rows created with
+// zero quantity and amount for a voucher that is then refused by the
+// negative-stock rule stay, for the lines up to the refused one.
 
 #include "base/session.h"
 #include "common/account_period.h"
 #include "db/databases.h"
 #include "ledger/stock_effect.h"
+#include "ledger/stock_transaction.h"
 
 #include <QString>
 
 #include <functional>
-#include <map>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,6 +29,7 @@ enum class PostingOutcome {
     Unposted,       // its posting is cancelled
     AlreadyPosted,  // posting met a posted voucher: nothing written
     NotPosted,      // un-posting met an unposted voucher: nothing written
+    Reversed,       // un-posting met a reversed voucher (its reversal stands for it): nothing written
     OtherPeriod,    // un-posting met a voucher of another period: nothing written
     NegativeStock,  // refused by the negative-stock rule: only zero rows written
     Missing,        // no such voucher (deleted elsewhere): nothing written
@@ -53,6 +51,8 @@ struct PostingResult {
     std::optional<common::AccountPeriod> storedPeriod;
 
     bool done() const { return outcome == PostingOutcome::Posted || outcome == PostingOutcome::Unposted; }
+    bool failed() const { return outcome == PostingOutcome::Failed; }
+    bool periodMoved() const { return outcome == PostingOutcome::PeriodMoved; }
 };
 
 // The text the caller shows for a result; empty for a voucher posted or
@@ -61,8 +61,6 @@ QString messageOf(const PostingResult& r);
 
 // "对不起，您设置的当前账套的库存不允许出现负数，当前库存存在负数，请重新输入！"
 QString negativeStockText();
-
-using Period = common::AccountPeriod;
 
 // Posts and un-posts vouchers on one account-set connection. The statements
 // of a kind are prepared at its first voucher and reused for the next ones.
@@ -81,22 +79,16 @@ public:
     PostingResult post(VoucherKind kind, qint64 id);
     // Takes the voucher's effect back out and clears its flag. With a current
     // period, a voucher stored with another year or month is refused (but
-    // opening balances, which are un-posted in any period).
+    // opening balances, which are un-posted in any period). A reversed
+    // voucher is refused in any case; a red-ink counter-voucher, written into
+    // the period of its reversal, is un-posted in that period like any other.
     PostingResult unpost(VoucherKind kind, qint64 id, std::optional<Period> current);
 
 private:
-    struct KindStatements;
     PostingResult run(VoucherKind kind, qint64 id, Operation op, std::optional<Period> current);
-    KindStatements& statementsOf(const PostingRule& rule);
 
-    db::Connection& c_;
-    NegativeStock rule_;
-    std::optional<Period> working_;
-    common::PeriodGuard period_;
-    db::StockRowLocks locks_;
-    db::Statement drop_;
+    StockTransaction tx_;
     db::Statement warehouseName_;
-    std::map<VoucherKind, std::unique_ptr<KindStatements>> statements_;
 };
 
 // The negative-stock rule of an account set (ZT.KC in the common database).
@@ -109,12 +101,7 @@ enum class RunPolicy {
     PerVoucher,     // a management list: only that voucher is refused; the run goes on
 };
 
-struct RunResult {
-    std::vector<PostingResult> results;  // one per voucher tried, in order
-    bool stopped = false;                // vouchers after the last result were not tried
-    bool failed() const { return !results.empty() && results.back().outcome == PostingOutcome::Failed; }
-    bool periodMoved() const { return !results.empty() && results.back().outcome == PostingOutcome::PeriodMoved; }
-};
+using RunResult = VoucherRun<PostingResult>;
 
 // Called after each voucher's transaction has ended, so a window may show the
 // voucher's message before the next one.

@@ -2,11 +2,11 @@
 // Reversing posted vouchers of earlier months of the account year with red-ink
 // counter-vouchers, and settling provisional-price stock-in the same way.
 //
-// Each voucher is reversed in a transaction of its own: the stored period is
-// read under a shared lock (and compared with the workstation's), the head is
-// locked and its posted and reversed flags are read from it, the lines are
-// read, the stock rows are locked in one sorted order and the voucher's effect
-// is taken back out of them under the account set's negative-stock rule (the
+// Each voucher is reversed in the stock transaction every voucher that moves
+// stock runs: under the period's and the head's locks the voucher must be
+// posted, not reversed, and one its kind's list offers in the set's period
+// (of its account year, not of its month); the voucher's effect is taken back
+// out of the stock book under the account set's negative-stock rule (the
 // movements of un-posting), the reversed flag is set by a conditional update,
 // a new number of the current period is taken under the kind's numbering lock
 // and the counter-voucher is written: a copy of the head and lines under the
@@ -19,6 +19,7 @@
 #include "common/account_period.h"
 #include "db/databases.h"
 #include "ledger/stock_effect.h"
+#include "ledger/stock_transaction.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,12 +47,13 @@ enum class ListedSubKinds {
     Except,  // all but those (a NULL kind text is in neither list)
 };
 
-// One kind as the reversal window hands it to the engine: its own facts of
-// reversal; tables, number, flags, period, movements and remark columns come
-// from the kind catalogue.
+// One kind's facts of reversal; tables, number, flags, period, movements and
+// remark columns come from the kind catalogue.
 struct ReversalKind {
-    QString kindText;  // "入库", the window's kind text
     VoucherKind kind = VoucherKind::StockIn;
+    // The settlement of provisional-price stock-in (暂估入库), reversed apart
+    // from the other stock-in.
+    bool provisional = false;
     QString listName;  // "RKLVL", the window's head list of the kind
     ListedSubKinds listed = ListedSubKinds::All;
     QString subKindText;  // "暂估入库" where the list is chosen by it
@@ -77,11 +79,14 @@ struct ReversalKind {
     QString totalLineColumn;
 };
 
-// The eight kinds, in the order the engine compares their texts:
-// 入库, 退货, 调库, 规调, 领料, 退库, 报废, 暂估.
+// The eight: 入库, 退货, 调库, 规调, 领料, 退库, 报废, and the provisional-price
+// settlement 暂估.
 const std::vector<ReversalKind>& reversalKinds();
-// The kind of a text; nullptr for any other text.
-const ReversalKind* reversalKindOfText(const QString& kindText);
+// The reversal of a kind, with provisional the settlement of provisional-price
+// stock-in; nullptr for a kind that is never reversed (opening balances,
+// stocktake rows, arrivals, plans, payments) and for provisional with any
+// kind but stock-in.
+const ReversalKind* reversalKindOf(VoucherKind kind, bool provisional = false);
 
 // The counter-voucher's letter for a source number.
 QString counterLetter(const ReversalKind& k, const QString& sourceNumber);
@@ -98,6 +103,10 @@ enum class ReversalOutcome {
     NegativeStock,    // refused by the negative-stock rule: nothing written; the run ends
     Missing,          // no such voucher (deleted elsewhere): nothing written; the run goes on
     PeriodMoved,      // another workstation closed the month: nothing written; the run ends
+    // Of another account year or of the current month, which the kind's list
+    // no longer offers (a list shown before another workstation's month-end):
+    // nothing written; the run ends with the set's period.
+    OtherPeriod,
     Failed,           // a database error: the voucher rolled back; the run ends
 };
 
@@ -111,36 +120,40 @@ struct ReversalResult {
     std::optional<StockKey> refusedRow;
     StockValues refusedValues;
     QString error;  // Failed: the reason, as the user reads it
-    std::optional<common::AccountPeriod> storedPeriod;  // PeriodMoved: the set's period now
+    // PeriodMoved, OtherPeriod: the set's period now.
+    std::optional<common::AccountPeriod> storedPeriod;
 
     bool done() const { return outcome == ReversalOutcome::Reversed; }
+    bool failed() const { return outcome == ReversalOutcome::Failed; }
+    // The window's lists were shown in an earlier period: every one reloads.
+    bool periodMoved() const {
+        return outcome == ReversalOutcome::PeriodMoved || outcome == ReversalOutcome::OtherPeriod;
+    }
 };
 
 // The text the window shows for a result; empty for a reversed voucher.
 //   NotPosted        "对不起，编号为 [n] 的入库凭单没有下账，不得进行冲账处理！" (the kind's)
 //   AlreadyReversed  "对不起，编号为 [n] 的入库凭单已经冲账，不得再次冲账！"
+//   PeriodMoved, OtherPeriod  the text of a month closed elsewhere, with the set's period
 QString messageOf(const ReversalResult& r);
 
-struct ReversalRun {
-    std::vector<ReversalResult> results;  // one per voucher tried, in order
-    bool stopped = false;                 // vouchers after the last result were not tried
-    bool failed() const { return !results.empty() && results.back().outcome == ReversalOutcome::Failed; }
-    bool periodMoved() const { return !results.empty() && results.back().outcome == ReversalOutcome::PeriodMoved; }
-    // The window's completion message follows a run that ended normally or
-    // at a refusal, never a failure or a moved period.
-    bool completed() const { return !failed() && !periodMoved(); }
-};
+using ReversalRun = VoucherRun<ReversalResult>;
 
 // Called after each voucher's transaction has ended, so the window shows a
 // refusal before the next voucher is tried.
 using ReversalHandler = std::function<void(const ReversalResult&)>;
 
-// Reverses the vouchers of the kind text with these head IDs, in the order
-// given (the selected rows of the kind's list, first to last), on the
-// session's account set: RQ today, ZD the operator, ZN/ZY the session's
-// period. Any other kind text does nothing. The negative-stock rule is the
-// account set's (ZT.KC).
-ReversalRun ReverseVouchersOfKind(const Session& s, db::Databases& d, const QString& kindText,
-                                  const std::vector<qint64>& ids, const ReversalHandler& onResult = {});
+// Reverses the vouchers of the kind with these head IDs, in the order given
+// (the selected rows of the kind's list, first to last), on the session's
+// account set: RQ today, ZD the operator, ZN/ZY the session's period. A kind
+// that is never reversed does nothing; stock-in takes the descriptor of the
+// stock-in that is not provisional. The negative-stock rule is the account
+// set's (ZT.KC).
+ReversalRun ReverseVouchersOfKind(const Session& s, db::Databases& d, VoucherKind kind, const std::vector<qint64>& ids,
+                                  const ReversalHandler& onResult = {});
+// Settles provisional-price stock-in likewise: the counter-vouchers keep the
+// letter "Z" for any other and pay nothing back.
+ReversalRun ReverseProvisionalStockIn(const Session& s, db::Databases& d, const std::vector<qint64>& ids,
+                                      const ReversalHandler& onResult = {});
 
 }  // namespace vurn::ledger

@@ -96,7 +96,8 @@ TEST_P(InstalmentWindowTest, TheBalanceCountsAuditedOpeningsPostedVouchersAndEve
     const qint64 voucher = addVoucher(letter + QStringLiteral("1202611001"), QStringLiteral("P01"), "500", "100", true, 11);
     EXPECT_EQ(figures(balance(QStringLiteral("P01"))), QStringList({"1500.00", "600.00", "900.00"}));
     const ledger::ReversalRun run =
-        ledger::ReverseVouchersOfKind(inst->session, inst->dbs, supplier() ? u("入库") : u("领料"), {voucher});
+        ledger::ReverseVouchersOfKind(inst->session, inst->dbs,
+                                      supplier() ? ledger::VoucherKind::StockIn : ledger::VoucherKind::StockOut, {voucher});
     ASSERT_EQ(run.results.size(), 1u);
     ASSERT_TRUE(run.results.front().done()) << ledger::messageOf(run.results.front()).toStdString()
                                             << run.results.front().error.toStdString();

@@ -273,6 +273,17 @@ TEST_P(CancelWindowTest, ListsHoldThePostedVouchersOfTheMonth) {
         QTest::mouseClick(in.left->viewport(), Qt::LeftButton, {}, r.center());
         EXPECT_EQ(lineTexts(*in.right), (QStringList{"A", "B"}));
         EXPECT_EQ(in.right->text(2, 6), "4.0000");
+        // The head list takes several selected rows, the line list one.
+        const auto centre = [](const platform::ListView& l, int line) {
+            return l.visualRect(l.model()->index(line - 1, 0)).center();
+        };
+        QTest::mouseClick(in.left->viewport(), Qt::LeftButton, Qt::ControlModifier, centre(*in.left, 2));
+        EXPECT_EQ(in.left->selectedLines(), (QList<int>{1, 2}));
+        QTest::mouseClick(in.right->viewport(), Qt::LeftButton, {}, centre(*in.right, 1));
+        QTest::mouseClick(in.right->viewport(), Qt::LeftButton, Qt::ControlModifier, centre(*in.right, 2));
+        EXPECT_EQ(in.right->selectedLines(), QList<int>{2});
+        QTest::mouseClick(in.left->viewport(), Qt::LeftButton, {}, centre(*in.left, 1));
+        EXPECT_EQ(in.left->selectedLines(), QList<int>{1});
         EXPECT_TRUE(dialogs.messages().empty());
 
         cancel(w, VoucherKind::StockIn, {orphan});

@@ -10,8 +10,8 @@ namespace reversal_fixture {
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 }  // namespace reversal_fixture
 
-const ReversalKind& reversalKind(const char* kindText) {
-    const ReversalKind* k = ledger::reversalKindOfText(reversal_fixture::text(kindText));
+const ReversalKind& reversalKind(ledger::VoucherKind kind, bool provisional) {
+    const ReversalKind* k = ledger::reversalKindOf(kind, provisional);
     if (!k) throw std::logic_error("no reversal kind");
     return *k;
 }
@@ -102,8 +102,10 @@ void ReversalTest::openStock(const std::vector<QString>& materials) {
     postSource(ledger::VoucherKind::OpeningBalance, id);
 }
 
-ledger::ReversalRun ReversalTest::reverse(const QString& kindText, const std::vector<qint64>& ids) {
-    return ledger::ReverseVouchersOfKind(inst->session, inst->dbs, kindText, ids);
+ledger::ReversalRun ReversalTest::reverse(const ReversalKind& k, const std::vector<qint64>& ids,
+                                         const ledger::ReversalHandler& onResult) {
+    if (k.provisional) return ledger::ReverseProvisionalStockIn(inst->session, inst->dbs, ids, onResult);
+    return ledger::ReverseVouchersOfKind(inst->session, inst->dbs, k.kind, ids, onResult);
 }
 
 void ReversalTest::allowNegativeStock(bool allowed) {

@@ -49,7 +49,9 @@ protected:
     void postSource(ledger::VoucherKind kind, qint64 id);
     // Opening stock of these materials in W1, posted: 100 of each worth 500.00.
     void openStock(const std::vector<QString>& materials);
-    ledger::ReversalRun reverse(const QString& kindText, const std::vector<qint64>& ids);
+    // Reverses them as the kind does (settles them, for provisional-price stock-in).
+    ledger::ReversalRun reverse(const ledger::ReversalKind& k, const std::vector<qint64>& ids,
+                                const ledger::ReversalHandler& onResult = {});
     // ZT.KC of set 12: false forbids negative stock.
     void allowNegativeStock(bool allowed);
     void expectBookMatchesPostedVouchers();
@@ -59,6 +61,7 @@ protected:
     qint64 currentPeriodHeads(const ledger::ReversalKind& k);
 };
 
-const ledger::ReversalKind& reversalKind(const char* kindText);
+// The reversal of a kind; with provisional, the settlement of provisional-price stock-in.
+const ledger::ReversalKind& reversalKind(ledger::VoucherKind kind, bool provisional = false);
 
 }  // namespace vurn::test

@@ -2,7 +2,7 @@
 // its own to the server's account set 12 in 2026-3, it reverses the listed
 // vouchers of a kind in one run.
 //
-//   ledger_reversal_helper <kind text> <operator> <ID>[,<ID>...]
+//   ledger_reversal_helper <kind number> <operator> <ID>[,<ID>...]
 //
 // It prints "ready" and waits for a line on stdin, so two helpers start their
 // runs together; then "r <ID> <outcome> <counter number or -> <message>" per
@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     test::tellParent("ready");
     char line[16];
     if (!std::fgets(line, sizeof line, stdin)) test::exitWithFailure(QStringLiteral("no start line"));
-    ledger::ReverseVouchersOfKind(s, d, args.at(1), ids, [](const ledger::ReversalResult& r) {
+    const auto kind = ledger::VoucherKind(args.at(1).toInt());
+    ledger::ReverseVouchersOfKind(s, d, kind, ids, [](const ledger::ReversalResult& r) {
         const QString counter = r.counterNumber.isEmpty() ? QStringLiteral("-") : r.counterNumber;
         test::tellParent(QStringLiteral("r %1 %2 %3 %4").arg(r.id).arg(int(r.outcome)).arg(counter, ledger::messageOf(r)).toUtf8());
     });

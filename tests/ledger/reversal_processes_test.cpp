@@ -30,7 +30,7 @@ class ReversalProcessesTest : public test::ReversalTest {
 protected:
     // Posted stock-in vouchers of 2026-1, one of A each worth 5.00.
     std::vector<qint64> addVouchers(int from, int count) {
-        const ReversalKind& k = reversalKind("入库");
+        const ReversalKind& k = reversalKind(VoucherKind::StockIn);
         std::vector<qint64> ids;
         for (int i = from; i < from + count; ++i) {
             const QByteArray number = QStringLiteral("C12202601%1").arg(i, 3, 10, QChar(u'0')).toUtf8();
@@ -52,7 +52,7 @@ protected:
             env.insert(QStringLiteral("VURN_REVERSE_PREFIX"), db::pgDatabaseName(QString()));
             p->setProcessEnvironment(env);
             p->start(QStringLiteral(VURN_REVERSAL_HELPER),
-                     {u("入库"), u("操作员") + QString::number(i), ids.join(u',')});
+                     {QString::number(int(VoucherKind::StockIn)), u("操作员") + QString::number(i), ids.join(u',')});
             EXPECT_TRUE(p->waitForStarted(10000));
             helpers.push_back(std::move(p));
         }

@@ -111,7 +111,7 @@ std::string negatedText(const std::string& plain) { return str((-Money::of(plain
 // One voucher of each kind, of 2026-1, reversed in 2026-3 in set 12.
 
 struct KindCase {
-    const char* kindText;
+    const ReversalKind* kind;
     SourceHead head;
     std::vector<SourceLine> lines;
     const char* counter;      // the counter number
@@ -123,30 +123,30 @@ std::vector<KindCase> kindCases() {
     // Each kind its own materials; every source has a line of 10 worth 50.00
     // at 5.000 and a line of 0 without a remark.
     return {
-        {"入库", {"C12202601001", "采购入库", "120"},
+        {&reversalKind(VoucherKind::StockIn), {"C12202601001", "采购入库", "120"},
          {{"RK-A", "10", "5", "50", "第一行"}, {"RK-Z", "0", "0", "0"}},
          "C12202603001", "-120", {{"RK-A", "W1", "-10", "-50"}}},
-        {"暂估", {"Z12202601001", "暂估入库", "100"},
+        {&reversalKind(VoucherKind::StockIn, true), {"Z12202601001", "暂估入库", "100"},
          {{"ZG-A", "10", "5", "50", "第一行"}, {"ZG-Z", "0", "0", "0"}},
          "Z12202603001", "0", {{"ZG-A", "W1", "-10", "-50"}}},
-        {"领料", {"X12202601001", "销售出库", "120"},
+        {&reversalKind(VoucherKind::StockOut), {"X12202601001", "销售出库", "120"},
          {{"LL-A", "10", "5", "50", "第一行"}, {"LL-Z", "0", "0", "0"}},
          "X12202603001", "-120", {{"LL-A", "W1", "10", "50"}}},
-        {"退库", {"F12202601001", "领料退库"},
+        {&reversalKind(VoucherKind::ReturnToStock), {"F12202601001", "领料退库"},
          {{"TK-A", "10", "5", "50", "第一行"}, {"TK-Z", "0", "0", "0"}},
          "F12202603001", nullptr, {{"TK-A", "W1", "-10", "-50"}}},
-        {"退货", {"T12202601001", "采购退货"},
+        {&reversalKind(VoucherKind::PurchaseReturn), {"T12202601001", "采购退货"},
          {{"TH-A", "10", "5", "50", "第一行"}, {"TH-Z", "0", "0", "0"}},
          "T12202603001", nullptr, {{"TH-A", "W1", "10", "50"}}},
-        {"报废", {.number = "P12202601001", .remark = "过期报废"},
+        {&reversalKind(VoucherKind::Scrap), {.number = "P12202601001", .remark = "过期报废"},
          {{"PF-A", "10", "5", "50", "第一行"}, {"PF-Z", "0", "0", "0"}},
          "P12202603001", nullptr, {{"PF-A", "W1", "10", "50"}}},
         // W1 -> W2 of 10 / 50.00: W1 gets them back, W2 gives them up.
-        {"调库", {"K12202601001"},
+        {&reversalKind(VoucherKind::Transfer), {"K12202601001"},
          {{"CK-A", "10", "5", "50", "第一行"}, {"CK-Z", "0", "0", "0"}},
          "K12202603001", nullptr, {{"CK-A", "W1", "10", "50"}, {"CK-A", "W2", "-10", "-50"}}},
         // A 10 / 50.00 turned into B 5 / 50.00.
-        {"规调", {"G12202601001"},
+        {&reversalKind(VoucherKind::SpecAdjust), {"G12202601001"},
          {{"GT-A", "10", "5", "50", "第一行", "GT-B", "5", "10", "50"},
           {"GT-Z", "0", "0", "0", nullptr, "GT-Y", "0", "0", "0"}},
          "G12202603001", nullptr, {{"GT-A", "W1", "10", "50"}, {"GT-B", "W1", "-5", "-50"}}},
@@ -167,8 +167,8 @@ TEST_P(ReversalKindsTest, EveryKindMovesTheStockBackOnceAndWritesItsCounterVouch
     const QString today = QDate::currentDate().toString(Qt::ISODate);
 
     for (const KindCase& c : cases) {
-        SCOPED_TRACE(c.kindText);
-        const ReversalKind& k = reversalKind(c.kindText);
+        SCOPED_TRACE(c.counter);
+        const ReversalKind& k = *c.kind;
         const db::DocumentKindDef& d = db::documentKind(k.kind);
         const qint64 id = addSource(k, c.head, c.lines);
         postSource(k.kind, id);
@@ -177,8 +177,7 @@ TEST_P(ReversalKindsTest, EveryKindMovesTheStockBackOnceAndWritesItsCounterVouch
         const Book before = stockBook(set());
 
         std::vector<ReversalResult> seen;
-        const ReversalRun run = ReverseVouchersOfKind(inst->session, inst->dbs, u(c.kindText), {id},
-                                                      [&](const ReversalResult& r) { seen.push_back(r); });
+        const ReversalRun run = reverse(k, {id}, [&](const ReversalResult& r) { seen.push_back(r); });
         ASSERT_EQ(run.results.size(), 1u);
         ASSERT_EQ(seen.size(), 1u);
         const ReversalResult& r = run.results[0];
@@ -241,14 +240,14 @@ TEST_P(ReversalKindsTest, EveryKindMovesTheStockBackOnceAndWritesItsCounterVouch
 // Two vouchers of one prefix in one run take consecutive serials; a second
 // reversal of either finds it reversed; a counter-voucher is never offered again.
 TEST_P(ReversalKindsTest, ConsecutiveSerialsAndNoSecondReversal) {
-    const ReversalKind& k = reversalKind("入库");
+    const ReversalKind& k = reversalKind(VoucherKind::StockIn);
     openStock({u("A")});
     const qint64 first = addSource(k, {"C12202601001"}, {{"A", "1", "1", "1"}});
     const qint64 second = addSource(k, {"C12202602001", nullptr, nullptr, 2}, {{"A", "2", "1", "2"}});
     // A voucher numbered with no letter of the kind takes the default letter.
     const qint64 third = addSource(k, {"Q12202601009"}, {{"A", "3", "1", "3"}});
     for (qint64 id : {first, second, third}) postSource(k.kind, id);
-    const ReversalRun run = reverse(u("入库"), {first, second, third, first});
+    const ReversalRun run = reverse(reversalKind(VoucherKind::StockIn), {first, second, third, first});
     ASSERT_EQ(run.results.size(), 4u);
     EXPECT_EQ(run.results[0].counterNumber, "C12202603001");
     EXPECT_EQ(run.results[1].counterNumber, "C12202603002");
@@ -259,7 +258,7 @@ TEST_P(ReversalKindsTest, ConsecutiveSerialsAndNoSecondReversal) {
     // The counter-voucher itself is reversed already.
     const qint64 counter =
         set().scalar(QStringLiteral("SELECT ID FROM RKDT WHERE BH = ?"), {QStringLiteral("C12202603001")}).toLongLong();
-    const ReversalRun again = reverse(u("入库"), {counter});
+    const ReversalRun again = reverse(reversalKind(VoucherKind::StockIn), {counter});
     ASSERT_EQ(again.results.size(), 1u);
     EXPECT_EQ(again.results[0].outcome, ReversalOutcome::AlreadyReversed);
     EXPECT_EQ(stockBook(set()).at({u("A"), u("W1")}), (StockValues{Money::of("100"), Money::of("500")}));
@@ -271,12 +270,12 @@ TEST_P(ReversalKindsTest, ConsecutiveSerialsAndNoSecondReversal) {
 // 100.00 (once: the counter-voucher pays nothing back) and is owed 420.00.
 TEST_P(ReversalKindsTest, SettlementKeepsThePaymentCountedOnceInTheSuppliersBalance) {
     openStock({u("A")});
-    const ReversalKind& provisional = reversalKind("暂估");
-    const ReversalKind& stockIn = reversalKind("入库");
+    const ReversalKind& provisional = reversalKind(VoucherKind::StockIn, true);
+    const ReversalKind& stockIn = reversalKind(VoucherKind::StockIn);
     const qint64 z = addSource(provisional, {.number = "Z12202601001", .subKind = "暂估入库", .paid = "100", .partner = "S1"},
                                {{"A", "100", "5", "500"}});
     postSource(provisional.kind, z);
-    const ReversalRun run = reverse(u("暂估"), {z});
+    const ReversalRun run = reverse(reversalKind(VoucherKind::StockIn, true), {z});
     ASSERT_EQ(run.results.size(), 1u);
     ASSERT_EQ(run.results[0].outcome, ReversalOutcome::Reversed);
     EXPECT_EQ(run.results[0].counterNumber, "Z12202603001");
@@ -303,8 +302,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, ReversalKindsTest, ::testing::ValuesIn(test::e
 TEST(ReversalKindDescriptions, EveryColumnOfTheCounterVoucherHasItsRule) {
     ASSERT_EQ(reversalKinds().size(), 8u);
     for (const ReversalKind& k : reversalKinds()) {
-        SCOPED_TRACE(str(k.kindText));
-        EXPECT_EQ(reversalKindOfText(k.kindText), &k);
+        SCOPED_TRACE(str(k.listName));
+        EXPECT_EQ(reversalKindOf(k.kind, k.provisional), &k);
         const db::DocumentKindDef& d = db::documentKind(k.kind);
         QStringList head = k.copiedHead;
         head << d.numberColumn << d.dateColumn << makerColumn() << d.postedColumn << d.reversedColumn << d.yearColumn
@@ -335,20 +334,37 @@ TEST(ReversalKindDescriptions, EveryColumnOfTheCounterVoucherHasItsRule) {
 // The counter number keeps the source's letter where the kind has it, and
 // takes the kind's default otherwise.
 TEST(ReversalKindDescriptions, CounterLetters) {
+    using K = VoucherKind;
     struct Case {
-        const char* kindText;
-        const char* source;
-        const char* letter;
+        const ReversalKind& kind;
+        std::vector<std::pair<const char*, const char*>> letters;  // source number, counter letter
     };
     const Case cases[] = {
-        {"入库", "C1", "C"}, {"入库", "D1", "D"}, {"入库", "J1", "J"}, {"入库", "Z1", "Z"}, {"入库", "X1", "C"},
-        {"入库", "", "C"},   {"暂估", "Z1", "Z"}, {"暂估", "C1", "C"}, {"暂估", "J1", "J"}, {"暂估", "Q1", "Z"},
-        {"领料", "L1", "L"}, {"领料", "D1", "D"}, {"领料", "X1", "X"}, {"领料", "T1", "T"}, {"领料", "C1", "L"},
-        {"退库", "L1", "F"}, {"退库", "F1", "F"}, {"退货", "C1", "T"}, {"报废", "T1", "P"}, {"调库", "C1", "K"},
-        {"规调", "K1", "G"}, {"入库", "c1", "C"},
+        {reversalKind(K::StockIn), {{"C1", "C"}, {"D1", "D"}, {"J1", "J"}, {"Z1", "Z"}, {"X1", "C"}, {"", "C"}, {"c1", "C"}}},
+        {reversalKind(K::StockIn, true), {{"Z1", "Z"}, {"C1", "C"}, {"J1", "J"}, {"Q1", "Z"}}},
+        {reversalKind(K::StockOut), {{"L1", "L"}, {"D1", "D"}, {"X1", "X"}, {"T1", "T"}, {"C1", "L"}}},
+        {reversalKind(K::ReturnToStock), {{"L1", "F"}, {"F1", "F"}}},
+        {reversalKind(K::PurchaseReturn), {{"C1", "T"}}},
+        {reversalKind(K::Scrap), {{"T1", "P"}}},
+        {reversalKind(K::Transfer), {{"C1", "K"}}},
+        {reversalKind(K::SpecAdjust), {{"K1", "G"}}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(str(counterLetter(reversalKind(c.kindText), u(c.source))), c.letter) << c.kindText << " " << c.source;
+        for (const auto& [source, letter] : c.letters)
+            EXPECT_EQ(str(counterLetter(c.kind, u(source))), letter) << str(c.kind.listName) << " " << source;
+}
+
+// Only the eight are reversed: every other kind has no reversal, and only
+// stock-in a provisional-price settlement.
+TEST(ReversalKindDescriptions, KindsWithoutAReversal) {
+    using K = VoucherKind;
+    for (K kind : {K::OpeningBalance, K::Stocktake, K::Arrival, K::MonthPlan, K::SupplierInstalment}) {
+        EXPECT_EQ(reversalKindOf(kind), nullptr) << int(kind);
+        EXPECT_EQ(reversalKindOf(kind, true), nullptr) << int(kind);
+    }
+    for (K kind : {K::StockOut, K::PurchaseReturn, K::ReturnToStock, K::Transfer, K::SpecAdjust, K::Scrap})
+        EXPECT_EQ(reversalKindOf(kind, true), nullptr) << int(kind);
+    EXPECT_NE(reversalKindOf(K::StockIn), reversalKindOf(K::StockIn, true));
 }
 
 }  // namespace reversal_test

@@ -54,16 +54,28 @@ Book stockBook(const db::Connection& c) {
     return book;
 }
 
-// The eight kinds' texts in the band's order, with each frame's name and tool.
+// The eight kinds' texts in the band's order, with each frame's name, tool
+// and reversal.
 struct KindFace {
     const char* kindText;
     const char* frame;
     const char* tool;
+    VoucherKind kind;
+    bool provisional = false;
 };
 const KindFace kFaces[] = {
-    {"入库", "RK", "入库凭单"}, {"暂估", "ZG", "暂估入库"}, {"退货", "TH", "入库退货"}, {"调库", "CK", "调库凭单"},
-    {"规调", "GT", "规格调整"}, {"领料", "LL", "领料凭单"}, {"退库", "TK", "领料退库"}, {"报废", "PF", "物资报废"},
+    {"入库", "RK", "入库凭单", VoucherKind::StockIn},         {"暂估", "ZG", "暂估入库", VoucherKind::StockIn, true},
+    {"退货", "TH", "入库退货", VoucherKind::PurchaseReturn},  {"调库", "CK", "调库凭单", VoucherKind::Transfer},
+    {"规调", "GT", "规格调整", VoucherKind::SpecAdjust},      {"领料", "LL", "领料凭单", VoucherKind::StockOut},
+    {"退库", "TK", "领料退库", VoucherKind::ReturnToStock},   {"报废", "PF", "物资报废", VoucherKind::Scrap},
 };
+
+// The reversal of a frame's kind text.
+const ReversalKind& kindOfFrame(const char* kindText) {
+    for (const KindFace& f : kFaces)
+        if (u(f.kindText) == u(kindText)) return reversalKind(f.kind, f.provisional);
+    throw std::logic_error("no such frame");
+}
 
 class ReversalWindowTest : public test::ReversalTest {
 public:
@@ -87,7 +99,7 @@ public:
     // A posted voucher of the kind text; the provisional kind's heads carry
     // its kind text, the partner is S1 unless the head names another.
     qint64 posted(const char* kindText, SourceHead head, const std::vector<SourceLine>& lines) {
-        const ReversalKind& k = reversalKind(kindText);
+        const ReversalKind& k = kindOfFrame(kindText);
         if (!head.subKind && k.listed == ListedSubKinds::Only) head.subKind = "暂估入库";
         if (!head.partner) head.partner = "S1";
         const qint64 id = addSource(k, head, lines);
@@ -232,7 +244,8 @@ TEST_P(ReversalWindowTest, FramesButtonsAndLegends) {
     EXPECT_FALSE(w.ImageButton1.contains(7));
     // A text outside the eight reloads and reverses nothing.
     w.ReloadReversalList(u("期初"));
-    EXPECT_TRUE(w.ReverseVouchersOfKind(u("盘点")).results.empty());
+    for (const char* other : {"盘点", "期初", "", "入库 "})
+        EXPECT_TRUE(w.ReverseVouchersOfKind(u(other)).results.empty()) << other;
     w.show();
     QTest::keyClick(&w, Qt::Key_Q);
     EXPECT_TRUE(w.isVisible());
@@ -252,9 +265,9 @@ TEST_P(ReversalWindowTest, ListsHoldPostedUnreversedVouchersOfEarlierMonths) {
     const qint64 january = posted("入库", {"C12202601001"}, {{"A", "1", "5", "5"}});
     const qint64 february = posted("入库", {.number = "C12202602002", .month = 2}, {{"A", "1", "5", "5"}});
     posted("入库", {.number = "C12202603003", .month = 3}, {{"A", "1", "5", "5"}});  // the current month
-    addSource(reversalKind("入库"), {"C12202601004"}, {{"A", "1", "5", "5"}});         // not posted
+    addSource(reversalKind(VoucherKind::StockIn), {"C12202601004"}, {{"A", "1", "5", "5"}});         // not posted
     const qint64 reversed = posted("入库", {"C12202601005"}, {{"A", "1", "5", "5"}});
-    ASSERT_TRUE(reverse(u("入库"), {reversed}).results.at(0).done());
+    ASSERT_TRUE(reverse(reversalKind(VoucherKind::StockIn), {reversed}).results.at(0).done());
     // A counter-voucher written in an earlier month, and a voucher of last year.
     const qint64 counter = posted("入库", {.number = "C12202602006", .month = 2}, {{"A", "-1", "5", "-5"}});
     set().exec(QStringLiteral("UPDATE RKDT SET CZ = 1 WHERE ID = ?"), {counter});
@@ -294,7 +307,7 @@ TEST_P(ReversalWindowTest, ListsHoldPostedUnreversedVouchersOfEarlierMonths) {
         // The orphan is reversed through the window: its stock goes back out.
         reverseInWindow(w, "入库", {orphan});
         EXPECT_EQ(dialogs.texts(), (QStringList{u("您确认要将选中的入库凭单进行冲账处理吗？"), u("入库凭单冲账完毕！")}));
-        EXPECT_TRUE(isReversed(reversalKind("入库"), orphan));
+        EXPECT_TRUE(isReversed(reversalKind(VoucherKind::StockIn), orphan));
         EXPECT_EQ(numbersOf(*in.left), (QStringList{"C12202601001", "C12202602002"}));
         const Book book = stockBook(set());
         EXPECT_EQ(book.at({u("B"), u("W9")}), (StockValues{Money(), Money()}));
@@ -431,7 +444,8 @@ TEST_P(ReversalWindowTest, TheQueryNarrowsTheShownKindUntilItReloads) {
 
 // A click on the head list shows the lines of every selected head, head
 // after head in the list's order (sorted descending here), each head's lines
-// by material code; a material missing from the catalogue still shows.
+// by material code; a material missing from the catalogue still shows. The
+// head list takes several selected rows, the line list one.
 TEST_P(ReversalWindowTest, TheLinesOfTheSelectedHeadsInListOrder) {
     openStock({u("A"), u("B"), u("X")});
     posted("领料", {"L12202601001"}, {{"B", "2", "3", "6", "  乙  "}, {"A", "12.5", "3", "37.5", "甲"}});
@@ -459,6 +473,12 @@ TEST_P(ReversalWindowTest, TheLinesOfTheSelectedHeadsInListOrder) {
     EXPECT_EQ((QStringList{out.right->text(1, 1), out.right->text(2, 1)}), (QStringList{"", u("物资A")}));
     EXPECT_EQ((QStringList{out.right->text(2, 6), out.right->text(2, 7), out.right->text(2, 8), out.right->text(3, 9)}),
               (QStringList{"12.5000", "3.000", "37.50", u("乙")}));
+    // The line list takes one selected row: a Ctrl or Shift click moves it.
+    QTest::mouseClick(out.right->viewport(), Qt::LeftButton, {}, rowCentre(*out.right, 1));
+    QTest::mouseClick(out.right->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(*out.right, 2));
+    EXPECT_EQ(out.right->selectedLines(), QList<int>{2});
+    QTest::mouseClick(out.right->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowCentre(*out.right, 3));
+    EXPECT_EQ(out.right->selectedLines(), QList<int>{3});
     // A click on no row leaves nothing selected and no lines.
     out.left->clearSelection();
     QTest::mouseClick(out.left->viewport(), Qt::LeftButton, {}, QPoint(5, out.left->viewport()->height() - 3));
@@ -544,10 +564,10 @@ TEST_P(ReversalWindowTest, EachFrameReversesItsKindWithItsMessages) {
             dialogs.clear();
             reverseInWindow(w, k.kindText, {id}, platform::Answer::No);
             EXPECT_EQ(dialogs.texts(), QStringList{question});
-            EXPECT_FALSE(isReversed(reversalKind(k.kindText), id));
+            EXPECT_FALSE(isReversed(kindOfFrame(k.kindText), id));
             reverseInWindow(w, k.kindText, {id});
             EXPECT_EQ(dialogs.texts(), (QStringList{question, question, u(k.kindText) + u("凭单冲账完毕！")}));
-            EXPECT_TRUE(isReversed(reversalKind(k.kindText), id));
+            EXPECT_TRUE(isReversed(kindOfFrame(k.kindText), id));
             EXPECT_EQ(w.frameOf(u(k.kindText))->left->lineCount(), 0);
             EXPECT_EQ(w.frameOf(u(k.kindText))->right->lineCount(), 0);
             --listed;
@@ -584,12 +604,12 @@ TEST_P(ReversalWindowTest, RefusalsAreShownBeforeTheRunGoesOnOrEnds) {
     const QString completionBack = u("退库凭单冲账完毕！");
     throughMenu("PDCZ", "凭单冲账", [&](FrmCZGL& w) {
         // Reversed by another workstation after the list was filled.
-        ASSERT_TRUE(reverse(u("入库"), {elsewhere}).results.at(0).done());
+        ASSERT_TRUE(reverse(reversalKind(VoucherKind::StockIn), {elsewhere}).results.at(0).done());
         reverseInWindow(w, "入库", {elsewhere, after});
         EXPECT_EQ(dialogs.texts(),
                   (QStringList{u("您确认要将选中的入库凭单进行冲账处理吗？"),
                                u("对不起，编号为 [C12202601001] 的入库凭单已经冲账，不得再次冲账！"), completionIn}));
-        EXPECT_TRUE(isReversed(reversalKind("入库"), after));
+        EXPECT_TRUE(isReversed(reversalKind(VoucherKind::StockIn), after));
         EXPECT_EQ(w.frameOf(u("入库"))->left->lineCount(), 0);
 
         // Three selected, the second short: the first reversed, the run ends there.
@@ -623,10 +643,61 @@ TEST_P(ReversalWindowTest, RefusalsAreShownBeforeTheRunGoesOnOrEnds) {
                   (QStringList{u("您确认要将选中的退库凭单进行冲账处理吗？"),
                                u("对不起，其他工作站已经进行了月结，现在账套年月为 [ 2026 年 4 月 ]，本次操作取消！")}));
     });
-    EXPECT_TRUE(isReversed(reversalKind("退库"), first));
-    EXPECT_FALSE(isReversed(reversalKind("退库"), second));
-    EXPECT_FALSE(isReversed(reversalKind("退库"), third));
+    EXPECT_TRUE(isReversed(reversalKind(VoucherKind::ReturnToStock), first));
+    EXPECT_FALSE(isReversed(reversalKind(VoucherKind::ReturnToStock), second));
+    EXPECT_FALSE(isReversed(reversalKind(VoucherKind::ReturnToStock), third));
     EXPECT_EQ(stockBook(set()).at({u("A"), u("W1")}), (StockValues{Money::of("2"), Money::of("10")}));
+    expectBookMatchesPostedVouchers();
+}
+
+// Workstation A logged in in 2026-12; workstation B has closed the year and
+// January since. A's window opens on the old year's lists (from either menu
+// item); a reversal or settlement on them is refused with the period text and
+// writes nothing, and then every frame lists the new period's rows, not only
+// the acting kind's.
+TEST_P(ReversalWindowTest, AYearClosedElsewhereRefusesTheStaleListsAndReloadsEveryFrame) {
+    set().exec(QStringLiteral("UPDATE ZY SET Y = ?"), {QStringLiteral("12")});
+    inst->session.CurMonth = QStringLiteral("12");
+    openStock({u("A")});
+    const qint64 in = posted("入库", {.number = "C12202611001", .month = 11}, {{"A", "1", "5", "5"}});
+    const qint64 provisional = posted("暂估", {.number = "Z12202611001", .month = 11}, {{"A", "1", "5", "5"}});
+    posted("领料", {.number = "L12202610001", .month = 10}, {{"A", "1", "5", "5"}});
+    // B's stock-out of 2027-1, and its period 2027-2.
+    const qint64 january = posted("领料", {.number = "L12202701001", .month = 1}, {{"A", "1", "5", "5"}});
+    set().exec(QStringLiteral("UPDATE LLDT SET ZN = 2027 WHERE ID = ?"), {january});
+    set().exec(QStringLiteral("UPDATE ZN SET N = ?"), {QStringLiteral("2027")});
+    set().exec(QStringLiteral("UPDATE ZY SET Y = ?"), {QStringLiteral("2")});
+    const Book stock = stockBook(set());
+    const auto heads = [&] { return set().scalar(QStringLiteral("SELECT COUNT(*) FROM RKDT")).toLongLong(); };
+    const qint64 stockInHeads = heads();
+
+    struct Case {
+        const char* item;
+        const char* logText;
+        const char* kindText;
+        qint64 id;
+    };
+    const Case cases[] = {{"PDCZ", "凭单冲账", "入库", in}, {"CZG", "暂估物资认价", "暂估", provisional}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        dialogs.clear();
+        throughMenu(c.item, c.logText, [&](FrmCZGL& w) {
+            EXPECT_EQ(numbersOf(*w.frameOf(u("入库"))->left), QStringList{"C12202611001"});
+            EXPECT_EQ(numbersOf(*w.frameOf(u("暂估"))->left), QStringList{"Z12202611001"});
+            EXPECT_EQ(numbersOf(*w.frameOf(u("领料"))->left), QStringList{"L12202610001"});
+            reverseInWindow(w, c.kindText, {c.id});
+            EXPECT_EQ(dialogs.texts(),
+                      (QStringList{u("您确认要将选中的") + u(c.kindText) + u("凭单进行冲账处理吗？"),
+                                   u("对不起，其他工作站已经进行了月结，现在账套年月为 [ 2027 年 2 月 ]，本次操作取消！")}));
+            for (const auto& f : w.frames()) {
+                const QStringList expected = f.kindText == u("领料") ? QStringList{"L12202701001"} : QStringList{};
+                EXPECT_EQ(numbersOf(*f.left), expected) << f.kindText.toStdString();
+            }
+        });
+        EXPECT_FALSE(isReversed(reversalKind(VoucherKind::StockIn), c.id));
+    }
+    EXPECT_EQ(heads(), stockInHeads);
+    EXPECT_EQ(stockBook(set()), stock);
     expectBookMatchesPostedVouchers();
 }
 

@@ -1,0 +1,188 @@
+#pragma once
+// The one transaction in which a voucher moves stock, whether it is posted,
+// un-posted or reversed. Each voucher runs in a transaction of its own:
+//
+//   1. the account period, read under a shared lock: a workstation whose month
+//      another one has closed writes nothing;
+//   2. the voucher's head, locked for update (the first lock of every
+//      transaction that changes a voucher), with its flags and period as
+//      stored; the action may refuse the voucher here;
+//   3. its lines, read once the head is locked;
+//   4. the movements of posting or of un-posting, planned from the lines;
+//   5. the stock rows they touch, locked in one sorted order;
+//   6. the check of the voucher's cumulative effect on each row against the
+//      account set's negative-stock rule;
+//   7. the rows' new values, written with the action's flag update, which
+//      expects the flag's old value and must change one row;
+//   8. the action's own rows (a reversal's counter-voucher), then commit.
+//
+// The action says which way the stock moves, which stored vouchers it takes,
+// which flag it changes and what it writes besides.
+
+#include "common/account_period.h"
+#include "db/connection.h"
+#include "db/stock_locks.h"
+#include "ledger/stock_effect.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vurn::ledger {
+
+using Period = common::AccountPeriod;
+
+// The voucher's head as its lock found it.
+struct LockedHead {
+    const db::Statement& row;  // the head row, its columns by name
+    qint64 id = 0;
+    QString number = {};  // BH; a stocktake row's material code
+    bool posted = false;
+    bool reversed = false;  // the kind's reversed mark; false where it has none
+    Period period = {};     // the voucher's own year and month as stored
+    // The account set's period as this transaction read it; none while the
+    // set has never been started.
+    std::optional<Period> setPeriod = {};
+    std::vector<QString> warehouses = {};  // one per stock side of the kind
+};
+
+// What one kind of transaction does beside the shared steps.
+class VoucherAction {
+public:
+    virtual ~VoucherAction() = default;
+    // Posting's movements, or un-posting's, which take the effect back out.
+    virtual Operation movements() const = 0;
+    // Looks at the locked head before its lines are read; false refuses the
+    // voucher and writes nothing (the action keeps its reason).
+    virtual bool admit(const LockedHead& head) = 0;
+    // Each line as stored, its columns prefixed "L_", in the order the stock
+    // book takes them (by the first side's material, then as saved).
+    virtual void takeLine(const db::Statement& line) { (void)line; }
+    // The flag update that goes with the stock rows: an UPDATE of the head by
+    // its ID that expects the flag's old value.
+    virtual db::CompanionUpdate flagUpdate(qint64 id) const = 0;
+    // After the stock rows and the flag, in the same transaction.
+    virtual void complete(const LockedHead& head) { (void)head; }
+    // On a negative-stock refusal: whether the zero stock rows made for the
+    // lines up to the refused one stay (posting's rule) or the voucher rolls
+    // back whole.
+    virtual bool keepsZeroRowsOnRefusal() const { return true; }
+};
+
+enum class TransactionEnd {
+    Done,           // committed: the stock moved, the flag changed, the action's rows written
+    Refused,        // the action refused the stored voucher: nothing written
+    FlagChanged,    // the flag was no longer what the action expected: nothing written
+    NegativeStock,  // refused by the negative-stock rule: at most zero rows written
+    Missing,        // no such head (deleted elsewhere): nothing written
+    PeriodMoved,    // another workstation closed the month: nothing written
+    Failed,         // a database error or a figure beyond the money range: rolled back
+};
+
+struct TransactionResult {
+    TransactionEnd end = TransactionEnd::Failed;
+    QString number;  // read from the head once it was found
+    // NegativeStock: the stock row that refused and the values it would have had.
+    std::optional<StockKey> refusedRow;
+    StockValues refusedValues;
+    QString error;  // Failed: the reason, as the user reads it
+    std::optional<Period> storedPeriod;  // PeriodMoved: the set's period now
+};
+
+// Copies what a transaction read into a posting's or a reversal's result.
+template <class Result>
+void takeFindings(Result& r, const TransactionResult& t) {
+    r.number = t.number;
+    r.refusedRow = t.refusedRow;
+    r.refusedValues = t.refusedValues;
+    r.error = t.error;
+    r.storedPeriod = t.storedPeriod;
+}
+
+// Runs voucher transactions on one account-set connection. The statements of
+// a kind are prepared at its first voucher and reused for the next ones.
+class StockTransaction {
+public:
+    // What the head and lines statements read: what the stock book needs, or
+    // every stored column as well (a reversal copies them).
+    enum class Columns { Stock, Whole };
+
+    // With the workstation's period, each transaction refuses the voucher
+    // when the stored period is another (PeriodMoved); without, it only
+    // reads the period under its lock.
+    StockTransaction(db::Connection& accountSet, NegativeStock rule, std::optional<Period> working);
+    ~StockTransaction();
+    StockTransaction(const StockTransaction&) = delete;
+    StockTransaction& operator=(const StockTransaction&) = delete;
+
+    // One voucher (a stocktake row) of a kind that moves stock.
+    TransactionResult run(VoucherKind kind, qint64 id, VoucherAction& action, Columns columns = Columns::Stock);
+
+    db::Connection& connection() const { return c_; }
+
+private:
+    struct KindStatements;
+    KindStatements& statementsOf(const PostingRule& rule, Columns columns);
+
+    db::Connection& c_;
+    NegativeStock rule_;
+    std::optional<Period> working_;
+    common::PeriodGuard period_;
+    db::StockRowLocks locks_;
+    db::Statement drop_;
+    std::map<std::pair<VoucherKind, Columns>, std::unique_ptr<KindStatements>> statements_;
+};
+
+// A run over several vouchers: one result per voucher tried, in order.
+template <class Result>
+struct VoucherRun {
+    std::vector<Result> results;
+    bool stopped = false;  // vouchers after the last result were not tried
+    bool failed() const { return !results.empty() && results.back().failed(); }
+    bool periodMoved() const { return !results.empty() && results.back().periodMoved(); }
+    // A window's completion message follows a run that ended normally or at
+    // a refusal, never a failure or a moved period.
+    bool completed() const { return !failed() && !periodMoved(); }
+};
+
+// Runs the vouchers in the order given, one transaction each, on the engine
+// that `start` makes (a DbError there is the run's one failed result, `blank`
+// with the reason); `each(engine, id)` runs one voucher. Each result goes to
+// onResult as soon as its transaction has ended, so a window shows it before
+// the next voucher is tried; a result for which `ends` holds ends the run.
+template <class Result, class Start, class Each, class Ends, class Handler>
+VoucherRun<Result> runVouchers(const std::vector<qint64>& ids, Result blank, Start start, Each each, Ends ends,
+                               const Handler& onResult) {
+    VoucherRun<Result> run;
+    if (ids.empty()) return run;
+    auto report = [&](const Result& r) {
+        run.results.push_back(r);
+        if (onResult) onResult(r);
+    };
+    decltype(start()) engine;
+    try {
+        engine = start();
+    } catch (const db::DbError& e) {
+        blank.outcome = decltype(blank.outcome)::Failed;
+        blank.id = ids.front();
+        blank.error = e.userText();
+        report(blank);
+        run.stopped = ids.size() > 1;
+        return run;
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const Result r = each(*engine, ids[i]);
+        report(r);
+        if (ends(r)) {
+            run.stopped = i + 1 < ids.size();
+            break;
+        }
+    }
+    return run;
+}
+
+}  // namespace vurn::ledger
