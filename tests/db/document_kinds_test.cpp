@@ -73,6 +73,18 @@ TEST(DocumentKinds, EveryTableAndColumnIsInTheSchema) {
         expectColumn(head, k.paymentKindColumn, ColumnType::Text, "payment kind", k);
         expectColumn(head, k.paidColumn, ColumnType::Money, "paid", k);
         expectColumn(head, k.remarkColumn, ColumnType::Text, "remark", k);
+        expectColumn(head, k.manualNumberColumn, ColumnType::Text, "manual number", k);
+        expectColumn(head, k.contractColumn, ColumnType::Text, "contract", k);
+        expectColumn(head, k.invoiceColumn, ColumnType::Text, "invoice", k);
+        expectColumn(head, k.buildingColumn, ColumnType::Text, "building", k);
+        expectColumn(head, k.blockColumn, ColumnType::Text, "block", k);
+        // A supplier's purchase papers, a unit's building site.
+        if (!k.contractColumn.isEmpty()) {
+            EXPECT_EQ(k.partner, PartnerSide::Supplier);
+        }
+        if (!k.buildingColumn.isEmpty()) {
+            EXPECT_EQ(k.partner, PartnerSide::Unit);
+        }
         expectColumn(lines, k.lineRemarkColumn, ColumnType::Text, "line remark", k);
         for (const QString& w : k.warehouseColumns) expectColumn(head, w, ColumnType::Text, "warehouse", k);
         expectColumn(lines, k.lineCodeColumn, ColumnType::Text, "material", k);
@@ -107,6 +119,11 @@ TEST(DocumentKinds, EveryTableAndColumnIsInTheSchema) {
             bool listed = false;
             for (const SubKind& sk : k.subKinds) listed = listed || sk.text == k.gainText;
             EXPECT_TRUE(listed) << "the gain is one of the kind's choices";
+        }
+        if (!k.lossText.isEmpty()) {
+            bool listed = false;
+            for (const SubKind& sk : k.subKinds) listed = listed || sk.text == k.lossText;
+            EXPECT_TRUE(listed && k.lossText != k.gainText) << "the loss is another of the kind's choices";
         }
     }
 }
