@@ -63,9 +63,9 @@ MovementSpan spanOf(DateMode mode, int year, int month, const QDate& from, const
 
 // A kind's columns a span is put on, qualified as the statement names them.
 struct SpanColumns {
-    QString date;   // "RKDT.RQ"
-    QString year;   // "RKDT.ZN"; empty: the kind keeps no period
-    QString month;  // "RKDT.ZY"
+    QString date;   // "H.RQ"
+    QString year;   // "H.ZN"; empty: the kind keeps no period
+    QString month;  // "H.ZY"
 };
 
 // One boolean expression and its values, in the order of its ?s; an empty
