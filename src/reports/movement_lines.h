@@ -68,7 +68,7 @@ private:
 
     const db::Statement& s_;
     int sourceColumn_ = -1;
-    std::array<int, int(LineField::PartnerName) + 1> columns_{};
+    std::array<int, kLineFieldCount> columns_{};
 };
 
 // Runs the request and hands each line to the sink as it is read. Whole

@@ -74,6 +74,7 @@ enum class LineField {
     WarehouseName,  // of the warehouse row
     PartnerName,    // of the supplier or unit row
 };
+inline constexpr int kLineFieldCount = int(LineField::PartnerName) + 1;
 // The field's name in a line statement's result: "BH", "SBH", "RQ", "ZN",
 // "ZY", "ZL", "WZBM", "SL", "DJ", "JE", "WZMC", "MC" (warehouse), "PMC"
 // (partner) ...

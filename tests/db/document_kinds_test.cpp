@@ -115,15 +115,16 @@ TEST(DocumentKinds, EveryTableAndColumnIsInTheSchema) {
             expectColumn(lines, m.amountColumn, ColumnType::Money, "movement amount", k);
             expectColumn(lines, m.priceColumn, ColumnType::Money, "movement price", k);
         }
+        // The gain and the loss texts are two of the kind's choices.
+        EXPECT_EQ(k.gainText.isEmpty(), k.lossText.isEmpty());
         if (!k.gainText.isEmpty()) {
-            bool listed = false;
-            for (const SubKind& sk : k.subKinds) listed = listed || sk.text == k.gainText;
-            EXPECT_TRUE(listed) << "the gain is one of the kind's choices";
+            EXPECT_NE(k.gainText, k.lossText);
         }
-        if (!k.lossText.isEmpty()) {
+        for (const QString& text : {k.gainText, k.lossText}) {
+            if (text.isEmpty()) continue;
             bool listed = false;
-            for (const SubKind& sk : k.subKinds) listed = listed || sk.text == k.lossText;
-            EXPECT_TRUE(listed && k.lossText != k.gainText) << "the loss is another of the kind's choices";
+            for (const SubKind& sk : k.subKinds) listed = listed || sk.text == text;
+            EXPECT_TRUE(listed) << str(text);
         }
     }
 }
