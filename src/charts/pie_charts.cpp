@@ -4,6 +4,7 @@
 #include "db/dialect.h"
 #include "db/document_kinds.h"
 #include "queries/payment_queries.h"
+#include "reports/movement_totals.h"
 #include "reports/partner_accounts.h"
 
 #include <QHash>
@@ -137,43 +138,25 @@ QString materialPieTitle(const MaterialPieConditions& c) {
 
 PieSet MaterialPies(const db::Connection& c, const MaterialPieConditions& k) {
     const bool in = k.direction == PieDirection::StockIn;
-    const db::DocumentKindDef& vk = db::documentKind(in ? db::DocumentKind::StockIn : db::DocumentKind::StockOut);
-    const db::Engine e = c.engine();
-    QStringList w;
-    std::vector<db::Value> v;
-    // Partners and materials are joined only when a condition asks for their
-    // names, and then LEFT: with no condition on them, a line whose partner
-    // or catalogue row is gone still counts.
-    QString joins;
-    if (!k.partnerName.trimmed().isEmpty()) {
-        joins += QStringLiteral(" LEFT JOIN %1 P ON P.BH = H.%2").arg(db::partnerTable(vk.partner), vk.partnerColumn);
-        queries::addContains(w, v, e, QStringLiteral("P.MC"), k.partnerName);
-    }
-    if (!k.materialCode.trimmed().isEmpty()) {
-        w << db::dialect::likeClause(e, QStringLiteral("L.WZBM"));
-        v.emplace_back(db::dialect::startsWithPattern(k.materialCode));
-    }
-    if (!k.materialName.trimmed().isEmpty()) {
-        joins += QStringLiteral(" LEFT JOIN WZLB W ON W.WZBM = L.WZBM");
-        queries::addContains(w, v, e, QStringLiteral("W.WZMC"), k.materialName);
-    }
-    queries::addPeriodConditions(w, v, QStringLiteral("H"), k.period);
-    const QString sql =
-        QStringLiteral("SELECT L.WZBM, H.ZL, SUM(L.JE) FROM %1 H INNER JOIN %2 L ON L.BH = H.BH").arg(vk.headTable,
-                                                                                                     vk.lineTable) +
-        joins + (w.isEmpty() ? QString() : QStringLiteral(" WHERE ") + w.join(QStringLiteral(" AND "))) +
-        QStringLiteral(" GROUP BY L.WZBM, H.ZL");
+    // The amounts by material and voucher kind. Partners and materials are
+    // joined only when a condition asks for their names, and then LEFT: with
+    // no condition on them, a line whose partner or catalogue row is gone
+    // still counts.
+    reports::MovementRequest r;
+    r.kinds = {in ? reports::MovementKind::StockIn : reports::MovementKind::StockOut};
+    r.span = reports::spanOf(k.period);
+    r.grouping = reports::MovementGrouping::MaterialSubKind;
+    if (!k.partnerName.trimmed().isEmpty())
+        r.filter.contains.push_back({reports::LineField::PartnerName, k.partnerName, db::PartnerSide::None});
+    if (!k.materialCode.trimmed().isEmpty()) r.filter.material = reports::CodeMatch::prefix(k.materialCode);
+    if (!k.materialName.trimmed().isEmpty())
+        r.filter.contains.push_back({reports::LineField::MaterialName, k.materialName, db::PartnerSide::None});
     std::map<QString, std::array<Money, kPieCount>> sums;  // in code order
     const QStringList kinds = in ? stockInPieKinds() : stockOutPieKinds();
-    {
-        db::Statement s(c, sql, db::Statement::Mode::Streaming);
-        s.exec(v);
-        while (s.next()) {
-            const Money amount = s.money(2);
-            auto& slot = sums[s.text(0)];
-            classify(s.text(1), kinds, [&](int pie) { slot[size_t(pie)] += amount; });
-        }
-    }
+    reports::streamMovementTotals(c, r, [&](const reports::MovementTotal& t) {
+        auto& slot = sums[t.material];
+        classify(t.subKind, kinds, [&](int pie) { slot[size_t(pie)] += t.amount; });
+    });
     // The catalogue names of the listed materials (the first row of a code).
     QHash<QString, QString> names;
     if (!sums.empty()) {

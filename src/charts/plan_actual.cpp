@@ -1,7 +1,8 @@
 #include "charts/plan_actual.h"
 
-#include "db/dialect.h"
-#include "db/document_kinds.h"
+#include "reports/movement_totals.h"
+#include "reports/plan_lines.h"
+#include "reports/report_catalogue.h"
 
 namespace vurn::charts {
 
@@ -9,44 +10,35 @@ namespace {
 
 using Months = std::map<QString, std::array<MonthFigures, 12>>;
 
-// Adds (or with subtract, takes away) the sums of one kind's lines by
-// material and month of the year.
-void readMonths(const db::Connection& c, const db::DocumentKindDef& k, const QString& code, int year, Months& out,
-                bool subtract) {
-    QString sql = QStringLiteral("SELECT L.WZBM, H.ZY, SUM(L.SL), SUM(L.JE) FROM %1 H INNER JOIN %2 L ON L.BH = H.BH "
-                                 "WHERE H.ZN = ?")
-                      .arg(k.headTable, k.lineTable);
-    std::vector<db::Value> v{year};
-    if (!code.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND ") + db::dialect::likeClause(c.engine(), QStringLiteral("L.WZBM"));
-        v.emplace_back(db::dialect::startsWithPattern(code));
-    }
-    sql += QStringLiteral(" GROUP BY L.WZBM, H.ZY");
-    db::Statement s(c, sql, db::Statement::Mode::Streaming);
-    s.exec(v);
-    while (s.next()) {
-        const qint64 month = s.integer(1);
-        if (month < 1 || month > 12) continue;
-        MonthFigures& f = out[s.text(0)][size_t(month - 1)];
-        if (subtract) {
-            f.quantity -= s.money(2);
-            f.amount -= s.money(3);
-        } else {
-            f.quantity += s.money(2);
-            f.amount += s.money(3);
-        }
-    }
+// The figures of a month of the year: index 0 is 1月; none for another month.
+MonthFigures* monthOf(Months& out, const QString& material, int month) {
+    if (month < 1 || month > 12) return nullptr;
+    return &out[material][size_t(month - 1)];
 }
 
-// The year's figures of every code in the map that begins with the prefix.
-MonthFigures yearUnder(const Months& m, const QString& prefix) {
-    MonthFigures total;
-    for (auto it = m.lower_bound(prefix); it != m.end() && it->first.startsWith(prefix); ++it)
-        for (const MonthFigures& f : it->second) {
-            total.quantity += f.quantity;
-            total.amount += f.amount;
+// The lines of a code prefix (a blank code: every line).
+reports::CodeMatch linesOf(const QString& code) {
+    return code.trimmed().isEmpty() ? reports::CodeMatch::any() : reports::CodeMatch::prefix(code);
+}
+
+// The year's figures of each code of the roll-up: every material code in the
+// map that begins with it.
+std::vector<MonthFigures> yearsUnder(const Months& m, reports::PrefixRollUp& codes) {
+    std::vector<MonthFigures> out(size_t(codes.count()));
+    for (const auto& [material, months] : m) {
+        const std::vector<int>& under = codes.under(material);
+        if (under.empty()) continue;
+        MonthFigures year;
+        for (const MonthFigures& f : months) {
+            year.quantity += f.quantity;
+            year.amount += f.amount;
         }
-    return total;
+        for (int i : under) {
+            out[size_t(i)].quantity += year.quantity;
+            out[size_t(i)].amount += year.amount;
+        }
+    }
+    return out;
 }
 
 std::array<Money, 12> monthlyAmounts(const Months& m) {
@@ -60,41 +52,64 @@ std::array<Money, 12> monthlyAmounts(const Months& m) {
 
 PlanActualMonths ReadPlanActualMonths(const db::Connection& c, const QString& code, int year) {
     PlanActualMonths m;
-    readMonths(c, db::documentKind(db::DocumentKind::MonthPlan), code, year, m.planned, false);
-    readMonths(c, db::documentKind(db::DocumentKind::StockIn), code, year, m.actual, false);
-    readMonths(c, db::documentKind(db::DocumentKind::PurchaseReturn), code, year, m.actual, true);
+    reports::PlanRequest plans;
+    plans.span = reports::MovementSpan::wholeYear(year);
+    plans.material = linesOf(code);
+    plans.byMonth = true;
+    reports::streamPlanTotals(c, plans, [&](const reports::PlanTotal& t) {
+        if (MonthFigures* f = monthOf(m.planned, t.material, t.month)) {
+            f->quantity += t.quantity;
+            f->amount += t.amount;
+        }
+    });
+    // Actual: stock-in less purchase returns, by material and month.
+    reports::MovementRequest actual;
+    actual.span = reports::MovementSpan::wholeYear(year);
+    actual.filter.material = linesOf(code);
+    actual.kinds = {reports::MovementKind::StockIn, reports::MovementKind::PurchaseReturn};
+    actual.grouping = reports::MovementGrouping::MaterialMonth;
+    reports::streamMovementTotals(c, actual, [&](const reports::MovementTotal& t) {
+        MonthFigures* f = monthOf(m.actual, t.material, t.month);
+        if (!f) return;
+        if (t.kind == reports::MovementKind::PurchaseReturn) {
+            f->quantity -= t.quantity;
+            f->amount -= t.amount;
+        } else {
+            f->quantity += t.quantity;
+            f->amount += t.amount;
+        }
+    });
     return m;
 }
 
 std::vector<PlanActualRow> PlanActualTable(const db::Connection& c, const QString& code, int year,
                                            Money exchangeFactor) {
     const PlanActualMonths months = ReadPlanActualMonths(c, code, year);
+    reports::CatalogueFilter filter;
+    if (!code.trimmed().isEmpty()) filter.codePrefix = code;
+    const std::vector<reports::CatalogueRow> catalogue = reports::readCatalogue(c, filter);
+    // Every row sums the codes that begin with its own, a material's too.
+    QStringList codes;
+    for (const reports::CatalogueRow& r : catalogue) codes << r.code;
+    reports::PrefixRollUp rollUp(codes);
+    const std::vector<MonthFigures> planned = yearsUnder(months.planned, rollUp);
+    const std::vector<MonthFigures> actual = yearsUnder(months.actual, rollUp);
     std::vector<PlanActualRow> rows;
-    QString sql = QStringLiteral("SELECT WZBM, WZMC, WZGG, DW, PP, CD, XS, MJ FROM WZLB");
-    std::vector<db::Value> v;
-    if (!code.trimmed().isEmpty()) {
-        sql += QStringLiteral(" WHERE ") + db::dialect::likeClause(c.engine(), QStringLiteral("WZBM"));
-        v.emplace_back(db::dialect::startsWithPattern(code));
-    }
-    sql += QStringLiteral(" ORDER BY WZBM, ID");
-    db::Statement s(c, sql, db::Statement::Mode::Streaming);
-    s.exec(v);
-    while (s.next()) {
+    rows.reserve(catalogue.size());
+    for (const reports::CatalogueRow& c : catalogue) {
         PlanActualRow r;
-        r.code = s.text(0);
-        r.name = s.text(1);
-        r.spec = s.text(2);
-        r.unit = s.text(3);
-        r.brand = s.text(4);
-        r.origin = s.text(5);
-        const Money factor = s.money(6);
-        r.material = s.flag(7);
-        const MonthFigures plan = yearUnder(months.planned, r.code);
-        const MonthFigures actual = yearUnder(months.actual, r.code);
-        r.plannedQuantity = plan.quantity.times(factor);
-        r.plannedAmount = plan.amount.times(exchangeFactor);
-        r.actualQuantity = actual.quantity.times(factor);
-        r.actualAmount = actual.amount.times(exchangeFactor);
+        r.code = c.code;
+        r.name = c.name;
+        r.spec = c.spec;
+        r.unit = c.commonUnit;
+        r.brand = c.brand;
+        r.origin = c.origin;
+        r.material = c.material;
+        const size_t i = size_t(rollUp.indexOf(c.code));
+        r.plannedQuantity = planned[i].quantity.times(c.factor);
+        r.plannedAmount = planned[i].amount.times(exchangeFactor);
+        r.actualQuantity = actual[i].quantity.times(c.factor);
+        r.actualAmount = actual[i].amount.times(exchangeFactor);
         rows.push_back(std::move(r));
     }
     return rows;

@@ -22,6 +22,7 @@ DocumentKindDef voucher(DocumentKind kind, const char* head, const char* lines) 
     d.headTable = s(head);
     d.lineTable = s(lines);
     d.numberColumn = s("BH");
+    d.manualNumberColumn = s("SBH");
     d.postedColumn = s("XZ");
     d.reversedColumn = s("CZ");
     d.yearColumn = s("ZN");
@@ -49,6 +50,16 @@ void choices(DocumentKindDef& d, std::initializer_list<std::pair<const char*, co
 void partner(DocumentKindDef& d, PartnerSide side, const char* column) {
     d.partner = side;
     d.partnerColumn = s(column);
+}
+
+// The purchase papers of a supplier's voucher, the site of a unit's.
+void supplierPapers(DocumentKindDef& d) {
+    d.contractColumn = s("HTH");
+    d.invoiceColumn = s("FPH");
+}
+void unitSite(DocumentKindDef& d) {
+    d.buildingColumn = s("LH");
+    d.blockColumn = s("DH");
 }
 
 // A plan: head and lines on BH, audited (SH), no stock.
@@ -105,6 +116,7 @@ std::vector<DocumentKindDef> build() {
     partner(stockIn, PartnerSide::Supplier, "GBH");
     stockIn.paymentKindColumn = s("FKBH");
     stockIn.paidColumn = s("FK");
+    supplierPapers(stockIn);
     list.push_back(stockIn);
 
     DocumentKindDef stockOut = oneSided(K::StockOut, "LLDT", "LLDM", "CBH", Direction::Out);
@@ -112,16 +124,19 @@ std::vector<DocumentKindDef> build() {
     partner(stockOut, PartnerSide::Unit, "LBH");
     stockOut.paymentKindColumn = s("FKBH");
     stockOut.paidColumn = s("FK");
+    unitSite(stockOut);
     list.push_back(stockOut);
 
     DocumentKindDef purchaseReturn = oneSided(K::PurchaseReturn, "THDT", "THDM", "CBH", Direction::Out);
     choices(purchaseReturn, {{"采购退货", "T"}, {"调拨退货", "T"}, {"甲方供货退货", "T"}, {"暂估退货", "T"}});
     partner(purchaseReturn, PartnerSide::Supplier, "GBH");
+    supplierPapers(purchaseReturn);
     list.push_back(purchaseReturn);
 
     DocumentKindDef returnToStock = oneSided(K::ReturnToStock, "TKDT", "TKDM", "CBH", Direction::In);
     choices(returnToStock, {{"领料退库", "F"}, {"调拨退库", "F"}, {"销售退库", "F"}, {"其它退库", "F"}});
     partner(returnToStock, PartnerSide::Unit, "LBH");
+    unitSite(returnToStock);
     list.push_back(returnToStock);
 
     // Arrivals are audited, not posted, and never touch stock; the head has
@@ -135,6 +150,7 @@ std::vector<DocumentKindDef> build() {
     arrival.monthColumn.clear();
     partner(arrival, PartnerSide::Supplier, "GBH");
     arrival.warehouseColumns = QStringList{s("CBH")};
+    supplierPapers(arrival);
     list.push_back(arrival);
 
     // Transfers take a line out of one warehouse and put it into the other.
@@ -168,6 +184,7 @@ std::vector<DocumentKindDef> build() {
     take.kindColumn = s("ZL");
     take.subKinds = {{s("盘盈"), {}}, {s("盘亏"), {}}};
     take.gainText = s("盘盈");
+    take.lossText = s("盘亏");
     take.postedColumn = s("SHBIT");
     take.yearColumn = s("ZN");
     take.monthColumn = s("ZY");
@@ -181,6 +198,7 @@ std::vector<DocumentKindDef> build() {
     DocumentKindDef opening = oneSided(K::OpeningBalance, "QCYET", "QCYEM", "CKBH", Direction::In);
     opening.letter = s("F");
     opening.reversedColumn.clear();
+    opening.manualNumberColumn.clear();
     opening.lineRemarkColumn.clear();
     opening.periodMonthsBack = 1;
     list.push_back(opening);

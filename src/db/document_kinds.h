@@ -74,15 +74,19 @@ struct DocumentKindDef {
     QString lineTable;     // "RKDM"; empty: the head row is the only line
     // The number column, joining head and lines; empty: no number.
     QString numberColumn;  // "BH"; "RBH" for instalments
+    QString manualNumberColumn;  // "SBH"; empty: none
 
     // The head's kind text column and its choices, the first the default;
     // a kind without choices has one letter for all its numbers.
     QString kindColumn;             // "ZL"; empty: no kind choice
     std::vector<SubKind> subKinds;  // empty: the one letter below
     QString letter;                 // "K"
-    // Stocktake rows: a row whose kind column holds this text is a gain (its
-    // movement moves In); any other row is a loss (the movement turned round).
+    // Stocktake rows: a row whose kind column holds gainText is a gain (its
+    // movement moves In). Posting takes any other row as a loss (the movement
+    // turned round); the reports count a row as a loss only when it holds
+    // lossText, so a row of another text is in no report's losses.
     QString gainText;
+    QString lossText;
 
     QString postedColumn;    // "XZ" ("SHBIT" for stocktake rows); empty: never posted
     QString reversedColumn;  // "CZ"; empty: no reversal mark
@@ -100,6 +104,12 @@ struct DocumentKindDef {
     QString paymentKindColumn;  // "FKBH"; empty: none
     // The amount paid or received on the voucher itself; empty: none.
     QString paidColumn;  // "FK"
+    // What the head names of its purchase (supplier kinds) or of the
+    // building site it supplies (unit kinds); empty: none.
+    QString contractColumn;  // "HTH"
+    QString invoiceColumn;   // "FPH"
+    QString buildingColumn;  // "LH"
+    QString blockColumn;     // "DH"
     // The head's warehouse columns: one, or from- and to-warehouse.
     QStringList warehouseColumns;
 

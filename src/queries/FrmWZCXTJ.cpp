@@ -42,6 +42,8 @@ FrmWZCXTJ::FrmWZCXTJ(Session& session, db::Databases& databases, QWidget* parent
         dots->setGeometry(g.right() + 1 - side, g.top(), side, side);
     }
     IB1.onClicked([this](int i) { pick(i); });
+    // Typing over a picked warehouse code makes it a typed text again.
+    connect(TB1(7), &QLineEdit::textEdited, this, [this] { warehousePicked_ = false; });
 
     // The material, then the date restriction, at the right.
     auto* material = new QGroupBox(QStringLiteral("凭单物资"), this);
@@ -71,13 +73,16 @@ void FrmWZCXTJ::pick(int index) {
         if (const auto p = masterdata::pickWarehouse(this, session_, dbs_, masterdata::WarehouseRequest::ConditionQuery)) {
             TB1(7)->setText(p->code);
             TB1(8)->setText(p->name);
+            warehousePicked_ = true;
         }
     }
 }
 
 platform::ResultFill FrmWZCXTJ::dispatch(const db::Connection& c, platform::ResultRows& rows, const QString& kindText,
                                          const QueryConditions& conditions) {
-    return RunConditionQuery(c, rows, kindText, conditions);
+    QueryConditions picked = conditions;
+    picked.warehousePicked = warehousePicked_;
+    return RunConditionQuery(c, rows, kindText, picked);
 }
 
 }  // namespace vurn::queries

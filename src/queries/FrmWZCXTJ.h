@@ -3,7 +3,8 @@
 // (number, manual number, warehouse, supplier, contract, invoice, unit,
 // building, block), material conditions, one kind and one of three date
 // restrictions, shown in the result window. The "…" buttons pick a
-// supplier, a unit or a warehouse into their boxes.
+// supplier, a unit or a warehouse into their boxes; a picked warehouse is
+// matched by its code exactly.
 
 #include "queries/material_query_window.h"
 
@@ -23,6 +24,9 @@ public:
 protected:
     platform::ResultFill dispatch(const db::Connection& c, platform::ResultRows& rows, const QString& kindText,
                                   const QueryConditions& conditions) override;
+
+private:
+    bool warehousePicked_ = false;  // TB1(7) holds the picked warehouse's code
 };
 
 }  // namespace vurn::queries

@@ -1,10 +1,9 @@
 #include "queries/material_query.h"
 
 #include "common/text.h"
-#include "db/dialect.h"
 #include "db/document_kinds.h"
-#include "db/schema.h"
 #include "queries/query_result.h"
+#include "reports/movement_lines.h"
 
 #include <utility>
 
@@ -18,88 +17,52 @@ using platform::ResultCell;
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
 // The catalogue kind a source reads and the movement whose side it shows.
-struct SourceKind {
-    DocumentKind kind;
-    db::Direction direction;
-};
-
-SourceKind sourceKind(RowSource s) {
+reports::MovementSource sourceOf(RowSource s) {
     using D = db::Direction;
+    using K = DocumentKind;
+    auto rows = [](K kind, D side) { return reports::MovementSource::rowsOf(kind, side); };
     switch (s) {
-    case RowSource::Opening: return {DocumentKind::OpeningBalance, D::In};
-    case RowSource::StockIn: return {DocumentKind::StockIn, D::In};
-    case RowSource::PurchaseReturn: return {DocumentKind::PurchaseReturn, D::Out};
-    case RowSource::StockOut: return {DocumentKind::StockOut, D::Out};
-    case RowSource::ReturnToStock: return {DocumentKind::ReturnToStock, D::In};
-    case RowSource::Scrap: return {DocumentKind::Scrap, D::Out};
-    case RowSource::Stocktake: return {DocumentKind::Stocktake, D::In};
-    case RowSource::TransferOut: return {DocumentKind::Transfer, D::Out};
-    case RowSource::TransferIn: return {DocumentKind::Transfer, D::In};
-    case RowSource::SpecAdjustOut: return {DocumentKind::SpecAdjust, D::Out};
-    case RowSource::SpecAdjustIn: return {DocumentKind::SpecAdjust, D::In};
+    case RowSource::Opening: return rows(K::OpeningBalance, D::In);
+    case RowSource::StockIn: return rows(K::StockIn, D::In);
+    case RowSource::PurchaseReturn: return rows(K::PurchaseReturn, D::Out);
+    case RowSource::StockOut: return rows(K::StockOut, D::Out);
+    case RowSource::ReturnToStock: return rows(K::ReturnToStock, D::In);
+    case RowSource::Scrap: return rows(K::Scrap, D::Out);
+    // Gains and losses alike, each row with its own kind text.
+    case RowSource::Stocktake: return rows(K::Stocktake, D::In);
+    case RowSource::TransferOut: return rows(K::Transfer, D::Out);
+    case RowSource::TransferIn: return rows(K::Transfer, D::In);
+    case RowSource::SpecAdjustOut: return rows(K::SpecAdjust, D::Out);
+    case RowSource::SpecAdjustIn: return rows(K::SpecAdjust, D::In);
     }
-    return {DocumentKind::StockIn, D::In};
+    return rows(K::StockIn, D::In);
 }
 
-const db::StockMovement& movementOf(const db::DocumentKindDef& k, db::Direction d) {
-    for (const db::StockMovement& m : k.movements)
-        if (m.direction == d) return m;
-    return k.movements.front();  // one-sided kinds: their one movement
-}
-
-bool hasColumn(const QString& table, const char* column) {
-    const db::TableDef* t = db::findTable(db::DatabaseKind::AccountSet, table);
-    if (!t) return false;
-    for (const db::ColumnDef& c : t->columns)
-        if (c.name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
-// What a source's statement is built from: the kind's tables and columns
-// from the catalogue, under the aliases H (head), L (line; the head itself
-// for stocktake rows), W (material), C (warehouse) and P (partner).
-struct Shape {
-    const db::DocumentKindDef* kind = nullptr;
-    const db::StockMovement* movement = nullptr;
-    QString line;  // the alias of the row that holds the material
-
-    QString head(const QString& column) const { return QStringLiteral("H.") + column; }
-    QString lineColumn(const QString& column) const { return line + u'.' + column; }
-    bool headHas(const char* column) const { return hasColumn(kind->headTable, column); }
-};
-
-Shape shapeOf(RowSource s) {
-    const SourceKind sk = sourceKind(s);
-    Shape sh;
-    sh.kind = &db::documentKind(sk.kind);
-    sh.movement = &movementOf(*sh.kind, sk.direction);
-    sh.line = sh.kind->hasLines() ? QStringLiteral("L") : QStringLiteral("H");
-    return sh;
-}
-
-// The column a box compares in a source; empty where the source has no
-// such column (the box then changes nothing there).
-QString boxColumn(const Shape& sh, QueryBox box) {
-    const db::PartnerSide partner = sh.kind->partner;
+// The field a box finds its text in; a kind without the field, or of the
+// other partner side, keeps its rows.
+reports::TextMatch boxMatch(QueryBox box, const QString& text) {
+    using F = reports::LineField;
+    using S = db::PartnerSide;
+    auto m = [&](F f, S side = S::None) { return reports::TextMatch{f, text, side}; };
     switch (box) {
-    case MaterialCodeBox: return sh.lineColumn(sh.movement->materialColumn);
-    case MaterialNameBox: return QStringLiteral("W.WZMC");
-    case SpecBox: return QStringLiteral("W.WZGG");
-    case BrandBox: return QStringLiteral("W.PP");
-    case OriginBox: return QStringLiteral("W.CD");
-    case VoucherNumberBox: return sh.kind->isNumbered() ? sh.head(sh.kind->numberColumn) : QString();
-    case ManualNumberBox: return sh.headHas("SBH") ? sh.head(QStringLiteral("SBH")) : QString();
-    case WarehouseCodeBox: return sh.head(sh.movement->warehouseColumn);
-    case WarehouseNameBox: return QStringLiteral("C.MC");
-    case SupplierBox: return partner == db::PartnerSide::Supplier ? QStringLiteral("P.MC") : QString();
-    case ContractBox: return partner == db::PartnerSide::Supplier ? sh.head(QStringLiteral("HTH")) : QString();
-    case InvoiceBox: return partner == db::PartnerSide::Supplier ? sh.head(QStringLiteral("FPH")) : QString();
-    case UnitBox: return partner == db::PartnerSide::Unit ? QStringLiteral("P.MC") : QString();
-    case BuildingBox: return partner == db::PartnerSide::Unit ? sh.head(QStringLiteral("LH")) : QString();
-    case BlockBox: return partner == db::PartnerSide::Unit ? sh.head(QStringLiteral("DH")) : QString();
+    case MaterialCodeBox: return m(F::Material);
+    case MaterialNameBox: return m(F::MaterialName);
+    case SpecBox: return m(F::MaterialSpec);
+    case BrandBox: return m(F::MaterialBrand);
+    case OriginBox: return m(F::MaterialOrigin);
+    case VoucherNumberBox: return m(F::Number);
+    case ManualNumberBox: return m(F::ManualNumber);
+    case WarehouseCodeBox: return m(F::Warehouse);
+    case WarehouseNameBox: return m(F::WarehouseName);
+    case SupplierBox: return m(F::PartnerName, S::Supplier);
+    case ContractBox: return m(F::Contract);
+    case InvoiceBox: return m(F::Invoice);
+    case UnitBox: return m(F::PartnerName, S::Unit);
+    case BuildingBox: return m(F::Building);
+    case BlockBox: return m(F::Block);
     case QueryBoxCount: break;
     }
-    return QString();
+    return m(F::Material);
 }
 
 // The columns a row shows, from the statement's fields by name.
@@ -125,7 +88,7 @@ platform::ResultSource sourceWith(QueryStatement s, std::vector<ResultCell> cell
 // The rows of the supplier kinds: the supplier, contract and invoice.
 platform::ResultSource supplierRows(QueryStatement s) {
     std::vector<ResultCell> c = voucherLineCells();
-    c[SupplierColumn] = ResultCell::field(QStringLiteral("Expr1"));
+    c[SupplierColumn] = ResultCell::field(QStringLiteral("PMC"));
     c[ContractColumn] = ResultCell::field(QStringLiteral("HTH"));
     c[InvoiceColumn] = ResultCell::field(QStringLiteral("FPH"));
     c[KindColumn] = ResultCell::field(QStringLiteral("ZL"));
@@ -135,7 +98,7 @@ platform::ResultSource supplierRows(QueryStatement s) {
 // The rows of the unit kinds: the requisitioning unit, building and block.
 platform::ResultSource unitRows(QueryStatement s) {
     std::vector<ResultCell> c = voucherLineCells();
-    c[UnitNameColumn] = ResultCell::field(QStringLiteral("Expr1"));
+    c[UnitNameColumn] = ResultCell::field(QStringLiteral("PMC"));
     c[BuildingColumn] = ResultCell::field(QStringLiteral("LH"));
     c[BlockColumn] = ResultCell::field(QStringLiteral("DH"));
     c[KindColumn] = ResultCell::field(QStringLiteral("ZL"));
@@ -159,14 +122,8 @@ std::vector<SourceRun> runOf(const std::vector<KindRun>& table, const QString& k
     for (const KindRun& k : table)
         if (kindText == QString::fromUtf8(k.text)) return k.run;
     // The sub-kinds: exactly as the vouchers store them.
-    const std::pair<DocumentKind, RowSource> withSubKinds[] = {
-        {DocumentKind::StockIn, RowSource::StockIn},
-        {DocumentKind::PurchaseReturn, RowSource::PurchaseReturn},
-        {DocumentKind::StockOut, RowSource::StockOut},
-        {DocumentKind::ReturnToStock, RowSource::ReturnToStock},
-    };
-    for (const auto& [kind, source] : withSubKinds)
-        for (const db::SubKind& sk : db::documentKind(kind).subKinds)
+    for (RowSource source : {RowSource::StockIn, RowSource::PurchaseReturn, RowSource::StockOut, RowSource::ReturnToStock})
+        for (const db::SubKind& sk : sourceOf(source).def->subKinds)
             if (kindText == sk.text) return {{source, kindText}};
     return {};
 }
@@ -222,71 +179,33 @@ std::vector<SourceRun> conditionQueryRun(const QString& kindText) {
 }
 
 QueryStatement sourceStatement(db::Engine e, const SourceRun& run, const QueryConditions& c) {
-    const Shape sh = shapeOf(run.source);
-    const db::DocumentKindDef& k = *sh.kind;
-    const db::StockMovement& m = *sh.movement;
-
+    using F = reports::LineField;
+    reports::LineRequest r;
+    r.sources = {sourceOf(run.source)};
     // The fields the fillers read, by name.
-    QStringList select;
-    if (k.isNumbered()) select << sh.head(k.numberColumn) + QStringLiteral(" AS BH");
-    if (sh.headHas("SBH")) select << sh.head(QStringLiteral("SBH"));
-    select << sh.head(k.dateColumn) + QStringLiteral(" AS RQ") << sh.lineColumn(m.materialColumn)
-           << QStringLiteral("W.WZMC, W.WZGG, W.DW, W.PP, W.CD") << sh.lineColumn(m.quantityColumn);
-    if (!m.priceColumn.isEmpty()) select << sh.lineColumn(m.priceColumn);
-    select << sh.lineColumn(m.amountColumn);
-    // The line's remark (a stocktake row's own); opening balances keep none.
-    const QString remark = k.hasLines() ? k.lineRemarkColumn : k.remarkColumn;
-    if (!remark.isEmpty()) select << sh.lineColumn(remark) + QStringLiteral(" AS BEI");
-    select << QStringLiteral("C.MC");
-    if (k.partner == db::PartnerSide::Supplier) select << QStringLiteral("P.MC AS Expr1, H.HTH, H.FPH");
-    if (k.partner == db::PartnerSide::Unit) select << QStringLiteral("P.MC AS Expr1, H.LH, H.DH");
-    select << sh.head(k.yearColumn) + QStringLiteral(" AS ZN") << sh.head(k.monthColumn) + QStringLiteral(" AS ZY");
-    if (!k.kindColumn.isEmpty()) select << sh.head(k.kindColumn) + QStringLiteral(" AS ZL");
-
-    QString from = k.headTable + QStringLiteral(" H");
-    if (k.hasLines())
-        from += QStringLiteral(" INNER JOIN %1 L ON L.%2 = H.%2").arg(k.lineTable, k.numberColumn);
-    from += QStringLiteral(" LEFT JOIN WZLB W ON W.WZBM = %1").arg(sh.lineColumn(m.materialColumn));
-    from += QStringLiteral(" LEFT JOIN CK C ON C.BH = %1").arg(sh.head(m.warehouseColumn));
-    if (k.partner != db::PartnerSide::None)
-        from += QStringLiteral(" LEFT JOIN %1 P ON P.BH = %2").arg(db::partnerTable(k.partner), sh.head(k.partnerColumn));
-
-    QStringList where;
-    std::vector<db::Value> values;
+    r.fields = {F::Number,        F::ManualNumber,  F::Date,          F::Material,      F::MaterialName,
+                F::MaterialSpec,  F::MaterialUnit,  F::MaterialBrand, F::MaterialOrigin, F::Quantity,
+                F::Price,         F::Amount,        F::Remark,        F::WarehouseName, F::PartnerName,
+                F::Contract,      F::Invoice,       F::Building,      F::Block,         F::Year,
+                F::Month,         F::SubKind};
     for (int b = 0; b < QueryBoxCount; ++b) {
         const QString& text = c.boxes[size_t(b)];
         if (common::trimBlanks(text).isEmpty()) continue;
-        const QString column = boxColumn(sh, QueryBox(b));
-        if (column.isEmpty()) continue;
-        where << db::dialect::likeClause(e, column);
-        values.emplace_back(db::dialect::containsPattern(text));
+        // A warehouse chosen from its picker is that warehouse, not every
+        // code that contains its code.
+        if (b == WarehouseCodeBox && c.warehousePicked) {
+            r.filter.warehouse = text;
+            continue;
+        }
+        r.filter.contains.push_back(boxMatch(QueryBox(b), text));
     }
-    if (!run.kind.isEmpty() && !k.kindColumn.isEmpty()) {
-        where << sh.head(k.kindColumn) + QStringLiteral(" = ?");
-        values.emplace_back(run.kind);
-    }
-    if (c.dateMode == DateMode::AccountPeriod) {
-        where << sh.head(k.yearColumn) + QStringLiteral(" = ?") << sh.head(k.monthColumn) + QStringLiteral(" = ?");
-        values.emplace_back(c.year);
-        values.emplace_back(c.month);
-    } else if (c.dateMode == DateMode::BusinessDates) {
-        where << sh.head(k.dateColumn) + QStringLiteral(" >= ?") << sh.head(k.dateColumn) + QStringLiteral(" <= ?");
-        values.emplace_back(c.from);
-        values.emplace_back(c.to);
-    }
-
-    // By business date (rows without one last on both engines), then as
-    // the voucher keeps its lines. The date is ordered as an expression, so
-    // that no engine walks the whole date index for the order and leaves
-    // the period's index unused.
-    QString order = QStringLiteral("COALESCE(%1, '9999-12-31')").arg(sh.head(k.dateColumn));
-    if (k.hasLines()) order += QStringLiteral(", H.%1, L.ID").arg(k.numberColumn);
-    else order += QStringLiteral(", H.ID");
-
-    QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from;
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY ") + order;
-    return {sql, std::move(values)};
+    if (!run.kind.isEmpty()) r.filter.subKinds = QStringList{run.kind};
+    r.span = reports::spanOf(c.dateMode, c.year, c.month, c.from, c.to);
+    // By business date (rows without one last on both engines), then as the
+    // voucher keeps its lines.
+    r.order = reports::LineRequest::Order::ByDate;
+    reports::LineStatement st = reports::movementLinesStatement(e, r);
+    return {std::move(st.sql), std::move(st.values)};
 }
 
 platform::ResultSource FillOpeningRows(QueryStatement s) {
@@ -325,11 +244,6 @@ platform::ResultSource FillTransferRows(QueryStatement s, const QString& label) 
 
 platform::ResultSource FillSpecAdjustRows(QueryStatement s, const QString& label) {
     std::vector<ResultCell> c = voucherLineCells();
-    const bool out = label == u8("规调减少");
-    c[MaterialCodeColumn] = ResultCell::field(out ? QStringLiteral("CWZBM") : QStringLiteral("RWZBM"));
-    c[QuantityColumn] = ResultCell::field(out ? QStringLiteral("CSL") : QStringLiteral("RSL"));
-    c[PriceColumn] = ResultCell::field(out ? QStringLiteral("CDJ") : QStringLiteral("RDJ"));
-    c[AmountColumn] = ResultCell::field(out ? QStringLiteral("CJE") : QStringLiteral("RJE"));
     c[KindColumn] = ResultCell::fixed(label);
     return sourceWith(std::move(s), std::move(c));
 }

@@ -72,6 +72,9 @@ struct QueryConditions {
     // anywhere in its column, literally ("%", "_" and quotes included) and
     // whatever the case of its letters.
     std::array<QString, QueryBoxCount> boxes;
+    // The warehouse code box holds a warehouse chosen from its picker (and
+    // not typed over since): its code matches exactly, not as contained text.
+    bool warehousePicked = false;
     DateMode dateMode = DateMode::All;
     int year = 0;  // DateMode::AccountPeriod
     int month = 0;
@@ -120,7 +123,7 @@ platform::ResultSource FillScrapRows(QueryStatement s);
 platform::ResultSource FillStocktakeRows(QueryStatement s);
 // The label goes into the kind column ("调库出", "调库入").
 platform::ResultSource FillTransferRows(QueryStatement s, const QString& label);
-// "规调减少" shows the outgoing material and figures, any other label the incoming ones.
+// The statement of an adjustment's side reads that side's material and figures.
 platform::ResultSource FillSpecAdjustRows(QueryStatement s, const QString& label);
 
 // The kind text the rows of a transfer or adjustment side carry.

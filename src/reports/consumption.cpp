@@ -2,7 +2,7 @@
 
 #include "common/text.h"
 #include "db/dialect.h"
-#include "reports/inventory_summary.h"
+#include "reports/report_catalogue.h"
 #include "reports/movement_totals.h"
 
 #include <algorithm>

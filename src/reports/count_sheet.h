@@ -27,7 +27,7 @@
 
 #include "base/money.h"
 #include "db/connection.h"
-#include "reports/inventory_summary.h"
+#include "reports/report_catalogue.h"
 #include "reports/report_run.h"
 
 #include <QString>

@@ -1,7 +1,6 @@
 #include "reports/inventory_summary.h"
 
-#include "db/dialect.h"
-#include "db/row_reader.h"
+#include "common/text.h"
 
 #include <algorithm>
 
@@ -11,19 +10,6 @@ namespace {
 
 using K = MovementKind;
 
-// Blank as the windows trim: ordinary spaces only.
-bool isBlankText(const QString& s) {
-    return std::all_of(s.begin(), s.end(), [](QChar ch) { return ch == u' '; });
-}
-
-QuantityAmount at(const KindTotals& t, K k) { return t[size_t(k)]; }
-
-QuantityAmount operator-(QuantityAmount a, const QuantityAmount& b) {
-    a.quantity -= b.quantity;
-    a.amount -= b.amount;
-    return a;
-}
-QuantityAmount operator+(QuantityAmount a, const QuantityAmount& b) { return a += b; }
 
 // The figure columns of a layout: for each stem its quantity, price and amount.
 QStringList figureColumns(std::initializer_list<const char*> stems) {
@@ -80,119 +66,6 @@ StockFigures readStock(const db::Connection& accountSet, const std::vector<Catal
 }
 
 }  // namespace
-
-ReportReads::ReportReads(const db::Connection& accountSet) {
-    if (!accountSet.isPostgres()) return;
-    // Reads only: the transaction changes no row, and it ends (rolled back) with the report.
-    auto& c = const_cast<db::Connection&>(accountSet);
-    tx_.emplace(c);
-    c.exec(QStringLiteral("SET LOCAL cursor_tuple_fraction = 1"));
-}
-
-std::vector<CatalogueRow> readCatalogue(const db::Connection& c, const CatalogueFilter& filter) {
-    QString sql = QStringLiteral("SELECT WZBM, WZMC, WZGG, JZDW, PP, CD, XS, JB, MJ FROM WZLB");
-    QStringList where;
-    std::vector<db::Value> binds;
-    if (!isBlankText(filter.codePrefix)) {
-        where << db::dialect::likeClause(c.engine(), QStringLiteral("WZBM"));
-        binds.emplace_back(db::dialect::startsWithPattern(filter.codePrefix));
-    } else if (!isBlankText(filter.nameContains)) {
-        where << db::dialect::likeClause(c.engine(), QStringLiteral("WZMC"));
-        binds.emplace_back(db::dialect::containsPattern(filter.nameContains));
-    }
-    if (filter.categoriesOnly) where << QStringLiteral("MJ = 0");
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY WZBM");
-    // Kept whole anyway: one round trip rather than a cursor.
-    db::RowReader s(c, sql);
-    s.exec(binds);
-    std::vector<CatalogueRow> rows;
-    while (s.next()) {
-        CatalogueRow r;
-        r.code = s.text(0);
-        r.name = s.text(1);
-        r.spec = s.text(2);
-        r.unit = s.text(3);
-        r.brand = s.text(4);
-        r.origin = s.text(5);
-        r.factor = s.isNull(6) ? Money() : s.money(6);
-        r.level = s.isNull(7) ? 0 : int(s.integer(7));
-        r.material = !s.isNull(8) && s.flag(8);
-        rows.push_back(std::move(r));
-    }
-    // The engines may collate codes differently; the reports list them in
-    // one order.
-    std::stable_sort(rows.begin(), rows.end(), [](const CatalogueRow& a, const CatalogueRow& b) { return a.code < b.code; });
-    return rows;
-}
-
-QString indentedName(const QString& name, int level, int deepest) {
-    const int blanks = (level >= 1 && level <= deepest) ? level - 1 : deepest - 1;
-    return QString(blanks, u' ') + name;
-}
-
-TotalsByCode::TotalsByCode(const std::vector<CatalogueRow>& catalogue) {
-    std::set<int> lengths;
-    for (const CatalogueRow& r : catalogue)
-        if (!r.material) {
-            categories_.insert(r.code);
-            lengths.insert(int(r.code.size()));
-        }
-    lengths_.assign(lengths.begin(), lengths.end());
-}
-
-void TotalsByCode::add(const MovementTotal& t) {
-    const QuantityAmount v{t.quantity, t.amount};
-    materials_[t.material][size_t(t.kind)] += v;
-    for (int len : lengths_) {
-        if (len > t.material.size()) break;
-        const QString prefix = t.material.left(len);
-        if (categories_.count(prefix)) rolledUp_[prefix][size_t(t.kind)] += v;
-    }
-}
-
-const KindTotals& TotalsByCode::of(const CatalogueRow& row) const {
-    const auto& from = row.material ? materials_ : rolledUp_;
-    const auto it = from.find(row.code);
-    return it == from.end() ? zero_ : it->second;
-}
-
-TotalsByCode readTotals(const db::Connection& accountSet, const std::vector<CatalogueRow>& catalogue,
-                        const MovementSpan& span, const MovementFilter& filter, const std::vector<MovementKind>& kinds) {
-    TotalsByCode totals(catalogue);
-    MovementRequest r;
-    r.span = span;
-    r.filter = filter;
-    r.kinds = kinds;
-    r.grouping = MovementGrouping::Material;
-    streamMovementTotals(accountSet, r, [&](const MovementTotal& t) { totals.add(t); });
-    return totals;
-}
-
-QuantityAmount netMovement(const KindTotals& t) {
-    QuantityAmount n;
-    for (int i = 0; i < kMovementKindCount; ++i) {
-        const K k = K(i);
-        if (k == K::OpeningVoucherIn || k == K::OpeningVoucherOut) continue;
-        n = addsToStock(k) ? n + t[size_t(i)] : n - t[size_t(i)];
-    }
-    return n;
-}
-
-QuantityAmount receipts(const KindTotals& t) {
-    return at(t, K::StockIn) - at(t, K::PurchaseReturn) + at(t, K::TransferIn) + at(t, K::AdjustmentIn) +
-           at(t, K::StocktakeGain);
-}
-
-QuantityAmount issues(const KindTotals& t) {
-    return at(t, K::StockOut) - at(t, K::ReturnToStock) + at(t, K::TransferOut) + at(t, K::AdjustmentOut) +
-           at(t, K::Scrap) + at(t, K::StocktakeLoss);
-}
-
-Converted convert(const QuantityAmount& raw, Money factor, Money exchangeFactor) {
-    const QuantityAmount c = converted(raw, factor, exchangeFactor);
-    return {c.quantity, c.amount, convertedPrice(raw, factor, exchangeFactor)};
-}
 
 MovementSpan openingSpan(const ReportPeriod& p) {
     if (p.mode == DateMode::AccountPeriod) return MovementSpan::beforePeriod(p.year(), p.month());
@@ -357,7 +230,7 @@ void FillInventoryByUnits(const db::Connection& accountSet, const InventoryCondi
     std::vector<std::optional<TotalsByCode>> units;
     for (int n = 0; n < 4; ++n) {
         const QString code = n < c.units.size() ? c.units[n] : QString();
-        if (isBlankText(code)) {
+        if (common::isBlank(code)) {
             units.emplace_back();
             continue;
         }

@@ -18,104 +18,16 @@
 #include "base/money.h"
 #include "db/connection.h"
 #include "reports/movement_totals.h"
+#include "reports/report_catalogue.h"
 #include "reports/report_run.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <array>
-#include <map>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace vurn::reports {
-
-// The reads of one report on the account set. On the server they run in one
-// transaction planned for whole results: a cursor is planned for its first
-// rows by default, which suits a list a user scrolls, not a report's sums.
-class ReportReads {
-public:
-    explicit ReportReads(const db::Connection& accountSet);
-    ReportReads(const ReportReads&) = delete;
-    ReportReads& operator=(const ReportReads&) = delete;
-
-private:
-    std::optional<db::Transaction> tx_;
-};
-
-// One row of the material catalogue.
-struct CatalogueRow {
-    QString code;
-    QString name;
-    QString spec;
-    QString unit;
-    QString brand;
-    QString origin;
-    Money factor;
-    int level = 0;
-    bool material = false;  // false: a category
-};
-
-// How a catalogue is chosen: a code prefix, or else (when the prefix is
-// blank) a part of the name; both blank: the whole catalogue. Codes and
-// names are matched literally.
-struct CatalogueFilter {
-    QString codePrefix;
-    QString nameContains;
-    bool categoriesOnly = false;
-};
-
-// The rows in ascending code order. Throws db::DbError.
-std::vector<CatalogueRow> readCatalogue(const db::Connection& c, const CatalogueFilter& filter);
-
-// The name behind one blank per level below the first, at most deepest - 1
-// blanks (the inventory table indents five levels, the other reports three).
-QString indentedName(const QString& name, int level, int deepest);
-
-// The totals of every kind for one code: a material's own, or a category's
-// over every material whose code begins with it.
-using KindTotals = std::array<QuantityAmount, kMovementKindCount>;
-
-// Movement totals of one span, by catalogue row.
-class TotalsByCode {
-public:
-    explicit TotalsByCode(const std::vector<CatalogueRow>& catalogue);
-    void add(const MovementTotal& t);
-    // The row's totals; zero when nothing moved.
-    const KindTotals& of(const CatalogueRow& row) const;
-
-private:
-    std::set<QString> categories_;
-    std::vector<int> lengths_;  // of the category codes, ascending
-    std::map<QString, KindTotals> materials_;
-    std::map<QString, KindTotals> rolledUp_;
-    KindTotals zero_{};
-};
-
-// Reads the totals of one span grouped by material into a TotalsByCode.
-TotalsByCode readTotals(const db::Connection& accountSet, const std::vector<CatalogueRow>& catalogue,
-                        const MovementSpan& span, const MovementFilter& filter,
-                        const std::vector<MovementKind>& kinds = {});
-
-// The net movement of the twelve stock kinds, the receipts (stock-in −
-// purchase returns + transfers in + adjustments gained + stocktake gains)
-// and the issues (stock-out − returns to stock + transfers out +
-// adjustments given up + scrap + stocktake losses).
-QuantityAmount netMovement(const KindTotals& t);
-QuantityAmount receipts(const KindTotals& t);
-QuantityAmount issues(const KindTotals& t);
-
-// A quantity in the accounting unit and an amount in the account set's
-// money, each rounded once, and the price from the exact stored figures in
-// one step (0 at quantity 0): the movement totals' conversion.
-struct Converted {
-    Money quantity;
-    Money amount;
-    Money unitPrice;
-    Money price() const { return unitPrice; }
-};
-Converted convert(const QuantityAmount& raw, Money factor, Money exchangeFactor);
 
 // What the inventory layouts read of their dialog.
 struct InventoryConditions {

@@ -1,7 +1,6 @@
 #include "reports/material_ledger.h"
 
-#include "common/text.h"
-#include "db/document_kinds.h"
+#include "reports/movement_lines.h"
 #include "reports/movement_totals.h"
 
 #include <QStringList>
@@ -14,16 +13,14 @@ namespace vurn::reports {
 namespace {
 
 using db::DocumentKind;
-using db::DocumentKindDef;
 
 // Where the ledger's lines of one kind are read, and where they stand in a
 // day. Ranks count in steps of two, so a kind text the entry windows never
 // store finds a place after its table's own kinds.
 struct LineSource {
-    DocumentKind kind;
-    size_t movement;      // of the catalogue's movements of the kind
-    QString fixedLabel;   // empty: the voucher's kind text
-    int rank = 0;         // fixed rank; 0: by kind text
+    MovementKind kind;
+    QString fixedLabel;  // empty: the voucher's kind text
+    int rank = 0;        // fixed rank; 0: by kind text
 };
 
 constexpr int kOpeningRank = 2;
@@ -38,53 +35,43 @@ constexpr int kGainRank = 46;
 constexpr int kLossRank = 48;
 
 const std::vector<LineSource>& lineSources() {
+    using K = MovementKind;
     static const std::vector<LineSource> sources{
-        {DocumentKind::OpeningBalance, 0, QStringLiteral("期初余额"), kOpeningRank},
-        {DocumentKind::StockIn, 0, {}, 0},
-        {DocumentKind::PurchaseReturn, 0, {}, 0},
-        {DocumentKind::Transfer, 0, QStringLiteral("仓库调库出"), kTransferOutRank},
-        {DocumentKind::Transfer, 1, QStringLiteral("仓库调库入"), kTransferInRank},
-        {DocumentKind::SpecAdjust, 0, QStringLiteral("规调出"), kAdjustmentOutRank},
-        {DocumentKind::SpecAdjust, 1, QStringLiteral("规调入"), kAdjustmentInRank},
-        {DocumentKind::StockOut, 0, {}, 0},
-        {DocumentKind::ReturnToStock, 0, {}, 0},
-        {DocumentKind::Scrap, 0, QStringLiteral("物资报废"), kScrapRank},
-        {DocumentKind::Stocktake, 0, {}, 0},
+        {K::OpeningBalance, QStringLiteral("期初余额"), kOpeningRank},
+        {K::StockIn, {}, 0},
+        {K::PurchaseReturn, {}, 0},
+        {K::TransferOut, QStringLiteral("仓库调库出"), kTransferOutRank},
+        {K::TransferIn, QStringLiteral("仓库调库入"), kTransferInRank},
+        {K::AdjustmentOut, QStringLiteral("规调出"), kAdjustmentOutRank},
+        {K::AdjustmentIn, QStringLiteral("规调入"), kAdjustmentInRank},
+        {K::StockOut, {}, 0},
+        {K::ReturnToStock, {}, 0},
+        {K::Scrap, QStringLiteral("物资报废"), kScrapRank},
+        {K::StocktakeGain, {}, kGainRank},
+        {K::StocktakeLoss, {}, kLossRank},
     };
     return sources;
 }
 
 // The rank of a line by its kind text: stock-in kind i and its return kind i
 // stand side by side (采购入库, 采购退货, 调拨入库, ...), likewise stock-out and
-// returns to stock; stocktake gains before losses.
-int rankOf(DocumentKind kind, const QString& kindText) {
-    auto indexIn = [&](DocumentKind k) -> int {
-        const auto& subs = db::documentKind(k).subKinds;
+// returns to stock.
+int rankOf(MovementKind kind, const QString& kindText) {
+    auto indexIn = [&](const std::vector<db::SubKind>& subs) -> int {
         for (size_t i = 0; i < subs.size(); ++i)
             if (subs[i].text == kindText) return int(i);
         return -1;
     };
+    const int i = indexIn(MovementSource::of(kind).def->subKinds);
     switch (kind) {
-    case DocumentKind::StockIn:
-    case DocumentKind::PurchaseReturn: {
-        const int i = indexIn(kind);
-        return i < 0 ? kUnknownPurchaseRank : 2 * (2 + 2 * i + (kind == DocumentKind::PurchaseReturn ? 1 : 0));
-    }
-    case DocumentKind::StockOut:
-    case DocumentKind::ReturnToStock: {
-        const int i = indexIn(kind);
-        return i < 0 ? kUnknownIssueRank : 2 * (14 + 2 * i + (kind == DocumentKind::ReturnToStock ? 1 : 0));
-    }
-    case DocumentKind::Stocktake:
-        return kindText == db::documentKind(kind).gainText ? kGainRank : kLossRank;
+    case MovementKind::StockIn:
+    case MovementKind::PurchaseReturn:
+        return i < 0 ? kUnknownPurchaseRank : 2 * (2 + 2 * i + (kind == MovementKind::PurchaseReturn ? 1 : 0));
+    case MovementKind::StockOut:
+    case MovementKind::ReturnToStock:
+        return i < 0 ? kUnknownIssueRank : 2 * (14 + 2 * i + (kind == MovementKind::ReturnToStock ? 1 : 0));
     default: return 0;
     }
-}
-
-bool receiptOf(const LineSource& s, const QString& kindText) {
-    const DocumentKindDef& d = db::documentKind(s.kind);
-    if (s.kind == DocumentKind::Stocktake) return kindText == d.gainText;
-    return d.movements.at(s.movement).direction == db::Direction::In;
 }
 
 struct Item {
@@ -101,49 +88,30 @@ struct Item {
 // The range's lines of the material, read by one statement over every
 // voucher table (a ledger holds a few hundred lines: read whole).
 std::vector<Item> readLines(const db::Connection& c, const LedgerRequest& r) {
+    using F = LineField;
+    LineRequest request;
+    for (const LineSource& s : lineSources()) request.sources.push_back(MovementSource::of(s.kind));
+    request.span = MovementSpan::dates(r.from, r.to);
+    request.filter.warehouse = r.warehouse;
+    request.filter.material = CodeMatch::exact(r.material);
+    request.fields = {F::Date, F::Number, F::SubKind, F::LineId, F::Quantity, F::Amount};
     std::vector<Item> items;
-    const bool oneWarehouse = !common::trimBlanks(r.warehouse).isEmpty();
-    QStringList parts;
-    std::vector<db::Value> values;
-    for (size_t i = 0; i < lineSources().size(); ++i) {
-        const LineSource& s = lineSources()[i];
-        const DocumentKindDef& d = db::documentKind(s.kind);
-        const db::StockMovement& m = d.movements.at(s.movement);
-        const QString lines = d.hasLines() ? d.lineTable : d.headTable;
-        auto head = [&](const QString& col) { return d.headTable + u'.' + col; };
-        auto line = [&](const QString& col) { return lines + u'.' + col; };
-        QString sql = QStringLiteral("SELECT %1 AS SRC, %2 AS D, %3 AS NO, %4 AS KT, %5 AS LID, %6 AS Q, %7 AS A FROM %8")
-                          .arg(QString::number(i), head(d.dateColumn),
-                               d.isNumbered() ? head(d.numberColumn) : QStringLiteral("''"),
-                               d.kindColumn.isEmpty() ? QStringLiteral("''") : head(d.kindColumn), line(QStringLiteral("ID")),
-                               line(m.quantityColumn), line(m.amountColumn), d.headTable);
-        if (d.hasLines())
-            sql += QStringLiteral(" INNER JOIN %1 ON %2 = %3").arg(d.lineTable, head(d.numberColumn), line(d.numberColumn));
-        sql += QStringLiteral(" WHERE %1 >= ? AND %1 <= ? AND %2 = ?").arg(head(d.dateColumn), line(m.materialColumn));
-        values.emplace_back(r.from);
-        values.emplace_back(r.to);
-        values.emplace_back(r.material);
-        if (oneWarehouse) {
-            sql += QStringLiteral(" AND %1 = ?").arg(head(m.warehouseColumn));
-            values.emplace_back(r.warehouse);
-        }
-        parts << sql;
-    }
-    db::Statement s(c, parts.join(QStringLiteral(" UNION ALL ")));
-    s.exec(values);
-    while (s.next()) {
-        Item it;
-        it.source = int(s.integer(0));
-        it.day = s.date(1);
-        it.number = s.text(2);
-        it.kindText = s.text(3);
-        it.id = s.integer(4);
-        it.quantity = s.money(5);
-        it.amount = s.money(6);
-        const LineSource& src = lineSources()[size_t(it.source)];
-        it.rank = src.rank ? src.rank : rankOf(src.kind, it.kindText);
-        items.push_back(std::move(it));
-    }
+    streamMovementLines(
+        c, request,
+        [&](const MovementLine& l) {
+            Item it;
+            it.source = l.source();
+            it.day = l.date(F::Date);
+            it.number = l.text(F::Number);
+            it.kindText = l.text(F::SubKind);
+            it.id = l.integer(F::LineId);
+            it.quantity = l.money(F::Quantity);
+            it.amount = l.money(F::Amount);
+            const LineSource& src = lineSources()[size_t(it.source)];
+            it.rank = src.rank ? src.rank : rankOf(src.kind, it.kindText);
+            items.push_back(std::move(it));
+        },
+        db::Statement::Mode::Whole);
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.day != b.day) return a.day < b.day;
         if (a.rank != b.rank) return a.rank < b.rank;
@@ -203,7 +171,7 @@ void WZLIUS(const db::Connection& accountSet, Money exchangeFactor, const Ledger
         const Money q = it.quantity.times(factor);
         const Money a = it.amount.times(exchangeFactor);
         const Money p = priceOf(a, q);
-        if (receiptOf(src, it.kindText)) {
+        if (addsToStock(src.kind)) {
             l.inQuantity = q;
             l.inPrice = p;
             l.inAmount = a;

@@ -15,65 +15,6 @@ namespace vurn::reports {
 
 namespace {
 
-using db::DocumentKind;
-using db::DocumentKindDef;
-
-// Where one kind of movement is read: the catalogue's kind and movement, with
-// its columns unqualified. Every name comes from the catalogue, but for the
-// opening-balance lines' receipts and issues of the year before the start,
-// which move no stock and so are no movement of the catalogue.
-struct MovementSource {
-    const DocumentKindDef* def = nullptr;
-    QString warehouseColumn;  // of the head
-    QString materialColumn;   // of the line (of the head when there are no lines)
-    QString quantityColumn;
-    QString amountColumn;
-    // Stocktake rows: gains hold the gain text, losses any other.
-    enum class Stocktake { No, Gain, Loss } stocktake = Stocktake::No;
-};
-
-MovementSource fromMovement(DocumentKind kind, size_t index) {
-    const DocumentKindDef& d = db::documentKind(kind);
-    const db::StockMovement& m = d.movements.at(index);
-    return {&d, m.warehouseColumn, m.materialColumn, m.quantityColumn, m.amountColumn, MovementSource::Stocktake::No};
-}
-
-MovementSource openingLines(const char* quantity, const char* amount) {
-    MovementSource s = fromMovement(DocumentKind::OpeningBalance, 0);
-    s.quantityColumn = QString::fromLatin1(quantity);
-    s.amountColumn = QString::fromLatin1(amount);
-    return s;
-}
-
-std::array<MovementSource, kMovementKindCount> buildSources() {
-    using K = MovementKind;
-    using D = DocumentKind;
-    std::array<MovementSource, kMovementKindCount> a;
-    a[size_t(K::OpeningBalance)] = fromMovement(D::OpeningBalance, 0);
-    a[size_t(K::OpeningVoucherIn)] = openingLines("RSL", "RJE");
-    a[size_t(K::OpeningVoucherOut)] = openingLines("CSL", "CJE");
-    a[size_t(K::StockIn)] = fromMovement(D::StockIn, 0);
-    a[size_t(K::PurchaseReturn)] = fromMovement(D::PurchaseReturn, 0);
-    a[size_t(K::StockOut)] = fromMovement(D::StockOut, 0);
-    a[size_t(K::ReturnToStock)] = fromMovement(D::ReturnToStock, 0);
-    // Two-sided kinds list their outgoing movement first.
-    a[size_t(K::TransferOut)] = fromMovement(D::Transfer, 0);
-    a[size_t(K::TransferIn)] = fromMovement(D::Transfer, 1);
-    a[size_t(K::AdjustmentOut)] = fromMovement(D::SpecAdjust, 0);
-    a[size_t(K::AdjustmentIn)] = fromMovement(D::SpecAdjust, 1);
-    a[size_t(K::Scrap)] = fromMovement(D::Scrap, 0);
-    a[size_t(K::StocktakeGain)] = fromMovement(D::Stocktake, 0);
-    a[size_t(K::StocktakeGain)].stocktake = MovementSource::Stocktake::Gain;
-    a[size_t(K::StocktakeLoss)] = fromMovement(D::Stocktake, 0);
-    a[size_t(K::StocktakeLoss)].stocktake = MovementSource::Stocktake::Loss;
-    return a;
-}
-
-const MovementSource& sourceOf(MovementKind kind) {
-    static const std::array<MovementSource, kMovementKindCount> sources = buildSources();
-    return sources[size_t(kind)];
-}
-
 // The result's column names; every part of one statement selects the same.
 const QString kKindAlias = QStringLiteral("MK");
 const QString kMaterialAlias = QStringLiteral("G_WZBM");
@@ -84,155 +25,70 @@ const QString kMonthAlias = QStringLiteral("G_ZY");
 const QString kDayAlias = QStringLiteral("G_RQ");
 const QString kSubKindAlias = QStringLiteral("G_ZL");
 
-// The FROM and WHERE of one kind's movements in a span under a filter, its
-// values appended to binds.
-QString fromWhere(db::Engine e, MovementKind kind, const MovementSpan& sp, const MovementFilter& f,
-                  std::vector<db::Value>& binds) {
-    const MovementSource& s = sourceOf(kind);
-    const DocumentKindDef& d = *s.def;
-    const QString lines = d.hasLines() ? d.lineTable : d.headTable;
-    auto head = [&](const QString& col) { return d.headTable + u'.' + col; };
-    auto line = [&](const QString& col) { return lines + u'.' + col; };
-
-    QStringList where;
-    const QString date = head(d.dateColumn);
-    const QString year = head(d.yearColumn);
-    const QString month = head(d.monthColumn);
-    switch (sp.type) {
-    case MovementSpan::Type::BeforeDate:
-        where << date + QStringLiteral(" < ?");
-        binds.emplace_back(sp.from);
-        break;
-    case MovementSpan::Type::Dates:
-        where << date + QStringLiteral(" >= ?") << date + QStringLiteral(" <= ?");
-        binds.emplace_back(sp.from);
-        binds.emplace_back(sp.to);
-        break;
-    case MovementSpan::Type::UpToDate:
-        where << date + QStringLiteral(" <= ?");
-        binds.emplace_back(sp.to);
-        break;
-    case MovementSpan::Type::BeforePeriod:
-    case MovementSpan::Type::UpToPeriodEnd:
-        where << QStringLiteral("(%1 < ? OR (%1 = ? AND %2 %3 ?))")
-                     .arg(year, month, sp.type == MovementSpan::Type::BeforePeriod ? QStringLiteral("<") : QStringLiteral("<="));
-        binds.emplace_back(sp.year);
-        binds.emplace_back(sp.year);
-        binds.emplace_back(sp.month);
-        break;
-    case MovementSpan::Type::Period:
-        where << year + QStringLiteral(" = ?") << month + QStringLiteral(" = ?");
-        binds.emplace_back(sp.year);
-        binds.emplace_back(sp.month);
-        break;
-    case MovementSpan::Type::YearToDate:
-        where << year + QStringLiteral(" = ?") << month + QStringLiteral(" <= ?");
-        binds.emplace_back(sp.year);
-        binds.emplace_back(sp.month);
-        break;
-    case MovementSpan::Type::Any: break;
-    }
-
-    if (f.postedOnly && !d.postedColumn.isEmpty()) {
-        where << head(d.postedColumn) + QStringLiteral(" = ?");
-        binds.emplace_back(db::Flag{true});
-    }
-    if (!common::isBlank(f.warehouse)) {
-        where << head(s.warehouseColumn) + QStringLiteral(" = ?");
-        binds.emplace_back(f.warehouse);
-    }
-    switch (f.material.type) {
-    case CodeMatch::Type::Any: break;
-    case CodeMatch::Type::Exact:
-        where << line(s.materialColumn) + QStringLiteral(" = ?");
-        binds.emplace_back(f.material.code);
-        break;
-    case CodeMatch::Type::Prefix:
-        if (!f.material.code.isEmpty()) {
-            where << db::dialect::likeClause(e, line(s.materialColumn));
-            binds.emplace_back(db::dialect::startsWithPattern(f.material.code));
-        }
-        break;
-    }
-    if (!common::isBlank(f.partner) && !d.partnerColumn.isEmpty()) {
-        if (d.partner == db::PartnerSide::Unit) {
-            // A unit covers the units whose codes begin with its code.
-            where << db::dialect::likeClause(e, head(d.partnerColumn));
-            binds.emplace_back(db::dialect::startsWithPattern(f.partner));
-        } else {
-            where << head(d.partnerColumn) + QStringLiteral(" = ?");
-            binds.emplace_back(f.partner);
-        }
-    }
-    if (!f.subKinds.isEmpty() && !d.kindColumn.isEmpty()) {
-        QStringList marks;
-        for (const QString& text : f.subKinds) {
-            marks << QStringLiteral("?");
-            binds.emplace_back(text);
-        }
-        where << head(d.kindColumn) + QStringLiteral(" IN (") + marks.join(u',') + u')';
-    }
-    if (s.stocktake != MovementSource::Stocktake::No) {
-        where << head(d.kindColumn) + (s.stocktake == MovementSource::Stocktake::Gain ? QStringLiteral(" = ?") : QStringLiteral(" <> ?"));
-        binds.emplace_back(d.gainText);
-    }
-
-    QString sql = QStringLiteral(" FROM ") + d.headTable;
-    if (d.hasLines())
-        sql += QStringLiteral(" INNER JOIN %1 ON %2 = %3").arg(d.lineTable, head(d.numberColumn), line(d.numberColumn));
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    return sql;
-}
+const MovementSource& sourceOf(MovementKind kind) { return MovementSource::of(kind); }
 
 // One grouped SELECT of one kind, its values appended to binds. alsoByMaterial
 // adds the material to a grouping that lacks it (conversions need it).
 QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool alsoByMaterial,
                 std::vector<db::Value>& binds) {
     const MovementSource& s = sourceOf(kind);
-    const DocumentKindDef& d = *s.def;
-    const QString lines = d.hasLines() ? d.lineTable : d.headTable;
-    auto head = [&](const QString& col) { return d.headTable + u'.' + col; };
-    auto line = [&](const QString& col) { return lines + u'.' + col; };
+    auto col = [&](LineField f) { return movement_sql::field(s, f); };
+    const QString material = col(LineField::Material);
+    // A prefix of the code: its length goes in as the statement's first value.
+    std::vector<db::Value> selectBinds;
+    QString materialGroup = material;
+    if (r.materialPrefixLength > 0) {
+        materialGroup = QStringLiteral("SUBSTR(%1, 1, CAST(? AS INTEGER))").arg(material);
+        selectBinds.emplace_back(r.materialPrefixLength);
+    }
 
     QStringList groups;  // expression AS alias
     QStringList groupBy;
     auto group = [&](const QString& expr, const QString& alias) {
         groups << expr + QStringLiteral(" AS ") + alias;
-        groupBy << expr;
+        // By position: an expression with a value would not be the same
+        // expression to PostgreSQL in the GROUP BY.
+        groupBy << QString::number(groups.size() + 1);
+    };
+    auto partner = [&] {
+        if (s.def->partnerColumn.isEmpty()) groups << QStringLiteral("'' AS ") + kPartnerAlias;
+        else group(col(LineField::Partner), kPartnerAlias);
     };
     switch (r.grouping) {
     case MovementGrouping::None: break;
-    case MovementGrouping::Material: group(line(s.materialColumn), kMaterialAlias); break;
+    case MovementGrouping::Material: group(materialGroup, kMaterialAlias); break;
     case MovementGrouping::MaterialWarehouse:
-        group(line(s.materialColumn), kMaterialAlias);
-        group(head(s.warehouseColumn), kWarehouseAlias);
+        group(materialGroup, kMaterialAlias);
+        group(col(LineField::Warehouse), kWarehouseAlias);
         break;
-    case MovementGrouping::Partner:
-        if (d.partnerColumn.isEmpty()) groups << QStringLiteral("'' AS ") + kPartnerAlias;
-        else group(head(d.partnerColumn), kPartnerAlias);
-        break;
+    case MovementGrouping::Partner: partner(); break;
     case MovementGrouping::Month:
-        group(head(d.yearColumn), kYearAlias);
-        group(head(d.monthColumn), kMonthAlias);
+        group(col(LineField::Year), kYearAlias);
+        group(col(LineField::Month), kMonthAlias);
         break;
-    case MovementGrouping::Day: group(head(d.dateColumn), kDayAlias); break;
+    case MovementGrouping::Day: group(col(LineField::Date), kDayAlias); break;
     case MovementGrouping::PartnerMaterial:
-        if (d.partnerColumn.isEmpty()) groups << QStringLiteral("'' AS ") + kPartnerAlias;
-        else group(head(d.partnerColumn), kPartnerAlias);
-        group(line(s.materialColumn), kMaterialAlias);
+        partner();
+        group(materialGroup, kMaterialAlias);
         break;
     case MovementGrouping::MaterialSubKind:
-        group(line(s.materialColumn), kMaterialAlias);
-        if (d.kindColumn.isEmpty()) groups << QStringLiteral("'' AS ") + kSubKindAlias;
-        else group(head(d.kindColumn), kSubKindAlias);
+        group(materialGroup, kMaterialAlias);
+        if (s.def->kindColumn.isEmpty()) groups << QStringLiteral("'' AS ") + kSubKindAlias;
+        else group(col(LineField::SubKind), kSubKindAlias);
+        break;
+    case MovementGrouping::MaterialMonth:
+        group(materialGroup, kMaterialAlias);
+        group(col(LineField::Year), kYearAlias);
+        group(col(LineField::Month), kMonthAlias);
         break;
     }
-    if (alsoByMaterial) group(line(s.materialColumn), kMaterialAlias);
+    if (alsoByMaterial) group(material, kMaterialAlias);
 
     QString sql = QStringLiteral("SELECT %1 AS %2").arg(int(kind)).arg(kKindAlias);
     for (const QString& g : groups) sql += QStringLiteral(", ") + g;
-    sql += QStringLiteral(", COUNT(*) AS N, SUM(%1) AS QTY, SUM(%2) AS AMT").arg(line(s.quantityColumn), line(s.amountColumn));
-    sql += fromWhere(e, kind, r.span, r.filter, binds);
+    sql += QStringLiteral(", COUNT(*) AS N, SUM(%1) AS QTY, SUM(%2) AS AMT").arg(col(LineField::Quantity), col(LineField::Amount));
+    binds.insert(binds.end(), selectBinds.begin(), selectBinds.end());
+    sql += movement_sql::fromWhere(e, s, r.span, r.filter, {}, binds);
     if (!groupBy.isEmpty()) sql += QStringLiteral(" GROUP BY ") + groupBy.join(QStringLiteral(", "));
     return sql;
 }
@@ -242,41 +98,21 @@ QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool 
 QString signedRowsSql(db::Engine e, MovementKind kind, const MovementSpan& span, const MovementFilter& filter,
                       std::vector<db::Value>& binds) {
     const MovementSource& s = sourceOf(kind);
-    const DocumentKindDef& d = *s.def;
-    const QString lines = d.hasLines() ? d.lineTable : d.headTable;
     const QString sign = addsToStock(kind) ? QString() : QStringLiteral("-");
-    return QStringLiteral("SELECT %1.%2 AS M, %3.%4 AS W, %5%1.%6 AS Q, %5%1.%7 AS A")
-               .arg(lines, s.materialColumn, d.headTable, s.warehouseColumn, sign, s.quantityColumn, s.amountColumn) +
-           fromWhere(e, kind, span, filter, binds);
+    return QStringLiteral("SELECT %1 AS M, %2 AS W, %3%4 AS Q, %3%5 AS A")
+               .arg(movement_sql::field(s, LineField::Material), movement_sql::field(s, LineField::Warehouse), sign,
+                    movement_sql::field(s, LineField::Quantity), movement_sql::field(s, LineField::Amount)) +
+           movement_sql::fromWhere(e, s, span, filter, {}, binds);
 }
 
 }  // namespace
-
-bool hasSubKinds(MovementKind kind) { return !sourceOf(kind).def->kindColumn.isEmpty(); }
-
-std::vector<MovementKind> allMovementKinds() {
-    std::vector<MovementKind> all;
-    for (int i = 0; i < kMovementKindCount; ++i) all.push_back(MovementKind(i));
-    return all;
-}
-
-bool addsToStock(MovementKind kind) {
-    switch (kind) {
-    case MovementKind::OpeningBalance:
-    case MovementKind::StockIn:
-    case MovementKind::ReturnToStock:
-    case MovementKind::TransferIn:
-    case MovementKind::AdjustmentIn:
-    case MovementKind::StocktakeGain: return true;
-    default: return false;
-    }
-}
 
 namespace {
 
 bool groupsByMaterial(MovementGrouping g) {
     return g == MovementGrouping::Material || g == MovementGrouping::MaterialWarehouse ||
-           g == MovementGrouping::PartnerMaterial || g == MovementGrouping::MaterialSubKind;
+           g == MovementGrouping::PartnerMaterial || g == MovementGrouping::MaterialSubKind ||
+           g == MovementGrouping::MaterialMonth;
 }
 
 // Runs the request's statements and hands each stored total to the sink;
@@ -314,8 +150,9 @@ void runTotals(const db::Connection& c, const MovementRequest& request, bool als
         const int warehouseCol = g == MovementGrouping::MaterialWarehouse ? s.indexOf(kWarehouseAlias) : -1;
         const int partnerCol =
             g == MovementGrouping::Partner || g == MovementGrouping::PartnerMaterial ? s.indexOf(kPartnerAlias) : -1;
-        const int yearCol = g == MovementGrouping::Month ? s.indexOf(kYearAlias) : -1;
-        const int monthCol = g == MovementGrouping::Month ? s.indexOf(kMonthAlias) : -1;
+        const bool byMonth = g == MovementGrouping::Month || g == MovementGrouping::MaterialMonth;
+        const int yearCol = byMonth ? s.indexOf(kYearAlias) : -1;
+        const int monthCol = byMonth ? s.indexOf(kMonthAlias) : -1;
         const int dayCol = g == MovementGrouping::Day ? s.indexOf(kDayAlias) : -1;
         const int subKindCol = g == MovementGrouping::MaterialSubKind ? s.indexOf(kSubKindAlias) : -1;
 

@@ -13,6 +13,8 @@
 
 #include "base/money.h"
 #include "db/connection.h"
+#include "reports/movement_source.h"
+#include "reports/movement_span.h"
 
 #include <QDate>
 #include <QString>
@@ -24,92 +26,20 @@
 
 namespace vurn::reports {
 
-// The fourteen kinds of stock movement a stock figure is made of.
-enum class MovementKind {
-    OpeningBalance,     // opening-balance lines: the balance itself (SL, JE)
-    OpeningVoucherIn,   // opening-balance lines: received earlier in the year (RSL, RJE)
-    OpeningVoucherOut,  // opening-balance lines: issued earlier in the year (CSL, CJE)
-    StockIn,
-    PurchaseReturn,
-    StockOut,
-    ReturnToStock,
-    TransferOut,     // out of the from-warehouse
-    TransferIn,      // into the to-warehouse
-    AdjustmentOut,   // the material given up
-    AdjustmentIn,    // the material gained
-    Scrap,
-    StocktakeGain,
-    StocktakeLoss,
-};
-inline constexpr int kMovementKindCount = int(MovementKind::StocktakeLoss) + 1;
-std::vector<MovementKind> allMovementKinds();
-
-// Whether a kind adds to stock (true) or takes from it, as a stock figure
-// counts it; the opening-voucher receipts and issues are counted as neither
-// and are reported for their own columns.
-bool addsToStock(MovementKind kind);
-// Whether the kind's vouchers store a sub-kind text (a sub-kind filter
-// restricts only those that do).
-bool hasSubKinds(MovementKind kind);
-
-// Which movements count, by account period or by business date. Dates are
-// whole days; a span that starts on a date leaves that date to the span, and
-// "before" that date ends the day before (so a stock figure counts a
-// movement on the first date once).
-struct MovementSpan {
-    enum class Type {
-        BeforeDate,     // date < from
-        Dates,          // from <= date <= to
-        UpToDate,       // date <= to
-        BeforePeriod,   // every period before (year, month); month 13: up to the end of the year
-        Period,         // the one period (year, month)
-        UpToPeriodEnd,  // every period up to and including (year, month)
-        YearToDate,     // months 1 to month of the year
-        Any,            // every movement, whatever its period and date
-    };
-    Type type = Type::Period;
-    int year = 0;
-    int month = 0;
-    QDate from;
-    QDate to;
-
-    static MovementSpan beforeDate(const QDate& d) { return {Type::BeforeDate, 0, 0, d, {}}; }
-    static MovementSpan dates(const QDate& f, const QDate& t) { return {Type::Dates, 0, 0, f, t}; }
-    static MovementSpan upToDate(const QDate& t) { return {Type::UpToDate, 0, 0, {}, t}; }
-    static MovementSpan beforePeriod(int y, int m) { return {Type::BeforePeriod, y, m, {}, {}}; }
-    static MovementSpan period(int y, int m) { return {Type::Period, y, m, {}, {}}; }
-    static MovementSpan upToPeriodEnd(int y, int m) { return {Type::UpToPeriodEnd, y, m, {}, {}}; }
-    static MovementSpan yearToDate(int y, int m) { return {Type::YearToDate, y, m, {}, {}}; }
-    static MovementSpan any() { return {Type::Any, 0, 0, {}, {}}; }
-};
-
-// A material or partner code condition.
-struct CodeMatch {
-    enum class Type { Any, Exact, Prefix };
-    Type type = Type::Any;
-    QString code;
-
-    static CodeMatch any() { return {}; }
-    static CodeMatch exact(const QString& c) { return {Type::Exact, c}; }
-    static CodeMatch prefix(const QString& c) { return {Type::Prefix, c}; }
-};
-
-struct MovementFilter {
-    QString warehouse;   // exact warehouse code; blank: every warehouse
-    CodeMatch material;  // on the movement's own material column
-    // The partner code, blank for any. A supplier matches exactly, a
-    // requisitioning unit as a code prefix (a unit covers the units below
-    // it). Kinds without a partner are not restricted by it.
-    QString partner;
-    // Sub-kind texts as the entry windows store them ("采购入库"); empty: any.
-    // Kinds without sub-kinds are not restricted by them.
-    QStringList subKinds;
-    bool postedOnly = false;  // false: posted and unposted alike
-};
-
 // MaterialSubKind: by material and the sub-kind text the voucher stores
-// ("采购入库"); kinds without sub-kinds give an empty text.
-enum class MovementGrouping { None, Material, MaterialWarehouse, Partner, Month, Day, PartnerMaterial, MaterialSubKind };
+// ("采购入库"); kinds without sub-kinds give an empty text. MaterialMonth: by
+// material and account period.
+enum class MovementGrouping {
+    None,
+    Material,
+    MaterialWarehouse,
+    Partner,
+    Month,
+    Day,
+    PartnerMaterial,
+    MaterialSubKind,
+    MaterialMonth,
+};
 
 // Converted totals: each material's exact sum is multiplied by its factor
 // XS (quantity) and by the exchange factor (amount) and rounded once to four
@@ -126,11 +56,17 @@ struct MovementRequest {
     MovementFilter filter;
     std::vector<MovementKind> kinds;  // empty: every kind
     MovementGrouping grouping = MovementGrouping::None;
+    // Above 0: a grouping by material takes the code's first this many
+    // characters instead (every category a code lies under begins the same
+    // prefix, so categories roll up from far fewer groups). No conversion
+    // then: a prefix is no material with a factor.
+    int materialPrefixLength = 0;
     MovementConversion conversion;
 };
 
 // One total: a kind and the group's values (those the grouping does not
 // name are empty or 0). Month groups by account period, Day by business date.
+// A material prefix grouping gives the prefix as the material.
 struct MovementTotal {
     MovementKind kind = MovementKind::StockIn;
     QString material;

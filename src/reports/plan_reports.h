@@ -28,10 +28,6 @@ struct CatalogueChoice {
     QString namePart;
 };
 
-// The name as a report prints it: one blank before it at level 2, two at
-// level 3, three at any deeper level (or none stored).
-QString indentedName(const QString& name, int level);
-
 struct ArrivalConditions {
     CatalogueChoice catalogue;
     QString warehouse;  // an exact warehouse code; blank: every warehouse

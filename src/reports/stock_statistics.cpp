@@ -1,8 +1,10 @@
 #include "reports/stock_statistics.h"
 
 #include "base/iso_date.h"
+#include "common/text.h"
 #include "db/dialect.h"
-#include "reports/inventory_summary.h"
+#include "reports/movement_lines.h"
+#include "reports/report_catalogue.h"
 
 #include <QHash>
 
@@ -16,8 +18,11 @@ namespace {
 
 using db::DocumentKind;
 
-bool blank(const QString& s) {
-    return std::all_of(s.begin(), s.end(), [](QChar ch) { return ch == u' '; });
+bool blank(const QString& s) { return common::isBlank(s); }
+
+// The movements a member reads: its kind's stock-in or stock-out lines.
+MovementKind movementOf(const StatisticsMemberDef& m) {
+    return m.kind == DocumentKind::StockOut ? MovementKind::StockOut : MovementKind::StockIn;
 }
 
 StatisticsMemberDef define(StatisticsMember m) {
@@ -28,7 +33,7 @@ StatisticsMemberDef define(StatisticsMember m) {
                                QStringLiteral("销售出库"), QStringLiteral("其他出库")};
     const QString inSummary = QStringLiteral("入库物资汇总统计"), inDetail = QStringLiteral("入库物资明细统计");
     const QString outSummary = QStringLiteral("出库物资汇总统计"), outDetail = QStringLiteral("出库物资明细统计");
-    const QString hth = QStringLiteral("HTH"), fph = QStringLiteral("FPH"), lh = QStringLiteral("LH"), dh = QStringLiteral("DH");
+    const LineField hth = LineField::Contract, fph = LineField::Invoice, lh = LineField::Building, dh = LineField::Block;
     switch (m) {
     case StatisticsMember::StockInBySupplier:
         return {m, DocumentKind::StockIn, QStringLiteral("入库物资汇总明细统计"), inSummary, inDetail, stockIn,
@@ -56,9 +61,8 @@ struct Line {
 };
 
 std::vector<Partner> readPartners(const StatisticsMemberDef& m, const db::Connection& c, const QString& box) {
-    const db::DocumentKindDef& d = db::documentKind(m.kind);
     using P = StatisticsMemberDef::PartnerMatch;
-    QString sql = QStringLiteral("SELECT BH, MC, JC FROM ") + db::partnerTable(d.partner);
+    QString sql = QStringLiteral("SELECT BH, MC, JC FROM ") + db::partnerTable(MovementSource::of(movementOf(m)).def->partner);
     std::vector<db::Value> binds;
     if (!blank(box)) {
         const bool byName = m.partnerMatch == P::NameStartsWith || m.partnerMatch == P::NameContains;
@@ -107,8 +111,8 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
         return;  // a kind the combo does not offer: an empty report
     }
     const ReportReads reads(accountSet);
-    const db::DocumentKindDef& d = db::documentKind(member.kind);
-    const bool unitTree = d.partner == db::PartnerSide::Unit;
+    const MovementKind movement = movementOf(member);
+    const bool unitTree = MovementSource::of(movement).def->partner == db::PartnerSide::Unit;
 
     CatalogueFilter filter;
     filter.codePrefix = c.codePrefix;
@@ -117,87 +121,19 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
     const std::vector<CatalogueRow> catalogue = readCatalogue(accountSet, filter);
     const std::vector<Partner> partners = readPartners(member, accountSet, c.partner);
 
-    // Every line of the span, kind and warehouse, in one statement.
-    const QString& head = d.headTable;
-    const QString& lines = d.lineTable;
-    auto h = [&](const QString& col) { return head + u'.' + col; };
-    const QString warehouseColumn = d.warehouseColumns.first();
-    const QString from =
-        QStringLiteral(" FROM %1 INNER JOIN %2 ON %3 = %2.%4").arg(head, lines, h(d.numberColumn), d.numberColumn);
-    // A voucher whose warehouse row is gone still counts, with an empty name.
-    const QString withWarehouse = from + QStringLiteral(" LEFT JOIN CK ON %1 = CK.BH").arg(h(warehouseColumn));
-    QStringList where;
-    std::vector<db::Value> binds;
-    switch (c.period.mode) {
-    case DateMode::All: break;
-    case DateMode::AccountPeriod:
-        where << h(d.yearColumn) + QStringLiteral(" = ?") << h(d.monthColumn) + QStringLiteral(" = ?");
-        binds.emplace_back(c.period.year());
-        binds.emplace_back(c.period.month());
-        break;
-    case DateMode::BusinessDates:
-        where << h(d.dateColumn) + QStringLiteral(" >= ?") << h(d.dateColumn) + QStringLiteral(" <= ?");
-        binds.emplace_back(c.period.from);
-        binds.emplace_back(c.period.to);
-        break;
-    }
-    if (!blank(c.warehouse)) {
-        where << h(warehouseColumn) + QStringLiteral(" = ?");
-        binds.emplace_back(c.warehouse);
-    }
-    if (!kind->isEmpty()) {
-        where << h(d.kindColumn) + QStringLiteral(" = ?");
-        binds.emplace_back(*kind);
-    }
-    if (!blank(c.codePrefix)) {
-        where << db::dialect::likeClause(accountSet.engine(), lines + QStringLiteral(".WZBM"));
-        binds.emplace_back(db::dialect::startsWithPattern(c.codePrefix));
-    }
-    const QString condition = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    // The detail rows need every line. The summary needs each partner's
-    // category totals only, so the database adds the lines up by partner and
-    // by the code's first characters, as many as the longest category code
-    // has: every category a material's code begins with begins that prefix
-    // (the length goes in below, once the categories are known).
-    QString sql;
-    if (c.detail) {
-        sql = QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7.WZBM, %7.SL, %7.JE, %8, %9, CK.MC")
-                  .arg(h(d.numberColumn), h(d.dateColumn), h(d.partnerColumn), h(d.kindColumn), h(member.contractColumn),
-                       h(member.invoiceColumn), lines, h(d.yearColumn), h(d.monthColumn)) +
-              withWarehouse + condition + QStringLiteral(" ORDER BY %1, %2.ID").arg(h(d.numberColumn), lines);
-    } else {
-        sql = QStringLiteral("SELECT %1, SUBSTR(%2.WZBM, 1, CAST(? AS INTEGER)), SUM(%2.JE)").arg(h(d.partnerColumn), lines) +
-              from + condition + QStringLiteral(" GROUP BY 1, 2");
-    }
+    // Every line of the span, kind and warehouse.
+    MovementFilter lines;
+    lines.warehouse = c.warehouse;
+    if (!kind->isEmpty()) lines.subKinds = QStringList{*kind};
+    if (!blank(c.codePrefix)) lines.material = CodeMatch::prefix(c.codePrefix);
+    const MovementSpan span = spanOf(c.period);
 
     // Category amounts by the line's own partner, rolled up by code prefix;
     // the lines of each partner and material for the detail rows.
-    // Categories by their place in a partner's amounts; each material's
-    // categories found once, however many partners it has.
-    QHash<QString, int> categoryIndex;
+    PrefixRollUp categories = PrefixRollUp::categoriesOf(catalogue);
     std::set<QString> materials;
-    std::set<int> lengths;
-    for (const CatalogueRow& r : catalogue) {
-        if (r.material) {
-            materials.insert(r.code);
-        } else if (!categoryIndex.contains(r.code)) {
-            const int next = int(categoryIndex.size());
-            categoryIndex.insert(r.code, next);
-            lengths.insert(int(r.code.size()));
-        }
-    }
-    QHash<QString, std::vector<int>> categoriesOfMaterial;
-    auto categoriesOf = [&](const QString& material) -> const std::vector<int>& {
-        auto it = categoriesOfMaterial.find(material);
-        if (it != categoriesOfMaterial.end()) return *it;
-        std::vector<int> found;
-        for (int len : lengths) {
-            if (len > material.size()) break;
-            const auto c = categoryIndex.constFind(material.left(len));
-            if (c != categoryIndex.constEnd()) found.push_back(*c);
-        }
-        return *categoriesOfMaterial.insert(material, std::move(found));
-    };
+    for (const CatalogueRow& r : catalogue)
+        if (r.material) materials.insert(r.code);
     // Line partner -> raw amount of each category, by its index.
     std::map<QString, std::vector<Money>> categoryAmounts;
     QHash<QString, std::vector<Money>*> amountsOf;
@@ -205,41 +141,58 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
         std::vector<Money>*& a = amountsOf[partner];
         if (!a) {
             a = &categoryAmounts[partner];
-            a->resize(size_t(categoryIndex.size()));
+            a->resize(size_t(categories.count()));
         }
         return *a;
     };
+    auto addAmount = [&](const QString& partner, const QString& material, Money amount) {
+        const std::vector<int>& under = categories.under(material);
+        if (under.empty()) return;
+        std::vector<Money>& amounts = amountsOfPartner(partner);
+        for (int i : under) amounts[size_t(i)] += amount;
+    };
     std::map<std::pair<QString, QString>, std::vector<Line>> detail;
-    {
-        // Summary groups are bounded by the master data: read whole, which
-        // lets PostgreSQL scan in parallel; the detail's lines stream.
-        if (!c.detail) binds.insert(binds.begin(), db::Value(lengths.empty() ? 0 : *lengths.rbegin()));
-        db::Statement s(accountSet, sql, c.detail ? db::Statement::Mode::Streaming : db::Statement::Mode::Whole);
-        s.exec(binds);
-        const int partnerCol = c.detail ? 2 : 0, materialCol = c.detail ? 6 : 1, amountCol = c.detail ? 8 : 2;
-        while (s.next()) {
-            const QString partner = s.text(partnerCol);
-            const QString material = s.text(materialCol);
-            const Money amount = s.isNull(amountCol) ? Money() : s.money(amountCol);
-            const std::vector<int>& under = categoriesOf(material);
-            if (!under.empty()) {
-                std::vector<Money>& amounts = amountsOfPartner(partner);
-                for (int i : under) amounts[size_t(i)] += amount;
-            }
-            if (!c.detail || !materials.count(material)) continue;
+    if (c.detail) {
+        // The detail rows need every line, streamed.
+        using F = LineField;
+        LineRequest r;
+        r.sources = {MovementSource::of(movement)};
+        r.span = span;
+        r.filter = lines;
+        r.fields = {F::Number, F::Date, F::Partner, F::SubKind, member.contractColumn, member.invoiceColumn,
+                    F::Material, F::Quantity, F::Amount, F::Year, F::Month, F::WarehouseName};
+        r.order = LineRequest::Order::ByNumber;
+        streamMovementLines(accountSet, r, [&](const MovementLine& s) {
+            const QString partner = s.text(F::Partner);
+            const QString material = s.text(F::Material);
+            const Money amount = s.money(F::Amount);
+            addAmount(partner, material, amount);
+            if (!materials.count(material)) return;
             Line l;
-            l.number = s.text(0);
-            l.date = s.isNull(1) ? QString() : isoDateText(s.date(1));
-            l.kind = s.text(3);
-            l.contract = s.text(4);
-            l.invoice = s.text(5);
-            l.quantity = s.isNull(7) ? Money() : s.money(7);
+            l.number = s.text(F::Number);
+            l.date = s.isNull(F::Date) ? QString() : isoDateText(s.date(F::Date));
+            l.kind = s.text(F::SubKind);
+            l.contract = s.text(member.contractColumn);
+            l.invoice = s.text(member.invoiceColumn);
+            l.quantity = s.money(F::Quantity);
             l.amount = amount;
-            l.year = s.isNull(9) ? QString() : QString::number(s.integer(9));
-            l.month = s.isNull(10) ? QString() : QString::number(s.integer(10));
-            l.warehouseName = s.text(11);
+            l.year = s.isNull(F::Year) ? QString() : QString::number(s.integer(F::Year));
+            l.month = s.isNull(F::Month) ? QString() : QString::number(s.integer(F::Month));
+            l.warehouseName = s.text(F::WarehouseName);
             detail[{partner, material}].push_back(std::move(l));
-        }
+        });
+    } else {
+        // The summary needs each partner's category totals only, so the
+        // database adds the lines up by partner and by the code's first
+        // characters, as many as the longest category code has: every
+        // category a material's code begins with begins that prefix.
+        MovementRequest r;
+        r.span = span;
+        r.filter = lines;
+        r.kinds = {movement};
+        r.grouping = MovementGrouping::PartnerMaterial;
+        r.materialPrefixLength = categories.longest();
+        streamMovementTotals(accountSet, r, [&](const MovementTotal& t) { addAmount(t.partner, t.material, t.amount); });
     }
     // Voucher-number order, in one collation for both engines.
     for (auto& [key, list] : detail)
@@ -247,9 +200,9 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
 
     auto categoryAmount = [&](const Partner& p, const QString& category) {
         Money sum;
-        const auto c = categoryIndex.constFind(category);
-        if (c == categoryIndex.constEnd()) return sum;
-        const size_t i = size_t(*c);
+        const int index = categories.indexOf(category);
+        if (index < 0) return sum;
+        const size_t i = size_t(index);
         if (!unitTree) {
             if (const std::vector<Money>* a = amountsOf.value(p.code)) sum = (*a)[i];
             return sum;

@@ -4,8 +4,9 @@
 // the cumulative stock-in and stock-out table. No widgets: the dialog's
 // snapshot and the connections in, report rows out.
 //
-// The lines are read in one statement per report, the category rows' amounts
-// rolled up by code prefix here. Quantity × the material's XS, amount × the
+// The lines are read in one statement per report through the movement core
+// (the summary's grouped by partner and code prefix), the category rows'
+// amounts rolled up by code prefix here. Quantity × the material's XS, amount × the
 // exchange factor, price = amount ÷ quantity (0 at quantity 0), each rounded
 // once. Posted and unposted vouchers count alike, red-ink counter-vouchers
 // lower the totals, and a voucher whose warehouse row is gone still counts.
@@ -13,6 +14,7 @@
 #include "base/money.h"
 #include "db/connection.h"
 #include "db/document_kinds.h"
+#include "reports/movement_source.h"
 #include "reports/report_run.h"
 
 #include <QDate>
@@ -40,8 +42,8 @@ struct StatisticsMemberDef {
     bool materialOuter = false;
     // The material-name box applies when the code box is empty.
     bool nameFilter = false;
-    QString contractColumn;  // HTH of the rows: "HTH" or "LH"
-    QString invoiceColumn;   // FPH of the rows: "FPH" or "DH"
+    LineField contractColumn;  // HTH of the rows: the contract or the building
+    LineField invoiceColumn;   // FPH of the rows: the invoice or the block
     QString templateName;    // "rkgys.rpt"
 };
 const StatisticsMemberDef& statisticsMember(StatisticsMember m);

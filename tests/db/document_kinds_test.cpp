@@ -73,6 +73,18 @@ TEST(DocumentKinds, EveryTableAndColumnIsInTheSchema) {
         expectColumn(head, k.paymentKindColumn, ColumnType::Text, "payment kind", k);
         expectColumn(head, k.paidColumn, ColumnType::Money, "paid", k);
         expectColumn(head, k.remarkColumn, ColumnType::Text, "remark", k);
+        expectColumn(head, k.manualNumberColumn, ColumnType::Text, "manual number", k);
+        expectColumn(head, k.contractColumn, ColumnType::Text, "contract", k);
+        expectColumn(head, k.invoiceColumn, ColumnType::Text, "invoice", k);
+        expectColumn(head, k.buildingColumn, ColumnType::Text, "building", k);
+        expectColumn(head, k.blockColumn, ColumnType::Text, "block", k);
+        // A supplier's purchase papers, a unit's building site.
+        if (!k.contractColumn.isEmpty()) {
+            EXPECT_EQ(k.partner, PartnerSide::Supplier);
+        }
+        if (!k.buildingColumn.isEmpty()) {
+            EXPECT_EQ(k.partner, PartnerSide::Unit);
+        }
         expectColumn(lines, k.lineRemarkColumn, ColumnType::Text, "line remark", k);
         for (const QString& w : k.warehouseColumns) expectColumn(head, w, ColumnType::Text, "warehouse", k);
         expectColumn(lines, k.lineCodeColumn, ColumnType::Text, "material", k);
@@ -103,10 +115,16 @@ TEST(DocumentKinds, EveryTableAndColumnIsInTheSchema) {
             expectColumn(lines, m.amountColumn, ColumnType::Money, "movement amount", k);
             expectColumn(lines, m.priceColumn, ColumnType::Money, "movement price", k);
         }
+        // The gain and the loss texts are two of the kind's choices.
+        EXPECT_EQ(k.gainText.isEmpty(), k.lossText.isEmpty());
         if (!k.gainText.isEmpty()) {
+            EXPECT_NE(k.gainText, k.lossText);
+        }
+        for (const QString& text : {k.gainText, k.lossText}) {
+            if (text.isEmpty()) continue;
             bool listed = false;
-            for (const SubKind& sk : k.subKinds) listed = listed || sk.text == k.gainText;
-            EXPECT_TRUE(listed) << "the gain is one of the kind's choices";
+            for (const SubKind& sk : k.subKinds) listed = listed || sk.text == text;
+            EXPECT_TRUE(listed) << str(text);
         }
     }
 }

@@ -191,6 +191,39 @@ TEST_P(MaterialQueryTest, EachBoxAloneNarrowsTheKindsItAppliesTo) {
     EXPECT_EQ(identities(byCondition(), u8("全部账类"), both), only({"采购入库:C1", "规调增加:G1"}));
 }
 
+// A warehouse picked into the code box is that warehouse: picking "1" lists
+// no line of "10" or "21" (as the typed "1" does), on each side of a
+// transfer and of an adjustment alike.
+TEST_P(MaterialQueryTest, APickedWarehouseMatchesItsCodeExactly) {
+    world();
+    struct Case {
+        const char* code;
+        const char* name;
+        QStringList want;
+    };
+    const Case cases[] = {
+        {"1", "一号库", only({"期初余额:F1", "采购入库:C1", "采购入库:C1", "暂估入库:C2", "领料出库:L1", "盘盈:", "调库出:K1"})},
+        {"2", "二号库", only({"采购退货:T1", "领料退库:R1", "物资报废:P1", "盘亏:"})},
+        {"21", "二十一号库", only({"规调减少:G1", "规调增加:G1"})},
+        {"10", "十号库", only({"调库入:K1"})},
+        {"0", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        QueryConditions picked = box(WarehouseCodeBox, QString::fromLatin1(c.code));
+        picked.warehousePicked = true;
+        EXPECT_EQ(identities(byCondition(), u8("全部账类"), picked), c.want);
+        // With the name beside it, as the picker writes both.
+        picked.boxes[WarehouseNameBox] = u8(c.name);
+        EXPECT_EQ(identities(byCondition(), u8("全部账类"), picked), c.want);
+    }
+    // A picked warehouse still meets the other boxes.
+    QueryConditions both = box(WarehouseCodeBox, QStringLiteral("1"));
+    both.warehousePicked = true;
+    both.boxes[MaterialNameBox] = u8("水泥");
+    EXPECT_EQ(identities(byCondition(), u8("全部账类"), both), only({"采购入库:C1"}));
+}
+
 TEST_P(MaterialQueryTest, DateModesSelectByPeriodOrByBusinessDates) {
     world();
     // Booked in May, dated in June; and the other way round.

@@ -312,6 +312,41 @@ TEST_P(QueryWindowTest, ThePickersWriteTheirChoiceAndAClosedPickerNothing) {
     EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastText().toStdString();
 }
 
+// A warehouse picked into the code box lists the lines of that warehouse
+// only; typed over, the box is a text found anywhere in the code again.
+TEST_P(QueryWindowTest, APickedWarehouseListsItsOwnLinesAndATypedCodeEveryContainingOne) {
+    world();
+    for (const auto& [code, name] : {std::pair{"1", "一号库"}, std::pair{"21", "二十一号库"}}) {
+        test::insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, QStringLiteral("CK"),
+                        {{"BH", code}, {"MC", u8(name)}, {"SF", 0}});
+    }
+    FrmWZCXTJ w(inst->session, inst->dbs);
+    w.show();
+    dialogs.onModalWindow<masterdata::FrmCKGL>([](masterdata::FrmCKGL& l) {
+        l.LV1->selectLine(1);
+        l.choose();
+    });
+    test::click(w.IB1(2));
+    ASSERT_EQ(w.TB1(7)->text(), QStringLiteral("1"));
+    auto warehouses = [](const Shown& s) {
+        QStringList out;
+        for (const QString& row : s.rows) out << row.split(u'|').value(13);
+        out.removeDuplicates();
+        return out;
+    };
+    std::optional<Shown> shown = query(w);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->rows.size(), 7);
+    EXPECT_EQ(warehouses(*shown), QStringList{u8("一号库")});
+    // Typed over with the same code: every code that holds a 1, whose name
+    // holds the picked name still in its box.
+    w.TB1(7)->clear();
+    QTest::keyClicks(w.TB1(7), QStringLiteral("1"));
+    shown = query(w);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(warehouses(*shown), QStringList({u8("一号库"), u8("二十一号库")}));
+}
+
 TEST_P(QueryWindowTest, TheMenuItemsLogAndOpenTheirWindows) {
     // The set is started.
     set().exec(QStringLiteral("INSERT INTO ZN(N) VALUES(?)"), {QStringLiteral("2026")});

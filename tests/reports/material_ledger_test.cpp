@@ -184,6 +184,20 @@ TEST_P(MaterialLedgerTest, ADaysLinesComeKindByKindThenByNumberAndLine) {
     EXPECT_EQ(to, (QStringList{u8("上期结转"), u8("仓库调库入")}));
 }
 
+// Only "盘盈" rows are receipts and only "盘亏" rows issues: a stocktake row
+// of another text (the count sheet's "无") is no line, before the first date
+// nor within the range.
+TEST_P(MaterialLedgerTest, AStocktakeRowOfAnotherTextIsNoLine) {
+    addMaterial(QStringLiteral("0101"), u8("水泥"), QStringLiteral("1"), {}, u8("吨"), false);
+    stocktake("2006-03-01", "01", "盘盈", "2", "20");
+    stocktake("2006-03-01", "01", "无", "7", "70");
+    stocktake("2006-03-05", "01", "无", "7", "70");
+    stocktake("2006-03-05", "01", "盘亏", "1", "10");
+    EXPECT_EQ(ledger(request("2006-03-02", "2006-03-31")),
+              (QStringList{u8("||上期结转|0.0000|0.000|0.00|0.0000|0.000|0.00|2.0000|10.000|20.00"),
+                           u8("2006-03-05||盘亏|0.0000|0.000|0.00|1.0000|10.000|10.00|1.0000|10.000|10.00")}));
+}
+
 TEST_P(MaterialLedgerTest, TheBroughtForwardLineEndsTheDayBeforeTheFirstDate) {
     addMaterial(QStringLiteral("0101"), u8("水泥"), QStringLiteral("1"), {}, u8("吨"), false);
     stockIn("C1", "2006-03-09", "01", "采购入库", "2", "20");

@@ -57,9 +57,14 @@ const std::vector<Plain>& plainReads() {
         {K::AdjustmentIn, "SELECT L.RWZBM AS MAT, H.CBH AS WH, '' AS PT, '' AS SK, H.XZ AS PO, H.ZN AS YR, H.ZY AS MO, H.RQ AS DT, L.RSL AS Q, L.RJE AS A FROM GTDT H JOIN GTDM L ON H.BH = L.BH", PartnerRule::None, false},
         {K::Scrap, "SELECT L.WZBM AS MAT, H.CBH AS WH, '' AS PT, '' AS SK, H.XZ AS PO, H.ZN AS YR, H.ZY AS MO, H.RQ AS DT, L.SL AS Q, L.JE AS A FROM PFDT H JOIN PFDM L ON H.BH = L.BH", PartnerRule::None, false},
         {K::StocktakeGain, "SELECT WZBM AS MAT, CKBH AS WH, '' AS PT, ZL AS SK, SHBIT AS PO, ZN AS YR, ZY AS MO, RQ AS DT, SL AS Q, JE AS A FROM PYK WHERE ZL = ?", PartnerRule::None, true},
-        {K::StocktakeLoss, "SELECT WZBM AS MAT, CKBH AS WH, '' AS PT, ZL AS SK, SHBIT AS PO, ZN AS YR, ZY AS MO, RQ AS DT, SL AS Q, JE AS A FROM PYK WHERE ZL <> ?", PartnerRule::None, true},
+        {K::StocktakeLoss, "SELECT WZBM AS MAT, CKBH AS WH, '' AS PT, ZL AS SK, SHBIT AS PO, ZN AS YR, ZY AS MO, RQ AS DT, SL AS Q, JE AS A FROM PYK WHERE ZL = ?", PartnerRule::None, true},
     };
     return reads;
+}
+
+// The kind text a stocktake read selects: only "盘亏" rows are losses.
+QString stocktakeText(MovementKind k) {
+    return QString::fromUtf8(k == MovementKind::StocktakeLoss ? "盘亏" : "盘盈");
 }
 
 struct Row {
@@ -75,7 +80,7 @@ std::vector<Row> readRows(const db::Connection& c) {
     std::vector<Row> rows;
     for (const Plain& p : plainReads()) {
         db::Statement s(c, QString::fromUtf8(p.sql));
-        if (QByteArray(p.sql).contains('?')) s.exec({QString::fromUtf8("盘盈")});
+        if (QByteArray(p.sql).contains('?')) s.exec({stocktakeText(p.kind)});
         else s.exec();
         while (s.next())
             rows.push_back({&p, s.text(0), s.text(1), s.text(2), s.text(3), s.flag(4), int(s.integer(5)),
@@ -94,6 +99,7 @@ bool inSpan(const Row& r, const MovementSpan& sp) {
     case MovementSpan::Type::Period: return period == asked;
     case MovementSpan::Type::UpToPeriodEnd: return period <= asked;
     case MovementSpan::Type::YearToDate: return r.year == sp.year && r.month <= sp.month;
+    case MovementSpan::Type::Year: return r.year == sp.year;
     case MovementSpan::Type::Any: return true;
     }
     return false;
@@ -114,13 +120,15 @@ bool passes(const Row& r, const reports::MovementFilter& f) {
 
 using Key = std::tuple<MovementKind, QString, QString, QString, int, int, QDate, QString>;
 
-Key keyOf(const Row& r, MovementGrouping g) {
+// A prefix length above 0 groups materials by their codes' first characters.
+Key keyOf(const Row& r, MovementGrouping g, int prefixLength = 0) {
     Key k{r.read->kind, {}, {}, {}, 0, 0, {}, {}};
+    const QString material = prefixLength > 0 ? r.material.left(prefixLength) : r.material;
     switch (g) {
     case MovementGrouping::None: break;
-    case MovementGrouping::Material: std::get<1>(k) = r.material; break;
+    case MovementGrouping::Material: std::get<1>(k) = material; break;
     case MovementGrouping::MaterialWarehouse:
-        std::get<1>(k) = r.material;
+        std::get<1>(k) = material;
         std::get<2>(k) = r.warehouse;
         break;
     case MovementGrouping::Partner: std::get<3>(k) = r.partner; break;
@@ -130,12 +138,17 @@ Key keyOf(const Row& r, MovementGrouping g) {
         break;
     case MovementGrouping::Day: std::get<6>(k) = r.date; break;
     case MovementGrouping::PartnerMaterial:
-        std::get<1>(k) = r.material;
+        std::get<1>(k) = material;
         std::get<3>(k) = r.partner;
         break;
     case MovementGrouping::MaterialSubKind:
-        std::get<1>(k) = r.material;
+        std::get<1>(k) = material;
         if (r.read->subKinds) std::get<7>(k) = r.subKind;
+        break;
+    case MovementGrouping::MaterialMonth:
+        std::get<1>(k) = material;
+        std::get<4>(k) = r.year;
+        std::get<5>(k) = r.month;
         break;
     }
     return k;
@@ -149,7 +162,7 @@ std::map<Key, QuantityAmount> reference(const std::vector<Row>& rows, const Move
     for (const Row& row : rows) {
         if (!r.kinds.empty() && std::find(r.kinds.begin(), r.kinds.end(), row.read->kind) == r.kinds.end()) continue;
         if (!inSpan(row, r.span) || !passes(row, r.filter)) continue;
-        perMaterial[{keyOf(row, r.grouping), row.material}] += {row.quantity, row.amount};
+        perMaterial[{keyOf(row, r.grouping, r.materialPrefixLength), row.material}] += {row.quantity, row.amount};
     }
     std::map<Key, QuantityAmount> out;
     for (const auto& [key, v] : perMaterial) {
@@ -361,6 +374,23 @@ TEST_P(MovementEquivalenceTest, RandomRequestsGiveThePlainSums) {
         EXPECT_EQ(differences(grouped(c_, r), reference(rows, r, factors)), "") << describe(r);
         EXPECT_EQ(differences(stockFigures(c_, r), referenceStock(rows, r, factors)), "") << describe(r);
     }
+
+    // By material and account period (the plan chart's months), a whole
+    // year; and by partner and code prefix (the statistics summary's).
+    for (int i = 0; i < 40; ++i) {
+        MovementRequest r;
+        const int year = set_.startYear + more(2);
+        r.span = more(2) == 0 ? MovementSpan::wholeYear(year) : MovementSpan::yearToDate(year, 1 + more(12));
+        if (more(2) == 0) {
+            r.grouping = MovementGrouping::MaterialMonth;
+        } else {
+            r.grouping = more(2) == 0 ? MovementGrouping::PartnerMaterial : MovementGrouping::Material;
+            r.materialPrefixLength = 1 + more(6);
+        }
+        if (more(2) == 0) r.filter.material = CodeMatch::prefix(categories.at(more(int(categories.size()))));
+        if (more(2) == 0) r.kinds = {MovementKind::StockIn, MovementKind::PurchaseReturn};
+        EXPECT_EQ(differences(grouped(c_, r), reference(rows, r, factors)), "") << describe(r);
+    }
 }
 
 // One plain SUM per material, kind and span against the grouped totals, over
@@ -407,13 +437,14 @@ TEST_P(MovementEquivalenceTest, OnePlainSumPerMaterialKindAndSpan) {
         case MovementSpan::Type::Period: span = QStringLiteral("YR = ? AND MO = ?"); spanValues = {sp.year, sp.month}; break;
         case MovementSpan::Type::UpToPeriodEnd: span = QStringLiteral("YR * 100 + MO <= ?"); spanValues = {sp.year * 100 + sp.month}; break;
         case MovementSpan::Type::YearToDate: span = QStringLiteral("YR = ? AND MO <= ?"); spanValues = {sp.year, sp.month}; break;
+        case MovementSpan::Type::Year: span = QStringLiteral("YR = ?"); spanValues = {sp.year}; break;
         case MovementSpan::Type::Any: span = QStringLiteral("1 = 1"); break;
         }
         for (const Plain& p : plainReads()) {
             db::Statement sum(c_, QStringLiteral("SELECT SUM(Q), SUM(A) FROM (%1) x WHERE MAT = ? AND %2").arg(QString::fromUtf8(p.sql), span));
             for (const QString& material : materials) {
                 std::vector<db::Value> values;
-                if (QByteArray(p.sql).contains('?')) values.emplace_back(QString::fromUtf8("盘盈"));
+                if (QByteArray(p.sql).contains('?')) values.emplace_back(stocktakeText(p.kind));
                 values.emplace_back(material);
                 values.insert(values.end(), spanValues.begin(), spanValues.end());
                 sum.exec(values);

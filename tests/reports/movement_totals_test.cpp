@@ -183,6 +183,10 @@ QuantityAmount reference(const Connection& c, MovementKind k, const QString& mat
         values.emplace_back(sp.year);
         values.emplace_back(sp.month);
         break;
+    case MovementSpan::Type::Year:
+        span = QStringLiteral("H.ZN = ?");
+        values.emplace_back(sp.year);
+        break;
     case MovementSpan::Type::Any: span = QStringLiteral("1 = 1"); break;
     }
     QString sql = QStringLiteral("SELECT SUM(%1) AS Q, SUM(%2) AS A FROM %3 WHERE %4 = ? AND %5")
@@ -205,7 +209,7 @@ const std::vector<MovementSpan>& spans() {
         MovementSpan::beforePeriod(2004, 5),          MovementSpan::beforePeriod(2004, 3),
         MovementSpan::period(2004, 5),                MovementSpan::period(2004, 2),
         MovementSpan::upToPeriodEnd(2004, 5),         MovementSpan::yearToDate(2004, 5),
-        MovementSpan::any(),
+        MovementSpan::wholeYear(2004),                MovementSpan::any(),
     };
     return list;
 }
@@ -402,6 +406,30 @@ TEST_P(MovementTotalsTest, EdgeCases) {
         {"wildcard prefix", K::StockIn, MovementSpan::upToDate(may31), f(CodeMatch::prefix(QStringLiteral("_1"))), {}},
     };
     for (const Case& c : cases) EXPECT_EQ(total(c.kind, c.span, c.filter), c.want) << c.what;
+}
+
+// Only "盘亏" rows are stocktake losses: a row of another text (the count
+// sheet's "无", or a text typed elsewhere) is neither a gain nor a loss, in
+// the totals and in the stock figures alike.
+TEST_P(MovementTotalsTest, OnlyLossRowsAreStocktakeLosses) {
+    const QString pyk = QStringLiteral("INSERT INTO PYK (WZBM, CKBH, SL, JE, ZN, ZY, ZL, RQ, SHBIT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const char* text : {"无", "盘亏 ", ""})
+        c_.exec(pyk, {"0101", "01", m("7"), m("70"), 2004, 5, u8(text), day("2004-05-10"), db::Flag{false}});
+    reports::MovementFilter f;
+    f.material = CodeMatch::exact(QStringLiteral("0101"));
+    EXPECT_EQ(total(MovementKind::StocktakeLoss, MovementSpan::period(2004, 5), f), (QuantityAmount{m("0.5"), m("5")}));
+    EXPECT_EQ(total(MovementKind::StocktakeGain, MovementSpan::period(2004, 5), f), (QuantityAmount{m("1"), m("10")}));
+    QuantityAmount stock;
+    reports::streamStockFigures(c_, MovementSpan::upToPeriodEnd(2004, 5), f, [&](const reports::StockFigure& s) {
+        stock += QuantityAmount{s.quantity, s.amount};
+    });
+    // The same figure without the three rows.
+    c_.exec(QStringLiteral("DELETE FROM PYK WHERE SL = ?"), {m("7")});
+    QuantityAmount without;
+    reports::streamStockFigures(c_, MovementSpan::upToPeriodEnd(2004, 5), f, [&](const reports::StockFigure& s) {
+        without += QuantityAmount{s.quantity, s.amount};
+    });
+    EXPECT_EQ(stock, without);
 }
 
 TEST_P(MovementTotalsTest, GroupsByMonthDayAndPartnerAndRollsUpCategories) {

@@ -1,0 +1,83 @@
+#include "reports/movement_lines.h"
+
+#include <QStringList>
+
+namespace vurn::reports {
+
+namespace {
+
+QString orderOf(const MovementSource& s, LineRequest::Order order) {
+    const db::DocumentKindDef& d = *s.def;
+    // Then as the voucher keeps its lines (a row without lines by its ID).
+    const QString byNumber = d.isNumbered() && d.hasLines() ? QStringLiteral("H.%1, L.ID").arg(d.numberColumn)
+                             : d.isNumbered()               ? QStringLiteral("H.%1, H.ID").arg(d.numberColumn)
+                                                            : QStringLiteral("H.ID");
+    switch (order) {
+    case LineRequest::Order::None: return QString();
+    case LineRequest::Order::ByNumber: return byNumber;
+    case LineRequest::Order::ByDate:
+        // The date as an expression, so that no engine walks the whole date
+        // index for the order and leaves a period's index unused.
+        return QStringLiteral("COALESCE(H.%1, '9999-12-31'), ").arg(d.dateColumn) + byNumber;
+    }
+    return QString();
+}
+
+}  // namespace
+
+LineStatement movementLinesStatement(db::Engine e, const LineRequest& r) {
+    const bool several = r.sources.size() > 1;
+    if (several && r.order != LineRequest::Order::None)
+        throw db::DbError(QStringLiteral("The lines of several sources come unordered"));
+    LineStatement out;
+    QStringList parts;
+    for (size_t i = 0; i < r.sources.size(); ++i) {
+        const MovementSource& s = r.sources[i];
+        QStringList select;
+        if (several) select << QStringLiteral("%1 AS SRC").arg(i);
+        for (LineField f : r.fields) {
+            const QString expr = movement_sql::field(s, f);
+            select << (expr.isEmpty() ? QStringLiteral("NULL") : expr) + QStringLiteral(" AS ") + lineFieldName(f);
+        }
+        QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
+                      movement_sql::fromWhere(e, s, r.span, r.filter, r.fields, out.values);
+        const QString order = orderOf(s, r.order);
+        if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order;
+        parts << sql;
+    }
+    out.sql = parts.join(QStringLiteral(" UNION ALL "));
+    return out;
+}
+
+int MovementLine::source() const { return sourceColumn_ < 0 ? 0 : int(s_.integer(sourceColumn_)); }
+
+int MovementLine::column(LineField f) const {
+    const int c = columns_[size_t(f)];
+    if (c < 0) throw db::DbError(QStringLiteral("A line field not asked for: ") + lineFieldName(f));
+    return c;
+}
+
+bool MovementLine::isNull(LineField f) const { return s_.isNull(column(f)); }
+QString MovementLine::text(LineField f) const { return s_.text(column(f)); }
+Money MovementLine::money(LineField f) const {
+    const int c = column(f);
+    return s_.isNull(c) ? Money() : s_.money(c);
+}
+qint64 MovementLine::integer(LineField f) const { return s_.integer(column(f)); }
+QDate MovementLine::date(LineField f) const { return s_.date(column(f)); }
+
+void streamMovementLines(const db::Connection& c, const LineRequest& request,
+                         const std::function<void(const MovementLine&)>& sink, db::Statement::Mode mode) {
+    if (request.sources.empty()) return;
+    const LineStatement st = movementLinesStatement(c.engine(), request);
+    db::Statement s(c, st.sql, mode);
+    s.exec(st.values);
+    MovementLine line(s);
+    line.columns_.fill(-1);
+    const int first = request.sources.size() > 1 ? 1 : 0;
+    if (first) line.sourceColumn_ = 0;
+    for (size_t i = 0; i < request.fields.size(); ++i) line.columns_[size_t(request.fields[i])] = first + int(i);
+    while (s.next()) sink(line);
+}
+
+}  // namespace vurn::reports

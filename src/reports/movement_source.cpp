@@ -1,0 +1,255 @@
+#include "reports/movement_source.h"
+
+#include "common/text.h"
+#include "db/dialect.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vurn::reports {
+
+namespace {
+
+using db::DocumentKind;
+using db::DocumentKindDef;
+
+MovementSource fromMovement(const DocumentKindDef& d, const db::StockMovement& m) {
+    return {&d, m.warehouseColumn, m.materialColumn, m.quantityColumn, m.amountColumn, m.priceColumn, QString()};
+}
+
+MovementSource fromMovement(DocumentKind kind, size_t index) {
+    const DocumentKindDef& d = db::documentKind(kind);
+    return fromMovement(d, d.movements.at(index));
+}
+
+MovementSource openingLines(const char* quantity, const char* amount) {
+    MovementSource s = fromMovement(DocumentKind::OpeningBalance, 0);
+    s.quantityColumn = QString::fromLatin1(quantity);
+    s.amountColumn = QString::fromLatin1(amount);
+    s.priceColumn.clear();
+    return s;
+}
+
+std::array<MovementSource, kMovementKindCount> buildSources() {
+    using K = MovementKind;
+    using D = DocumentKind;
+    std::array<MovementSource, kMovementKindCount> a;
+    a[size_t(K::OpeningBalance)] = fromMovement(D::OpeningBalance, 0);
+    a[size_t(K::OpeningVoucherIn)] = openingLines("RSL", "RJE");
+    a[size_t(K::OpeningVoucherOut)] = openingLines("CSL", "CJE");
+    a[size_t(K::StockIn)] = fromMovement(D::StockIn, 0);
+    a[size_t(K::PurchaseReturn)] = fromMovement(D::PurchaseReturn, 0);
+    a[size_t(K::StockOut)] = fromMovement(D::StockOut, 0);
+    a[size_t(K::ReturnToStock)] = fromMovement(D::ReturnToStock, 0);
+    a[size_t(K::TransferOut)] = fromMovement(D::Transfer, 0);
+    a[size_t(K::TransferIn)] = fromMovement(D::Transfer, 1);
+    a[size_t(K::AdjustmentOut)] = fromMovement(D::SpecAdjust, 0);
+    a[size_t(K::AdjustmentIn)] = fromMovement(D::SpecAdjust, 1);
+    a[size_t(K::Scrap)] = fromMovement(D::Scrap, 0);
+    a[size_t(K::StocktakeGain)] = fromMovement(D::Stocktake, 0);
+    a[size_t(K::StocktakeGain)].kindText = db::documentKind(D::Stocktake).gainText;
+    a[size_t(K::StocktakeLoss)] = fromMovement(D::Stocktake, 0);
+    a[size_t(K::StocktakeLoss)].kindText = db::documentKind(D::Stocktake).lossText;
+    return a;
+}
+
+enum class Join { None, Material, Warehouse, Partner };
+
+Join joinOf(LineField f) {
+    switch (f) {
+    case LineField::MaterialName:
+    case LineField::MaterialSpec:
+    case LineField::MaterialUnit:
+    case LineField::MaterialBrand:
+    case LineField::MaterialOrigin: return Join::Material;
+    case LineField::WarehouseName: return Join::Warehouse;
+    case LineField::PartnerName: return Join::Partner;
+    default: return Join::None;
+    }
+}
+
+// A match applies to the source: its text is not blank, the kind has the
+// field, and the kind is of the match's side.
+bool applies(const MovementSource& s, const TextMatch& m) {
+    if (common::isBlank(m.text)) return false;
+    if (m.side != db::PartnerSide::None && s.def->partner != m.side) return false;
+    return !movement_sql::field(s, m.field).isEmpty();
+}
+
+}  // namespace
+
+const MovementSource& MovementSource::of(MovementKind kind) {
+    static const std::array<MovementSource, kMovementKindCount> sources = buildSources();
+    return sources[size_t(kind)];
+}
+
+MovementSource MovementSource::rowsOf(DocumentKind kind, db::Direction side) {
+    const DocumentKindDef& d = db::documentKind(kind);
+    for (const db::StockMovement& m : d.movements)
+        if (m.direction == side) return fromMovement(d, m);
+    return fromMovement(d, d.movements.at(0));  // one-sided kinds: their one movement
+}
+
+std::vector<MovementKind> allMovementKinds() {
+    std::vector<MovementKind> all;
+    for (int i = 0; i < kMovementKindCount; ++i) all.push_back(MovementKind(i));
+    return all;
+}
+
+bool addsToStock(MovementKind kind) {
+    switch (kind) {
+    case MovementKind::OpeningBalance:
+    case MovementKind::StockIn:
+    case MovementKind::ReturnToStock:
+    case MovementKind::TransferIn:
+    case MovementKind::AdjustmentIn:
+    case MovementKind::StocktakeGain: return true;
+    default: return false;
+    }
+}
+
+bool hasSubKinds(MovementKind kind) { return !MovementSource::of(kind).def->kindColumn.isEmpty(); }
+
+QString lineFieldName(LineField f) {
+    switch (f) {
+    case LineField::Number: return QStringLiteral("BH");
+    case LineField::ManualNumber: return QStringLiteral("SBH");
+    case LineField::Date: return QStringLiteral("RQ");
+    case LineField::Year: return QStringLiteral("ZN");
+    case LineField::Month: return QStringLiteral("ZY");
+    case LineField::SubKind: return QStringLiteral("ZL");
+    case LineField::Warehouse: return QStringLiteral("CKBH");
+    case LineField::Partner: return QStringLiteral("PBH");
+    case LineField::Contract: return QStringLiteral("HTH");
+    case LineField::Invoice: return QStringLiteral("FPH");
+    case LineField::Building: return QStringLiteral("LH");
+    case LineField::Block: return QStringLiteral("DH");
+    case LineField::Remark: return QStringLiteral("BEI");
+    case LineField::LineId: return QStringLiteral("LID");
+    case LineField::Material: return QStringLiteral("WZBM");
+    case LineField::Quantity: return QStringLiteral("SL");
+    case LineField::Price: return QStringLiteral("DJ");
+    case LineField::Amount: return QStringLiteral("JE");
+    case LineField::MaterialName: return QStringLiteral("WZMC");
+    case LineField::MaterialSpec: return QStringLiteral("WZGG");
+    case LineField::MaterialUnit: return QStringLiteral("DW");
+    case LineField::MaterialBrand: return QStringLiteral("PP");
+    case LineField::MaterialOrigin: return QStringLiteral("CD");
+    case LineField::WarehouseName: return QStringLiteral("MC");
+    case LineField::PartnerName: return QStringLiteral("PMC");
+    }
+    return QString();
+}
+
+namespace movement_sql {
+
+QString field(const MovementSource& s, LineField f) {
+    const DocumentKindDef& d = *s.def;
+    auto head = [](const QString& column) { return column.isEmpty() ? QString() : QStringLiteral("H.") + column; };
+    const QString lineAlias = d.hasLines() ? QStringLiteral("L.") : QStringLiteral("H.");
+    auto line = [&](const QString& column) { return column.isEmpty() ? QString() : lineAlias + column; };
+    switch (f) {
+    case LineField::Number: return head(d.numberColumn);
+    case LineField::ManualNumber: return head(d.manualNumberColumn);
+    case LineField::Date: return head(d.dateColumn);
+    case LineField::Year: return head(d.yearColumn);
+    case LineField::Month: return head(d.monthColumn);
+    case LineField::SubKind: return head(d.kindColumn);
+    case LineField::Warehouse: return head(s.warehouseColumn);
+    case LineField::Partner: return head(d.partnerColumn);
+    case LineField::Contract: return head(d.contractColumn);
+    case LineField::Invoice: return head(d.invoiceColumn);
+    case LineField::Building: return head(d.buildingColumn);
+    case LineField::Block: return head(d.blockColumn);
+    case LineField::Remark: return d.hasLines() ? line(d.lineRemarkColumn) : head(d.remarkColumn);
+    case LineField::LineId: return line(QStringLiteral("ID"));
+    case LineField::Material: return line(s.materialColumn);
+    case LineField::Quantity: return line(s.quantityColumn);
+    case LineField::Price: return line(s.priceColumn);
+    case LineField::Amount: return line(s.amountColumn);
+    case LineField::MaterialName: return QStringLiteral("W.WZMC");
+    case LineField::MaterialSpec: return QStringLiteral("W.WZGG");
+    case LineField::MaterialUnit: return QStringLiteral("W.DW");
+    case LineField::MaterialBrand: return QStringLiteral("W.PP");
+    case LineField::MaterialOrigin: return QStringLiteral("W.CD");
+    case LineField::WarehouseName: return QStringLiteral("C.MC");
+    case LineField::PartnerName: return d.partner == db::PartnerSide::None ? QString() : QStringLiteral("P.MC");
+    }
+    return QString();
+}
+
+QString fromWhere(db::Engine e, const MovementSource& s, const MovementSpan& sp, const MovementFilter& f,
+                  const std::vector<LineField>& fields, std::vector<db::Value>& binds) {
+    const DocumentKindDef& d = *s.def;
+    auto head = [](const QString& column) { return QStringLiteral("H.") + column; };
+
+    QStringList where;
+    addSpanCondition(sp, {head(d.dateColumn), d.hasPeriod() ? head(d.yearColumn) : QString(),
+                          d.hasPeriod() ? head(d.monthColumn) : QString()},
+                     where, binds);
+    if (f.postedOnly && !d.postedColumn.isEmpty()) {
+        where << head(d.postedColumn) + QStringLiteral(" = ?");
+        binds.emplace_back(db::Flag{true});
+    }
+    if (!common::isBlank(f.warehouse)) {
+        where << head(s.warehouseColumn) + QStringLiteral(" = ?");
+        binds.emplace_back(f.warehouse);
+    }
+    const QString material = field(s, LineField::Material);
+    switch (f.material.type) {
+    case CodeMatch::Type::Any: break;
+    case CodeMatch::Type::Exact:
+        where << material + QStringLiteral(" = ?");
+        binds.emplace_back(f.material.code);
+        break;
+    case CodeMatch::Type::Prefix:
+        if (!f.material.code.isEmpty()) {
+            where << db::dialect::likeClause(e, material);
+            binds.emplace_back(db::dialect::startsWithPattern(f.material.code));
+        }
+        break;
+    }
+    if (!common::isBlank(f.partner) && !d.partnerColumn.isEmpty()) {
+        if (d.partner == db::PartnerSide::Unit) {
+            // A unit covers the units whose codes begin with its code.
+            where << db::dialect::likeClause(e, head(d.partnerColumn));
+            binds.emplace_back(db::dialect::startsWithPattern(f.partner));
+        } else {
+            where << head(d.partnerColumn) + QStringLiteral(" = ?");
+            binds.emplace_back(f.partner);
+        }
+    }
+    if (!f.subKinds.isEmpty() && !d.kindColumn.isEmpty()) {
+        QStringList marks;
+        for (const QString& text : f.subKinds) {
+            marks << QStringLiteral("?");
+            binds.emplace_back(text);
+        }
+        where << head(d.kindColumn) + QStringLiteral(" IN (") + marks.join(u',') + u')';
+    }
+    if (!s.kindText.isEmpty()) {
+        where << head(d.kindColumn) + QStringLiteral(" = ?");
+        binds.emplace_back(s.kindText);
+    }
+    bool joins[4] = {};
+    for (LineField lf : fields) joins[int(joinOf(lf))] = true;
+    for (const TextMatch& m : f.contains) {
+        if (!applies(s, m)) continue;
+        joins[int(joinOf(m.field))] = true;
+        where << db::dialect::likeClause(e, field(s, m.field));
+        binds.emplace_back(db::dialect::containsPattern(m.text));
+    }
+
+    QString sql = QStringLiteral(" FROM ") + d.headTable + QStringLiteral(" H");
+    if (d.hasLines()) sql += QStringLiteral(" INNER JOIN %1 L ON L.%2 = H.%2").arg(d.lineTable, d.numberColumn);
+    if (joins[int(Join::Material)]) sql += QStringLiteral(" LEFT JOIN WZLB W ON W.WZBM = ") + material;
+    if (joins[int(Join::Warehouse)]) sql += QStringLiteral(" LEFT JOIN CK C ON C.BH = ") + head(s.warehouseColumn);
+    if (joins[int(Join::Partner)] && d.partner != db::PartnerSide::None)
+        sql += QStringLiteral(" LEFT JOIN %1 P ON P.BH = %2").arg(db::partnerTable(d.partner), head(d.partnerColumn));
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return sql;
+}
+
+}  // namespace movement_sql
+
+}  // namespace vurn::reports
