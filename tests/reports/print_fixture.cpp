@@ -5,7 +5,6 @@
 #include "platform/report/report_template.h"
 
 #include <QProcess>
-#include <map>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
