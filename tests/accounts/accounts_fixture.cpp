@@ -7,6 +7,7 @@
 #include "platform/commands.h"
 #include "platform/list_view.h"
 #include "support/menu_run.h"
+#include "support/set_builder.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -14,8 +15,6 @@
 namespace vurn::test {
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 const char* const kPartners[][2] = {{"P01", "甲公司"}, {"P02", "乙公司"}, {"P03", "丙公司'%_"}};
 
@@ -56,28 +55,20 @@ void AccountsTest::SetUp() {
     db::Connection c = inst->newAccountSetDatabase(QStringLiteral("1"));
     db::createAccountSetSchema(c);
     c.close();
-    insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, QStringLiteral("ZT"),
-              {{QStringLiteral("BH"), 1}, {QStringLiteral("MC"), u("测试账套")}, {QStringLiteral("KC"), db::Flag{true}}});
+    forbidNegativeStock(inst->dbs.CommonDatabase, 1, false);
     inst->enter(QStringLiteral("1"));
-    inst->session.CurYear = QStringLiteral("2026");
-    inst->session.CurMonth = QStringLiteral("12");
+    inst->setPeriod(2026, 12, true);
     inst->session.OperatorName = u("张三");
     inst->session.OperatorRights = Rights::all();
-    set().exec(QStringLiteral("INSERT INTO ZN(N) VALUES(?)"), {QStringLiteral("2026")});
-    set().exec(QStringLiteral("INSERT INTO ZY(Y) VALUES(?)"), {QStringLiteral("12")});
     for (const char* year : {"2003", "2026"}) set().exec(QStringLiteral("INSERT INTO YY(YY) VALUES(?)"), {year});
-    const QString partnerTable = supplier() ? QStringLiteral("GYS") : QStringLiteral("LLDW");
+    const SetBuilder rows(set(), &inst->dbs.CommonDatabase);
     for (const auto& p : kPartners) {
-        const Row row{{QStringLiteral("BH"), u(p[0])}, {QStringLiteral("MC"), u(p[1])}, {QStringLiteral("SF"), 0},
-                      {QStringLiteral("MJ"), db::Flag{true}}, {QStringLiteral("JB"), 1}};
-        insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, partnerTable, row);
-        insertRow(set(), db::DatabaseKind::AccountSet, partnerTable, row);
+        const Partner partner{.code = u(p[0]), .name = u(p[1]), .disabled = false,
+                              .more = {{QStringLiteral("MJ"), db::Flag{true}}, {QStringLiteral("JB"), 1}}};
+        supplier() ? rows.supplier(partner) : rows.unit(partner);
     }
-    for (const auto& k : {std::pair{"01", "现金"}, std::pair{"02", "支票"}}) {
-        const Row row{{QStringLiteral("BH"), u(k.first)}, {QStringLiteral("MC"), u(k.second)}, {QStringLiteral("SF"), 0}};
-        insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, QStringLiteral("FKLB"), row);
-        insertRow(set(), db::DatabaseKind::AccountSet, QStringLiteral("FKLB"), row);
-    }
+    for (const auto& k : {std::pair{"01", "现金"}, std::pair{"02", "支票"}})
+        rows.paymentKind({.code = u(k.first), .name = u(k.second), .disabled = false});
     platform::SortToggle::reset();
 }
 
@@ -99,19 +90,15 @@ qint64 AccountsTest::addInstalment(const QString& number, const QString& code, c
 
 qint64 AccountsTest::addVoucher(const QString& number, const QString& code, const char* lineAmount, const char* paid,
                                 bool posted, int month) {
-    const QString head = supplier() ? QStringLiteral("RKDT") : QStringLiteral("LLDT");
-    const QString lines = supplier() ? QStringLiteral("RKDM") : QStringLiteral("LLDM");
-    const qint64 id = insertRow(
-        set(), db::DatabaseKind::AccountSet, head,
+    return SetBuilder(set()).voucher(
+        supplier() ? db::DocumentKind::StockIn : db::DocumentKind::StockOut,
         {{QStringLiteral("BH"), number}, {QStringLiteral("RQ"), QDate(2026, month, 2)},
          {supplier() ? QStringLiteral("GBH") : QStringLiteral("LBH"), code}, {QStringLiteral("CBH"), u("1")},
          {QStringLiteral("ZL"), supplier() ? u("采购入库") : u("领料出库")}, {QStringLiteral("XZ"), db::Flag{posted}},
          {QStringLiteral("CZ"), db::Flag{false}}, {QStringLiteral("ZN"), 2026}, {QStringLiteral("ZY"), month},
-         {QStringLiteral("FK"), Money::of(paid)}, {QStringLiteral("ZD"), u("李四")}});
-    insertRow(set(), db::DatabaseKind::AccountSet, lines,
-              {{QStringLiteral("BH"), number}, {QStringLiteral("WZBM"), u("A")}, {QStringLiteral("SL"), Money::of("1")},
-               {QStringLiteral("DJ"), Money::of(lineAmount)}, {QStringLiteral("JE"), Money::of(lineAmount)}});
-    return id;
+         {QStringLiteral("FK"), Money::of(paid)}, {QStringLiteral("ZD"), u("李四")}},
+        {{{QStringLiteral("WZBM"), u("A")}, {QStringLiteral("SL"), Money::of("1")},
+          {QStringLiteral("DJ"), Money::of(lineAmount)}, {QStringLiteral("JE"), Money::of(lineAmount)}}});
 }
 
 QStringList AccountsTest::column(const platform::ListView& list, int c) const {

@@ -21,7 +21,7 @@ using namespace vurn::accounts;
 
 namespace elsewhere_test {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 using platform::Answer;
 
 class ElsewhereTest : public test::AccountsTest {

@@ -17,7 +17,7 @@ using namespace vurn::accounts;
 
 namespace instalment_window_test {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 using platform::Answer;
 
 class InstalmentWindowTest : public test::AccountsTest {

@@ -26,7 +26,7 @@ using namespace vurn::accounts;
 
 namespace opening_window_test {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 using platform::Answer;
 
 class OpeningWindowTest : public test::AccountsTest {

@@ -33,7 +33,7 @@ using platform::Answer;
 
 namespace {
 
-QString text(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 
 using test::click;
 
@@ -109,7 +109,7 @@ protected:
 };
 
 TEST_P(CommandsTest, EachNameOpensItsWindow) {
-    inst->enter(createSet(*inst, text("总账"), "pw"));
+    inst->enter(createSet(*inst, u("总账"), "pw"));
     runProgram();
     const std::vector<std::pair<const char*, const char*>> windows = {
         {"FrmZTADD", "vurn::accountsets::FrmZTADD"}, {"FrmZTDEL", "vurn::accountsets::FrmZTDEL"},
@@ -131,7 +131,7 @@ TEST_P(CommandsTest, EachNameOpensItsWindow) {
     ASSERT_TRUE(Commands().has("SJBF"));
     dialogs.answer(Answer::No);
     Commands().open("SJBF", p, nullptr);
-    EXPECT_EQ(dialogs.texts(), QStringList{text(kBackupQuestionText)});
+    EXPECT_EQ(dialogs.texts(), QStringList{u(kBackupQuestionText)});
     EXPECT_TRUE(dialogs.modalShown().isEmpty());
     EXPECT_EQ(count(p.dbs.AccountSetDatabase, "DLOGO"), 0);
 }
@@ -141,7 +141,7 @@ TEST_P(CommandsTest, NewSetIsStartedAndClosedThroughItsWindows) {
     runProgram();
     dialogs.onModal([](QDialog* d) {
         FrmZTADD* w = as<FrmZTADD>(d);
-        w->TB1(1)->setText(text("总账"));
+        w->TB1(1)->setText(u("总账"));
         w->TB1(2)->setText("pw");
         click(w->ImageButton1(0));
         return w->result();
@@ -164,7 +164,7 @@ TEST_P(CommandsTest, NewSetIsStartedAndClosedThroughItsWindows) {
         return w->result();
     });
     Commands().open("FrmZTBG", p, main.get());
-    EXPECT_EQ(dialogs.lastText(), text("系统已经将账套年月设置成 2026-1"));
+    EXPECT_EQ(dialogs.lastText(), u("系统已经将账套年月设置成 2026-1"));
     EXPECT_EQ(panel(PeriodPanel), "2026-1");
     EXPECT_FALSE(main->menuStates().enabled("BZT"));
     EXPECT_TRUE(main->menuStates().enabled("JBXX"));
@@ -188,19 +188,19 @@ TEST_P(CommandsTest, NewSetIsStartedAndClosedThroughItsWindows) {
     EXPECT_EQ(periodOfSet("SELECT Y FROM ZY"), "2");
 
     // The set logged in to cannot be deleted.
-    FrmZTDEL del(p.session, p.dbs, QStringLiteral("1 ") + text("总账"));
+    FrmZTDEL del(p.session, p.dbs, QStringLiteral("1 ") + u("总账"));
     del.Text1(1)->setText("pw");
     del.Text1(2)->setText("pw");
     dialogs.clear();
     click(del.ImageButton1(1));
-    EXPECT_EQ(dialogs.texts(), QStringList{text(kDeleteSetInUseText)});
+    EXPECT_EQ(dialogs.texts(), QStringList{u(kDeleteSetInUseText)});
     EXPECT_TRUE(inst->setDatabaseExists("1"));
 }
 
 // An operator without the system right starts the set: its own menus open,
 // "系统管理" closes.
 TEST_P(CommandsTest, StartOpensTheMenusByTheOperatorsRights) {
-    createSet(*inst, text("总账"), "pw");
+    createSet(*inst, u("总账"), "pw");
     runProgram();
     Rights rights;
     rights.JBXX = true;
@@ -222,10 +222,10 @@ TEST_P(CommandsTest, StartOpensTheMenusByTheOperatorsRights) {
 // The two menu items open the one window in their own mode; a rename shows
 // the new name in the status bar.
 TEST_P(CommandsTest, RenameAndPasswordItemsChooseTheirFrame) {
-    createSet(*inst, text("总账"), "pw");
+    createSet(*inst, u("总账"), "pw");
     runProgram();
     logIn("1", Rights::all(), true);
-    EXPECT_EQ(panel(SetNamePanel), text("总账"));
+    EXPECT_EQ(panel(SetNamePanel), u("总账"));
 
     bool passwordMode = false;
     QString caption;
@@ -237,46 +237,46 @@ TEST_P(CommandsTest, RenameAndPasswordItemsChooseTheirFrame) {
     });
     main->runCommand("GGZTMM");
     EXPECT_TRUE(passwordMode);
-    EXPECT_EQ(caption, text("修改账套口令"));
+    EXPECT_EQ(caption, u("修改账套口令"));
 
     dialogs.onModal([&](QDialog* d) {
         FrmZTMC* w = as<FrmZTMC>(d);
         EXPECT_TRUE(w->renaming());
-        EXPECT_EQ(w->windowTitle(), text("修改账套名称"));
-        w->TB1(0)->setText(text("材料账"));
+        EXPECT_EQ(w->windowTitle(), u("修改账套名称"));
+        w->TB1(0)->setText(u("材料账"));
         w->TB1(1)->setText("pw");
         click(w->ImageButton1(2));
         return w->result();
     });
     main->runCommand("GHZT");
-    EXPECT_EQ(dialogs.lastText(), text(kRenameDoneText));
-    EXPECT_EQ(panel(SetNamePanel), text("材料账"));
-    EXPECT_EQ(p.dbs.CommonDatabase.scalar("SELECT MC FROM ZT").toString(), text("材料账"));
+    EXPECT_EQ(dialogs.lastText(), u(kRenameDoneText));
+    EXPECT_EQ(panel(SetNamePanel), u("材料账"));
+    EXPECT_EQ(p.dbs.CommonDatabase.scalar("SELECT MC FROM ZT").toString(), u("材料账"));
 }
 
 TEST_P(CommandsTest, BackupAsksLogsAndWritesBothFiles) {
-    inst->enter(createSet(*inst, text("总账"), "pw"));
+    inst->enter(createSet(*inst, u("总账"), "pw"));
     runProgram();
     p.session.OperatorName = QStringLiteral("SYSTEM");
     dialogs.answer(Answer::Yes);
     const QDate today = QDate::currentDate();
     Commands().open("SJBF", p, nullptr);
-    EXPECT_EQ(dialogs.texts(), QStringList({text(kBackupQuestionText), text(kBackupDoneText)}));
+    EXPECT_EQ(dialogs.texts(), QStringList({u(kBackupQuestionText), u(kBackupDoneText)}));
     EXPECT_EQ(dialogs.messages().back().icon, platform::Icon::Information);
-    EXPECT_EQ(p.dbs.AccountSetDatabase.scalar("SELECT MC FROM DLOGO").toString(), text("数据备份"));
+    EXPECT_EQ(p.dbs.AccountSetDatabase.scalar("SELECT MC FROM DLOGO").toString(), u("数据备份"));
     EXPECT_EQ(p.dbs.AccountSetDatabase.scalar("SELECT CZY FROM DLOGO").toString(), "SYSTEM");
     for (const QString& file : BackupFilePaths(p.session, today)) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
 }
 
 TEST_P(CommandsTest, BackupFailureShowsNumberAndDescription) {
-    inst->enter(createSet(*inst, text("总账"), "pw"));
+    inst->enter(createSet(*inst, u("总账"), "pw"));
     runProgram();
     p.session.BackupPath = QDir(inst->home()).filePath("no/such/folder");
     dialogs.answer(Answer::Yes);
     Commands().open("SJBF", p, nullptr);
     ASSERT_EQ(dialogs.messages().size(), 2u);
     EXPECT_EQ(dialogs.messages().back().icon, platform::Icon::None);
-    EXPECT_NE(dialogs.lastText(), text(kBackupDoneText));
+    EXPECT_NE(dialogs.lastText(), u(kBackupDoneText));
     EXPECT_TRUE(dialogs.lastText().contains("  ")) << dialogs.lastText().toStdString();
     // The log row stays: it was written before the backup failed.
     EXPECT_EQ(count(p.dbs.AccountSetDatabase, "DLOGO"), 1);

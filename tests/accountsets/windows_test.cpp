@@ -35,12 +35,12 @@ namespace {
 
 const QDate kToday(2026, 3, 5);
 
-QString text(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 
 using test::click;
 
 void clickTool(FrmZTADD& w, const char* caption) {
-    QToolButton* tool = w.ActiveBar->toolButton(text(caption));
+    QToolButton* tool = w.ActiveBar->toolButton(u(caption));
     ASSERT_NE(tool, nullptr) << caption;
     click(tool);
 }
@@ -86,9 +86,9 @@ protected:
 TEST_P(WindowsTest, CreationShowsTheHourglassWhileItRunsAndNotOverItsMessage) {
     AccountSetParams params;
     params.code = QStringLiteral("1");
-    params.name = text("总账");
+    params.name = u("总账");
     params.password = QStringLiteral("secret");
-    params.currency = text("人民币");
+    params.currency = u("人民币");
     params.exchangeFactor = QStringLiteral("1.000");
     FrmZTCJG w(inst->session, inst->dbs, params);
     std::vector<int> shapes;  // the pointer at each step of the bar
@@ -108,14 +108,14 @@ TEST_P(WindowsTest, CreationShowsTheHourglassWhileItRunsAndNotOverItsMessage) {
 
 TEST_P(WindowsTest, WizardCreatesTheFirstSetFromItsPages) {
     FrmZTADD w(inst->session, inst->dbs, nullptr, kToday);
-    EXPECT_EQ(w.windowTitle(), text("设置账套基本参数"));
+    EXPECT_EQ(w.windowTitle(), u("设置账套基本参数"));
     EXPECT_EQ(w.TB1(0)->text(), "1");
     EXPECT_FALSE(w.TB1(0)->isEnabled());
-    EXPECT_EQ(w.TB1(1)->text(), text("新建账套2026-03-05"));
+    EXPECT_EQ(w.TB1(1)->text(), u("新建账套2026-03-05"));
     EXPECT_EQ(w.TB1(2)->text(), "2026");
     EXPECT_EQ(w.TB1(2)->echoMode(), QLineEdit::Password);
     ASSERT_EQ(w.CB1->count(), 1);
-    EXPECT_EQ(w.CB1->currentText(), text("人民币"));
+    EXPECT_EQ(w.CB1->currentText(), u("人民币"));
     EXPECT_FALSE(w.TB1(3)->isEnabled());
     EXPECT_EQ(w.TB1(3)->text(), "1.000");
     EXPECT_TRUE(w.BM->isEnabled());
@@ -123,14 +123,14 @@ TEST_P(WindowsTest, WizardCreatesTheFirstSetFromItsPages) {
     EXPECT_TRUE(w.Option1(0)->isChecked());
     QStringList tools;
     for (QToolButton* b : w.ActiveBar->toolButtons()) tools << b->text();
-    EXPECT_EQ(tools, QStringList({text("名称和口令"), text("记账本位币"), text("编码级别"), text("库存规则")}));
+    EXPECT_EQ(tools, QStringList({u("名称和口令"), u("记账本位币"), u("编码级别"), u("库存规则")}));
     const platform::ShortcutBand* band = w.ActiveBar->band("shortcuts");
     ASSERT_NE(band, nullptr);
-    EXPECT_EQ(band->caption(), text("快捷按钮"));
+    EXPECT_EQ(band->caption(), u("快捷按钮"));
     ASSERT_NE(band->currentChildBand(), nullptr);
-    EXPECT_EQ(band->currentChildBand()->caption(), text("基本参数"));
+    EXPECT_EQ(band->currentChildBand()->caption(), u("基本参数"));
 
-    w.TB1(1)->setText(text("总账"));
+    w.TB1(1)->setText(u("总账"));
     w.TB1(2)->clear();
     QTest::keyClicks(w.TB1(2), "secret");
 
@@ -169,9 +169,9 @@ TEST_P(WindowsTest, WizardCreatesTheFirstSetFromItsPages) {
     zt.exec();
     ASSERT_TRUE(zt.next());
     EXPECT_EQ(zt.integer("BH"), 1);
-    EXPECT_EQ(zt.text("MC"), text("总账"));
+    EXPECT_EQ(zt.text("MC"), u("总账"));
     EXPECT_TRUE(VerifyPassword(zt.text("PASS"), "secret"));
-    EXPECT_EQ(zt.text("MON"), text("人民币"));
+    EXPECT_EQ(zt.text("MON"), u("人民币"));
     EXPECT_EQ(zt.money("XS"), Money::fromInt(1));
     EXPECT_EQ(zt.integer("BM2"), 2);
     EXPECT_EQ(zt.integer("BM8"), 4);
@@ -182,13 +182,13 @@ TEST_P(WindowsTest, WizardCreatesTheFirstSetFromItsPages) {
 }
 
 TEST_P(WindowsTest, LaterSetsTakeTheFirstSetsLevelsAndItsCurrencies) {
-    const QString first = createSet(*inst, text("总账"));
-    inst->dbs.CommonDatabase.exec("UPDATE ZT SET MON=? WHERE BH=?", {text("美元"), first.toInt()});
+    const QString first = createSet(*inst, u("总账"));
+    inst->dbs.CommonDatabase.exec("UPDATE ZT SET MON=? WHERE BH=?", {u("美元"), first.toInt()});
 
     FrmZTADD w(inst->session, inst->dbs, nullptr, kToday);
     EXPECT_EQ(w.TB1(0)->text(), "2");
     EXPECT_EQ(w.CB1->count(), 2);
-    EXPECT_EQ(w.CB1->itemText(1), text("美元"));
+    EXPECT_EQ(w.CB1->itemText(1), u("美元"));
     // The code-level page is closed from the start, and again after a visit.
     EXPECT_FALSE(w.BM->isEnabled());
     clickTool(w, "编码级别");
@@ -201,7 +201,7 @@ TEST_P(WindowsTest, LaterSetsTakeTheFirstSetsLevelsAndItsCurrencies) {
     EXPECT_TRUE(w.TB1(3)->isEnabled());
     EXPECT_TRUE(w.TB1(3)->text().isEmpty());
     QTest::keyClicks(w.TB1(3), "6.5");
-    w.TB1(1)->setText(text("分账"));
+    w.TB1(1)->setText(u("分账"));
 
     ProgressRun run;
     expectCreationWindow(run);
@@ -212,14 +212,14 @@ TEST_P(WindowsTest, LaterSetsTakeTheFirstSetsLevelsAndItsCurrencies) {
     db::Statement zt(inst->dbs.CommonDatabase, "SELECT MON, XS FROM ZT WHERE BH=2");
     zt.exec();
     ASSERT_TRUE(zt.next());
-    EXPECT_EQ(zt.text("MON"), text("美元"));
+    EXPECT_EQ(zt.text("MON"), u("美元"));
     EXPECT_EQ(zt.money("XS"), Money::of("6.5"));
 }
 
 // Each refusal shows its message, its page and keeps the wizard open with
 // nothing written; the first failing check wins.
 TEST_P(WindowsTest, WizardRefusalsShowTheirPage) {
-    createSet(*inst, text("总账"));
+    createSet(*inst, u("总账"));
     struct Case {
         const char* what;
         std::function<void(FrmZTADD&)> fill;
@@ -229,17 +229,17 @@ TEST_P(WindowsTest, WizardRefusalsShowTheirPage) {
     const std::vector<Case> cases = {
         {"existing name, even with an empty currency",
          [](FrmZTADD& w) {
-             w.TB1(1)->setText(text("总账"));
+             w.TB1(1)->setText(u("总账"));
              w.CB1->setEditText("");
          },
          kDuplicateNameText, WizardPage::NameAndPassword},
         {"blanks only", [](FrmZTADD& w) { w.TB1(1)->setText("   "); }, kEmptyNameText, WizardPage::NameAndPassword},
         {"no currency", [](FrmZTADD& w) { w.CB1->setEditText(" "); }, kEmptyCurrencyText, WizardPage::Currency},
-        {"typed currency empties the factor", [](FrmZTADD& w) { w.CB1->setEditText(text("港币")); }, kEmptyFactorText,
+        {"typed currency empties the factor", [](FrmZTADD& w) { w.CB1->setEditText(u("港币")); }, kEmptyFactorText,
          WizardPage::Currency},
         {"letters for a factor",
          [](FrmZTADD& w) {
-             w.CB1->setEditText(text("港币"));
+             w.CB1->setEditText(u("港币"));
              w.TB1(3)->setText("abc");
          },
          kFactorNotNumberText, WizardPage::Currency},
@@ -252,7 +252,7 @@ TEST_P(WindowsTest, WizardRefusalsShowTheirPage) {
         QApplication::setActiveWindow(&w);
         c.fill(w);
         click(w.ImageButton1(0));
-        EXPECT_EQ(dialogs.texts(), QStringList{text(c.message)});
+        EXPECT_EQ(dialogs.texts(), QStringList{u(c.message)});
         EXPECT_EQ(w.currentPage(), c.page);
         EXPECT_TRUE(w.isVisible());
         EXPECT_FALSE(w.created());
@@ -273,7 +273,7 @@ TEST_P(WindowsTest, WizardRefusesMoreThanThirtyDigitsOnTheFirstSet) {
     click(w.UD1(1)->upButton());  // 10+4+3*6 = 32
     clickTool(w, "名称和口令");
     click(w.ImageButton1(0));
-    EXPECT_EQ(dialogs.texts(), QStringList{text(kCodeTooLongText)});
+    EXPECT_EQ(dialogs.texts(), QStringList{u(kCodeTooLongText)});
     EXPECT_EQ(w.currentPage(), WizardPage::CodeLevels);
     EXPECT_FALSE(inst->setDatabaseExists("1"));
     EXPECT_EQ(count(inst->dbs.CommonDatabase, "ZT"), 0);
@@ -327,7 +327,7 @@ TEST_P(WindowsTest, WizardKeysReachOnlyTheFieldsOfThePageShowing) {
     EXPECT_TRUE(w.CB1->hasFocus() || w.CB1->lineEdit()->hasFocus());
     ctrl(Qt::Key_X);  // the factor box is disabled for 人民币
     EXPECT_NE(QApplication::focusWidget(), w.TB1(3));
-    w.CB1->setEditText(text("美元"));
+    w.CB1->setEditText(u("美元"));
     ctrl(Qt::Key_R);
     EXPECT_EQ(QApplication::focusWidget(), w.TB1(3));
     ctrl(Qt::Key_Q);
@@ -341,7 +341,7 @@ class PeriodWindowsTest : public WindowsTest {
 protected:
     void SetUp() override {
         WindowsTest::SetUp();
-        inst->enter(createSet(*inst, text("总账"), "pw"));
+        inst->enter(createSet(*inst, u("总账"), "pw"));
     }
     void start(int year, int month) {
         FrmZTBG w(inst->session, inst->dbs, nullptr, QDate(year, month, 17));
@@ -372,10 +372,10 @@ protected:
 
 TEST_P(PeriodWindowsTest, StartAsksThenWritesThePeriod) {
     FrmZTBG w(inst->session, inst->dbs, nullptr, QDate(2026, 1, 17));
-    EXPECT_EQ(w.windowTitle(), text("选择账套开始的时间"));
-    EXPECT_EQ(w.Label3->text(), text("2026年1月"));
+    EXPECT_EQ(w.windowTitle(), u("选择账套开始的时间"));
+    EXPECT_EQ(w.Label3->text(), u("2026年1月"));
     w.DTP1->setDate(QDate(2026, 12, 2));
-    EXPECT_EQ(w.Label3->text(), text("2026年12月"));
+    EXPECT_EQ(w.Label3->text(), u("2026年12月"));
     w.DTP1->setDate(QDate(2026, 1, 20));
     int started = 0;
     w.started = [&] { ++started; };
@@ -388,7 +388,7 @@ TEST_P(PeriodWindowsTest, StartAsksThenWritesThePeriod) {
 
     dialogs.answer(Answer::Yes);
     click(w.ImageButton1(1));
-    EXPECT_EQ(dialogs.lastText(), text("系统已经将账套年月设置成 2026-1"));
+    EXPECT_EQ(dialogs.lastText(), u("系统已经将账套年月设置成 2026-1"));
     EXPECT_EQ(started, 1);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(setValue("SELECT N FROM ZN"), "2026");
@@ -403,7 +403,7 @@ TEST_P(PeriodWindowsTest, MonthEndMovesOnUnlessAVoucherIsUnposted) {
     inst->dbs.AccountSetDatabase.exec("INSERT INTO RKDT(BH, ZN, ZY, XZ) VALUES(?, 2025, 12, 0)", {"R1202512001"});
     EXPECT_FALSE(monthEnd());
     EXPECT_EQ(dialogs.texts(), QStringList{MonthEndBlockedText(UnpostedKind::StockIn)});
-    EXPECT_EQ(dialogs.lastText(), text("对不起，入库单据存在未下账凭单，请下账！\r\r月结暂停！"));
+    EXPECT_EQ(dialogs.lastText(), u("对不起，入库单据存在未下账凭单，请下账！\r\r月结暂停！"));
     EXPECT_EQ(platform::StatusBar::textFor(inst->session, PeriodPanel), "2026-1");
     EXPECT_EQ(setValue("SELECT Y FROM ZY"), "1");
 
@@ -411,7 +411,7 @@ TEST_P(PeriodWindowsTest, MonthEndMovesOnUnlessAVoucherIsUnposted) {
     dialogs.clear();
     ProgressRun run;
     EXPECT_TRUE(monthEnd(&run));
-    EXPECT_EQ(dialogs.texts(), QStringList{text("月结完成！现在账套年月为 [ 2026 年 2 月 ]。")});
+    EXPECT_EQ(dialogs.texts(), QStringList{u("月结完成！现在账套年月为 [ 2026 年 2 月 ]。")});
     EXPECT_EQ(dialogs.messages().back().icon, platform::Icon::Information);
     EXPECT_EQ(run.value, 10 * kMonthEndChecks);
     EXPECT_EQ(setValue("SELECT N FROM ZN"), "2026");
@@ -422,42 +422,42 @@ TEST_P(PeriodWindowsTest, MonthEndMovesOnUnlessAVoucherIsUnposted) {
 TEST_P(PeriodWindowsTest, RenameNeedsTheSetsPassword) {
     FrmZTMC w(inst->session, inst->dbs);
     EXPECT_TRUE(w.renaming());
-    EXPECT_EQ(w.windowTitle(), text("修改账套名称"));
+    EXPECT_EQ(w.windowTitle(), u("修改账套名称"));
     EXPECT_EQ(w.TB1(0)->text(), inst->session.CurSetName);
     int renamed = 0;
     w.renamed = [&] { ++renamed; };
 
-    w.TB1(0)->setText(text("新名称"));
+    w.TB1(0)->setText(u("新名称"));
     w.TB1(1)->setText("   ");
     click(w.ImageButton1(2));
     w.TB1(1)->setText("PW");  // case counts
     click(w.ImageButton1(2));
-    EXPECT_EQ(dialogs.texts(), QStringList({text(kRenameNeedsPasswordText), text(kRenameWrongPasswordText)}));
-    EXPECT_EQ(w.TB1(0)->text(), text("新名称"));  // the typed texts stay
+    EXPECT_EQ(dialogs.texts(), QStringList({u(kRenameNeedsPasswordText), u(kRenameWrongPasswordText)}));
+    EXPECT_EQ(w.TB1(0)->text(), u("新名称"));  // the typed texts stay
 
     click(w.ImageButton1(1));  // cancel: the name as the panel shows it, no password
     EXPECT_EQ(w.TB1(0)->text(), inst->session.CurSetName);
     EXPECT_TRUE(w.TB1(1)->text().isEmpty());
-    EXPECT_EQ(inst->dbs.CommonDatabase.scalar("SELECT MC FROM ZT").toString(), text("总账"));
+    EXPECT_EQ(inst->dbs.CommonDatabase.scalar("SELECT MC FROM ZT").toString(), u("总账"));
     EXPECT_EQ(renamed, 0);
 
     dialogs.clear();
-    w.TB1(0)->setText(text("新名称"));
+    w.TB1(0)->setText(u("新名称"));
     w.TB1(1)->setText("pw");
     click(w.ImageButton1(2));
-    EXPECT_EQ(dialogs.texts(), QStringList{text(kRenameDoneText)});
+    EXPECT_EQ(dialogs.texts(), QStringList{u(kRenameDoneText)});
     EXPECT_EQ(renamed, 1);
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(inst->dbs.CommonDatabase.scalar("SELECT MC FROM ZT").toString(), text("新名称"));
-    EXPECT_EQ(platform::StatusBar::textFor(inst->session, SetNamePanel), text("新名称"));
+    EXPECT_EQ(inst->dbs.CommonDatabase.scalar("SELECT MC FROM ZT").toString(), u("新名称"));
+    EXPECT_EQ(platform::StatusBar::textFor(inst->session, SetNamePanel), u("新名称"));
 }
 
 TEST_P(PeriodWindowsTest, NewPasswordNeedsTheOldOneAndAnEqualConfirmation) {
     FrmZTMC w(inst->session, inst->dbs);
-    w.setFrames({"MM"}, {"MC"}, text("修改账套口令"));
+    w.setFrames({"MM"}, {"MC"}, u("修改账套口令"));
     EXPECT_FALSE(w.renaming());
     EXPECT_TRUE(w.MC->isHidden());
-    EXPECT_EQ(w.windowTitle(), text("修改账套口令"));
+    EXPECT_EQ(w.windowTitle(), u("修改账套口令"));
     auto type = [&](const char* old, const char* fresh, const char* confirmation) {
         w.TB1(2)->setText(old);
         w.TB1(3)->setText(fresh);
@@ -477,8 +477,8 @@ TEST_P(PeriodWindowsTest, NewPasswordNeedsTheOldOneAndAnEqualConfirmation) {
     type("pw", "new", "NEW");
     dialogs.answer(Answer::Yes);
     click(w.ImageButton1(2));
-    EXPECT_EQ(dialogs.texts(), QStringList({question, question, text(kWrongOldPasswordText), question,
-                                            text(kConfirmationDiffersText)}));
+    EXPECT_EQ(dialogs.texts(), QStringList({question, question, u(kWrongOldPasswordText), question,
+                                            u(kConfirmationDiffersText)}));
     EXPECT_TRUE(VerifyPassword(inst->dbs.CommonDatabase.scalar("SELECT PASS FROM ZT").toString(), "pw"));
 
     click(w.ImageButton1(1));  // cancel empties the three boxes
@@ -521,11 +521,11 @@ TEST_P(PeriodWindowsTest, RenameAndPasswordKeysFollowTheMode) {
 }
 
 TEST_P(WindowsTest, DeletionNeedsThePasswordTwiceAndAYes) {
-    createSet(*inst, text("一号"), "one");
-    const QString code = createSet(*inst, text("二号"), "two");
+    createSet(*inst, u("一号"), "one");
+    const QString code = createSet(*inst, u("二号"), "two");
     ASSERT_EQ(code, "2");
-    FrmZTDEL w(inst->session, inst->dbs, text("2 二号"));
-    EXPECT_EQ(w.windowTitle(), text("删除账套-----注：新建的账套不得进行删除。"));
+    FrmZTDEL w(inst->session, inst->dbs, u("2 二号"));
+    EXPECT_EQ(w.windowTitle(), u("删除账套-----注：新建的账套不得进行删除。"));
     EXPECT_TRUE(w.Text1(0)->isReadOnly());
     EXPECT_EQ(w.Text1(1)->echoMode(), QLineEdit::Password);
 
@@ -538,8 +538,8 @@ TEST_P(WindowsTest, DeletionNeedsThePasswordTwiceAndAYes) {
     attempt("one", "one");
     dialogs.answer(Answer::No);
     attempt("two", "two");
-    EXPECT_EQ(dialogs.texts(), QStringList({text(kDeleteConfirmationDiffersText), text(kDeleteWrongPasswordText),
-                                            text(kDeleteQuestionText)}));
+    EXPECT_EQ(dialogs.texts(), QStringList({u(kDeleteConfirmationDiffersText), u(kDeleteWrongPasswordText),
+                                            u(kDeleteQuestionText)}));
     EXPECT_TRUE(inst->setDatabaseExists("2"));
     EXPECT_EQ(count(inst->dbs.CommonDatabase, "ZT"), 2);
     EXPECT_EQ(w.Text1(1)->text(), "two");
@@ -547,7 +547,7 @@ TEST_P(WindowsTest, DeletionNeedsThePasswordTwiceAndAYes) {
     dialogs.clear();
     dialogs.answer(Answer::Yes);
     click(w.ImageButton1(1));
-    EXPECT_EQ(dialogs.texts(), QStringList{text(kDeleteQuestionText)});  // no message after a deletion
+    EXPECT_EQ(dialogs.texts(), QStringList{u(kDeleteQuestionText)});  // no message after a deletion
     EXPECT_TRUE(w.deleted());
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_FALSE(inst->setDatabaseExists("2"));
@@ -556,8 +556,8 @@ TEST_P(WindowsTest, DeletionNeedsThePasswordTwiceAndAYes) {
 }
 
 TEST_P(WindowsTest, TheSetLoggedInCannotBeDeleted) {
-    inst->enter(createSet(*inst, text("一号"), "one"));
-    FrmZTDEL w(inst->session, inst->dbs, QStringLiteral("1 ") + text("一号"));
+    inst->enter(createSet(*inst, u("一号"), "one"));
+    FrmZTDEL w(inst->session, inst->dbs, QStringLiteral("1 ") + u("一号"));
     w.show();
     QApplication::setActiveWindow(&w);
     w.Text1(1)->setText("one");
@@ -565,7 +565,7 @@ TEST_P(WindowsTest, TheSetLoggedInCannotBeDeleted) {
     QTest::keyClick(w.Text1(2), Qt::Key_D, Qt::ControlModifier);  // D is not the deletion key
     EXPECT_TRUE(dialogs.messages().empty());
     QTest::keyClick(w.Text1(2), Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(dialogs.texts(), QStringList{text(kDeleteSetInUseText)});
+    EXPECT_EQ(dialogs.texts(), QStringList{u(kDeleteSetInUseText)});
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(inst->setDatabaseExists("1"));
     EXPECT_EQ(count(inst->dbs.CommonDatabase, "ZT"), 1);

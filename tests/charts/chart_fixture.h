@@ -1,55 +1,45 @@
 #pragma once
-// An account set's tables on each engine, emptied before every test, with
+// The suite's account set on each engine, emptied before every test, with
 // small helpers that write master rows, vouchers, instalments and plans.
 
 #include "db/connection.h"
 #include "db/schema.h"
 #include "support/installation.h"
+#include "support/set_builder.h"
+#include "support/shared_databases.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
+#include <algorithm>
 
 namespace vurn::test {
 
-class ChartTest : public ::testing::TestWithParam<db::Engine> {
+class ChartTest : public SharedDatabasesTest {
 protected:
-    static void TearDownTestSuite() { shared().clear(); }
-
     void SetUp() override {
-        auto& s = shared()[GetParam()];
-        if (!s) {
-            s = std::make_unique<ScratchDatabase>(GetParam());
-            db::Connection c = s->connect();
-            db::createAccountSetSchema(c);
-        }
-        a = s->connect();
-        dbs.AccountSetDatabase = s->connect();
-        db::Transaction tx(a);
-        for (const char* t : {"RKDT", "RKDM", "LLDT", "LLDM", "THDT", "THDM", "WZLB", "CK", "GYS", "LLDW", "FKLB",
-                              "GYSYF", "LLDWYF", "GYSFK", "LLDWFK", "GCJHT_M", "GCJHM_M", "YY"})
-            a.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-        tx.commit();
+        a = sharedAccountSet().connect();
+        dbs.AccountSetDatabase = sharedAccountSet().connect();
+        emptyTables(a, {"RKDT", "RKDM", "LLDT", "LLDM", "THDT", "THDM", "WZLB", "CK", "GYS", "LLDW", "FKLB", "GYSYF",
+                        "LLDWYF", "GYSFK", "LLDWFK", "GCJHT_M", "GCJHM_M", "YY"});
     }
 
     void row(const char* table, const Row& r) {
         insertRow(a, db::DatabaseKind::AccountSet, QString::fromLatin1(table), r);
     }
     void supplier(const char* code, const char* name, const char* shortName = "", bool disabled = false) {
-        row("GYS", {{"BH", u8(code)}, {"MC", u8(name)}, {"JC", u8(shortName)}, {"SF", db::Flag{disabled}}});
+        SetBuilder(a).supplier({.code = u(code), .name = u(name), .shortName = u(shortName), .disabled = disabled});
     }
     void unit(const char* code, const char* name, const char* shortName = "") {
-        row("LLDW", {{"BH", u8(code)}, {"MC", u8(name)}, {"JC", u8(shortName)}, {"MJ", db::Flag{true}}});
+        SetBuilder(a).unit({.code = u(code), .name = u(name), .shortName = u(shortName), .more = {{"MJ", db::Flag{true}}}});
     }
-    void paymentKind(const char* code, const char* name) { row("FKLB", {{"BH", u8(code)}, {"MC", u8(name)}}); }
+    void paymentKind(const char* code, const char* name) { SetBuilder(a).paymentKind({.code = u(code), .name = u(name)}); }
     void material(const char* code, const char* name, bool leaf = true, const char* factor = "1") {
-        row("WZLB", {{"WZBM", u8(code)}, {"WZMC", u8(name)}, {"MJ", db::Flag{leaf}}, {"XS", Money::of(factor)},
-                     {"DW", u8("吨")}});
+        SetBuilder(a).material(
+            {.code = u(code), .name = u(name), .unit = u("吨"), .factor = Money::of(factor), .leaf = leaf});
     }
     // A voucher head of a kind's tables (RKDT, LLDT, THDT) with lines of
-    // (material, amount); partner column GBH or LBH by the table.
+    // (material, amount); the partner in the kind's partner column.
     struct Head {
         const char* number;
         const char* partner = "001";
@@ -62,27 +52,24 @@ protected:
     };
     void voucher(const char* head, const char* lines, const Head& h,
                  std::initializer_list<std::pair<const char*, const char*>> items) {
-        const bool unitSide = QLatin1String(head) == QLatin1String("LLDT");
+        const auto kind = std::find_if(db::documentKinds().begin(), db::documentKinds().end(), [&](const auto& d) {
+            return d.headTable == QLatin1String(head) && d.lineTable == QLatin1String(lines);
+        });
+        ASSERT_NE(kind, db::documentKinds().end()) << head;
         Row r{{"BH", u8(h.number)},  {"SBH", u8("S") + u8(h.number)}, {"RQ", h.date},
               {"CBH", u8("01")},     {"ZL", u8(h.kind)},              {"FKBH", u8(h.paymentKind)},
               {"FK", Money::of(h.paid)}, {"ZN", h.year},              {"ZY", h.month},
               {"XZ", db::Flag{false}}, {"CZ", db::Flag{false}}};
-        r.insert_or_assign(unitSide ? QStringLiteral("LBH") : QStringLiteral("GBH"), db::Value(u8(h.partner)));
-        row(head, r);
+        r.insert_or_assign(kind->partnerColumn, db::Value(u8(h.partner)));
+        std::vector<Row> rows;
         for (const auto& [code, amount] : items)
-            row(lines, {{"BH", u8(h.number)}, {"WZBM", u8(code)}, {"SL", Money::of("1")}, {"DJ", Money::of(amount)},
-                        {"JE", Money::of(amount)}});
+            rows.push_back({{"WZBM", u8(code)}, {"SL", Money::of("1")}, {"DJ", Money::of(amount)}, {"JE", Money::of(amount)}});
+        SetBuilder(a).voucher(kind->kind, r, rows);
     }
 
     db::Connection a;
     // The program's connections, as the windows take them (the common one unopened).
     db::Databases dbs;
-
-private:
-    static std::map<db::Engine, std::unique_ptr<ScratchDatabase>>& shared() {
-        static std::map<db::Engine, std::unique_ptr<ScratchDatabase>> m;
-        return m;
-    }
 };
 
 }  // namespace vurn::test

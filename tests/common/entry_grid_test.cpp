@@ -6,6 +6,7 @@
 #include "db/schema.h"
 #include "support/scripted_dialogs.h"
 #include "support/installation.h"
+#include "support/set_builder.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -35,9 +36,10 @@ protected:
     }
     void addMaterial(const char* code, const char* name, const char* spec, const char* unit, const char* brand,
                      const char* origin) {
-        common().exec(QStringLiteral("INSERT INTO WZLB(WZBM, WZMC, WZGG, DW, PP, CD, MJ, SF) VALUES(?, ?, ?, ?, ?, ?, 1, 0)"),
-                     {QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(spec), QString::fromUtf8(unit),
-                      QString::fromUtf8(brand), QString::fromUtf8(origin)});
+        test::SetBuilder::commonOnly(common()).material({.code = test::u(code), .name = test::u(name),
+                                                         .spec = test::u(spec), .unit = test::u(unit),
+                                                         .brand = test::u(brand), .origin = test::u(origin),
+                                                         .disabled = false});
     }
     std::unique_ptr<EntryGrid> grid(GridKind kind) {
         auto g = std::make_unique<EntryGrid>(kind);

@@ -4,6 +4,7 @@
 #include "common/grid_loaders.h"
 #include "db/schema.h"
 #include "support/installation.h"
+#include "support/set_builder.h"
 
 #include <QLineEdit>
 
@@ -27,9 +28,9 @@ protected:
     }
     void material(const char* code, const char* name, const char* spec, const char* unit, const char* brand,
                   const char* origin) {
-        c_.exec(QStringLiteral("INSERT INTO WZLB(WZBM, WZMC, WZGG, DW, PP, CD, MJ, SF) VALUES(?, ?, ?, ?, ?, ?, 1, 0)"),
-                {QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(spec), QString::fromUtf8(unit),
-                 QString::fromUtf8(brand), QString::fromUtf8(origin)});
+        test::SetBuilder(c_).material({.code = test::u(code), .name = test::u(name), .spec = test::u(spec),
+                                       .unit = test::u(unit), .brand = test::u(brand), .origin = test::u(origin),
+                                       .disabled = false});
     }
     static Value money(const char* text) { return text ? Value(Money::of(text)) : Value(Null{}); }
     void stock(const char* warehouse, const char* code, const char* quantity, const char* amount) {

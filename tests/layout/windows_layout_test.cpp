@@ -117,6 +117,7 @@
 #include "start/login.h"
 #include "start/MDIFrmMAIN.h"
 #include "support/installation.h"
+#include "support/set_builder.h"
 #include "support/layout_check.h"
 #include "support/scripted_dialogs.h"
 #include "vouchers/adjustment/FrmGTCXP.h"
@@ -229,8 +230,7 @@ struct World {
         test::insertRow(program.dbs.CommonDatabase, db::DatabaseKind::Common, table, row);
     }
     void both(const QString& table, const test::Row& row) {
-        common(table, row);
-        test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, table, row);
+        test::SetBuilder(program.dbs.AccountSetDatabase, &program.dbs.CommonDatabase).master(table, row);
     }
 
     void fill() {

@@ -28,9 +28,9 @@ using vurn::test::values;
 
 namespace cancel_window_test {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using vurn::test::u;
 
-using Book = std::map<StockKey, StockValues>;
+using Book = vurn::test::StockBook;
 
 // The stock book without its zero rows: a row a posting made and its cancel
 // emptied again counts as the row it was before, missing.

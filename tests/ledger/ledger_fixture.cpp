@@ -1,13 +1,11 @@
 #include "ledger_fixture.h"
 
+#include "support/set_builder.h"
+
 namespace vurn::test {
 
 using ledger::PostingRule;
 using ledger::VoucherKind;
-
-namespace {
-QString u(const char* text) { return QString::fromUtf8(text); }
-}  // namespace
 
 ledger::StockValues values(const char* quantity, const char* amount) {
     return {Money::of(quantity), Money::of(amount)};
@@ -23,15 +21,15 @@ qint64 addVoucher(const db::Connection& c, VoucherKind kind, const QString& numb
         head.insert({{QStringLiteral("WZBM"), u(l.material)}, {QStringLiteral("CKBH"), warehouse},
                      {QStringLiteral("SL"), Money::of(l.quantity)}, {QStringLiteral("JE"), Money::of(l.amount)},
                      {QStringLiteral("ZL"), gain ? u("盘盈") : u("盘亏")}});
-        return insertRow(c, db::DatabaseKind::AccountSet, rule.headTable, head);
+        return SetBuilder(c).voucher(kind, head);
     }
     head.insert({rule.numberColumn, number});
     head.insert({rule.sides.front().warehouseColumn, warehouse});
     if (rule.sides.size() > 1 && rule.sides[1].warehouseColumn != rule.sides[0].warehouseColumn)
         head.insert({rule.sides[1].warehouseColumn, toWarehouse});
-    const qint64 id = insertRow(c, db::DatabaseKind::AccountSet, rule.headTable, head);
+    std::vector<Row> rows;
     for (const LineSpec& l : lines) {
-        Row line{{QStringLiteral("BH"), number}};
+        Row line;
         const ledger::StockSide& out = rule.sides.front();
         line.insert({{out.materialColumn, u(l.material)}, {out.quantityColumn, Money::of(l.quantity)},
                      {out.amountColumn, Money::of(l.amount)}});
@@ -40,24 +38,9 @@ qint64 addVoucher(const db::Connection& c, VoucherKind kind, const QString& numb
             line.insert({{in.materialColumn, u(l.inMaterial)}, {in.quantityColumn, Money::of(l.inQuantity)},
                          {in.amountColumn, Money::of(l.inAmount)}});
         }
-        insertRow(c, db::DatabaseKind::AccountSet, rule.lineTable, line);
+        rows.push_back(std::move(line));
     }
-    return id;
-}
-
-std::optional<ledger::StockValues> stockRow(const db::Connection& c, const char* material, const char* warehouse) {
-    db::Statement st(c, QStringLiteral("SELECT KSL, KJE FROM KC WHERE WZBM = ? AND CKBH = ?"));
-    st.exec({u(material), u(warehouse)});
-    if (!st.next()) return std::nullopt;
-    return ledger::StockValues{st.money(0), st.money(1)};
-}
-
-std::map<ledger::StockKey, ledger::StockValues> stockBook(const db::Connection& c) {
-    std::map<ledger::StockKey, ledger::StockValues> book;
-    db::Statement st(c, QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC"));
-    st.exec();
-    while (st.next()) book[{st.text(0), st.text(1)}] = {st.money(2), st.money(3)};
-    return book;
+    return SetBuilder(c).voucher(kind, head, rows);
 }
 
 bool isPosted(const db::Connection& c, VoucherKind kind, qint64 id) {
@@ -67,17 +50,9 @@ bool isPosted(const db::Connection& c, VoucherKind kind, qint64 id) {
 }
 
 void LedgerTest::SetUp() {
-    InstallationTest::SetUp();
-    inst->newAccountSetDatabase(QStringLiteral("1"));
-    {
-        db::Connection c = inst->openSet(QStringLiteral("1"));
-        db::createAccountSetSchema(c);
-    }
-    insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, QStringLiteral("ZT"),
-              {{QStringLiteral("BH"), 1}, {QStringLiteral("MC"), u("测试账套")}, {QStringLiteral("KC"), db::Flag{false}}});
-    inst->enter(QStringLiteral("1"));
-    inst->session.CurYear = QStringLiteral("2026");
-    inst->session.CurMonth = QStringLiteral("12");
+    AccountSetTest::SetUp();
+    forbidNegativeStock(inst->dbs.CommonDatabase);
+    inst->setPeriod(2026, 12);
 }
 
 void LedgerTest::setNegativeStockFlag(std::optional<bool> allowed) {
@@ -91,15 +66,6 @@ ledger::RunResult LedgerTest::post(VoucherKind kind, const std::vector<qint64>& 
 
 ledger::RunResult LedgerTest::unpost(VoucherKind kind, const std::vector<qint64>& ids, ledger::RunPolicy policy) {
     return ledger::unpostVouchers(inst->session, inst->dbs, kind, ids, policy);
-}
-
-void LedgerTest::expectBookMatchesPostedVouchers() {
-    for (const StockDifference& d : stockDifferences(set()))
-        ADD_FAILURE() << "stock row " << d.row.material.toStdString() << "/" << d.row.warehouse.toStdString()
-                      << " holds " << d.stored.quantity.toPlainString().toStdString() << "/"
-                      << d.stored.amount.toPlainString().toStdString() << ", the posted vouchers make "
-                      << d.expected.quantity.toPlainString().toStdString() << "/"
-                      << d.expected.amount.toPlainString().toStdString();
 }
 
 }  // namespace vurn::test

@@ -5,6 +5,7 @@
 #include "db/schema.h"
 #include "ledger/posting.h"
 #include "support/installation.h"
+#include "support/stock_book.h"
 #include "support/stock_invariant.h"
 
 #include <optional>
@@ -29,10 +30,6 @@ qint64 addVoucher(const db::Connection& c, ledger::VoucherKind kind, const QStri
                   const std::vector<LineSpec>& lines, int year = 2026, int month = 12,
                   const QString& toWarehouse = QString(), bool gain = true);
 
-// The stock row, when it exists.
-std::optional<ledger::StockValues> stockRow(const db::Connection& c, const char* material, const char* warehouse);
-// Every stock row.
-std::map<ledger::StockKey, ledger::StockValues> stockBook(const db::Connection& c);
 // The stored posted flag.
 bool isPosted(const db::Connection& c, ledger::VoucherKind kind, qint64 id);
 
@@ -40,7 +37,7 @@ ledger::StockValues values(const char* quantity, const char* amount);
 
 // An installation with account set 1 entered in 2026-12; its ZT row allows
 // or forbids negative stock as the test sets it.
-class LedgerTest : public InstallationTest {
+class LedgerTest : public AccountSetTest {
 protected:
     void SetUp() override;
     // ZT.KC of the set: false forbids negative stock; nullopt stores NULL.
@@ -50,7 +47,7 @@ protected:
                            ledger::RunPolicy policy = ledger::RunPolicy::StopAtRefusal);
     ledger::RunResult unpost(ledger::VoucherKind kind, const std::vector<qint64>& ids,
                              ledger::RunPolicy policy = ledger::RunPolicy::StopAtRefusal);
-    void expectBookMatchesPostedVouchers();
+    void expectBookMatchesPostedVouchers() { test::expectBookMatchesPostedVouchers(set()); }
 };
 
 }  // namespace vurn::test

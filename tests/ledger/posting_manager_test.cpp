@@ -23,7 +23,7 @@ using vurn::test::values;
 
 namespace posting_manager_test {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using vurn::test::u;
 
 class PostingManagerTest : public test::LedgerTest {
 protected:

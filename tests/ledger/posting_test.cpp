@@ -14,7 +14,7 @@ using vurn::test::values;
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using vurn::test::u;
 
 std::vector<PostingOutcome> outcomes(const RunResult& r) {
     std::vector<PostingOutcome> o;

@@ -4,6 +4,7 @@
 
 #include "ledger/reversal.h"
 #include "support/installation.h"
+#include "support/stock_book.h"
 #include "support/stock_invariant.h"
 
 #include <optional>
@@ -39,9 +40,10 @@ struct SourceHead {
     const char* partner = nullptr;  // the supplier or unit; else "<column>值'"
 };
 
-class ReversalTest : public InstallationTest {
+class ReversalTest : public AccountSetTest {
 protected:
     void SetUp() override;
+    QString setCode() const override { return QStringLiteral("12"); }
     db::Connection& set() { return inst->dbs.AccountSetDatabase; }
     // Writes an unposted voucher of the kind and returns its head ID.
     qint64 addSource(const ledger::ReversalKind& k, const SourceHead& head, const std::vector<SourceLine>& lines);
@@ -54,7 +56,7 @@ protected:
                                 const ledger::ReversalHandler& onResult = {});
     // ZT.KC of set 12: false forbids negative stock.
     void allowNegativeStock(bool allowed);
-    void expectBookMatchesPostedVouchers();
+    void expectBookMatchesPostedVouchers() { test::expectBookMatchesPostedVouchers(set()); }
     // The stored reversed flag of a head.
     bool isReversed(const ledger::ReversalKind& k, qint64 id);
     // How many heads of the kind's table are stamped with the current period (2026-3).

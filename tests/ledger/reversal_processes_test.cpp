@@ -17,7 +17,7 @@ namespace reversal_processes_test {
 
 using vurn::test::reversalKind;
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using vurn::test::u;
 
 struct Seen {
     qint64 id = 0;
@@ -90,7 +90,7 @@ TEST_P(ReversalProcessesTest, TwoWorkstationsTakeTheirOwnSerialsAndReverseAVouch
     if (!inst->server()) GTEST_SKIP() << "several workstations need the server";
     openStock({u("A")});
     const auto stockOfA = [&] {
-        return set().scalar(QStringLiteral("SELECT KSL FROM KC WHERE WZBM = ? AND CKBH = ?"), {u("A"), u("W1")}).toLongLong();
+        return test::stockRow(set(), u("A"), u("W1")).value().quantity.raw();
     };
     const qint64 opening = stockOfA();
 

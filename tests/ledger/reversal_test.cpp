@@ -22,17 +22,11 @@ using vurn::test::reversalKind;
 using vurn::test::SourceHead;
 using vurn::test::SourceLine;
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using vurn::test::u;
 
-using Book = std::map<StockKey, StockValues>;
+using Book = vurn::test::StockBook;
 
-Book stockBook(const db::Connection& c) {
-    Book book;
-    db::Statement st(c, QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC"));
-    st.exec();
-    while (st.next()) book[{st.text(0), st.text(1)}] = {st.money(2), st.money(3)};
-    return book;
-}
+using vurn::test::stockBook;
 
 // How each stock row changed between two books, rows that did not change left out.
 std::map<StockKey, StockValues> changes(const Book& before, const Book& after) {

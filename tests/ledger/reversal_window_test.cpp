@@ -30,7 +30,7 @@ using vurn::test::SourceLine;
 
 namespace reversal_window_test {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using vurn::test::u;
 
 QStringList numbersOf(const platform::ListView& l) {
     QStringList out;
@@ -44,15 +44,9 @@ int lineOfId(const platform::ListView& l, qint64 id) {
     return 0;
 }
 
-using Book = std::map<StockKey, StockValues>;
+using Book = vurn::test::StockBook;
 
-Book stockBook(const db::Connection& c) {
-    Book book;
-    db::Statement st(c, QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC"));
-    st.exec();
-    while (st.next()) book[{st.text(0), st.text(1)}] = {st.money(2), st.money(3)};
-    return book;
-}
+using vurn::test::stockBook;
 
 // The eight kinds' texts in the band's order, with each frame's name, tool
 // and reversal.

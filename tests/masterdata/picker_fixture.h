@@ -38,6 +38,6 @@ protected:
     }
 };
 
-inline QString u(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 
 }  // namespace picker_fixture

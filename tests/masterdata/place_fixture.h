@@ -4,6 +4,7 @@
 
 #include "db/schema.h"
 #include "support/installation.h"
+#include "support/set_builder.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
@@ -31,8 +32,7 @@ protected:
 
     // A master row in both databases.
     void both(const QString& table, const Row& row) {
-        insertRow(common(), db::DatabaseKind::Common, table, row);
-        insertRow(set(), db::DatabaseKind::AccountSet, table, row);
+        SetBuilder(set(), &common()).master(table, row);
     }
     // The first column of the first row in each database: {common, copy};
     // "-" where there is no row.

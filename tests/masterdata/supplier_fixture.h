@@ -6,6 +6,7 @@
 #include "db/schema.h"
 #include "masterdata/suppliers/supplier_store.h"
 #include "support/installation.h"
+#include "support/set_builder.h"
 
 #include <QStringList>
 
@@ -30,10 +31,9 @@ protected:
     // common one; the lists name materials from the account set's copy).
     void material(const char* code, const char* name, const char* spec, const char* unit, const char* brand,
                   int item = 1, int disabled = 0) {
-        const Row row = {{"WZBM", code}, {"WZMC", name}, {"WZGG", spec}, {"DW", unit},   {"JZDW", unit},
-                         {"PP", brand},  {"CD", "中国"}, {"MJ", item},   {"SF", disabled}};
-        insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, QStringLiteral("WZLB"), row);
-        insertRow(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QStringLiteral("WZLB"), row);
+        SetBuilder(inst->dbs.AccountSetDatabase, &inst->dbs.CommonDatabase)
+            .material({.code = u(code), .name = u(name), .spec = u(spec), .unit = u(unit), .measureUnit = u(unit),
+                       .brand = u(brand), .origin = u("中国"), .leaf = item != 0, .disabled = disabled != 0});
     }
 
     // The supplier rows of a database, one text per row, ID left out.

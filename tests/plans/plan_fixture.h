@@ -5,6 +5,7 @@
 
 #include "plans/plan_store.h"
 #include "support/installation.h"
+#include "support/set_builder.h"
 #include "support/scripted_dialogs.h"
 
 #include <QTest>
@@ -51,12 +52,9 @@ protected:
     // A material in the common catalogue and the account set's copy, with
     // its conversion factor.
     void material(const char* code, const char* name, const char* spec, const char* unit, const char* factor = "1") {
-        const test::Row r{{"WZBM", QString::fromUtf8(code)}, {"WZMC", QString::fromUtf8(name)},
-                          {"WZGG", QString::fromUtf8(spec)}, {"DW", QString::fromUtf8(unit)},
-                          {"JZDW", QString::fromUtf8(unit)}, {"PP", u8("首钢")}, {"CD", u8("唐山")},
-                          {"XS", Money::of(factor)}, {"MJ", 1}, {"SF", 0}};
-        test::insertRow(common(), db::DatabaseKind::Common, QStringLiteral("WZLB"), r);
-        test::insertRow(set(), db::DatabaseKind::AccountSet, QStringLiteral("WZLB"), r);
+        test::SetBuilder(set(), &common())
+            .material({.code = u8(code), .name = u8(name), .spec = u8(spec), .unit = u8(unit), .measureUnit = u8(unit),
+                       .brand = u8("首钢"), .origin = u8("唐山"), .factor = Money::of(factor), .disabled = false});
     }
 
     // A line of a code, a quantity and an amount.

@@ -9,6 +9,7 @@
 #include "queries/query_result.h"
 #include "reports/preview_capture.h"
 #include "support/scripted_dialogs.h"
+#include "support/shared_databases.h"
 #include "support/test_support.h"
 
 #include <QHeaderView>
@@ -29,15 +30,6 @@ using platform::report::Document;
 using test::u8;
 
 namespace {
-
-struct EngineDatabases {
-    std::unique_ptr<test::ScratchDatabase> common, accountSet;
-};
-
-std::map<db::Engine, EngineDatabases>& sharedDatabases() {
-    static std::map<db::Engine, EngineDatabases> dbs;
-    return dbs;
-}
 
 // The stock-in lines of one sub-kind, with their material, warehouse and
 // supplier (names of rows that are gone read as NULL).
@@ -64,29 +56,16 @@ ResultSource stockInSource(const QString& kind, const QString& quantity = QStrin
     return ResultSource{kStockInSql.arg(quantity), {kind}, stockInCells()};
 }
 
-class ResultWindowTest : public ::testing::TestWithParam<db::Engine> {
+class ResultWindowTest : public test::SharedDatabasesTest {
 protected:
-    static void TearDownTestSuite() { sharedDatabases().clear(); }
 
     void SetUp() override {
         platform::report::setTemplateFolder(QStringLiteral(VURN_REPORTS_DIR));
         platform::report::setPrinterCheck([] { return false; });
-        EngineDatabases& shared = sharedDatabases()[GetParam()];
-        if (!shared.common) {
-            shared.common = std::make_unique<test::ScratchDatabase>(GetParam());
-            shared.accountSet = std::make_unique<test::ScratchDatabase>(GetParam());
-            db::Connection c = shared.common->connect();
-            db::createCommonSchema(c);
-            db::Connection a = shared.accountSet->connect();
-            db::createAccountSetSchema(a);
-        }
-        common_ = shared.common.get();
+        common_ = &sharedCommon();
         dbs_.CommonDatabase = commonConnection();
-        dbs_.AccountSetDatabase = shared.accountSet->connect();
-        db::Transaction tx(dbs_.AccountSetDatabase);
-        for (const char* t : {"RKDT", "RKDM", "WZLB", "CK", "GYS", "GSZL"})
-            dbs_.AccountSetDatabase.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-        tx.commit();
+        dbs_.AccountSetDatabase = sharedAccountSet().connect();
+        emptyTables(dbs_.AccountSetDatabase, {"RKDT", "RKDM", "WZLB", "CK", "GYS", "GSZL"});
 
         session_.DbKind = GetParam() == db::Engine::Postgres ? QStringLiteral("1") : QStringLiteral("0");
         session_.CurSetName = u8("二〇〇四年材料账");

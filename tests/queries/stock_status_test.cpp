@@ -12,6 +12,8 @@
 #include "report_generator.h"
 #include "reports/report_run.h"
 #include "support/scripted_dialogs.h"
+#include "support/set_builder.h"
+#include "support/shared_databases.h"
 #include "support/test_support.h"
 
 #include <QTest>
@@ -31,17 +33,6 @@ namespace {
 Money stockMoney(const char* text) { return Money::of(text); }
 QDate stockDay(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
 
-std::map<db::Engine, std::unique_ptr<test::ScratchDatabase>>& sharedSets() {
-    static std::map<db::Engine, std::unique_ptr<test::ScratchDatabase>> sets;
-    return sets;
-}
-
-// The common databases of the window tests (the warehouse list reads it).
-std::map<db::Engine, std::unique_ptr<test::ScratchDatabase>>& sharedCommons() {
-    static std::map<db::Engine, std::unique_ptr<test::ScratchDatabase>> commons;
-    return commons;
-}
-
 // The shown figures of a row: quantity "0.0000", price and amount "0.00".
 struct Shown {
     QString material, warehouse, name, warehouseName, quantity, price, amount;
@@ -58,21 +49,10 @@ Shown shown(const StockStatusRow& r) {
             formatAmount(r.amount)};
 }
 
-class StockStatusTest : public ::testing::TestWithParam<db::Engine> {
+class StockStatusTest : public test::SharedDatabasesTest {
 protected:
-    static void TearDownTestSuite() {
-        sharedSets().clear();
-        sharedCommons().clear();
-    }
-
     void SetUp() override {
-        auto& set = sharedSets()[GetParam()];
-        if (!set) {
-            set = std::make_unique<test::ScratchDatabase>(GetParam());
-            db::Connection c = set->connect();
-            db::createAccountSetSchema(c);
-        }
-        c_ = set->connect();
+        c_ = sharedAccountSet().connect();
         db::Transaction tx(c_);
         for (const char* t : {"KC", "WZLB", "CK", "YY", "RKDT", "RKDM", "LLDT", "LLDM", "CKDT", "CKDM", "QCYET", "QCYEM",
                               "THDT", "THDM", "TKDT", "TKDM", "GTDT", "GTDM", "PFDT", "PFDM", "PYK"})
@@ -82,8 +62,8 @@ protected:
     }
 
     void material(const char* code, const char* name, const char* factor) {
-        c_.exec(QStringLiteral("INSERT INTO WZLB(WZBM, WZMC, WZGG, DW, PP, CD, XS, MJ, JB) VALUES(?,?,?,?,?,?,?,?,?)"),
-                {code, u8(name), QStringLiteral("G1"), u8("吨"), u8("首钢"), u8("唐山"), stockMoney(factor), db::Flag{true}, 2});
+        test::SetBuilder(c_).material({.code = u8(code), .name = u8(name), .spec = QStringLiteral("G1"), .unit = u8("吨"),
+                                       .brand = u8("首钢"), .origin = u8("唐山"), .factor = stockMoney(factor), .level = 2});
     }
     void stock(const char* material, const char* warehouse, std::optional<Money> qty, Money amount) {
         c_.exec(QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES(?,?,?,?)"),
@@ -302,15 +282,11 @@ protected:
     void SetUp() override {
         StockStatusTest::SetUp();
         platform::TimedProgressWindow::setDelay(10);
-        dbs_.AccountSetDatabase = sharedSets()[GetParam()]->connect();
-        auto& common = sharedCommons()[GetParam()];
-        if (!common) {
-            common = std::make_unique<test::ScratchDatabase>(GetParam());
-            db::Connection c = common->connect();
-            db::createCommonSchema(c);
-            c.exec(QStringLiteral("INSERT INTO CK(BH, MC) VALUES(?,?)"), {QStringLiteral("A"), u8("一号库")});
-        }
-        dbs_.CommonDatabase = common->connect();
+        dbs_.AccountSetDatabase = sharedAccountSet().connect();
+        // The warehouse list reads the common database.
+        dbs_.CommonDatabase = sharedCommon().connect();
+        if (dbs_.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM CK")).toLongLong() == 0)
+            dbs_.CommonDatabase.exec(QStringLiteral("INSERT INTO CK(BH, MC) VALUES(?,?)"), {QStringLiteral("A"), u8("一号库")});
         session_.CurMonth = QStringLiteral("5");
         session_.ExchangeFactor = Money::fromInt(1);
         c_.exec(QStringLiteral("INSERT INTO YY(YY) VALUES(?)"), {QStringLiteral("2004")});

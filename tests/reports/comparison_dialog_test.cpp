@@ -27,7 +27,7 @@ using platform::report::Role;
 
 namespace comparison_dialog_test {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 
 class ComparisonDialogTest : public test::PrintFixture {
 protected:

@@ -22,7 +22,7 @@ using platform::report::Role;
 
 namespace consumption_dialog_test {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 QString unbroken(QString s) { return s.remove(u'\n'); }
 
 class ConsumptionDialogTest : public test::StockReportFixture {

@@ -16,7 +16,7 @@ using namespace vurn::reports;
 
 namespace consumption_test {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 
 class ConsumptionTest : public test::StockReportFixture {
 protected:

@@ -27,7 +27,7 @@ using platform::report::Role;
 
 namespace count_sheet_dialog_test {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 
 class CountSheetDialogTest : public test::StockReportFixture {
 protected:

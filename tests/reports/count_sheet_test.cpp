@@ -13,7 +13,7 @@ using namespace vurn::reports;
 
 namespace count_sheet_test {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 Money m(const char* s) { return Money::of(s); }
 
 const QStringList kTexts{QStringLiteral("BH"), QStringLiteral("MC"), QStringLiteral("GG"), QStringLiteral("DW")};

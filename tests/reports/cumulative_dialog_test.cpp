@@ -19,7 +19,7 @@ using platform::report::Role;
 
 namespace cumulative_dialog_test {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 
 class CumulativeDialogTest : public test::StockReportFixture {
 protected:

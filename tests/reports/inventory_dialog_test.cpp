@@ -22,7 +22,7 @@ using platform::report::Role;
 
 namespace inventory_dialog_test {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 
 class InventoryDialogTest : public test::StockReportFixture {
 protected:

@@ -14,7 +14,7 @@ using namespace vurn::reports;
 namespace inventory_summary_test {
 
 Money m(const char* s) { return Money::of(s); }
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 
 using Layout = void (*)(const db::Connection&, const db::Connection&, const InventoryConditions&, ReportRows&);
 

@@ -20,7 +20,7 @@ using platform::report::Role;
 
 namespace inventory_units_dialog_test {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 
 class InventoryUnitsDialogTest : public test::StockReportFixture {
 protected:

@@ -10,6 +10,7 @@
 #include "reports/FrmBBLIUS.h"
 #include "reports/material_ledger.h"
 #include "support/scripted_dialogs.h"
+#include "support/stock_book.h"
 
 #include <QTest>
 
@@ -241,13 +242,11 @@ TEST(GeneratedLedger, EachLedgerEndsAtTheStockInTheBook) {
 
         std::map<QString, std::pair<Money, Money>> byMaterial;
         std::map<std::pair<QString, QString>, std::pair<Money, Money>> byPair;
-        db::Statement kc(c, QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC"));
-        kc.exec();
-        while (kc.next()) {
-            auto& m = byMaterial[kc.text(0)];
-            m.first += kc.money(2);
-            m.second += kc.money(3);
-            byPair[{kc.text(0), kc.text(1)}] = {kc.money(2), kc.money(3)};
+        for (const auto& [row, v] : test::stockBook(c)) {
+            auto& m = byMaterial[row.material];
+            m.first += v.quantity;
+            m.second += v.amount;
+            byPair[{row.material, row.warehouse}] = {v.quantity, v.amount};
         }
         ASSERT_FALSE(byPair.empty());
         const QDate last(set.currentYear, 12, 31);

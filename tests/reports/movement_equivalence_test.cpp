@@ -7,6 +7,7 @@
 
 #include "db/schema.h"
 #include "report_generator.h"
+#include "support/stock_book.h"
 #include "support/stock_invariant.h"
 #include "support/test_support.h"
 
@@ -477,9 +478,7 @@ TEST_P(MovementEquivalenceTest, StockAtTheCurrentPeriodIsTheStockBook) {
         stock[{t.material, t.warehouse}] += {adds ? t.quantity : -t.quantity, adds ? t.amount : -t.amount};
     });
     std::map<std::pair<QString, QString>, QuantityAmount> book;
-    db::Statement kc(c_, QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC"));
-    kc.exec();
-    while (kc.next()) book[{kc.text(0), kc.text(1)}] = {kc.money(2), kc.money(3)};
+    for (const auto& [row, v] : test::stockBook(c_)) book[{row.material, row.warehouse}] = {v.quantity, v.amount};
     ASSERT_GT(book.size(), 10u);
     EXPECT_EQ(differences(stock, book), "");
     EXPECT_EQ(differences(stockFigures(c_, r), book), "");

@@ -28,7 +28,7 @@ using Kind = PaymentReportDialog::Kind;
 
 namespace payment_dialog_test {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 
 class PaymentDialogTest : public test::PrintFixture {
 protected:

@@ -12,7 +12,7 @@ using namespace vurn::reports;
 
 namespace plan_reports_test {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 
 QStringList texts(std::initializer_list<const char*> list) {
     QStringList out;

@@ -5,54 +5,21 @@
 #include "platform/report/report_template.h"
 
 #include <QProcess>
-#include <map>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace vurn::test {
 
-namespace {
-
-struct EngineDatabases {
-    std::unique_ptr<ScratchDatabase> common, accountSet;
-};
-
-std::map<db::Engine, EngineDatabases>& sharedDatabases() {
-    static std::map<db::Engine, EngineDatabases> dbs;
-    return dbs;
-}
-
-// The tables the tests write, emptied before each test.
-const char* const kAccountSetTables[] = {"WZLB", "GSZL", "RKDT", "RKDM", "DHDT", "DHDM", "LLDT", "LLDM",
-                                         "THDT", "THDM", "TKDT", "TKDM", "CKDT", "CKDM", "PFDT", "PFDM"};
-
-}  // namespace
-
-void PrintFixture::TearDownTestSuite() { sharedDatabases().clear(); }
-
 void PrintFixture::SetUp() {
     platform::report::setTemplateFolder(QStringLiteral(VURN_REPORTS_DIR));
     platform::report::setPrinterCheck([] { return false; });
 
-    EngineDatabases& shared = sharedDatabases()[GetParam()];
-    if (!shared.common) {
-        shared.common = std::make_unique<ScratchDatabase>(GetParam());
-        shared.accountSet = std::make_unique<ScratchDatabase>(GetParam());
-        db::Connection c = shared.common->connect();
-        db::createCommonSchema(c);
-        db::Connection a = shared.accountSet->connect();
-        db::createAccountSetSchema(a);
-    }
-    commonDb_ = shared.common.get();
-    setDb_ = shared.accountSet.get();
+    commonDb_ = &sharedCommon();
+    setDb_ = &sharedAccountSet();
     dbs_.CommonDatabase = secondCommonConnection();
     dbs_.AccountSetDatabase = setDb_->connect();
-    {
-        db::Transaction tx(dbs_.AccountSetDatabase);
-        for (const char* t : kAccountSetTables)
-            dbs_.AccountSetDatabase.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-        tx.commit();
-    }
+    emptyTables(dbs_.AccountSetDatabase, {"WZLB", "GSZL", "RKDT", "RKDM", "DHDT", "DHDM", "LLDT", "LLDM", "THDT",
+                                          "THDM", "TKDT", "TKDM", "CKDT", "CKDM", "PFDT", "PFDM"});
     dbs_.CommonDatabase.exec(QStringLiteral("DELETE FROM WZLB"));
 
     session_.DbKind = GetParam() == db::Engine::Postgres ? QStringLiteral("1") : QStringLiteral("0");
@@ -78,11 +45,13 @@ db::Connection PrintFixture::secondCommonConnection() const {
 
 void PrintFixture::addMaterial(const QString& code, const QString& name, const QString& factor, const QString& spec,
                                const QString& unit, bool inCommon) {
-    const QString sql = QStringLiteral("INSERT INTO WZLB(WZBM,WZMC,WZGG,JZDW,DW,XS,MJ,JB) VALUES(?,?,?,?,?,?,?,?)");
-    const db::Value xs = factor.isEmpty() ? db::Value(db::Null{}) : db::Value(Money::of(factor.toLatin1().constData()));
-    dbs_.AccountSetDatabase.exec(sql, {code, name, spec, unit, unit, xs, db::Flag{true}, 3});
-    if (inCommon) dbs_.CommonDatabase.exec(sql, {code, name, spec, unit, unit, xs, db::Flag{true}, 3});
+    const std::optional<Money> xs =
+        factor.isEmpty() ? std::nullopt : std::optional<Money>(Money::of(factor.toLatin1().constData()));
+    SetBuilder(dbs_.AccountSetDatabase, inCommon ? &dbs_.CommonDatabase : nullptr)
+        .material({.code = code, .name = name, .spec = spec, .unit = unit, .measureUnit = unit, .factor = xs, .level = 3});
 }
+
+SetBuilder PrintFixture::builder() const { return SetBuilder(dbs_.AccountSetDatabase, &dbs_.CommonDatabase); }
 
 void PrintFixture::addCompany(const QString& name) {
     dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO GSZL(MC) VALUES(?)"), {name});

@@ -5,6 +5,8 @@
 
 #include "base/session.h"
 #include "db/databases.h"
+#include "support/set_builder.h"
+#include "support/shared_databases.h"
 #include "support/test_support.h"
 
 #include <QString>
@@ -16,11 +18,9 @@
 
 namespace vurn::test {
 
-class PrintFixture : public ::testing::TestWithParam<db::Engine> {
+class PrintFixture : public SharedDatabasesTest {
 protected:
-    // The databases are made once per engine for the suite (creating server
-    // databases is slow) and emptied of what the tests write before each test.
-    static void TearDownTestSuite();
+    // The suite's databases, emptied of what the tests write before each test.
     void SetUp() override;
     void TearDown() override;
 
@@ -31,6 +31,8 @@ protected:
     void addMaterial(const QString& code, const QString& name, const QString& factor, const QString& spec = QString(),
                      const QString& unit = QStringLiteral("吨"), bool inCommon = true);
     void addCompany(const QString& name);
+    // Master rows in the account set and the common database.
+    SetBuilder builder() const;
 
     const ScratchDatabase* commonDb_ = nullptr;
     const ScratchDatabase* setDb_ = nullptr;

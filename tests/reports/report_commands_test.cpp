@@ -19,7 +19,7 @@ using namespace vurn::reports;
 
 namespace report_commands_test {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 
 class ReportCommandsTest : public test::StockReportFixture {
 protected:

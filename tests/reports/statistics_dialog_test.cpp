@@ -20,7 +20,7 @@ using platform::report::Role;
 
 namespace statistics_dialog_test {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 
 class StatisticsDialogTest : public test::StockReportFixture {
 protected:

@@ -6,55 +6,40 @@ namespace vurn::test {
 
 namespace {
 
-QString t(const char* s) { return QString::fromUtf8(s); }
 QDate day(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
-
-// The tables these tests write beyond those the print fixture empties.
-const char* const kMoreTables[] = {"QCYET", "QCYEM", "PYK", "GTDT", "GTDM", "CK", "GYS", "LLDW", "YY"};
 
 }  // namespace
 
 QString StoredRow::text(const char* c) const {
-    const auto it = texts.find(t(c));
+    const auto it = texts.find(u(c));
     return it == texts.end() ? QString() : it->second;
 }
 
 Money StoredRow::figure(const char* c) const {
-    const auto it = figures.find(t(c));
+    const auto it = figures.find(u(c));
     EXPECT_NE(it, figures.end()) << "no column " << c;
     return it == figures.end() ? Money() : it->second;
 }
 
 void StockReportFixture::SetUp() {
     PrintFixture::SetUp();
-    db::Transaction tx(dbs_.AccountSetDatabase);
-    for (const char* table : kMoreTables) dbs_.AccountSetDatabase.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-    tx.commit();
-    for (const char* table : {"CK", "GYS", "LLDW"})
-        dbs_.CommonDatabase.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    // The tables these tests write beyond those the print fixture empties.
+    emptyTables(dbs_.AccountSetDatabase, {"QCYET", "QCYEM", "PYK", "GTDT", "GTDM", "CK", "GYS", "LLDW", "YY"});
+    emptyTables(dbs_.CommonDatabase, {"CK", "GYS", "LLDW"});
     addCompany(QStringLiteral("某建设公司"));
     // Rows of nothing but zeros stay unless a test hides them.
     session_.ShowZeroRows = true;
 }
 
 void StockReportFixture::category(const char* code, const char* name, int level) {
-    // The category tree hangs each category under the node its SJL names.
-    const QString c = t(code);
-    const QString parent = level <= 1 ? QStringLiteral("root") : QStringLiteral("J") + c.left(c.size() - 2);
-    const QString sql =
-        QStringLiteral("INSERT INTO WZLB(WZBM,WZMC,WZGG,JZDW,DW,XS,MJ,JB,FLM,BH,SJL) VALUES(?,?,?,?,?,?,?,?,?,?,?)");
-    const std::vector<db::Value> v{c, t(name), QString(), QString(), QString(), Money::fromInt(1), db::Flag{false},
-                                   level, c, c.right(2), parent};
-    dbs_.AccountSetDatabase.exec(sql, v);
-    dbs_.CommonDatabase.exec(sql, v);
+    builder().category(u(code), u(name), level,
+                       {{QStringLiteral("WZGG"), QString()}, {QStringLiteral("JZDW"), QString()},
+                        {QStringLiteral("DW"), QString()}, {QStringLiteral("XS"), Money::fromInt(1)}});
 }
 
 void StockReportFixture::material(const char* code, const char* name, const char* factor, int level, const char* spec) {
-    const QString sql = QStringLiteral("INSERT INTO WZLB(WZBM,WZMC,WZGG,JZDW,DW,XS,MJ,JB) VALUES(?,?,?,?,?,?,?,?)");
-    const std::vector<db::Value> v{t(code), t(name), t(spec), QStringLiteral("吨"), QStringLiteral("吨"),
-                                   Money::of(factor), db::Flag{true}, level};
-    dbs_.AccountSetDatabase.exec(sql, v);
-    dbs_.CommonDatabase.exec(sql, v);
+    builder().material({.code = u(code), .name = u(name), .spec = u(spec), .unit = QStringLiteral("吨"),
+                        .measureUnit = QStringLiteral("吨"), .factor = Money::of(factor), .level = level});
 }
 
 void StockReportFixture::head(const char* table, const char* partnerColumn, const char* bh, const char* rq, int zn,
@@ -62,13 +47,13 @@ void StockReportFixture::head(const char* table, const char* partnerColumn, cons
     dbs_.AccountSetDatabase.exec(
         QStringLiteral("INSERT INTO %1 (BH, RQ, ZN, ZY, %2, CBH, ZL, XZ, CZ) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0)")
             .arg(QLatin1String(table), QLatin1String(partnerColumn)),
-        {t(bh), day(rq), zn, zy, t(partner), t(warehouse), t(kind)});
+        {u(bh), day(rq), zn, zy, u(partner), u(warehouse), u(kind)});
 }
 
 void StockReportFixture::line(const char* table, const char* bh, const char* material, const char* qty,
                               const char* amount) {
     dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO %1 (BH, WZBM, SL, JE) VALUES (?, ?, ?, ?)").arg(QLatin1String(table)),
-                                 {t(bh), t(material), Money::of(qty), Money::of(amount)});
+                                 {u(bh), u(material), Money::of(qty), Money::of(amount)});
 }
 
 void StockReportFixture::voucher(const char* headTable, const char* lineTable, const char* partnerColumn,
@@ -77,7 +62,7 @@ void StockReportFixture::voucher(const char* headTable, const char* lineTable, c
                                  const char* amount) {
     if (QByteArray(headTable) == "PFDT") {
         dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO PFDT (BH, RQ, ZN, ZY, CBH, XZ, CZ) VALUES (?, ?, ?, ?, ?, 0, 0)"),
-                                     {t(bh), day(rq), zn, zy, t(warehouse)});
+                                     {u(bh), day(rq), zn, zy, u(warehouse)});
     } else {
         head(headTable, partnerColumn, bh, rq, zn, zy, partner, warehouse, kind);
     }
@@ -88,43 +73,40 @@ void StockReportFixture::stocktake(const char* material, const char* warehouse, 
                                    const char* kind, const char* rq, int zn, int zy) {
     dbs_.AccountSetDatabase.exec(
         QStringLiteral("INSERT INTO PYK (WZBM, CKBH, SL, JE, ZN, ZY, ZL, RQ, SHBIT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {t(material), t(warehouse), Money::of(qty), Money::of(amount), zn, zy, t(kind), day(rq), db::Flag{false}});
+        {u(material), u(warehouse), Money::of(qty), Money::of(amount), zn, zy, u(kind), day(rq), db::Flag{false}});
 }
 
 void StockReportFixture::transfer(const char* bh, const char* rq, int zn, int zy, const char* from, const char* to,
                                   const char* material, const char* qty, const char* amount) {
     dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO CKDT (BH, RQ, ZN, ZY, CCBH, RCBH, XZ, CZ) VALUES (?, ?, ?, ?, ?, ?, 0, 0)"),
-                                 {t(bh), day(rq), zn, zy, t(from), t(to)});
+                                 {u(bh), day(rq), zn, zy, u(from), u(to)});
     line("CKDM", bh, material, qty, amount);
 }
 
 void StockReportFixture::opening(const char* bh, const char* rq, int zn, int zy, const char* warehouse,
                                  const char* material, const char* qty, const char* amount, const char* inQty,
                                  const char* inAmount, const char* outQty, const char* outAmount) {
-    if (dbs_.AccountSetDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM QCYET WHERE BH = ?"), {t(bh)}).toInt() == 0)
+    if (dbs_.AccountSetDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM QCYET WHERE BH = ?"), {u(bh)}).toInt() == 0)
         dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO QCYET (BH, RQ, ZN, ZY, CKBH, XZ) VALUES (?, ?, ?, ?, ?, 1)"),
-                                     {t(bh), day(rq), zn, zy, t(warehouse)});
+                                     {u(bh), day(rq), zn, zy, u(warehouse)});
     dbs_.AccountSetDatabase.exec(
         QStringLiteral("INSERT INTO QCYEM (BH, WZBM, SL, JE, RSL, RJE, CSL, CJE) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {t(bh), t(material), Money::of(qty), Money::of(amount), Money::of(inQty), Money::of(inAmount),
+        {u(bh), u(material), Money::of(qty), Money::of(amount), Money::of(inQty), Money::of(inAmount),
          Money::of(outQty), Money::of(outAmount)});
 }
 
 void StockReportFixture::warehouse(const char* code, const char* name) {
-    dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO CK (BH, MC) VALUES (?, ?)"), {t(code), t(name)});
-    dbs_.CommonDatabase.exec(QStringLiteral("INSERT INTO CK (BH, MC, SF) VALUES (?, ?, ?)"), {t(code), t(name), db::Flag{false}});
+    dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO CK (BH, MC) VALUES (?, ?)"), {u(code), u(name)});
+    dbs_.CommonDatabase.exec(QStringLiteral("INSERT INTO CK (BH, MC, SF) VALUES (?, ?, ?)"), {u(code), u(name), db::Flag{false}});
 }
 
 void StockReportFixture::supplier(const char* code, const char* name, const char* shortName) {
-    for (db::Connection* c : {&dbs_.AccountSetDatabase, &dbs_.CommonDatabase})
-        c->exec(QStringLiteral("INSERT INTO GYS (BH, MC, JC, SF) VALUES (?, ?, ?, ?)"),
-                {t(code), t(name), t(shortName), db::Flag{false}});
+    builder().supplier({.code = u(code), .name = u(name), .shortName = u(shortName), .disabled = false});
 }
 
 void StockReportFixture::unit(const char* code, const char* name, bool leaf) {
-    for (db::Connection* c : {&dbs_.AccountSetDatabase, &dbs_.CommonDatabase})
-        c->exec(QStringLiteral("INSERT INTO LLDW (BH, MC, JC, SF, MJ, JB) VALUES (?, ?, ?, ?, ?, ?)"),
-                {t(code), t(name), QString(), db::Flag{false}, db::Flag{leaf}, int(std::strlen(code) / 2)});
+    builder().unit({.code = u(code), .name = u(name), .shortName = QString(), .disabled = false,
+                    .more = {{QStringLiteral("MJ"), db::Flag{leaf}}, {QStringLiteral("JB"), int(std::strlen(code) / 2)}}});
 }
 
 std::vector<StoredRow> StockReportFixture::stored(const QString& table, const QStringList& textColumns,

@@ -12,7 +12,7 @@ using namespace vurn::reports;
 
 namespace stock_statistics_test {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 
 class StockStatisticsTest : public test::StockReportFixture {
 protected:

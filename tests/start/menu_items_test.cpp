@@ -113,7 +113,7 @@ const DesignedItem kDesignedItems[] = {
 };
 // clang-format on
 
-QString text(const char* s) { return QString::fromUtf8(s); }
+using vurn::test::u;
 
 // The rights with one flag (an XTUSER column) taken away.
 Rights without(const QString& column) {
@@ -134,12 +134,12 @@ TEST(MenuItemsTest, EveryItemAsDesigned) {
         EXPECT_EQ(e->kind, MenuEntryKind::Item);
         EXPECT_NE(e->command, CommandKind::None);
         if (QLatin1String(d.name) == QLatin1String("AVURN"))
-            EXPECT_TRUE(e->caption.startsWith(text(d.caption)) && e->caption.size() > text(d.caption).size());
+            EXPECT_TRUE(e->caption.startsWith(u(d.caption)) && e->caption.size() > u(d.caption).size());
         else
-            EXPECT_EQ(e->caption, text(d.caption));
+            EXPECT_EQ(e->caption, u(d.caption));
         EXPECT_EQ(QKeySequence::mnemonic(e->caption), QKeySequence(QStringLiteral("Alt+") + QChar::fromLatin1(d.key).toUpper()));
         EXPECT_EQ(e->caption.at(e->caption.indexOf(u'&') + 1), QChar::fromLatin1(d.key));
-        EXPECT_EQ(e->logText, text(d.log));
+        EXPECT_EQ(e->logText, u(d.log));
         EXPECT_EQ(e->window, QString::fromLatin1(d.window));
 
         // The right: without it the item's top menu is closed, with it open;

@@ -94,6 +94,14 @@ void Installation::enter(const QString& code) {
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
 }
 
+void Installation::setPeriod(int year, int month, bool stored) {
+    session.CurYear = QString::number(year);
+    session.CurMonth = QString::number(month);
+    if (!stored) return;
+    dbs.AccountSetDatabase.exec(QStringLiteral("INSERT INTO ZN(N) VALUES(?)"), {session.CurYear});
+    dbs.AccountSetDatabase.exec(QStringLiteral("INSERT INTO ZY(Y) VALUES(?)"), {session.CurMonth});
+}
+
 QString Installation::openDatabases(Session& s, db::Databases& d) const {
     QString failure = server() ? db::OpenCommonSql(s, d) : db::OpenCommonJet(s, d);
     if (failure.isEmpty()) failure = server() ? db::OpenAccountSetSql(s, d) : db::OpenAccountSetJet(s, d);
@@ -165,6 +173,16 @@ qint64 insertRow(const db::Connection& c, db::DatabaseKind kind, const QString& 
     }
     c.exec(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table, names.join(','), marks.join(',')), values);
     return c.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(table)).toLongLong();
+}
+
+void forbidNegativeStock(const db::Connection& common, int setCode, bool forbid, const QString& name) {
+    const db::Value allowed = db::Flag{!forbid};
+    if (common.scalar(QStringLiteral("SELECT COUNT(*) FROM ZT WHERE BH = ?"), {setCode}).toLongLong() == 0)
+        insertRow(common, db::DatabaseKind::Common, QStringLiteral("ZT"),
+                  {{QStringLiteral("BH"), setCode}, {QStringLiteral("MC"), name},
+                   {QStringLiteral("KC"), allowed}});
+    else
+        common.exec(QStringLiteral("UPDATE ZT SET KC = ? WHERE BH = ?"), {allowed, setCode});
 }
 
 void AccountSetTest::SetUp() {

@@ -90,6 +90,9 @@ public:
     QString serverName(const QString& code) const;
     // Creates a database on the test server, dropped with the installation.
     void createServerDatabase(const QString& name);
+    // The session's account period; with stored, the entered set's ZN and ZY
+    // hold it too, as the voucher transactions compare them.
+    void setPeriod(int year, int month, bool stored = false);
 
     Session session;
     db::Databases dbs;
@@ -116,6 +119,11 @@ protected:
     // The code of the set made and entered.
     virtual QString setCode() const { return QStringLiteral("1"); }
 };
+
+// The account set's row in ZT of the common database, made when missing,
+// with negative stock forbidden (or allowed); name is the set's name when made.
+void forbidNegativeStock(const db::Connection& common, int setCode = 1, bool forbid = true,
+                         const QString& name = QString::fromUtf8("测试账套"));
 
 // Nobody but the file's owner may read or write it.
 bool privateToOwner(const QString& path);

@@ -2,6 +2,8 @@
 
 #include "common/posted_flag.h"
 
+#include <gtest/gtest.h>
+
 #include <map>
 
 namespace vurn::test {
@@ -59,6 +61,15 @@ std::vector<StockDifference> stockDifferences(const db::Connection& c) {
     for (const auto& [key, have] : stored)
         if (!expected.count(key) && have != StockValues{}) differences.push_back({key, StockValues{}, have});
     return differences;
+}
+
+void expectBookMatchesPostedVouchers(const db::Connection& accountSet) {
+    for (const StockDifference& d : stockDifferences(accountSet))
+        ADD_FAILURE() << "stock row " << d.row.material.toStdString() << "/" << d.row.warehouse.toStdString()
+                      << " holds " << d.stored.quantity.toPlainString().toStdString() << "/"
+                      << d.stored.amount.toPlainString().toStdString() << ", the posted vouchers make "
+                      << d.expected.quantity.toPlainString().toStdString() << "/"
+                      << d.expected.amount.toPlainString().toStdString();
 }
 
 }  // namespace vurn::test

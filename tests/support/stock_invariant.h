@@ -30,4 +30,7 @@ PostedEffectQuery postedEffectQuery();
 // voucher touches must hold zero.
 std::vector<StockDifference> stockDifferences(const db::Connection& accountSet);
 
+// Fails the test for each stock row that differs from the posted vouchers.
+void expectBookMatchesPostedVouchers(const db::Connection& accountSet);
+
 }  // namespace vurn::test

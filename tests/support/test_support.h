@@ -16,6 +16,8 @@ namespace vurn::test {
 
 // Chinese texts in tests are written as UTF-8 literals.
 inline QString u8(const char* s) { return QString::fromUtf8(s); }
+// The same, with the short name most tests use.
+inline QString u(const char* s) { return u8(s); }
 
 // The connection string for the PostgreSQL tests, or empty when unset.
 QString pgConnectionString();

@@ -33,10 +33,7 @@ protected:
     void SetUp() override {
         VoucherWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        material("0101001", "螺纹钢", "Φ12", "吨");
-        material("0101002", "水泥", "P.O42.5", "袋");
-        partner("GYS", "01", "华北物资");
-        partner("CK", "01", "一号库");
+        stockInMasters();
     }
 
     std::unique_ptr<FrmRKD> open() {

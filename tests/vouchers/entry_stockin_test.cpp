@@ -29,11 +29,8 @@ protected:
     void SetUp() override {
         VoucherWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        material("0101001", "螺纹钢", "Φ12", "吨");
-        material("0101002", "水泥", "P.O42.5", "袋");
+        stockInMasters();
         material("0101003", "砂子", "中砂", "方");
-        partner("GYS", "01", "华北物资");
-        partner("CK", "01", "一号库");
     }
 
     std::unique_ptr<FrmRKD> open() {

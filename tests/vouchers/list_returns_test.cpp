@@ -19,6 +19,7 @@
 #include "master_rows.h"
 #include "support/installation.h"
 #include "support/scripted_dialogs.h"
+#include "support/stock_book.h"
 #include "support/stock_invariant.h"
 
 #include <QMenu>
@@ -137,9 +138,9 @@ protected:
     // The stock rows of a warehouse: material, quantity, amount.
     QStringList stock(const QString& warehouse = "01") {
         QStringList rows;
-        db::Statement s(set(), QStringLiteral("SELECT WZBM, KSL, KJE FROM KC WHERE CKBH = ? ORDER BY WZBM"));
-        s.exec({warehouse});
-        while (s.next()) rows << QStringList{s.text(0), s.money(1).toString(0), s.money(2).toString(0)}.join(u'|');
+        for (const auto& [row, v] : test::stockBook(set()))
+            if (row.warehouse == warehouse)
+                rows << QStringList{row.material, v.quantity.toString(0), v.amount.toString(0)}.join(u'|');
         return rows;
     }
 

@@ -3,6 +3,7 @@
 // the common database and copied into the account set as the login does.
 #include "common/entry_grid.h"
 #include "support/installation.h"
+#include "support/set_builder.h"
 #include "support/scripted_dialogs.h"
 #include "support/stock_book.h"
 #include "support/voucher_builder.h"
@@ -20,19 +21,15 @@ namespace vurn::vouchers::test_rows {
 
 inline void material(test::Installation& inst, const char* code, const char* name, const char* spec,
                      const char* unit) {
-    const test::Row r{{"WZBM", QString::fromUtf8(code)}, {"WZMC", QString::fromUtf8(name)},
-                      {"WZGG", QString::fromUtf8(spec)}, {"DW", QString::fromUtf8(unit)},
-                      {"PP", QString()},                 {"CD", QString()},
-                      {"MJ", 1},                         {"SF", 0}};
-    test::insertRow(inst.dbs.CommonDatabase, db::DatabaseKind::Common, "WZLB", r);
-    test::insertRow(inst.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, "WZLB", r);
+    test::SetBuilder(inst.dbs.AccountSetDatabase, &inst.dbs.CommonDatabase)
+        .material({.code = test::u(code), .name = test::u(name), .spec = test::u(spec), .unit = test::u(unit),
+                   .brand = QString(), .origin = QString(), .disabled = false});
 }
 
 // A supplier (GYS) or warehouse (CK).
 inline void partner(test::Installation& inst, const char* table, const char* code, const char* name) {
-    const test::Row r{{"BH", QString::fromUtf8(code)}, {"MC", QString::fromUtf8(name)}, {"SF", 0}};
-    test::insertRow(inst.dbs.CommonDatabase, db::DatabaseKind::Common, QString::fromLatin1(table), r);
-    test::insertRow(inst.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QString::fromLatin1(table), r);
+    test::SetBuilder(inst.dbs.AccountSetDatabase, &inst.dbs.CommonDatabase)
+        .master(QString::fromLatin1(table), {{"BH", test::u(code)}, {"MC", test::u(name)}, {"SF", 0}});
 }
 
 // Account set 1 entered in January 2026 by operator 张三, with helpers for
@@ -50,6 +47,14 @@ protected:
         test_rows::material(*inst, code, name, spec, unit);
     }
     void partner(const char* table, const char* code, const char* name) { test_rows::partner(*inst, table, code, name); }
+    // What most stock-in tests name: materials 0101001 螺纹钢 and 0101002 水泥,
+    // supplier 01 华北物资 and warehouse 01 一号库.
+    void stockInMasters() {
+        material("0101001", "螺纹钢", "Φ12", "吨");
+        material("0101002", "水泥", "P.O42.5", "袋");
+        partner("GYS", "01", "华北物资");
+        partner("CK", "01", "一号库");
+    }
 
     // Account set 1's row in the common database, forbidding negative stock.
     void forbidNegativeStock() {
@@ -59,7 +64,7 @@ protected:
     // The stock book as text rows: material, warehouse, quantity, amount
     // with that many decimals.
     QStringList stockBook(int amountDecimals = 2) const {
-        return test::stockBook(inst->dbs.AccountSetDatabase, amountDecimals);
+        return test::stockBookRows(test::stockBook(inst->dbs.AccountSetDatabase), amountDecimals);
     }
 
     // Types into the grid's floating editor, key by key, over what it holds.

@@ -11,6 +11,7 @@
 #include "common/list_queries.h"
 
 #include "support/installation.h"
+#include "support/set_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,16 @@ protected:
         AccountSetTest::SetUp();
         inst->session.CurYear = QStringLiteral("2026");
         inst->session.CurMonth = QStringLiteral("1");
-        auto row = [this](const char* table, test::Row r) {
-            test::insertRow(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QString::fromUtf8(table), r);
-        };
-        row("GYS", {{"BH", "G01"}, {"MC", "华北物资"}});
-        row("GYS", {{"BH", "G02"}, {"MC", "东方建材"}});
-        row("CK", {{"BH", "1"}, {"MC", "一号库"}});
-        row("CK", {{"BH", "2"}, {"MC", "二号库"}});
+        const test::SetBuilder rows(inst->dbs.AccountSetDatabase);
+        rows.supplier({.code = "G01", .name = "华北物资"});
+        rows.supplier({.code = "G02", .name = "东方建材"});
+        rows.warehouse({.code = "1", .name = "一号库"});
+        rows.warehouse({.code = "2", .name = "二号库"});
         auto head = [&](const char* number, const char* kind, const char* supplier, const char* warehouse,
                         QDate date, qint64 year, qint64 month, test::Row more) {
             more.insert({{"BH", number}, {"ZL", kind}, {"GBH", supplier}, {"CBH", warehouse}, {"RQ", date},
                          {"ZN", year}, {"ZY", month}, {"XZ", db::Flag{}}, {"CZ", db::Flag{}}});
-            row("RKDT", more);
+            rows.voucher(db::DocumentKind::StockIn, more);
         };
         head("C1202601001", "采购入库", "G01", "1", QDate(2026, 1, 10), 2026, 1,
              {{"SBH", "S-100"}, {"DBH", "D01"}, {"HTH", "HT-7"}, {"FPH", "FP-9"}});

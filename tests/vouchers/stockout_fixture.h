@@ -20,7 +20,7 @@
 
 namespace vurn::vouchers::stockout_fixture {
 
-inline QString u8(const char* s) { return QString::fromUtf8(s); }
+using test::u8;
 
 inline Fields line(const char* code, const char* quantity, const char* price, const char* amount) {
     return test::voucherLine(code, quantity, price, amount);
@@ -91,16 +91,6 @@ protected:
         w.TB1(6)->setText(u8("一工区"));
         w.TB1(7)->setText(u8(warehouse));
         w.TB1(8)->setText(u8("一号库"));
-    }
-
-    static void type(common::EntryGrid& g, const QString& text) {
-        g.editor()->selectAll();
-        QTest::keyClick(g.editor(), Qt::Key_Backspace);
-        for (const QChar ch : text) QTest::keyClick(g.editor(), char(ch.unicode()));
-    }
-    static void typeCell(common::EntryGrid& g, int row, int col, const char* text) {
-        g.setCurrent(row, col);
-        type(g, QString::fromLatin1(text));
     }
 
     // Picks the material at the grid's last row through the "…" button and

@@ -10,6 +10,7 @@
 
 #include "support/installation.h"
 #include "support/scripted_dialogs.h"
+#include "support/set_builder.h"
 
 #include <QTest>
 
@@ -20,7 +21,7 @@ namespace stockout_query_test {
 
 using test::click;
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
+using test::u8;
 
 const QDate kToday(2026, 1, 31);
 
@@ -36,18 +37,16 @@ protected:
         AccountSetTest::SetUp();
         inst->session.CurYear = QStringLiteral("2026");
         inst->session.CurMonth = QStringLiteral("1");
-        auto row = [this](const char* table, test::Row r) {
-            test::insertRow(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QString::fromUtf8(table), r);
-        };
-        row("LLDW", {{"BH", "01"}, {"MC", u8("一工区")}});
-        row("LLDW", {{"BH", "02"}, {"MC", u8("二工区")}});
-        row("CK", {{"BH", "01"}, {"MC", u8("一号库")}});
-        row("CK", {{"BH", "02"}, {"MC", u8("二号库")}});
+        const test::SetBuilder rows(inst->dbs.AccountSetDatabase);
+        rows.unit({.code = "01", .name = u8("一工区")});
+        rows.unit({.code = "02", .name = u8("二工区")});
+        rows.warehouse({.code = "01", .name = u8("一号库")});
+        rows.warehouse({.code = "02", .name = u8("二号库")});
         auto head = [&](const char* number, const char* kind, const char* unit, const char* warehouse, QDate date,
                         qint64 year, qint64 month, test::Row more) {
             more.insert({{"BH", number}, {"ZL", u8(kind)}, {"LBH", unit}, {"CBH", warehouse}, {"RQ", date},
                          {"ZN", year}, {"ZY", month}, {"XZ", db::Flag{}}, {"CZ", db::Flag{}}});
-            row("LLDT", more);
+            rows.voucher(db::DocumentKind::StockOut, more);
         };
         const test::Row filled{{"SBH", "S-100"}, {"YBH", "YS-1"}, {"LH", "3#"}, {"DH", "B"}};
         head("L1202601001", "领料出库", "01", "01", QDate(2026, 1, 10), 2026, 1, filled);

@@ -84,17 +84,9 @@ public:
                    .toLongLong() != 0;
     }
     void expectStockConsistent() { EXPECT_TRUE(test::stockDifferences(set()).empty()); }
-
-    // Types into the grid's editor as the user does.
-    static void type(common::EntryGrid& g, const QString& text) {
-        g.editor()->selectAll();
-        QTest::keyClick(g.editor(), Qt::Key_Backspace);
-        for (const QChar ch : text) QTest::keyClick(g.editor(), char(ch.unicode()));
-    }
-    static void typeCell(common::EntryGrid& g, int row, int col, const char* text) {
-        g.setCurrent(row, col);
-        type(g, QString::fromLatin1(text));
-    }
+    // Typing into the grid's editor, for the list suites too.
+    using VoucherWindowTest::type;
+    using VoucherWindowTest::typeCell;
 
     test::ScriptedDialogs dialogs;
 };

@@ -1,0 +1,76 @@
+#include "support/set_builder.h"
+
+namespace vurn::test {
+
+namespace {
+
+template <class T>
+void put(Row& row, const char* column, const std::optional<T>& v) {
+    if (v) row.insert_or_assign(QString::fromLatin1(column), db::Value(*v));
+}
+
+void putFlag(Row& row, const char* column, const std::optional<bool>& v) {
+    if (v) row.insert_or_assign(QString::fromLatin1(column), db::Value(db::Flag{*v}));
+}
+
+// The test's own columns win over those the builder fills in.
+Row merged(Row row, const Row& more) {
+    for (const auto& [column, value] : more) row.insert_or_assign(column, value);
+    return row;
+}
+
+}  // namespace
+
+void SetBuilder::master(const QString& table, const Row& row) const {
+    if (common_) insertRow(*common_, db::DatabaseKind::Common, table, row);
+    if (set_) insertRow(*set_, db::DatabaseKind::AccountSet, table, row);
+}
+
+void SetBuilder::material(const Material& m) const {
+    Row row{{QStringLiteral("WZBM"), m.code}, {QStringLiteral("WZMC"), m.name},
+            {QStringLiteral("MJ"), db::Flag{m.leaf}}};
+    put(row, "WZGG", m.spec);
+    put(row, "DW", m.unit);
+    put(row, "JZDW", m.measureUnit);
+    put(row, "PP", m.brand);
+    put(row, "CD", m.origin);
+    put(row, "XS", m.factor);
+    put(row, "JB", m.level);
+    putFlag(row, "SF", m.disabled);
+    master(QStringLiteral("WZLB"), merged(row, m.more));
+}
+
+void SetBuilder::category(const QString& code, const QString& name, int level, const Row& more) const {
+    const QString parent = level <= 1 ? QStringLiteral("root") : QStringLiteral("J") + code.left(code.size() - 2);
+    master(QStringLiteral("WZLB"), merged({{QStringLiteral("WZBM"), code},
+                                           {QStringLiteral("WZMC"), name},
+                                           {QStringLiteral("MJ"), db::Flag{false}},
+                                           {QStringLiteral("JB"), level},
+                                           {QStringLiteral("FLM"), code},
+                                           {QStringLiteral("BH"), code.right(2)},
+                                           {QStringLiteral("SJL"), parent}},
+                                          more));
+}
+
+void SetBuilder::partner(const QString& table, const Partner& p) const {
+    Row row{{QStringLiteral("BH"), p.code}, {QStringLiteral("MC"), p.name}};
+    put(row, "JC", p.shortName);
+    putFlag(row, "SF", p.disabled);
+    master(table, merged(row, p.more));
+}
+
+qint64 SetBuilder::voucher(db::DocumentKind kind, const Row& head, const std::vector<Row>& lines) const {
+    const db::DocumentKindDef& d = db::documentKind(kind);
+    EXPECT_NE(set_, nullptr) << "a voucher needs the account set";
+    if (!set_) return 0;
+    const qint64 id = insertRow(*set_, db::DatabaseKind::AccountSet, d.headTable, head);
+    const auto number = d.isNumbered() ? head.find(d.numberColumn) : head.end();
+    for (const Row& line : lines) {
+        Row l = line;
+        if (number != head.end()) l.try_emplace(d.numberColumn, number->second);
+        insertRow(*set_, db::DatabaseKind::AccountSet, d.lineTable, l);
+    }
+    return id;
+}
+
+}  // namespace vurn::test

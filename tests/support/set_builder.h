@@ -1,0 +1,80 @@
+#pragma once
+// The rows a test sets up, written straight into the tables: master rows
+// (materials, categories, suppliers, units, warehouses, payment kinds) into
+// the account set and, when the builder has the common database too, into
+// it first, as the login copies them; vouchers of every kind with their
+// lines, posted or not, under the names the kind catalogue gives. A column
+// the test leaves out is stored as NULL, so a fixture writes exactly the
+// columns its case needs.
+
+#include "base/money.h"
+#include "db/connection.h"
+#include "db/document_kinds.h"
+#include "support/installation.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vurn::test {
+
+// A catalogue row (WZLB): a material, or a category with leaf false.
+struct Material {
+    QString code = {};                        // WZBM
+    QString name = {};                        // WZMC
+    std::optional<QString> spec = {};         // WZGG
+    std::optional<QString> unit = {};         // DW
+    std::optional<QString> measureUnit = {};  // JZDW
+    std::optional<QString> brand = {};        // PP
+    std::optional<QString> origin = {};       // CD
+    std::optional<Money> factor = {};         // XS
+    bool leaf = true;                         // MJ
+    std::optional<int> level = {};            // JB
+    std::optional<bool> disabled = {};        // SF
+    Row more = {};                            // any other column
+};
+
+// A supplier (GYS), unit (LLDW), warehouse (CK) or payment kind (FKLB).
+struct Partner {
+    QString code = {};                      // BH
+    QString name = {};                      // MC
+    std::optional<QString> shortName = {};  // JC
+    std::optional<bool> disabled = {};      // SF
+    Row more = {};                          // any other column
+};
+
+class SetBuilder {
+public:
+    explicit SetBuilder(const db::Connection& accountSet, const db::Connection* common = nullptr)
+        : set_(&accountSet), common_(common) {}
+    // Master rows in the common database alone, as before any account set.
+    static SetBuilder commonOnly(const db::Connection& common) { return SetBuilder(nullptr, &common); }
+
+    void material(const Material& m) const;
+    // A category of the catalogue tree: not a leaf, its level, its code as
+    // the sort key (FLM), the last two digits as its own number (BH) and the
+    // tree node it hangs under (SJL).
+    void category(const QString& code, const QString& name, int level, const Row& more = {}) const;
+    void supplier(const Partner& p) const { partner(QStringLiteral("GYS"), p); }
+    void unit(const Partner& p) const { partner(QStringLiteral("LLDW"), p); }
+    void warehouse(const Partner& p) const { partner(QStringLiteral("CK"), p); }
+    void paymentKind(const Partner& p) const { partner(QStringLiteral("FKLB"), p); }
+    // A row of a master table, in the common database first when the
+    // builder has it, then in the account set when it has that.
+    void master(const QString& table, const Row& row) const;
+
+    // A voucher of the kind in the account set: the head's columns and each
+    // line's. The kind's number column joins them: a line without it takes
+    // the head's number. Returns the head's ID.
+    qint64 voucher(db::DocumentKind kind, const Row& head, const std::vector<Row>& lines = {}) const;
+
+private:
+    SetBuilder(const db::Connection* accountSet, const db::Connection* common) : set_(accountSet), common_(common) {}
+    void partner(const QString& table, const Partner& p) const;
+
+    const db::Connection* set_;
+    const db::Connection* common_;
+};
+
+}  // namespace vurn::test
