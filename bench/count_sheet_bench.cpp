@@ -127,13 +127,13 @@ struct Floor {
 
 // Runs a fill into its tables and the floor with its writes.
 void measure(benchmark::State& state, Set* set, const reports::ReportTable& table,
-             const std::function<void(reports::ReportRows&)>& fill, const Floor& floor) {
+             const std::function<void(reports::ReportRows&)>& fill, const Floor& floor, const bench::TableCheck& check) {
     std::vector<bench::FloorStatement> statements{{kCatalogue, {}}};
     for (const QString& w : floor.writes)
         statements.push_back({w, w.contains(u'?') ? floor.binds : std::vector<db::Value>{}});
     QStringList others = reports::countSheetTables();
     others.removeAll(table.name);
-    bench::measureReport(state, set->c, table, fill, statements, others);
+    bench::measureReport(state, set->c, set->common, table, fill, statements, check, others);
 }
 
 reports::CountSheetConditions byPeriod() {
@@ -162,31 +162,38 @@ Floor stockFloor(bool twoColumns) {
     return {kStock, {}, twoColumns ? twoColumnWrites(kStock, true) : standardWrites(kStock)};
 }
 
+// The material rows' amounts of the one-column sheet; the two-column sheet
+// pairs rows into lines, so only its lines are counted.
+const bench::TableCheck kMaterialAmounts{{QStringLiteral("JE")}, bench::materialRows("BH")};
+
 void BM_ByPeriod(benchmark::State& state, Set* set) {
     measure(state, set, reports::countSheetStandardTable(),
-            [&](reports::ReportRows& rows) { reports::FillCountSheet(set->c, byPeriod(), rows); }, periodFloor(false));
+            [&](reports::ReportRows& rows) { reports::FillCountSheet(set->c, byPeriod(), rows); }, periodFloor(false),
+            kMaterialAmounts);
 }
 
 void BM_ByDates(benchmark::State& state, Set* set) {
     measure(state, set, reports::countSheetStandardTable(),
-            [&](reports::ReportRows& rows) { reports::FillCountSheet(set->c, byDates(), rows); }, datesFloor(false));
+            [&](reports::ReportRows& rows) { reports::FillCountSheet(set->c, byDates(), rows); }, datesFloor(false),
+            kMaterialAmounts);
 }
 
 void BM_FromStock(benchmark::State& state, Set* set) {
     measure(state, set, reports::countSheetStandardTable(),
-            [&](reports::ReportRows& rows) { reports::FillCountSheetFromStock(set->c, {}, rows); }, stockFloor(false));
+            [&](reports::ReportRows& rows) { reports::FillCountSheetFromStock(set->c, {}, rows); }, stockFloor(false),
+            kMaterialAmounts);
 }
 
 void BM_TwoColumnByPeriod(benchmark::State& state, Set* set) {
     measure(state, set, reports::countSheetTwoColumnTable(),
-            [&](reports::ReportRows& rows) { reports::FillCountSheetTwoColumn(set->c, set->c, byPeriod(), rows); },
-            periodFloor(true));
+            [&](reports::ReportRows& rows) { reports::FillCountSheetTwoColumn(set->c, set->common, byPeriod(), rows); },
+            periodFloor(true), {});
 }
 
 void BM_TwoColumnFromStock(benchmark::State& state, Set* set) {
     measure(state, set, reports::countSheetTwoColumnTable(),
-            [&](reports::ReportRows& rows) { reports::FillCountSheetTwoColumnFromStock(set->c, set->c, {}, rows); },
-            stockFloor(true));
+            [&](reports::ReportRows& rows) { reports::FillCountSheetTwoColumnFromStock(set->c, set->common, {}, rows); },
+            stockFloor(true), {});
 }
 
 }  // namespace
