@@ -1,5 +1,5 @@
 // The consumption summary on both engines over the report data generator's
-// 1,000,000 voucher lines, each run written into its private report table in
+// voucher lines (VURN_BENCH_LINES, default 1,000,000), each run written into its private report table in
 // one transaction, next to a hand-written grouped SQL over the same rows
 // read bare (the units, and the stock-out and return amounts by unit and
 // material), as ratios:

@@ -1,5 +1,5 @@
 // The stock count sheet's four fills on both engines over the report data
-// generator's 1,000,000 voucher lines, each run into its private report
+// generator's voucher lines (VURN_BENCH_LINES, default 1,000,000), each run into its private report
 // tables in one transaction (the three tables emptied first, as a preview
 // does), next to a hand-written floor that writes the same rows in one
 // transaction, as ratios, with the process's peak memory during each fill:

@@ -294,7 +294,7 @@ void BM_StockInBySupplier(benchmark::State& state, Set* set) {
             "(SELECT DISTINCT LENGTH(WZBM) AS N FROM WZLB WHERE MJ = 0) n GROUP BY g.P, SUBSTR(g.K, 1, n.N)) "
             "INSERT INTO BB_RKGYS(GYSBH, MC, JC, WZBM, WZMC, GG, JZDW, PP, CD, JE) "
             "SELECT G.BH, G.MC, G.JC, W.WZBM, W.WZMC, W.WZGG, W.JZDW, W.PP, W.CD, COALESCE(s.A, 0) "
-            "FROM GYS G CROSS JOIN WZLB W LEFT JOIN s ON s.P = G.BH AND s.K = W.WZBM WHERE W.MJ = 0")},
+            "FROM WZLB W CROSS JOIN GYS G LEFT JOIN s ON s.P = G.BH AND s.K = W.WZBM WHERE W.MJ = 0")},
         {{QStringLiteral("JE")}, {}});
 }
 

@@ -1,5 +1,5 @@
 // The payment and receipt reports and the plan and arrival comparisons on
-// both engines over the report data generator's 1,000,000 voucher lines
+// both engines over the report data generator's voucher lines (VURN_BENCH_LINES, default 1,000,000)
 // (with the stock-in lines copied as arrivals), each report run into its
 // private report table in one transaction that empties it first, as a
 // preview does, next to a hand-written floor that writes the same rows into

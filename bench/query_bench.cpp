@@ -1,5 +1,5 @@
 // The material queries on both engines over the report data generator's
-// account set of 1,000,000 voucher lines of every kind that moves stock
+// account set of voucher lines (VURN_BENCH_LINES, default 1,000,000) of every kind that moves stock
 // (opening balances, stock-in, purchase returns, transfers, adjustments,
 // stock-out, returns to stock, scrap, stocktake rows, red-ink counter-vouchers):
 //  - the query by material's full run ("全部账类", no condition) into the
@@ -43,7 +43,7 @@ struct Set {
     int year = 0;      // and its account year
 };
 
-// The report data generator's account set: a million voucher lines of
+// The report data generator's account set: its voucher lines of
 // every kind over two account years, reversals and their red-ink
 // counter-vouchers, posted and unposted.
 std::unique_ptr<Set> newSet(db::Engine e) {

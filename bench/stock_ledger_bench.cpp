@@ -1,5 +1,5 @@
 // The stock status at a period and the material ledger on both engines over
-// the report data generator's 1,000,000 voucher lines of two account years
+// the report data generator's voucher lines (VURN_BENCH_LINES, default 1,000,000) of two account years
 // (every voucher posted, every factor 1), each figure
 // next to a hand-written floor over the same rows, as ratios:
 //   - KCSJD over every pair of the stock book, by account period and by a
