@@ -14,9 +14,9 @@
 //     source and its sub-kind or unit, grouped once by material and
 //     left-joined to every catalogue row;
 //   - the stock-in statistics by supplier (summary): one statement that
-//     groups the stock-in lines by supplier and by the code's prefix at
-//     every category length, and writes every supplier with every category
-//     and its amount;
+//     groups the stock-in lines by supplier and by the code's prefix at the
+//     longest category length, those groups again at each shorter one, and
+//     writes every supplier with every category and its amount;
 //   - the cumulative stock-in table: one INSERT ... SELECT of every catalogue
 //     row left-joined to the opening vouchers' receipts, the stock-in and the
 //     purchase returns up to the date, grouped by material.
@@ -277,25 +277,37 @@ void BM_ByUnits(benchmark::State& state, Set* set) {
                          byUnitsFloor(units), amountsOf(table, "BH"));
 }
 
+// Every supplier with every category and the amount of the stock-in lines
+// under it: the lines grouped by supplier and the code's prefix at the
+// longest category length, those groups again at each shorter one.
+FloorStatement bySupplierFloor(const db::Connection& c) {
+    std::vector<int> lengths;
+    db::Statement s(c, QStringLiteral("SELECT DISTINCT LENGTH(WZBM) FROM WZLB WHERE MJ = 0 ORDER BY 1"));
+    s.exec();
+    while (s.next()) lengths.push_back(int(s.integer(0)));
+    if (lengths.empty()) lengths.push_back(0);
+    Sql sql;
+    // The prefixes are cast to text so that SQLite can index them for the
+    // join with the catalogue's codes.
+    sql.add(QStringLiteral("WITH g AS (SELECT H.GBH AS P, CAST(SUBSTR(L.WZBM, 1, ?) AS TEXT) AS K, SUM(L.JE) AS A FROM RKDT H "
+                           "JOIN RKDM L ON H.BH = L.BH GROUP BY 1, 2), s AS (SELECT P, K, A FROM g"),
+            {lengths.back()});
+    for (std::size_t i = 0; i + 1 < lengths.size(); ++i)
+        sql.add(QStringLiteral(" UNION ALL SELECT P, CAST(SUBSTR(K, 1, ?) AS TEXT), SUM(A) FROM g GROUP BY 1, 2"), {lengths[i]});
+    sql.add(QStringLiteral(") INSERT INTO BB_RKGYS(GYSBH, MC, JC, WZBM, WZMC, GG, JZDW, PP, CD, JE) "
+                           "SELECT G.BH, G.MC, G.JC, W.WZBM, W.WZMC, W.WZGG, W.JZDW, W.PP, W.CD, COALESCE(s.A, 0) "
+                           "FROM WZLB W CROSS JOIN GYS G LEFT JOIN s ON s.P = G.BH AND s.K = W.WZBM WHERE W.MJ = 0"));
+    return {sql.text, sql.values};
+}
+
 void BM_StockInBySupplier(benchmark::State& state, Set* set) {
     db::Connection& c = set->c;
     StatisticsConditions sc;
     sc.period = {DateMode::All, {}, {}, {}, {}};
-    // Every supplier with every category: the stock-in lines grouped by
-    // supplier and by the code's prefix at the longest category length,
-    // then by the prefix at each category length.
     bench::measureReport(
         state, c, set->common, statisticsTable(),
         [&](ReportRows& r) { FillStatistics(statisticsMember(StatisticsMember::StockInBySupplier), c, sc, r); },
-        {bench::floorStatement(
-            "WITH g AS (SELECT H.GBH AS P, SUBSTR(L.WZBM, 1, (SELECT MAX(LENGTH(WZBM)) FROM WZLB WHERE MJ = 0)) AS K, "
-            "SUM(L.JE) AS A FROM RKDT H JOIN RKDM L ON H.BH = L.BH GROUP BY 1, 2), "
-            "s AS (SELECT g.P, SUBSTR(g.K, 1, n.N) AS K, SUM(g.A) AS A FROM g CROSS JOIN "
-            "(SELECT DISTINCT LENGTH(WZBM) AS N FROM WZLB WHERE MJ = 0) n GROUP BY g.P, SUBSTR(g.K, 1, n.N)) "
-            "INSERT INTO BB_RKGYS(GYSBH, MC, JC, WZBM, WZMC, GG, JZDW, PP, CD, JE) "
-            "SELECT G.BH, G.MC, G.JC, W.WZBM, W.WZMC, W.WZGG, W.JZDW, W.PP, W.CD, COALESCE(s.A, 0) "
-            "FROM WZLB W CROSS JOIN GYS G LEFT JOIN s ON s.P = G.BH AND s.K = W.WZBM WHERE W.MJ = 0")},
-        {{QStringLiteral("JE")}, {}});
+        {bySupplierFloor(c)}, {{QStringLiteral("JE")}, {}});
 }
 
 void BM_CumulativeInOut(benchmark::State& state, Set* set) {
