@@ -46,10 +46,12 @@ constexpr int kMonth = 6;
 using Set = bench::BenchSet;
 using bench::FloorStatement;
 
-// The classes of movement a floor's UNION ALL gives each line, and how the
-// figures combine them. A transfer moves a material out of one warehouse and
-// into another: one line, counted in both the receipts and the issues.
-enum Class { SI = 1, PR, TR, AI, PG, SO, RS, AO, SC, PL, OB, VI, VO };
+// The class a floor's UNION ALL gives each line (C): 1 stock-in, 2 purchase
+// return, 3 transfer, 4 adjustment gained, 5 stocktake gain, 6 stock-out,
+// 7 return to stock, 8 adjustment given up, 9 scrap, 10 stocktake loss,
+// 11 opening balance, 12 and 13 the opening vouchers' own receipts and
+// issues. A transfer moves a material out of one warehouse and into another:
+// one line, counted in both the receipts and the issues.
 
 // One source of movements: the FROM of its lines, the material, quantity
 // and amount columns, its class (as SQL: PYK's depends on the row), and its
