@@ -7,9 +7,10 @@
 //   - one account month, every unit;
 //   - a year of business dates, one unit's subtree in one warehouse.
 // The floor is one statement: the stock-out lines and the returns (negated)
-// in one UNION ALL, grouped by unit and material, the groups summed into the
-// fourteen columns by the code's prefix (CASE), and every chosen unit
-// written with the sums of its own and the units below it. After each run
+// in one UNION ALL, grouped by unit and by the code's prefix as long as the
+// longest column's code, the groups summed into the fourteen columns by the
+// code's prefix (CASE), and every chosen unit written with the sums of its
+// own and the units below it. After each run
 // the two tables must hold as many rows and the same column sums.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_set.h"
@@ -18,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace vurn;
@@ -36,15 +38,19 @@ std::unique_ptr<Set> newSet(db::Engine e) { return bench::generatedSet(e); }
 // with its values, `unitPrefix` the chosen units' code (blank: every unit).
 bench::FloorStatement floorOf(const ConsumptionConditions& c, const QString& lineCondition,
                               const std::vector<db::Value>& lineValues, const QString& unitPrefix) {
-    QString text = QStringLiteral("WITH g AS (SELECT U, M, SUM(A) AS A FROM (");
-    std::vector<db::Value> values;
+    // The lines grouped by unit and by the code's prefix as long as the
+    // longest column's code, so the columns' tests run once a group.
+    int longest = 0;
+    for (const QString& code : c.categoryCodes) longest = std::max(longest, int(code.size()));
+    QString text = QStringLiteral("WITH g AS (SELECT U, SUBSTR(M, 1, ?) AS M, SUM(A) AS A FROM (");
+    std::vector<db::Value> values{longest};
     QStringList parts;
     for (const auto& [tables, sign] : {std::pair{"LLDT H JOIN LLDM L", ""}, std::pair{"TKDT H JOIN TKDM L", "-"}}) {
         parts << QStringLiteral("SELECT H.LBH AS U, L.WZBM AS M, %1L.JE AS A FROM %2 ON H.BH = L.BH%3")
                      .arg(QLatin1String(sign), QLatin1String(tables), lineCondition);
         values.insert(values.end(), lineValues.begin(), lineValues.end());
     }
-    text += parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") x GROUP BY U, M), p AS (SELECT U");
+    text += parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") x GROUP BY 1, 2), p AS (SELECT U");
     QStringList columns, sums, total;
     for (int i = 0; i < kConsumptionColumns; ++i) {
         const QString code = c.categoryCodes[size_t(i)];
