@@ -1,10 +1,11 @@
 // The payment and receipt reports and the plan and arrival comparisons on
-// both engines over the report data generator's voucher lines (VURN_BENCH_LINES, default 1,000,000)
-// (with the stock-in lines copied as arrivals), each report run into its
-// private report table in one transaction that empties it first, as a
-// preview does, next to a hand-written floor that writes the same rows into
-// the same table in one transaction, as ratios, with the process's peak
-// memory during each report:
+// both engines over the report data generator's voucher lines
+// (VURN_BENCH_LINES, default 1,000,000; the stock-in lines copied as
+// arrivals), each report run into its private report table on the common
+// connection in one transaction that empties it first, as a preview does,
+// next to a hand-written floor that writes the same rows into the same table
+// in one transaction, as ratios, with the process's peak memory during each
+// report; the two tables must then hold as many rows and the same amounts:
 //   - the supplier summary of one account month over every supplier: one
 //     INSERT ... SELECT of every supplier left-joined to the opening payables,
 //     the posted vouchers' lines and payments and the instalments, each

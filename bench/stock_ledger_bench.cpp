@@ -1,7 +1,7 @@
 // The stock status at a period and the material ledger on both engines over
-// the report data generator's voucher lines (VURN_BENCH_LINES, default 1,000,000) of two account years
-// (every voucher posted, every factor 1), each figure
-// next to a hand-written floor over the same rows, as ratios:
+// the report data generator's voucher lines (VURN_BENCH_LINES, default
+// 1,000,000) of two account years (every voucher posted, every factor 1),
+// each figure next to a hand-written floor over the same rows, as ratios:
 //   - KCSJD over every pair of the stock book, by account period and by a
 //     date span, against one hand-written grouped statement of the signed
 //     movements up to the period's end, read bare;
