@@ -42,7 +42,7 @@ bench::FloorStatement floorOf(const ConsumptionConditions& c, const QString& lin
     // longest column's code, so the columns' tests run once a group.
     int longest = 0;
     for (const QString& code : c.categoryCodes) longest = std::max(longest, int(code.size()));
-    QString text = QStringLiteral("WITH g AS (SELECT U, SUBSTR(M, 1, ?) AS M, SUM(A) AS A FROM (");
+    QString text = QStringLiteral("WITH g AS (SELECT U, SUBSTR(M, 1, CAST(? AS INTEGER)) AS M, SUM(A) AS A FROM (");
     std::vector<db::Value> values{longest};
     QStringList parts;
     for (const auto& [tables, sign] : {std::pair{"LLDT H JOIN LLDM L", ""}, std::pair{"TKDT H JOIN TKDM L", "-"}}) {
@@ -54,7 +54,7 @@ bench::FloorStatement floorOf(const ConsumptionConditions& c, const QString& lin
     QStringList columns, sums, total;
     for (int i = 0; i < kConsumptionColumns; ++i) {
         const QString code = c.categoryCodes[size_t(i)];
-        text += QStringLiteral(", SUM(CASE WHEN SUBSTR(M, 1, ?) = ? THEN A ELSE 0 END) AS J%1").arg(i + 1);
+        text += QStringLiteral(", SUM(CASE WHEN SUBSTR(M, 1, CAST(? AS INTEGER)) = ? THEN A ELSE 0 END) AS J%1").arg(i + 1);
         values.insert(values.end(), {int(code.size()), code});
         columns << QStringLiteral("J%1").arg(i + 1);
         sums << QStringLiteral("COALESCE(SUM(p.J%1), 0)").arg(i + 1);
@@ -64,7 +64,7 @@ bench::FloorStatement floorOf(const ConsumptionConditions& c, const QString& lin
                            "COALESCE(SUM(%3), 0) FROM LLDW D LEFT JOIN p ON SUBSTR(p.U, 1, LENGTH(D.BH)) = D.BH")
                 .arg(columns.join(u','), sums.join(u','), total.join(u'+'));
     if (!unitPrefix.isEmpty()) {
-        text += QStringLiteral(" WHERE SUBSTR(D.BH, 1, ?) = ?");
+        text += QStringLiteral(" WHERE SUBSTR(D.BH, 1, CAST(? AS INTEGER)) = ?");
         values.insert(values.end(), {int(unitPrefix.size()), unitPrefix});
     }
     text += QStringLiteral(" GROUP BY D.BH, D.MC");

@@ -224,8 +224,8 @@ std::vector<FloorStatement> byUnitsFloor(const QStringList& units) {
                             for (const QString& u : units) {
                                 const int n = int(u.size());
                                 figure(sql, When::Period,
-                                       QStringLiteral("WHEN C = 6 AND SUBSTR(U, 1, ?) = ? THEN V "
-                                                      "WHEN C = 7 AND SUBSTR(U, 1, ?) = ? THEN -V"),
+                                       QStringLiteral("WHEN C = 6 AND SUBSTR(U, 1, CAST(? AS INTEGER)) = ? THEN V "
+                                                      "WHEN C = 7 AND SUBSTR(U, 1, CAST(? AS INTEGER)) = ? THEN -V"),
                                        {n, u, n, u});
                             }
                         },
@@ -291,11 +291,11 @@ FloorStatement bySupplierFloor(const db::Connection& c) {
     Sql sql;
     // The prefixes are cast to text so that SQLite can index them for the
     // join with the catalogue's codes.
-    sql.add(QStringLiteral("WITH g AS (SELECT H.GBH AS P, CAST(SUBSTR(L.WZBM, 1, ?) AS TEXT) AS K, SUM(L.JE) AS A FROM RKDT H "
+    sql.add(QStringLiteral("WITH g AS (SELECT H.GBH AS P, CAST(SUBSTR(L.WZBM, 1, CAST(? AS INTEGER)) AS TEXT) AS K, SUM(L.JE) AS A FROM RKDT H "
                            "JOIN RKDM L ON H.BH = L.BH GROUP BY 1, 2), s AS (SELECT P, K, A FROM g"),
             {lengths.back()});
     for (std::size_t i = 0; i + 1 < lengths.size(); ++i)
-        sql.add(QStringLiteral(" UNION ALL SELECT P, CAST(SUBSTR(K, 1, ?) AS TEXT), SUM(A) FROM g GROUP BY 1, 2"), {lengths[i]});
+        sql.add(QStringLiteral(" UNION ALL SELECT P, CAST(SUBSTR(K, 1, CAST(? AS INTEGER)) AS TEXT), SUM(A) FROM g GROUP BY 1, 2"), {lengths[i]});
     sql.add(QStringLiteral(") INSERT INTO BB_RKGYS(GYSBH, MC, JC, WZBM, WZMC, GG, JZDW, PP, CD, JE) "
                            "SELECT G.BH, G.MC, G.JC, W.WZBM, W.WZMC, W.WZGG, W.JZDW, W.PP, W.CD, COALESCE(s.A, 0) "
                            "FROM WZLB W CROSS JOIN GYS G LEFT JOIN s ON s.P = G.BH AND s.K = W.WZBM WHERE W.MJ = 0"));

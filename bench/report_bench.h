@@ -5,7 +5,9 @@
 // common connection that empties the table first, the computation's rows),
 // and the floor does the same work by hand in SQL on the account set's
 // connection (in one transaction that empties that connection's table of the
-// same name, runs the hand-written statements and commits). Afterwards the
+// same name, runs the hand-written statements and commits; on PostgreSQL the
+// faster of that and the same with each INSERT ... SELECT selecting into a
+// scratch table first, which may run in parallel). Afterwards the
 // rows actually in the two tables are counted and must be equal, and so must
 // the sums of the columns a benchmark names over the rows it names (the
 // amounts, which the rules leave unchanged at an exchange factor of 1). Both
@@ -15,10 +17,12 @@
 #include "bench_read.h"
 #include "bench_timing.h"
 
+#include "db/row_reader.h"
 #include "reports/report_run.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -45,18 +49,48 @@ inline void emptyTables(db::Connection& c, const QString& table, const QStringLi
     for (const QString& t : alsoEmptied) c.exec(QStringLiteral("DELETE FROM ") + t);
 }
 
+// Runs one INSERT ... SELECT (or WITH ... INSERT ... SELECT) of a floor.
+// On PostgreSQL a statement that writes is planned without parallel workers,
+// but CREATE TABLE AS is not: `viaScratch` selects the rows into a scratch
+// table (in parallel where the server sees fit) and copies them from it.
+inline void runInsertSelect(const db::Connection& c, const FloorStatement& s, bool viaScratch) {
+    static const QRegularExpression insertSelect(
+        QStringLiteral("^(WITH .*? )?INSERT INTO (\\w+) ?\\(([^)]*)\\) (SELECT .*)$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = insertSelect.match(s.sql);
+    if (!viaScratch || !c.isPostgres() || !m.hasMatch()) {
+        c.exec(s.sql, s.values);
+        return;
+    }
+    const QString columns = m.captured(3);
+    db::RowReader(c, QStringLiteral("CREATE TEMP TABLE floor_rows (%1) AS %2%3").arg(columns, m.captured(1), m.captured(4)))
+        .exec(s.values);
+    c.exec(QStringLiteral("INSERT INTO %1(%2) SELECT %2 FROM floor_rows").arg(m.captured(2), columns));
+    c.exec(QStringLiteral("DROP TABLE floor_rows"));
+}
+
 // Runs the floor's statements in one transaction that first empties the
 // report's tables; a SELECT is read bare, anything else (an INSERT, or a
-// WITH ... INSERT) run.
+// WITH ... INSERT) run, through a scratch table when `viaScratch`.
 inline void runFloor(db::Connection& c, const QString& table, const std::vector<FloorStatement>& statements,
-                     const QStringList& alsoEmptied = {}) {
+                     const QStringList& alsoEmptied = {}, bool viaScratch = false) {
     db::Transaction tx(c);
     emptyTables(c, table, alsoEmptied);
     for (const FloorStatement& s : statements) {
         if (s.sql.startsWith(QLatin1String("SELECT"))) readBare(c, s.sql, s.values, 0);
-        else c.exec(s.sql, s.values);
+        else runInsertSelect(c, s, viaScratch);
     }
     tx.commit();
+}
+
+// The floor's time: on PostgreSQL the faster of the statements as they are
+// and through a scratch table (a small report does not pay for the scratch
+// table; a large one gains the parallel plan).
+inline double timeFloor(db::Connection& c, const QString& table, const std::vector<FloorStatement>& statements,
+                        const QStringList& alsoEmptied) {
+    const double direct = timeMs([&] { runFloor(c, table, statements, alsoEmptied); });
+    if (!c.isPostgres()) return direct;
+    return std::min(direct, timeMs([&] { runFloor(c, table, statements, alsoEmptied, true); }));
 }
 
 // What must be equal in the report's table and the floor's after a run,
@@ -109,7 +143,7 @@ inline void measureReport(benchmark::State& state, db::Connection& accountSet, d
             tx.commit();
         });
         peakMb = std::max(peakMb, double(procStatusKb("VmHWM:")) / 1024);
-        const double floorMs = timeMs([&] { runFloor(accountSet, table.name, floor, alsoEmptied); });
+        const double floorMs = timeFloor(accountSet, table.name, floor, alsoEmptied);
         // What is in the tables, not what the report says it wrote.
         rows = common.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table.name).toLongLong();
         const QString ourContent = tableContent(common, table.name, check);
