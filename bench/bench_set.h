@@ -3,6 +3,13 @@
 // of its own on each engine (PostgreSQL from VURNMAT_TEST_PG), the account
 // set's tables and this connection's report tables, filled by the report data
 // generator and analysed, so every benchmark measures on the same footing.
+// A report runs as the program runs it: it reads on the account set's
+// connection and writes its private report table on a second one (the
+// program's common connection; here a second connection to the same
+// database, which holds the catalogue the common reads need).
+//
+// VURN_BENCH_LINES sets the number of generated voucher lines (default
+// 1,000,000), so every report and query benchmark runs at any scale.
 
 #include "report_generator.h"
 #include "support/test_support.h"
@@ -26,9 +33,18 @@ namespace vurn::bench {
 
 struct BenchSet {
     std::unique_ptr<test::ScratchDatabase> scratch;
-    db::Connection c;
-    ReportSet generated;  // empty for a set a benchmark fills itself
+    db::Connection c;       // the account set's connection
+    db::Connection common;  // the report tables' connection
+    ReportSet generated;    // empty for a set a benchmark fills itself
 };
+
+// The voucher lines a benchmark generates: VURN_BENCH_LINES when set to a
+// positive number, else `fallback`.
+inline qint64 benchLines(qint64 fallback = 1000000) {
+    bool ok = false;
+    const qint64 n = qEnvironmentVariable("VURN_BENCH_LINES").toLongLong(&ok);
+    return ok && n > 0 ? n : fallback;
+}
 
 // The engines to measure: SQLite, and PostgreSQL when VURNMAT_TEST_PG is set.
 inline std::vector<db::Engine> benchEngines() {
@@ -45,6 +61,8 @@ inline std::unique_ptr<BenchSet> emptySet(db::Engine e) {
     s->c = s->scratch->connect();
     db::createAccountSetSchema(s->c);
     db::createPerConnectionTables(s->c);
+    s->common = s->scratch->connect();
+    db::createPerConnectionTables(s->common);
     return s;
 }
 
@@ -54,10 +72,11 @@ inline void analyse(const db::Connection& c) {
     if (c.isPostgres()) c.exec(QStringLiteral("ANALYZE"));
 }
 
-// The generator's set of the given size; `more` writes a benchmark's own rows
-// before the statistics are taken.
-inline std::unique_ptr<BenchSet> generatedSet(db::Engine e, const ReportSetSize& size = {},
+// The generator's set of the given make, of benchLines() voucher lines;
+// `more` writes a benchmark's own rows before the statistics are taken.
+inline std::unique_ptr<BenchSet> generatedSet(db::Engine e, ReportSetSize size = {},
                                               const std::function<void(BenchSet&)>& more = {}) {
+    size.voucherLines = benchLines(size.voucherLines);
     auto s = emptySet(e);
     QElapsedTimer timer;
     timer.start();

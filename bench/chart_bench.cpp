@@ -1,6 +1,7 @@
 // The payment and receipt summary and the charts on both engines over the
-// report data generator's 1,000,000 voucher lines (with opening payables,
-// instalments and monthly plans), each figure next to one hand-written
+// report data generator's voucher lines (VURN_BENCH_LINES, default
+// 1,000,000; with opening payables, instalments and monthly plans), each
+// figure next to one hand-written
 // grouped statement over the same rows read bare, as a ratio (x_of_floor):
 //   - the payment summary of every supplier over every voucher;
 //   - the payment pies of one payment kind over the 200 suppliers;

@@ -1,20 +1,25 @@
 // The consumption summary on both engines over the report data generator's
-// 1,000,000 voucher lines, each run written into its private report table in
-// one transaction, next to a hand-written grouped SQL over the same rows
-// read bare (the units, and the stock-out and return amounts by unit and
-// material), as ratios:
+// voucher lines (VURN_BENCH_LINES, default 1,000,000), each run written into
+// its private report table on the common connection in one transaction, next
+// to a hand-written floor that writes the same rows into the same table in
+// one transaction, as ratios:
 //   - every voucher, every unit, fourteen columns;
 //   - one account month, every unit;
 //   - a year of business dates, one unit's subtree in one warehouse.
-// `rows` says how many rows the report wrote.
+// The floor is one statement: the stock-out lines and the returns (negated)
+// in one UNION ALL, grouped by unit and by the code's prefix as long as the
+// longest column's code, the groups summed into the fourteen columns by the
+// code's prefix (CASE), and every chosen unit written with the sums of its
+// own and the units below it. After each run
+// the two tables must hold as many rows and the same column sums.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
-#include "bench_read.h"
 #include "bench_set.h"
-#include "bench_timing.h"
+#include "report_bench.h"
 #include "reports/consumption.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace vurn;
@@ -24,53 +29,57 @@ namespace {
 
 constexpr int kYear = 2026;  // the generated set's current year
 
-using bench::timeMs;
-
 using Set = bench::BenchSet;
 
 // The generator's set: two account years, the second being kYear.
 std::unique_ptr<Set> newSet(db::Engine e) { return bench::generatedSet(e); }
 
-struct Floor {
-    QString sql;
-    std::vector<db::Value> values;
-};
-
-// The floor of a span: the units, then each voucher table's amounts grouped
-// by unit and material under the same conditions.
-std::vector<Floor> floorsOf(const QString& condition, const std::vector<db::Value>& values) {
-    std::vector<Floor> floors{{QStringLiteral("SELECT BH, MC, JB FROM LLDW ORDER BY BH"), {}}};
-    for (const char* tables : {"LLDT H JOIN LLDM L", "TKDT H JOIN TKDM L"})
-        floors.push_back({QStringLiteral("SELECT H.LBH, L.WZBM, SUM(L.JE) FROM %1 ON H.BH = L.BH%2 GROUP BY H.LBH, L.WZBM")
-                              .arg(QLatin1String(tables), condition),
-                          values});
-    return floors;
+// The floor of the conditions: `lineCondition` on each voucher's head H
+// with its values, `unitPrefix` the chosen units' code (blank: every unit).
+bench::FloorStatement floorOf(const ConsumptionConditions& c, const QString& lineCondition,
+                              const std::vector<db::Value>& lineValues, const QString& unitPrefix) {
+    // The lines grouped by unit and by the code's prefix as long as the
+    // longest column's code, so the columns' tests run once a group.
+    int longest = 0;
+    for (const QString& code : c.categoryCodes) longest = std::max(longest, int(code.size()));
+    QString text = QStringLiteral("WITH g AS (SELECT U, SUBSTR(M, 1, CAST(? AS INTEGER)) AS M, SUM(A) AS A FROM (");
+    std::vector<db::Value> values{longest};
+    QStringList parts;
+    for (const auto& [tables, sign] : {std::pair{"LLDT H JOIN LLDM L", ""}, std::pair{"TKDT H JOIN TKDM L", "-"}}) {
+        parts << QStringLiteral("SELECT H.LBH AS U, L.WZBM AS M, %1L.JE AS A FROM %2 ON H.BH = L.BH%3")
+                     .arg(QLatin1String(sign), QLatin1String(tables), lineCondition);
+        values.insert(values.end(), lineValues.begin(), lineValues.end());
+    }
+    text += parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") x GROUP BY 1, 2), p AS (SELECT U");
+    QStringList columns, sums, total;
+    for (int i = 0; i < kConsumptionColumns; ++i) {
+        const QString code = c.categoryCodes[size_t(i)];
+        text += QStringLiteral(", SUM(CASE WHEN SUBSTR(M, 1, CAST(? AS INTEGER)) = ? THEN A ELSE 0 END) AS J%1").arg(i + 1);
+        values.insert(values.end(), {int(code.size()), code});
+        columns << QStringLiteral("J%1").arg(i + 1);
+        sums << QStringLiteral("COALESCE(SUM(p.J%1), 0)").arg(i + 1);
+        total << QStringLiteral("p.J%1").arg(i + 1);
+    }
+    text += QStringLiteral(" FROM g GROUP BY U) INSERT INTO BB_CLHY(BH, MC, %1, J0) SELECT D.BH, D.MC, %2, "
+                           "COALESCE(SUM(%3), 0) FROM LLDW D LEFT JOIN p ON SUBSTR(p.U, 1, LENGTH(D.BH)) = D.BH")
+                .arg(columns.join(u','), sums.join(u','), total.join(u'+'));
+    if (!unitPrefix.isEmpty()) {
+        text += QStringLiteral(" WHERE SUBSTR(D.BH, 1, CAST(? AS INTEGER)) = ?");
+        values.insert(values.end(), {int(unitPrefix.size()), unitPrefix});
+    }
+    text += QStringLiteral(" GROUP BY D.BH, D.MC");
+    return {text, values};
 }
 
-// Runs the report into its table in one transaction, then the floor; records both.
-void measure(benchmark::State& state, Set* set, const ConsumptionConditions& conditions, const std::vector<Floor>& floors) {
-    db::Connection& c = set->c;
+// Runs the report into its table, then the floor; records both.
+void measure(benchmark::State& state, Set* set, const ConsumptionConditions& conditions,
+             const bench::FloorStatement& floor) {
     const ReportTable table = consumptionTable();
-    bench::FloorRatio ratio;
-    int rows = 0;
-    for (auto _ : state) {
-        const double ours = timeMs([&] {
-            db::Transaction tx(c);
-            c.exec(QStringLiteral("DELETE FROM ") + table.name);
-            ReportRows out(c, table.name, table.columns, {});
-            FillConsumptionByUnit(c, conditions, out);
-            out.flush();
-            rows = out.count();
-            tx.commit();
-        });
-        const double floor = timeMs([&] {
-            for (const Floor& f : floors) bench::readBare(c, f.sql, f.values, 1);
-        });
-        state.SetIterationTime(ours / 1000);
-        ratio.add(ours, floor);
-    }
-    ratio.report(state);
-    state.counters["rows"] = rows;
+    bench::TableCheck sums;
+    for (const QString& column : table.columns)
+        if (column.startsWith(u'J')) sums.sums << column;
+    bench::measureReport(state, set->c, set->common, table,
+                         [&](ReportRows& out) { FillConsumptionByUnit(set->c, conditions, out); }, {floor}, sums);
 }
 
 // Eight sub-categories of the first top category, two of the second and of
@@ -86,13 +95,13 @@ ConsumptionConditions fourteenColumns() {
 void BM_EveryVoucher(benchmark::State& state, Set* set) {
     ConsumptionConditions c = fourteenColumns();
     c.period.mode = DateMode::All;
-    measure(state, set, c, floorsOf(QString(), {}));
+    measure(state, set, c, floorOf(c, QString(), {}, QString()));
 }
 
 void BM_AccountMonth(benchmark::State& state, Set* set) {
     ConsumptionConditions c = fourteenColumns();
     c.period = {DateMode::AccountPeriod, QString::number(kYear), QStringLiteral("6"), {}, {}};
-    measure(state, set, c, floorsOf(QStringLiteral(" WHERE H.ZN = ? AND H.ZY = ?"), {kYear, 6}));
+    measure(state, set, c, floorOf(c, QStringLiteral(" WHERE H.ZN = ? AND H.ZY = ?"), {kYear, 6}, QString()));
 }
 
 void BM_UnitYearOneWarehouse(benchmark::State& state, Set* set) {
@@ -102,8 +111,8 @@ void BM_UnitYearOneWarehouse(benchmark::State& state, Set* set) {
     c.unitCode = QStringLiteral("01");
     c.warehouse = QStringLiteral("01");
     measure(state, set, c,
-            floorsOf(QStringLiteral(" WHERE H.RQ >= ? AND H.RQ <= ? AND H.CBH = ? AND H.LBH LIKE ?"),
-                     {from, to, QStringLiteral("01"), QStringLiteral("01%")}));
+            floorOf(c, QStringLiteral(" WHERE H.RQ >= ? AND H.RQ <= ? AND H.CBH = ? AND SUBSTR(H.LBH, 1, 2) = ?"),
+                    {from, to, QStringLiteral("01"), QStringLiteral("01")}, QStringLiteral("01")));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The stock count sheet's four fills on both engines over the report data
-// generator's 1,000,000 voucher lines, each run into its private report
-// tables in one transaction (the three tables emptied first, as a preview
-// does), next to a hand-written floor that writes the same rows in one
-// transaction, as ratios, with the process's peak memory during each fill:
+// generator's voucher lines (VURN_BENCH_LINES, default 1,000,000), each run
+// into its private report tables on the common connection in one
+// transaction (the three tables emptied first, as a preview does), next to a
+// hand-written floor that writes the same rows in one transaction, as
+// ratios, with the process's peak memory during each fill; the tables must
+// then hold as many rows (and the one-column sheet the same material
+// amounts):
 //   - the sheet at the end of an account month and at the end of a date
-//     range: the catalogue read bare, and one INSERT ... SELECT of every
-//     catalogue row left-joined to one grouped statement of the signed
+//     range: one INSERT ... SELECT of every catalogue row left-joined to one grouped statement of the signed
 //     movements of every kind up to the period's end;
 //   - the sheet from the stock book: the same over one grouped statement
 //     over KC;
@@ -83,7 +85,6 @@ std::vector<db::Value> spanBinds(const std::vector<db::Value>& one) {
 const QString kPeriodEnd = QStringLiteral("(H.ZN < ? OR (H.ZN = ? AND H.ZY <= ?))");
 const QString kUpToDate = QStringLiteral("H.RQ <= ?");
 const QString kStock = QStringLiteral("SELECT WZBM AS M, SUM(KSL) AS QTY, SUM(KJE) AS AMT FROM KC GROUP BY WZBM");
-const QString kCatalogue = QStringLiteral("SELECT WZBM, WZMC, WZGG, JZDW, XS, MJ, JB FROM WZLB ORDER BY WZBM");
 
 // The hand-written writes of the same rows from a grouped statement G (M, QTY, AMT).
 QStringList standardWrites(const QString& grouped) {
@@ -127,13 +128,13 @@ struct Floor {
 
 // Runs a fill into its tables and the floor with its writes.
 void measure(benchmark::State& state, Set* set, const reports::ReportTable& table,
-             const std::function<void(reports::ReportRows&)>& fill, const Floor& floor) {
-    std::vector<bench::FloorStatement> statements{{kCatalogue, {}}};
+             const std::function<void(reports::ReportRows&)>& fill, const Floor& floor, const bench::TableCheck& check) {
+    std::vector<bench::FloorStatement> statements;
     for (const QString& w : floor.writes)
         statements.push_back({w, w.contains(u'?') ? floor.binds : std::vector<db::Value>{}});
     QStringList others = reports::countSheetTables();
     others.removeAll(table.name);
-    bench::measureReport(state, set->c, table, fill, statements, others);
+    bench::measureReport(state, set->c, set->common, table, fill, statements, check, others);
 }
 
 reports::CountSheetConditions byPeriod() {
@@ -162,31 +163,38 @@ Floor stockFloor(bool twoColumns) {
     return {kStock, {}, twoColumns ? twoColumnWrites(kStock, true) : standardWrites(kStock)};
 }
 
+// The material rows' amounts of the one-column sheet; the two-column sheet
+// pairs rows into lines, so only its lines are counted.
+const bench::TableCheck kMaterialAmounts{{QStringLiteral("JE")}, bench::materialRows("BH")};
+
 void BM_ByPeriod(benchmark::State& state, Set* set) {
     measure(state, set, reports::countSheetStandardTable(),
-            [&](reports::ReportRows& rows) { reports::FillCountSheet(set->c, byPeriod(), rows); }, periodFloor(false));
+            [&](reports::ReportRows& rows) { reports::FillCountSheet(set->c, byPeriod(), rows); }, periodFloor(false),
+            kMaterialAmounts);
 }
 
 void BM_ByDates(benchmark::State& state, Set* set) {
     measure(state, set, reports::countSheetStandardTable(),
-            [&](reports::ReportRows& rows) { reports::FillCountSheet(set->c, byDates(), rows); }, datesFloor(false));
+            [&](reports::ReportRows& rows) { reports::FillCountSheet(set->c, byDates(), rows); }, datesFloor(false),
+            kMaterialAmounts);
 }
 
 void BM_FromStock(benchmark::State& state, Set* set) {
     measure(state, set, reports::countSheetStandardTable(),
-            [&](reports::ReportRows& rows) { reports::FillCountSheetFromStock(set->c, {}, rows); }, stockFloor(false));
+            [&](reports::ReportRows& rows) { reports::FillCountSheetFromStock(set->c, {}, rows); }, stockFloor(false),
+            kMaterialAmounts);
 }
 
 void BM_TwoColumnByPeriod(benchmark::State& state, Set* set) {
     measure(state, set, reports::countSheetTwoColumnTable(),
-            [&](reports::ReportRows& rows) { reports::FillCountSheetTwoColumn(set->c, set->c, byPeriod(), rows); },
-            periodFloor(true));
+            [&](reports::ReportRows& rows) { reports::FillCountSheetTwoColumn(set->c, set->common, byPeriod(), rows); },
+            periodFloor(true), {});
 }
 
 void BM_TwoColumnFromStock(benchmark::State& state, Set* set) {
     measure(state, set, reports::countSheetTwoColumnTable(),
-            [&](reports::ReportRows& rows) { reports::FillCountSheetTwoColumnFromStock(set->c, set->c, {}, rows); },
-            stockFloor(true));
+            [&](reports::ReportRows& rows) { reports::FillCountSheetTwoColumnFromStock(set->c, set->common, {}, rows); },
+            stockFloor(true), {});
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The stock engine on both engines, each figure next to a hand-written floor
 // over the same rows, as ratios:
 //   - posting 100,000 stock-in and stock-out lines (20,000 vouchers of five
-//     lines, one transaction each), against the same inserts and updates
-//     without the engine's reads, locks and checks;
+//     lines, one transaction each), against the set-based floor: per voucher
+//     one grouped upsert of its lines into the stock book and the flag, in a
+//     transaction of its own (no negative-stock check);
 //   - the stock book's invariant check over 1,000,000 posted lines of every
 //     kind, against one grouped statement over the same lines;
 //   - filling the stock-in management list from 10,000 vouchers of the
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -98,36 +100,29 @@ void BM_Post100kLines(benchmark::State& state, db::Engine e) {
         if (posted != 2 * kVouchers) state.SkipWithError("a voucher was not posted");
         if (!test::stockDifferences(c).empty()) state.SkipWithError("the stock book differs");
 
-        // The floor: the same rows inserted and added to, a voucher per
-        // transaction, with the lines already in memory.
+        // The floor: each voucher in a transaction of its own, its lines
+        // added to the stock book by one grouped upsert and its flag set.
         unpostAll(c);
         const double floor = timeMs([&] {
-            QSqlQuery add(c.qt()), change(c.qt()), mark(c.qt());
-            add.prepare(QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES(?, ?, 0, 0) "
-                                       "ON CONFLICT (WZBM, CKBH) DO NOTHING"));
-            change.prepare(QStringLiteral("UPDATE KC SET KSL = KSL + ?, KJE = KJE + ? WHERE WZBM = ? AND CKBH = ?"));
-            auto run = [&](const std::vector<bench::GeneratedVoucher>& vouchers, const std::vector<qint64>& ids,
-                           const QString& head, int sign) {
-                mark.prepare(QStringLiteral("UPDATE %1 SET XZ = 1 WHERE ID = ?").arg(head));
-                for (std::size_t i = 0; i < vouchers.size(); ++i) {
+            auto run = [&](const std::vector<qint64>& ids, const char* head, const char* lines, const char* sign) {
+                QSqlQuery add(c.qt()), mark(c.qt());
+                add.prepare(QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT L.WZBM, H.CBH, %3SUM(L.SL), "
+                                           "%3SUM(L.JE) FROM %1 H JOIN %2 L ON L.BH = H.BH WHERE H.ID = ? "
+                                           "GROUP BY L.WZBM, H.CBH ON CONFLICT (WZBM, CKBH) DO UPDATE SET "
+                                           "KSL = KC.KSL + excluded.KSL, KJE = KC.KJE + excluded.KJE")
+                                .arg(QLatin1String(head), QLatin1String(lines), QLatin1String(sign)));
+                mark.prepare(QStringLiteral("UPDATE %1 SET XZ = 1 WHERE ID = ?").arg(QLatin1String(head)));
+                for (qint64 id : ids) {
                     db::Transaction tx(c);
-                    for (const auto& l : vouchers[i].lines) {
-                        add.bindValue(0, l.material);
-                        add.bindValue(1, vouchers[i].warehouse);
-                        add.exec();
-                        change.bindValue(0, qint64(sign * l.quantity.raw()));
-                        change.bindValue(1, qint64(sign * l.amount.raw()));
-                        change.bindValue(2, l.material);
-                        change.bindValue(3, vouchers[i].warehouse);
-                        change.exec();
-                    }
-                    mark.bindValue(0, ids[i]);
+                    add.bindValue(0, id);
+                    if (!add.exec()) state.SkipWithError(add.lastError().text().toStdString().c_str());
+                    mark.bindValue(0, id);
                     mark.exec();
                     tx.commit();
                 }
             };
-            run(ins, inIds, QStringLiteral("RKDT"), 1);
-            run(outs, outIds, QStringLiteral("LLDT"), -1);
+            run(inIds, "RKDT", "RKDM", "");
+            run(outIds, "LLDT", "LLDM", "-");
         });
         if (!test::stockDifferences(c).empty()) state.SkipWithError("the floor's stock book differs");
         state.SetIterationTime(ours / 1000);

@@ -1,8 +1,11 @@
-// Movement totals on both engines over the report data generator's
-// 1,000,000 voucher lines of every kind over two years, each figure next to
-// a hand-written floor over the same rows, as ratios:
-//   - the totals of every kind grouped by material over a year, against one
-//     hand-written grouped statement per kind read bare;
+// Movement totals on both engines over the report data generator's voucher
+// lines of every kind over two years (VURN_BENCH_LINES, default 1,000,000),
+// each figure next to a hand-written floor over the same rows, as ratios:
+//   - the totals of every kind grouped by material over a year, against ONE
+//     hand-written statement read bare that reads each source once: every
+//     line table grouped by material in one UNION ALL, the opening balance's
+//     three pairs of columns and the stocktake's gains and losses (by CASE)
+//     as columns of one grouping, a transfer's lines once for both its sides;
 //   - the stock figures of every material and warehouse at the end of the
 //     year, checked against the stock book KC, against the one grouped
 //     statement of the posted effect read bare.
@@ -36,7 +39,7 @@ using bench::timeMs;
 
 using Set = bench::BenchSet;
 
-// The report data generator's million lines over two account years, with
+// The report data generator's lines over two account years, with
 // the stock book they make.
 std::unique_ptr<Set> newSet(db::Engine e) {
     bench::ReportSetSize size;
@@ -52,36 +55,41 @@ void BM_TotalsByMaterialOverAYear(benchmark::State& state, const Set* set) {
     reports::MovementRequest r;
     r.span = reports::MovementSpan::yearToDate(kYear, 12);
     r.grouping = reports::MovementGrouping::Material;
-    // The floor: one grouped statement per kind, as one would write it by hand.
-    const char* floors[] = {
-        "SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM QCYET H JOIN QCYEM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM",
-        "SELECT L.WZBM, SUM(L.RSL), SUM(L.RJE) FROM QCYET H JOIN QCYEM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM",
-        "SELECT L.WZBM, SUM(L.CSL), SUM(L.CJE) FROM QCYET H JOIN QCYEM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM",
-        "SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM RKDT H JOIN RKDM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM",
-        "SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM THDT H JOIN THDM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM",
-        "SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM LLDT H JOIN LLDM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM",
-        "SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM TKDT H JOIN TKDM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM",
-        "SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM CKDT H JOIN CKDM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM",
-        "SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM CKDT H JOIN CKDM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM",
-        "SELECT L.CWZBM, SUM(L.CSL), SUM(L.CJE) FROM GTDT H JOIN GTDM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.CWZBM",
-        "SELECT L.RWZBM, SUM(L.RSL), SUM(L.RJE) FROM GTDT H JOIN GTDM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.RWZBM",
-        "SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM PFDT H JOIN PFDM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM",
-        "SELECT WZBM, SUM(SL), SUM(JE) FROM PYK WHERE ZN = ? AND ZY <= ? AND ZL = ? GROUP BY WZBM",
-        "SELECT WZBM, SUM(SL), SUM(JE) FROM PYK WHERE ZN = ? AND ZY <= ? AND ZL <> ? GROUP BY WZBM",
-    };
+    // The floor: each source read once, grouped by material, in one
+    // statement; a source with several kinds carries them as columns.
+    const char* const groupedOnce =
+        "SELECT L.WZBM, SUM(L.SL), SUM(L.JE), SUM(L.RSL), SUM(L.RJE), SUM(L.CSL), SUM(L.CJE) FROM QCYET H "
+        "JOIN QCYEM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM "
+        "UNION ALL SELECT L.WZBM, SUM(L.SL), SUM(L.JE), 0, 0, 0, 0 FROM RKDT H JOIN RKDM L ON H.BH = L.BH "
+        "WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM "
+        "UNION ALL SELECT L.WZBM, SUM(L.SL), SUM(L.JE), 0, 0, 0, 0 FROM THDT H JOIN THDM L ON H.BH = L.BH "
+        "WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM "
+        "UNION ALL SELECT L.WZBM, SUM(L.SL), SUM(L.JE), 0, 0, 0, 0 FROM LLDT H JOIN LLDM L ON H.BH = L.BH "
+        "WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM "
+        "UNION ALL SELECT L.WZBM, SUM(L.SL), SUM(L.JE), 0, 0, 0, 0 FROM TKDT H JOIN TKDM L ON H.BH = L.BH "
+        "WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM "
+        "UNION ALL SELECT L.WZBM, SUM(L.SL), SUM(L.JE), 0, 0, 0, 0 FROM CKDT H JOIN CKDM L ON H.BH = L.BH "
+        "WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM "
+        "UNION ALL SELECT L.CWZBM, SUM(L.CSL), SUM(L.CJE), 0, 0, 0, 0 FROM GTDT H JOIN GTDM L ON H.BH = L.BH "
+        "WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.CWZBM "
+        "UNION ALL SELECT L.RWZBM, SUM(L.RSL), SUM(L.RJE), 0, 0, 0, 0 FROM GTDT H JOIN GTDM L ON H.BH = L.BH "
+        "WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.RWZBM "
+        "UNION ALL SELECT L.WZBM, SUM(L.SL), SUM(L.JE), 0, 0, 0, 0 FROM PFDT H JOIN PFDM L ON H.BH = L.BH "
+        "WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM "
+        "UNION ALL SELECT WZBM, SUM(CASE WHEN ZL = ? THEN SL ELSE 0 END), SUM(CASE WHEN ZL = ? THEN JE ELSE 0 END), "
+        "SUM(CASE WHEN ZL = ? THEN 0 ELSE SL END), SUM(CASE WHEN ZL = ? THEN 0 ELSE JE END), 0, 0 FROM PYK "
+        "WHERE ZN = ? AND ZY <= ? GROUP BY WZBM";
+    std::vector<db::Value> floorValues;
+    for (int part = 0; part < 9; ++part) floorValues.insert(floorValues.end(), {kYear, 12});
+    for (int i = 0; i < 4; ++i) floorValues.emplace_back(QStringLiteral("盘盈"));
+    floorValues.insert(floorValues.end(), {kYear, 12});
     bench::FloorRatio ratio;
     qint64 rows = 0, floorRows = 0;
     for (auto _ : state) {
         rows = 0;
         const double ours = timeMs([&] { reports::streamMovementTotals(c, r, [&](const reports::MovementTotal&) { ++rows; }); });
-        floorRows = 0;
         const double floor = timeMs([&] {
-            for (const char* sql : floors) {
-                const QString text = QString::fromLatin1(sql);
-                std::vector<db::Value> values{kYear, 12};
-                if (text.contains(QStringLiteral("ZL"))) values.emplace_back(QStringLiteral("盘盈"));
-                floorRows += bench::readBare(c, text, values);
-            }
+            floorRows = bench::readBare(c, QString::fromLatin1(groupedOnce), floorValues, 6);
         });
         state.SetIterationTime(ours / 1000);
         ratio.add(ours, floor);

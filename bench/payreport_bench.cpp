@@ -1,10 +1,11 @@
 // The payment and receipt reports and the plan and arrival comparisons on
-// both engines over the report data generator's 1,000,000 voucher lines
-// (with the stock-in lines copied as arrivals), each report run into its
-// private report table in one transaction that empties it first, as a
-// preview does, next to a hand-written floor that writes the same rows into
-// the same table in one transaction, as ratios, with the process's peak
-// memory during each report:
+// both engines over the report data generator's voucher lines
+// (VURN_BENCH_LINES, default 1,000,000; the stock-in lines copied as
+// arrivals), each report run into its private report table on the common
+// connection in one transaction that empties it first, as a preview does,
+// next to a hand-written floor that writes the same rows into the same table
+// in one transaction, as ratios, with the process's peak memory during each
+// report; the two tables must then hold as many rows and the same amounts:
 //   - the supplier summary of one account month over every supplier: one
 //     INSERT ... SELECT of every supplier left-joined to the opening payables,
 //     the posted vouchers' lines and payments and the instalments, each
@@ -62,9 +63,11 @@ std::unique_ptr<Set> newSet(db::Engine e) {
 
 const QDate kFrom(kYear, 1, 1), kTo(kYear, 12, 31);
 
+// The report and its floor; `check` names the money columns whose sums must agree.
 void measure(benchmark::State& state, Set* set, const reports::ReportTable& table,
-             const std::function<void(reports::ReportRows&)>& fill, const std::vector<bench::FloorStatement>& floor) {
-    bench::measureReport(state, set->base->c, table, fill, floor);
+             const std::function<void(reports::ReportRows&)>& fill, const std::vector<bench::FloorStatement>& floor,
+             const bench::TableCheck& check) {
+    bench::measureReport(state, set->base->c, set->base->common, table, fill, floor, check);
 }
 
 void BM_PaymentSummary(benchmark::State& state, Set* set) {
@@ -88,7 +91,8 @@ void BM_PaymentSummary(benchmark::State& state, Set* set) {
         "SUM(CASE WHEN ZN = ? AND ZY = ? THEN FK ELSE 0 END) FROM RKDT WHERE XZ = 1 AND (ZN < ? OR (ZN = ? AND ZY <= ?)) GROUP BY GBH "
         "UNION ALL SELECT GYSBH, -SUM(CASE WHEN ZN < ? OR (ZN = ? AND ZY < ?) THEN JE ELSE 0 END), 0, "
         "SUM(CASE WHEN ZN = ? AND ZY = ? THEN JE ELSE 0 END) FROM GYSFK WHERE ZN < ? OR (ZN = ? AND ZY <= ?) GROUP BY GYSBH"
-        ") x ON x.P = G.BH GROUP BY G.BH, G.MC, G.JC ORDER BY G.BH", v)});
+        ") x ON x.P = G.BH GROUP BY G.BH, G.MC, G.JC ORDER BY G.BH", v)},
+       {{QStringLiteral("CJE"), QStringLiteral("RJE"), QStringLiteral("LJE"), QStringLiteral("JJE")}, {}});
 }
 
 void BM_PaymentDetail(benchmark::State& state, Set* set) {
@@ -103,7 +107,8 @@ void BM_PaymentDetail(benchmark::State& state, Set* set) {
         "WHERE XZ = 1 AND ZN = ? AND ZY = ? "
         "UNION ALL SELECT GYSBH, 1, RBH, RQ, FKBH, JE, ZN, ZY, ? FROM GYSFK WHERE ZN = ? AND ZY = ?"
         ") x JOIN GYS G ON G.BH = x.P LEFT JOIN FKLB K ON K.BH = x.F ORDER BY G.BH, x.O, x.N",
-        {kYear, kMonth, reports::instalmentText(), kYear, kMonth})});
+        {kYear, kMonth, reports::instalmentText(), kYear, kMonth})},
+        {{QStringLiteral("JE")}, {}});
 }
 
 void BM_PaymentLedger(benchmark::State& state, Set* set) {
@@ -132,7 +137,8 @@ void BM_PaymentLedger(benchmark::State& state, Set* set) {
             "UNION ALL SELECT RQ, 3, RBH, 0, ?, 0, JE, FKBH FROM GYSFK WHERE GYSBH = ? AND RQ >= ? AND RQ <= ?"
             ") x LEFT JOIN FKLB K ON K.BH = x.F ORDER BY x.D, x.S, x.N, x.K",
             {s, reports::openingEntryText(), s, kFrom, kTo, s, kFrom, kTo, s, kFrom, kTo, reports::instalmentText(), s,
-             kFrom, kTo})});
+             kFrom, kTo})},
+        {{QStringLiteral("RJE"), QStringLiteral("LJE")}, {}});
 }
 
 void BM_ArrivalVsStockIn(benchmark::State& state, Set* set) {
@@ -149,7 +155,8 @@ void BM_ArrivalVsStockIn(benchmark::State& state, Set* set) {
                 "WHERE H.RQ >= ? AND H.RQ <= ? GROUP BY L.WZBM) a ON a.M = W.WZBM "
                 "LEFT JOIN (SELECT L.WZBM AS M, SUM(L.SL) AS Q, SUM(L.JE) AS A FROM RKDT H JOIN RKDM L ON H.BH = L.BH "
                 "WHERE H.RQ >= ? AND H.RQ <= ? GROUP BY L.WZBM) s ON s.M = W.WZBM ORDER BY W.WZBM",
-                {kFrom, kTo, kFrom, kTo})});
+                {kFrom, kTo, kFrom, kTo})},
+            {{QStringLiteral("DJE"), QStringLiteral("RJE"), QStringLiteral("JJE")}, bench::materialRows("BH")});
 }
 
 void BM_PlanVsActual(benchmark::State& state, Set* set) {
@@ -168,7 +175,8 @@ void BM_PlanVsActual(benchmark::State& state, Set* set) {
                 "WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM UNION ALL "
                 "SELECT L.WZBM, -SUM(L.SL), -SUM(L.JE) FROM THDT H JOIN THDM L ON H.BH = L.BH "
                 "WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM) u GROUP BY M) s ON s.M = W.WZBM ORDER BY W.WZBM",
-                {kYear, kYear, 12, kYear, 12})});
+                {kYear, kYear, 12, kYear, 12})},
+            {{QStringLiteral("JJE"), QStringLiteral("SJE"), QStringLiteral("CJE")}, bench::materialRows("BH")});
 }
 
 void BM_PlanSummary(benchmark::State& state, Set* set) {
@@ -187,7 +195,8 @@ void BM_PlanSummary(benchmark::State& state, Set* set) {
         "WHERE H.ZN = ? GROUP BY L.WZBM) p ON p.M = W.WZBM ORDER BY W.WZBM")
                             .arg(columns.join(u','), sums.join(u','), months.join(u','));
     measure(state, set, reports::planSummaryTable(),
-            [&](reports::ReportRows& rows) { reports::FillPlanSummary(set->base->c, {}, kYear, rows); }, {{sql, v}});
+            [&](reports::ReportRows& rows) { reports::FillPlanSummary(set->base->c, {}, kYear, rows); }, {{sql, v}},
+            {});
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The material queries on both engines over the report data generator's
-// account set of 1,000,000 voucher lines of every kind that moves stock
-// (opening balances, stock-in, purchase returns, transfers, adjustments,
+// account set of voucher lines (VURN_BENCH_LINES, default 1,000,000) of
+// every kind that moves stock (opening balances, stock-in, purchase returns, transfers, adjustments,
 // stock-out, returns to stock, scrap, stocktake rows, red-ink counter-vouchers):
 //  - the query by material's full run ("全部账类", no condition) into the
-//    result model, against one hand-written UNION ALL select streaming the
-//    same rows in the same order, every value fetched and dropped;
+//    result model, against hand-written selects streaming the same rows in
+//    the same order, one ordered select per source one after another (the
+//    order begins with the source, so no sort of the whole), every value
+//    fetched and dropped;
 //  - a selective combined query (one material code, one account month)
-//    against the same hand-written UNION ALL with that code and month;
+//    against the same selects with that code and month;
 // each as x_of_floor, with the peak memory of the fill and what a model row
 // costs beyond the texts it holds.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
@@ -43,7 +45,7 @@ struct Set {
     int year = 0;      // and its account year
 };
 
-// The report data generator's account set: a million voucher lines of
+// The report data generator's account set: its voucher lines of
 // every kind over two account years, reversals and their red-ink
 // counter-vouchers, posted and unposted.
 std::unique_ptr<Set> newSet(db::Engine e) {
@@ -61,9 +63,10 @@ QString branch(int source, const char* select, const char* from, const QString& 
     return QStringLiteral("SELECT %1 AS SRC, %2 FROM %3%4").arg(source).arg(QLatin1String(select), QLatin1String(from), where);
 }
 
-// The eleven sources as one UNION ALL, in the full run's order; `like` is
-// the dialect's LIKE for the code, `period` a condition on the month.
-QString floorSql(db::Engine e, bool selective) {
+// The eleven sources, one ordered select each, in the full run's order (the
+// source first, so the sources one after another need no sort of them all);
+// `like` is the dialect's LIKE for the code, `period` a condition on the month.
+QStringList floorSql(db::Engine e, bool selective) {
     const QString like = e == db::Engine::Postgres ? QStringLiteral(" ILIKE ") : QStringLiteral(" LIKE ");
     auto where = [&](const char* code, const char* head) {
         if (!selective) return QString();
@@ -125,25 +128,26 @@ QString floorSql(db::Engine e, bool selective) {
          "GTDT H INNER JOIN GTDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.RWZBM LEFT JOIN CK C ON C.BH = H.CBH",
          "L.RWZBM", "H"},
     };
+    // By date (undated last), voucher number and line: columns 4, 2 and 22.
     QStringList parts;
     for (int i = 0; i < int(std::size(branches)); ++i)
-        parts << branch(i, branches[i].select, branches[i].from, where(branches[i].code, branches[i].head));
-    // The column names of the first branch name the union's columns.
-    return QStringLiteral("SELECT * FROM (") + parts.join(QStringLiteral(" UNION ALL ")) +
-           QStringLiteral(") U ORDER BY SRC, RQ NULLS LAST, BH, ID");
+        parts << branch(i, branches[i].select, branches[i].from, where(branches[i].code, branches[i].head)) +
+                     QStringLiteral(" ORDER BY 4 NULLS LAST, 2, 22");
+    return parts;
 }
 
-// The floor: the union streamed bare, every column's value fetched and dropped.
+// The floor: the sources' selects streamed bare one after another, every
+// column's value fetched and dropped.
 qint64 readFloor(const db::Connection& c, bool selective, const QString& code, int year, int month) {
     std::vector<db::Value> values;
-    for (int i = 0; selective && i < queries::kRowSourceCount; ++i) {
-        values.emplace_back(db::dialect::containsPattern(code));
-        values.emplace_back(year);
-        values.emplace_back(month);
+    if (selective) values = {db::dialect::containsPattern(code), year, month};
+    qint64 rows = 0;
+    for (const QString& sql : floorSql(c.engine(), selective)) {
+        db::Statement s(c, sql, db::Statement::Mode::Streaming);
+        s.exec(values);
+        rows += bench::streamBare(s);
     }
-    db::Statement s(c, floorSql(c.engine(), selective), db::Statement::Mode::Streaming);
-    s.exec(values);
-    return bench::streamBare(s);
+    return rows;
 }
 
 void BM_Query(benchmark::State& state, const Set* set, bool selective) {

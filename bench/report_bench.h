@@ -1,21 +1,32 @@
 #pragma once
 // One measurement of a report against its floor, as the report benchmarks
-// take it: the report fills its private table the way a preview does (in one
-// transaction that empties the table, writes the computation's rows and
-// commits), and the floor does the same work by hand in SQL (in one
-// transaction that empties the same table, runs the hand-written statements,
-// writes the same number of rows and commits). Both times, their ratio, the
-// rows written and the process's peak memory during the report go into the
-// benchmark's counters.
+// take it: the report fills its private table the way a preview does (it
+// reads on the account set's connection and writes, in one transaction on the
+// common connection that empties the table first, the computation's rows),
+// and the floor does the same work by hand in SQL on the account set's
+// connection (in one transaction that empties that connection's table of the
+// same name, runs the hand-written statements and commits; on PostgreSQL the
+// faster of that and the same with each INSERT ... SELECT selecting into a
+// scratch table first, which may run in parallel). Afterwards the
+// rows actually in the two tables are counted and must be equal, and so must
+// the sums of the columns a benchmark names over the rows it names (the
+// amounts, which the rules leave unchanged at an exchange factor of 1). Both
+// times, their ratio, the rows in the table and the process's peak memory
+// during the report go into the benchmark's counters.
 
 #include "bench_read.h"
 #include "bench_timing.h"
 
+#include "db/row_reader.h"
 #include "reports/report_run.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QRegularExpression>
+#include <QSqlQuery>
+
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -38,47 +49,115 @@ inline void emptyTables(db::Connection& c, const QString& table, const QStringLi
     for (const QString& t : alsoEmptied) c.exec(QStringLiteral("DELETE FROM ") + t);
 }
 
+// Runs one INSERT ... SELECT (or WITH ... INSERT ... SELECT) of a floor.
+// On PostgreSQL a statement that writes is planned without parallel workers,
+// but CREATE TABLE AS is not: `viaScratch` selects the rows into a scratch
+// table (in parallel where the server sees fit) and copies them from it.
+inline void runInsertSelect(const db::Connection& c, const FloorStatement& s, bool viaScratch) {
+    static const QRegularExpression insertSelect(
+        QStringLiteral("^(WITH .*? )?INSERT INTO (\\w+) ?\\(([^)]*)\\) (SELECT .*)$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = insertSelect.match(s.sql);
+    if (!viaScratch || !c.isPostgres() || !m.hasMatch()) {
+        c.exec(s.sql, s.values);
+        return;
+    }
+    const QString columns = m.captured(3);
+    db::RowReader(c, QStringLiteral("CREATE TEMP TABLE floor_rows (%1) AS %2%3").arg(columns, m.captured(1), m.captured(4)))
+        .exec(s.values);
+    c.exec(QStringLiteral("INSERT INTO %1(%2) SELECT %2 FROM floor_rows").arg(m.captured(2), columns));
+    c.exec(QStringLiteral("DROP TABLE floor_rows"));
+}
+
 // Runs the floor's statements in one transaction that first empties the
-// report's tables; a SELECT is read bare, anything else run.
+// report's tables; a SELECT is read bare, anything else (an INSERT, or a
+// WITH ... INSERT) run, through a scratch table when `viaScratch`.
 inline void runFloor(db::Connection& c, const QString& table, const std::vector<FloorStatement>& statements,
-                     const QStringList& alsoEmptied = {}) {
+                     const QStringList& alsoEmptied = {}, bool viaScratch = false) {
     db::Transaction tx(c);
     emptyTables(c, table, alsoEmptied);
     for (const FloorStatement& s : statements) {
         if (s.sql.startsWith(QLatin1String("SELECT"))) readBare(c, s.sql, s.values, 0);
-        else c.exec(s.sql, s.values);
+        else runInsertSelect(c, s, viaScratch);
     }
     tx.commit();
 }
 
+// The floor's time: on PostgreSQL the faster of the statements as they are
+// and through a scratch table (a small report does not pay for the scratch
+// table; a large one gains the parallel plan).
+inline double timeFloor(db::Connection& c, const QString& table, const std::vector<FloorStatement>& statements,
+                        const QStringList& alsoEmptied) {
+    const double direct = timeMs([&] { runFloor(c, table, statements, alsoEmptied); });
+    if (!c.isPostgres()) return direct;
+    return std::min(direct, timeMs([&] { runFloor(c, table, statements, alsoEmptied, true); }));
+}
+
+// What must be equal in the report's table and the floor's after a run,
+// besides the number of rows: the sums of `sums` over the rows `where`
+// selects (a condition on the table's own columns; empty: every row).
+struct TableCheck {
+    QStringList sums;
+    QString where;
+};
+
+// The rows in a table, and the sums of the checked columns, as text.
+inline QString tableContent(const db::Connection& c, const QString& table, const TableCheck& check) {
+    QString out = QString::number(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong());
+    if (check.sums.isEmpty()) return out;
+    QStringList sums;
+    for (const QString& column : check.sums) sums << QStringLiteral("COALESCE(SUM(%1), 0)").arg(column);
+    QSqlQuery q(c.qt());
+    q.exec(QStringLiteral("SELECT ") + sums.join(u',') + QStringLiteral(" FROM ") + table +
+           (check.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + check.where));
+    if (!q.next()) return out + QStringLiteral(" (sums unreadable)");
+    for (int i = 0; i < check.sums.size(); ++i) out += u' ' + check.sums[i] + u'=' + QString::number(q.value(i).toLongLong());
+    return out;
+}
+
+// The condition of TableCheck that picks a catalogue's material rows by the
+// table's code column.
+inline QString materialRows(const char* codeColumn) {
+    return QStringLiteral("%1 IN (SELECT WZBM FROM WZLB WHERE MJ = 1)").arg(QLatin1String(codeColumn));
+}
+
 // Runs the report and its floor; the report's time is the benchmark's.
-// `alsoEmptied` names the other tables a report writes besides its own.
-inline void measureReport(benchmark::State& state, db::Connection& c, const reports::ReportTable& table,
-                          const std::function<void(reports::ReportRows&)>& fill,
-                          const std::vector<FloorStatement>& floor, const QStringList& alsoEmptied = {}) {
+// `fill` reads on the account set's connection and writes into the rows it
+// gets (on the common connection); `alsoEmptied` names the other tables a
+// report writes besides its own.
+inline void measureReport(benchmark::State& state, db::Connection& accountSet, db::Connection& common,
+                          const reports::ReportTable& table, const std::function<void(reports::ReportRows&)>& fill,
+                          const std::vector<FloorStatement>& floor, const TableCheck& check = {},
+                          const QStringList& alsoEmptied = {}) {
     FloorRatio ratio;
     double peakMb = 0;
-    int rows = 0;
+    qint64 rows = 0;
     for (auto _ : state) {
         resetPeak();
         const double ours = timeMs([&] {
-            db::Transaction tx(c);
-            emptyTables(c, table.name, alsoEmptied);
-            reports::ReportRows out(c, table.name, table.columns, {});
+            db::Transaction tx(common);
+            emptyTables(common, table.name, alsoEmptied);
+            reports::ReportRows out(common, table.name, table.columns, {});
             fill(out);
             out.flush();
-            rows = out.count();
             tx.commit();
         });
         peakMb = std::max(peakMb, double(procStatusKb("VmHWM:")) / 1024);
-        const double floorMs = timeMs([&] { runFloor(c, table.name, floor, alsoEmptied); });
-        // The floor leaves as many rows as the report wrote.
-        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table.name).toLongLong() != rows) state.SkipWithError("the floor writes another number of rows than the report");
+        const double floorMs = timeFloor(accountSet, table.name, floor, alsoEmptied);
+        // What is in the tables, not what the report says it wrote.
+        rows = common.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table.name).toLongLong();
+        const QString ourContent = tableContent(common, table.name, check);
+        const QString floorContent = tableContent(accountSet, table.name, check);
+        if (ourContent != floorContent) {
+            std::printf("%s: report table %s, floor %s\n", qPrintable(table.name), qPrintable(ourContent),
+                        qPrintable(floorContent));
+            state.SkipWithError("the report's table holds other rows than the floor's");
+        }
         state.SetIterationTime(ours / 1000);
         ratio.add(ours, floorMs);
     }
     ratio.report(state);
-    state.counters["rows"] = rows;
+    state.counters["rows"] = double(rows);
     state.counters["peak_mb"] = peakMb;
 }
 

@@ -1,6 +1,7 @@
-// The query result rows on both engines: 1,000,000 stock-in lines (with
-// their material, warehouse and supplier names) streamed into the result
-// row model in the query's 25 columns, next to a bare streaming read of the
+// The query result rows on both engines: 1,000,000 stock-in lines
+// (VURN_BENCH_LINES sets another number), with their material, warehouse
+// and supplier names, streamed into the result row model in the query's 25
+// columns, next to a bare streaming read of the
 // same statement (every column's value fetched, nothing kept), as a ratio;
 // and the memory the rows take beyond their texts, per row: the model's
 // own records, and the process's peak resident memory during the fill less
@@ -30,7 +31,6 @@ using namespace vurn;
 
 namespace {
 
-constexpr int kLines = 1000000;
 constexpr int kLinesPerVoucher = 5;
 
 using bench::timeMs;
@@ -54,8 +54,9 @@ platform::ResultSource source() {
     return {kSql, {2026}, cells};
 }
 
-// A million stock-in lines in five-line vouchers over the year, with manual
-// numbers, contracts, invoices, sub-kinds and a remark on every third line.
+// The stock-in lines (a million by default) in five-line vouchers over the
+// year, with manual numbers, contracts, invoices, sub-kinds and a remark on
+// every third line.
 std::unique_ptr<Set> newSet(db::Engine e) {
     auto s = bench::emptySet(e);
     db::Connection& c = s->c;
@@ -69,8 +70,9 @@ std::unique_ptr<Set> newSet(db::Engine e) {
     db::Statement head(c, QStringLiteral("INSERT INTO RKDT(BH,SBH,RQ,GBH,CBH,ZL,HTH,FPH,XZ,CZ,ZN,ZY) "
                                          "VALUES(?,?,?,?,?,?,?,?,?,?,?,?)"));
     db::Statement line(c, QStringLiteral("INSERT INTO RKDM(BH,WZBM,SL,DJ,JE,BEI) VALUES(?,?,?,?,?,?)"));
-    for (int v = 0; v < kLines / kLinesPerVoucher; ++v) {
-        const int month = 1 + v * 12 / (kLines / kLinesPerVoucher);
+    const int vouchers = int(bench::benchLines() / kLinesPerVoucher);
+    for (int v = 0; v < vouchers; ++v) {
+        const int month = 1 + int(qint64(v) * 12 / vouchers);
         const QString number = QStringLiteral("C12026%1%2").arg(month, 2, 10, QLatin1Char('0')).arg(v, 6, 10, QLatin1Char('0'));
         head.exec({number, QStringLiteral("SG-%1").arg(v), QDate(2026, month, 1 + v % 28), pick(cat.suppliers),
                    pick(cat.warehouses), kinds[v % 4], QStringLiteral("HT2026-%1").arg(v % 997),

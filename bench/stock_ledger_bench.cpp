@@ -1,13 +1,15 @@
 // The stock status at a period and the material ledger on both engines over
-// the report data generator's 1,000,000 voucher lines of two account years
-// (every voucher posted, every factor 1), each figure
-// next to a hand-written floor over the same rows, as ratios:
+// the report data generator's voucher lines (VURN_BENCH_LINES, default
+// 1,000,000) of two account years (every voucher posted, every factor 1),
+// each figure next to a hand-written floor over the same rows, as ratios:
 //   - KCSJD over every pair of the stock book, by account period and by a
 //     date span, against one hand-written grouped statement of the signed
 //     movements up to the period's end, read bare;
 //   - a twelve-month ledger of the busiest material over every warehouse,
-//     written into the private BB_LS, against one hand-written ordered select
-//     of its lines plus the same number of inserts.
+//     written into the private BB_LS on the common connection, against two
+//     hand-written INSERT ... SELECT into the account set connection's own
+//     BB_LS: the brought-forward row, then the span's lines with the balance
+//     running on by a window; both tables must then hold as many rows.
 // Before timing, KCSJD at the last period with every factor 1 is checked to
 // equal KCDQ (the stock book) row by row.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
@@ -133,27 +135,59 @@ void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, Set* set) {
     const db::Connection& c = set->base->c;
     db::Connection& common = set->common;
     const reports::LedgerRequest request{QString(), set->busiest, QDate(kYear, 1, 1), QDate(kYear, 12, 31)};
-    // The floor: its lines in one ordered select, and as many inserts.
-    const char* const parts[] = {
-        "SELECT H.RQ AS D, H.BH AS B, L.SL AS Q, L.JE AS A FROM QCYET H JOIN QCYEM L ON H.BH = L.BH WHERE H.RQ >= ? AND H.RQ <= ? AND L.WZBM = ?",
-        "SELECT H.RQ, H.BH, L.SL, L.JE FROM RKDT H JOIN RKDM L ON H.BH = L.BH WHERE H.RQ >= ? AND H.RQ <= ? AND L.WZBM = ?",
-        "SELECT H.RQ, H.BH, L.SL, L.JE FROM THDT H JOIN THDM L ON H.BH = L.BH WHERE H.RQ >= ? AND H.RQ <= ? AND L.WZBM = ?",
-        "SELECT H.RQ, H.BH, L.SL, L.JE FROM CKDT H JOIN CKDM L ON H.BH = L.BH WHERE H.RQ >= ? AND H.RQ <= ? AND L.WZBM = ?",
-        "SELECT H.RQ, H.BH, L.SL, L.JE FROM CKDT H JOIN CKDM L ON H.BH = L.BH WHERE H.RQ >= ? AND H.RQ <= ? AND L.WZBM = ?",
-        "SELECT H.RQ, H.BH, L.CSL, L.CJE FROM GTDT H JOIN GTDM L ON H.BH = L.BH WHERE H.RQ >= ? AND H.RQ <= ? AND L.CWZBM = ?",
-        "SELECT H.RQ, H.BH, L.RSL, L.RJE FROM GTDT H JOIN GTDM L ON H.BH = L.BH WHERE H.RQ >= ? AND H.RQ <= ? AND L.RWZBM = ?",
-        "SELECT H.RQ, H.BH, L.SL, L.JE FROM LLDT H JOIN LLDM L ON H.BH = L.BH WHERE H.RQ >= ? AND H.RQ <= ? AND L.WZBM = ?",
-        "SELECT H.RQ, H.BH, L.SL, L.JE FROM TKDT H JOIN TKDM L ON H.BH = L.BH WHERE H.RQ >= ? AND H.RQ <= ? AND L.WZBM = ?",
-        "SELECT H.RQ, H.BH, L.SL, L.JE FROM PFDT H JOIN PFDM L ON H.BH = L.BH WHERE H.RQ >= ? AND H.RQ <= ? AND L.WZBM = ?",
-        "SELECT RQ, '', SL, JE FROM PYK WHERE RQ >= ? AND RQ <= ? AND WZBM = ?",
+    // The floor, on the account set's connection into its own BB_LS: the
+    // brought-forward row by one INSERT ... SELECT of the signed movements
+    // before the first date, then every line of the span by one INSERT ...
+    // SELECT, receipts and issues apart, the balance running on from the
+    // brought-forward row by a window.
+    struct Part {
+        const char* from;
+        const char* material;
+        const char* qty;
+        const char* amount;
+        const char* in;  // 1 when the line adds to stock (SQL)
     };
-    QStringList sqlParts;
-    std::vector<db::Value> values;
-    for (const char* part : parts) {
-        sqlParts << QString::fromLatin1(part);
-        values.insert(values.end(), {request.from, request.to, request.material});
-    }
-    const QString floorSql = QStringLiteral("SELECT * FROM (%1) x ORDER BY D, B").arg(sqlParts.join(QStringLiteral(" UNION ALL ")));
+    const Part parts[] = {
+        {"QCYET H JOIN QCYEM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "1"},
+        {"RKDT H JOIN RKDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "1"},
+        {"THDT H JOIN THDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "0"},
+        {"CKDT H JOIN CKDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "0"},
+        {"CKDT H JOIN CKDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "1"},
+        {"GTDT H JOIN GTDM L ON H.BH = L.BH", "L.CWZBM", "L.CSL", "L.CJE", "0"},
+        {"GTDT H JOIN GTDM L ON H.BH = L.BH", "L.RWZBM", "L.RSL", "L.RJE", "1"},
+        {"LLDT H JOIN LLDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "0"},
+        {"TKDT H JOIN TKDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "1"},
+        {"PFDT H JOIN PFDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "0"},
+    };
+    auto movements = [&](const char* span, std::vector<db::Value>& values, const std::vector<db::Value>& spanValues) {
+        QStringList sql;
+        int n = 0;
+        for (const Part& p : parts) {
+            sql << QStringLiteral("SELECT H.RQ AS D, %1 AS S, H.BH AS B, L.ID AS K, %2 AS I, %3 AS Q, %4 AS A FROM %5 "
+                                  "WHERE %6 = ? AND %7")
+                       .arg(QString::number(n++), QLatin1String(p.in), QLatin1String(p.qty), QLatin1String(p.amount),
+                            QLatin1String(p.from), QLatin1String(p.material), QLatin1String(span));
+            values.emplace_back(request.material);
+            values.insert(values.end(), spanValues.begin(), spanValues.end());
+        }
+        sql << QStringLiteral("SELECT H.RQ, %1, '', H.ID, CASE WHEN H.ZL = ? THEN 1 ELSE 0 END, H.SL, H.JE FROM PYK H "
+                              "WHERE H.WZBM = ? AND %2")
+                   .arg(QString::number(n), QLatin1String(span));
+        values.insert(values.end(), {QStringLiteral("盘盈"), request.material});
+        values.insert(values.end(), spanValues.begin(), spanValues.end());
+        return sql.join(QStringLiteral(" UNION ALL "));
+    };
+    std::vector<db::Value> forwardValues{QStringLiteral("上期结转")};
+    const QString forwardSql = QStringLiteral(
+        "INSERT INTO BB_LS(ZL, JSL, JJE) SELECT ?, COALESCE(SUM(CASE WHEN I = 1 THEN Q ELSE -Q END), 0), "
+        "COALESCE(SUM(CASE WHEN I = 1 THEN A ELSE -A END), 0) FROM (%1) x").arg(movements("H.RQ < ?", forwardValues, {request.from}));
+    std::vector<db::Value> spanValues;
+    const QString spanSql = QStringLiteral(
+        "INSERT INTO BB_LS(RQ, BH, RSL, RJE, LSL, LJE, JSL, JJE) SELECT D, B, CASE WHEN I = 1 THEN Q ELSE 0 END, "
+        "CASE WHEN I = 1 THEN A ELSE 0 END, CASE WHEN I = 1 THEN 0 ELSE Q END, CASE WHEN I = 1 THEN 0 ELSE A END, "
+        "f.JSL + SUM(CASE WHEN I = 1 THEN Q ELSE -Q END) OVER w, f.JJE + SUM(CASE WHEN I = 1 THEN A ELSE -A END) OVER w "
+        "FROM (%1) x CROSS JOIN (SELECT JSL, JJE FROM BB_LS) f WINDOW w AS (ORDER BY D, S, B, K ROWS UNBOUNDED PRECEDING)")
+                                .arg(movements("H.RQ >= ? AND H.RQ <= ?", spanValues, {request.from, request.to}));
     const reports::ReportTable table = reports::LedgerTable();
     bench::FloorRatio ratio;
     int lines = 0, floorLines = 0;
@@ -164,30 +198,19 @@ void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, Set* set) {
             reports::ReportRows rows(common, table.name, table.columns, {});
             reports::WriteLedger(c, Money::fromInt(1), request, rows);
             rows.flush();
-            lines = rows.count();
             tx.commit();
         });
-        floorLines = 0;
         const double floor = timeMs([&] {
-            db::Transaction tx(common);
-            common.exec(QStringLiteral("DELETE FROM BB_LS"));
-            db::Statement insert(common, QStringLiteral("INSERT INTO BB_LS(RQ,BH,ZL,RSL,RDJ,RJE,LSL,LDJ,LJE,JSL,JDJ,JJE,LB) "
-                                                        "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-            QSqlQuery q(c.qt());
-            q.setForwardOnly(true);
-            q.prepare(floorSql);
-            for (std::size_t i = 0; i < values.size(); ++i) q.bindValue(int(i), values[i].toVariant(c.engine()));
-            q.exec();
-            const Money zero;
-            auto add = [&](const QString& day, qint64 qty, qint64 amount) {
-                insert.exec({day, QString(), QString(), Money::fromRaw(qty), zero, Money::fromRaw(amount), zero, zero, zero,
-                             zero, zero, zero, QString()});
-                ++floorLines;
-            };
-            add(QString(), 0, 0);
-            while (q.next()) add(q.value(0).toString(), q.value(2).toLongLong(), q.value(3).toLongLong());
+            db::Transaction tx(set->base->c);
+            set->base->c.exec(QStringLiteral("DELETE FROM BB_LS"));
+            set->base->c.exec(forwardSql, forwardValues);
+            set->base->c.exec(spanSql, spanValues);
             tx.commit();
         });
+        // What is in the two tables, not what the ledger says it wrote.
+        lines = int(common.scalar(QStringLiteral("SELECT COUNT(*) FROM BB_LS")).toLongLong());
+        floorLines = int(set->base->c.scalar(QStringLiteral("SELECT COUNT(*) FROM BB_LS")).toLongLong());
+        if (lines != floorLines) state.SkipWithError("the ledger's table holds another number of rows than the floor's");
         state.SetIterationTime(ours / 1000);
         ratio.add(ours, floor);
     }

@@ -1,9 +1,12 @@
-// Opening the windows of subsystems 2 to 19 offscreen, each as a ratio to a
+// Opening the windows of subsystems 2 to 36 offscreen, each as a ratio to a
 // bare window opened the same way (empty, with the skin), on an embedded
-// account set holding 10,000 vouchers of the current period (1,000 of each of
-// the ten kinds, five lines each) over a catalogue of 5,000 materials:
+// account set filled by the report data generator (VURN_BENCH_LINES voucher
+// lines of every kind over two account years, default 1,000,000; the
+// current period is the set's last month, half of its vouchers unposted)
+// over a catalogue of 5,000 materials:
 //   - every menu item of those subsystems that shows a window, through the
-//     main window's command (log row, mode values, rights, window, fill);
+//     main window's command (log row, mode values, rights, window, fill),
+//     the first opening of each window of the session (first_ms) included;
 //   - each management list's entry window, new and browsing a stored
 //     voucher, and its query dialog.
 // A window "opens" when it is built, filled and rendered once (grab()).
@@ -13,7 +16,11 @@
 // message boxes answered as a user answers them (from Yes to the completion
 // message standing), on a fresh server connection when VURNMAT_TEST_PG is
 // set; and the first message box against the next ones.
+#include "accounts/commands.h"
 #include "accountsets/commands.h"
+#include "admin/commands.h"
+#include "bench_set.h"
+#include "charts/commands.h"
 #include "db/databases.h"
 #include "db/schema.h"
 #include "ledger/FrmXZGL.h"
@@ -21,6 +28,12 @@
 #include "ledger/commands.h"
 #include "ledger_generator.h"
 #include "masterdata/commands.h"
+#include "plans/commands.h"
+#include "queries/commands.h"
+#include "queries/payment_query_commands.h"
+#include "queries/stock_commands.h"
+#include "reports/dialogs/commands.h"
+#include "reports/dialogs/payreport_commands.h"
 #include "platform/commands.h"
 #include "platform/dialogs.h"
 #include "platform/working_window.h"
@@ -56,7 +69,6 @@ using namespace vurn;
 
 namespace {
 
-constexpr int kVouchersPerKind = 1000;
 constexpr int kLinesPerVoucher = 5;
 
 double elapsedMs(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
@@ -108,8 +120,9 @@ void copyTree(const QString& from, const QString& to) {
 }
 
 // A program folder with the shipped files, the system file as common
-// database, account set 1 started in 2026-1 and operator 张三 with every
-// right; the catalogue in the common database (the login copies it).
+// database, account set 1 holding the report data generator's set (its
+// period the set's last month) and operator 张三 with every right; the same
+// catalogue in the common database (the login copies it).
 class Installation {
 public:
     Installation() {
@@ -123,18 +136,27 @@ public:
         if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
         db::Connection& common = program.dbs.CommonDatabase;
         {
+            QElapsedTimer timer;
+            timer.start();
             db::Connection set = db::Connection::openSqlite(db::AccountSetFilePath(QStringLiteral("1")), true);
             db::createAccountSetSchema(set);
-            set.exec(QStringLiteral("INSERT INTO ZN(N) VALUES(?)"), {QStringLiteral("2026")});
-            set.exec(QStringLiteral("INSERT INTO ZY(Y) VALUES(?)"), {QStringLiteral("1")});
-            set.exec(QStringLiteral("INSERT INTO KZTZY(KZN, KZY) VALUES(?, ?)"), {QStringLiteral("2026"), QStringLiteral("1")});
+            bench::ReportSetSize size;
+            size.voucherLines = bench::benchLines();
+            generated = bench::generateReportSet(set, size);
+            set.exec(QStringLiteral("INSERT INTO ZN(N) VALUES(?)"), {QString::number(generated.currentYear)});
+            set.exec(QStringLiteral("INSERT INTO ZY(Y) VALUES(?)"), {QString::number(generated.currentMonth)});
+            set.exec(QStringLiteral("INSERT INTO KZTZY(KZN, KZY) VALUES(?, ?)"),
+                     {QString::number(generated.startYear), QString::number(generated.startMonth)});
+            std::printf("account set: %lld voucher lines written in %.1f s, current period %d/%d\n",
+                        static_cast<long long>(generated.voucherLines), double(timer.elapsed()) / 1000,
+                        generated.currentYear, generated.currentMonth);
         }
         common.exec(QStringLiteral("INSERT INTO ZT(BH, MC, MON, XS, KC) VALUES(?, ?, ?, ?, ?)"),
                     {1, QStringLiteral("测试账套"), QStringLiteral("人民币"), Money::fromInt(1), db::Flag{true}});
         common.exec(QStringLiteral("INSERT INTO XTUSER(BH, MC, PASS, JBXX, FGFGL, JHGL, WZRK, WOUT, XXCX, TJBB, XTGL) "
                                    "VALUES(?, ?, ?, 1, 1, 1, 1, 1, 1, 1, 1)"),
                     {QStringLiteral("1"), QStringLiteral("张三"), HashPassword(QStringLiteral("Geheim-1"))});
-        catalogue = bench::fillCatalogue(common);
+        catalogue = bench::fillCatalogue(common, bench::ReportSetSize::nestedCatalogue());
     }
 
     // Logs in as the program does and shows the main window.
@@ -148,39 +170,10 @@ public:
         window->show();
     }
 
-    // 1,000 vouchers of each kind in the current period, unposted.
-    void fillVouchers() {
-        db::Connection& set = program.dbs.AccountSetDatabase;
-        std::mt19937 rng(29);
-        using K = ledger::VoucherKind;
-        const std::pair<K, const char*> kinds[] = {
-            {K::StockIn, "C"},  {K::StockOut, "L"}, {K::PurchaseReturn, "T"}, {K::ReturnToStock, "F"},
-            {K::Transfer, "K"}, {K::SpecAdjust, "G"}, {K::Scrap, "P"},       {K::Stocktake, ""},
-            {K::OpeningBalance, "B"}};
-        for (const auto& [kind, letter] : kinds) {
-            auto vouchers = bench::planVouchers(catalogue, kind, kVouchersPerKind, kLinesPerVoucher,
-                                                QString::fromLatin1(letter) + QStringLiteral("1202601"), rng);
-            for (auto& v : vouchers) v.month = 1;
-            bench::writeVouchers(set, kind, vouchers, false, 2026);
-        }
-        // Arrivals: the same shape as stock-in vouchers, audited or not.
-        db::Transaction tx(set);
-        db::Statement head(set, QStringLiteral("INSERT INTO DHDT(BH, RQ, GBH, CBH, SHBIT, ZG) VALUES(?, ?, ?, ?, ?, 0)"));
-        db::Statement line(set, QStringLiteral("INSERT INTO DHDM(BH, WZBM, SL, DJ, JE) VALUES(?, ?, ?, ?, ?)"));
-        for (int i = 1; i <= kVouchersPerKind; ++i) {
-            const QString number = QStringLiteral("D1202601%1").arg(i, 4, 10, QLatin1Char('0'));
-            head.exec({number, QDate(2026, 1, 15), catalogue.suppliers.at(i % catalogue.suppliers.size()),
-                       catalogue.warehouses.at(i % catalogue.warehouses.size()), db::Flag{i % 2 == 0}});
-            for (int l = 0; l < kLinesPerVoucher; ++l)
-                line.exec({number, catalogue.materials.at((i * 7 + l) % catalogue.materials.size()), Money::of("2"),
-                           Money::of("12.5"), Money::of("25")});
-        }
-        tx.commit();
-    }
-
     test::ProgramFolderScope folder_;
     Program program;
     bench::Catalogue catalogue;
+    bench::ReportSet generated;
     std::unique_ptr<start::MDIFrmMAIN> window;
 };
 
@@ -273,7 +266,7 @@ void firstPosting() {
         return int(QDialog::Rejected);
     });
     gInstall->window->runCommand(QStringLiteral("WURKPD"), start::CommandSource::Menu);
-    std::printf("first posting of the session (stock-in list, 1 voucher, list of %d reloaded):", kVouchersPerKind);
+    std::printf("first posting of the session (stock-in list, 1 voucher, the period's list reloaded):");
     for (double m : ms) std::printf(" %.1f ms", m);
     std::printf(" (%lld posted; messages: %s)\n",
                 gInstall->program.dbs.AccountSetDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM RKDT WHERE XZ = 1"))
@@ -400,11 +393,21 @@ int main(int argc, char** argv) {
     app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
     benchmark::Initialize(&argc, argv);
 
+    // Every subsystem's windows and commands, as the program registers them.
     start::RegisterStartCommands(Commands());
     accountsets::RegisterAccountSetCommands(Commands());
     masterdata::RegisterMasterDataCommands(Commands());
     ledger::RegisterLedgerCommands(Commands());
     vouchers::RegisterVoucherCommands(Commands());
+    admin::RegisterAdminCommands(Commands());
+    plans::RegisterPlanCommands(Commands());
+    accounts::RegisterAccountsCommands(Commands());
+    queries::RegisterQueryCommands(Commands());
+    queries::RegisterPaymentQueryCommands(Commands());
+    charts::RegisterChartCommands(Commands());
+    queries::RegisterStockCommands(Commands());
+    reports::RegisterReportCommands(Commands());
+    reports::RegisterPaymentAndComparisonReportCommands(Commands());
 
     BenchDialogs dialogs;
     gDialogs = &dialogs;
@@ -414,7 +417,6 @@ int main(int argc, char** argv) {
     t.start();
     install->login();
     std::printf("login and main window: %.1f ms\n", elapsedMs(t));
-    install->fillVouchers();
     firstPosting();
     firstPostingOnServer();
 
@@ -430,7 +432,7 @@ int main(int argc, char** argv) {
                                "FrmCKDGL", "FrmGTGL", "FrmPFGL", "FrmPYKGL", "FrmBEIFGL"};
     QStringList listsDone;
     for (const start::MenuEntry& e : start::MenuTable()) {
-        if (e.command != start::CommandKind::ShowWindow || e.subsystem < 2 || e.subsystem > 19) continue;
+        if (e.command != start::CommandKind::ShowWindow || e.subsystem < 2 || e.subsystem > 36) continue;
         if (!Commands().has(e.window)) continue;
         benchmark::RegisterBenchmark(("Window/" + e.name + "/" + e.window).toStdString().c_str(), BM_MenuWindow, e.name)
             ->UseManualTime()
