@@ -20,7 +20,7 @@ using namespace vurn::accounts;
 
 namespace money_range_test {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using test::u;
 using platform::Answer;
 
 class MoneyRangeTest : public test::AccountsTest {

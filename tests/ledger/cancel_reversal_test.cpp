@@ -16,7 +16,7 @@ using namespace vurn::ledger;
 
 namespace cancel_reversal_test {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using test::u;
 
 class CancelReversalTest : public test::ReversalTest {
 protected:

@@ -17,7 +17,7 @@ using namespace vurn::reports;
 
 namespace partner_accounts_test {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using test::u;
 
 // The tables of one side, so one fixture serves both.
 struct SideTables {
