@@ -116,7 +116,7 @@ TEST_P(ScrapEntryTest, PostedVoucherIsNeitherChangedNorDeleted) {
         ledger::StockEngine engine(other, ledger::NegativeStock::Forbidden);
         ASSERT_TRUE(engine.post(VoucherKind::Scrap, idOf(VoucherKind::Scrap, number)).done());
     }
-    const QStringList posted = stockBook();
+    const QStringList posted = bookRows();
     typeCell(*w->MFG1, 1, 10, "20");
     dialogs.answer(Answer::Yes);
     click(w->ImageButton1(VoucherEntryWindow::Save));
@@ -126,7 +126,7 @@ TEST_P(ScrapEntryTest, PostedVoucherIsNeitherChangedNorDeleted) {
     click(w->ImageButton1(VoucherEntryWindow::Delete));
     EXPECT_EQ(dialogs.lastText(), u8("对不起，编号为 [%1] 的凭单已经下账，不得删除！").arg(number));
     EXPECT_EQ(count("SELECT COUNT(*) FROM PFDM WHERE BH=? AND JE=?", {number, Money::of("10")}), 1);
-    EXPECT_EQ(stockBook(), posted);
+    EXPECT_EQ(bookRows(), posted);
     expectStockConsistent();
 
     // Opened again, the mark refuses before any question.

@@ -312,7 +312,7 @@ TEST_P(StockOutEntryTest, IssuingTheWholeStockTakesTheWholeAmount) {
         ledger::StockEngine engine(set(), ledger::NegativeStock::Forbidden);
         EXPECT_TRUE(engine.post(VoucherKind::StockOut, idOf("LLDT", number)).done());
     }
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|0.0000|0.0000"), u8("0101002|01|0.0000|0.0000"),
+    EXPECT_EQ(bookRows(), QStringList({u8("0101001|01|0.0000|0.0000"), u8("0101002|01|0.0000|0.0000"),
                                         u8("0101003|01|0.0000|0.0000")}));
     EXPECT_TRUE(test::stockDifferences(set()).empty());
 }

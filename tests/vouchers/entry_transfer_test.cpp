@@ -51,7 +51,7 @@ protected:
 // from the window, posted and cancelled from the list.
 TEST_P(TransferEntryTest, LineTypedSavedPostedAndCancelledMovesStockBothWays) {
     stock("01", "0101001", "3", "10");
-    const QStringList before = stockBook();
+    const QStringList before = bookRows();
     auto w = open();
     EXPECT_EQ(w->windowTitle(), u8("物资调库登记"));
     EXPECT_EQ(w->TB1(0)->text(), QStringLiteral("K1202601001"));
@@ -87,7 +87,7 @@ TEST_P(TransferEntryTest, LineTypedSavedPostedAndCancelledMovesStockBothWays) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM CKDM WHERE BH=? AND SL=? AND JE=?",
                     {QStringLiteral("K1202601001"), Money::of("1"), Money::of("3.3333")}),
               1);
-    EXPECT_EQ(stockBook(), before);  // saving moves no stock
+    EXPECT_EQ(bookRows(), before);  // saving moves no stock
     w.reset();
 
     StoreModeValue(QStringLiteral("TransferListMode"), u8("调库双击"));
@@ -101,7 +101,7 @@ TEST_P(TransferEntryTest, LineTypedSavedPostedAndCancelledMovesStockBothWays) {
     dialogs.answer(Answer::Yes);
     click(list.ImageButton1(7));
     EXPECT_EQ(dialogs.texts(), QStringList({u8("您确认要将选中的调库凭单下账改变库存吗？")}));
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|2.0000|6.6667"), u8("0101001|02|1.0000|3.3333")}));
+    EXPECT_EQ(bookRows(), QStringList({u8("0101001|01|2.0000|6.6667"), u8("0101001|02|1.0000|3.3333")}));
     expectStockConsistent();
     EXPECT_EQ(list.LVL->text(1, 1), u8("√"));
 
@@ -110,7 +110,7 @@ TEST_P(TransferEntryTest, LineTypedSavedPostedAndCancelledMovesStockBothWays) {
     dialogs.answer(Answer::Yes);
     click(list.ImageButton1(8));
     EXPECT_EQ(dialogs.texts(), QStringList({u8("您确认要将选中的调库凭单取消下账改变库存吗？")}));
-    EXPECT_EQ(stockBook(), QStringList({before[0], u8("0101001|02|0.0000|0.0000")}));
+    EXPECT_EQ(bookRows(), QStringList({before[0], u8("0101001|02|0.0000|0.0000")}));
     expectStockConsistent();
     EXPECT_EQ(list.LVL->text(1, 1), QString());
 }

@@ -122,18 +122,18 @@ TEST_P(AdjustmentListTest, AKeyboardTypedAdjustmentOfAIntoAPostsAndCancelsExactl
     EXPECT_EQ(w->LVR->text(1, 8), QStringLiteral("80.00"));
     EXPECT_EQ(w->LVR->text(1, 17), QStringLiteral("96.00"));
 
-    const QStringList before = stockBook();
+    const QStringList before = bookRows();
     dialogs.clear();
     onLine(*w, number, 7);
     EXPECT_EQ(dialogs.texts(), QStringList{kPostQuestion});
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|10.0000|116.00"), u8("0101002|01|5.0000|50.00")}));
+    EXPECT_EQ(bookRows(), QStringList({u8("0101001|01|10.0000|116.00"), u8("0101002|01|5.0000|50.00")}));
     EXPECT_TRUE(test::stockDifferences(set()).empty());
     EXPECT_EQ(w->LVL->text(1, 1), u8("√"));
 
     dialogs.clear();
     onLine(*w, number, 8);
     EXPECT_EQ(dialogs.texts(), QStringList{kUnpostQuestion});
-    EXPECT_EQ(stockBook(), before);
+    EXPECT_EQ(bookRows(), before);
     EXPECT_TRUE(test::stockDifferences(set()).empty());
     EXPECT_EQ(w->LVL->text(1, 1), QString());
 }
@@ -158,12 +158,12 @@ TEST_P(AdjustmentListTest, NegativeResultsAreRefusedAndZeroPasses) {
         SCOPED_TRACE(c.name);
         const QString number = saveVoucher(c.lines);
         w->refresh();
-        const QStringList before = stockBook();
+        const QStringList before = bookRows();
         dialogs.clear();
         onLine(*w, number, 7);
         if (c.refused) {
             EXPECT_EQ(dialogs.texts(), QStringList({kPostQuestion, kNegative}));
-            EXPECT_EQ(stockBook(), before);
+            EXPECT_EQ(bookRows(), before);
             EXPECT_EQ(posted(number), 0);
         } else {
             EXPECT_EQ(dialogs.texts(), QStringList({kPostQuestion}));
@@ -171,7 +171,7 @@ TEST_P(AdjustmentListTest, NegativeResultsAreRefusedAndZeroPasses) {
         }
         EXPECT_TRUE(test::stockDifferences(set()).empty());
     }
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|10.0000|100.00"), u8("0101002|01|0.0000|0.00"),
+    EXPECT_EQ(bookRows(), QStringList({u8("0101001|01|10.0000|100.00"), u8("0101002|01|0.0000|0.00"),
                                         u8("0101003|01|5.0000|50.00")}));
 }
 

@@ -115,7 +115,7 @@ TEST_P(ArrivalListTest, AuditCancelAndDeleteFollowTheStoredFlag) {
             EXPECT_EQ(w->LVL->text(now, 1), *c.after ? u8("√") : QString());
         }
     }
-    EXPECT_TRUE(stockBook().isEmpty());
+    EXPECT_TRUE(bookRows().isEmpty());
 }
 
 // Several selected: each is asked about or refused in turn, and a No still
@@ -267,7 +267,7 @@ TEST_P(ArrivalListTest, AnAuditedArrivalIsTakenOverIntoStockIn) {
         ledger::StockEngine engine(set(), ledger::NegativeStock::Forbidden);
         ASSERT_TRUE(engine.post(VoucherKind::StockIn, id).done());
     }
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|10.0000|50.00"), u8("0101002|01|4.0000|10.00")}));
+    EXPECT_EQ(bookRows(), QStringList({u8("0101001|01|10.0000|50.00"), u8("0101002|01|4.0000|10.00")}));
     EXPECT_TRUE(test::stockDifferences(set()).empty());
     // Taking over changed nothing of the arrival, which can still lose its audit.
     EXPECT_EQ(audited(ordinary), std::optional<bool>(true));

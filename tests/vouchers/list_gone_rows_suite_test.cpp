@@ -395,10 +395,10 @@ TEST_P(GoneRowsSuiteTest, VoucherWhoseMasterRowsAreGoneStaysWhole) {
         EXPECT_TRUE(posted(k.kind, number));
         EXPECT_EQ(w->LVL->text(at(), 1), u8("√"));
         if (!k.book.isEmpty()) {
-            EXPECT_EQ(stockBook(), k.book);
+            EXPECT_EQ(bookRows(), k.book);
         }
         if (k.bookHas) {
-            EXPECT_TRUE(stockBook().contains(u8(k.bookHas))) << stockBook().join(u' ').toStdString();
+            EXPECT_TRUE(bookRows().contains(u8(k.bookHas))) << bookRows().join(u' ').toStdString();
         }
         expectStockConsistent();
     }

@@ -189,7 +189,7 @@ const ElsewhereKind kKinds[] = {
      {u8("0101001|01|8.0000|80.0000"), u8("0101002|01|7.0000|70.0000")}, nullptr,
      [](PostedElsewhereSuiteTest& t, VoucherManagementList& w, const QString& number) {
          // The account moves on a month: the January voucher is not cancelled.
-         const QStringList book = t.stockBook();
+         const QStringList book = t.bookRows();
          t.session().CurMonth = QStringLiteral("2");
          t.dialogs.clear();
          t.dialogs.onModalWindow<FrmGTCXP>([](FrmGTCXP& d) {
@@ -201,7 +201,7 @@ const ElsewhereKind kKinds[] = {
          ASSERT_EQ(w.LVL->lineCount(), 1);
          EXPECT_EQ(t.run(w, number, VoucherManagementList::Unpost),
                    QStringList({u8("您确认要将选中的规调凭单取消下账改变库存吗？"), u8(kOtherPeriod)}));
-         EXPECT_EQ(t.stockBook(), book);
+         EXPECT_EQ(t.bookRows(), book);
          EXPECT_TRUE(t.posted(VoucherKind::SpecAdjust, number));
      }},
     {"purchase return", VoucherKind::PurchaseReturn, opener<FrmTHDGL>(), {{"GBH", u8("01")}, {"CBH", u8("01")}},
@@ -253,7 +253,7 @@ TEST_P(PostedElsewhereSuiteTest, TheStoredFlagDecidesNotTheList) {
             ASSERT_TRUE(engine.unpost(k.kind, idOf(k.kind, *cancelled), ledger::Period{2026, 1}).done());
         }
     }
-    const QStringList book = stockBook();
+    const QStringList book = bookRows();
     EXPECT_EQ(book, k.book);
 
     // The delete, while the list still shows the voucher unposted: asked,
@@ -266,12 +266,12 @@ TEST_P(PostedElsewhereSuiteTest, TheStoredFlagDecidesNotTheList) {
     const std::optional<StoredVoucher> kept = LoadVoucher(set(), voucherKind(k.kind), number);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->lines.size(), k.voucher.size());
-    EXPECT_EQ(stockBook(), book);
+    EXPECT_EQ(bookRows(), book);
 
     // The posting: refused from the stored flag; the list then shows it.
     EXPECT_EQ(run(*w, number, VoucherManagementList::Post),
               QStringList({u8(k.postQuestion), text("对不起，编号为 [%1] 的%2凭单已经下账，不得再次下账！", number)}));
-    EXPECT_EQ(stockBook(), book);
+    EXPECT_EQ(bookRows(), book);
     EXPECT_TRUE(test::stockDifferences(set()).empty());
     EXPECT_EQ(w->LVL->text(lineOf(*w, number), 1), u8("√"));
 
@@ -290,7 +290,7 @@ TEST_P(PostedElsewhereSuiteTest, TheStoredFlagDecidesNotTheList) {
         EXPECT_EQ(run(*w, *cancelled, VoucherManagementList::Unpost),
                   QStringList({u8(k.unpostQuestion),
                                text("对不起，编号为 [%1] 的%2凭单没有下账，不得取消下账！", *cancelled)}));
-        EXPECT_EQ(stockBook(), book);
+        EXPECT_EQ(bookRows(), book);
     }
     common::HeadSelection all;
     all.currentPeriod = false;
@@ -302,7 +302,7 @@ TEST_P(PostedElsewhereSuiteTest, TheStoredFlagDecidesNotTheList) {
         EXPECT_EQ(run(*w, *earlier, VoucherManagementList::Unpost),
                   QStringList({u8(k.unpostQuestion), u8(kOtherPeriod)}));
         EXPECT_TRUE(posted(k.kind, *earlier));
-        EXPECT_EQ(stockBook(), book);
+        EXPECT_EQ(bookRows(), book);
     }
     if (unpostedEarlier) {
         SCOPED_TRACE("unposted of last December");

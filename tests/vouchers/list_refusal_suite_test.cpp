@@ -132,7 +132,7 @@ const RefusalKind kKinds[] = {
          t.dialogs.clear();
          w.LLDJXZ(t.lineOf(w, n[1]));
          EXPECT_EQ(t.dialogs.texts(), QStringList{u8(kNegative)});
-         EXPECT_EQ(t.stockBook(), QStringList{u8("0101001|01|7.0000|70.0000")});
+         EXPECT_EQ(t.bookRows(), QStringList{u8("0101001|01|7.0000|70.0000")});
          t.expectStockConsistent();
      }},
     {"scrap", VoucherKind::Scrap, opener<FrmPFGL>(), {{"CBH", u8("01")}, {"WBH", QString()}, {"BEI", QString()}},
@@ -158,7 +158,7 @@ const RefusalKind kKinds[] = {
          EXPECT_EQ(t.dialogs.texts(),
                    QStringList({u8("您确认要将选中的报废凭单取消下账增加库存吗？"),
                                 u8("对不起，编号为 [%1] 的报废凭单没有下账，不得取消下账！").arg(n[1])}));
-         EXPECT_EQ(t.stockBook(), QStringList({u8("0101001|01|10.0000|100.0000")}));
+         EXPECT_EQ(t.bookRows(), QStringList({u8("0101001|01|10.0000|100.0000")}));
          t.expectStockConsistent();
      }},
     // The first of two posted meanwhile by another workstation; the second
@@ -196,7 +196,7 @@ TEST_P(RefusalSuiteTest, ARefusalEndsOnlyThatVoucher) {
     EXPECT_EQ(dialogs.texts(),
               QStringList({u8(k.question), u8(k.refusal).replace(QStringLiteral("%1"), n[k.refused])}));
     EXPECT_EQ(fills, 1);
-    EXPECT_EQ(stockBook(), k.book);
+    EXPECT_EQ(bookRows(), k.book);
     expectStockConsistent();
     ASSERT_EQ(numbers(*w), n);
     for (int i = 0; i < n.size(); ++i) {

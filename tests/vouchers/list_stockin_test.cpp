@@ -86,7 +86,7 @@ protected:
 
 TEST_P(StockInListTest, ListsPostsAndCancelsOneVoucher) {
     const QString number = saveVoucher();
-    const QStringList before = stockBook();
+    const QStringList before = bookRows();
     auto w = open();
     ASSERT_EQ(w->LVL->lineCount(), 1);
     EXPECT_EQ(w->LVL->text(1, 0), number);
@@ -123,7 +123,7 @@ TEST_P(StockInListTest, ListsPostsAndCancelsOneVoucher) {
     dialogs.answer(Answer::Yes);
     click(w->ImageButton1(7));
     EXPECT_EQ(dialogs.texts(), QStringList{u8("您确认要将选中的入库凭单下账增加库存吗？")});
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|13.0000|65.00"), u8("0101002|01|4.0000|10.00")}));
+    EXPECT_EQ(bookRows(), QStringList({u8("0101001|01|13.0000|65.00"), u8("0101002|01|4.0000|10.00")}));
     EXPECT_TRUE(test::stockDifferences(set()).empty());
     ASSERT_EQ(w->LVL->lineCount(), 1);
     EXPECT_EQ(w->LVL->text(1, 1), u8("√"));
@@ -135,7 +135,7 @@ TEST_P(StockInListTest, ListsPostsAndCancelsOneVoucher) {
     click(w->ImageButton1(8));
     EXPECT_EQ(dialogs.texts(), QStringList{u8("您确认要将选中的入库凭单取消下账减少库存吗？")});
     // Back to the former figures; the row the posting created stays at zero.
-    EXPECT_EQ(stockBook(), QStringList({before[0], u8("0101002|01|0.0000|0.00")}));
+    EXPECT_EQ(bookRows(), QStringList({before[0], u8("0101002|01|0.0000|0.00")}));
     EXPECT_TRUE(test::stockDifferences(set()).empty());
     EXPECT_EQ(w->LVL->text(1, 1), QString());
 }

@@ -99,13 +99,13 @@ TEST_P(StockOutListTest, AVoucherEnteredPostedAndCancelledAtTheAveragePrice) {
     EXPECT_EQ(w->LVR->text(1, 1), u8("螺纹钢"));
 
     EXPECT_EQ(run(*w, 7), QStringList{kPostQuestion});
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|6.0000|60.0000"), u8("0101001|02|30.0000|200.0000")}));
+    EXPECT_EQ(bookRows(), QStringList({u8("0101001|01|6.0000|60.0000"), u8("0101001|02|30.0000|200.0000")}));
     EXPECT_TRUE(test::stockDifferences(set()).empty());
     EXPECT_EQ(w->LVL->text(1, 1), u8("√"));
 
     w->LVL->selectLine(1);
     EXPECT_EQ(run(*w, 8), QStringList{kUnpostQuestion});
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|10.0000|100.0000"), u8("0101001|02|30.0000|200.0000")}));
+    EXPECT_EQ(bookRows(), QStringList({u8("0101001|01|10.0000|100.0000"), u8("0101001|02|30.0000|200.0000")}));
     EXPECT_TRUE(test::stockDifferences(set()).empty());
     EXPECT_EQ(w->LVL->text(1, 1), QString());
 }
@@ -133,7 +133,7 @@ TEST_P(StockOutListTest, NegativeStockRefusesTheVoucher) {
         auto w = open();
         select(*w, {number});
         EXPECT_EQ(run(*w, 7), QStringList({kPostQuestion, kNegative}));
-        EXPECT_EQ(stockBook(), c.book);
+        EXPECT_EQ(bookRows(), c.book);
         EXPECT_FALSE(posted(number));
         EXPECT_EQ(w->LVL->text(lineOf(*w, number), 1), QString());
         EXPECT_TRUE(test::stockDifferences(set()).empty());

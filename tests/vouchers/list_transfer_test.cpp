@@ -84,7 +84,7 @@ TEST_P(TransferListTest, NegativeStockRefusalsLeaveStockAndFlagUnchanged) {
         material(code.constData(), "试验料");
         stock("01", code.constData(), c.stockQty, c.stockAmount);
         const QString number = c.save(*this, code.constData());
-        const QStringList before = stockBook();
+        const QStringList before = bookRows();
         dialogs.clear();
         dialogs.answer(Answer::Yes);
         std::unique_ptr<VoucherManagementList> list;
@@ -95,10 +95,10 @@ TEST_P(TransferListTest, NegativeStockRefusalsLeaveStockAndFlagUnchanged) {
         EXPECT_EQ(posted(c.kind, number), !c.refused);
         if (c.refused) {
             EXPECT_EQ(dialogs.lastText(), refusal);
-            EXPECT_EQ(stockBook(), before);
+            EXPECT_EQ(bookRows(), before);
         } else {
             EXPECT_EQ(dialogs.texts().size(), 1);
-            EXPECT_TRUE(stockBook().contains(QString::fromLatin1(code) + QStringLiteral("|01|0.0000|0.0000")));
+            EXPECT_TRUE(bookRows().contains(QString::fromLatin1(code) + QStringLiteral("|01|0.0000|0.0000")));
         }
         expectStockConsistent();
     }

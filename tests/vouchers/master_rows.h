@@ -63,7 +63,7 @@ protected:
 
     // The stock book as text rows: material, warehouse, quantity, amount
     // with that many decimals.
-    QStringList stockBook(int amountDecimals = 2) const {
+    QStringList bookRows(int amountDecimals = 2) const {
         return test::stockBookRows(test::stockBook(inst->dbs.AccountSetDatabase), amountDecimals);
     }
 

@@ -63,7 +63,7 @@ protected:
     }
 
     // The stock book with amounts to four decimals.
-    QStringList stockBook() const { return VoucherWindowTest::stockBook(4); }
+    QStringList bookRows() const { return VoucherWindowTest::bookRows(4); }
 
     // The posted flags of the vouchers, in number order.
     QStringList flags() {

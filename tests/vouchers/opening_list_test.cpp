@@ -70,7 +70,7 @@ TEST_P(OpeningListTest, OpeningThenMonthEnd) {
     dialogs.answer(Answer::Yes);
     click(w->ImageButton1(7));
     EXPECT_EQ(dialogs.texts(), QStringList{kPostQuestion});
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|10.0000|123.4560"), u8("0101002|01|4.0000|20.0000")}));
+    EXPECT_EQ(bookRows(), QStringList({u8("0101001|01|10.0000|123.4560"), u8("0101002|01|4.0000|20.0000")}));
     expectBookMatchesVouchers();
     EXPECT_EQ(w->LVL->text(1, 1), u8("√"));
 
@@ -80,7 +80,7 @@ TEST_P(OpeningListTest, OpeningThenMonthEnd) {
     EXPECT_EQ(inst->session.CurMonth, QStringLiteral("2"));
 
     // In February: add, post and cancel are refused; post and cancel ask first.
-    const QStringList book = stockBook();
+    const QStringList book = bookRows();
     auto later = open();
     ASSERT_EQ(later->LVL->lineCount(), 1);  // every period is listed
     dialogs.clear();
@@ -94,7 +94,7 @@ TEST_P(OpeningListTest, OpeningThenMonthEnd) {
     EXPECT_EQ(dialogs.texts(), QStringList({StartPeriodOnlyText(), kUnpostQuestion, StartPeriodOnlyText(),
                                            kPostQuestion, StartPeriodOnlyText()}));
     EXPECT_TRUE(dialogs.modalShown().isEmpty());
-    EXPECT_EQ(stockBook(), book);
+    EXPECT_EQ(bookRows(), book);
     EXPECT_EQ(flags(), QStringList{number + QStringLiteral("=1")});
     expectBookMatchesVouchers();
 
@@ -148,7 +148,7 @@ TEST_P(OpeningListTest, NegativeStockRefusalEndsTheCancelRun) {
     EXPECT_EQ(dialogs.texts(), QStringList({kUnpostQuestion, ledger::negativeStockText()}));
     EXPECT_EQ(flags(), QStringList({a + QStringLiteral("=0"), b + QStringLiteral("=1"), c + QStringLiteral("=1"),
                                     d + QStringLiteral("=1")}));
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|1.0000|2.0000"), u8("0101002|01|4.0000|12.0000")}));
+    EXPECT_EQ(bookRows(), QStringList({u8("0101001|01|1.0000|2.0000"), u8("0101002|01|4.0000|12.0000")}));
     expectBookMatchesVouchers();
     EXPECT_EQ(w->LVL->text(1, 1), QString());
     EXPECT_EQ(w->LVL->text(2, 1), u8("√"));

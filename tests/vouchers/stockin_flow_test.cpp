@@ -142,7 +142,7 @@ TEST_P(StockInFlowTest, EnterSaveRenumberPostAndCancel) {
     list.LVL->selectLine(1);
     dialogs.answer(Answer::Yes);
     click(list.ImageButton1(VoucherManagementList::Post));
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|3.0000|6.75"), u8("0101002|01|20.0000|600.00"),
+    EXPECT_EQ(bookRows(), QStringList({u8("0101001|01|3.0000|6.75"), u8("0101002|01|20.0000|600.00"),
                                         u8("0101003|01|3.0000|10.00")}));
     EXPECT_EQ(list.LVL->text(1, VoucherManagementList::kPostedColumn), u8("√"));
     EXPECT_TRUE(test::stockDifferences(set).empty());
@@ -150,7 +150,7 @@ TEST_P(StockInFlowTest, EnterSaveRenumberPostAndCancel) {
     list.LVL->selectLine(1);
     dialogs.answer(Answer::Yes);
     click(list.ImageButton1(VoucherManagementList::Unpost));
-    EXPECT_EQ(stockBook(), QStringList({u8("0101001|01|0.0000|0.00"), u8("0101002|01|0.0000|0.00"),
+    EXPECT_EQ(bookRows(), QStringList({u8("0101001|01|0.0000|0.00"), u8("0101002|01|0.0000|0.00"),
                                         u8("0101003|01|0.0000|0.00")}));
     EXPECT_EQ(list.LVL->text(1, VoucherManagementList::kPostedColumn), QString());
     EXPECT_TRUE(test::stockDifferences(set).empty());

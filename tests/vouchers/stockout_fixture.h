@@ -76,7 +76,7 @@ protected:
     }
 
     // The stock book with amounts to four decimals.
-    QStringList stockBook() const { return VoucherWindowTest::stockBook(4); }
+    QStringList bookRows() const { return VoucherWindowTest::bookRows(4); }
 
     qint64 count(const char* sql, std::initializer_list<db::Value> v = {}) {
         return set().scalar(QString::fromUtf8(sql), v).toLongLong();

@@ -111,7 +111,7 @@ protected:
     db::Connection& set() { return inst->dbs.AccountSetDatabase; }
     db::Connection& common() { return inst->dbs.CommonDatabase; }
 
-    QStringList stockBook() const { return VoucherWindowTest::stockBook(4); }
+    QStringList bookRows() const { return VoucherWindowTest::bookRows(4); }
 
     // PYK as text rows: warehouse, period, material, kind, SL, JE, posted.
     QStringList stocktakeRows() {
@@ -204,7 +204,7 @@ protected:
 // The count of the issue: A counted up, B down, C unchanged; the saved rows,
 // their posting to the exact counted figures, and the cancelling back.
 TEST_P(StocktakeTest, CountPostAndCancel) {
-    const QStringList before = stockBook();
+    const QStringList before = bookRows();
     ASSERT_EQ(before, QStringList({u8("A|01|10.0000|123.4567"), u8("B|01|4.0000|20.0000"), u8("C|01|5.0000|50.1234")}));
     auto w = open();
     EXPECT_EQ(w->LVL->lineCount(), 0);
@@ -224,7 +224,7 @@ TEST_P(StocktakeTest, CountPostAndCancel) {
     });
     EXPECT_EQ(dialogs.texts(), QStringList({u8("您可以对库存盘点数量和金额进行修改！"), kSaveQuestion, kSaved}));
     EXPECT_EQ(stocktakeRows(), QStringList({u8("01|2026-1|A|盘盈|2|26.5433|0"), u8("01|2026-1|B|盘亏|1|5.5|0")}));
-    EXPECT_EQ(stockBook(), before);
+    EXPECT_EQ(bookRows(), before);
     ASSERT_EQ(w->LVL->lineCount(), 2);
     const int a = lineOf(*w, "A");
     const int b = lineOf(*w, "B");
@@ -239,7 +239,7 @@ TEST_P(StocktakeTest, CountPostAndCancel) {
     click(w->ImageButton1(VoucherManagementList::Post));
     EXPECT_EQ(dialogs.texts(), QStringList{u8("您确认要将选中的盘点信息下账改变库存吗？")});
     // The stored difference moves the stock, not the list's two-decimal text.
-    EXPECT_EQ(stockBook(),
+    EXPECT_EQ(bookRows(),
               QStringList({u8("A|01|12.0000|150.0000"), u8("B|01|3.0000|14.5000"), u8("C|01|5.0000|50.1234")}));
     EXPECT_TRUE(test::stockDifferences(set()).empty());
     EXPECT_EQ(w->LVL->text(1, 2), u8("√"));
@@ -250,7 +250,7 @@ TEST_P(StocktakeTest, CountPostAndCancel) {
     dialogs.answer(Answer::Yes);
     click(w->ImageButton1(VoucherManagementList::Unpost));
     EXPECT_EQ(dialogs.texts(), QStringList{u8("您确认要将选中的盘点信息取消下账改变库存吗？")});
-    EXPECT_EQ(stockBook(), before);
+    EXPECT_EQ(bookRows(), before);
     EXPECT_TRUE(test::stockDifferences(set()).empty());
     EXPECT_EQ(w->LVL->text(1, 2), QString());
 }
@@ -378,7 +378,7 @@ TEST_P(StocktakeTest, RowPostedElsewhere) {
         ledger::StockEngine engine(other, ledger::NegativeStock::Forbidden);
         ASSERT_TRUE(engine.post(VoucherKind::Stocktake, id).done());
     }
-    const QStringList posted = stockBook();
+    const QStringList posted = bookRows();
     EXPECT_EQ(posted[0], u8("A|01|12.0000|150.0000"));
 
     w->LVL->selectLine(1);
@@ -387,7 +387,7 @@ TEST_P(StocktakeTest, RowPostedElsewhere) {
     EXPECT_EQ(dialogs.texts(),
               QStringList({u8("您确认要将选中的盘点信息下账改变库存吗？"),
                            u8("对不起，仓库名称为 [一号库] 物资编码为 [A] 的盘点信息已经经过下账，不得再次下账！")}));
-    EXPECT_EQ(stockBook(), posted);
+    EXPECT_EQ(bookRows(), posted);
     EXPECT_TRUE(test::stockDifferences(set()).empty());
 
     // The editor opened from a list that still shows the row unposted.
@@ -429,7 +429,7 @@ TEST_P(StocktakeTest, RefusalEndsOnlyThatRow) {
     EXPECT_EQ(dialogs.texts(),
               QStringList({u8("您确认要将选中的盘点信息下账改变库存吗？"),
                            u8("对不起，您设置的当前账套的库存不允许出现负数，当前库存存在负数，请重新输入！")}));
-    EXPECT_EQ(stockBook(), QStringList({u8("A|01|10.0000|123.4567"), u8("B|01|5.0000|20.5000"),
+    EXPECT_EQ(bookRows(), QStringList({u8("A|01|10.0000|123.4567"), u8("B|01|5.0000|20.5000"),
                                         u8("C|01|5.0000|50.1234")}));
     EXPECT_TRUE(test::stockDifferences(set()).empty());
     EXPECT_EQ(w->LVL->text(lineOf(*w, "A"), 2), QString());
@@ -507,7 +507,7 @@ TEST_P(StocktakeTest, RowsOfMissingMastersListPostAndDelete) {
     w->LVL->selectLine(x);
     dialogs.answer(Answer::Yes);
     click(w->ImageButton1(VoucherManagementList::Post));
-    EXPECT_TRUE(stockBook().contains(u8("X|01|2.0000|4.0000")));
+    EXPECT_TRUE(bookRows().contains(u8("X|01|2.0000|4.0000")));
     EXPECT_TRUE(test::stockDifferences(set()).empty());
 
     dialogs.clear();

@@ -77,7 +77,7 @@ public:
     }
 
     // The stock book with amounts to four decimals.
-    QStringList stockBook() const { return VoucherWindowTest::stockBook(4); }
+    QStringList bookRows() const { return VoucherWindowTest::bookRows(4); }
     bool posted(VoucherKind kind, const QString& number) {
         return set()
                    .scalar(QStringLiteral("SELECT XZ FROM %1 WHERE BH = ?").arg(voucherKind(kind).headTable), {number})
