@@ -574,15 +574,30 @@ QString Statement::text(int i) const {
     return v.toString();
 }
 
+namespace {
+
+// The whole part of a number's text ("120000.0000" is 120000). A NUMERIC sum
+// beyond the 64-bit range throws rather than reading as 0.
+qint64 wholeNumber(QString text) {
+    if (const qsizetype dot = text.indexOf(u'.'); dot >= 0) text.truncate(dot);
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (!ok) {
+        const QString digits = text.trimmed();
+        static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
+        if (number.match(digits).hasMatch()) throw MoneyOverflow();
+    }
+    return n;
+}
+
+}  // namespace
+
 Money Statement::money(int i) const {
     QVariant v = cell(i);
     if (v.isNull()) return Money();
     if (v.metaType().id() == QMetaType::QString) {
         // SUM over a bigint comes back as NUMERIC text; read it exactly.
-        QString s = v.toString();
-        int dot = s.indexOf(u'.');
-        if (dot >= 0) s.truncate(dot);
-        return Money::fromRaw(s.toLongLong());
+        return Money::fromRaw(wholeNumber(v.toString()));
     }
     return Money::fromRaw(v.toLongLong());
 }
@@ -590,7 +605,7 @@ Money Statement::money(int i) const {
 qint64 Statement::integer(int i) const {
     QVariant v = cell(i);
     if (v.isNull()) return 0;
-    if (v.metaType().id() == QMetaType::QString) return v.toString().section(u'.', 0, 0).toLongLong();
+    if (v.metaType().id() == QMetaType::QString) return wholeNumber(v.toString());
     return v.toLongLong();
 }
 

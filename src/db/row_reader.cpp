@@ -19,7 +19,8 @@ qint64 leadingInteger(const char* text, std::size_t size) {
     qint64 n = 0;
     const char* begin = text;
     if (size > 0 && *begin == '+') ++begin;
-    std::from_chars(begin, text + size, n);
+    // A NUMERIC sum can pass the 64-bit range: never read it as another figure.
+    if (std::from_chars(begin, text + size, n).ec == std::errc::result_out_of_range) throw MoneyOverflow();
     return n;
 }
 

@@ -4,7 +4,6 @@
 
 #include <QStringList>
 
-#include <charconv>
 
 namespace vurn::reports {
 
@@ -116,23 +115,6 @@ QString amountOf(const DocumentKindDef& d, PartnerSource s) {
     return d.head(kAmount);
 }
 
-// A sum as the engine gives it (an integer, or on PostgreSQL a NUMERIC that
-// may pass the 64-bit range), read exactly; out of range throws.
-Money checkedSum(const db::RowReader& r, int i) {
-    if (r.isNull(i)) return Money();
-    QString text = r.text(i);
-    if (const qsizetype dot = text.indexOf(u'.'); dot >= 0) text.truncate(dot);
-    const QByteArray digits = text.trimmed().toLatin1();
-    const char* begin = digits.constData();
-    const char* end = begin + digits.size();
-    if (begin != end && *begin == '+') ++begin;
-    qint64 n = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, n);
-    if (ec == std::errc::result_out_of_range) throw MoneyOverflow();
-    if (ec != std::errc() || ptr != end) throw db::DbError(QStringLiteral("unreadable sum: ") + text);
-    return Money::fromRaw(n);
-}
-
 PartnerRules rules(bool posted, bool audited, bool withLines, bool openingsWhole) {
     PartnerRules r;
     r.openings.auditedOnly = audited;
@@ -201,8 +183,8 @@ std::vector<PartnerSum> sumSource(const db::Connection& c, const PartnerRequest&
     try {
         s.exec(w.binds);
     } catch (const db::DbError& e) {
-        // SQLite's SUM refuses a total beyond 64 bits; PostgreSQL's is read
-        // below. Both are a sum beyond the money range.
+        // SQLite's SUM refuses a total beyond 64 bits; the reader refuses
+        // PostgreSQL's. Both are a sum beyond the money range.
         if (c.engine() == db::Engine::Sqlite && e.message().contains(QStringLiteral("integer overflow")))
             throw MoneyOverflow();
         throw;
@@ -211,7 +193,7 @@ std::vector<PartnerSum> sumSource(const db::Connection& c, const PartnerRequest&
     std::vector<PartnerSum> out;
     while (s.next()) {
         if (r.refuseEmptyAmounts && s.integer(n + 1) != 0) throw PartnerAmountMissing();
-        out.push_back({s.text(0), n > 1 ? s.text(1) : QString(), checkedSum(s, n)});
+        out.push_back({s.text(0), n > 1 ? s.text(1) : QString(), s.money(n)});
     }
     return out;
 }

@@ -71,6 +71,34 @@ TEST_P(RowReaderTest, EveryValueReadsAsAStatementReadsIt) {
     EXPECT_EQ(n, 3);
 }
 
+// PostgreSQL sums money columns as NUMERIC, which can pass the 64-bit range:
+// both readers refuse such a total rather than read it as 0 or a cut figure.
+// SQLite's SUM refuses it itself.
+TEST_P(RowReaderTest, ASumBeyondTheMoneyRangeIsNeverReadAsAnotherFigure) {
+    c_.exec(QStringLiteral("INSERT INTO DY_TJCX(BH, SL) VALUES(?, ?)"),
+            {QStringLiteral("R4"), Money::fromRaw(std::numeric_limits<qint64>::max())});
+    const QString sql = QStringLiteral("SELECT SUM(SL) FROM DY_TJCX WHERE SL > 0");
+    if (c_.isPostgres()) {
+        RowReader r(c_, sql);
+        r.exec();
+        ASSERT_TRUE(r.next());
+        EXPECT_THROW(r.money(0), MoneyOverflow);
+        EXPECT_THROW(r.integer(0), MoneyOverflow);
+        Statement s(c_, sql);
+        s.exec();
+        ASSERT_TRUE(s.next());
+        EXPECT_THROW(s.money(0), MoneyOverflow);
+        EXPECT_THROW(s.integer(0), MoneyOverflow);
+    } else {
+        EXPECT_THROW(RowReader(c_, sql).exec(), DbError);
+    }
+    // A total within the range still reads exactly.
+    RowReader r(c_, QStringLiteral("SELECT SUM(JE) FROM DY_TJCX"));
+    r.exec();
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.money(0), Money::fromRaw(5 - 7 + 120000));
+}
+
 TEST_P(RowReaderTest, ValuesAreBoundAndTheReaderRunsAgainWithNewOnes) {
     RowReader r(c_, QStringLiteral("SELECT BH FROM DY_TJCX WHERE (WZBM = ? OR RQ = ? OR JE = ?) AND "
                                    "(BEI IS NULL OR BEI <> ?) ORDER BY ID"));
