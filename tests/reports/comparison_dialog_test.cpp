@@ -15,8 +15,11 @@
 #include "support/scripted_dialogs.h"
 
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <QGroupBox>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,12 @@ TEST_P(ComparisonDialogTest, ArrivalsTakeAPickedWarehouseExactlyAndPrintItsName)
     EXPECT_EQ(d.DTP1(1)->date(), today_);
     EXPECT_TRUE(d.TB1(1)->isReadOnly());
     EXPECT_FALSE(d.TB1(0)->isVisibleTo(&d));
+    // The two dates stand in the frame "时间段".
+    for (int i : {0, 1}) {
+        auto* frame = qobject_cast<QGroupBox*>(d.DTP1(i)->parentWidget());
+        ASSERT_TRUE(frame) << i;
+        EXPECT_EQ(frame->title(), u("时间段"));
+    }
 
     // Every warehouse: 10 + 1 arrived.
     Document all = print(d, false);

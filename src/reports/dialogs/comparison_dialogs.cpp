@@ -13,6 +13,7 @@
 #include "platform/geometry.h"
 #include "reports/plan_reports.h"
 
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QRegularExpression>
@@ -78,8 +79,16 @@ FrmBBDHRK::FrmBBDHRK(Session& session, db::Databases& databases, QWidget* parent
     addBox(2, QStringLiteral("包含编码(&B)："));
     addBox(3, QStringLiteral("包含名称(&D)："));
     addPicker(TB1(3), [this] { pickCategory(); });
-    addField(QStringLiteral("开始日期(&E)："), DTP1.add(0, cdp::dateBox()));
-    addField(QStringLiteral("结束日期(&F)："), DTP1.add(1, cdp::dateBox()));
+    // The two dates stand in a frame of their own.
+    auto* period = new QGroupBox(QStringLiteral("时间段"));
+    auto* dates = new QFormLayout(period);
+    const QString dateLabels[] = {QStringLiteral("开始日期(&E)："), QStringLiteral("结束日期(&F)：")};
+    for (int i : {0, 1}) {
+        QDateEdit* box = DTP1.add(i, cdp::dateBox());
+        dates->addRow(dateLabels[i], box);
+        keys().bindFocus(platform::CtrlKeys::mnemonic(dateLabels[i]), box);
+    }
+    addRow(period, 900);
     setRun([this](const ReportConditions& c) -> std::optional<ReportRun> {
         ArrivalConditions ac;
         ac.catalogue = {c.text(2), c.text(3)};
