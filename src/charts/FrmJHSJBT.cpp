@@ -11,6 +11,8 @@
 
 #include <QGroupBox>
 
+#include <algorithm>
+
 namespace vurn::charts {
 
 using platform::placeTwips;
@@ -94,19 +96,25 @@ bool FrmJHSJBT::generate() {
     const QString code = TB1(0)->text();
     const QString name = TB1(1)->text();
     const bool table = Option1(0)->isChecked();
-    std::vector<PlanActualRow> rows;
-    platform::ChartData curves;
+    // The result window is filled while the bar shows. The table: the bar's
+    // maximum is the number of catalogue rows (1 when there is none) and it
+    // steps by one as each row is written; the curves: 10 per month up to 120.
+    FrmJHSJBTBT result(session_, this);
     platform::TimedProgressWindow progress(this);
     if (!progress.compute([&](platform::ProgressWindow& p) {
             p.setMaximum(120);
-            if (table) rows = PlanActualTable(dbs_.AccountSetDatabase, code, year, session_.ExchangeFactor);
-            else curves = PlanActualCurves(dbs_.AccountSetDatabase, code, year);
-            p.setValue(120);
+            if (table) {
+                const std::vector<PlanActualRow> rows =
+                    PlanActualTable(dbs_.AccountSetDatabase, code, year, session_.ExchangeFactor);
+                p.setMaximum(std::max(int(rows.size()), 1));
+                result.showTable(rows, planActualTableCaption(name, yearText), [&p] { p.advance(); });
+            } else {
+                const platform::ChartData curves =
+                    PlanActualCurves(dbs_.AccountSetDatabase, code, year, [&p] { p.advance(10); });
+                result.showCurves(curves, planActualCurveCaption(name, yearText));
+            }
         }))
         return false;
-    FrmJHSJBTBT result(session_, this);
-    if (table) result.showTable(rows, planActualTableCaption(name, yearText));
-    else result.showCurves(curves, planActualCurveCaption(name, yearText));
     platform::showModal(&result);
     return true;
 }

@@ -40,7 +40,8 @@ FrmJHSJBTBT::FrmJHSJBTBT(Session& session, QWidget* parent) : platform::WorkingW
     applySkin(session_.SkinFile);
 }
 
-void FrmJHSJBTBT::showTable(const std::vector<PlanActualRow>& rows, const QString& caption) {
+void FrmJHSJBTBT::showTable(const std::vector<PlanActualRow>& rows, const QString& caption,
+                            const std::function<void()>& rowWritten) {
     InitPlanActualGrid(*MFG1);
     const common::GridColours colours = common::gridColours(session_);
     int gridRow = 1;
@@ -51,6 +52,7 @@ void FrmJHSJBTBT::showTable(const std::vector<PlanActualRow>& rows, const QStrin
         if (c)
             for (int col = 2; col < 12; ++col) MFG1->setCellBackground(gridRow, col, *c);
         ++gridRow;
+        if (rowWritten) rowWritten();
     }
     BG->setTitle(caption);
     BG->setVisible(true);

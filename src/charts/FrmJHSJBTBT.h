@@ -11,6 +11,7 @@
 
 #include <QGroupBox>
 
+#include <functional>
 #include <vector>
 
 namespace vurn::charts {
@@ -21,8 +22,10 @@ public:
     explicit FrmJHSJBTBT(Session& session, QWidget* parent = nullptr);
 
     // The table: the grid laid out and one coloured row per catalogue row;
-    // BG shown with its caption, QX hidden.
-    void showTable(const std::vector<PlanActualRow>& rows, const QString& caption);
+    // BG shown with its caption, QX hidden. `rowWritten` is told after each
+    // row is added and coloured, so a progress bar steps with the rows.
+    void showTable(const std::vector<PlanActualRow>& rows, const QString& caption,
+                   const std::function<void()>& rowWritten = {});
     // The curves: QX shown with its caption, BG hidden.
     void showCurves(const platform::ChartData& curves, const QString& caption);
 

@@ -150,7 +150,8 @@ std::vector<platform::ResultColumn> planActualColumns() {
     };
 }
 
-platform::ChartData PlanActualCurves(const db::Connection& c, const QString& code, int year) {
+platform::ChartData PlanActualCurves(const db::Connection& c, const QString& code, int year,
+                                     const std::function<void()>& monthWritten) {
     const PlanActualMonths months = ReadPlanActualMonths(c, code, year);
     platform::ChartData d;
     d.setColumnCount(2);
@@ -163,6 +164,7 @@ platform::ChartData PlanActualCurves(const db::Connection& c, const QString& cod
         d.setRowLabel(m, QString::number(m + 1) + QStringLiteral("月"));
         d.setValue(m, 0, planned[size_t(m)]);
         d.setValue(m, 1, actual[size_t(m)]);
+        if (monthWritten) monthWritten();
     }
     return d;
 }

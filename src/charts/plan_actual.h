@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -57,8 +58,11 @@ std::vector<QString> planActualCells(const PlanActualRow& row);
 std::vector<platform::ResultColumn> planActualColumns();
 
 // The curves: column 0 "计划金额", column 1 "实际金额", rows "1月" to "12月",
-// plain amounts (no exchange factor). Throws db::DbError.
-platform::ChartData PlanActualCurves(const db::Connection& accountSet, const QString& categoryCode, int year);
+// plain amounts (no exchange factor). `monthWritten` is told after each month
+// is written into the data, so a progress bar steps with the months. Throws
+// db::DbError.
+platform::ChartData PlanActualCurves(const db::Connection& accountSet, const QString& categoryCode, int year,
+                                     const std::function<void()>& monthWritten = {});
 
 // The result captions.
 QString planActualTableCaption(const QString& categoryName, const QString& yearText);

@@ -237,6 +237,66 @@ TEST_P(ChartWindowTest, PlanAgainstActualShowsTheTableOrTheCurves) {
     EXPECT_EQ(dialogs.lastText(), u8("对不起，账套年月必须是数字，请重新输入！"));
 }
 
+// The plan chart's bar. The table: its maximum becomes the number of
+// catalogue rows before the first is written (1 when none matches) and it
+// steps by one as each row stands in the grid. The curves: 10 a month up to
+// the design maximum of 120.
+TEST_P(ChartWindowTest, PlanAgainstActualStepsTheBarOncePerRowOrTenPerMonth) {
+    material("01", "钢材", false);
+    material("0101", "螺纹钢");
+    material("0102", "线材");
+    material("02", "水泥", false);
+    voucher("RKDT", "RKDM", {.number = "C1", .year = 2024, .month = 2}, {{"0101", "90"}});
+    FrmJHSJBT w(session, dbs, nullptr, QDate(2024, 6, 1));
+    struct Step {
+        int value, maximum, gridRows;  // the grid's rows when the bar showed the value
+        bool operator==(const Step&) const = default;
+    };
+    struct Seen {
+        QList<Step> steps;
+        int lastMaximum = -1;
+    };
+    // Runs the dialog once and records what the bar showed.
+    auto run = [&](const QString& code) {
+        Seen seen;
+        w.TB1(0)->setText(code);
+        dialogs.onModal([&](QDialog* d) {
+            auto* p = qobject_cast<platform::ProgressWindow*>(d);
+            auto* bar = d->findChild<QProgressBar*>();
+            EXPECT_TRUE(p && bar);
+            if (p && bar) {
+                QObject::connect(bar, &QProgressBar::valueChanged, [&seen, &w, bar](int v) {
+                    const auto* r = w.findChild<FrmJHSJBTBT*>();
+                    seen.steps.append({v, bar->maximum(), r ? r->MFG1->rows() : -1});
+                });
+                QObject::connect(p, &platform::ProgressWindow::workFinished,
+                                 [&seen, bar](bool) { seen.lastMaximum = bar->maximum(); });
+            }
+            return showAndWait(d);
+        });
+        dialogs.onModalWindow<FrmJHSJBTBT>([](FrmJHSJBTBT&) {});
+        EXPECT_TRUE(w.generate());
+        return seen;
+    };
+
+    const Seen all = run(QString());
+    EXPECT_EQ(all.steps, (QList<Step>{{1, 4, 2}, {2, 4, 3}, {3, 4, 4}, {4, 4, 5}}));
+    const Seen steel = run(QStringLiteral("01"));
+    EXPECT_EQ(steel.steps, (QList<Step>{{1, 3, 2}, {2, 3, 3}, {3, 3, 4}}));
+    const Seen none = run(QStringLiteral("9"));
+    EXPECT_TRUE(none.steps.isEmpty());
+    EXPECT_EQ(none.lastMaximum, 1);
+
+    test::click(w.Option1(1));
+    const Seen curves = run(QStringLiteral("01"));
+    QList<int> values;
+    for (const Step& s : curves.steps) {
+        values << s.value;
+        EXPECT_EQ(s.maximum, 120);
+    }
+    EXPECT_EQ(values, (QList<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}));
+}
+
 TEST_P(ChartWindowTest, PaymentQuerySummaryAndDetailBySide) {
     supplier("001", "唐钢", "TG");
     unit("01", "一工区", "YG");

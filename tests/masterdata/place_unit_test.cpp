@@ -15,6 +15,7 @@
 
 #include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -311,6 +312,47 @@ TEST_P(UnitTest, UnitEditorRefusesInItsOrder) {
         EXPECT_EQ(count(set(), "LLDW"), 1);
         EXPECT_EQ(common().scalar("SELECT MC FROM LLDW").toString(), "一队");
     }
+}
+
+// The region list holds the stored regions: a typed region and Enter leave
+// it as it is, and once a unit is saved with that region and the user goes
+// on adding, the list holds every region once, the new one with them.
+TEST_P(UnitTest, TheRegionListHoldsEveryStoredRegionOnceAndNoTypedText) {
+    both("LLDW", {{"BH", "101"}, {"FLM", "101"}, {"TBH", "01"}, {"MC", "一队"}, {"SJL", "J1"}, {"MJ", 1}, {"JB", 2},
+                  {"SF", 0}, {"DQ", "北区"}});
+    FrmLLDWADD e(inst->session, inst->dbs);
+    e.Text1 = "J1";
+    e.Text2 = "2";
+    e.Text3 = "1";
+    e.show();
+    e.showPage("辅助信息");
+    auto typeAndEnter = [&e](const QString& region) {
+        e.CB1->lineEdit()->setText(region);
+        QTest::keyClick(e.CB1->lineEdit(), Qt::Key_Return);
+    };
+    auto regions = [&e] {
+        QStringList out;
+        for (int i = 0; i < e.CB1->count(); ++i) out << e.CB1->itemText(i);
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(regions(), QStringList{"北区"});
+    typeAndEnter("南区");
+    EXPECT_EQ(regions(), QStringList{"北区"});
+    EXPECT_EQ(e.CB1->currentText(), "南区");
+
+    e.TB1(0)->setText("02");
+    e.TB1(1)->setText("二队");
+    dialogs.answer(Answer::Yes);
+    dialogs.answer(Answer::Yes);
+    e.ImageButton1(1)->click();
+    EXPECT_EQ(dialogs.lastText(), "领料单位 [二队] 保存成功！您需要继续增加领料单位吗？");
+    EXPECT_EQ(inBoth("SELECT DQ FROM LLDW WHERE BH = ?", {"102"}), std::make_pair(QString("南区"), QString("南区")));
+    EXPECT_EQ(regions(), (QStringList{"北区", "南区"}));
+    e.showPage("辅助信息");
+    typeAndEnter("北区");
+    typeAndEnter("西区");
+    EXPECT_EQ(regions(), (QStringList{"北区", "南区"}));
 }
 
 TEST_P(UnitTest, SearchNarrowsTheListAndKeepsItsBoxes) {

@@ -49,6 +49,9 @@ FrmLLDWADD::FrmLLDWADD(Session& session, db::Databases& databases, QWidget* pare
     placeTwips(region, 120, 270, 1000, 255);
     CB1 = new QComboBox(FZ);
     CB1->setEditable(true);
+    // The list holds the regions already stored; a typed one joins it only
+    // once a unit is saved with it.
+    CB1->setInsertPolicy(QComboBox::NoInsert);
     placeTwips(CB1, 1140, 240, 2400, 300);
     platform::limitToColumn(CB1, db::DatabaseKind::Common, QStringLiteral("LLDW"), QStringLiteral("DQ"));
     auto* address = new QLabel(QStringLiteral("地址(&E)："), FZ);
