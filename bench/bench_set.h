@@ -66,11 +66,9 @@ inline std::unique_ptr<BenchSet> emptySet(db::Engine e) {
     return s;
 }
 
-// Statistics for the planner once the rows are in (what a running server's
-// autovacuum does soon after a load); SQLite plans from its indexes alone.
-inline void analyse(const db::Connection& c) {
-    if (c.isPostgres()) c.exec(QStringLiteral("ANALYZE"));
-}
+// Statistics for the planner once the rows are in, as a login takes them
+// (and a running server's autovacuum soon after a load).
+inline void analyse(const db::Connection& c) { db::refreshPlannerStatistics(c); }
 
 // The generator's set of the given make, of benchLines() voucher lines;
 // `more` writes a benchmark's own rows before the statistics are taken.

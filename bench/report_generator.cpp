@@ -1,6 +1,7 @@
 #include "report_generator.h"
 
 #include "db/document_kinds.h"
+#include "db/schema.h"
 
 #include <QDate>
 
@@ -180,7 +181,8 @@ ReportSet Generator::run() {
     writePayables();
     writePlans();
     tx.commit();
-    if (c_.isPostgres()) c_.exec(QStringLiteral("ANALYZE"));
+    // Statistics for the planner, as a login takes them.
+    db::refreshPlannerStatistics(c_);
     return set_;
 }
 

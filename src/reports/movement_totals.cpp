@@ -9,6 +9,7 @@
 #include <array>
 #include <limits>
 #include <tuple>
+#include <utility>
 #include <stdexcept>
 
 namespace vurn::reports {
@@ -36,7 +37,13 @@ QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool 
     const QString material = col(LineField::Material);
     // A prefix of the code: its length goes in as the statement's first value.
     std::vector<db::Value> selectBinds;
-    QString materialGroup = material;
+    // On SQLite a bare column would let the planner take the line table's
+    // material index to order the grouping: a walk of every line in code
+    // order with a random head lookup each, many times slower over a wide
+    // span than scanning and sorting. The unary plus keeps the value and
+    // its collation but not the index.
+    const QString unordered = e == db::Engine::Sqlite ? QStringLiteral("+") + material : material;
+    QString materialGroup = unordered;
     if (r.materialPrefixLength > 0) {
         materialGroup = QStringLiteral("SUBSTR(%1, 1, CAST(? AS INTEGER))").arg(material);
         selectBinds.emplace_back(r.materialPrefixLength);
@@ -82,7 +89,7 @@ QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool 
         group(col(LineField::Month), kMonthAlias);
         break;
     }
-    if (alsoByMaterial) group(material, kMaterialAlias);
+    if (alsoByMaterial) group(unordered, kMaterialAlias);
 
     QString sql = QStringLiteral("SELECT %1 AS %2").arg(int(kind)).arg(kKindAlias);
     for (const QString& g : groups) sql += QStringLiteral(", ") + g;
@@ -115,32 +122,39 @@ bool groupsByMaterial(MovementGrouping g) {
            g == MovementGrouping::MaterialMonth;
 }
 
-// Runs the request's statements and hands each stored total to the sink;
-// alsoByMaterial splits every group by material as well.
-void runTotals(const db::Connection& c, const MovementRequest& request, bool alsoByMaterial,
-               const std::function<void(const MovementTotal&)>& sink) {
+// One statement per source table: the kinds read from one table are parts
+// of one UNION ALL. alsoByMaterial splits every group by material as well.
+std::vector<MovementStatement> statementsOf(db::Engine e, const MovementRequest& request, bool alsoByMaterial) {
     std::vector<MovementKind> kinds = request.kinds.empty() ? allMovementKinds() : request.kinds;
     std::sort(kinds.begin(), kinds.end());
     kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
-
-    // One statement per source table: the kinds read from one table are
-    // parts of one UNION ALL.
     std::vector<QString> tables;
     for (MovementKind k : kinds) {
         const QString& t = sourceOf(k).def->headTable;
         if (std::find(tables.begin(), tables.end(), t) == tables.end()) tables.push_back(t);
     }
+    std::vector<MovementStatement> out;
     for (const QString& table : tables) {
         QStringList parts;
-        std::vector<db::Value> binds;
+        MovementStatement statement;
         for (MovementKind k : kinds)
-            if (sourceOf(k).def->headTable == table) parts << partSql(c.engine(), k, request, alsoByMaterial, binds);
+            if (sourceOf(k).def->headTable == table) parts << partSql(e, k, request, alsoByMaterial, statement.binds);
+        statement.sql = parts.join(QStringLiteral(" UNION ALL "));
+        out.push_back(std::move(statement));
+    }
+    return out;
+}
 
+// Runs the request's statements and hands each stored total to the sink;
+// alsoByMaterial splits every group by material as well.
+void runTotals(const db::Connection& c, const MovementRequest& request, bool alsoByMaterial,
+               const std::function<void(const MovementTotal&)>& sink) {
+    for (const MovementStatement& statement : statementsOf(c.engine(), request, alsoByMaterial)) {
         // Grouped rows are bounded by the master data, not by the vouchers:
         // read whole, which lets PostgreSQL scan in parallel (a cursor's
         // plan cannot).
-        db::RowReader s(c, parts.join(QStringLiteral(" UNION ALL ")));
-        s.exec(binds);
+        db::RowReader s(c, statement.sql);
+        s.exec(statement.binds);
         const int kindCol = s.indexOf(kKindAlias);
         const int countCol = s.indexOf(QStringLiteral("N"));
         const int qtyCol = s.indexOf(QStringLiteral("QTY"));
@@ -298,6 +312,10 @@ std::map<QString, Money> materialFactors(const db::Connection& c) {
     while (s.next())
         if (!s.isNull(1)) factors[s.text(0)] = s.money(1);
     return factors;
+}
+
+std::vector<MovementStatement> movementTotalsStatements(db::Engine e, const MovementRequest& request) {
+    return statementsOf(e, request, false);
 }
 
 std::vector<MovementTotal> movementTotals(const db::Connection& c, const MovementRequest& request) {

@@ -86,6 +86,14 @@ void streamMovementTotals(const db::Connection& c, const MovementRequest& reques
                           const std::function<void(const MovementTotal&)>& sink);
 std::vector<MovementTotal> movementTotals(const db::Connection& c, const MovementRequest& request);
 
+// The statements a request without conversion runs, with their values: what
+// a plan check reads.
+struct MovementStatement {
+    QString sql;
+    std::vector<db::Value> binds;
+};
+std::vector<MovementStatement> movementTotalsStatements(db::Engine e, const MovementRequest& request);
+
 // A stock figure of one material in one warehouse: the opening balance plus
 // every movement that adds to stock less every one that takes from it (the
 // opening-voucher receipts and issues count as neither; see addsToStock).

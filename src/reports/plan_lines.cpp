@@ -32,7 +32,10 @@ void streamPlanTotals(const db::Connection& c, const PlanRequest& r, const std::
         values.emplace_back(db::dialect::startsWithPattern(r.material.code));
     }
     const bool byMonth = r.byMonth && d.hasPeriod();
-    const QString groups = byMonth ? material + QStringLiteral(", ") + head(d.monthColumn) : material;
+    // The unary plus keeps SQLite from ordering the grouping by the line
+    // table's code index (a random head lookup per line over a wide span).
+    const QString grouped = c.engine() == db::Engine::Sqlite ? QStringLiteral("+") + material : material;
+    const QString groups = byMonth ? grouped + QStringLiteral(", ") + head(d.monthColumn) : grouped;
     QString sql = QStringLiteral("SELECT %1, SUM(L.SL), SUM(L.JE) FROM %2 H INNER JOIN %3 L ON L.%4 = H.%4")
                       .arg(groups, d.headTable, d.lineTable, d.numberColumn);
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));

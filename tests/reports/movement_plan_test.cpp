@@ -1,0 +1,113 @@
+// The plans the engines choose for the movement totals over a year, on a
+// small analyzed set: SQLite must not walk a line table's material index
+// merely to order a wide grouping (a random head lookup per line), and
+// PostgreSQL must read each line table once per statement.
+
+#include "reports/movement_totals.h"
+
+#include "db/row_reader.h"
+#include "db/schema.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace {
+
+using namespace vurn;
+using db::Connection;
+using reports::MovementGrouping;
+using reports::MovementKind;
+using reports::MovementRequest;
+using reports::MovementSpan;
+
+// A year of stock-in and requisition vouchers: 120 of each, ten lines of
+// 300 materials each, spread over the months and three warehouses.
+void fillAYearOfLines(Connection& c) {
+    db::Transaction tx(c);
+    struct Source {
+        const char* head;
+        const char* lines;
+        const char* partner;
+    };
+    for (const Source& s : {Source{"RKDT", "RKDM", "GBH"}, Source{"LLDT", "LLDM", "LBH"}}) {
+        db::Statement head(c, QStringLiteral("INSERT INTO %1 (BH, RQ, ZN, ZY, %2, CBH, ZL, XZ, CZ) "
+                                             "VALUES (?, ?, 2004, ?, ?, ?, ?, ?, 0)")
+                                  .arg(QString::fromLatin1(s.head), QString::fromLatin1(s.partner)));
+        db::Statement line(c, QStringLiteral("INSERT INTO %1 (BH, WZBM, SL, JE) VALUES (?, ?, ?, ?)")
+                                  .arg(QString::fromLatin1(s.lines)));
+        for (int v = 0; v < 120; ++v) {
+            const int month = v % 12 + 1;
+            const QString number = QStringLiteral("%1%2").arg(QString::fromLatin1(s.head).left(1)).arg(v, 4, 10, QChar('0'));
+            head.exec({number, QDate(2004, month, 1 + v % 28), month, QStringLiteral("%1").arg(v % 7, 2, 10, QChar('0')),
+                       QStringLiteral("%1").arg(v % 3 + 1, 2, 10, QChar('0')), test::u8("采购入库"), db::Flag{true}});
+            for (int l = 0; l < 10; ++l)
+                line.exec({number, QStringLiteral("%1").arg((v * 10 + l) % 300, 4, 10, QChar('0')), Money::fromInt(l + 1),
+                           Money::fromInt(10 * (l + 1))});
+        }
+    }
+    tx.commit();
+    db::refreshPlannerStatistics(c);
+}
+
+QStringList movementPlanOf(const Connection& c, const reports::MovementStatement& s) {
+    const bool sqlite = c.engine() == db::Engine::Sqlite;
+    db::RowReader r(c, (sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + s.sql);
+    r.exec(s.binds);
+    QStringList lines;
+    while (r.next()) lines << r.text(sqlite ? 3 : 0);
+    return lines;
+}
+
+class MovementPlanTest : public ::testing::TestWithParam<db::Engine> {
+protected:
+    void SetUp() override {
+        db_ = std::make_unique<test::ScratchDatabase>(GetParam());
+        c_ = db_->connect();
+        db::createAccountSetSchema(c_);
+        fillAYearOfLines(c_);
+    }
+    std::unique_ptr<test::ScratchDatabase> db_;
+    Connection c_;
+};
+
+TEST_P(MovementPlanTest, WideGroupingsScanEachLineTableOnceWithoutItsMaterialIndex) {
+    const std::vector<MovementGrouping> groupings{MovementGrouping::Material, MovementGrouping::MaterialWarehouse,
+                                                  MovementGrouping::MaterialMonth, MovementGrouping::MaterialSubKind};
+    const std::vector<MovementSpan> spans{MovementSpan::wholeYear(2004), MovementSpan::yearToDate(2004, 12),
+                                          MovementSpan::upToPeriodEnd(2004, 12), MovementSpan::any()};
+    // SQLite: "SCAN L USING INDEX IX_RKDM_WZBM" and the like.
+    const QRegularExpression orderedByMaterialIndex(QStringLiteral("SCAN \\w+ USING (COVERING )?INDEX \\w*WZBM"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    for (MovementGrouping g : groupings)
+        for (const MovementSpan& span : spans) {
+            MovementRequest r;
+            r.kinds = {MovementKind::StockIn, MovementKind::StockOut};
+            r.grouping = g;
+            r.span = span;
+            const auto statements = reports::movementTotalsStatements(c_.engine(), r);
+            ASSERT_EQ(statements.size(), 2u);
+            for (const auto& s : statements) {
+                const QStringList plan = movementPlanOf(c_, s);
+                const std::string shown = plan.join(QStringLiteral("\n")).toStdString();
+                SCOPED_TRACE("grouping " + std::to_string(int(g)) + " span " + std::to_string(int(span.type)) + "\n" + shown);
+                if (c_.engine() == db::Engine::Sqlite) {
+                    EXPECT_FALSE(plan.join(QStringLiteral("\n")).contains(orderedByMaterialIndex));
+                } else {
+                    for (const char* table : {"rkdm", "lldm"}) {
+                        const QRegularExpression scan(QStringLiteral("Scan.* on %1\\b").arg(QString::fromLatin1(table)),
+                                                      QRegularExpression::CaseInsensitiveOption);
+                        EXPECT_LE(plan.filter(scan).size(), 1) << table;
+                    }
+                }
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MovementPlanTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace
