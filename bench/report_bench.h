@@ -18,7 +18,7 @@
 #include "bench_timing.h"
 
 #include "db/row_reader.h"
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 
 #include <benchmark/benchmark.h>
 

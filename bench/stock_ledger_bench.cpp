@@ -19,7 +19,7 @@
 #include "bench_set.h"
 #include "queries/stock_status.h"
 #include "reports/material_ledger.h"
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>

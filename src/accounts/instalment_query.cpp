@@ -2,6 +2,7 @@
 
 #include "accounts/account_queries.h"
 #include "accounts/instalment_list.h"
+#include "common/account_period.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "platform/text_boxes.h"
@@ -103,9 +104,7 @@ void InstalmentQueryDialog::reset() {
     CB1(2)->setCurrentIndex(0);
     CB1(1)->clear();
     try {
-        db::Statement s(dbs_.AccountSetDatabase, QStringLiteral("SELECT YY FROM YY ORDER BY YY ASC"));
-        s.exec();
-        while (s.next()) CB1(1)->addItem(s.text(0));
+        CB1(1)->addItems(common::accountYears(dbs_.AccountSetDatabase));
     } catch (const db::DbError& e) {
         showError(e.userText());
     }

@@ -3,7 +3,7 @@
 #include "accounts/instalment_store.h"
 #include "db/column_width.h"
 #include "db/dialect.h"
-#include "reports/partner_accounts.h"
+#include "partners/partner_accounts.h"
 
 namespace vurn::accounts {
 

@@ -2,12 +2,13 @@
 
 #include "charts/FrmJHSJBTBT.h"
 #include "charts/plan_actual.h"
+#include "common/account_period.h"
 #include "masterdata/pickers/pickers.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/geometry.h"
 #include "platform/progress_window.h"
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 
 #include <QGroupBox>
 
@@ -72,9 +73,7 @@ FrmJHSJBT::FrmJHSJBT(Session& session, db::Databases& databases, QWidget* parent
 
     applySkin(session_.SkinFile);
     try {
-        db::Statement s(dbs_.AccountSetDatabase, QStringLiteral("SELECT YY FROM YY ORDER BY YY ASC"));
-        s.exec();
-        while (s.next()) CB1(0)->addItem(s.text(0));
+        CB1(0)->addItems(common::accountYears(dbs_.AccountSetDatabase));
     } catch (const db::DbError& e) {
         platform::showError(this, e.userText());
     }

@@ -5,7 +5,7 @@
 #include "db/document_kinds.h"
 #include "queries/payment_queries.h"
 #include "reports/movement_totals.h"
-#include "reports/partner_accounts.h"
+#include "partners/partner_accounts.h"
 
 #include <QHash>
 

@@ -8,7 +8,7 @@
 
 #include "db/connection.h"
 #include "platform/chart_data.h"
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 
 #include <QString>
 #include <QStringList>

@@ -11,6 +11,14 @@ void takePeriod(Session& s, const AccountPeriod& p) {
     s.CurMonth = QString::number(p.month);
 }
 
+QStringList accountYears(const db::Connection& accountSet) {
+    db::Statement s(accountSet, QStringLiteral("SELECT YY FROM YY ORDER BY YY ASC"));
+    s.exec();
+    QStringList years;
+    while (s.next()) years.append(s.text(0));
+    return years;
+}
+
 QString periodMovedText(const AccountPeriod& stored) {
     return QStringLiteral("对不起，其他工作站已经进行了月结，现在账套年月为 [ %1 年 %2 月 ]，本次操作取消！")
         .arg(stored.year)

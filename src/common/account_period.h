@@ -10,6 +10,7 @@
 #include "db/connection.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -26,6 +27,10 @@ struct AccountPeriod {
 AccountPeriod sessionPeriod(const Session& s);
 // The session takes the period.
 void takePeriod(Session& s, const AccountPeriod& p);
+
+// The account set's years (YY), oldest first: the year lists of the period
+// boxes. A read failure throws db::DbError.
+QStringList accountYears(const db::Connection& accountSet);
 
 // "对不起，其他工作站已经进行了月结，现在账套年月为 [ 2027 年 1 月 ]，本次操作取消！"
 QString periodMovedText(const AccountPeriod& stored);

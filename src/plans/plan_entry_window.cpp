@@ -1,5 +1,6 @@
 #include "plans/plan_entry_window.h"
 
+#include "common/account_period.h"
 #include "common/line_arithmetic.h"
 #include "common/period_notice.h"
 #include "common/text.h"
@@ -170,9 +171,7 @@ PlanEntryWindow::PlanEntryWindow(Session& session, db::Databases& databases, Pla
     // new plan with the account set's name as its project.
     if (kind_.monthly) {
         try {
-            db::Statement years(dbs_.AccountSetDatabase, QStringLiteral("SELECT YY FROM YY ORDER BY YY ASC"));
-            years.exec();
-            while (years.next()) CB1->addItem(years.text(0));
+            CB1->addItems(common::accountYears(dbs_.AccountSetDatabase));
         } catch (const db::DbError& e) {
             platform::warning(this, e.userText());
         }

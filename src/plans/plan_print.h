@@ -10,7 +10,7 @@
 #include "db/databases.h"
 #include "plans/plan_kind.h"
 #include "platform/report/report_output.h"
-#include "reports/voucher_print.h"
+#include "prints/voucher_print.h"
 
 #include <QDate>
 #include <QString>

@@ -1,5 +1,6 @@
 #include "queries/FrmKCCX.h"
 
+#include "common/account_period.h"
 #include "masterdata/places/place_pickers.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
@@ -107,9 +108,7 @@ void FrmKCCX::load() {
     CB1(2)->setCurrentIndex(0);
     CB1(1)->clear();
     try {
-        db::Statement years(dbs_.AccountSetDatabase, QStringLiteral("SELECT YY FROM YY ORDER BY YY ASC"));
-        years.exec();
-        while (years.next()) CB1(1)->addItem(years.text(0));
+        CB1(1)->addItems(common::accountYears(dbs_.AccountSetDatabase));
     } catch (const db::DbError& e) {
         showError(e.userText());
     }

@@ -15,7 +15,7 @@
 
 #include "db/connection.h"
 #include "platform/result_rows.h"
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 
 #include <QDate>
 #include <QString>

@@ -1,5 +1,6 @@
 #include "queries/material_query_window.h"
 
+#include "common/account_period.h"
 #include "db/connection.h"
 #include "platform/busy_cursor.h"
 #include "platform/ctrl_keys.h"
@@ -123,9 +124,7 @@ void MaterialQueryWindow::loadDefaults() {
     CB1(2)->setCurrentIndex(0);
     CB1(1)->clear();
     try {
-        db::Statement years(dbs_.AccountSetDatabase, QStringLiteral("SELECT YY FROM YY ORDER BY YY"));
-        years.exec();
-        while (years.next()) CB1(1)->addItem(years.text(0));
+        CB1(1)->addItems(common::accountYears(dbs_.AccountSetDatabase));
     } catch (const db::DbError&) {
         // Without the years the list stays empty; the year text still shows.
     }

@@ -4,7 +4,7 @@
 #include "db/dialect.h"
 #include "platform/chart_data.h"
 #include "queries/material_query.h"
-#include "reports/partner_accounts.h"
+#include "partners/partner_accounts.h"
 
 #include <QHash>
 

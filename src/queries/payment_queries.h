@@ -13,7 +13,7 @@
 #include "db/connection.h"
 #include "db/document_kinds.h"
 #include "platform/result_rows.h"
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,7 @@
 #include "queries/payment_query_commands.h"
 
 #include "queries/FrmWZCXFK.h"
+#include "queries/FrmWZCXSK.h"
 
 namespace vurn::queries {
 
@@ -9,10 +10,7 @@ void RegisterPaymentQueryCommands(CommandRegistry& r) {
         FrmWZCXFK w(p.session, p.dbs, PartnerSide::Supplier, o.parent);
         o.showModal(&w);
     });
-    r.add(QStringLiteral("FrmWZCXSK"), [](Program& p, const Opening& o) {
-        FrmWZCXFK w(p.session, p.dbs, PartnerSide::Unit, o.parent);
-        o.showModal(&w);
-    });
+    addModalWindow<FrmWZCXSK>(r, QStringLiteral("FrmWZCXSK"));
 }
 
 }  // namespace vurn::queries

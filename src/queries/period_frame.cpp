@@ -1,5 +1,6 @@
 #include "queries/period_frame.h"
 
+#include "common/account_period.h"
 #include "platform/geometry.h"
 
 namespace vurn::queries {
@@ -58,9 +59,7 @@ void PeriodFrame::load(const db::Connection& c, const QString& curMonth, const Q
     QComboBox* year = combos_(ix_.year);
     year->clear();
     year->setEditText(QString::number(today.year()));
-    db::Statement s(c, QStringLiteral("SELECT YY FROM YY ORDER BY YY ASC"));
-    s.exec();
-    while (s.next()) year->addItem(s.text(0));
+    year->addItems(common::accountYears(c));
     year->setEditText(QString::number(today.year()));
 }
 

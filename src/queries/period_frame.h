@@ -6,7 +6,7 @@
 
 #include "db/connection.h"
 #include "platform/control_array.h"
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 
 #include <QComboBox>
 #include <QDate>

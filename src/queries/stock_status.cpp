@@ -3,7 +3,7 @@
 #include "common/text.h"
 #include "db/dialect.h"
 #include "reports/movement_totals.h"
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 
 #include <QHash>
 #include <QStringList>

@@ -28,7 +28,7 @@
 #include "base/money.h"
 #include "db/connection.h"
 #include "reports/report_catalogue.h"
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 
 #include <QString>
 #include <QStringList>

@@ -19,7 +19,7 @@
 #include "db/connection.h"
 #include "reports/movement_totals.h"
 #include "reports/report_catalogue.h"
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 
 #include <QString>
 #include <QStringList>

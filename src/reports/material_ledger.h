@@ -17,7 +17,7 @@
 
 #include "base/money.h"
 #include "db/connection.h"
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 
 #include <QDate>
 #include <QString>

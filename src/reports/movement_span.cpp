@@ -1,6 +1,6 @@
 #include "reports/movement_span.h"
 
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "reports/payment_reports.h"
 
-#include "reports/partner_accounts.h"
+#include "partners/partner_accounts.h"
 
 #include "base/iso_date.h"
 #include "common/text.h"

@@ -1,5 +1,6 @@
 #include "reports/report_dialog.h"
 
+#include "common/account_period.h"
 #include "platform/busy_cursor.h"
 #include "platform/ctrl_keys.h"
 #include "platform/dialogs.h"
@@ -268,9 +269,7 @@ void ReportDialog::placeControls() {
 void ReportDialog::fillYears(QComboBox* box) {
     box->clear();
     try {
-        db::Statement years(dbs_.AccountSetDatabase, QStringLiteral("SELECT YY FROM YY ORDER BY YY ASC"));
-        years.exec();
-        while (years.next()) box->addItem(years.text(0));
+        box->addItems(common::accountYears(dbs_.AccountSetDatabase));
     } catch (const db::DbError& e) {
         platform::showError(this, e.userText());
     }

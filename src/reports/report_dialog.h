@@ -34,7 +34,7 @@
 #include "platform/control_array.h"
 #include "platform/report/report_output.h"
 #include "platform/working_window.h"
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 
 #include <QComboBox>
 #include <QDate>

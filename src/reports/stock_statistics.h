@@ -15,7 +15,7 @@
 #include "db/connection.h"
 #include "db/document_kinds.h"
 #include "reports/movement_source.h"
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 
 #include <QDate>
 #include <QString>

@@ -15,7 +15,7 @@
 #include "platform/list_view.h"
 #include "platform/splitter_bar.h"
 #include "platform/working_window.h"
-#include "reports/voucher_print.h"
+#include "prints/voucher_print.h"
 #include "vouchers/voucher_kind.h"
 
 #include <QGroupBox>

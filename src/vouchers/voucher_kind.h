@@ -11,7 +11,7 @@
 #include "common/list_queries.h"
 #include "common/voucher_number.h"
 #include "ledger/posting_rules.h"
-#include "reports/voucher_print.h"
+#include "prints/voucher_print.h"
 
 #include <QString>
 

@@ -96,7 +96,7 @@
 #include "queries/payment_query_commands.h"
 #include "queries/query_result.h"
 #include "queries/stock_commands.h"
-#include "reports/FrmBBLIUS.h"
+#include "reports/dialogs/FrmBBLIUS.h"
 #include "reports/dialogs/commands.h"
 #include "reports/dialogs/FrmBBCLHY.h"
 #include "reports/dialogs/FrmBBCRKLJ.h"
@@ -812,7 +812,7 @@ const std::vector<WindowCase>& windowCases() {
          }},
         {"FrmBBLIUS",
          [](Program& p) -> std::unique_ptr<QWidget> {
-             return std::make_unique<reports::FrmBBLIUS>(p.session, p.dbs, queries::ledgerPickers(p.session, p.dbs),
+             return std::make_unique<reports::FrmBBLIUS>(p.session, p.dbs, reports::ledgerPickers(p.session, p.dbs),
                                                          nullptr);
          }},
         // Reports.

@@ -1,8 +1,10 @@
-// The stock status query and the material ledger open from their menu items
-// and navigator pictures, each after its log row.
+// The stock status query and the material ledger (registered with the report
+// dialogs) open from their menu items and navigator pictures, each after its
+// log row.
 #include "queries/FrmKCCX.h"
 #include "queries/stock_commands.h"
-#include "reports/FrmBBLIUS.h"
+#include "reports/dialogs/FrmBBLIUS.h"
+#include "reports/dialogs/commands.h"
 #include "start/main_window_fixture.h"
 
 #include <QTest>
@@ -18,6 +20,7 @@ class StockCommandTest : public test::MainWindowFixture {};
 
 TEST_F(StockCommandTest, MenuItemsAndNavigatorPicturesOpenTheStockQueryAndTheLedger) {
     queries::RegisterStockCommands(Commands());
+    reports::RegisterReportCommands(Commands());
     login(Rights::all(), true);
     struct Case {
         const char* item;

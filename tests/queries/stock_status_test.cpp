@@ -10,7 +10,7 @@
 #include "queries/FrmKCCXJG.h"
 #include "queries/stock_status.h"
 #include "report_generator.h"
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 #include "support/scripted_dialogs.h"
 #include "support/set_builder.h"
 #include "support/shared_databases.h"

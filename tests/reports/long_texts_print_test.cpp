@@ -6,7 +6,7 @@
 #include "platform/report/report_render.h"
 #include "preview_capture.h"
 #include "print_fixture.h"
-#include "reports/voucher_print.h"
+#include "prints/voucher_print.h"
 #include "support/scripted_dialogs.h"
 
 #include <QImage>

@@ -7,7 +7,7 @@
 #include "preview_capture.h"
 #include "print_fixture.h"
 #include "report_generator.h"
-#include "reports/FrmBBLIUS.h"
+#include "reports/dialogs/FrmBBLIUS.h"
 #include "reports/material_ledger.h"
 #include "support/scripted_dialogs.h"
 #include "support/stock_book.h"

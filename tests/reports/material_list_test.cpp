@@ -6,7 +6,7 @@
 #include "platform/report/report_template.h"
 #include "preview_capture.h"
 #include "print_fixture.h"
-#include "reports/material_list_print.h"
+#include "prints/material_list_print.h"
 #include "support/scripted_dialogs.h"
 
 #include <QFileInfo>

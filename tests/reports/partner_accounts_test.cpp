@@ -7,7 +7,7 @@
 // groupings, and the rows read in their order.
 
 #include "base/iso_date.h"
-#include "reports/partner_accounts.h"
+#include "partners/partner_accounts.h"
 #include "support/installation.h"
 
 #include <gtest/gtest.h>

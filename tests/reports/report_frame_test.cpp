@@ -10,7 +10,7 @@
 #include "preview_capture.h"
 #include "print_fixture.h"
 #include "reports/report_dialog.h"
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 #include "platform/geometry.h"
 #include "support/layout_check.h"
 #include "support/scripted_dialogs.h"

@@ -1,6 +1,6 @@
 #include "stock_report_fixture.h"
 
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 
 namespace vurn::test {
 

@@ -5,7 +5,7 @@
 
 #include "base/money.h"
 #include "print_fixture.h"
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 
 #include <QDate>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "masterdata/pickers/pickers.h"
 #include "platform/geometry.h"
-#include "reports/material_list_print.h"
+#include "prints/material_list_print.h"
 
 namespace vurn::masterdata {
 

@@ -1,6 +1,6 @@
 #include "masterdata/pickers/partner_balances.h"
 
-#include "reports/partner_accounts.h"
+#include "partners/partner_accounts.h"
 
 namespace vurn::masterdata {
 

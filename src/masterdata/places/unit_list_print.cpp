@@ -4,8 +4,8 @@
 #include "db/dialect.h"
 #include "platform/dialogs.h"
 #include "platform/report/print_tables.h"
-#include "reports/list_print.h"
-#include "reports/voucher_print.h"
+#include "prints/list_print.h"
+#include "prints/voucher_print.h"
 
 #include <vector>
 

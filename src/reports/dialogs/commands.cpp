@@ -1,12 +1,30 @@
 #include "reports/dialogs/commands.h"
 
+#include "masterdata/pickers/pickers.h"
+#include "masterdata/places/place_pickers.h"
 #include "reports/dialogs/FrmBBCLHY.h"
 #include "reports/dialogs/FrmBBCRKLJ.h"
 #include "reports/dialogs/FrmBBJXCLL.h"
 #include "reports/dialogs/FrmBBJXCMX.h"
-#include "reports/dialogs/statistics_dialog.h"
+#include "reports/dialogs/FrmBBLLLLDW.h"
+#include "reports/dialogs/FrmBBLLLLDWWZ.h"
+#include "reports/dialogs/FrmBBRKGYS.h"
+#include "reports/dialogs/FrmBBRKWZ.h"
 
 namespace vurn::reports {
+
+LedgerPickers ledgerPickers(Session& session, db::Databases& databases) {
+    LedgerPickers p;
+    p.material = [&session, &databases](QWidget* parent, common::MaterialBoxesTarget& boxes) {
+        masterdata::pickIntoBoxes(parent, session, databases, boxes);
+    };
+    p.warehouse = [&session, &databases](QWidget* parent) -> std::optional<LedgerPickers::Warehouse> {
+        const auto w = masterdata::pickWarehouse(parent, session, databases, masterdata::WarehouseRequest::Ledger);
+        if (!w) return std::nullopt;
+        return LedgerPickers::Warehouse{w->code, w->name};
+    };
+    return p;
+}
 
 void RegisterReportCommands(CommandRegistry& r) {
     // The two inventory items store the report's mode and title; the dialog
@@ -19,22 +37,19 @@ void RegisterReportCommands(CommandRegistry& r) {
                      o.parent);
         o.showModal(&w);
     });
+    r.add(QStringLiteral("FrmBBLIUS"), [](Program& p, const Opening& o) {
+        FrmBBLIUS w(p.session, p.dbs, ledgerPickers(p.session, p.dbs), o.parent);
+        o.showModal(&w);
+    });
     addModalWindow<FrmBBJXCLL>(r, QStringLiteral("FrmBBJXCLL"));
     addModalWindow<FrmBBCLHY>(r, QStringLiteral("FrmBBCLHY"));
     // The caption the opener sets chooses stock-in or stock-out.
     addModalWindow<FrmBBCRKLJ>(r, QStringLiteral("FrmBBCRKLJ"));
     // The statistics dialogs: the opener's caption is the summary or detail title.
-    const std::pair<const char*, StatisticsMember> statistics[] = {
-        {"FrmBBRKGYS", StatisticsMember::StockInBySupplier},
-        {"FrmBBRKWZ", StatisticsMember::StockInByMaterial},
-        {"FrmBBLLLLDW", StatisticsMember::StockOutByUnit},
-        {"FrmBBLLLLDWWZ", StatisticsMember::StockOutByMaterial},
-    };
-    for (const auto& [name, member] : statistics)
-        r.add(QString::fromLatin1(name), [member = member](Program& p, const Opening& o) {
-            StatisticsReportDialog w(p.session, p.dbs, member, o.parent);
-            o.showModal(&w);
-        });
+    addModalWindow<FrmBBRKGYS>(r, QStringLiteral("FrmBBRKGYS"));
+    addModalWindow<FrmBBRKWZ>(r, QStringLiteral("FrmBBRKWZ"));
+    addModalWindow<FrmBBLLLLDW>(r, QStringLiteral("FrmBBLLLLDW"));
+    addModalWindow<FrmBBLLLLDWWZ>(r, QStringLiteral("FrmBBLLLLDWWZ"));
 }
 
 }  // namespace vurn::reports

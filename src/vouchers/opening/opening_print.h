@@ -9,7 +9,7 @@
 #include "db/connection.h"
 #include "db/databases.h"
 #include "platform/report/report_output.h"
-#include "reports/voucher_print.h"
+#include "prints/voucher_print.h"
 
 #include <QDate>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "vouchers/stocktake/FrmPYKCXP.h"
 
 #include "platform/geometry.h"
-#include "reports/list_print.h"
-#include "reports/voucher_print.h"
+#include "prints/list_print.h"
+#include "prints/voucher_print.h"
 #include "vouchers/stocktake/stocktake_rows.h"
 
 namespace vurn::vouchers {

@@ -1,4 +1,4 @@
-#include "reports/FrmBBLIUS.h"
+#include "reports/dialogs/FrmBBLIUS.h"
 
 #include "common/text.h"
 #include "platform/dialogs.h"

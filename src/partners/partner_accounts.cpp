@@ -1,4 +1,4 @@
-#include "reports/partner_accounts.h"
+#include "partners/partner_accounts.h"
 
 #include "db/row_reader.h"
 

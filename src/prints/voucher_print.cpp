@@ -1,4 +1,4 @@
-#include "reports/voucher_print.h"
+#include "prints/voucher_print.h"
 
 #include "common/line_arithmetic.h"
 #include "common/text.h"

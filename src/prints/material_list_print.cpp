@@ -1,12 +1,12 @@
-#include "reports/material_list_print.h"
+#include "prints/material_list_print.h"
 
 #include "common/line_arithmetic.h"
 #include "common/text.h"
 #include "db/dialect.h"
 #include "platform/dialogs.h"
 #include "platform/report/print_tables.h"
-#include "reports/list_print.h"
-#include "reports/voucher_print.h"
+#include "prints/list_print.h"
+#include "prints/voucher_print.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 
 #include "common/text.h"
 #include "db/schema.h"
-#include "reports/voucher_print.h"
+#include "prints/voucher_print.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -24,7 +24,7 @@
 #include "base/money.h"
 #include "db/connection.h"
 #include "db/document_kinds.h"
-#include "reports/report_run.h"
+#include "prints/report_run.h"
 
 #include <QDate>
 #include <QString>

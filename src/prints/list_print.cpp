@@ -1,4 +1,4 @@
-#include "reports/list_print.h"
+#include "prints/list_print.h"
 
 #include "platform/dialogs.h"
 

@@ -1,0 +1,17 @@
+#pragma once
+// The stock-out statistics by requisitioning unit: one member of the
+// statistics dialog. No Q_OBJECT: it adds no slots and keeps the shared
+// class's meta-object.
+
+#include "reports/dialogs/statistics_dialog.h"
+
+namespace vurn::reports {
+
+class FrmBBLLLLDW : public StatisticsReportDialog {
+public:
+    FrmBBLLLLDW(Session& session, db::Databases& databases, QWidget* parent = nullptr,
+                const QDate& today = QDate::currentDate())
+        : StatisticsReportDialog(session, databases, StatisticsMember::StockOutByUnit, parent, today) {}
+};
+
+}  // namespace vurn::reports
