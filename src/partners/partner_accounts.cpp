@@ -1,6 +1,7 @@
 #include "partners/partner_accounts.h"
 
 #include "db/row_reader.h"
+#include "prints/movement_span.h"
 
 #include <QStringList>
 
@@ -39,37 +40,21 @@ bool isVoucherSource(PartnerSource s) { return s == PartnerSource::VoucherLines 
 bool addSpan(Where& w, const DocumentKindDef& d, const PartnerRequest& r, const SourceRule& rule) {
     if (r.part == SpanPart::Whole || rule.wholeHistory) return true;
     const ReportPeriod& p = r.period;
-    const QString date = d.head(d.dateColumn);
-    // Before the first date, or from it to the last.
-    auto byDate = [&] {
-        if (r.part == SpanPart::Before) {
-            w.add(date + QStringLiteral(" < ?"), p.from);
-        } else {
-            w.add(date + QStringLiteral(" >= ?"), p.from);
-            w.add(date + QStringLiteral(" <= ?"), p.to);
-        }
-        return true;
-    };
-    if (rule.source == PartnerSource::Openings)
-        return p.mode == DateMode::BusinessDates ? byDate() : r.part == SpanPart::Before;
-    switch (p.mode) {
-    case DateMode::All: return r.part == SpanPart::Within;
-    case DateMode::AccountPeriod: {
-        const QString year = d.head(d.yearColumn), month = d.head(d.monthColumn);
-        if (r.part == SpanPart::Before) {
-            w.parts << QStringLiteral("(%1 < ? OR (%1 = ? AND %2 < ?))").arg(year, month);
-            w.binds.emplace_back(p.year());
-            w.binds.emplace_back(p.year());
-            w.binds.emplace_back(p.month());
-        } else {
-            w.add(year + QStringLiteral(" = ?"), p.year());
-            w.add(month + QStringLiteral(" = ?"), p.month());
-        }
-        return true;
+    const bool before = r.part == SpanPart::Before;
+    MovementSpan span;
+    if (p.mode == DateMode::BusinessDates) {
+        span = before ? MovementSpan::beforeDate(p.from) : MovementSpan::dates(p.from, p.to);
+    } else if (rule.source == PartnerSource::Openings || p.mode == DateMode::All) {
+        // Opening amounts have no account period: all of them lie before the
+        // period, none in it; "every voucher" leaves nothing before it.
+        return rule.source == PartnerSource::Openings ? before : !before;
+    } else {
+        span = before ? MovementSpan::beforePeriod(p.year(), p.month()) : MovementSpan::period(p.year(), p.month());
     }
-    case DateMode::BusinessDates: return byDate();
-    }
-    return false;
+    const SpanColumns columns{d.head(d.dateColumn), d.yearColumn.isEmpty() ? QString() : d.head(d.yearColumn),
+                              d.monthColumn.isEmpty() ? QString() : d.head(d.monthColumn)};
+    addSpanCondition(span, columns, w.parts, w.binds);
+    return true;
 }
 
 // The conditions of a source under a request; false when it selects nothing.

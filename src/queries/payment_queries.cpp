@@ -2,9 +2,10 @@
 
 #include "common/text.h"
 #include "db/dialect.h"
-#include "platform/chart_data.h"
-#include "queries/material_query.h"
 #include "partners/partner_accounts.h"
+#include "platform/chart_data.h"
+#include "prints/movement_span.h"
+#include "queries/material_query.h"
 
 #include <QHash>
 
@@ -55,19 +56,9 @@ std::optional<QString> refuseYearMonth(const reports::ReportPeriod& period) {
 
 void addPeriodConditions(QStringList& where, std::vector<db::Value>& values, const QString& alias,
                          const reports::ReportPeriod& period) {
-    switch (period.mode) {
-    case DateMode::All: break;
-    case DateMode::AccountPeriod:
-        where << alias + QStringLiteral(".ZN = ?") << alias + QStringLiteral(".ZY = ?");
-        values.emplace_back(period.year());
-        values.emplace_back(period.month());
-        break;
-    case DateMode::BusinessDates:
-        where << alias + QStringLiteral(".RQ >= ?") << alias + QStringLiteral(".RQ <= ?");
-        values.emplace_back(period.from);
-        values.emplace_back(period.to);
-        break;
-    }
+    reports::addSpanCondition(reports::spanOf(period),
+                              {alias + QStringLiteral(".RQ"), alias + QStringLiteral(".ZN"), alias + QStringLiteral(".ZY")},
+                              where, values);
 }
 
 void addContains(QStringList& where, std::vector<db::Value>& values, db::Engine engine, const QString& column,

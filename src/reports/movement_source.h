@@ -8,7 +8,7 @@
 
 #include "db/connection.h"
 #include "db/document_kinds.h"
-#include "reports/movement_span.h"
+#include "prints/movement_span.h"
 
 #include <QString>
 #include <QStringList>

@@ -8,7 +8,7 @@
 #include "base/money.h"
 #include "db/connection.h"
 #include "reports/movement_source.h"
-#include "reports/movement_span.h"
+#include "prints/movement_span.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "reports/movement_span.h"
+#include "prints/movement_span.h"
 
 #include "prints/report_run.h"
 
