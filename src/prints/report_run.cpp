@@ -150,8 +150,8 @@ pr::ReportRequest ReportRequestOf(const Session& session, const db::Connection& 
     return r;
 }
 
-pr::PreparedReport FillReport(const Session& session, db::Databases& databases, const ReportConditions& conditions,
-                              const ReportRun& run, const ReportRows::Progress& progress) {
+pr::PreparedReport FillReport(const Session& session, db::Databases& databases, const ReportRun& run,
+                              const ReportRows::Progress& progress) {
     checkReportTable(run.table);
     for (const QString& other : run.alsoEmptied) reportTableDef(other);
     const db::TableDef& def = reportTableDef(run.table.name);
@@ -163,7 +163,7 @@ pr::PreparedReport FillReport(const Session& session, db::Databases& databases, 
     for (const QString& other : run.alsoEmptied) common.exec(QStringLiteral("DELETE FROM ") + reportTableDef(other).name);
     {
         ReportRows rows(common, def.name, run.table.columns, progress);
-        if (run.compute) run.compute(conditions, rows);
+        if (run.compute) run.compute(rows);
         rows.flush();
     }
     if (!session.ShowZeroRows && !run.table.zeroColumns.isEmpty()) {

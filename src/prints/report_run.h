@@ -11,10 +11,10 @@
 //     run.table = {QStringLiteral("BB_RKGYS"), {"GYSBH", "MC", "SL", "DJ", "JE"}, {"SL", "DJ", "JE"}};
 //     run.templateName = QStringLiteral("rkgys.rpt");
 //     run.formulas = {{"MC", title}, {"SJD", ReadReportPeriod(c.period, PeriodWording::styleA())}};
-//     run.compute = [&](const ReportConditions& c, ReportRows& rows) {
+//     run.compute = [&](ReportRows& rows) {
 //         for (...) rows.add({code, name, quantity, price, amount});
 //     };
-//     PreparedReport p = FillReport(session, databases, conditions, run);
+//     PreparedReport p = FillReport(session, databases, run);
 
 #include "base/money.h"
 #include "base/session.h"
@@ -150,7 +150,7 @@ struct ReportTable {
     QStringList zeroColumns;
 };
 
-using ReportComputation = std::function<void(const ReportConditions& conditions, ReportRows& rows)>;
+using ReportComputation = std::function<void(ReportRows& rows)>;
 
 struct ReportRun {
     ReportTable table;
@@ -177,7 +177,6 @@ platform::report::ReportRequest ReportRequestOf(const Session& session, const db
 // Throws db::DbError or the computation's own exception; the table then
 // holds what it held before.
 platform::report::PreparedReport FillReport(const Session& session, db::Databases& databases,
-                                            const ReportConditions& conditions, const ReportRun& run,
-                                            const ReportRows::Progress& progress = {});
+                                            const ReportRun& run, const ReportRows::Progress& progress = {});
 
 }  // namespace vurn::reports

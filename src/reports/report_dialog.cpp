@@ -366,7 +366,7 @@ bool ReportDialog::preview(pr::Destination destination, const QString& pdfPath) 
         setEnabled(false);
         platform::BusyCursor busy;
         try {
-            prepared = FillReport(session_, dbs_, conditions, *run, [this](int v, int m) { showProgress(v, m); });
+            prepared = FillReport(session_, dbs_, *run, [this](int v, int m) { showProgress(v, m); });
         } catch (...) {
             failed = true;
             failure = platform::exceptionText(std::current_exception());

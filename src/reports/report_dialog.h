@@ -23,7 +23,7 @@
 //             r.table = {QStringLiteral("BB_RKGYS"), {...}, {"SL", "DJ", "JE"}};
 //             r.templateName = QStringLiteral("rkgys.rpt");
 //             r.formulas = {{"MC", title(c.caption)}, {"SJD", ReadReportPeriod(c.period, PeriodWording::styleA())}};
-//             r.compute = [this](const ReportConditions& c, ReportRows& rows) { RunStockInBySupplier(..., c, rows); };
+//             r.compute = [this, c](ReportRows& rows) { RunStockInBySupplier(..., c, rows); };
 //             return r;
 //         });
 //         load();

@@ -74,7 +74,7 @@ protected:
         ReportRun r;
         r.table = consumptionTable();
         r.templateName = QStringLiteral("clhy.rpt");
-        r.compute = [&](const ReportConditions&, ReportRows& rows) { FillConsumptionByUnit(dbs_.AccountSetDatabase, c, rows); };
+        r.compute = [&](ReportRows& rows) { FillConsumptionByUnit(dbs_.AccountSetDatabase, c, rows); };
         fill(r);
         return stored(r.table.name, r.table.columns.mid(0, 2), r.table.columns.mid(2), QStringLiteral("BH"));
     }
@@ -273,7 +273,7 @@ TEST_P(ConsumptionTest, TwoConnectionsFillingAtOncePrintOnlyTheirOwnRows) {
         ReportRun r;
         r.table = consumptionTable();
         r.templateName = QStringLiteral("clhy.rpt");
-        r.compute = [&dbs, c, midway](const ReportConditions&, ReportRows& rows) {
+        r.compute = [&dbs, c, midway](ReportRows& rows) {
             FillConsumptionByUnit(dbs.AccountSetDatabase, c, rows);
             rows.flush();
             if (midway) midway();
@@ -288,8 +288,8 @@ TEST_P(ConsumptionTest, TwoConnectionsFillingAtOncePrintOnlyTheirOwnRows) {
     };
     platform::report::PreparedReport second;
     const ReportRun secondRun = runOf(other, "02", {});
-    const ReportRun firstRun = runOf(dbs_, "0102", [&] { second = FillReport(session_, other, {}, secondRun); });
-    const platform::report::PreparedReport first = FillReport(session_, dbs_, {}, firstRun);
+    const ReportRun firstRun = runOf(dbs_, "0102", [&] { second = FillReport(session_, other, secondRun); });
+    const platform::report::PreparedReport first = FillReport(session_, dbs_, firstRun);
     EXPECT_EQ(codes(first), QStringList{u("0102=100.00")});
     EXPECT_EQ(codes(second), QStringList{u("02=140.00")});
     EXPECT_EQ(other.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM BB_CLHY WHERE BH = ?"), {u("0102")}).toInt(), 0);

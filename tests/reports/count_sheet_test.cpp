@@ -67,7 +67,7 @@ protected:
             if (t != r.table.name) r.alsoEmptied << t;
         r.templateName = twoColumns ? QStringLiteral("kcbb_qe.rpt") : QStringLiteral("kcbb_bz.rpt");
         const bool stockBook = c.period.mode == DateMode::All;
-        r.compute = [&dbs, c, twoColumns, stockBook](const ReportConditions&, ReportRows& rows) {
+        r.compute = [&dbs, c, twoColumns, stockBook](ReportRows& rows) {
             if (twoColumns && stockBook) FillCountSheetTwoColumnFromStock(dbs.AccountSetDatabase, dbs.CommonDatabase, c, rows);
             else if (twoColumns) FillCountSheetTwoColumn(dbs.AccountSetDatabase, dbs.CommonDatabase, c, rows);
             else if (stockBook) FillCountSheetFromStock(dbs.AccountSetDatabase, c, rows);
@@ -409,7 +409,7 @@ TEST_P(CountSheetTest, AFailureMidFillLeavesTheLastSheetInEveryTable) {
     stock("0102", "1", "1000000", "1");
     for (bool twoColumnLayout : {true, false}) {
         SCOPED_TRACE(twoColumnLayout);
-        EXPECT_THROW(FillReport(session_, dbs_, {}, runOf(twoColumnLayout, fromStock(), dbs_)), MoneyOverflow);
+        EXPECT_THROW(FillReport(session_, dbs_, runOf(twoColumnLayout, fromStock(), dbs_)), MoneyOverflow);
         EXPECT_EQ(dbs_.CommonDatabase.transactionDepth(), 0);
         EXPECT_EQ(counts(), before);
     }
@@ -439,11 +439,11 @@ TEST_P(CountSheetTest, TwoConnectionsFillingAtOnceKeepTheirRowsApart) {
     const ReportRun secondRun = runOf(true, second, other);
     ReportRun firstRun = runOf(true, first, dbs_);
     const ReportComputation fillFirst = firstRun.compute;
-    firstRun.compute = [&](const ReportConditions& c, ReportRows& rows) {
-        fillFirst(c, rows);
-        secondReport = FillReport(session_, other, {}, secondRun);
+    firstRun.compute = [&](ReportRows& rows) {
+        fillFirst(rows);
+        secondReport = FillReport(session_, other, secondRun);
     };
-    const platform::report::PreparedReport firstReport = FillReport(session_, dbs_, {}, firstRun);
+    const platform::report::PreparedReport firstReport = FillReport(session_, dbs_, firstRun);
     EXPECT_EQ(codes(firstReport), QStringList{"0101"});
     EXPECT_EQ(codes(secondReport), QStringList{"0201"});
     for (const char* table : {"BB_KCBBL", "BB_KCBB"}) {

@@ -38,7 +38,7 @@ protected:
         ReportRun r;
         r.table = table;
         r.templateName = QStringLiteral("jxc_bz.rpt");
-        r.compute = [&](const ReportConditions&, ReportRows& rows) { layout(dbs_.AccountSetDatabase, dbs_.CommonDatabase, c, rows); };
+        r.compute = [&](ReportRows& rows) { layout(dbs_.AccountSetDatabase, dbs_.CommonDatabase, c, rows); };
         fill(r);
         return storedBy(table.name, table.columns.first(), table.columns.mid(1, 3), table.columns.mid(4));
     }
@@ -46,7 +46,7 @@ protected:
         ReportRun r;
         r.table = inventoryByUnitsTable();
         r.templateName = QStringLiteral("jxc_lldw.rpt");
-        r.compute = [&](const ReportConditions&, ReportRows& rows) { FillInventoryByUnits(dbs_.AccountSetDatabase, c, rows); };
+        r.compute = [&](ReportRows& rows) { FillInventoryByUnits(dbs_.AccountSetDatabase, c, rows); };
         fill(r);
         return storedBy(r.table.name, QStringLiteral("BH"), r.table.columns.mid(1, 3), r.table.columns.mid(4));
     }
@@ -353,7 +353,7 @@ TEST_P(InventorySummaryTest, ManyRowsLandOnceAcrossTheInsertBatches) {
         ReportRun r;
         r.table = cumulativeInOutTable();  // seven columns: 571 rows a batch on the server, 71 on SQLite
         r.templateName = QStringLiteral("crklj.rpt");
-        r.compute = [count](const ReportConditions&, ReportRows& rows) {
+        r.compute = [count](ReportRows& rows) {
             for (int i = 0; i < count; ++i)
                 rows.add({QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("名"), QString(), QString(),
                           Money::fromInt(i), Money(), Money::fromInt(2 * i + 1)});
@@ -390,7 +390,7 @@ TEST_P(InventorySummaryTest, TwoConnectionsFillingAtOncePrintOnlyTheirOwnRows) {
         ReportRun r;
         r.table = inventoryStandardTable();
         r.templateName = QStringLiteral("jxc_bz.rpt");
-        r.compute = [&dbs, c, midway](const ReportConditions&, ReportRows& rows) {
+        r.compute = [&dbs, c, midway](ReportRows& rows) {
             FillInventoryStandard(dbs.AccountSetDatabase, dbs.CommonDatabase, c, rows);
             if (midway) midway();
         };
@@ -404,8 +404,8 @@ TEST_P(InventorySummaryTest, TwoConnectionsFillingAtOncePrintOnlyTheirOwnRows) {
     };
     platform::report::PreparedReport second;
     const ReportRun secondRun = runOf(other, "02", {});
-    const ReportRun firstRun = runOf(dbs_, "01", [&] { second = FillReport(session_, other, {}, secondRun); });
-    const platform::report::PreparedReport first = FillReport(session_, dbs_, {}, firstRun);
+    const ReportRun firstRun = runOf(dbs_, "01", [&] { second = FillReport(session_, other, secondRun); });
+    const platform::report::PreparedReport first = FillReport(session_, dbs_, firstRun);
     EXPECT_EQ(codes(first), (QStringList{"01", "0101"}));
     EXPECT_EQ(codes(second), (QStringList{"02", "0201"}));
     EXPECT_EQ(other.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM BB_JXC WHERE BM LIKE '01%'")).toInt(), 0);

@@ -427,7 +427,7 @@ TEST_P(LedgerDialogTest, TwoWorkstationsBuildingAtOnceEachPreviewTheirOwnRows) {
     ReportRun secondRun;
     secondRun.table = LedgerTable();
     secondRun.templateName = QStringLiteral("lsz.rpt");
-    secondRun.compute = [&](const ReportConditions&, ReportRows& rows) {
+    secondRun.compute = [&](ReportRows& rows) {
         WriteLedger(other.AccountSetDatabase, Money::fromInt(1), {QString(), QStringLiteral("0102"), second.period.from, second.period.to},
                     rows);
     };
@@ -436,16 +436,16 @@ TEST_P(LedgerDialogTest, TwoWorkstationsBuildingAtOnceEachPreviewTheirOwnRows) {
         ReportRun r;
         r.table = LedgerTable();
         r.templateName = QStringLiteral("lsz.rpt");
-        r.compute = [&](const ReportConditions&, ReportRows& rows) {
+        r.compute = [&](ReportRows& rows) {
             WriteLedger(dbs_.AccountSetDatabase, Money::fromInt(1), {QString(), c.text(0), c.period.from, c.period.to}, rows);
-            if (atOnce) secondShown = FillReport(session_, other, second, secondRun);
+            if (atOnce) secondShown = FillReport(session_, other, secondRun);
         };
         return std::optional<ReportRun>(r);
     });
     Document firstShown;
     test::capturePreview(dialogs_, firstShown);
     EXPECT_TRUE(first->preview());
-    if (!atOnce) secondShown = FillReport(session_, other, second, secondRun);
+    if (!atOnce) secondShown = FillReport(session_, other, secondRun);
     EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.lastText().toStdString();
     EXPECT_EQ(printedKinds(firstShown), (QStringList{u8("上期结转"), u8("采购入库")}));
     EXPECT_EQ(printedKinds(secondShown.document), (QStringList{u8("上期结转"), u8("暂估入库")}));

@@ -174,7 +174,7 @@ ReportRun frameRun(std::vector<FrameRow> rows, std::function<void(ReportRows&)> 
     r.table = frameTable();
     r.templateName = QStringLiteral("bb_test.rpt");
     r.formulas.insert(QStringLiteral("MC"), QStringLiteral("测试报表"));
-    r.compute = [rows = std::move(rows), midway](const ReportConditions& c, ReportRows& out) {
+    r.compute = [rows = std::move(rows), midway](ReportRows& out) {
         out.setProgressMaximum(int(rows.size()));
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (i == rows.size() / 2 && midway) midway(out);
@@ -183,7 +183,6 @@ ReportRun frameRun(std::vector<FrameRow> rows, std::function<void(ReportRows&)> 
             out.add({t.code, t.name, q, q.isZero() ? Money() : a.dividedBy(q).value_or(Money()), a});
             out.advance();
         }
-        (void)c;
     };
     return r;
 }
@@ -238,12 +237,11 @@ TEST_P(ReportFrameTest, APreviewEmptiesTheTableFillsItAndPrintsTheRowsWithTheFor
     for (const bool showZeroRows : {false, true}) {
         SCOPED_TRACE(showZeroRows ? "zero rows shown" : "zero rows hidden");
         session_.ShowZeroRows = showZeroRows;
-        ReportConditions c;
         ReportRun run = frameRun({{"0102", "钢筋", "2", "10"}, {"0101", "水泥", "0", "0"}, {"0103", "砂", "3", "0"}});
         run.formulas.insert(QStringLiteral("SJD"), QStringLiteral("时间段 O'Brien"));
         // Twice in a row: every row once.
         for (int i = 0; i < 2; ++i) {
-            const platform::report::PreparedReport p = FillReport(session_, dbs_, c, run);
+            const platform::report::PreparedReport p = FillReport(session_, dbs_, run);
             ASSERT_EQ(p.status, platform::report::PreparedReport::Status::Ready) << p.error.toStdString();
             const QStringList expected = showZeroRows ? QStringList{"0101", "0102", "0103"} : QStringList{"0102", "0103"};
             EXPECT_EQ(framePrintedCodes(p.document), expected);
@@ -258,9 +256,8 @@ TEST_P(ReportFrameTest, APreviewEmptiesTheTableFillsItAndPrintsTheRowsWithTheFor
 
 TEST_P(ReportFrameTest, ATextLongerThanItsColumnIsHeldToItAndFiguresStayExact) {
     const QString longName = QString(230, u'名');
-    ReportConditions c;
     const platform::report::PreparedReport p =
-        FillReport(session_, dbs_, c, frameRun({{"01", longName, "3", "10"}}));
+        FillReport(session_, dbs_, frameRun({{"01", longName, "3", "10"}}));
     ASSERT_EQ(p.status, platform::report::PreparedReport::Status::Ready);
     const int width = platform::report::printColumnWidth(QStringLiteral("BB_CRKLJ"), QStringLiteral("MC"));
     ASSERT_GT(width, 0);
@@ -274,8 +271,7 @@ TEST_P(ReportFrameTest, ATextLongerThanItsColumnIsHeldToItAndFiguresStayExact) {
 }
 
 TEST_P(ReportFrameTest, AFailureMidFillRollsBackAndTheTableKeepsTheLastReport) {
-    ReportConditions c;
-    FillReport(session_, dbs_, c, frameRun({{"0101", "水泥", "1", "5"}}));
+    FillReport(session_, dbs_, frameRun({{"0101", "水泥", "1", "5"}}));
     struct Case {
         const char* what;
         std::function<void(ReportRows&)> fail;
@@ -287,7 +283,7 @@ TEST_P(ReportFrameTest, AFailureMidFillRollsBackAndTheTableKeepsTheLastReport) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         const ReportRun failing = frameRun({{"0201", "a", "1", "1"}, {"0202", "b", "1", "1"}, {"0203", "c", "1", "1"}}, k.fail);
-        EXPECT_ANY_THROW(FillReport(session_, dbs_, c, failing));
+        EXPECT_ANY_THROW(FillReport(session_, dbs_, failing));
         EXPECT_EQ(dbs_.CommonDatabase.transactionDepth(), 0);
         EXPECT_EQ(frameStoredCodes(dbs_.CommonDatabase), QStringList{"0101"});
     }
@@ -387,7 +383,7 @@ TEST_P(ReportFrameTest, TheSnapshotHoldsTheBoxesAsTypedAndCtrlKeysActAsTheCaptio
 }
 
 TEST_P(ReportFrameTest, AYearLike20x3IsRefusedBeforeAnythingRuns) {
-    FillReport(session_, dbs_, {}, frameRun({{"0101", "水泥", "1", "5"}}));
+    FillReport(session_, dbs_, frameRun({{"0101", "水泥", "1", "5"}}));
     auto d = dialog(dbs_);
     int runs = 0;
     d->setRun([&](const ReportConditions&) -> std::optional<ReportRun> {
@@ -515,13 +511,13 @@ TEST_P(ReportFrameTest, TwoWorkstationsPreviewingOneReportAtOnceEachPrintTheirOw
     const bool atOnce = GetParam() == db::Engine::Postgres;
     first->setRun([&](const ReportConditions&) -> std::optional<ReportRun> {
         return frameRun({{"A1", "甲", "1", "1"}, {"A2", "甲", "1", "1"}, {"A3", "甲", "1", "1"}}, [&](ReportRows&) {
-            if (atOnce) secondShown = FillReport(session_, other, {}, secondRun);
+            if (atOnce) secondShown = FillReport(session_, other, secondRun);
         });
     });
     Document firstShown;
     test::capturePreview(dialogs_, firstShown);
     EXPECT_TRUE(first->preview());
-    if (!atOnce) secondShown = FillReport(session_, other, {}, secondRun);
+    if (!atOnce) secondShown = FillReport(session_, other, secondRun);
     EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.lastText().toStdString();
     EXPECT_EQ(framePrintedCodes(firstShown), (QStringList{"A1", "A2", "A3"}));
     EXPECT_EQ(framePrintedCodes(secondShown.document), (QStringList{"B1", "B2"}));

@@ -135,8 +135,7 @@ std::map<QString, StoredRow> StockReportFixture::storedBy(const QString& table, 
 }
 
 platform::report::PreparedReport StockReportFixture::fill(const reports::ReportRun& run) {
-    reports::ReportConditions c;
-    platform::report::PreparedReport p = reports::FillReport(session_, dbs_, c, run);
+    platform::report::PreparedReport p = reports::FillReport(session_, dbs_, run);
     EXPECT_EQ(p.status, platform::report::PreparedReport::Status::Ready) << p.error.toStdString();
     return p;
 }

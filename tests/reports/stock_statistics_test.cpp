@@ -29,7 +29,7 @@ protected:
         ReportRun r;
         r.table = statisticsTable();
         r.templateName = def.templateName;
-        r.compute = [&](const ReportConditions&, ReportRows& rows) { FillStatistics(def, dbs_.AccountSetDatabase, c, rows); };
+        r.compute = [&](ReportRows& rows) { FillStatistics(def, dbs_.AccountSetDatabase, c, rows); };
         const platform::report::PreparedReport p = fill(r);
         // The printed order, which the template takes from the written one.
         std::vector<Row> printed;
@@ -309,7 +309,7 @@ TEST_P(StockStatisticsTest, TheCumulativeTableAddsOpeningsAndNetsTheReturnsUpToT
         ReportRun r;
         r.table = cumulativeInOutTable();
         r.templateName = QStringLiteral("crklj.rpt");
-        r.compute = [&](const ReportConditions&, ReportRows& rows) { FillCumulativeInOut(dbs_.AccountSetDatabase, c, rows); };
+        r.compute = [&](ReportRows& rows) { FillCumulativeInOut(dbs_.AccountSetDatabase, c, rows); };
         fill(r);
         const auto rows = storedBy(QStringLiteral("BB_CRKLJ"), QStringLiteral("BH"), {QStringLiteral("MC")},
                                    {QStringLiteral("SL"), QStringLiteral("DJ"), QStringLiteral("JE")});

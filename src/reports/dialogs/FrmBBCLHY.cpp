@@ -198,7 +198,7 @@ std::optional<ReportRun> FrmBBCLHY::runFor(const ReportConditions& c) {
     r.table = consumptionTable();
     r.templateName = QStringLiteral("clhy.rpt");
     const db::Connection& accountSet = databases().AccountSetDatabase;
-    r.compute = [k, &accountSet](const ReportConditions&, ReportRows& rows) { FillConsumptionByUnit(accountSet, k, rows); };
+    r.compute = [k, &accountSet](ReportRows& rows) { FillConsumptionByUnit(accountSet, k, rows); };
     r.formulas.insert(QStringLiteral("SJD"), ReadReportPeriod(c.period, consumptionWording()));
     r.formulas.insert(QStringLiteral("CKMC"), warehouseCaption(c.text(6), c.text(7)));
     for (int i = 0; i < 4; ++i) r.formulas.insert(QStringLiteral("T%1").arg(i + 1), c.text(i));

@@ -59,7 +59,7 @@ std::optional<ReportRun> FrmBBCRKLJ::runFor(const ReportConditions& c) {
     r.table = cumulativeInOutTable();
     r.templateName = QStringLiteral("crklj.rpt");
     const db::Connection& accountSet = databases().AccountSetDatabase;
-    r.compute = [cc, &accountSet](const ReportConditions&, ReportRows& rows) { FillCumulativeInOut(accountSet, cc, rows); };
+    r.compute = [cc, &accountSet](ReportRows& rows) { FillCumulativeInOut(accountSet, cc, rows); };
     r.formulas.insert(QStringLiteral("SJD"), cc.cutOff.toString(Qt::ISODate));
     r.formulas.insert(QStringLiteral("CKMC"), warehouseCaption(c.text(0), c.text(1)));
     r.formulas.insert(QStringLiteral("MC"), out ? stockOutTitle() : stockInTitle());

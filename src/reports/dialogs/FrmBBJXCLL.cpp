@@ -148,7 +148,7 @@ std::optional<ReportRun> FrmBBJXCLL::runFor(const ReportConditions& c) {
     r.table = inventoryByUnitsTable();
     r.templateName = QStringLiteral("jxc_lldw.rpt");
     const db::Connection& accountSet = databases().AccountSetDatabase;
-    r.compute = [ic, &accountSet](const ReportConditions&, ReportRows& rows) { FillInventoryByUnits(accountSet, ic, rows); };
+    r.compute = [ic, &accountSet](ReportRows& rows) { FillInventoryByUnits(accountSet, ic, rows); };
     r.formulas.insert(QStringLiteral("CKMC"), warehouseCaption(c.text(0), c.text(1)));
     r.formulas.insert(QStringLiteral("SJD"), ReadReportPeriod(c.period, PeriodWording::styleB()));
     for (int n = 0; n < kReported; ++n)

@@ -64,19 +64,19 @@ ReportRun FrmBBJXCMX::runFor(const ReportConditions& c) {
     if (Option2(1)->isChecked()) {
         r.table = inventoryCumulativeTable();
         r.templateName = QStringLiteral("jxc_lj.rpt");
-        r.compute = [ic, &accountSet, &common](const ReportConditions&, ReportRows& rows) {
+        r.compute = [ic, &accountSet, &common](ReportRows& rows) {
             FillInventoryCumulative(accountSet, common, ic, rows);
         };
     } else if (Option2(2)->isChecked()) {
         r.table = inventoryByKindTable();
         r.templateName = QStringLiteral("jxc_all.rpt");
-        r.compute = [ic, &accountSet, &common](const ReportConditions&, ReportRows& rows) {
+        r.compute = [ic, &accountSet, &common](ReportRows& rows) {
             FillInventoryByKind(accountSet, common, ic, rows);
         };
     } else {
         r.table = inventoryStandardTable();
         r.templateName = QStringLiteral("jxc_bz.rpt");
-        r.compute = [ic, &accountSet, &common](const ReportConditions&, ReportRows& rows) {
+        r.compute = [ic, &accountSet, &common](ReportRows& rows) {
             FillInventoryStandard(accountSet, common, ic, rows);
         };
     }

@@ -76,12 +76,12 @@ ReportRun FrmBBKCBB::runFor(const ReportConditions& c) {
     const db::Connection& accountSet = databases().AccountSetDatabase;
     const db::Connection& common = databases().CommonDatabase;
     if (twoColumns) {
-        r.compute = [cc, fromStock, &accountSet, &common](const ReportConditions&, ReportRows& rows) {
+        r.compute = [cc, fromStock, &accountSet, &common](ReportRows& rows) {
             if (fromStock) FillCountSheetTwoColumnFromStock(accountSet, common, cc, rows);
             else FillCountSheetTwoColumn(accountSet, common, cc, rows);
         };
     } else {
-        r.compute = [cc, fromStock, &accountSet](const ReportConditions&, ReportRows& rows) {
+        r.compute = [cc, fromStock, &accountSet](ReportRows& rows) {
             if (fromStock) FillCountSheetFromStock(accountSet, cc, rows);
             else FillCountSheet(accountSet, cc, rows);
         };

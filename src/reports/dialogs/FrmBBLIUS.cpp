@@ -90,7 +90,7 @@ std::optional<ReportRun> FrmBBLIUS::runFor(const ReportConditions& c) {
                                                  request.to.toString(QStringLiteral("yyyy-MM-dd")));
     Session& s = session();
     db::Databases& d = databases();
-    r.compute = [&s, &d, request](const ReportConditions&, ReportRows& rows) {
+    r.compute = [&s, &d, request](ReportRows& rows) {
         WriteLedger(d.AccountSetDatabase, s.ExchangeFactor, request, rows);
     };
     return r;

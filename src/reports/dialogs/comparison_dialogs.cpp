@@ -102,7 +102,7 @@ FrmBBDHRK::FrmBBDHRK(Session& session, db::Databases& databases, QWidget* parent
         r.formulas.insert(QStringLiteral("SJD"), isoDateText(ac.from) + QStringLiteral(" 至 ") + isoDateText(ac.to));
         r.formulas.insert(QStringLiteral("CKMC"),
                           common::trimBlanks(ac.warehouse).isEmpty() ? QStringLiteral("全部仓库") : c.text(1));
-        r.compute = [this, ac](const ReportConditions&, ReportRows& rows) {
+        r.compute = [this, ac](ReportRows& rows) {
             FillArrivalVsStockIn(this->databases().AccountSetDatabase, ac, rows);
         };
         return r;
@@ -176,7 +176,7 @@ FrmBBJHSJ::FrmBBJHSJ(Session& session, db::Databases& databases, QWidget* parent
         r.templateName = QStringLiteral("jhsj.rpt");
         r.formulas.insert(QStringLiteral("SJD"), byMonth ? yearText + QStringLiteral(" 年 ") + c.period.monthText + QStringLiteral(" 月")
                                                          : yearText + QStringLiteral(" 年"));
-        r.compute = [this, pc](const ReportConditions&, ReportRows& rows) {
+        r.compute = [this, pc](ReportRows& rows) {
             FillPlanVsActual(this->databases().AccountSetDatabase, pc, rows);
         };
         return r;
@@ -217,7 +217,7 @@ FrmBBJHHZ::FrmBBJHHZ(Session& session, db::Databases& databases, QWidget* parent
         r.table = planSummaryTable();
         r.templateName = QStringLiteral("jhhz.rpt");
         r.formulas.insert(QStringLiteral("ZN"), yearText);
-        r.compute = [this, choice, year](const ReportConditions&, ReportRows& rows) {
+        r.compute = [this, choice, year](ReportRows& rows) {
             FillPlanSummary(this->databases().AccountSetDatabase, choice, year, rows);
         };
         return r;

@@ -106,14 +106,14 @@ std::optional<ReportRun> PaymentReportDialog::runFor(const ReportConditions& c) 
     case Kind::Summary:
         r.table = paymentSummaryTable();
         r.templateName = m.reportPrefix + QStringLiteral("_hz.rpt");
-        r.compute = [this, pc](const ReportConditions&, ReportRows& rows) {
+        r.compute = [this, pc](ReportRows& rows) {
             FillPaymentSummary(member_, databases().AccountSetDatabase, pc, rows);
         };
         break;
     case Kind::Detail:
         r.table = paymentDetailTable();
         r.templateName = m.reportPrefix + QStringLiteral("_mx.rpt");
-        r.compute = [this, pc](const ReportConditions&, ReportRows& rows) {
+        r.compute = [this, pc](ReportRows& rows) {
             FillPaymentDetail(member_, databases().AccountSetDatabase, pc, rows);
         };
         break;
@@ -132,7 +132,7 @@ std::optional<ReportRun> PaymentReportDialog::runFor(const ReportConditions& c) 
         r.templateName = m.reportPrefix + QStringLiteral("_ls.rpt");
         r.formulas.insert(QStringLiteral("GYSBH"), pc.partnerCode);
         r.formulas.insert(QStringLiteral("GYSMC"), pc.partnerName);
-        r.compute = [this, pc](const ReportConditions&, ReportRows& rows) {
+        r.compute = [this, pc](ReportRows& rows) {
             FillPaymentLedger(member_, databases().AccountSetDatabase, pc, rows);
         };
         break;

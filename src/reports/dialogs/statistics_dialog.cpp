@@ -84,7 +84,7 @@ ReportRun StatisticsReportDialog::runFor(const ReportConditions& c) {
     r.templateName = member_.templateName;
     const db::Connection& accountSet = databases().AccountSetDatabase;
     const StatisticsMemberDef& m = member_;
-    r.compute = [sc, &m, &accountSet](const ReportConditions&, ReportRows& rows) { FillStatistics(m, accountSet, sc, rows); };
+    r.compute = [sc, &m, &accountSet](ReportRows& rows) { FillStatistics(m, accountSet, sc, rows); };
     r.formulas.insert(QStringLiteral("MC"), title(c.caption));
     r.formulas.insert(QStringLiteral("SJD"), ReadReportPeriod(c.period, PeriodWording::styleA()));
     return r;
