@@ -1,0 +1,34 @@
+#include "reports/dialogs/comparison_parts.h"
+
+#include "platform/dialogs.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+namespace vurn::reports::comparison_parts {
+
+ReportDialogSetup setupOf(const char* caption, const char* conditions) {
+    ReportDialogSetup s;
+    s.caption = QString::fromUtf8(caption);
+    s.conditionsCaption = QString::fromUtf8(conditions);
+    s.periodOptions = false;
+    return s;
+}
+
+void digitsOnly(QComboBox* box, int digits) {
+    if (QLineEdit* edit = box->lineEdit())
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), edit));
+}
+
+std::optional<ReportPeriod> checkedPeriod(QWidget* parent, const QString& year, const QString& month) {
+    const ReportPeriod p{DateMode::AccountPeriod, year, month, {}, {}};
+    if (const auto refusal = refusePeriod(p)) {
+        platform::information(parent, *refusal);
+        return std::nullopt;
+    }
+    return p;
+}
+
+}  // namespace vurn::reports::comparison_parts
