@@ -1,13 +1,50 @@
 #include "accounts/account_side.h"
 
+#include "accounts/FrmGYSFKGLA.h"
+#include "accounts/FrmGYSFKGLCX.h"
+#include "accounts/FrmGYSYF.h"
+#include "accounts/FrmGYSYFCX.h"
+#include "accounts/FrmLLDWFKGLA.h"
+#include "accounts/FrmLLDWFKGLCX.h"
+#include "accounts/FrmLLDWYF.h"
+#include "accounts/FrmLLDWYFCX.h"
+#include "reports/dialogs/FrmBBGYSFK.h"
+#include "reports/dialogs/FrmBBLLDWFK.h"
+
 namespace vurn::accounts {
 
 namespace {
 
 using masterdata::PaymentKindRequest;
+using masterdata::SupplierRequest;
+using masterdata::UnitRequest;
+
+// Each side's subclass of a shared window, made where the side is chosen.
+template <class Window, class Base, class Owner>
+std::unique_ptr<Base> sideWindow(Session& s, db::Databases& d, Owner owner) {
+    return std::make_unique<Window>(s, d, owner);
+}
+
+template <SupplierRequest request>
+std::optional<masterdata::PickedPartner> supplierPicker(QWidget* parent, Session& s, db::Databases& d) {
+    return masterdata::pickSupplier(parent, s, d, request);
+}
+
+template <UnitRequest request>
+std::optional<masterdata::PickedPartner> unitPicker(QWidget* parent, Session& s, db::Databases& d) {
+    return masterdata::pickUnit(parent, s, d, request);
+}
 
 AccountSide supplierSide() {
     AccountSide s;  // the defaults are the supplier side's
+    s.pickOpeningPartner = supplierPicker<SupplierRequest::OpeningPayable>;
+    s.pickInstalmentPartner = supplierPicker<SupplierRequest::Instalment>;
+    s.pickQueryPartner = supplierPicker<SupplierRequest::InstalmentQuery>;
+    s.openingQuery = sideWindow<FrmGYSYFCX, platform::WorkingWindow, OpeningList&>;
+    s.openingEntry = sideWindow<FrmGYSYF, OpeningEntryWindow, OpeningList*>;
+    s.report = sideWindow<reports::FrmBBGYSFK, QDialog, QWidget*>;
+    s.instalmentQuery = sideWindow<FrmGYSFKGLCX, platform::WorkingWindow, InstalmentList&>;
+    s.instalmentEntry = sideWindow<FrmGYSFKGLA, InstalmentEntryWindow, InstalmentList*>;
     s.openingListCaption = QStringLiteral("应付款项管理");
     s.openingListFrame = QStringLiteral("应付未付供应商款项初始化");
     s.openingDeleteQuestion = QStringLiteral("您确认要将选择的应付供应商款项删除吗？");
@@ -52,6 +89,14 @@ AccountSide unitSide() {
     s.instalmentKind = db::DocumentKind::UnitInstalment;
     s.openingList = common::ListKind::OpeningReceivable;
     s.instalmentList = common::ListKind::UnitReceipt;
+    s.pickOpeningPartner = unitPicker<UnitRequest::OpeningReceivable>;
+    s.pickInstalmentPartner = unitPicker<UnitRequest::Instalment>;
+    s.pickQueryPartner = unitPicker<UnitRequest::InstalmentQuery>;
+    s.openingQuery = sideWindow<FrmLLDWYFCX, platform::WorkingWindow, OpeningList&>;
+    s.openingEntry = sideWindow<FrmLLDWYF, OpeningEntryWindow, OpeningList*>;
+    s.report = sideWindow<reports::FrmBBLLDWFK, QDialog, QWidget*>;
+    s.instalmentQuery = sideWindow<FrmLLDWFKGLCX, platform::WorkingWindow, InstalmentList&>;
+    s.instalmentEntry = sideWindow<FrmLLDWFKGLA, InstalmentEntryWindow, InstalmentList*>;
     s.kindInstalment = PaymentKindRequest::UnitInstalment;
     s.kindQuery = PaymentKindRequest::UnitInstalmentQuery;
     s.openingListCaption = QStringLiteral("应收款项管理");

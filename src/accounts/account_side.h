@@ -4,7 +4,9 @@
 // window exists once and takes its side as data: the tables and columns, the
 // lists and pickers it uses, and the texts it shows.
 
+#include "base/session.h"
 #include "common/list_kind.h"
+#include "db/databases.h"
 #include "db/document_kinds.h"
 #include "masterdata/pickers/partner_balances.h"
 #include "masterdata/pickers/pickers.h"
@@ -12,7 +14,22 @@
 
 #include <QString>
 
+#include <memory>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace vurn::platform {
+class WorkingWindow;
+}
+
 namespace vurn::accounts {
+
+class InstalmentEntryWindow;
+class InstalmentList;
+class OpeningEntryWindow;
+class OpeningList;
 
 using db::PartnerSide;
 
@@ -22,13 +39,19 @@ struct AccountSide {
     db::DocumentKind instalmentKind = db::DocumentKind::SupplierInstalment;  // GYSFK / LLDWFK
     common::ListKind openingList = common::ListKind::OpeningPayable;
     common::ListKind instalmentList = common::ListKind::SupplierPayment;
-    // The requests the side's windows make of the pickers.
-    masterdata::SupplierRequest supplierOpening = masterdata::SupplierRequest::OpeningPayable;
-    masterdata::SupplierRequest supplierInstalment = masterdata::SupplierRequest::Instalment;
-    masterdata::SupplierRequest supplierQuery = masterdata::SupplierRequest::InstalmentQuery;
-    masterdata::UnitRequest unitOpening = masterdata::UnitRequest::OpeningReceivable;
-    masterdata::UnitRequest unitInstalment = masterdata::UnitRequest::Instalment;
-    masterdata::UnitRequest unitQuery = masterdata::UnitRequest::InstalmentQuery;
+    // The side's partner picker, as the opening entry, the instalment entry
+    // and the instalment query call it.
+    using PickPartner = std::optional<masterdata::PickedPartner> (*)(QWidget* parent, Session& session,
+                                                                     db::Databases& databases);
+    PickPartner pickOpeningPartner = nullptr;
+    PickPartner pickInstalmentPartner = nullptr;
+    PickPartner pickQueryPartner = nullptr;
+    // The side's own windows, which the shared lists open.
+    std::unique_ptr<platform::WorkingWindow> (*openingQuery)(Session&, db::Databases&, OpeningList& list) = nullptr;
+    std::unique_ptr<OpeningEntryWindow> (*openingEntry)(Session&, db::Databases&, OpeningList* list) = nullptr;
+    std::unique_ptr<QDialog> (*report)(Session&, db::Databases&, QWidget* parent) = nullptr;
+    std::unique_ptr<platform::WorkingWindow> (*instalmentQuery)(Session&, db::Databases&, InstalmentList& list) = nullptr;
+    std::unique_ptr<InstalmentEntryWindow> (*instalmentEntry)(Session&, db::Databases&, InstalmentList* list) = nullptr;
     masterdata::PaymentKindRequest kindInstalment = masterdata::PaymentKindRequest::SupplierInstalment;
     masterdata::PaymentKindRequest kindQuery = masterdata::PaymentKindRequest::SupplierInstalmentQuery;
 

@@ -181,8 +181,7 @@ void InstalmentEntryWindow::browseState() {
 
 void InstalmentEntryWindow::pickPartner() {
     const std::optional<masterdata::PickedPartner> p =
-        side_.supplier() ? masterdata::pickSupplier(this, session_, dbs_, side_.supplierInstalment)
-                         : masterdata::pickUnit(this, session_, dbs_, side_.unitInstalment);
+        side_.pickInstalmentPartner(this, session_, dbs_);
     // The picker has said why when the balance cannot be worked out.
     if (!p || !p->balance) return;
     TB1(1)->setText(p->code);

@@ -1,9 +1,6 @@
 #include "accounts/instalment_list.h"
 
-#include "accounts/FrmGYSFKGLA.h"
-#include "accounts/FrmGYSFKGLCX.h"
-#include "accounts/FrmLLDWFKGLA.h"
-#include "accounts/FrmLLDWFKGLCX.h"
+#include "accounts/instalment_entry.h"
 #include "accounts/instalment_store.h"
 #include "common/list_fill.h"
 #include "common/list_queries.h"
@@ -61,9 +58,7 @@ void InstalmentList::command(int button) {
     switch (button) {
     case Quit: reject(); break;
     case Query: {
-        std::unique_ptr<platform::WorkingWindow> q;
-        if (side_.supplier()) q = std::make_unique<FrmGYSFKGLCX>(session_, dbs_, *this);
-        else q = std::make_unique<FrmLLDWFKGLCX>(session_, dbs_, *this);
+        const std::unique_ptr<platform::WorkingWindow> q = side_.instalmentQuery(session_, dbs_, *this);
         platform::showModal(q.get());
         break;
     }
@@ -104,9 +99,7 @@ void InstalmentList::deleteSelected() {
 }
 
 void InstalmentList::openSelected() {
-    std::unique_ptr<InstalmentEntryWindow> form;
-    if (side_.supplier()) form = std::make_unique<FrmGYSFKGLA>(session_, dbs_, this);
-    else form = std::make_unique<FrmLLDWFKGLA>(session_, dbs_, this);
+    const std::unique_ptr<InstalmentEntryWindow> form = side_.instalmentEntry(session_, dbs_, this);
     const QList<int> selected = LV1->selectedLines();
     if (!selected.isEmpty()) {
         const int line = selected.back();
@@ -125,9 +118,7 @@ void InstalmentList::openSelected() {
 }
 
 void InstalmentList::add() {
-    std::unique_ptr<InstalmentEntryWindow> form;
-    if (side_.supplier()) form = std::make_unique<FrmGYSFKGLA>(session_, dbs_, this);
-    else form = std::make_unique<FrmLLDWFKGLA>(session_, dbs_, this);
+    const std::unique_ptr<InstalmentEntryWindow> form = side_.instalmentEntry(session_, dbs_, this);
     form->startAdd();
     platform::showModal(form.get());
 }

@@ -147,8 +147,7 @@ void InstalmentQueryDialog::search() {
 
 void InstalmentQueryDialog::pickPartner() {
     const std::optional<masterdata::PickedPartner> p =
-        side_.supplier() ? masterdata::pickSupplier(this, session_, dbs_, side_.supplierQuery)
-                         : masterdata::pickUnit(this, session_, dbs_, side_.unitQuery);
+        side_.pickQueryPartner(this, session_, dbs_);
     if (!p) return;
     TB1(1)->setText(p->code);
     TB1(2)->setText(p->name);

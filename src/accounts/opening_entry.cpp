@@ -164,8 +164,7 @@ void OpeningEntryWindow::refillList() {
 
 void OpeningEntryWindow::pickPartner() {
     std::optional<masterdata::PickedPartner> p =
-        side_.supplier() ? masterdata::pickSupplier(this, session_, dbs_, side_.supplierOpening)
-                         : masterdata::pickUnit(this, session_, dbs_, side_.unitOpening);
+        side_.pickOpeningPartner(this, session_, dbs_);
     if (!p) return;
     TB1(3)->setText(p->code);
     TB1(0)->setText(p->name);

@@ -1,9 +1,6 @@
 #include "accounts/opening_list.h"
 
-#include "accounts/FrmGYSYF.h"
-#include "accounts/FrmGYSYFCX.h"
-#include "accounts/FrmLLDWYF.h"
-#include "accounts/FrmLLDWYFCX.h"
+#include "accounts/opening_entry.h"
 #include "accounts/opening_store.h"
 #include "common/list_fill.h"
 #include "common/list_queries.h"
@@ -11,8 +8,8 @@
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "platform/image_list.h"
-#include "reports/dialogs/FrmBBGYSFK.h"
-#include "reports/dialogs/FrmBBLLDWFK.h"
+
+#include <QDialog>
 
 #include <memory>
 
@@ -84,9 +81,7 @@ void OpeningList::command(int button) {
     case Quit: reject(); break;
     case Print: openReport(); break;
     case Query: {
-        std::unique_ptr<platform::WorkingWindow> q;
-        if (side_.supplier()) q = std::make_unique<FrmGYSYFCX>(session_, dbs_, *this);
-        else q = std::make_unique<FrmLLDWYFCX>(session_, dbs_, *this);
+        const std::unique_ptr<platform::WorkingWindow> q = side_.openingQuery(session_, dbs_, *this);
         platform::showModal(q.get());
         break;
     }
@@ -106,9 +101,7 @@ void OpeningList::command(int button) {
 // The payment or receipt report over every partner, as the menu opens it
 // but without an operation-log row.
 void OpeningList::openReport() {
-    std::unique_ptr<QDialog> report;
-    if (side_.supplier()) report = std::make_unique<reports::FrmBBGYSFK>(session_, dbs_, this);
-    else report = std::make_unique<reports::FrmBBLLDWFK>(session_, dbs_, this);
+    const std::unique_ptr<QDialog> report = side_.report(session_, dbs_, this);
     platform::showModal(report.get());
 }
 
@@ -184,9 +177,7 @@ void OpeningList::browse() {
     for (int line = 1; line <= lines; ++line) {
         // A save or delete in the form reloads the list: its selection is gone.
         if (line > LV1->lineCount() || !LV1->isLineSelected(line)) continue;
-        std::unique_ptr<OpeningEntryWindow> form;
-        if (side_.supplier()) form = std::make_unique<FrmGYSYF>(session_, dbs_, this);
-        else form = std::make_unique<FrmLLDWYF>(session_, dbs_, this);
+        const std::unique_ptr<OpeningEntryWindow> form = side_.openingEntry(session_, dbs_, this);
         form->showRow(LV1->recordId(line), LV1->text(line, 0), LV1->text(line, kNameColumn),
                       LV1->text(line, kDateColumn), LV1->text(line, kAmountColumn), LV1->text(line, kMakerColumn),
                       !common::trimBlanks(LV1->text(line, kAuditColumn)).isEmpty());
@@ -195,9 +186,7 @@ void OpeningList::browse() {
 }
 
 void OpeningList::add() {
-    std::unique_ptr<OpeningEntryWindow> form;
-    if (side_.supplier()) form = std::make_unique<FrmGYSYF>(session_, dbs_, this);
-    else form = std::make_unique<FrmLLDWYF>(session_, dbs_, this);
+    const std::unique_ptr<OpeningEntryWindow> form = side_.openingEntry(session_, dbs_, this);
     form->startAdd();
     platform::showModal(form.get());
 }
