@@ -2,7 +2,6 @@
 
 #include "accounts/account_queries.h"
 #include "accounts/instalment_list.h"
-#include "common/account_period.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "platform/text_boxes.h"
@@ -47,33 +46,22 @@ InstalmentQueryDialog::InstalmentQueryDialog(PartnerSide side, Session& session,
     Label1(1)->setBuddy(TB1(2));
     Label1(2)->setBuddy(TB1(4));
 
-    Frame2 = new QGroupBox(QStringLiteral("日期限定"), Frame1);
-    placeTwips(Frame2, 150, 1590, 4920, 1620);
-    const char* const options[] = {"全部凭单", "按账套年月", "按业务日期"};
-    for (int i = 0; i < 3; ++i) {
-        placeTwips(Option1.add(i, new QRadioButton(QString::fromUtf8(options[i]), Frame2)), 150, 300 + i * 420, 1380,
-                   285);
-    }
-    for (int i : {1, 2}) {
-        auto* cb = CB1.add(i, new QComboBox(Frame2));
-        cb->setEditable(true);
-        cb->setInsertPolicy(QComboBox::NoInsert);
-    }
-    placeTwips(CB1(1), 1560, 720, 1200, 285);
-    placeTwips(Label1.add(3, new QLabel(QStringLiteral("年"), Frame2)), 2790, 750, 300, 255);
-    placeTwips(CB1(2), 3120, 720, 1100, 285);
-    placeTwips(Label1.add(4, new QLabel(QStringLiteral("月"), Frame2)), 4250, 750, 300, 255);
-    for (int i = 0; i < 2; ++i) {
-        auto* d = DTP1.add(i, new QDateEdit(Frame2));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    placeTwips(DTP1(0), 1560, 1140, 1440, 285);
-    auto* to = Label1.add(5, new QLabel(QStringLiteral("至"), Frame2));
-    to->setAlignment(Qt::AlignCenter);
-    placeTwips(to, 3000, 1170, 300, 255);
-    placeTwips(DTP1(1), 3300, 1140, 1440, 285);
-    Option1.onClicked([this](int i) { chooseRule(i); });
+    reports::PeriodFrameLayout l;
+    l.frame = {150, 1590, 4920, 1620};
+    for (int i = 0; i < 3; ++i) l.options[size_t(i)] = {150, 300 + i * 420, 1380, 285};
+    l.year = {1560, 720, 1200, 285};
+    l.yearUnit = {2790, 750, 300, 255};
+    l.month = {3120, 720, 1100, 285};
+    l.monthUnit = {4250, 750, 300, 255};
+    l.from = {1560, 1140, 1440, 285};
+    l.between = {3000, 1170, 300, 255};
+    l.to = {3300, 1140, 1440, 285};
+    l.betweenAlignment = Qt::AlignCenter;
+    period_ = std::make_unique<reports::PeriodFrame>(Frame1, l, reports::PeriodFrameIndexes{}, Option1, CB1, DTP1);
+    Frame2 = period_->frame();
+    Label1.add(3, period_->yearUnit());
+    Label1.add(4, period_->monthUnit());
+    Label1.add(5, period_->between());
 
     const char* const captions[] = {"&Q 退 出", "&C 取 消", "&F 查 询"};
     const int order[] = {Search, Reset, Quit};
@@ -99,29 +87,12 @@ InstalmentQueryDialog::InstalmentQueryDialog(PartnerSide side, Session& session,
 
 void InstalmentQueryDialog::reset() {
     applySkin(session_.SkinFile);
-    CB1(2)->clear();
-    for (int m = 1; m <= 12; ++m) CB1(2)->addItem(QString::number(m));
-    CB1(2)->setCurrentIndex(0);
-    CB1(1)->clear();
     try {
-        CB1(1)->addItems(common::accountYears(dbs_.AccountSetDatabase));
+        period_->load(dbs_.AccountSetDatabase, session_.CurMonth, QDate::currentDate());
     } catch (const db::DbError& e) {
         showError(e.userText());
     }
-    CB1(1)->setEditText(QString::number(QDate::currentDate().year()));
-    CB1(2)->setEditText(session_.CurMonth);
     for (int i : TB1.indexes()) TB1(i)->clear();
-    Option1(0)->setChecked(true);
-    chooseRule(0);
-    DTP1(1)->setDate(QDate::currentDate());
-    DTP1(0)->setDate(QDate::currentDate().addDays(-30));
-}
-
-void InstalmentQueryDialog::chooseRule(int option) {
-    CB1(1)->setEnabled(option == 1);
-    CB1(2)->setEnabled(option == 1);
-    DTP1(0)->setEnabled(option == 2);
-    DTP1(1)->setEnabled(option == 2);
 }
 
 void InstalmentQueryDialog::search() {

@@ -8,6 +8,7 @@
 #include "db/databases.h"
 #include "platform/control_array.h"
 #include "platform/working_window.h"
+#include "prints/period_frame.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <memory>
 
 namespace vurn::accounts {
 
@@ -29,7 +32,6 @@ public:
     void search();
     // Every control as on opening.
     void reset();
-    void chooseRule(int option);
 
     QGroupBox* Frame1 = nullptr;  // "查询条件"
     QGroupBox* Frame2 = nullptr;  // "日期限定"
@@ -54,6 +56,7 @@ private:
     Session& session_;
     db::Databases& dbs_;
     InstalmentList& list_;
+    std::unique_ptr<reports::PeriodFrame> period_;
 };
 
 }  // namespace vurn::accounts

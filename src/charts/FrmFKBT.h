@@ -11,7 +11,7 @@
 #include "db/databases.h"
 #include "platform/control_array.h"
 #include "platform/working_window.h"
-#include "queries/period_frame.h"
+#include "prints/period_frame.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -57,7 +57,7 @@ private:
     Session& session_;
     db::Databases& dbs_;
     QDate today_;
-    std::unique_ptr<queries::PeriodFrame> period_;
+    std::unique_ptr<reports::PeriodFrame> period_;
 };
 
 }  // namespace vurn::charts

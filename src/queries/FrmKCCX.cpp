@@ -1,6 +1,5 @@
 #include "queries/FrmKCCX.h"
 
-#include "common/account_period.h"
 #include "masterdata/places/place_pickers.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
@@ -49,34 +48,23 @@ FrmKCCX::FrmKCCX(Session& session, db::Databases& databases, QWidget* parent, co
     label(QStringLiteral("[前包含]"), SpecialFrame1, noteLeft, 690 + 30, 1200);
     label(QStringLiteral("[前后包含]"), SpecialFrame1, noteLeft, 1080 + 30, 1200);
 
-    Frame2 = new QGroupBox(QStringLiteral("日期限定"), SpecialFrame1);
-    placeTwips(Frame2, 120, 1440, 4290, 1860);
-    const char* const options[] = {"当前库存", "按账套年月", "按业务日期"};
-    for (int i = 0; i < 3; ++i) {
-        auto* o = Option1.add(i, new QRadioButton(QString::fromUtf8(options[i]), Frame2));
-        placeTwips(o, 150, 300 + i * 360, 1350, 255);
-    }
-    Option1.onClicked([this](int i) { chooseOption(i); });
+    // The first option asks for the stock as it stands now.
+    reports::PeriodFrameLayout l;
+    l.frame = {120, 1440, 4290, 1860};
+    for (int i = 0; i < 3; ++i) l.options[size_t(i)] = {150, 300 + i * 360, 1350, 255};
+    l.year = {1530, 645, 960, 285};
+    l.yearUnit = {2520, 660, 240, 255};
+    l.month = {2790, 645, 780, 285};
+    l.monthUnit = {3600, 660, 240, 255};
+    l.from = {390, 1380, 1650, 285};
+    l.between = {2070, 1395, 240, 255};
+    l.to = {2340, 1380, 1650, 285};
+    l.unitAlignment = l.betweenAlignment = Qt::AlignCenter;
+    period_ = std::make_unique<reports::PeriodFrame>(SpecialFrame1, l, reports::PeriodFrameIndexes{}, Option1, CB1,
+                                                     DTP1, QStringLiteral("当前库存"));
+    Frame2 = period_->frame();
     label(QStringLiteral("[所有下账凭单]"), Frame2, 1530, 300, 2000);
-    for (int i : {1, 2}) {
-        auto* c = CB1.add(i, new QComboBox(Frame2));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-    }
-    placeTwips(CB1(1), 1530, 645, 960, 285);
-    label(QStringLiteral("年"), Frame2, 2520, 660, 240)->setAlignment(Qt::AlignCenter);
-    placeTwips(CB1(2), 2790, 645, 780, 285);
-    label(QStringLiteral("月"), Frame2, 3600, 660, 240)->setAlignment(Qt::AlignCenter);
     label(QStringLiteral("[限时库存包括没有下账的凭单]"), Frame2, 1530, 1020, 2700);
-    for (int i : {0, 1}) {
-        auto* d = DTP1.add(i, new QDateEdit(Frame2));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setDateRange(QDate(1753, 1, 1), QDate(9999, 12, 31));
-    }
-    placeTwips(DTP1(0), 390, 1380, 1650, 285);
-    label(QStringLiteral("至"), Frame2, 2070, 1395, 240)->setAlignment(Qt::AlignCenter);
-    placeTwips(DTP1(1), 2340, 1380, 1650, 285);
 
     const char* const captions[] = {"&Q 退 出", "&C 取 消", "&P 预 览"};
     for (int i = 0; i < 3; ++i) {
@@ -103,30 +91,12 @@ FrmKCCX::~FrmKCCX() = default;
 
 void FrmKCCX::load() {
     applySkin(session_.SkinFile);
-    CB1(2)->clear();
-    for (int m = 1; m <= 12; ++m) CB1(2)->addItem(QString::number(m));
-    CB1(2)->setCurrentIndex(0);
-    CB1(1)->clear();
     try {
-        CB1(1)->addItems(common::accountYears(dbs_.AccountSetDatabase));
+        period_->load(dbs_.AccountSetDatabase, session_.CurMonth, today_);
     } catch (const db::DbError& e) {
         showError(e.userText());
     }
-    // The calendar year, listed or not; the account month.
-    CB1(1)->setEditText(QString::number(today_.year()));
-    CB1(2)->setEditText(session_.CurMonth);
     for (int i : TB1.indexes()) TB1(i)->clear();
-    chooseOption(0);
-    DTP1(1)->setDate(today_);
-    DTP1(0)->setDate(today_.addDays(-30));
-}
-
-void FrmKCCX::chooseOption(int index) {
-    Option1(index)->setChecked(true);
-    CB1(1)->setEnabled(index == 1);
-    CB1(2)->setEnabled(index == 1);
-    DTP1(0)->setEnabled(index == 2);
-    DTP1(1)->setEnabled(index == 2);
 }
 
 void FrmKCCX::pickWarehouse() {
@@ -138,16 +108,15 @@ void FrmKCCX::pickWarehouse() {
 
 bool FrmKCCX::preview() {
     const StockStatusFilter filter{TB1(0)->text(), TB1(2)->text(), TB1(3)->text()};
-    int option = -1;
-    for (int i = 0; i < 3 && option < 0; ++i)
-        if (Option1(i)->isChecked()) option = i;
+    const reports::DateMode option = period_->chosen();
     StockPeriod period;
-    period.mode = option == 2 ? StockPeriod::Mode::BusinessDates : StockPeriod::Mode::AccountPeriod;
+    period.mode = option == reports::DateMode::BusinessDates ? StockPeriod::Mode::BusinessDates
+                                                             : StockPeriod::Mode::AccountPeriod;
     period.yearText = CB1(1)->currentText();
     period.monthText = CB1(2)->currentText();
     period.from = DTP1(0)->date();
     period.to = DTP1(1)->date();
-    if (option == 1) {
+    if (option == reports::DateMode::AccountPeriod) {
         if (const auto refusal = refuseStockPeriod(period)) {
             platform::information(this, *refusal);
             return false;
@@ -158,8 +127,8 @@ bool FrmKCCX::preview() {
     InitStockStatusGrid(*result_);
     FRMKCCXGC progress(session_, dbs_, this);
     const bool ok = progress.compute([&](platform::ProgressWindow&) {
-        if (option == 0) progress.KCDQ(filter, *result_);
-        else if (option > 0) progress.KCSJD(period, filter, *result_);
+        if (option == reports::DateMode::All) progress.KCDQ(filter, *result_);
+        else progress.KCSJD(period, filter, *result_);
     });
     if (!ok) return false;  // closed, its reason shown
     platform::showModal(result_.get());

@@ -10,6 +10,7 @@
 #include "db/databases.h"
 #include "platform/control_array.h"
 #include "platform/working_window.h"
+#include "prints/period_frame.h"
 #include "queries/stock_status.h"
 
 #include <QComboBox>
@@ -46,7 +47,6 @@ public:
 
     // Load, also the cancel button.
     void load();
-    void chooseOption(int index);
     // The preview button: true when the result window was shown.
     bool preview();
     // The result window of the last query (empty before the first).
@@ -58,6 +58,7 @@ private:
     Session& session_;
     db::Databases& dbs_;
     QDate today_;
+    std::unique_ptr<reports::PeriodFrame> period_;
     std::unique_ptr<FrmKCCXJG> result_;
 };
 

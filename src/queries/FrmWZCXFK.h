@@ -11,7 +11,7 @@
 #include "platform/control_array.h"
 #include "platform/working_window.h"
 #include "queries/payment_queries.h"
-#include "queries/period_frame.h"
+#include "prints/period_frame.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -63,8 +63,8 @@ private:
     db::Databases& dbs_;
     PartnerSide side_;
     QDate today_;
-    std::unique_ptr<PeriodFrame> summaryPeriod_;
-    std::unique_ptr<PeriodFrame> detailPeriod_;
+    std::unique_ptr<reports::PeriodFrame> summaryPeriod_;
+    std::unique_ptr<reports::PeriodFrame> detailPeriod_;
 };
 
 }  // namespace vurn::queries

@@ -1,6 +1,5 @@
 #include "queries/material_query_window.h"
 
-#include "common/account_period.h"
 #include "db/connection.h"
 #include "platform/busy_cursor.h"
 #include "platform/ctrl_keys.h"
@@ -52,44 +51,23 @@ QComboBox* MaterialQueryWindow::addKindBox(QGroupBox* frame, const char* label, 
 }
 
 int MaterialQueryWindow::addDateFrame(QWidget* parent, int left, int top, int width) {
-    auto* frame = new QGroupBox(QStringLiteral("日期限定"), parent);
-    frame->setObjectName(QStringLiteral("DateFrame"));
-    const char* const options[] = {"全部凭单", "按账套年月", "按业务日期"};
-    const int rows[] = {240, 555, 870};
-    for (int i = 0; i < 3; ++i) {
-        auto* o = Option1.add(i, new QRadioButton(QString::fromUtf8(options[i]), frame));
-        placeTwips(o, 120, rows[i], 1320, mql::kRowHeight);
-    }
-    Option1.onClicked([this](int i) { chooseDateMode(i); });
-
     // The year and month beside their choice, the dates in the row under theirs.
-    for (int i = 1; i <= 2; ++i) {
-        QComboBox* c = CB1.add(i, new QComboBox(frame));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-    }
-    placeTwips(CB1(1), 1470, 555, 960, mql::kRowHeight);
-    auto* yearLabel = new QLabel(QStringLiteral("年"), frame);
-    placeTwips(yearLabel, 2460, 570, 240, 255);
-    placeTwips(CB1(2), 2730, 555, 720, mql::kRowHeight);
-    auto* monthLabel = new QLabel(QStringLiteral("月"), frame);
-    placeTwips(monthLabel, 3480, 570, 240, 255);
-
-    const int dateWidth = (width - 240 - 300) / 2;
-    for (int i = 0; i < 2; ++i) {
-        auto* d = DTP1.add(i, new QDateEdit(frame));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setDateRange(QDate(1753, 1, 1), QDate(9999, 12, 31));
-    }
-    placeTwips(DTP1(0), 120, 1185, dateWidth, mql::kRowHeight);
-    auto* to = new QLabel(QStringLiteral("至"), frame);
-    to->setAlignment(Qt::AlignCenter);
-    placeTwips(to, 120 + dateWidth, 1200, 300, 255);
-    placeTwips(DTP1(1), 420 + dateWidth, 1185, dateWidth, mql::kRowHeight);
-
     const int height = 1560;
-    placeTwips(frame, left, top, width, height);
+    const int dateWidth = (width - 240 - 300) / 2;
+    reports::PeriodFrameLayout l;
+    l.frame = {left, top, width, height};
+    const int rows[] = {240, 555, 870};
+    for (int i = 0; i < 3; ++i) l.options[size_t(i)] = {120, rows[i], 1320, mql::kRowHeight};
+    l.year = {1470, 555, 960, mql::kRowHeight};
+    l.yearUnit = {2460, 570, 240, 255};
+    l.month = {2730, 555, 720, mql::kRowHeight};
+    l.monthUnit = {3480, 570, 240, 255};
+    l.from = {120, 1185, dateWidth, mql::kRowHeight};
+    l.between = {120 + dateWidth, 1200, 300, 255};
+    l.to = {420 + dateWidth, 1185, dateWidth, mql::kRowHeight};
+    l.betweenAlignment = Qt::AlignCenter;
+    period_ = std::make_unique<reports::PeriodFrame>(parent, l, reports::PeriodFrameIndexes{}, Option1, CB1, DTP1);
+    period_->frame()->setObjectName(QStringLiteral("DateFrame"));
     return height;
 }
 
@@ -119,35 +97,15 @@ void MaterialQueryWindow::loadDefaults() {
     CB1(0)->clear();
     CB1(0)->addItems(queryKindTexts());
     CB1(0)->setCurrentIndex(0);
-    CB1(2)->clear();
-    for (int m = 1; m <= 12; ++m) CB1(2)->addItem(QString::number(m));
-    CB1(2)->setCurrentIndex(0);
-    CB1(1)->clear();
     try {
-        CB1(1)->addItems(common::accountYears(dbs_.AccountSetDatabase));
+        period_->load(dbs_.AccountSetDatabase, session_.CurMonth, QDate::currentDate());
     } catch (const db::DbError&) {
         // Without the years the list stays empty; the year text still shows.
     }
-    const QDate today = QDate::currentDate();
-    CB1(1)->setEditText(QString::number(today.year()));
-    CB1(2)->setEditText(session_.CurMonth);
     for (int i : TB1.indexes()) TB1(i)->clear();
-    Option1(0)->setChecked(true);
-    chooseDateMode(0);
-    DTP1(1)->setDate(today);
-    DTP1(0)->setDate(today.addDays(-30));
 }
 
-void MaterialQueryWindow::chooseDateMode(int index) {
-    for (int i = 1; i <= 2; ++i) CB1(i)->setEnabled(index == 1);
-    for (int i = 0; i < 2; ++i) DTP1(i)->setEnabled(index == 2);
-}
-
-DateMode MaterialQueryWindow::dateMode() const {
-    if (Option1(0)->isChecked()) return DateMode::All;
-    if (Option1(1)->isChecked()) return DateMode::AccountPeriod;
-    return DateMode::BusinessDates;
-}
+DateMode MaterialQueryWindow::dateMode() const { return period_->chosen(); }
 
 std::optional<QueryConditions> MaterialQueryWindow::conditions() {
     QueryConditions c;

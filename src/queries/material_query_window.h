@@ -12,6 +12,7 @@
 #include "db/databases.h"
 #include "platform/control_array.h"
 #include "platform/working_window.h"
+#include "prints/period_frame.h"
 #include "queries/material_query.h"
 
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <memory>
 #include <optional>
 
 namespace vurn::queries {
@@ -69,8 +71,7 @@ protected:
     db::Databases& dbs_;
 
 private:
-    void chooseDateMode(int index);
-
+    std::unique_ptr<reports::PeriodFrame> period_;
     bool running_ = false;
 };
 

@@ -1,6 +1,5 @@
 #include "reports/report_dialog.h"
 
-#include "common/account_period.h"
 #include "platform/busy_cursor.h"
 #include "platform/ctrl_keys.h"
 #include "platform/dialogs.h"
@@ -71,32 +70,42 @@ ReportDialog::ReportDialog(Session& session, db::Databases& databases, const Rep
         else if (i == setup_.cancelButton) load();
         else if (i == setup_.previewButton) preview();
     });
-    Option1.onClicked([this](int i) { choosePeriod(DateMode(i)); });
 }
 
 ReportDialog::~ReportDialog() = default;
 
 void ReportDialog::buildPeriodFrame() {
-    Frame2 = new QGroupBox(QStringLiteral("日期限定"), SpecialFrame1);
-    if (setup_.allVouchersOption) Option1.add(0, new QRadioButton(setup_.allVouchersText, Frame2));
-    Option1.add(1, new QRadioButton(QStringLiteral("按账套年月"), Frame2));
-    Option1.add(2, new QRadioButton(QStringLiteral("按业务日期"), Frame2));
-    for (int i : {1, 2}) {
-        auto* c = CB1.add(i, new QComboBox(Frame2));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
+    // One row per option, the year and month beside their option, the dates
+    // under theirs, the bar at the bottom; the frame's top follows the rows
+    // of the condition frame, so layOut places it.
+    PeriodFrameLayout l;
+    int row = 270;
+    if (setup_.allVouchersOption) {
+        l.options[0] = {rdl::kLabelLeft, row, rdl::kOptionWidth + 200, 255};
+        row += rdl::kPeriodPitch;
     }
-    for (int i : {0, 1}) {
-        auto* d = DTP1.add(i, new QDateEdit(Frame2));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setDateRange(QDate(1753, 1, 1), QDate(9999, 12, 31));
-    }
-    for (const char* text : {"年", "月", "至"}) {
-        auto* l = new QLabel(QString::fromUtf8(text), Frame2);
-        l->setAlignment(Qt::AlignCenter);
-        periodLabels_.push_back(l);
-    }
+    l.options[1] = {rdl::kLabelLeft, row, rdl::kOptionWidth, 255};
+    int left = rdl::kLabelLeft + rdl::kOptionWidth + 30;
+    l.year = {left, row - 15, rdl::kYearWidth, rdl::kBoxHeight};
+    l.yearUnit = {left + rdl::kYearWidth, row, rdl::kUnitWidth, 255};
+    left += rdl::kYearWidth + rdl::kUnitWidth;
+    l.month = {left, row - 15, rdl::kMonthWidth, rdl::kBoxHeight};
+    l.monthUnit = {left + rdl::kMonthWidth, row, rdl::kUnitWidth, 255};
+    row += rdl::kPeriodPitch;
+    l.options[2] = {rdl::kLabelLeft, row, rdl::kOptionWidth + 200, 255};
+    row += rdl::kPeriodPitch;
+    const int dateLeft = rdl::kLabelLeft + 240;
+    l.from = {dateLeft, row, rdl::kDateWidth, rdl::kBoxHeight};
+    l.between = {dateLeft + rdl::kDateWidth, row + 15, rdl::kUnitWidth, 255};
+    l.to = {dateLeft + rdl::kDateWidth + rdl::kUnitWidth, row, rdl::kDateWidth, rdl::kBoxHeight};
+    l.unitAlignment = l.betweenAlignment = Qt::AlignCenter;
+    row += rdl::kPeriodPitch + 30;
+    barRow_ = row;
+    periodHeight_ = row + 180 + 150;
+    l.frame = {rdl::kPeriodLeft, 0, rdl::kFrameWidth - 2 * rdl::kPeriodLeft, periodHeight_};
+    period_ = std::make_unique<PeriodFrame>(SpecialFrame1, l, PeriodFrameIndexes{}, Option1, CB1, DTP1,
+                                            setup_.allVouchersOption ? setup_.allVouchersText : QString());
+    Frame2 = period_->frame();
     PBar1 = new QProgressBar(Frame2);
     PBar1->setRange(0, 100);
     PBar1->setValue(0);
@@ -229,37 +238,10 @@ void ReportDialog::layOut() {
 }
 
 int ReportDialog::layOutPeriodFrame(int top) {
-    // One row per option, the year and month beside their option, the dates
-    // under theirs, the bar at the bottom.
     const int periodWidth = rdl::kFrameWidth - 2 * rdl::kPeriodLeft;
-    int row = 270;
-    auto option = [&](int i) {
-        if (QRadioButton* o = Option1.find(i)) placeTwips(o, rdl::kLabelLeft, row, rdl::kOptionWidth + 200, 255);
-    };
-    if (Option1.contains(0)) {
-        option(0);
-        row += rdl::kPeriodPitch;
-    }
-    option(1);
-    Option1(1)->resize(platform::twips(rdl::kOptionWidth), Option1(1)->height());
-    int left = rdl::kLabelLeft + rdl::kOptionWidth + 30;
-    placeTwips(CB1(1), left, row - 15, rdl::kYearWidth, rdl::kBoxHeight);
-    placeTwips(periodLabels_[0], left + rdl::kYearWidth, row, rdl::kUnitWidth, 255);
-    left += rdl::kYearWidth + rdl::kUnitWidth;
-    placeTwips(CB1(2), left, row - 15, rdl::kMonthWidth, rdl::kBoxHeight);
-    placeTwips(periodLabels_[1], left + rdl::kMonthWidth, row, rdl::kUnitWidth, 255);
-    row += rdl::kPeriodPitch;
-    option(2);
-    row += rdl::kPeriodPitch;
-    const int dateLeft = rdl::kLabelLeft + 240;
-    placeTwips(DTP1(0), dateLeft, row, rdl::kDateWidth, rdl::kBoxHeight);
-    placeTwips(periodLabels_[2], dateLeft + rdl::kDateWidth, row + 15, rdl::kUnitWidth, 255);
-    placeTwips(DTP1(1), dateLeft + rdl::kDateWidth + rdl::kUnitWidth, row, rdl::kDateWidth, rdl::kBoxHeight);
-    row += rdl::kPeriodPitch + 30;
-    placeTwips(PBar1, rdl::kLabelLeft, row, periodWidth - 2 * rdl::kLabelLeft, 180);
-    const int periodHeight = row + 180 + 150;
-    placeTwips(Frame2, rdl::kPeriodLeft, top, periodWidth, periodHeight);
-    return periodHeight;
+    placeTwips(PBar1, rdl::kLabelLeft, barRow_, periodWidth - 2 * rdl::kLabelLeft, 180);
+    placeTwips(Frame2, rdl::kPeriodLeft, top, periodWidth, periodHeight_);
+    return periodHeight_;
 }
 
 void ReportDialog::placeControls() {
@@ -267,52 +249,34 @@ void ReportDialog::placeControls() {
 }
 
 void ReportDialog::fillYears(QComboBox* box) {
-    box->clear();
     try {
-        box->addItems(common::accountYears(dbs_.AccountSetDatabase));
+        loadPeriodBoxes(box, nullptr, nullptr, nullptr, dbs_.AccountSetDatabase, session_.CurMonth, today_);
     } catch (const db::DbError& e) {
         platform::showError(this, e.userText());
     }
-    box->setEditText(QString::number(today_.year()));
 }
 
 void ReportDialog::load() {
     applySkin(session_.SkinFile);
-    if (QComboBox* month = CB1.find(2)) {
-        month->clear();
-        for (int m = 1; m <= 12; ++m) month->addItem(QString::number(m));
-        month->setCurrentIndex(0);
-    }
     // The calendar year, which need not be a listed one; the account month.
-    if (QComboBox* year = CB1.find(1)) fillYears(year);
-    if (QComboBox* month = CB1.find(2)) month->setEditText(session_.CurMonth);
+    try {
+        if (period_) period_->load(dbs_.AccountSetDatabase, session_.CurMonth, today_, setup_.defaultMode);
+        else loadPeriodBoxes(CB1.find(1), CB1.find(2), DTP1.find(0), DTP1.find(1), dbs_.AccountSetDatabase,
+                             session_.CurMonth, today_);
+    } catch (const db::DbError& e) {
+        platform::showError(this, e.userText());
+    }
     for (int i : TB1.indexes()) TB1(i)->clear();
-    choosePeriod(setup_.defaultMode);
-    if (QDateEdit* last = DTP1.find(1)) last->setDate(today_);
-    if (QDateEdit* first = DTP1.find(0)) first->setDate(today_.addDays(-30));
     PBar1->setValue(0);
     if (loadSteps_) loadSteps_();
 }
 
 void ReportDialog::choosePeriod(DateMode mode) {
     // Without the options the dialog's own period boxes stay as it set them.
-    if (!setup_.periodOptions) return;
-    if (mode == DateMode::All && !Option1.contains(0)) mode = DateMode::AccountPeriod;
-    Option1(int(mode))->setChecked(true);
-    const bool byPeriod = mode == DateMode::AccountPeriod;
-    const bool byDates = mode == DateMode::BusinessDates;
-    CB1(1)->setEnabled(byPeriod);
-    CB1(2)->setEnabled(byPeriod);
-    DTP1(0)->setEnabled(byDates);
-    DTP1(1)->setEnabled(byDates);
+    if (period_) period_->choose(mode);
 }
 
-DateMode ReportDialog::chosenPeriod() const {
-    if (!setup_.periodOptions) return setup_.defaultMode;
-    for (int i : Option1.indexes())
-        if (Option1(i)->isChecked()) return DateMode(i);
-    return Option1.contains(0) ? DateMode::All : DateMode::AccountPeriod;
-}
+DateMode ReportDialog::chosenPeriod() const { return period_ ? period_->chosen() : setup_.defaultMode; }
 
 ReportConditions ReportDialog::snapshot() const {
     ReportConditions c;

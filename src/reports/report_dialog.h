@@ -34,6 +34,7 @@
 #include "platform/control_array.h"
 #include "platform/report/report_output.h"
 #include "platform/working_window.h"
+#include "prints/period_frame.h"
 #include "prints/report_run.h"
 
 #include <QComboBox>
@@ -48,6 +49,7 @@
 #include <QRadioButton>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -181,7 +183,9 @@ private:
         int heightTwips = 0;
     };
     std::vector<Row> rows_;
-    std::vector<QLabel*> periodLabels_;
+    std::unique_ptr<PeriodFrame> period_;
+    int periodHeight_ = 0;  // twips
+    int barRow_ = 0;        // of PBar1 in the period frame
     QWidget* sidePanel_ = nullptr;
     int sideWidth_ = 0;
 };
