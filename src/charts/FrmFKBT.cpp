@@ -42,7 +42,7 @@ FrmFKBT::FrmFKBT(Session& session, db::Databases& databases, QWidget* parent, co
         pick->setAutoDefault(false);
     }
     period_ = std::make_unique<reports::PeriodFrame>(SpecialFrame1, reports::queryPeriodLayout(60, 1800),
-        reports::PeriodFrameIndexes{}, Option1, CB1, DTP1);
+                                                      reports::PeriodFrameIndexes{}, Option1, CB1, DTP1);
     Frame2 = period_->frame();
 
     auto button = [this](int i, const QString& caption, int top) {

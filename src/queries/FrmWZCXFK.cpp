@@ -55,7 +55,8 @@ FrmWZCXFK::FrmWZCXFK(Session& session, db::Databases& databases, PartnerSide sid
     placeTwips(IB1(0), 4440, 780, 375, 300);
     IB1(0)->setAutoDefault(false);
     summaryPeriod_ = std::make_unique<reports::PeriodFrame>(HZ, reports::queryPeriodLayout(180, 1680),
-        reports::PeriodFrameIndexes{2, 3, 4, 1, 2, 0, 1}, Option1, CB1, DTP1);
+                                                             reports::PeriodFrameIndexes{2, 3, 4, 1, 2, 0, 1},
+                                                             Option1, CB1, DTP1);
 
     // The detail frame: two columns of five boxes.
     const char* const leftLabels[] = {"凭单编号(&E)：", "手工编号(&G)：", s ? "供方名称(&H)：" : "领料单位(&H)：",
@@ -79,7 +80,8 @@ FrmWZCXFK::FrmWZCXFK(Session& session, db::Databases& databases, PartnerSide sid
     combo(7, 5, QStringLiteral("付款形式(&J)："), 120);
     combo(12, 0, QStringLiteral("所属账类(&O)："), 3480);
     detailPeriod_ = std::make_unique<reports::PeriodFrame>(MX, reports::queryPeriodLayout(120, 2280),
-        reports::PeriodFrameIndexes{7, 6, 5, 3, 4, 2, 3}, Option1, CB1, DTP1);
+                                                            reports::PeriodFrameIndexes{7, 6, 5, 3, 4, 2, 3},
+                                                            Option1, CB1, DTP1);
 
     auto button = [this](int i, const QString& caption, int top) {
         auto* b = ImageButton1.add(i, new QPushButton(caption, this));
