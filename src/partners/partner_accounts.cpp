@@ -1,5 +1,7 @@
 #include "partners/partner_accounts.h"
 
+#include "common/text.h"
+#include "db/dialect.h"
 #include "db/row_reader.h"
 #include "prints/movement_span.h"
 
@@ -122,6 +124,7 @@ struct RuleSets {
     PartnerRules ledger = rules(false, false, true, false);
     PartnerRules query = rules(false, false, false, true);
     PartnerRules pie = rules(false, false, false, false);
+    PartnerRules detail = rules(false, false, false, false);
 };
 
 const RuleSets& ruleSets() {
@@ -136,6 +139,7 @@ const PartnerRules& paymentReportRules() { return ruleSets().report; }
 const PartnerRules& paymentLedgerRules() { return ruleSets().ledger; }
 const PartnerRules& paymentQueryRules() { return ruleSets().query; }
 const PartnerRules& paymentPieRules() { return ruleSets().pie; }
+const PartnerRules& paymentDetailRules() { return ruleSets().detail; }
 
 const DocumentKindDef& sourceKind(db::PartnerSide side, PartnerSource source) {
     const bool supplier = side == db::PartnerSide::Supplier;
@@ -260,6 +264,91 @@ void forEachEntry(const db::Connection& c, const PartnerRequest& r, const Source
         s.exec(w.binds);
         readEntries(s, d, rule.source, take);
     }
+}
+
+namespace {
+
+// The master tables a listing names, as it joins them.
+const QString kKinds = QStringLiteral("FKLB");
+const QString kWarehouses = QStringLiteral("CK");
+const QString kMaterials = QStringLiteral("WZLB");
+
+// The column a listing's text is matched against; empty when the source has
+// no such field.
+QString listingColumn(const DocumentKindDef& d, PartnerSource s, db::PartnerSide side, ListingField f) {
+    const bool lines = s == PartnerSource::VoucherLines;
+    switch (f) {
+    case ListingField::Number: return d.head(d.numberColumn);
+    case ListingField::PartnerName: return qualified(db::partnerTable(side), QStringLiteral("MC"));
+    case ListingField::PaymentKindName: return qualified(kKinds, QStringLiteral("MC"));
+    case ListingField::ManualNumber: return lines ? d.head(d.manualNumberColumn) : QString();
+    case ListingField::WarehouseName: return lines ? qualified(kWarehouses, QStringLiteral("MC")) : QString();
+    case ListingField::Material: return lines ? qualified(d.lineTable, d.lineCodeColumn) : QString();
+    case ListingField::MaterialName: return lines ? qualified(kMaterials, QStringLiteral("WZMC")) : QString();
+    case ListingField::Size: return lines ? qualified(kMaterials, QStringLiteral("WZGG")) : QString();
+    case ListingField::Brand: return lines ? qualified(kMaterials, QStringLiteral("PP")) : QString();
+    case ListingField::KindText: return lines ? d.head(d.kindColumn) : QString();
+    }
+    return {};
+}
+
+}  // namespace
+
+PartnerStatement listingStatement(db::Engine engine, const PartnerRequest& request, const SourceRule& rule,
+                                  const std::vector<ListingText>& texts) {
+    if (rule.source != PartnerSource::VoucherLines && rule.source != PartnerSource::Instalments)
+        throw db::DbError(QStringLiteral("Only voucher lines and instalments are listed"));
+    const DocumentKindDef& d = sourceKind(request.side, rule.source);
+    // The payment kind is matched by name below, not by code.
+    PartnerRequest r = request;
+    r.paymentKind.reset();
+    Where w;
+    if (!conditions(w, d, r, rule)) w.add(QStringLiteral("1 = 0"));
+    for (const ListingText& t : texts) {
+        if (common::isBlank(t.text)) continue;
+        const QString column = listingColumn(d, rule.source, r.side, t.field);
+        if (column.isEmpty()) throw db::DbError(QStringLiteral("A listing text on a field the rows have not"));
+        w.add(db::dialect::likeClause(engine, column), db::dialect::containsPattern(t.text));
+    }
+
+    const QString partners = db::partnerTable(r.side);
+    const QString kindName = qualified(kKinds, QStringLiteral("MC")) + QStringLiteral(" AS FKMC");
+    const QString partnerName = qualified(partners, QStringLiteral("MC")) + QStringLiteral(" AS PMC");
+    QStringList columns;
+    QString from = QStringLiteral("%1 INNER JOIN %2 ON %3 = %4")
+                       .arg(kKinds, d.headTable, d.head(d.paymentKindColumn), qualified(kKinds, QStringLiteral("BH")));
+    QStringList order{qualified(kKinds, QStringLiteral("BH")), qualified(kKinds, QStringLiteral("ID"))};
+    if (rule.source == PartnerSource::VoucherLines) {
+        const bool supplier = r.side == db::PartnerSide::Supplier;
+        const QString line = d.lineTable;
+        const db::StockMovement& m = d.movements.at(0);
+        columns << d.head(d.numberColumn) << d.head(d.manualNumberColumn) << d.head(d.dateColumn)
+                << qualified(kWarehouses, QStringLiteral("MC")) + QStringLiteral(" AS CKMC") << partnerName << kindName
+                << d.head(d.paidColumn) + QStringLiteral(" AS FK") << qualified(line, m.materialColumn)
+                << qualified(kMaterials, QStringLiteral("WZMC")) << qualified(kMaterials, QStringLiteral("WZGG"))
+                << qualified(kMaterials, QStringLiteral("DW")) << qualified(kMaterials, QStringLiteral("PP"))
+                << qualified(kMaterials, QStringLiteral("CD")) << qualified(line, m.quantityColumn)
+                << qualified(line, m.priceColumn) << qualified(line, m.amountColumn)
+                << d.head(supplier ? d.contractColumn : d.buildingColumn) + QStringLiteral(" AS F1")
+                << d.head(supplier ? d.invoiceColumn : d.blockColumn) + QStringLiteral(" AS F2")
+                << d.head(d.yearColumn) << d.head(d.monthColumn) << d.head(d.kindColumn);
+        from += QStringLiteral(" INNER JOIN %1 ON %2 = %3 LEFT JOIN %4 ON %5 = %6 LEFT JOIN %7 ON %8 = %9")
+                    .arg(line, qualified(line, d.numberColumn), d.head(d.numberColumn), partners,
+                         qualified(partners, QStringLiteral("BH")), d.head(d.partnerColumn), kWarehouses,
+                         qualified(kWarehouses, QStringLiteral("BH")), d.head(m.warehouseColumn)) +
+                QStringLiteral(" LEFT JOIN %1 ON %2 = %3")
+                    .arg(kMaterials, qualified(kMaterials, QStringLiteral("WZBM")), qualified(line, m.materialColumn));
+        order << d.head(d.numberColumn) << qualified(line, QStringLiteral("ID"));
+    } else {
+        columns << d.head(d.numberColumn) << d.head(d.dateColumn) << partnerName << kindName << d.head(kAmount)
+                << d.head(d.yearColumn) << d.head(d.monthColumn);
+        from += QStringLiteral(" LEFT JOIN %1 ON %2 = %3")
+                    .arg(partners, qualified(partners, QStringLiteral("BH")), d.head(d.partnerColumn));
+        order << d.head(d.partnerColumn) << d.head(QStringLiteral("ID"));
+    }
+    return {QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                .arg(columns.join(QStringLiteral(", ")), from, w.sql(), order.join(QStringLiteral(", "))),
+            std::move(w.binds)};
 }
 
 }  // namespace vurn::reports

@@ -71,6 +71,9 @@ const PartnerRules& paymentLedgerRules();
 const PartnerRules& paymentQueryRules();
 // The payment pies: the line amounts of every voucher whatever its marks.
 const PartnerRules& paymentPieRules();
+// The payment and receipt detail query's listing: every voucher line whatever
+// its marks, every instalment of the period.
+const PartnerRules& paymentDetailRules();
 
 // The part of the request's period a sum covers. Opening amounts have no
 // account period: before the span they are every one (by business dates:
@@ -168,5 +171,47 @@ enum class EntryOrder {
 // the order asked. Throws db::DbError.
 void forEachEntry(const db::Connection& accountSet, const PartnerRequest& request, const SourceRule& rule,
                   EntryOrder order, const std::function<void(const PartnerEntry&)>& take);
+
+// --- Listings: the rows of a source with the names of what they refer to,
+// read as one statement that a result grid streams.
+
+// A text a listing's field must contain, as typed (LIKE, escaped); a blank
+// text adds no condition.
+enum class ListingField {
+    Number,           // voucher or instalment number
+    ManualNumber,     // voucher lines: the head's manual number
+    PartnerName,      // the partner's name
+    PaymentKindName,  // the payment kind's name
+    WarehouseName,    // voucher lines: the head's warehouse name
+    Material,         // voucher lines: the line's material code
+    MaterialName,     // voucher lines: the material's name, size and brand
+    Size,
+    Brand,
+    KindText,         // voucher lines: the head's kind text
+};
+struct ListingText {
+    ListingField field;
+    QString text;
+};
+
+struct PartnerStatement {
+    QString sql;
+    std::vector<db::Value> binds;
+};
+
+// The listing of voucher lines or instalments under the request (its partners
+// and span; its payment kind and grouping play no part) and the rule, with
+// the texts asked. A row is listed only under a payment kind of FKLB; the
+// rows come in blocks by payment-kind code, then by voucher number and line,
+// or by partner and row. The partner, warehouse and material are joined LEFT,
+// so a row whose master row is gone still shows (empty name) unless a text
+// asks for it. Fields by name:
+//   voucher lines: BH, SBH, RQ, CKMC, PMC, FKMC, FK (paid on the voucher),
+//     WZBM, WZMC, WZGG, DW, PP, CD, SL, DJ, JE, F1, F2 (contract and invoice
+//     number, or building and block), ZN, ZY, ZL;
+//   instalments: RBH, RQ, PMC, FKMC, JE, ZN, ZY.
+// Throws db::DbError for another source or a text on a field the source has not.
+PartnerStatement listingStatement(db::Engine engine, const PartnerRequest& request, const SourceRule& rule,
+                                  const std::vector<ListingText>& texts);
 
 }  // namespace vurn::reports
