@@ -7,6 +7,9 @@
 
 #include <QStringList>
 
+#include <array>
+#include <optional>
+
 
 namespace vurn::reports {
 
@@ -38,29 +41,53 @@ struct Where {
 
 bool isVoucherSource(PartnerSource s) { return s == PartnerSource::VoucherLines || s == PartnerSource::PaidOnVouchers; }
 
-// Adds the span's conditions; false when the part holds nothing.
-bool addSpan(Where& w, const DocumentKindDef& d, const PartnerRequest& r, const SourceRule& rule) {
-    if (r.part == SpanPart::Whole || rule.wholeHistory) return true;
+// The span a part of the request covers for a source; nothing when the part
+// holds no row of it.
+std::optional<MovementSpan> spanOfPart(const PartnerRequest& r, const SourceRule& rule, SpanPart part) {
+    if (part == SpanPart::Whole || rule.wholeHistory) return MovementSpan::any();
     const ReportPeriod& p = r.period;
-    const bool before = r.part == SpanPart::Before;
-    MovementSpan span;
-    if (p.mode == DateMode::BusinessDates) {
-        span = before ? MovementSpan::beforeDate(p.from) : MovementSpan::dates(p.from, p.to);
-    } else if (rule.source == PartnerSource::Openings || p.mode == DateMode::All) {
+    const bool before = part == SpanPart::Before;
+    if (p.mode == DateMode::BusinessDates)
+        return before ? MovementSpan::beforeDate(p.from) : MovementSpan::dates(p.from, p.to);
+    if (rule.source == PartnerSource::Openings || p.mode == DateMode::All) {
         // Opening amounts have no account period: all of them lie before the
         // period, none in it; "every voucher" leaves nothing before it.
-        return rule.source == PartnerSource::Openings ? before : !before;
-    } else {
-        span = before ? MovementSpan::beforePeriod(p.year(), p.month()) : MovementSpan::period(p.year(), p.month());
+        const bool holds = rule.source == PartnerSource::Openings ? before : !before;
+        return holds ? std::optional(MovementSpan::any()) : std::nullopt;
     }
-    const SpanColumns columns{d.head(d.dateColumn), d.yearColumn.isEmpty() ? QString() : d.head(d.yearColumn),
-                              d.monthColumn.isEmpty() ? QString() : d.head(d.monthColumn)};
-    addSpanCondition(span, columns, w.parts, w.binds);
+    return before ? MovementSpan::beforePeriod(p.year(), p.month()) : MovementSpan::period(p.year(), p.month());
+}
+
+// The span from the first row before the request's period to its end: the
+// rows of the parts before and within together, as one condition a planner
+// can range over.
+MovementSpan upToTheEnd(const PartnerRequest& r) {
+    const ReportPeriod& p = r.period;
+    switch (p.mode) {
+    case DateMode::BusinessDates: return MovementSpan::upToDate(p.to);
+    case DateMode::AccountPeriod: return MovementSpan::upToPeriodEnd(p.year(), p.month());
+    case DateMode::All: break;
+    }
+    return MovementSpan::any();
+}
+
+SpanColumns spanColumns(const DocumentKindDef& d) {
+    return {d.head(d.dateColumn), d.yearColumn.isEmpty() ? QString() : d.head(d.yearColumn),
+            d.monthColumn.isEmpty() ? QString() : d.head(d.monthColumn)};
+}
+
+// Adds the span's conditions; false when the part holds nothing.
+bool addSpan(Where& w, const DocumentKindDef& d, const PartnerRequest& r, const SourceRule& rule) {
+    const std::optional<MovementSpan> span = spanOfPart(r, rule, r.part);
+    if (!span) return false;
+    addSpanCondition(*span, spanColumns(d), w.parts, w.binds);
     return true;
 }
 
 // The conditions of a source under a request; false when it selects nothing.
-bool conditions(Where& w, const DocumentKindDef& d, const PartnerRequest& r, const SourceRule& rule) {
+// withSpan false leaves the span to the caller.
+bool conditions(Where& w, const DocumentKindDef& d, const PartnerRequest& r, const SourceRule& rule,
+                bool withSpan = true) {
     if (rule.postedOnly && isVoucherSource(rule.source)) w.add(d.head(d.postedColumn) + QStringLiteral(" = ?"), db::Flag{true});
     if (rule.auditedOnly && rule.source == PartnerSource::Openings)
         w.add(d.head(d.auditedColumn) + QStringLiteral(" = ?"), db::Flag{true});
@@ -69,7 +96,7 @@ bool conditions(Where& w, const DocumentKindDef& d, const PartnerRequest& r, con
                   .arg(d.lineTable, qualified(d.lineTable, d.numberColumn), d.head(d.numberColumn)));
     if (r.paymentKind && rule.source != PartnerSource::Openings)
         w.add(d.head(d.paymentKindColumn) + QStringLiteral(" = ?"), *r.paymentKind);
-    if (!addSpan(w, d, r, rule)) return false;
+    if (withSpan && !addSpan(w, d, r, rule)) return false;
 
     const QString partner = d.head(d.partnerColumn);
     if (!r.partners.codes.empty()) {
@@ -195,75 +222,212 @@ std::map<QString, Money> sumByPartner(const db::Connection& c, const PartnerRequ
     return out;
 }
 
+namespace {
+
+// Runs a grouped statement; a sum beyond 64 bits is a sum beyond the money range.
+template <typename Reader>
+void execSums(const db::Connection& c, Reader& s, const std::vector<db::Value>& binds) {
+    try {
+        s.exec(binds);
+    } catch (const db::DbError& e) {
+        // SQLite's SUM refuses a total beyond 64 bits; the reader refuses
+        // PostgreSQL's. Both are a sum beyond the money range.
+        if (c.engine() == db::Engine::Sqlite && e.message().contains(QStringLiteral("integer overflow")))
+            throw MoneyOverflow();
+        throw;
+    }
+}
+
+const std::array<PartnerSource, 4> kSources{PartnerSource::Openings, PartnerSource::VoucherLines,
+                                            PartnerSource::PaidOnVouchers, PartnerSource::Instalments};
+
+const SourceRule& ruleOf(const PartnerRules& rules, PartnerSource s) {
+    switch (s) {
+    case PartnerSource::Openings: return rules.openings;
+    case PartnerSource::VoucherLines: return rules.voucherLines;
+    case PartnerSource::PaidOnVouchers: return rules.paidOnVouchers;
+    case PartnerSource::Instalments: break;
+    }
+    return rules.instalments;
+}
+
+Money& figureOf(PartnerFigures& f, PartnerSource s) {
+    switch (s) {
+    case PartnerSource::Openings: return f.openings;
+    case PartnerSource::VoucherLines: return f.voucherLines;
+    case PartnerSource::PaidOnVouchers: return f.paidOnVouchers;
+    case PartnerSource::Instalments: break;
+    }
+    return f.instalments;
+}
+
+}  // namespace
+
+PartnerStatement figuresStatement(const PartnerRequest& r, const PartnerRules& rules, const std::vector<SpanPart>& parts) {
+    QStringList branches;
+    std::vector<db::Value> binds;
+    for (std::size_t tag = 0; tag < kSources.size(); ++tag) {
+        const SourceRule& rule = ruleOf(rules, kSources[tag]);
+        const DocumentKindDef& d = sourceKind(r.side, rule.source);
+        const QString amount = amountOf(d, rule.source);
+        // One sum column per part: the part's span as a CASE, so one scan
+        // reads every part; the rows are those of any part.
+        QStringList sums;
+        std::vector<db::Value> sumBinds;
+        std::vector<MovementSpan> spans;
+        bool anyRow = false, everyRow = false;
+        for (SpanPart part : parts) {
+            const std::optional<MovementSpan> span = spanOfPart(r, rule, part);
+            if (!span) {
+                sums << QStringLiteral("0");
+                continue;
+            }
+            anyRow = true;
+            const SqlCondition in = spanCondition(*span, spanColumns(d));
+            if (in.holdsAlways()) {
+                everyRow = true;
+                sums << QStringLiteral("SUM(%1)").arg(amount);
+                continue;
+            }
+            spans.push_back(*span);
+            sums << QStringLiteral("SUM(CASE WHEN %1 THEN %2 END)").arg(in.sql, amount);
+            sumBinds.insert(sumBinds.end(), in.values.begin(), in.values.end());
+        }
+        if (!anyRow) continue;
+        if (r.refuseEmptyAmounts) sums << QStringLiteral("SUM(CASE WHEN %1 IS NULL THEN 1 ELSE 0 END)").arg(amount);
+        else sums << QStringLiteral("0");
+        Where w;
+        if (!conditions(w, d, r, rule, false)) continue;
+        if (!everyRow) {
+            // Before and within together are every row up to the span's end.
+            const bool beforeAndWithin = spans.size() == 2 &&
+                                         std::find(parts.begin(), parts.end(), SpanPart::Before) != parts.end() &&
+                                         std::find(parts.begin(), parts.end(), SpanPart::Within) != parts.end();
+            if (beforeAndWithin || spans.size() == 1) {
+                addSpanCondition(beforeAndWithin ? upToTheEnd(r) : spans.front(), spanColumns(d), w.parts, w.binds);
+            } else {
+                QStringList any;
+                for (const MovementSpan& sp : spans) {
+                    const SqlCondition c = spanCondition(sp, spanColumns(d));
+                    any << QStringLiteral("(%1)").arg(c.sql);
+                    w.binds.insert(w.binds.end(), c.values.begin(), c.values.end());
+                }
+                w.add(QStringLiteral("(%1)").arg(any.join(QStringLiteral(" OR "))));
+            }
+        }
+        const QString partner = d.head(d.partnerColumn);
+        branches << QStringLiteral("SELECT %1 AS S, %2 AS P, %3 FROM %4%5 GROUP BY %2")
+                        .arg(QString::number(tag), partner, sums.join(QStringLiteral(", ")), fromOf(d, rule.source),
+                             w.sql());
+        binds.insert(binds.end(), sumBinds.begin(), sumBinds.end());
+        binds.insert(binds.end(), w.binds.begin(), w.binds.end());
+    }
+    return {branches.join(QStringLiteral(" UNION ALL ")), std::move(binds)};
+}
+
+std::vector<std::map<QString, PartnerFigures>> partnerFiguresByPart(const db::Connection& c,
+                                                                     const PartnerRequest& request,
+                                                                     const PartnerRules& rules,
+                                                                     const std::vector<SpanPart>& parts) {
+    std::vector<std::map<QString, PartnerFigures>> out(parts.size());
+    const PartnerStatement st = figuresStatement(request, rules, parts);
+    if (st.sql.isEmpty()) return out;
+    db::RowReader s(c, st.sql);
+    execSums(c, s, st.binds);
+    const int n = int(parts.size());
+    while (s.next()) {
+        if (request.refuseEmptyAmounts && s.integer(2 + n) != 0) throw PartnerAmountMissing();
+        const PartnerSource source = kSources.at(std::size_t(s.integer(0)));
+        const QString partner = s.text(1);
+        for (int i = 0; i < n; ++i) figureOf(out[std::size_t(i)][partner], source) += s.money(2 + i);
+    }
+    return out;
+}
+
 std::map<QString, PartnerFigures> partnerFigures(const db::Connection& c, const PartnerRequest& request,
                                                  const PartnerRules& rules) {
-    std::map<QString, PartnerFigures> out;
-    for (const auto& [code, m] : sumByPartner(c, request, rules.openings)) out[code].openings += m;
-    for (const auto& [code, m] : sumByPartner(c, request, rules.voucherLines)) out[code].voucherLines += m;
-    for (const auto& [code, m] : sumByPartner(c, request, rules.paidOnVouchers)) out[code].paidOnVouchers += m;
-    for (const auto& [code, m] : sumByPartner(c, request, rules.instalments)) out[code].instalments += m;
-    return out;
+    return std::move(partnerFiguresByPart(c, request, rules, {request.part}).front());
+}
+
+PartnerStatement entriesStatement(const PartnerRequest& r, const std::vector<SourceRule>& rules, EntryOrder order) {
+    QStringList branches;
+    std::vector<db::Value> binds;
+    const QString none = QStringLiteral("NULL");
+    for (std::size_t tag = 0; tag < rules.size(); ++tag) {
+        const SourceRule& rule = rules[tag];
+        const DocumentKindDef& d = sourceKind(r.side, rule.source);
+        Where w;
+        if (!conditions(w, d, r, rule)) continue;
+        const bool opening = rule.source == PartnerSource::Openings;
+        const bool voucher = isVoucherSource(rule.source) && !d.kindColumn.isEmpty();
+        // The row within a day: a line's or an opening amount's own row.
+        QString row = QStringLiteral("0");
+        if (rule.source == PartnerSource::VoucherLines) row = qualified(d.lineTable, QStringLiteral("ID"));
+        else if (opening) row = d.head(QStringLiteral("ID"));
+        const QStringList columns{
+            QString::number(tag) + QStringLiteral(" AS S"),
+            d.head(d.partnerColumn) + QStringLiteral(" AS P"),
+            d.head(d.dateColumn) + QStringLiteral(" AS D"),
+            amountOf(d, rule.source) + QStringLiteral(" AS A"),
+            (opening ? none : d.head(d.numberColumn)) + QStringLiteral(" AS N"),
+            (opening ? none : d.head(d.paymentKindColumn)) + QStringLiteral(" AS F"),
+            (opening ? none : d.head(d.yearColumn)) + QStringLiteral(" AS Y"),
+            (opening ? none : d.head(d.monthColumn)) + QStringLiteral(" AS M"),
+            (voucher ? d.head(d.kindColumn) : none) + QStringLiteral(" AS Z"),
+            row + QStringLiteral(" AS K")};
+        branches << QStringLiteral("SELECT %1 FROM %2%3")
+                        .arg(columns.join(QStringLiteral(", ")), fromOf(d, rule.source), w.sql());
+        binds.insert(binds.end(), w.binds.begin(), w.binds.end());
+    }
+    if (branches.isEmpty()) return {};
+    return {branches.join(QStringLiteral(" UNION ALL ")) +
+                (order == EntryOrder::ByNumber ? QStringLiteral(" ORDER BY P, S, N")
+                                               : QStringLiteral(" ORDER BY P, D, S, N, K")),
+            std::move(binds)};
 }
 
 namespace {
 
 template <typename Reader>
-void readEntries(Reader& s, const DocumentKindDef& d, PartnerSource source,
+void readEntries(Reader& s, const std::vector<SourceRule>& rules,
                  const std::function<void(const PartnerEntry&)>& take) {
-    const bool voucher = isVoucherSource(source);
-    const bool opening = source == PartnerSource::Openings;
     while (s.next()) {
         PartnerEntry e;
-        e.partner = s.text(0);
-        e.date = s.date(1);
-        e.amount = s.money(2);
-        if (!opening) {
-            e.number = s.text(3);
-            e.paymentKind = s.text(4);
-            e.year = s.isNull(5) ? QString() : s.text(5);
-            e.month = s.isNull(6) ? QString() : s.text(6);
-            if (voucher && !d.kindColumn.isEmpty()) e.kindText = s.text(7);
-        }
+        e.source = rules.at(std::size_t(s.integer(0))).source;
+        e.partner = s.text(1);
+        e.date = s.date(2);
+        e.amount = s.money(3);
+        e.number = s.text(4);
+        e.paymentKind = s.text(5);
+        e.year = s.isNull(6) ? QString() : s.text(6);
+        e.month = s.isNull(7) ? QString() : s.text(7);
+        e.kindText = s.text(8);
         take(e);
     }
 }
 
 }  // namespace
 
-void forEachEntry(const db::Connection& c, const PartnerRequest& r, const SourceRule& rule, EntryOrder order,
-                  const std::function<void(const PartnerEntry&)>& take) {
-    const DocumentKindDef& d = sourceKind(r.side, rule.source);
-    Where w;
-    if (!conditions(w, d, r, rule)) return;
-    QStringList columns{d.head(d.partnerColumn), d.head(d.dateColumn), amountOf(d, rule.source)};
-    QStringList orderBy{d.head(d.partnerColumn)};
-    if (order == EntryOrder::ByDate) orderBy << d.head(d.dateColumn);
-    if (rule.source != PartnerSource::Openings) {
-        columns << d.head(d.numberColumn) << d.head(d.paymentKindColumn) << d.head(d.yearColumn)
-                << d.head(d.monthColumn);
-        if (isVoucherSource(rule.source) && !d.kindColumn.isEmpty()) columns << d.head(d.kindColumn);
-        orderBy << d.head(d.numberColumn);
-    }
-    if (order == EntryOrder::ByDate) {
-        if (rule.source == PartnerSource::VoucherLines)
-            orderBy << qualified(d.lineTable, QStringLiteral("ID"));
-        else if (rule.source == PartnerSource::Openings)
-            orderBy << d.head(QStringLiteral("ID"));
-    }
-    const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-                            .arg(columns.join(QStringLiteral(", ")), fromOf(d, rule.source), w.sql(),
-                                 orderBy.join(QStringLiteral(", ")));
+void forEachEntry(const db::Connection& c, const PartnerRequest& r, const std::vector<SourceRule>& rules,
+                  EntryOrder order, const std::function<void(const PartnerEntry&)>& take) {
+    const PartnerStatement st = entriesStatement(r, rules, order);
+    if (st.sql.isEmpty()) return;
     if (order == EntryOrder::ByNumber) {
         // A period's few payments: read whole in one round trip.
-        db::RowReader s(c, sql);
-        s.exec(w.binds);
-        readEntries(s, d, rule.source, take);
+        db::RowReader s(c, st.sql);
+        s.exec(st.binds);
+        readEntries(s, rules, take);
     } else {
         // A ledger's days may be many: streamed.
-        db::Statement s(c, sql, db::Statement::Mode::Streaming);
-        s.exec(w.binds);
-        readEntries(s, d, rule.source, take);
+        db::Statement s(c, st.sql, db::Statement::Mode::Streaming);
+        s.exec(st.binds);
+        readEntries(s, rules, take);
     }
+}
+
+void forEachEntry(const db::Connection& c, const PartnerRequest& r, const SourceRule& rule, EntryOrder order,
+                  const std::function<void(const PartnerEntry&)>& take) {
+    forEachEntry(c, r, std::vector<SourceRule>{rule}, order, take);
 }
 
 namespace {

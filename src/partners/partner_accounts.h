@@ -149,10 +149,18 @@ struct PartnerFigures {
 // The four sources by partner code; a partner without rows has none.
 std::map<QString, PartnerFigures> partnerFigures(const db::Connection& accountSet, const PartnerRequest& request,
                                                  const PartnerRules& rules);
+// The same for several parts of the request's span (its own part plays no
+// part), out[i] for parts[i], read in one scan of each source; a partner with
+// rows in any part is in every map.
+std::vector<std::map<QString, PartnerFigures>> partnerFiguresByPart(const db::Connection& accountSet,
+                                                                     const PartnerRequest& request,
+                                                                     const PartnerRules& rules,
+                                                                     const std::vector<SpanPart>& parts);
 
 // One row of a source: a voucher line, a voucher head's payment, an
 // instalment or an opening amount.
 struct PartnerEntry {
+    PartnerSource source = PartnerSource::VoucherLines;
     QString partner;
     QDate date;
     QString number;       // voucher or instalment number; empty for opening amounts
@@ -163,14 +171,29 @@ struct PartnerEntry {
 };
 
 enum class EntryOrder {
-    ByNumber,  // partner, number
-    ByDate,    // partner, date, number, row
+    ByNumber,  // partner, source, number
+    ByDate,    // partner, date, source, number, row
 };
 
 // The rows of one source under the request (its grouping plays no part), in
 // the order asked. Throws db::DbError.
 void forEachEntry(const db::Connection& accountSet, const PartnerRequest& request, const SourceRule& rule,
                   EntryOrder order, const std::function<void(const PartnerEntry&)>& take);
+// The rows of several sources in one statement, in the order asked; sources
+// rank in the order listed.
+void forEachEntry(const db::Connection& accountSet, const PartnerRequest& request, const std::vector<SourceRule>& rules,
+                  EntryOrder order, const std::function<void(const PartnerEntry&)>& take);
+
+// The statements the reads above run, for a reader of their plans: the
+// figures of several span parts (empty text: nothing to read), and the rows
+// of several sources.
+struct PartnerStatement {
+    QString sql;
+    std::vector<db::Value> binds;
+};
+PartnerStatement figuresStatement(const PartnerRequest& request, const PartnerRules& rules,
+                                  const std::vector<SpanPart>& parts);
+PartnerStatement entriesStatement(const PartnerRequest& request, const std::vector<SourceRule>& rules, EntryOrder order);
 
 // --- Listings: the rows of a source with the names of what they refer to,
 // read as one statement that a result grid streams.
@@ -192,11 +215,6 @@ enum class ListingField {
 struct ListingText {
     ListingField field;
     QString text;
-};
-
-struct PartnerStatement {
-    QString sql;
-    std::vector<db::Value> binds;
 };
 
 // The listing of voucher lines or instalments under the request (its partners
