@@ -39,6 +39,20 @@ struct Where {
     }
 };
 
+// Runs a grouped statement; a sum beyond 64 bits is a sum beyond the money range.
+template <typename Reader>
+void execSums(const db::Connection& c, Reader& s, const std::vector<db::Value>& binds) {
+    try {
+        s.exec(binds);
+    } catch (const db::DbError& e) {
+        // SQLite's SUM refuses a total beyond 64 bits; the reader refuses
+        // PostgreSQL's. Both are a sum beyond the money range.
+        if (c.engine() == db::Engine::Sqlite && e.message().contains(QStringLiteral("integer overflow")))
+            throw MoneyOverflow();
+        throw;
+    }
+}
+
 bool isVoucherSource(PartnerSource s) { return s == PartnerSource::VoucherLines || s == PartnerSource::PaidOnVouchers; }
 
 // The span a part of the request covers for a source; nothing when the part
@@ -196,15 +210,7 @@ std::vector<PartnerSum> sumSource(const db::Connection& c, const PartnerRequest&
     if (r.refuseEmptyAmounts) select += QStringLiteral(", SUM(CASE WHEN %1 IS NULL THEN 1 ELSE 0 END)").arg(amount);
     db::RowReader s(c, QStringLiteral("SELECT %1 FROM %2%3 GROUP BY %4")
                            .arg(select, fromOf(d, rule.source), w.sql(), keys.join(QStringLiteral(", "))));
-    try {
-        s.exec(w.binds);
-    } catch (const db::DbError& e) {
-        // SQLite's SUM refuses a total beyond 64 bits; the reader refuses
-        // PostgreSQL's. Both are a sum beyond the money range.
-        if (c.engine() == db::Engine::Sqlite && e.message().contains(QStringLiteral("integer overflow")))
-            throw MoneyOverflow();
-        throw;
-    }
+    execSums(c, s, w.binds);
     const int n = int(keys.size());
     std::vector<PartnerSum> out;
     while (s.next()) {
@@ -223,20 +229,6 @@ std::map<QString, Money> sumByPartner(const db::Connection& c, const PartnerRequ
 }
 
 namespace {
-
-// Runs a grouped statement; a sum beyond 64 bits is a sum beyond the money range.
-template <typename Reader>
-void execSums(const db::Connection& c, Reader& s, const std::vector<db::Value>& binds) {
-    try {
-        s.exec(binds);
-    } catch (const db::DbError& e) {
-        // SQLite's SUM refuses a total beyond 64 bits; the reader refuses
-        // PostgreSQL's. Both are a sum beyond the money range.
-        if (c.engine() == db::Engine::Sqlite && e.message().contains(QStringLiteral("integer overflow")))
-            throw MoneyOverflow();
-        throw;
-    }
-}
 
 const std::array<PartnerSource, 4> kSources{PartnerSource::Openings, PartnerSource::VoucherLines,
                                             PartnerSource::PaidOnVouchers, PartnerSource::Instalments};
@@ -332,14 +324,26 @@ std::vector<std::map<QString, PartnerFigures>> partnerFiguresByPart(const db::Co
     std::vector<std::map<QString, PartnerFigures>> out(parts.size());
     const PartnerStatement st = figuresStatement(request, rules, parts);
     if (st.sql.isEmpty()) return out;
-    db::RowReader s(c, st.sql);
-    execSums(c, s, st.binds);
     const int n = int(parts.size());
-    while (s.next()) {
-        if (request.refuseEmptyAmounts && s.integer(2 + n) != 0) throw PartnerAmountMissing();
-        const PartnerSource source = kSources.at(std::size_t(s.integer(0)));
-        const QString partner = s.text(1);
-        for (int i = 0; i < n; ++i) figureOf(out[std::size_t(i)][partner], source) += s.money(2 + i);
+    auto read = [&](auto& s) {
+        execSums(c, s, st.binds);
+        while (s.next()) {
+            if (request.refuseEmptyAmounts && s.integer(2 + n) != 0) throw PartnerAmountMissing();
+            const PartnerSource source = kSources.at(std::size_t(s.integer(0)));
+            const QString partner = s.text(1);
+            for (int i = 0; i < n; ++i) figureOf(out[std::size_t(i)][partner], source) += s.money(2 + i);
+        }
+    };
+    if (request.partners.codes.empty()) {
+        // Many partners: read whole, which lets PostgreSQL scan in parallel.
+        db::RowReader s(c, st.sql);
+        read(s);
+    } else {
+        // A few partners' rows, found through the partner index: a cursor's
+        // plan stays serial, where starting PostgreSQL's workers would cost
+        // more than the reads.
+        db::Statement s(c, st.sql, db::Statement::Mode::Streaming);
+        read(s);
     }
     return out;
 }

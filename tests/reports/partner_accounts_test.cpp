@@ -127,12 +127,23 @@ TEST_P(PartnerAccountsTest, OnePartnerRulesTable) {
             r.part = k.part;
             r.period = k.period();
             if (k.kind) r.paymentKind = QString::fromLatin1(k.kind);
-            const auto figures = partnerFigures(set(), r, k.rules());
-            const auto it = figures.find(QStringLiteral("P1"));
-            const PartnerFigures f = it == figures.end() ? PartnerFigures{} : it->second;
-            EXPECT_EQ(QStringList({formatAmount(f.openings), formatAmount(f.voucherLines),
-                                   formatAmount(f.paidOnVouchers), formatAmount(f.instalments)}),
-                      k.sums);
+            auto sumsOf = [](const std::map<QString, PartnerFigures>& figures) {
+                const auto it = figures.find(QStringLiteral("P1"));
+                const PartnerFigures f = it == figures.end() ? PartnerFigures{} : it->second;
+                return QStringList({formatAmount(f.openings), formatAmount(f.voucherLines),
+                                    formatAmount(f.paidOnVouchers), formatAmount(f.instalments)});
+            };
+            EXPECT_EQ(sumsOf(partnerFigures(set(), r, k.rules())), k.sums);
+            // Several parts read in one scan give each part its own figures.
+            for (const std::vector<SpanPart>& parts : {std::vector<SpanPart>{SpanPart::Before, SpanPart::Within},
+                                                       std::vector<SpanPart>{SpanPart::Within, SpanPart::Whole,
+                                                                             SpanPart::Before}}) {
+                const auto byPart = partnerFiguresByPart(set(), r, k.rules(), parts);
+                for (std::size_t i = 0; i < parts.size(); ++i)
+                    if (parts[i] == k.part) {
+                        EXPECT_EQ(sumsOf(byPart[i]), k.sums) << "part " << i << " of " << parts.size();
+                    }
+            }
         }
     }
 }

@@ -5,7 +5,6 @@
 
 #include "partners/partner_accounts.h"
 
-#include "db/row_reader.h"
 #include "db/schema.h"
 #include "support/test_support.h"
 
@@ -52,15 +51,6 @@ void fillTwoYears(Connection& c) {
     db::refreshPlannerStatistics(c);
 }
 
-QStringList planOf(const Connection& c, const PartnerStatement& s) {
-    const bool sqlite = c.engine() == db::Engine::Sqlite;
-    db::RowReader r(c, (sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + s.sql);
-    r.exec(s.binds);
-    QStringList lines;
-    while (r.next()) lines << r.text(sqlite ? 3 : 0);
-    return lines;
-}
-
 class PartnerPlanTest : public ::testing::TestWithParam<db::Engine> {
 protected:
     void SetUp() override {
@@ -93,7 +83,7 @@ TEST_P(PartnerPlanTest, TheLedgerOfAFewSuppliersReadsTheirHeadsThroughTheSupplie
             reports::entriesStatement(r, {rules.openings, rules.voucherLines, rules.paidOnVouchers, rules.instalments},
                                       reports::EntryOrder::ByDate)};
         for (const PartnerStatement& s : statements) {
-            const QStringList plan = planOf(c_, s);
+            const QStringList plan = test::planOf(c_, s.sql, s.binds);
             const QString shown = plan.join(u'\n');
             SCOPED_TRACE(std::string(k.name) + "\n" + s.sql.toStdString() + "\n" + shown.toStdString());
             for (const char* table : {"RKDT", "GYSFK"}) {
