@@ -3,7 +3,10 @@
 // 1,000,000; with opening payables, instalments and monthly plans), each
 // figure next to one hand-written
 // grouped statement over the same rows read bare, as a ratio (x_of_floor):
-//   - the payment summary of every supplier over every voucher;
+//   - the payment summary of every supplier over every voucher: every
+//     supplier left-joined to its opening payables, voucher lines, amounts
+//     paid on the vouchers and instalments, each grouped by supplier in one
+//     UNION ALL;
 //   - the payment pies of one payment kind over the 200 suppliers;
 //   - the stock-in pies over every material;
 //   - the plan against actual table over the whole catalogue for a year.
@@ -63,7 +66,13 @@ void BM_PaymentSummary(benchmark::State& state, const Set* set) {
         [set] {
             return qint64(queries::PaymentSummary(set->c, queries::PartnerSide::Supplier, {}).size());
         },
-        QStringLiteral("SELECT H.GBH, SUM(L.JE) FROM RKDT H JOIN RKDM L ON L.BH = H.BH GROUP BY H.GBH"), {});
+        QStringLiteral("SELECT G.BH, G.MC, G.JC, SUM(x.O), SUM(x.V), SUM(x.F), SUM(x.I) FROM GYS G LEFT JOIN ("
+                       "SELECT GYSBH AS P, SUM(JE) AS O, 0 AS V, 0 AS F, 0 AS I FROM GYSYF GROUP BY GYSBH "
+                       "UNION ALL SELECT H.GBH, 0, SUM(L.JE), 0, 0 FROM RKDT H JOIN RKDM L ON L.BH = H.BH GROUP BY H.GBH "
+                       "UNION ALL SELECT GBH, 0, 0, SUM(FK), 0 FROM RKDT GROUP BY GBH "
+                       "UNION ALL SELECT GYSBH, 0, 0, 0, SUM(JE) FROM GYSFK GROUP BY GYSBH"
+                       ") x ON x.P = G.BH GROUP BY G.BH, G.MC, G.JC ORDER BY G.BH"),
+        {});
 }
 
 void BM_PaymentPiesOverSuppliers(benchmark::State& state, const Set* set) {

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "db/dialect.h"
+#include "prints/movement_span.h"
 
 #include <QStringList>
 
@@ -39,9 +40,8 @@ common::BoundQuery openingQuery(PartnerSide side, db::Engine e, const OpeningCon
         q.values.emplace_back(db::dialect::containsPattern(c.name));
     }
     if (c.audited) cond << (*c.audited ? QStringLiteral("O.SH <> 0") : QStringLiteral("O.SH = 0"));
-    cond << QStringLiteral("O.RQ >= ?") << QStringLiteral("O.RQ <= ?");
-    q.values.emplace_back(c.from);
-    q.values.emplace_back(c.to);
+    reports::addSpanCondition(reports::MovementSpan::dates(c.from, c.to), {QStringLiteral("O.RQ"), {}, {}}, cond,
+                              q.values);
     q.sql = QStringLiteral("SELECT O.%1 AS BH, P.MC, O.ID, O.RQ, O.JE, O.ZD, O.SH FROM %2 O LEFT JOIN %3 P ON P.BH = O.%1")
                 .arg(pc, as.openingTable(), db::partnerTable(db::documentKind(as.openingKind).partner)) +
             where(cond) + QStringLiteral(" ORDER BY O.RQ ASC, O.ID ASC");
@@ -52,20 +52,9 @@ common::BoundQuery instalmentQuery(PartnerSide side, db::Engine e, const Instalm
     const AccountSide& as = accountSide(side);
     common::BoundQuery q;
     QStringList cond;
-    switch (c.rule) {
-    case PeriodRule::All:
-        break;
-    case PeriodRule::AccountPeriod:
-        cond << QStringLiteral("ZN = ?") << QStringLiteral("ZY = ?");
-        q.values.emplace_back(qint64(c.year));
-        q.values.emplace_back(qint64(c.month));
-        break;
-    case PeriodRule::BusinessDates:
-        cond << QStringLiteral("RQ >= ?") << QStringLiteral("RQ <= ?");
-        q.values.emplace_back(c.from);
-        q.values.emplace_back(c.to);
-        break;
-    }
+    reports::addSpanCondition(reports::spanOf(c.rule, c.year, c.month, c.from, c.to),
+                              {QStringLiteral("RQ"), QStringLiteral("ZN"), QStringLiteral("ZY")}, cond,
+                              q.values);
     if (!emptyBox(c.number)) {
         cond << db::dialect::likeClause(e, QStringLiteral("RBH"));
         q.values.emplace_back(db::dialect::containsPattern(c.number));

@@ -5,6 +5,7 @@
 
 #include "accounts/account_side.h"
 #include "common/list_kind.h"
+#include "prints/report_run.h"
 
 #include <QDate>
 #include <QString>
@@ -25,15 +26,13 @@ struct OpeningConditions {
 };
 common::BoundQuery openingQuery(PartnerSide side, db::Engine engine, const OpeningConditions& c);
 
-enum class PeriodRule { All, AccountPeriod, BusinessDates };
-
 // Instalments: the number contains the text; partner and payment kind equal
 // the picked codes; the period rule. By number.
 struct InstalmentConditions {
     QString number;
     QString partnerCode;
     QString kindCode;
-    PeriodRule rule = PeriodRule::All;
+    reports::DateMode rule = reports::DateMode::All;
     int year = 0;
     int month = 0;
     QDate from;

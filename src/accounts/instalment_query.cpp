@@ -105,11 +105,11 @@ void InstalmentQueryDialog::search() {
         if (!year) return platform::information(this, QStringLiteral("对不起，账套年份必须是整数，请重新输入！"));
         const std::optional<int> month = wholeMonth(CB1(2)->currentText());
         if (!month) return platform::information(this, QStringLiteral("对不起，账套月份必须是1至12的整数，请重新输入！"));
-        c.rule = PeriodRule::AccountPeriod;
+        c.rule = reports::DateMode::AccountPeriod;
         c.year = *year;
         c.month = *month;
     } else if (Option1(2)->isChecked()) {
-        c.rule = PeriodRule::BusinessDates;
+        c.rule = reports::DateMode::BusinessDates;
         c.from = DTP1(0)->date();
         c.to = DTP1(1)->date();
     }

@@ -1,9 +1,14 @@
 #include "partners/partner_accounts.h"
 
+#include "common/text.h"
+#include "db/dialect.h"
 #include "db/row_reader.h"
 #include "prints/movement_span.h"
 
 #include <QStringList>
+
+#include <array>
+#include <optional>
 
 
 namespace vurn::reports {
@@ -34,31 +39,69 @@ struct Where {
     }
 };
 
+// Runs a grouped statement; a sum beyond 64 bits is a sum beyond the money range.
+template <typename Reader>
+void execSums(const db::Connection& c, Reader& s, const std::vector<db::Value>& binds) {
+    try {
+        s.exec(binds);
+    } catch (const db::DbError& e) {
+        // SQLite's SUM refuses a total beyond 64 bits; the reader refuses
+        // PostgreSQL's. Both are a sum beyond the money range.
+        if (c.engine() == db::Engine::Sqlite && e.message().contains(QStringLiteral("integer overflow")))
+            throw MoneyOverflow();
+        throw;
+    }
+}
+
 bool isVoucherSource(PartnerSource s) { return s == PartnerSource::VoucherLines || s == PartnerSource::PaidOnVouchers; }
+
+// The span a part of the request covers for a source; nothing when the part
+// holds no row of it.
+std::optional<MovementSpan> spanOfPart(const PartnerRequest& r, const SourceRule& rule, SpanPart part) {
+    if (part == SpanPart::Whole || rule.wholeHistory) return MovementSpan::any();
+    const ReportPeriod& p = r.period;
+    const bool before = part == SpanPart::Before;
+    if (p.mode == DateMode::BusinessDates)
+        return before ? MovementSpan::beforeDate(p.from) : MovementSpan::dates(p.from, p.to);
+    if (rule.source == PartnerSource::Openings || p.mode == DateMode::All) {
+        // Opening amounts have no account period: all of them lie before the
+        // period, none in it; "every voucher" leaves nothing before it.
+        const bool holds = rule.source == PartnerSource::Openings ? before : !before;
+        return holds ? std::optional(MovementSpan::any()) : std::nullopt;
+    }
+    return before ? MovementSpan::beforePeriod(p.year(), p.month()) : MovementSpan::period(p.year(), p.month());
+}
+
+// The span from the first row before the request's period to its end: the
+// rows of the parts before and within together, as one condition a planner
+// can range over.
+MovementSpan upToTheEnd(const PartnerRequest& r) {
+    const ReportPeriod& p = r.period;
+    switch (p.mode) {
+    case DateMode::BusinessDates: return MovementSpan::upToDate(p.to);
+    case DateMode::AccountPeriod: return MovementSpan::upToPeriodEnd(p.year(), p.month());
+    case DateMode::All: break;
+    }
+    return MovementSpan::any();
+}
+
+SpanColumns spanColumns(const DocumentKindDef& d) {
+    return {d.head(d.dateColumn), d.yearColumn.isEmpty() ? QString() : d.head(d.yearColumn),
+            d.monthColumn.isEmpty() ? QString() : d.head(d.monthColumn)};
+}
 
 // Adds the span's conditions; false when the part holds nothing.
 bool addSpan(Where& w, const DocumentKindDef& d, const PartnerRequest& r, const SourceRule& rule) {
-    if (r.part == SpanPart::Whole || rule.wholeHistory) return true;
-    const ReportPeriod& p = r.period;
-    const bool before = r.part == SpanPart::Before;
-    MovementSpan span;
-    if (p.mode == DateMode::BusinessDates) {
-        span = before ? MovementSpan::beforeDate(p.from) : MovementSpan::dates(p.from, p.to);
-    } else if (rule.source == PartnerSource::Openings || p.mode == DateMode::All) {
-        // Opening amounts have no account period: all of them lie before the
-        // period, none in it; "every voucher" leaves nothing before it.
-        return rule.source == PartnerSource::Openings ? before : !before;
-    } else {
-        span = before ? MovementSpan::beforePeriod(p.year(), p.month()) : MovementSpan::period(p.year(), p.month());
-    }
-    const SpanColumns columns{d.head(d.dateColumn), d.yearColumn.isEmpty() ? QString() : d.head(d.yearColumn),
-                              d.monthColumn.isEmpty() ? QString() : d.head(d.monthColumn)};
-    addSpanCondition(span, columns, w.parts, w.binds);
+    const std::optional<MovementSpan> span = spanOfPart(r, rule, r.part);
+    if (!span) return false;
+    addSpanCondition(*span, spanColumns(d), w.parts, w.binds);
     return true;
 }
 
 // The conditions of a source under a request; false when it selects nothing.
-bool conditions(Where& w, const DocumentKindDef& d, const PartnerRequest& r, const SourceRule& rule) {
+// withSpan false leaves the span to the caller.
+bool conditions(Where& w, const DocumentKindDef& d, const PartnerRequest& r, const SourceRule& rule,
+                bool withSpan = true) {
     if (rule.postedOnly && isVoucherSource(rule.source)) w.add(d.head(d.postedColumn) + QStringLiteral(" = ?"), db::Flag{true});
     if (rule.auditedOnly && rule.source == PartnerSource::Openings)
         w.add(d.head(d.auditedColumn) + QStringLiteral(" = ?"), db::Flag{true});
@@ -67,7 +110,7 @@ bool conditions(Where& w, const DocumentKindDef& d, const PartnerRequest& r, con
                   .arg(d.lineTable, qualified(d.lineTable, d.numberColumn), d.head(d.numberColumn)));
     if (r.paymentKind && rule.source != PartnerSource::Openings)
         w.add(d.head(d.paymentKindColumn) + QStringLiteral(" = ?"), *r.paymentKind);
-    if (!addSpan(w, d, r, rule)) return false;
+    if (withSpan && !addSpan(w, d, r, rule)) return false;
 
     const QString partner = d.head(d.partnerColumn);
     if (!r.partners.codes.empty()) {
@@ -122,6 +165,7 @@ struct RuleSets {
     PartnerRules ledger = rules(false, false, true, false);
     PartnerRules query = rules(false, false, false, true);
     PartnerRules pie = rules(false, false, false, false);
+    PartnerRules detail = rules(false, false, false, false);
 };
 
 const RuleSets& ruleSets() {
@@ -136,6 +180,7 @@ const PartnerRules& paymentReportRules() { return ruleSets().report; }
 const PartnerRules& paymentLedgerRules() { return ruleSets().ledger; }
 const PartnerRules& paymentQueryRules() { return ruleSets().query; }
 const PartnerRules& paymentPieRules() { return ruleSets().pie; }
+const PartnerRules& paymentDetailRules() { return ruleSets().detail; }
 
 const DocumentKindDef& sourceKind(db::PartnerSide side, PartnerSource source) {
     const bool supplier = side == db::PartnerSide::Supplier;
@@ -165,15 +210,7 @@ std::vector<PartnerSum> sumSource(const db::Connection& c, const PartnerRequest&
     if (r.refuseEmptyAmounts) select += QStringLiteral(", SUM(CASE WHEN %1 IS NULL THEN 1 ELSE 0 END)").arg(amount);
     db::RowReader s(c, QStringLiteral("SELECT %1 FROM %2%3 GROUP BY %4")
                            .arg(select, fromOf(d, rule.source), w.sql(), keys.join(QStringLiteral(", "))));
-    try {
-        s.exec(w.binds);
-    } catch (const db::DbError& e) {
-        // SQLite's SUM refuses a total beyond 64 bits; the reader refuses
-        // PostgreSQL's. Both are a sum beyond the money range.
-        if (c.engine() == db::Engine::Sqlite && e.message().contains(QStringLiteral("integer overflow")))
-            throw MoneyOverflow();
-        throw;
-    }
+    execSums(c, s, w.binds);
     const int n = int(keys.size());
     std::vector<PartnerSum> out;
     while (s.next()) {
@@ -191,75 +228,295 @@ std::map<QString, Money> sumByPartner(const db::Connection& c, const PartnerRequ
     return out;
 }
 
+namespace {
+
+const std::array<PartnerSource, 4> kSources{PartnerSource::Openings, PartnerSource::VoucherLines,
+                                            PartnerSource::PaidOnVouchers, PartnerSource::Instalments};
+
+const SourceRule& ruleOf(const PartnerRules& rules, PartnerSource s) {
+    switch (s) {
+    case PartnerSource::Openings: return rules.openings;
+    case PartnerSource::VoucherLines: return rules.voucherLines;
+    case PartnerSource::PaidOnVouchers: return rules.paidOnVouchers;
+    case PartnerSource::Instalments: break;
+    }
+    return rules.instalments;
+}
+
+Money& figureOf(PartnerFigures& f, PartnerSource s) {
+    switch (s) {
+    case PartnerSource::Openings: return f.openings;
+    case PartnerSource::VoucherLines: return f.voucherLines;
+    case PartnerSource::PaidOnVouchers: return f.paidOnVouchers;
+    case PartnerSource::Instalments: break;
+    }
+    return f.instalments;
+}
+
+}  // namespace
+
+PartnerStatement figuresStatement(const PartnerRequest& r, const PartnerRules& rules, const std::vector<SpanPart>& parts) {
+    QStringList branches;
+    std::vector<db::Value> binds;
+    for (std::size_t tag = 0; tag < kSources.size(); ++tag) {
+        const SourceRule& rule = ruleOf(rules, kSources[tag]);
+        const DocumentKindDef& d = sourceKind(r.side, rule.source);
+        const QString amount = amountOf(d, rule.source);
+        // One sum column per part: the part's span as a CASE, so one scan
+        // reads every part; the rows are those of any part.
+        QStringList sums;
+        std::vector<db::Value> sumBinds;
+        std::vector<MovementSpan> spans;
+        bool anyRow = false, everyRow = false;
+        for (SpanPart part : parts) {
+            const std::optional<MovementSpan> span = spanOfPart(r, rule, part);
+            if (!span) {
+                sums << QStringLiteral("0");
+                continue;
+            }
+            anyRow = true;
+            const SqlCondition in = spanCondition(*span, spanColumns(d));
+            if (in.holdsAlways()) {
+                everyRow = true;
+                sums << QStringLiteral("SUM(%1)").arg(amount);
+                continue;
+            }
+            spans.push_back(*span);
+            sums << QStringLiteral("SUM(CASE WHEN %1 THEN %2 END)").arg(in.sql, amount);
+            sumBinds.insert(sumBinds.end(), in.values.begin(), in.values.end());
+        }
+        if (!anyRow) continue;
+        if (r.refuseEmptyAmounts) sums << QStringLiteral("SUM(CASE WHEN %1 IS NULL THEN 1 ELSE 0 END)").arg(amount);
+        else sums << QStringLiteral("0");
+        Where w;
+        if (!conditions(w, d, r, rule, false)) continue;
+        if (!everyRow) {
+            // Before and within together are every row up to the span's end.
+            const bool beforeAndWithin = spans.size() == 2 &&
+                                         std::find(parts.begin(), parts.end(), SpanPart::Before) != parts.end() &&
+                                         std::find(parts.begin(), parts.end(), SpanPart::Within) != parts.end();
+            if (beforeAndWithin || spans.size() == 1) {
+                addSpanCondition(beforeAndWithin ? upToTheEnd(r) : spans.front(), spanColumns(d), w.parts, w.binds);
+            } else {
+                QStringList any;
+                for (const MovementSpan& sp : spans) {
+                    const SqlCondition c = spanCondition(sp, spanColumns(d));
+                    any << QStringLiteral("(%1)").arg(c.sql);
+                    w.binds.insert(w.binds.end(), c.values.begin(), c.values.end());
+                }
+                w.add(QStringLiteral("(%1)").arg(any.join(QStringLiteral(" OR "))));
+            }
+        }
+        const QString partner = d.head(d.partnerColumn);
+        branches << QStringLiteral("SELECT %1 AS S, %2 AS P, %3 FROM %4%5 GROUP BY %2")
+                        .arg(QString::number(tag), partner, sums.join(QStringLiteral(", ")), fromOf(d, rule.source),
+                             w.sql());
+        binds.insert(binds.end(), sumBinds.begin(), sumBinds.end());
+        binds.insert(binds.end(), w.binds.begin(), w.binds.end());
+    }
+    return {branches.join(QStringLiteral(" UNION ALL ")), std::move(binds)};
+}
+
+std::vector<std::map<QString, PartnerFigures>> partnerFiguresByPart(const db::Connection& c,
+                                                                     const PartnerRequest& request,
+                                                                     const PartnerRules& rules,
+                                                                     const std::vector<SpanPart>& parts) {
+    std::vector<std::map<QString, PartnerFigures>> out(parts.size());
+    const PartnerStatement st = figuresStatement(request, rules, parts);
+    if (st.sql.isEmpty()) return out;
+    const int n = int(parts.size());
+    auto read = [&](auto& s) {
+        execSums(c, s, st.binds);
+        while (s.next()) {
+            if (request.refuseEmptyAmounts && s.integer(2 + n) != 0) throw PartnerAmountMissing();
+            const PartnerSource source = kSources.at(std::size_t(s.integer(0)));
+            const QString partner = s.text(1);
+            for (int i = 0; i < n; ++i) figureOf(out[std::size_t(i)][partner], source) += s.money(2 + i);
+        }
+    };
+    if (request.partners.codes.empty()) {
+        // Many partners: read whole, which lets PostgreSQL scan in parallel.
+        db::RowReader s(c, st.sql);
+        read(s);
+    } else {
+        // A few partners' rows, found through the partner index: a cursor's
+        // plan stays serial, where starting PostgreSQL's workers would cost
+        // more than the reads.
+        db::Statement s(c, st.sql, db::Statement::Mode::Streaming);
+        read(s);
+    }
+    return out;
+}
+
 std::map<QString, PartnerFigures> partnerFigures(const db::Connection& c, const PartnerRequest& request,
                                                  const PartnerRules& rules) {
-    std::map<QString, PartnerFigures> out;
-    for (const auto& [code, m] : sumByPartner(c, request, rules.openings)) out[code].openings += m;
-    for (const auto& [code, m] : sumByPartner(c, request, rules.voucherLines)) out[code].voucherLines += m;
-    for (const auto& [code, m] : sumByPartner(c, request, rules.paidOnVouchers)) out[code].paidOnVouchers += m;
-    for (const auto& [code, m] : sumByPartner(c, request, rules.instalments)) out[code].instalments += m;
-    return out;
+    return std::move(partnerFiguresByPart(c, request, rules, {request.part}).front());
+}
+
+PartnerStatement entriesStatement(const PartnerRequest& r, const std::vector<SourceRule>& rules, EntryOrder order) {
+    QStringList branches;
+    std::vector<db::Value> binds;
+    const QString none = QStringLiteral("NULL");
+    for (std::size_t tag = 0; tag < rules.size(); ++tag) {
+        const SourceRule& rule = rules[tag];
+        const DocumentKindDef& d = sourceKind(r.side, rule.source);
+        Where w;
+        if (!conditions(w, d, r, rule)) continue;
+        const bool opening = rule.source == PartnerSource::Openings;
+        const bool voucher = isVoucherSource(rule.source) && !d.kindColumn.isEmpty();
+        // The row within a day: a line's or an opening amount's own row.
+        QString row = QStringLiteral("0");
+        if (rule.source == PartnerSource::VoucherLines) row = qualified(d.lineTable, QStringLiteral("ID"));
+        else if (opening) row = d.head(QStringLiteral("ID"));
+        const QStringList columns{
+            QString::number(tag) + QStringLiteral(" AS S"),
+            d.head(d.partnerColumn) + QStringLiteral(" AS P"),
+            d.head(d.dateColumn) + QStringLiteral(" AS D"),
+            amountOf(d, rule.source) + QStringLiteral(" AS A"),
+            (opening ? none : d.head(d.numberColumn)) + QStringLiteral(" AS N"),
+            (opening ? none : d.head(d.paymentKindColumn)) + QStringLiteral(" AS F"),
+            (opening ? none : d.head(d.yearColumn)) + QStringLiteral(" AS Y"),
+            (opening ? none : d.head(d.monthColumn)) + QStringLiteral(" AS M"),
+            (voucher ? d.head(d.kindColumn) : none) + QStringLiteral(" AS Z"),
+            row + QStringLiteral(" AS K")};
+        branches << QStringLiteral("SELECT %1 FROM %2%3")
+                        .arg(columns.join(QStringLiteral(", ")), fromOf(d, rule.source), w.sql());
+        binds.insert(binds.end(), w.binds.begin(), w.binds.end());
+    }
+    if (branches.isEmpty()) return {};
+    return {branches.join(QStringLiteral(" UNION ALL ")) +
+                (order == EntryOrder::ByNumber ? QStringLiteral(" ORDER BY P, S, N")
+                                               : QStringLiteral(" ORDER BY P, D, S, N, K")),
+            std::move(binds)};
 }
 
 namespace {
 
 template <typename Reader>
-void readEntries(Reader& s, const DocumentKindDef& d, PartnerSource source,
+void readEntries(Reader& s, const std::vector<SourceRule>& rules,
                  const std::function<void(const PartnerEntry&)>& take) {
-    const bool voucher = isVoucherSource(source);
-    const bool opening = source == PartnerSource::Openings;
     while (s.next()) {
         PartnerEntry e;
-        e.partner = s.text(0);
-        e.date = s.date(1);
-        e.amount = s.money(2);
-        if (!opening) {
-            e.number = s.text(3);
-            e.paymentKind = s.text(4);
-            e.year = s.isNull(5) ? QString() : s.text(5);
-            e.month = s.isNull(6) ? QString() : s.text(6);
-            if (voucher && !d.kindColumn.isEmpty()) e.kindText = s.text(7);
-        }
+        e.source = rules.at(std::size_t(s.integer(0))).source;
+        e.partner = s.text(1);
+        e.date = s.date(2);
+        e.amount = s.money(3);
+        e.number = s.text(4);
+        e.paymentKind = s.text(5);
+        e.year = s.isNull(6) ? QString() : s.text(6);
+        e.month = s.isNull(7) ? QString() : s.text(7);
+        e.kindText = s.text(8);
         take(e);
     }
 }
 
 }  // namespace
 
-void forEachEntry(const db::Connection& c, const PartnerRequest& r, const SourceRule& rule, EntryOrder order,
-                  const std::function<void(const PartnerEntry&)>& take) {
-    const DocumentKindDef& d = sourceKind(r.side, rule.source);
-    Where w;
-    if (!conditions(w, d, r, rule)) return;
-    QStringList columns{d.head(d.partnerColumn), d.head(d.dateColumn), amountOf(d, rule.source)};
-    QStringList orderBy{d.head(d.partnerColumn)};
-    if (order == EntryOrder::ByDate) orderBy << d.head(d.dateColumn);
-    if (rule.source != PartnerSource::Openings) {
-        columns << d.head(d.numberColumn) << d.head(d.paymentKindColumn) << d.head(d.yearColumn)
-                << d.head(d.monthColumn);
-        if (isVoucherSource(rule.source) && !d.kindColumn.isEmpty()) columns << d.head(d.kindColumn);
-        orderBy << d.head(d.numberColumn);
-    }
-    if (order == EntryOrder::ByDate) {
-        if (rule.source == PartnerSource::VoucherLines)
-            orderBy << qualified(d.lineTable, QStringLiteral("ID"));
-        else if (rule.source == PartnerSource::Openings)
-            orderBy << d.head(QStringLiteral("ID"));
-    }
-    const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-                            .arg(columns.join(QStringLiteral(", ")), fromOf(d, rule.source), w.sql(),
-                                 orderBy.join(QStringLiteral(", ")));
+void forEachEntry(const db::Connection& c, const PartnerRequest& r, const std::vector<SourceRule>& rules,
+                  EntryOrder order, const std::function<void(const PartnerEntry&)>& take) {
+    const PartnerStatement st = entriesStatement(r, rules, order);
+    if (st.sql.isEmpty()) return;
     if (order == EntryOrder::ByNumber) {
         // A period's few payments: read whole in one round trip.
-        db::RowReader s(c, sql);
-        s.exec(w.binds);
-        readEntries(s, d, rule.source, take);
+        db::RowReader s(c, st.sql);
+        s.exec(st.binds);
+        readEntries(s, rules, take);
     } else {
         // A ledger's days may be many: streamed.
-        db::Statement s(c, sql, db::Statement::Mode::Streaming);
-        s.exec(w.binds);
-        readEntries(s, d, rule.source, take);
+        db::Statement s(c, st.sql, db::Statement::Mode::Streaming);
+        s.exec(st.binds);
+        readEntries(s, rules, take);
     }
+}
+
+void forEachEntry(const db::Connection& c, const PartnerRequest& r, const SourceRule& rule, EntryOrder order,
+                  const std::function<void(const PartnerEntry&)>& take) {
+    forEachEntry(c, r, std::vector<SourceRule>{rule}, order, take);
+}
+
+namespace {
+
+// The master tables a listing names, as it joins them.
+const QString kKinds = QStringLiteral("FKLB");
+const QString kWarehouses = QStringLiteral("CK");
+const QString kMaterials = QStringLiteral("WZLB");
+
+// The column a listing's text is matched against; empty when the source has
+// no such field.
+QString listingColumn(const DocumentKindDef& d, PartnerSource s, db::PartnerSide side, ListingField f) {
+    const bool lines = s == PartnerSource::VoucherLines;
+    switch (f) {
+    case ListingField::Number: return d.head(d.numberColumn);
+    case ListingField::PartnerName: return qualified(db::partnerTable(side), QStringLiteral("MC"));
+    case ListingField::PaymentKindName: return qualified(kKinds, QStringLiteral("MC"));
+    case ListingField::ManualNumber: return lines ? d.head(d.manualNumberColumn) : QString();
+    case ListingField::WarehouseName: return lines ? qualified(kWarehouses, QStringLiteral("MC")) : QString();
+    case ListingField::Material: return lines ? qualified(d.lineTable, d.lineCodeColumn) : QString();
+    case ListingField::MaterialName: return lines ? qualified(kMaterials, QStringLiteral("WZMC")) : QString();
+    case ListingField::Size: return lines ? qualified(kMaterials, QStringLiteral("WZGG")) : QString();
+    case ListingField::Brand: return lines ? qualified(kMaterials, QStringLiteral("PP")) : QString();
+    case ListingField::KindText: return lines ? d.head(d.kindColumn) : QString();
+    }
+    return {};
+}
+
+}  // namespace
+
+PartnerStatement listingStatement(db::Engine engine, const PartnerRequest& request, const SourceRule& rule,
+                                  const std::vector<ListingText>& texts) {
+    if (rule.source != PartnerSource::VoucherLines && rule.source != PartnerSource::Instalments)
+        throw db::DbError(QStringLiteral("Only voucher lines and instalments are listed"));
+    const DocumentKindDef& d = sourceKind(request.side, rule.source);
+    // The payment kind is matched by name below, not by code.
+    PartnerRequest r = request;
+    r.paymentKind.reset();
+    Where w;
+    if (!conditions(w, d, r, rule)) w.add(QStringLiteral("1 = 0"));
+    for (const ListingText& t : texts) {
+        if (common::isBlank(t.text)) continue;
+        const QString column = listingColumn(d, rule.source, r.side, t.field);
+        if (column.isEmpty()) throw db::DbError(QStringLiteral("A listing text on a field the rows have not"));
+        w.add(db::dialect::likeClause(engine, column), db::dialect::containsPattern(t.text));
+    }
+
+    const QString partners = db::partnerTable(r.side);
+    const QString kindName = qualified(kKinds, QStringLiteral("MC")) + QStringLiteral(" AS FKMC");
+    const QString partnerName = qualified(partners, QStringLiteral("MC")) + QStringLiteral(" AS PMC");
+    QStringList columns;
+    QString from = QStringLiteral("%1 INNER JOIN %2 ON %3 = %4")
+                       .arg(kKinds, d.headTable, d.head(d.paymentKindColumn), qualified(kKinds, QStringLiteral("BH")));
+    QStringList order{qualified(kKinds, QStringLiteral("BH")), qualified(kKinds, QStringLiteral("ID"))};
+    if (rule.source == PartnerSource::VoucherLines) {
+        const bool supplier = r.side == db::PartnerSide::Supplier;
+        const QString line = d.lineTable;
+        const db::StockMovement& m = d.movements.at(0);
+        columns << d.head(d.numberColumn) << d.head(d.manualNumberColumn) << d.head(d.dateColumn)
+                << qualified(kWarehouses, QStringLiteral("MC")) + QStringLiteral(" AS CKMC") << partnerName << kindName
+                << d.head(d.paidColumn) + QStringLiteral(" AS FK") << qualified(line, m.materialColumn)
+                << qualified(kMaterials, QStringLiteral("WZMC")) << qualified(kMaterials, QStringLiteral("WZGG"))
+                << qualified(kMaterials, QStringLiteral("DW")) << qualified(kMaterials, QStringLiteral("PP"))
+                << qualified(kMaterials, QStringLiteral("CD")) << qualified(line, m.quantityColumn)
+                << qualified(line, m.priceColumn) << qualified(line, m.amountColumn)
+                << d.head(supplier ? d.contractColumn : d.buildingColumn) + QStringLiteral(" AS F1")
+                << d.head(supplier ? d.invoiceColumn : d.blockColumn) + QStringLiteral(" AS F2")
+                << d.head(d.yearColumn) << d.head(d.monthColumn) << d.head(d.kindColumn);
+        from += QStringLiteral(" INNER JOIN %1 ON %2 = %3 LEFT JOIN %4 ON %5 = %6 LEFT JOIN %7 ON %8 = %9")
+                    .arg(line, qualified(line, d.numberColumn), d.head(d.numberColumn), partners,
+                         qualified(partners, QStringLiteral("BH")), d.head(d.partnerColumn), kWarehouses,
+                         qualified(kWarehouses, QStringLiteral("BH")), d.head(m.warehouseColumn)) +
+                QStringLiteral(" LEFT JOIN %1 ON %2 = %3")
+                    .arg(kMaterials, qualified(kMaterials, QStringLiteral("WZBM")), qualified(line, m.materialColumn));
+        order << d.head(d.numberColumn) << qualified(line, QStringLiteral("ID"));
+    } else {
+        columns << d.head(d.numberColumn) << d.head(d.dateColumn) << partnerName << kindName << d.head(kAmount)
+                << d.head(d.yearColumn) << d.head(d.monthColumn);
+        from += QStringLiteral(" LEFT JOIN %1 ON %2 = %3")
+                    .arg(partners, qualified(partners, QStringLiteral("BH")), d.head(d.partnerColumn));
+        order << d.head(d.partnerColumn) << d.head(QStringLiteral("ID"));
+    }
+    return {QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                .arg(columns.join(QStringLiteral(", ")), from, w.sql(), order.join(QStringLiteral(", "))),
+            std::move(w.binds)};
 }
 
 }  // namespace vurn::reports

@@ -71,6 +71,9 @@ const PartnerRules& paymentLedgerRules();
 const PartnerRules& paymentQueryRules();
 // The payment pies: the line amounts of every voucher whatever its marks.
 const PartnerRules& paymentPieRules();
+// The payment and receipt detail query's listing: every voucher line whatever
+// its marks, every instalment of the period.
+const PartnerRules& paymentDetailRules();
 
 // The part of the request's period a sum covers. Opening amounts have no
 // account period: before the span they are every one (by business dates:
@@ -146,10 +149,18 @@ struct PartnerFigures {
 // The four sources by partner code; a partner without rows has none.
 std::map<QString, PartnerFigures> partnerFigures(const db::Connection& accountSet, const PartnerRequest& request,
                                                  const PartnerRules& rules);
+// The same for several parts of the request's span (its own part plays no
+// part), out[i] for parts[i], read in one scan of each source; a partner with
+// rows in any part is in every map.
+std::vector<std::map<QString, PartnerFigures>> partnerFiguresByPart(const db::Connection& accountSet,
+                                                                     const PartnerRequest& request,
+                                                                     const PartnerRules& rules,
+                                                                     const std::vector<SpanPart>& parts);
 
 // One row of a source: a voucher line, a voucher head's payment, an
 // instalment or an opening amount.
 struct PartnerEntry {
+    PartnerSource source = PartnerSource::VoucherLines;
     QString partner;
     QDate date;
     QString number;       // voucher or instalment number; empty for opening amounts
@@ -160,13 +171,65 @@ struct PartnerEntry {
 };
 
 enum class EntryOrder {
-    ByNumber,  // partner, number
-    ByDate,    // partner, date, number, row
+    ByNumber,  // partner, source, number
+    ByDate,    // partner, date, source, number, row
 };
 
 // The rows of one source under the request (its grouping plays no part), in
 // the order asked. Throws db::DbError.
 void forEachEntry(const db::Connection& accountSet, const PartnerRequest& request, const SourceRule& rule,
                   EntryOrder order, const std::function<void(const PartnerEntry&)>& take);
+// The rows of several sources in one statement, in the order asked; sources
+// rank in the order listed.
+void forEachEntry(const db::Connection& accountSet, const PartnerRequest& request, const std::vector<SourceRule>& rules,
+                  EntryOrder order, const std::function<void(const PartnerEntry&)>& take);
+
+// The statements the reads above run, for a reader of their plans: the
+// figures of several span parts (empty text: nothing to read), and the rows
+// of several sources.
+struct PartnerStatement {
+    QString sql;
+    std::vector<db::Value> binds;
+};
+PartnerStatement figuresStatement(const PartnerRequest& request, const PartnerRules& rules,
+                                  const std::vector<SpanPart>& parts);
+PartnerStatement entriesStatement(const PartnerRequest& request, const std::vector<SourceRule>& rules, EntryOrder order);
+
+// --- Listings: the rows of a source with the names of what they refer to,
+// read as one statement that a result grid streams.
+
+// A text a listing's field must contain, as typed (LIKE, escaped); a blank
+// text adds no condition.
+enum class ListingField {
+    Number,           // voucher or instalment number
+    ManualNumber,     // voucher lines: the head's manual number
+    PartnerName,      // the partner's name
+    PaymentKindName,  // the payment kind's name
+    WarehouseName,    // voucher lines: the head's warehouse name
+    Material,         // voucher lines: the line's material code
+    MaterialName,     // voucher lines: the material's name, size and brand
+    Size,
+    Brand,
+    KindText,         // voucher lines: the head's kind text
+};
+struct ListingText {
+    ListingField field;
+    QString text;
+};
+
+// The listing of voucher lines or instalments under the request (its partners
+// and span; its payment kind and grouping play no part) and the rule, with
+// the texts asked. A row is listed only under a payment kind of FKLB; the
+// rows come in blocks by payment-kind code, then by voucher number and line,
+// or by partner and row. The partner, warehouse and material are joined LEFT,
+// so a row whose master row is gone still shows (empty name) unless a text
+// asks for it. Fields by name:
+//   voucher lines: BH, SBH, RQ, CKMC, PMC, FKMC, FK (paid on the voucher),
+//     WZBM, WZMC, WZGG, DW, PP, CD, SL, DJ, JE, F1, F2 (contract and invoice
+//     number, or building and block), ZN, ZY, ZL;
+//   instalments: RBH, RQ, PMC, FKMC, JE, ZN, ZY.
+// Throws db::DbError for another source or a text on a field the source has not.
+PartnerStatement listingStatement(db::Engine engine, const PartnerRequest& request, const SourceRule& rule,
+                                  const std::vector<ListingText>& texts);
 
 }  // namespace vurn::reports

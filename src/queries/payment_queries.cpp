@@ -4,7 +4,6 @@
 #include "db/dialect.h"
 #include "partners/partner_accounts.h"
 #include "platform/chart_data.h"
-#include "prints/movement_span.h"
 #include "queries/material_query.h"
 
 #include <QHash>
@@ -21,16 +20,6 @@ using platform::ResultSource;
 using reports::DateMode;
 
 namespace {
-
-
-// The tables of the side's vouchers and instalments, as the partner-account
-// core names them.
-const db::DocumentKindDef& voucherKind(PartnerSide side) {
-    return reports::sourceKind(side, reports::PartnerSource::VoucherLines);
-}
-const db::DocumentKindDef& instalmentKind(PartnerSide side) {
-    return reports::sourceKind(side, reports::PartnerSource::Instalments);
-}
 
 QString where(const QStringList& conditions) {
     return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
@@ -52,13 +41,6 @@ std::optional<QString> refuseYearMonth(const reports::ReportPeriod& period) {
     if (numbers->year < 1 || numbers->year > 9999) return yearOutOfRangeText();
     if (numbers->month < 1 || numbers->month > 12) return monthOutOfRangeText();
     return refusal;
-}
-
-void addPeriodConditions(QStringList& where, std::vector<db::Value>& values, const QString& alias,
-                         const reports::ReportPeriod& period) {
-    reports::addSpanCondition(reports::spanOf(period),
-                              {alias + QStringLiteral(".RQ"), alias + QStringLiteral(".ZN"), alias + QStringLiteral(".ZY")},
-                              where, values);
 }
 
 void addContains(QStringList& where, std::vector<db::Value>& values, db::Engine engine, const QString& column,
@@ -166,11 +148,6 @@ namespace {
 
 constexpr int kDetailColumns = 23;
 
-void addPaymentKind(QStringList& w, std::vector<db::Value>& v, db::Engine e, const QString& text) {
-    if (common::isBlank(text) || text == allPaymentKindsText()) return;
-    addContains(w, v, e, QStringLiteral("K.MC"), text);
-}
-
 }  // namespace
 
 std::vector<ResultColumn> paymentDetailColumns(PartnerSide side) {
@@ -208,67 +185,56 @@ std::vector<ResultColumn> paymentDetailColumns(PartnerSide side) {
     };
 }
 
+namespace {
+
+// The request of a detail listing: the side's rows of the period, whatever
+// their marks.
+reports::PartnerRequest detailRequest(PartnerSide side, const PaymentDetailConditions& k) {
+    reports::PartnerRequest r;
+    r.side = side;
+    r.period = k.period;
+    return r;
+}
+
+// "全部付款形式" asks for every kind, as a blank box does.
+QString paymentKindText(const QString& text) { return text == allPaymentKindsText() ? QString() : text; }
+
+ResultSource sourceOf(db::Engine e, PartnerSide side, const reports::SourceRule& rule, const PaymentDetailConditions& k,
+                      const std::vector<reports::ListingText>& texts, std::vector<ResultCell> cells) {
+    reports::PartnerStatement s = reports::listingStatement(e, detailRequest(side, k), rule, texts);
+    return ResultSource{std::move(s.sql), std::move(s.binds), std::move(cells)};
+}
+
+}  // namespace
+
 ResultSource voucherPaymentSource(db::Engine e, PartnerSide side, const QString& kindText,
                                   const PaymentDetailConditions& k) {
-    const db::DocumentKindDef& vk = voucherKind(side);
-    const bool s = side == PartnerSide::Supplier;
-    const QString first = s ? QStringLiteral("HTH") : QStringLiteral("LH");
-    const QString second = s ? QStringLiteral("FPH") : QStringLiteral("DH");
-    const QString partners = db::partnerTable(side);
-
-    QStringList w;
-    std::vector<db::Value> v;
-    addPaymentKind(w, v, e, k.paymentKind);
-    addPeriodConditions(w, v, QStringLiteral("H"), k.period);
-    addContains(w, v, e, QStringLiteral("H.BH"), k.voucherNumber);
-    addContains(w, v, e, QStringLiteral("H.SBH"), k.manualNumber);
-    addContains(w, v, e, QStringLiteral("P.MC"), k.partnerName);
-    addContains(w, v, e, QStringLiteral("C.MC"), k.warehouseName);
-    addContains(w, v, e, QStringLiteral("L.WZBM"), k.materialCode);
-    addContains(w, v, e, QStringLiteral("W.WZMC"), k.materialName);
-    addContains(w, v, e, QStringLiteral("W.WZGG"), k.size);
-    addContains(w, v, e, QStringLiteral("W.PP"), k.brand);
-    addContains(w, v, e, QStringLiteral("H.ZL"), kindText);
-
-    // Partners, warehouses and materials are joined LEFT: a line whose master
-    // row is gone still shows (empty name) when no condition asks for it.
-    const QString sql =
-        QStringLiteral(
-            "SELECT H.BH, H.SBH, H.RQ, C.MC AS CKMC, P.MC AS PMC, K.MC AS FKMC, H.%1 AS FK, L.WZBM, W.WZMC, W.WZGG, "
-            "W.DW, W.PP, W.CD, L.SL, L.DJ, L.JE, H.%2 AS F1, H.%3 AS F2, H.ZN, H.ZY, H.ZL "
-            "FROM FKLB K INNER JOIN %4 H ON H.%5 = K.BH INNER JOIN %6 L ON L.BH = H.BH "
-            "LEFT JOIN %7 P ON P.BH = H.%8 LEFT JOIN CK C ON C.BH = H.%9 LEFT JOIN WZLB W ON W.WZBM = L.WZBM")
-            .arg(vk.paidColumn, first, second, vk.headTable, vk.paymentKindColumn, vk.lineTable, partners,
-                 vk.partnerColumn, vk.warehouseColumns.value(0)) +
-        where(w) + QStringLiteral(" ORDER BY K.BH, K.ID, H.BH, L.ID");
-
+    using F = reports::ListingField;
+    const std::vector<reports::ListingText> texts{
+        {F::PaymentKindName, paymentKindText(k.paymentKind)}, {F::Number, k.voucherNumber},
+        {F::ManualNumber, k.manualNumber},  {F::PartnerName, k.partnerName},
+        {F::WarehouseName, k.warehouseName}, {F::Material, k.materialCode},
+        {F::MaterialName, k.materialName},   {F::Size, k.size},
+        {F::Brand, k.brand},                 {F::KindText, kindText}};
     std::vector<ResultCell> cells(kDetailColumns);
     const std::pair<int, const char*> fields[] = {
         {2, "BH"},    {3, "SBH"},  {4, "RQ"},   {5, "CKMC"}, {6, "PMC"}, {7, "FKMC"}, {8, "FK"},
         {9, "WZBM"},  {10, "WZMC"}, {11, "WZGG"}, {12, "DW"},  {13, "PP"}, {14, "CD"},   {15, "SL"},
         {16, "DJ"},   {17, "JE"},   {18, "F1"},   {19, "F2"},  {20, "ZN"}, {21, "ZY"},   {22, "ZL"}};
     for (const auto& [col, name] : fields) cells[size_t(col)] = ResultCell::field(QLatin1String(name));
-    return ResultSource{sql, std::move(v), std::move(cells)};
+    return sourceOf(e, side, reports::paymentDetailRules().voucherLines, k, texts, std::move(cells));
 }
 
 ResultSource instalmentSource(db::Engine e, PartnerSide side, const PaymentDetailConditions& k) {
-    const db::DocumentKindDef& ik = instalmentKind(side);
-    QStringList w;
-    std::vector<db::Value> v;
-    addPaymentKind(w, v, e, k.paymentKind);
-    addPeriodConditions(w, v, QStringLiteral("F"), k.period);
-    addContains(w, v, e, QStringLiteral("P.MC"), k.partnerName);
-    const QString sql =
-        QStringLiteral("SELECT F.RBH, F.RQ, P.MC AS PMC, K.MC AS FKMC, F.JE, F.ZN, F.ZY "
-                       "FROM FKLB K INNER JOIN %1 F ON F.%2 = K.BH LEFT JOIN %3 P ON P.BH = F.%4")
-            .arg(ik.headTable, ik.paymentKindColumn, db::partnerTable(side), ik.partnerColumn) +
-        where(w) + QStringLiteral(" ORDER BY K.BH, K.ID, F.%1, F.ID").arg(ik.partnerColumn);
+    using F = reports::ListingField;
+    const std::vector<reports::ListingText> texts{{F::PaymentKindName, paymentKindText(k.paymentKind)},
+                                                  {F::PartnerName, k.partnerName}};
     std::vector<ResultCell> cells(kDetailColumns);
     const std::pair<int, const char*> fields[] = {{2, "RBH"}, {4, "RQ"}, {6, "PMC"}, {7, "FKMC"},
                                                   {8, "JE"},  {20, "ZN"}, {21, "ZY"}};
     for (const auto& [col, name] : fields) cells[size_t(col)] = ResultCell::field(QLatin1String(name));
     cells[22] = ResultCell::fixed(side == PartnerSide::Supplier ? QStringLiteral("分期付款") : QStringLiteral("分期收款"));
-    return ResultSource{sql, std::move(v), std::move(cells)};
+    return sourceOf(e, side, reports::paymentDetailRules().instalments, k, texts, std::move(cells));
 }
 
 QStringList paymentDetailKinds(PartnerSide side) {

@@ -6,8 +6,9 @@
 //
 // The summary reads the partners and then four statements grouped by partner
 // (opening amounts, voucher lines, amounts paid on the heads, instalments),
-// joined and summed in Money. The detail is one statement per gathering,
-// ordered in blocks by payment-kind code, streamed into the result rows.
+// joined and summed in Money. The detail asks the partner-account core for
+// one listing per gathering, in blocks by payment-kind code, streamed into
+// the result rows.
 
 #include "base/money.h"
 #include "db/connection.h"
@@ -122,11 +123,6 @@ std::optional<QString> refuseYearMonth(const reports::ReportPeriod& period);
 QString yearOutOfRangeText();
 // "对不起，账套月份必须是1至12之间的数字，请重新输入！"
 QString monthOutOfRangeText();
-
-// The period's conditions on a head (alias.ZN/ZY or alias.RQ), appended with
-// their values; "全部凭单" adds none.
-void addPeriodConditions(QStringList& where, std::vector<db::Value>& values, const QString& alias,
-                         const reports::ReportPeriod& period);
 
 // A contains condition for a box: none when the box is blank after trimming,
 // otherwise the column containing the text as typed (LIKE, escaped).

@@ -131,12 +131,11 @@ void FillPaymentSummary(const PaymentMember& member, const db::Connection& accou
     if (partners.empty()) return;
     prp::nameChosen(choice, partners);
 
-    // Before the period and within it, each source by its rule.
-    PartnerRequest r = prp::requestOf(member, c, choice, false);
-    r.part = SpanPart::Before;
-    const auto before = partnerFigures(accountSet, r, paymentReportRules());
-    r.part = SpanPart::Within;
-    const auto within = partnerFigures(accountSet, r, paymentReportRules());
+    // Before the period and within it, each source by its rule, in one scan.
+    const PartnerRequest r = prp::requestOf(member, c, choice, false);
+    const auto parts = partnerFiguresByPart(accountSet, r, paymentReportRules(), {SpanPart::Before, SpanPart::Within});
+    const auto& before = parts[0];
+    const auto& within = parts[1];
 
     const Money f = c.exchangeFactor;
     auto of = [](const std::map<QString, PartnerFigures>& m, const QString& code) {
@@ -166,12 +165,15 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
     std::map<QString, std::vector<PartnerEntry>> vouchers, instalments;
     const PartnerRequest r = prp::requestOf(member, c, choice, true);
     const PartnerRules& rules = paymentReportRules();
-    forEachEntry(accountSet, r, rules.paidOnVouchers, EntryOrder::ByNumber,
-                 [&](const PartnerEntry& e) { vouchers[e.partner].push_back(e); });
-    forEachEntry(accountSet, r, rules.instalments, EntryOrder::ByNumber, [&](const PartnerEntry& e) {
-        instalments[e.partner].push_back(e);
-        instalments[e.partner].back().kindText = instalmentText();
-    });
+    forEachEntry(accountSet, r, {rules.paidOnVouchers, rules.instalments}, EntryOrder::ByNumber,
+                 [&](const PartnerEntry& e) {
+                     if (e.source != PartnerSource::Instalments) {
+                         vouchers[e.partner].push_back(e);
+                         return;
+                     }
+                     instalments[e.partner].push_back(e);
+                     instalments[e.partner].back().kindText = instalmentText();
+                 });
 
     for (const prp::Partner& p : partners)
         for (const auto* list : {&vouchers, &instalments}) {
@@ -204,7 +206,8 @@ void FillPaymentLedger(const PaymentMember& member, const db::Connection& accoun
     r.part = SpanPart::Before;
     const std::map<QString, PartnerFigures> broughtForward = partnerFigures(accountSet, r, rules);
 
-    // The days: each source once over the span, in the order of a day's rows.
+    // The days: the four sources in one statement, a day's rows in the
+    // order of the sources.
     enum Order { Opening = 0, Line = 1, Paid = 2, Instalment = 3 };
     struct Event {
         QDate date;
@@ -215,28 +218,30 @@ void FillPaymentLedger(const PaymentMember& member, const db::Connection& accoun
     std::map<QString, std::vector<Event>> events;  // by partner
     if (days > 0) {
         r.part = SpanPart::Within;
-        forEachEntry(accountSet, r, rules.openings, EntryOrder::ByDate, [&](const PartnerEntry& e) {
-            events[e.partner].push_back({e.date, Opening, QString(), openingEntryText(), QString(), e.amount, Money()});
-        });
-        forEachEntry(accountSet, r, rules.voucherLines, EntryOrder::ByDate, [&](const PartnerEntry& e) {
-            events[e.partner].push_back({e.date, Line, e.number, e.kindText, QString(), e.amount, Money()});
-        });
-        forEachEntry(accountSet, r, rules.paidOnVouchers, EntryOrder::ByDate, [&](const PartnerEntry& e) {
-            // A voucher pays on its day when it names a kind or pays
-            // something: the same payments the brought-forward counts.
-            if (common::trimBlanks(e.paymentKind).isEmpty() && e.amount.isZero()) return;
-            events[e.partner].push_back({e.date, Paid, e.number, e.kindText, e.paymentKind, Money(), e.amount});
-        });
-        forEachEntry(accountSet, r, rules.instalments, EntryOrder::ByDate, [&](const PartnerEntry& e) {
-            events[e.partner].push_back({e.date, Instalment, e.number, instalmentText(), e.paymentKind, Money(), e.amount});
-        });
+        forEachEntry(accountSet, r, {rules.openings, rules.voucherLines, rules.paidOnVouchers, rules.instalments},
+                     EntryOrder::ByDate, [&](const PartnerEntry& e) {
+                         std::vector<Event>& list = events[e.partner];
+                         switch (e.source) {
+                         case PartnerSource::Openings:
+                             list.push_back({e.date, Opening, QString(), openingEntryText(), QString(), e.amount, Money()});
+                             break;
+                         case PartnerSource::VoucherLines:
+                             list.push_back({e.date, Line, e.number, e.kindText, QString(), e.amount, Money()});
+                             break;
+                         case PartnerSource::PaidOnVouchers:
+                             // A voucher pays on its day when it names a kind or
+                             // pays something: the same payments the
+                             // brought-forward counts.
+                             if (common::trimBlanks(e.paymentKind).isEmpty() && e.amount.isZero()) return;
+                             list.push_back({e.date, Paid, e.number, e.kindText, e.paymentKind, Money(), e.amount});
+                             break;
+                         case PartnerSource::Instalments:
+                             list.push_back({e.date, Instalment, e.number, instalmentText(), e.paymentKind, Money(),
+                                             e.amount});
+                             break;
+                         }
+                     });
     }
-    // Each source came ordered by date; a stable sort keeps each source's
-    // own order within a day.
-    for (auto& [partner, list] : events)
-        std::stable_sort(list.begin(), list.end(), [](const Event& a, const Event& b) {
-            return a.date != b.date ? a.date < b.date : a.order < b.order;
-        });
 
     const Money f = c.exchangeFactor;
     rows.setProgressMaximum(int(std::min<qint64>(days * qint64(partners.size()), 1 << 30)));

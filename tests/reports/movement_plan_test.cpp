@@ -53,15 +53,6 @@ void fillAYearOfLines(Connection& c) {
     db::refreshPlannerStatistics(c);
 }
 
-QStringList movementPlanOf(const Connection& c, const reports::MovementStatement& s) {
-    const bool sqlite = c.engine() == db::Engine::Sqlite;
-    db::RowReader r(c, (sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + s.sql);
-    r.exec(s.binds);
-    QStringList lines;
-    while (r.next()) lines << r.text(sqlite ? 3 : 0);
-    return lines;
-}
-
 class MovementPlanTest : public ::testing::TestWithParam<db::Engine> {
 protected:
     void SetUp() override {
@@ -91,7 +82,7 @@ TEST_P(MovementPlanTest, WideGroupingsScanEachLineTableOnceWithoutItsMaterialInd
             const auto statements = reports::movementTotalsStatements(c_.engine(), r);
             ASSERT_EQ(statements.size(), 2u);
             for (const auto& s : statements) {
-                const QStringList plan = movementPlanOf(c_, s);
+                const QStringList plan = test::planOf(c_, s.sql, s.binds);
                 const std::string shown = plan.join(QStringLiteral("\n")).toStdString();
                 SCOPED_TRACE("grouping " + std::to_string(int(g)) + " span " + std::to_string(int(span.type)) + "\n" + shown);
                 if (c_.engine() == db::Engine::Sqlite) {

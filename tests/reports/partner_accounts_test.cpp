@@ -7,6 +7,7 @@
 // groupings, and the rows read in their order.
 
 #include "base/iso_date.h"
+#include "db/row_reader.h"
 #include "partners/partner_accounts.h"
 #include "support/installation.h"
 
@@ -113,6 +114,8 @@ TEST_P(PartnerAccountsTest, OnePartnerRulesTable) {
         {"query a month", paymentQueryRules, SpanPart::Within, month3, nullptr, {"1007.00", "-30.00", "41.00", "20.00"}},
         // The pies: every voucher line whatever its marks.
         {"pies a month", paymentPieRules, SpanPart::Within, month3, nullptr, {"0.00", "-30.00", "41.00", "20.00"}},
+        // The detail query's listing: every voucher line whatever its marks.
+        {"detail a month", paymentDetailRules, SpanPart::Within, month3, nullptr, {"0.00", "-30.00", "41.00", "20.00"}},
     };
     for (const SideTables& t : kSides) {
         SCOPED_TRACE(t.head);
@@ -124,12 +127,23 @@ TEST_P(PartnerAccountsTest, OnePartnerRulesTable) {
             r.part = k.part;
             r.period = k.period();
             if (k.kind) r.paymentKind = QString::fromLatin1(k.kind);
-            const auto figures = partnerFigures(set(), r, k.rules());
-            const auto it = figures.find(QStringLiteral("P1"));
-            const PartnerFigures f = it == figures.end() ? PartnerFigures{} : it->second;
-            EXPECT_EQ(QStringList({formatAmount(f.openings), formatAmount(f.voucherLines),
-                                   formatAmount(f.paidOnVouchers), formatAmount(f.instalments)}),
-                      k.sums);
+            auto sumsOf = [](const std::map<QString, PartnerFigures>& figures) {
+                const auto it = figures.find(QStringLiteral("P1"));
+                const PartnerFigures f = it == figures.end() ? PartnerFigures{} : it->second;
+                return QStringList({formatAmount(f.openings), formatAmount(f.voucherLines),
+                                    formatAmount(f.paidOnVouchers), formatAmount(f.instalments)});
+            };
+            EXPECT_EQ(sumsOf(partnerFigures(set(), r, k.rules())), k.sums);
+            // Several parts read in one scan give each part its own figures.
+            for (const std::vector<SpanPart>& parts : {std::vector<SpanPart>{SpanPart::Before, SpanPart::Within},
+                                                       std::vector<SpanPart>{SpanPart::Within, SpanPart::Whole,
+                                                                             SpanPart::Before}}) {
+                const auto byPart = partnerFiguresByPart(set(), r, k.rules(), parts);
+                for (std::size_t i = 0; i < parts.size(); ++i)
+                    if (parts[i] == k.part) {
+                        EXPECT_EQ(sumsOf(byPart[i]), k.sums) << "part " << i << " of " << parts.size();
+                    }
+            }
         }
     }
 }
@@ -205,6 +219,52 @@ TEST_P(PartnerAccountsTest, RowsComeInTheOrderAsked) {
     EXPECT_EQ(entries(paymentReportRules().instalments, EntryOrder::ByNumber),
               QStringList({"P1 2026-02-11 H1  K1 30.00 2026-2", "P1 2026-03-12 H2  K2 20.00 2026-3",
                            "P2 2026-03-12 H3  K1 999.00 2026-3"}));
+}
+
+// The listings read as a result grid streams them: the period's rows of
+// every mark, in blocks by payment-kind code, matched by texts as values.
+TEST_P(PartnerAccountsTest, ListingsInPaymentKindBlocks) {
+    for (const SideTables& t : kSides) {
+        SCOPED_TRACE(t.head);
+        rowsOf(t);
+        if (t.side == db::PartnerSide::Supplier) {
+            test::insertRow(set(), db::DatabaseKind::AccountSet, "FKLB", {{"BH", "K2"}, {"MC", u("转账")}});
+            test::insertRow(set(), db::DatabaseKind::AccountSet, "FKLB", {{"BH", "K1"}, {"MC", u("现金")}});
+        }
+        PartnerRequest r;
+        r.side = t.side;
+        r.period = month3();
+        auto listed = [&](PartnerSource source, const std::vector<ListingText>& texts) {
+            const PartnerRules& rules = paymentDetailRules();
+            const PartnerStatement s = listingStatement(set().engine(), r, source == PartnerSource::Instalments
+                                                                                  ? rules.instalments
+                                                                                  : rules.voucherLines, texts);
+            db::RowReader q(set(), s.sql);
+            q.exec(s.binds);
+            QStringList out;
+            while (q.next())
+                out << q.text(q.indexOf(source == PartnerSource::Instalments ? QStringLiteral("RBH") : QStringLiteral("BH"))) +
+                           u' ' + q.text(q.indexOf(QStringLiteral("FKMC"))) + u' ' +
+                           formatAmount(q.money(q.indexOf(QStringLiteral("JE"))));
+            return out;
+        };
+        // V3 has no line; V2 is not posted and V5 reversed: listed alike.
+        EXPECT_EQ(listed(PartnerSource::VoucherLines, {}),
+                  QStringList({u("V5 现金 -80.00"), u("V2 转账 50.00")}));
+        EXPECT_EQ(listed(PartnerSource::VoucherLines, {{ListingField::PaymentKindName, u("转")}}),
+                  QStringList({u("V2 转账 50.00")}));
+        EXPECT_EQ(listed(PartnerSource::Instalments, {}), QStringList({u("H3 现金 999.00"), u("H2 转账 20.00")}));
+        // A text is a value matched as typed, never statement text.
+        EXPECT_TRUE(listed(PartnerSource::Instalments, {{ListingField::PartnerName, u("' OR '1'='1")}}).isEmpty());
+        EXPECT_TRUE(listed(PartnerSource::VoucherLines, {{ListingField::KindText, u("%入库")}}).isEmpty());
+        // Instalments have no warehouse; a text on it is refused, a blank one adds nothing.
+        EXPECT_THROW(listed(PartnerSource::Instalments, {{ListingField::WarehouseName, u("一号库")}}), db::DbError);
+        EXPECT_EQ(listed(PartnerSource::Instalments, {{ListingField::WarehouseName, u("  ")}}).size(), 2);
+        set().exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t.head)));
+        set().exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t.lines)));
+        set().exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t.instalments)));
+        set().exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t.opening)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PartnerAccountsTest, ::testing::ValuesIn(test::engines()),

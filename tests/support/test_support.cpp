@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "db/row_reader.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QUuid>
@@ -55,5 +57,14 @@ std::vector<db::Engine> engines() {
 }
 
 std::string engineName(db::Engine e) { return e == db::Engine::Postgres ? "Postgres" : "Sqlite"; }
+
+QStringList planOf(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values) {
+    const bool sqlite = c.engine() == db::Engine::Sqlite;
+    db::RowReader r(c, (sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql);
+    r.exec(values);
+    QStringList lines;
+    while (r.next()) lines << r.text(sqlite ? 3 : 0);
+    return lines;
+}
 
 }  // namespace vurn::test

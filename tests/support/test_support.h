@@ -6,6 +6,7 @@
 #include "db/connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -49,5 +50,9 @@ db::Connection pgAdmin();
 // (in CI always set, so nothing skips there).
 std::vector<db::Engine> engines();
 std::string engineName(db::Engine e);
+
+// The plan the engine chooses for a statement, one line per step: SQLite's
+// EXPLAIN QUERY PLAN details, PostgreSQL's EXPLAIN lines.
+QStringList planOf(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values);
 
 }  // namespace vurn::test
