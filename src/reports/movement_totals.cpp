@@ -140,8 +140,9 @@ bool groupsByMaterial(MovementGrouping g) {
            g == MovementGrouping::MaterialMonth;
 }
 
-// One statement per source table: the kinds read from one table are parts
-// of one UNION ALL. alsoByMaterial splits every group by material as well.
+// One statement per source table on SQLite, one for all on PostgreSQL: the
+// kinds read from one table are parts of one UNION ALL. alsoByMaterial
+// splits every group by material as well.
 std::vector<MovementStatement> statementsOf(db::Engine e, const MovementRequest& request, bool alsoByMaterial) {
     std::vector<MovementKind> kinds = request.kinds.empty() ? allMovementKinds() : request.kinds;
     std::sort(kinds.begin(), kinds.end());
@@ -159,6 +160,18 @@ std::vector<MovementStatement> statementsOf(db::Engine e, const MovementRequest&
             if (sourceOf(k).def->headTable == table) parts << partSql(e, k, request, alsoByMaterial, statement.binds);
         statement.sql = parts.join(QStringLiteral(" UNION ALL "));
         out.push_back(std::move(statement));
+    }
+    // PostgreSQL runs the tables' groupings side by side in one statement
+    // (a parallel append), about twice as fast as one after the other.
+    if (e == db::Engine::Postgres && out.size() > 1) {
+        MovementStatement all;
+        QStringList sqls;
+        for (MovementStatement& st : out) {
+            sqls << st.sql;
+            all.binds.insert(all.binds.end(), std::make_move_iterator(st.binds.begin()), std::make_move_iterator(st.binds.end()));
+        }
+        all.sql = sqls.join(QStringLiteral(" UNION ALL "));
+        out.assign(1, std::move(all));
     }
     return out;
 }

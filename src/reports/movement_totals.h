@@ -107,7 +107,8 @@ void streamMovementTotals(const db::Connection& c, const MovementRequest& reques
 std::vector<MovementTotal> movementTotals(const db::Connection& c, const MovementRequest& request);
 
 // The statements a request without conversion runs, with their values: what
-// a plan check reads.
+// a plan check reads. SQLite runs one per source table, PostgreSQL one for
+// every table, which it can read side by side.
 struct MovementStatement {
     QString sql;
     std::vector<db::Value> binds;

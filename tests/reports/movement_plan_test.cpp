@@ -1,7 +1,7 @@
 // The plans the engines choose for the movement totals over a year, on a
 // small analyzed set: SQLite must not walk a line table's material index
 // merely to order a wide grouping (a random head lookup per line), and
-// PostgreSQL must read each line table once per statement.
+// PostgreSQL must read each line table once in its one statement.
 
 #include "reports/movement_totals.h"
 
@@ -89,7 +89,7 @@ TEST_P(MovementPlanTest, WideGroupingsScanEachLineTableOnceWithoutItsMaterialInd
             r.grouping = g;
             r.span = span;
             const auto statements = reports::movementTotalsStatements(c_.engine(), r);
-            ASSERT_EQ(statements.size(), 2u);
+            ASSERT_EQ(statements.size(), c_.engine() == db::Engine::Sqlite ? 2u : 1u);
             for (const auto& s : statements) {
                 const QStringList plan = movementPlanOf(c_, s);
                 const std::string shown = plan.join(QStringLiteral("\n")).toStdString();
@@ -126,7 +126,7 @@ TEST_P(MovementPlanTest, SeveralSpansScanEachLineTableOnceWithoutItsMaterialInde
             r.grouping = g;
             r.spans = sets[n];
             const auto statements = reports::movementTotalsStatements(c_.engine(), r);
-            ASSERT_EQ(statements.size(), 2u);
+            ASSERT_EQ(statements.size(), c_.engine() == db::Engine::Sqlite ? 2u : 1u);
             for (const auto& s : statements) {
                 const QStringList plan = movementPlanOf(c_, s);
                 SCOPED_TRACE("grouping " + std::to_string(int(g)) + " set " + std::to_string(n) + "\n" +
