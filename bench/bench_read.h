@@ -15,6 +15,16 @@
 
 namespace vurn::bench {
 
+// A hand-written grouping by a line table's column as each engine runs it
+// best: on SQLite the unary plus keeps the line table's material index out
+// of the grouping (else the planner walks every line in code order and looks
+// its head up at random, many times slower over a wide span than scanning
+// and sorting); PostgreSQL takes the column bare.
+inline QString groupedForEngine(db::Engine e, QString sql) {
+    if (e == db::Engine::Sqlite) sql.replace(QStringLiteral("GROUP BY L."), QStringLiteral("GROUP BY +L."));
+    return sql;
+}
+
 // Reads the statement with its values bound and returns the rows read. The
 // last `lastNumbers` columns are read as numbers; 0 reads every column as text.
 inline qint64 readBare(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values = {},

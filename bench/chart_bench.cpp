@@ -10,6 +10,8 @@
 //   - the payment pies of one payment kind over the 200 suppliers;
 //   - the stock-in pies over every material;
 //   - the plan against actual table over the whole catalogue for a year.
+// On SQLite a floor groups by a line column written with a unary plus, the
+// form that engine runs best on an analysed set (bench::groupedForEngine).
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_read.h"
 #include "bench_timing.h"
@@ -48,11 +50,12 @@ using Figure = std::function<qint64()>;
 
 void measure(benchmark::State& state, const Set* set, const Figure& ours, const QString& floorSql,
              const std::vector<db::Value>& floorValues) {
+    const QString floor_ = bench::groupedForEngine(set->c.engine(), floorSql);
     bench::FloorRatio ratio;
     qint64 rows = 0;
     for (auto _ : state) {
         const double ms = timeMs([&] { rows = ours(); });
-        const double floor = timeMs([&] { bench::readBare(set->c, floorSql, floorValues, 0); });
+        const double floor = timeMs([&] { bench::readBare(set->c, floor_, floorValues, 0); });
         state.SetIterationTime(ms / 1000);
         ratio.add(ms, floor);
     }

@@ -9,6 +9,8 @@
 //   - the stock figures of every material and warehouse at the end of the
 //     year, checked against the stock book KC, against the one grouped
 //     statement of the posted effect read bare.
+// On SQLite a floor groups by a line column written with a unary plus, the
+// form that engine runs best on an analysed set (bench::groupedForEngine).
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_read.h"
 #include "bench_timing.h"
@@ -83,13 +85,14 @@ void BM_TotalsByMaterialOverAYear(benchmark::State& state, const Set* set) {
     for (int part = 0; part < 9; ++part) floorValues.insert(floorValues.end(), {kYear, 12});
     for (int i = 0; i < 4; ++i) floorValues.emplace_back(QStringLiteral("盘盈"));
     floorValues.insert(floorValues.end(), {kYear, 12});
+    const QString floorSql = bench::groupedForEngine(c.engine(), QString::fromLatin1(groupedOnce));
     bench::FloorRatio ratio;
     qint64 rows = 0, floorRows = 0;
     for (auto _ : state) {
         rows = 0;
         const double ours = timeMs([&] { reports::streamMovementTotals(c, r, [&](const reports::MovementTotal&) { ++rows; }); });
         const double floor = timeMs([&] {
-            floorRows = bench::readBare(c, QString::fromLatin1(groupedOnce), floorValues, 6);
+            floorRows = bench::readBare(c, floorSql, floorValues, 6);
         });
         state.SetIterationTime(ours / 1000);
         ratio.add(ours, floor);

@@ -23,6 +23,8 @@
 // The floors leave out what the rules keep in C++ (prices, the factor
 // conversions, the categories' roll-up by code prefix), so they are lower
 // than any real report of the same rows.
+// On SQLite a floor groups by a line column written with a unary plus, the
+// form that engine runs best on an analysed set (bench::groupedForEngine).
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_set.h"
 #include "report_bench.h"
@@ -67,7 +69,9 @@ const QDate kFrom(kYear, 1, 1), kTo(kYear, 12, 31);
 void measure(benchmark::State& state, Set* set, const reports::ReportTable& table,
              const std::function<void(reports::ReportRows&)>& fill, const std::vector<bench::FloorStatement>& floor,
              const bench::TableCheck& check) {
-    bench::measureReport(state, set->base->c, set->base->common, table, fill, floor, check);
+    std::vector<bench::FloorStatement> written = floor;
+    for (bench::FloorStatement& s : written) s.sql = bench::groupedForEngine(set->base->c.engine(), s.sql);
+    bench::measureReport(state, set->base->c, set->base->common, table, fill, written, check);
 }
 
 void BM_PaymentSummary(benchmark::State& state, Set* set) {

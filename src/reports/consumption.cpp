@@ -71,7 +71,7 @@ void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionCo
         if (!common::isBlank(c.categoryCodes[size_t(i)])) filled.push_back(i);
 
     // Each partner's stock-out less returns, by column, from one request
-    // grouped by partner and material; nothing is read without a column or
+    // grouped by partner and code prefix; nothing is read without a column or
     // a unit.
     std::map<QString, Columns> byPartner;
     if (!filled.empty() && !units.empty()) {
@@ -84,7 +84,12 @@ void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionCo
         // units' vouchers can count.
         if (!common::isBlank(c.unitCode)) r.filter.partner = c.unitCode;
         // No material condition: the columns' prefixes are matched here, as
-        // a pattern match over every line would cost more than it saves.
+        // a pattern match over every line would cost more than it saves. A
+        // code's first characters, as many as the longest column's code has,
+        // decide every column, so the database groups by those alone.
+        int longest = 0;
+        for (int i : filled) longest = std::max(longest, int(c.categoryCodes[size_t(i)].size()));
+        r.materialPrefixLength = longest;
         streamMovementTotals(accountSet, r, [&](const MovementTotal& t) {
             Columns* columns = nullptr;
             for (int i : filled) {

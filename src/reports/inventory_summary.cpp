@@ -3,6 +3,7 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vurn::reports {
 
@@ -52,17 +53,22 @@ MovementFilter warehouseFilter(const InventoryConditions& c) {
     return f;
 }
 
-// The three stock figures every layout starts from.
+// The stock figures every layout starts from, and the year to date when a
+// layout asks for it, read together in one scan of each source.
 struct StockFigures {
     TotalsByCode opening;
     TotalsByCode period;
+    std::optional<TotalsByCode> yearToDate;
 };
 
 StockFigures readStock(const db::Connection& accountSet, const std::vector<CatalogueRow>& catalogue,
-                       const InventoryConditions& c) {
-    const MovementFilter f = warehouseFilter(c);
-    return {readTotals(accountSet, catalogue, openingSpan(c.period), f),
-            readTotals(accountSet, catalogue, periodSpan(c.period), f)};
+                       const InventoryConditions& c, bool withYearToDate = false) {
+    std::vector<MovementSpan> spans{openingSpan(c.period), periodSpan(c.period)};
+    if (withYearToDate) spans.push_back(cumulativeSpan(c.period));
+    std::vector<TotalsByCode> t = readTotals(accountSet, catalogue, spans, warehouseFilter(c));
+    StockFigures out{std::move(t[0]), std::move(t[1]), std::nullopt};
+    if (withYearToDate) out.yearToDate.emplace(std::move(t[2]));
+    return out;
 }
 
 }  // namespace
@@ -147,9 +153,9 @@ void FillInventoryCumulative(const db::Connection& accountSet, const db::Connect
                              const InventoryConditions& c, ReportRows& rows) {
     const ReportReads reads(accountSet);
     const std::vector<CatalogueRow> catalogue = readCatalogue(common, c.catalogue);
-    const StockFigures stock = readStock(accountSet, catalogue, c);
     // The year to date, opening-balance vouchers' own receipts and issues included.
-    const TotalsByCode year = readTotals(accountSet, catalogue, cumulativeSpan(c.period), warehouseFilter(c));
+    const StockFigures stock = readStock(accountSet, catalogue, c, true);
+    const TotalsByCode& year = *stock.yearToDate;
     rows.setProgressMaximum(std::max<int>(1, int(catalogue.size())));
     for (const CatalogueRow& row : catalogue) {
         const KindTotals& within = stock.period.of(row);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace vurn::reports {
 
@@ -74,6 +76,71 @@ bool applies(const MovementSource& s, const TextMatch& m) {
     if (common::isBlank(m.text)) return false;
     if (m.side != db::PartnerSide::None && s.def->partner != m.side) return false;
     return !movement_sql::field(s, m.field).isEmpty();
+}
+
+// Periods compare as (year, month) pairs; the stored month is a whole number.
+bool periodAtMost(int y1, int m1, int y2, int m2) { return y1 < y2 || (y1 == y2 && m1 <= m2); }
+
+// Whether every row in span b lies in span a, judged on the conditions as
+// the statements write them (so a month 13 is just a larger number).
+bool covers(const MovementSpan& a, const MovementSpan& b) {
+    using T = MovementSpan::Type;
+    if (a.type == T::Any) return true;
+    if (b.type == T::Any) return false;
+    if (a.type == b.type && a.year == b.year && a.month == b.month && a.from == b.from && a.to == b.to) return true;
+    if (a.type == T::UpToPeriodEnd) {
+        switch (b.type) {
+        // Every period before (y, m) lies up to (y, m - 1).
+        case T::BeforePeriod: return b.year < a.year || (b.year == a.year && b.month <= a.month + 1);
+        case T::Period:
+        case T::YearToDate:
+        case T::UpToPeriodEnd: return periodAtMost(b.year, b.month, a.year, a.month);
+        case T::Year: return b.year < a.year;
+        default: return false;
+        }
+    }
+    if (a.type == T::UpToDate && a.to.isValid()) {
+        switch (b.type) {
+        case T::BeforeDate: return b.from.isValid() && b.from <= a.to.addDays(1);
+        case T::Dates:
+        case T::UpToDate: return b.to.isValid() && b.to <= a.to;
+        default: return false;
+        }
+    }
+    return false;
+}
+
+// Two spans that join into one: one holds the other, or the opening before
+// a period or a date meets the span that starts there.
+std::optional<MovementSpan> joined(const MovementSpan& a, const MovementSpan& b) {
+    using T = MovementSpan::Type;
+    if (covers(a, b)) return a;
+    if (covers(b, a)) return b;
+    for (const auto& [before, within] : {std::pair{a, b}, std::pair{b, a}}) {
+        if (before.type == T::BeforePeriod && (within.type == T::Period || within.type == T::YearToDate) &&
+            before.year == within.year && before.month == within.month)
+            return MovementSpan::upToPeriodEnd(within.year, within.month);
+        if (before.type == T::BeforeDate && within.type == T::Dates && before.from.isValid() &&
+            before.from == within.from && within.to.isValid() && within.from <= within.to)
+            return MovementSpan::upToDate(within.to);
+    }
+    return std::nullopt;
+}
+
+// The fewest spans whose rows are exactly those of the given spans.
+std::vector<MovementSpan> unionOf(const std::vector<MovementSpan>& spans) {
+    std::vector<MovementSpan> out = spans;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < out.size() && !merged; ++i)
+            for (size_t j = i + 1; j < out.size() && !merged; ++j)
+                if (const std::optional<MovementSpan> u = joined(out[i], out[j])) {
+                    out[i] = *u;
+                    out.erase(out.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                }
+    }
+    return out;
 }
 
 }  // namespace
@@ -178,15 +245,35 @@ QString field(const MovementSource& s, LineField f) {
     return QString();
 }
 
+SqlCondition spanCondition(const MovementSource& s, const MovementSpan& span) {
+    const DocumentKindDef& d = *s.def;
+    auto head = [](const QString& column) { return QStringLiteral("H.") + column; };
+    return reports::spanCondition(span, {head(d.dateColumn), d.hasPeriod() ? head(d.yearColumn) : QString(),
+                                         d.hasPeriod() ? head(d.monthColumn) : QString()});
+}
+
 QString fromWhere(db::Engine e, const MovementSource& s, const MovementSpan& sp, const MovementFilter& f,
+                  const std::vector<LineField>& fields, std::vector<db::Value>& binds) {
+    return fromWhere(e, s, std::vector<MovementSpan>{sp}, f, fields, binds);
+}
+
+QString fromWhere(db::Engine e, const MovementSource& s, const std::vector<MovementSpan>& spans, const MovementFilter& f,
                   const std::vector<LineField>& fields, std::vector<db::Value>& binds) {
     const DocumentKindDef& d = *s.def;
     auto head = [](const QString& column) { return QStringLiteral("H.") + column; };
 
     QStringList where;
-    addSpanCondition(sp, {head(d.dateColumn), d.hasPeriod() ? head(d.yearColumn) : QString(),
-                          d.hasPeriod() ? head(d.monthColumn) : QString()},
-                     where, binds);
+    std::vector<SqlCondition> either;
+    for (const MovementSpan& sp : unionOf(spans)) either.push_back(spanCondition(s, sp));
+    const bool always = std::any_of(either.begin(), either.end(), [](const SqlCondition& c) { return c.holdsAlways(); });
+    if (!always && !either.empty()) {
+        QStringList parts;
+        for (SqlCondition& c : either) {
+            parts << c.sql;
+            binds.insert(binds.end(), std::make_move_iterator(c.values.begin()), std::make_move_iterator(c.values.end()));
+        }
+        where << (parts.size() == 1 ? parts.front() : QStringLiteral("((") + parts.join(QStringLiteral(") OR (")) + QStringLiteral("))"));
+    }
     if (f.postedOnly && !d.postedColumn.isEmpty()) {
         where << head(d.postedColumn) + QStringLiteral(" = ?");
         binds.emplace_back(db::Flag{true});

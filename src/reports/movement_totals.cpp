@@ -93,9 +93,27 @@ QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool 
 
     QString sql = QStringLiteral("SELECT %1 AS %2").arg(int(kind)).arg(kKindAlias);
     for (const QString& g : groups) sql += QStringLiteral(", ") + g;
-    sql += QStringLiteral(", COUNT(*) AS N, SUM(%1) AS QTY, SUM(%2) AS AMT").arg(col(LineField::Quantity), col(LineField::Amount));
     binds.insert(binds.end(), selectBinds.begin(), selectBinds.end());
-    sql += movement_sql::fromWhere(e, s, r.span, r.filter, {}, binds);
+    const QString qty = col(LineField::Quantity), amt = col(LineField::Amount);
+    if (r.spans.empty()) {
+        sql += QStringLiteral(", COUNT(*) AS N, SUM(%1) AS QTY, SUM(%2) AS AMT").arg(qty, amt);
+        sql += movement_sql::fromWhere(e, s, r.span, r.filter, {}, binds);
+    } else {
+        // One scan for every span: each span's sums take its rows alone.
+        sql += QStringLiteral(", COUNT(*) AS N");
+        for (size_t i = 0; i < r.spans.size(); ++i) {
+            const SqlCondition in = movement_sql::spanCondition(s, r.spans[i]);
+            for (const auto& [column, alias] : {std::pair{qty, QStringLiteral("Q")}, std::pair{amt, QStringLiteral("A")}}) {
+                if (in.holdsAlways()) {
+                    sql += QStringLiteral(", SUM(%1) AS %2%3").arg(column, alias).arg(i);
+                    continue;
+                }
+                sql += QStringLiteral(", SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS %3%4").arg(in.sql, column, alias).arg(i);
+                binds.insert(binds.end(), in.values.begin(), in.values.end());
+            }
+        }
+        sql += movement_sql::fromWhere(e, s, r.spans, r.filter, {}, binds);
+    }
     if (!groupBy.isEmpty()) sql += QStringLiteral(" GROUP BY ") + groupBy.join(QStringLiteral(", "));
     return sql;
 }
@@ -122,8 +140,9 @@ bool groupsByMaterial(MovementGrouping g) {
            g == MovementGrouping::MaterialMonth;
 }
 
-// One statement per source table: the kinds read from one table are parts
-// of one UNION ALL. alsoByMaterial splits every group by material as well.
+// One statement per source table on SQLite, one for all on PostgreSQL: the
+// kinds read from one table are parts of one UNION ALL. alsoByMaterial
+// splits every group by material as well.
 std::vector<MovementStatement> statementsOf(db::Engine e, const MovementRequest& request, bool alsoByMaterial) {
     std::vector<MovementKind> kinds = request.kinds.empty() ? allMovementKinds() : request.kinds;
     std::sort(kinds.begin(), kinds.end());
@@ -142,6 +161,18 @@ std::vector<MovementStatement> statementsOf(db::Engine e, const MovementRequest&
         statement.sql = parts.join(QStringLiteral(" UNION ALL "));
         out.push_back(std::move(statement));
     }
+    // PostgreSQL runs the tables' groupings side by side in one statement
+    // (a parallel append), about twice as fast as one after the other.
+    if (e == db::Engine::Postgres && out.size() > 1) {
+        MovementStatement all;
+        QStringList sqls;
+        for (MovementStatement& st : out) {
+            sqls << st.sql;
+            all.binds.insert(all.binds.end(), std::make_move_iterator(st.binds.begin()), std::make_move_iterator(st.binds.end()));
+        }
+        all.sql = sqls.join(QStringLiteral(" UNION ALL "));
+        out.assign(1, std::move(all));
+    }
     return out;
 }
 
@@ -157,8 +188,14 @@ void runTotals(const db::Connection& c, const MovementRequest& request, bool als
         s.exec(statement.binds);
         const int kindCol = s.indexOf(kKindAlias);
         const int countCol = s.indexOf(QStringLiteral("N"));
-        const int qtyCol = s.indexOf(QStringLiteral("QTY"));
-        const int amtCol = s.indexOf(QStringLiteral("AMT"));
+        // One quantity and amount column per span.
+        std::vector<std::pair<int, int>> spanCols;
+        if (request.spans.empty()) {
+            spanCols.emplace_back(s.indexOf(QStringLiteral("QTY")), s.indexOf(QStringLiteral("AMT")));
+        } else {
+            for (size_t i = 0; i < request.spans.size(); ++i)
+                spanCols.emplace_back(s.indexOf(QStringLiteral("Q%1").arg(i)), s.indexOf(QStringLiteral("A%1").arg(i)));
+        }
         const MovementGrouping g = request.grouping;
         const int materialCol = groupsByMaterial(g) || alsoByMaterial ? s.indexOf(kMaterialAlias) : -1;
         const int warehouseCol = g == MovementGrouping::MaterialWarehouse ? s.indexOf(kWarehouseAlias) : -1;
@@ -182,8 +219,13 @@ void runTotals(const db::Connection& c, const MovementRequest& request, bool als
             if (monthCol >= 0) t.month = int(s.integer(monthCol));
             if (dayCol >= 0) t.day = s.date(dayCol);
             if (subKindCol >= 0) t.subKind = s.text(subKindCol);
-            t.quantity = s.money(qtyCol);
-            t.amount = s.money(amtCol);
+            if (!request.spans.empty()) {
+                t.bySpan.resize(spanCols.size());
+                for (size_t i = 0; i < spanCols.size(); ++i)
+                    t.bySpan[i] = {s.money(spanCols[i].first), s.money(spanCols[i].second)};
+            }
+            t.quantity = s.money(spanCols.front().first);
+            t.amount = s.money(spanCols.front().second);
             sink(t);
         }
     }
@@ -205,9 +247,11 @@ void streamMovementTotals(const db::Connection& c, const MovementRequest& reques
     const std::map<QString, Money> factors = materialFactors(c);
     const Money exchange = request.conversion.exchangeFactor;
     auto convert = [&](MovementTotal t) {
-        const QuantityAmount v = converted({t.quantity, t.amount}, factorOf(factors, t.material), exchange);
+        const Money factor = factorOf(factors, t.material);
+        const QuantityAmount v = converted({t.quantity, t.amount}, factor, exchange);
         t.quantity = v.quantity;
         t.amount = v.amount;
+        for (QuantityAmount& span : t.bySpan) span = converted(span, factor, exchange);
         return t;
     };
     if (groupsByMaterial(request.grouping)) {
@@ -224,6 +268,7 @@ void streamMovementTotals(const db::Connection& c, const MovementRequest& reques
         if (!added) {
             it->second.quantity += t.quantity;
             it->second.amount += t.amount;
+            for (size_t i = 0; i < t.bySpan.size(); ++i) it->second.bySpan[i] += t.bySpan[i];
         }
     });
     for (const auto& [key, t] : groups) sink(t);

@@ -53,6 +53,11 @@ struct MovementConversion {
 
 struct MovementRequest {
     MovementSpan span;
+    // Several spans at once (an opening, a period, a year to date): when not
+    // empty they take the place of span, each source table is read once for
+    // all of them, and each total carries its value in every span, in this
+    // order. A group comes when it moved in any of them.
+    std::vector<MovementSpan> spans;
     MovementFilter filter;
     std::vector<MovementKind> kinds;  // empty: every kind
     MovementGrouping grouping = MovementGrouping::None;
@@ -62,6 +67,18 @@ struct MovementRequest {
     // then: a prefix is no material with a factor.
     int materialPrefixLength = 0;
     MovementConversion conversion;
+};
+
+// Quantity and amount added up.
+struct QuantityAmount {
+    Money quantity;
+    Money amount;
+    QuantityAmount& operator+=(const QuantityAmount& o) {
+        quantity += o.quantity;
+        amount += o.amount;
+        return *this;
+    }
+    bool operator==(const QuantityAmount&) const = default;
 };
 
 // One total: a kind and the group's values (those the grouping does not
@@ -78,6 +95,9 @@ struct MovementTotal {
     QDate day;
     Money quantity;
     Money amount;
+    // A request of several spans: the group's value in each, in the
+    // request's order (quantity and amount are then those of the first).
+    std::vector<QuantityAmount> bySpan;
 };
 
 // Runs the request and hands each total to the sink as it is read; only
@@ -87,7 +107,8 @@ void streamMovementTotals(const db::Connection& c, const MovementRequest& reques
 std::vector<MovementTotal> movementTotals(const db::Connection& c, const MovementRequest& request);
 
 // The statements a request without conversion runs, with their values: what
-// a plan check reads.
+// a plan check reads. SQLite runs one per source table, PostgreSQL one for
+// every table, which it can read side by side.
 struct MovementStatement {
     QString sql;
     std::vector<db::Value> binds;
@@ -116,17 +137,6 @@ void streamStockFigures(const db::Connection& c, const MovementSpan& span, const
 void streamMaterialStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
                                 const std::function<void(const StockFigure&)>& sink);
 
-// Quantity and amount added up.
-struct QuantityAmount {
-    Money quantity;
-    Money amount;
-    QuantityAmount& operator+=(const QuantityAmount& o) {
-        quantity += o.quantity;
-        amount += o.amount;
-        return *this;
-    }
-    bool operator==(const QuantityAmount&) const = default;
-};
 
 // A quantity and amount converted in one step each: quantity × factor and
 // amount × exchange factor, rounded once (half to even). Throws MoneyOverflow

@@ -30,6 +30,8 @@ struct PlanRequest {
 };
 
 // One group: its material, its month when asked (else 0), the stored sums.
+// By month only the months 1 to 12 come, and a month whose sums are both 0
+// is left out.
 struct PlanTotal {
     QString material;
     int month = 0;

@@ -102,10 +102,9 @@ const std::vector<int>& PrefixRollUp::under(const QString& material) {
 TotalsByCode::TotalsByCode(const std::vector<CatalogueRow>& catalogue)
     : categories_(PrefixRollUp::categoriesOf(catalogue)), rolledUp_(size_t(categories_.count())) {}
 
-void TotalsByCode::add(const MovementTotal& t) {
-    const QuantityAmount v{t.quantity, t.amount};
-    materials_[t.material][size_t(t.kind)] += v;
-    for (int i : categories_.under(t.material)) rolledUp_[size_t(i)][size_t(t.kind)] += v;
+void TotalsByCode::add(MovementKind kind, const QString& material, const QuantityAmount& v) {
+    materials_[material][size_t(kind)] += v;
+    for (int i : categories_.under(material)) rolledUp_[size_t(i)][size_t(kind)] += v;
 }
 
 const KindTotals& TotalsByCode::of(const CatalogueRow& row) const {
@@ -126,6 +125,22 @@ TotalsByCode readTotals(const db::Connection& accountSet, const std::vector<Cata
     r.kinds = kinds;
     r.grouping = MovementGrouping::Material;
     streamMovementTotals(accountSet, r, [&](const MovementTotal& t) { totals.add(t); });
+    return totals;
+}
+
+std::vector<TotalsByCode> readTotals(const db::Connection& accountSet, const std::vector<CatalogueRow>& catalogue,
+                                     const std::vector<MovementSpan>& spans, const MovementFilter& filter,
+                                     const std::vector<MovementKind>& kinds) {
+    std::vector<TotalsByCode> totals(spans.size(), TotalsByCode(catalogue));
+    if (spans.empty()) return totals;
+    MovementRequest r;
+    r.spans = spans;
+    r.filter = filter;
+    r.kinds = kinds;
+    r.grouping = MovementGrouping::Material;
+    streamMovementTotals(accountSet, r, [&](const MovementTotal& t) {
+        for (size_t i = 0; i < spans.size(); ++i) totals[i].add(t.kind, t.material, t.bySpan[i]);
+    });
     return totals;
 }
 

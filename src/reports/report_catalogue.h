@@ -93,7 +93,8 @@ using KindTotals = std::array<QuantityAmount, kMovementKindCount>;
 class TotalsByCode {
 public:
     explicit TotalsByCode(const std::vector<CatalogueRow>& catalogue);
-    void add(const MovementTotal& t);
+    void add(const MovementTotal& t) { add(t.kind, t.material, {t.quantity, t.amount}); }
+    void add(MovementKind kind, const QString& material, const QuantityAmount& v);
     // The row's totals; zero when nothing moved.
     const KindTotals& of(const CatalogueRow& row) const;
 
@@ -108,6 +109,11 @@ private:
 TotalsByCode readTotals(const db::Connection& accountSet, const std::vector<CatalogueRow>& catalogue,
                         const MovementSpan& span, const MovementFilter& filter,
                         const std::vector<MovementKind>& kinds = {});
+// The totals of several spans, one per span in their order, read in one
+// scan of each source table.
+std::vector<TotalsByCode> readTotals(const db::Connection& accountSet, const std::vector<CatalogueRow>& catalogue,
+                                     const std::vector<MovementSpan>& spans, const MovementFilter& filter,
+                                     const std::vector<MovementKind>& kinds = {});
 
 // One kind's total of a row's totals, and totals added and netted.
 inline QuantityAmount at(const KindTotals& t, MovementKind k) { return t[size_t(k)]; }

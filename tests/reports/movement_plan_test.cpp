@@ -1,7 +1,7 @@
 // The plans the engines choose for the movement totals over a year, on a
 // small analyzed set: SQLite must not walk a line table's material index
 // merely to order a wide grouping (a random head lookup per line), and
-// PostgreSQL must read each line table once per statement.
+// PostgreSQL must read each line table once in its one statement.
 
 #include "reports/movement_totals.h"
 
@@ -80,7 +80,7 @@ TEST_P(MovementPlanTest, WideGroupingsScanEachLineTableOnceWithoutItsMaterialInd
             r.grouping = g;
             r.span = span;
             const auto statements = reports::movementTotalsStatements(c_.engine(), r);
-            ASSERT_EQ(statements.size(), 2u);
+            ASSERT_EQ(statements.size(), c_.engine() == db::Engine::Sqlite ? 2u : 1u);
             for (const auto& s : statements) {
                 const QStringList plan = test::planOf(c_, s.sql, s.binds);
                 const std::string shown = plan.join(QStringLiteral("\n")).toStdString();
@@ -93,6 +93,43 @@ TEST_P(MovementPlanTest, WideGroupingsScanEachLineTableOnceWithoutItsMaterialInd
                                                       QRegularExpression::CaseInsensitiveOption);
                         EXPECT_LE(plan.filter(scan).size(), 1) << table;
                     }
+                }
+            }
+        }
+}
+
+// The opening, the period and the year to date of a report in one request:
+// still one statement per source table, each line table read once and never
+// walked in material order, whether the spans join into one or not.
+TEST_P(MovementPlanTest, SeveralSpansScanEachLineTableOnceWithoutItsMaterialIndex) {
+    const std::vector<std::vector<MovementSpan>> sets{
+        {MovementSpan::beforePeriod(2004, 6), MovementSpan::period(2004, 6), MovementSpan::yearToDate(2004, 6)},
+        {MovementSpan::beforeDate(QDate(2004, 6, 1)), MovementSpan::dates(QDate(2004, 6, 1), QDate(2004, 6, 30)),
+         MovementSpan::upToDate(QDate(2004, 6, 30))},
+        {MovementSpan::period(2004, 2), MovementSpan::period(2004, 9), MovementSpan::wholeYear(2004)},
+    };
+    const QRegularExpression orderedByMaterialIndex(QStringLiteral("SCAN \\w+ USING (COVERING )?INDEX \\w*WZBM"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    for (MovementGrouping g : {MovementGrouping::Material, MovementGrouping::MaterialWarehouse})
+        for (size_t n = 0; n < sets.size(); ++n) {
+            MovementRequest r;
+            r.kinds = {MovementKind::StockIn, MovementKind::StockOut};
+            r.grouping = g;
+            r.spans = sets[n];
+            const auto statements = reports::movementTotalsStatements(c_.engine(), r);
+            ASSERT_EQ(statements.size(), c_.engine() == db::Engine::Sqlite ? 2u : 1u);
+            for (const auto& s : statements) {
+                const QStringList plan = movementPlanOf(c_, s);
+                SCOPED_TRACE("grouping " + std::to_string(int(g)) + " set " + std::to_string(n) + "\n" +
+                             plan.join(QStringLiteral("\n")).toStdString());
+                if (c_.engine() == db::Engine::Sqlite) {
+                    EXPECT_FALSE(plan.join(QStringLiteral("\n")).contains(orderedByMaterialIndex));
+                    continue;
+                }
+                for (const char* table : {"rkdm", "lldm"}) {
+                    const QRegularExpression scan(QStringLiteral("Scan.* on %1\\b").arg(QString::fromLatin1(table)),
+                                                  QRegularExpression::CaseInsensitiveOption);
+                    EXPECT_LE(plan.filter(scan).size(), 1) << table;
                 }
             }
         }

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <tuple>
 #include <utility>
 
 namespace vurn::reports {
@@ -527,6 +528,62 @@ TEST_P(MovementTotalsTest, ConversionsRoundEachMaterialsSumOnce) {
             << p.stored.quantity.toPlainString().toStdString() << " " << p.stored.amount.toPlainString().toStdString();
     EXPECT_THROW(reports::convertedPrice({m("0.0001"), Money::fromRaw(std::numeric_limits<std::int64_t>::max())}, m("0.0001"), m("1")),
                  MoneyOverflow);
+}
+
+// A request of several spans reads each source table once and gives, span
+// by span, what a request of that span alone gives: for spans that join into
+// one (an opening and its period, by period and by date), for spans that
+// overlap or lie apart, and for a span that holds all rows, under several
+// groupings and with conversions.
+TEST_P(MovementTotalsTest, SeveralSpansInOneScanGiveEachSpanItsOwnTotals) {
+    c_.exec(QStringLiteral("INSERT INTO WZLB (WZBM, XS) VALUES (?, ?)"), {"0101", m("0.3333")});
+    const std::vector<std::vector<MovementSpan>> sets{
+        {MovementSpan::beforePeriod(2004, 5), MovementSpan::period(2004, 5)},
+        {MovementSpan::beforePeriod(2004, 5), MovementSpan::period(2004, 5), MovementSpan::yearToDate(2004, 5)},
+        {MovementSpan::beforeDate(day("2004-05-01")), MovementSpan::dates(day("2004-05-01"), day("2004-05-31")),
+         MovementSpan::upToDate(day("2004-05-31"))},
+        // A first date after the last: the period is empty, the opening is not.
+        {MovementSpan::beforeDate(day("2004-05-31")), MovementSpan::dates(day("2004-05-31"), day("2004-05-01"))},
+        {MovementSpan::period(2004, 2), MovementSpan::period(2004, 5), MovementSpan::beforePeriod(2004, 3)},
+        {MovementSpan::period(2004, 6), MovementSpan::upToPeriodEnd(2004, 4), MovementSpan::wholeYear(2003)},
+        {MovementSpan::dates(day("2004-04-30"), day("2004-04-30")), MovementSpan::dates(day("2004-05-31"), day("2004-06-01"))},
+        {MovementSpan::period(2004, 5), MovementSpan::any()},
+        {MovementSpan::beforePeriod(2004, 13), MovementSpan::period(2004, 5)},
+    };
+    using Key = std::tuple<MovementKind, QString, QString, QString, int, int>;
+    auto keyOf = [](const reports::MovementTotal& t) { return Key{t.kind, t.material, t.warehouse, t.partner, t.year, t.month}; };
+    for (size_t n = 0; n < sets.size(); ++n)
+        for (MovementGrouping g : {MovementGrouping::Material, MovementGrouping::MaterialWarehouse, MovementGrouping::None,
+                                   MovementGrouping::Partner, MovementGrouping::MaterialMonth})
+            for (bool convert : {false, true}) {
+                SCOPED_TRACE("set " + std::to_string(n) + " grouping " + std::to_string(int(g)) +
+                             (convert ? " converted" : ""));
+                MovementRequest several;
+                several.spans = sets[n];
+                several.grouping = g;
+                several.conversion.apply = convert;
+                several.conversion.exchangeFactor = m("1.0837");
+                std::vector<std::map<Key, QuantityAmount>> got(sets[n].size());
+                for (const auto& t : reports::movementTotals(c_, several)) {
+                    ASSERT_EQ(t.bySpan.size(), sets[n].size());
+                    for (size_t i = 0; i < t.bySpan.size(); ++i)
+                        if (t.bySpan[i] != QuantityAmount{}) got[i][keyOf(t)] += t.bySpan[i];
+                }
+                for (size_t i = 0; i < sets[n].size(); ++i) {
+                    MovementRequest one = several;
+                    one.spans.clear();
+                    one.span = sets[n][i];
+                    std::map<Key, QuantityAmount> want;
+                    for (const auto& t : reports::movementTotals(c_, one))
+                        if (QuantityAmount{t.quantity, t.amount} != QuantityAmount{}) want[keyOf(t)] += {t.quantity, t.amount};
+                    EXPECT_EQ(got[i], want) << "span " << i;
+                }
+                MovementRequest first = several;
+                first.spans.clear();
+                first.span = sets[n][0];
+                EXPECT_EQ(reports::movementTotalsStatements(GetParam(), several).size(),
+                          reports::movementTotalsStatements(GetParam(), first).size());
+            }
 }
 
 // A stocktake sum asked with no kind text sums nothing; a period that is not
