@@ -119,7 +119,7 @@ TEST_P(MovementPlanTest, SeveralSpansScanEachLineTableOnceWithoutItsMaterialInde
             const auto statements = reports::movementTotalsStatements(c_.engine(), r);
             ASSERT_EQ(statements.size(), c_.engine() == db::Engine::Sqlite ? 2u : 1u);
             for (const auto& s : statements) {
-                const QStringList plan = movementPlanOf(c_, s);
+                const QStringList plan = test::planOf(c_, s.sql, s.binds);
                 SCOPED_TRACE("grouping " + std::to_string(int(g)) + " set " + std::to_string(n) + "\n" +
                              plan.join(QStringLiteral("\n")).toStdString());
                 if (c_.engine() == db::Engine::Sqlite) {
