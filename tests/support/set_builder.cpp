@@ -93,6 +93,9 @@ qint64 SetBuilder::voucher(db::DocumentKind kind, const Head& h, const std::vect
     at(d.kindColumn, h.subKind);
     flag(d.postedColumn, h.posted);
     flag(d.reversedColumn, h.reversed);
+    flag(d.auditedColumn, h.audited);
+    at(d.paymentKindColumn, h.paymentKind);
+    at(d.paidColumn, h.paid);
     return voucher(kind, merged(row, h.more), lines);
 }
 

@@ -60,6 +60,9 @@ struct Head {
     std::optional<QString> subKind = {};      // ZL
     std::optional<bool> posted = {};          // XZ (SHBIT of stocktake rows)
     std::optional<bool> reversed = {};        // CZ
+    std::optional<bool> audited = {};         // SH, SHBIT of arrivals
+    std::optional<QString> paymentKind = {};  // FKBH
+    std::optional<Money> paid = {};           // FK
     Row more = {};                            // any other column
 };
 
