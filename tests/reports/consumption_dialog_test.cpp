@@ -364,9 +364,8 @@ TEST_P(ConsumptionDialogTest, AFailureMidFillPrintsNothingAndTheDialogStaysUsabl
 TEST_P(ConsumptionDialogTest, LongNamesPrintWhole) {
     const QString unitName = QString(100, u'队');
     const QString categoryName = QString(60, u'类');
-    for (db::Connection* c : {&dbs_.AccountSetDatabase, &dbs_.CommonDatabase})
-        c->exec(QStringLiteral("INSERT INTO LLDW (BH, MC, JC, SF, MJ, JB) VALUES (?, ?, ?, ?, ?, ?)"),
-                {u("01010101"), unitName, QString(), db::Flag{false}, db::Flag{true}, 4});
+    builder().unit({.code = u("01010101"), .name = unitName, .shortName = QString(), .disabled = false,
+                    .more = {{u("MJ"), db::Flag{true}}, {u("JB"), 4}}});
     dbs_.AccountSetDatabase.exec(QStringLiteral("UPDATE WZLB SET WZMC = ? WHERE WZBM = ?"), {categoryName, u("0101")});
     auto d = open();
     d->TB1(0)->setText(QString(40, u'主'));
