@@ -51,6 +51,7 @@ struct Partner {
 // several kinds; an unset field is stored as NULL.
 struct Head {
     std::optional<QString> number = {};       // BH (RBH)
+    std::optional<QString> manualNumber = {};  // SBH
     std::optional<QDate> date = {};           // RQ
     std::optional<int> year = {};             // ZN
     std::optional<int> month = {};            // ZY
@@ -100,6 +101,10 @@ public:
     // columns into the head.
     qint64 voucher(db::DocumentKind kind, const Row& head, const std::vector<Row>& lines = {}) const;
     qint64 voucher(db::DocumentKind kind, const Head& head, const std::vector<Row>& lines = {}) const;
+    // Many vouchers of the kind at once, for a fixture of volume: the rows
+    // voucher() writes for each, in a few prepared statements, without IDs.
+    using HeadAndLines = std::pair<Head, std::vector<Row>>;
+    void vouchers(db::DocumentKind kind, const std::vector<HeadAndLines>& list) const;
 
 private:
     SetBuilder(const db::Connection* accountSet, const db::Connection* common) : set_(accountSet), common_(common) {}
