@@ -5,6 +5,7 @@
 
 #include "db/schema.h"
 #include "support/installation.h"
+#include "support/set_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,9 @@ namespace category_tree_test {
 class CategoryTreeTest : public test::AccountSetTest {
 protected:
     void category(const char* code, const char* bh, const char* name, const char* parent, int level, int disabled = 0) {
-        test::insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, "WZLB",
-                        {{"WZBM", code}, {"FLM", code}, {"BH", bh}, {"WZMC", name}, {"SJL", parent}, {"JB", level},
-                         {"MJ", 0}, {"SF", disabled}});
+        test::SetBuilder::commonOnly(inst->dbs.CommonDatabase)
+            .material({.code = test::u(code), .name = test::u(name), .leaf = false, .level = level, .disabled = disabled != 0,
+                       .more = {{"FLM", test::u(code)}, {"BH", test::u(bh)}, {"SJL", test::u(parent)}}});
     }
 };
 
@@ -29,8 +30,7 @@ TEST_P(CategoryTreeTest, RootCarriesTheCompanyAndCategoriesHangUnderTheirParents
     category("01", "01", "钢材", "root", 1);
     category("01002", "002", "螺纹钢", "J01", 2);
     category("03001", "001", "孤儿", "J03", 2);
-    test::insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, "WZLB",
-                    {{"WZBM", "01001001"}, {"WZMC", "Φ12"}, {"MJ", 1}});
+    test::SetBuilder::commonOnly(inst->dbs.CommonDatabase).material({.code = test::u("01001001"), .name = test::u("Φ12")});
 
     platform::TreeView tree;
     EXPECT_EQ(masterdata::fillCategoryTree(tree, inst->dbs), "华北建工");

@@ -171,7 +171,7 @@ TEST_P(PickerPlacementTest, AFailingStockReadLeavesTheGridAsItWas) {
 }
 
 TEST_P(PickerPlacementTest, TheLedgerKeepsTheLastMaterialWithItsAccountingUnit) {
-    test::insertRow(set(), db::DatabaseKind::AccountSet, "WZLB", {{"WZBM", u("M02")}, {"JZDW", u("公斤")}, {"MJ", 1}});
+    test::SetBuilder(set()).material({.code = u("M02"), .measureUnit = u("公斤")});
     TestBoxes boxes;
     auto picked = eight();
     picked.resize(2);

@@ -186,7 +186,7 @@ struct LedgerBoxes : common::MaterialBoxesTarget {
 };
 
 TEST_P(PickerWindowsTest, LedgerTakesTheLastMarkedMaterial) {
-    test::insertRow(set(), db::DatabaseKind::AccountSet, "WZLB", {{"WZBM", u("0102")}, {"JZDW", u("公斤")}, {"MJ", 1}});
+    test::SetBuilder(set()).material({.code = u("0102"), .measureUnit = u("公斤")});
     LedgerBoxes boxes;
     dialogs.onModal([](QDialog* d) {
         auto* w = static_cast<FrmCLXZ*>(d);

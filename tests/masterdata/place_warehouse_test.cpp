@@ -155,11 +155,10 @@ TEST_P(WarehouseTest, PickerGivesTheLastSelectedRowAndStaysOutOfTheOpenersBoxes)
 TEST_P(WarehouseTest, StocktakeModeLoadsTheChosenWarehousesStockIntoTheCountSheet) {
     both("CK", {{"BH", "01"}, {"MC", "一号库"}, {"SF", 0}});
     both("CK", {{"BH", "02"}, {"MC", "二号库"}, {"SF", 0}});
-    test::insertRow(set(), db::DatabaseKind::AccountSet, "WZLB", {{"WZBM", "0101"}, {"WZMC", "圆钢"}, {"MJ", 1}});
-    test::insertRow(set(), db::DatabaseKind::AccountSet, "KC",
-                    {{"WZBM", "0101"}, {"CKBH", "02"}, {"KSL", Money::fromInt(3)}, {"KJE", Money::fromInt(30)}});
-    test::insertRow(set(), db::DatabaseKind::AccountSet, "KC",
-                    {{"WZBM", "0101"}, {"CKBH", "01"}, {"KSL", Money::fromInt(9)}, {"KJE", Money::fromInt(99)}});
+    const test::SetBuilder rows(set());
+    rows.material({.code = QStringLiteral("0101"), .name = QString::fromUtf8("圆钢")});
+    rows.stock(QStringLiteral("0101"), QStringLiteral("02"), Money::fromInt(3), Money::fromInt(30));
+    rows.stock(QStringLiteral("0101"), QStringLiteral("01"), Money::fromInt(9), Money::fromInt(99));
     common::EntryGrid sheet(common::GridKind::Stocktake);
     sheet.layOut(3);
     sheet.setText(1, 2, "旧行");

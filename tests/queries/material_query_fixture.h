@@ -6,6 +6,7 @@
 #include "queries/material_query.h"
 #include "queries/query_result.h"
 #include "support/installation.h"
+#include "support/set_builder.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ namespace vurn::test::material_query {
 using namespace vurn::queries;
 
 using Row = test::Row;
+using Head = test::Head;
 using Sources = std::vector<SourceRun>;
 
 // The cells of a result row as shown, columns 2 to 24 joined by "|".
@@ -36,67 +38,76 @@ class MaterialQueryTest : public test::AccountSetTest {
 protected:
     db::Connection& set() const { return inst->dbs.AccountSetDatabase; }
 
-    void add(const char* table, const Row& row) {
-        test::insertRow(set(), db::DatabaseKind::AccountSet, QString::fromLatin1(table), row);
-    }
+    using DK = db::DocumentKind;
+    test::SetBuilder rows() const { return test::SetBuilder(set()); }
 
     // Materials, warehouses 1, 2, 10 and 21, a supplier and a unit; one
     // voucher of every kind in May 2026 (the opening balance in April).
     void world() {
-        add("WZLB", {{"WZBM", "M01"}, {"WZMC", u8("螺纹钢")}, {"WZGG", u8("Φ25")}, {"DW", u8("吨")}, {"PP", u8("首钢")},
-                     {"CD", u8("唐山")}});
-        add("WZLB", {{"WZBM", "M02"}, {"WZMC", u8("水泥")}, {"WZGG", "P.O42.5"}, {"DW", u8("吨")}, {"PP", u8("冀东")},
-                     {"CD", u8("北京")}});
+        rows().material({.code = u8("M01"), .name = u8("螺纹钢"), .spec = u8("Φ25"), .unit = u8("吨"), .brand = u8("首钢"),
+                         .origin = u8("唐山"), .leaf = std::nullopt});
+        rows().material({.code = u8("M02"), .name = u8("水泥"), .spec = u8("P.O42.5"), .unit = u8("吨"), .brand = u8("冀东"),
+                         .origin = u8("北京"), .leaf = std::nullopt});
         for (const auto& [code, name] : {std::pair{"1", "一号库"}, {"2", "二号库"}, {"10", "十号库"}, {"21", "二十一号库"}})
-            add("CK", {{"BH", code}, {"MC", u8(name)}});
-        add("GYS", {{"BH", "G1"}, {"MC", u8("唐钢")}});
-        add("LLDW", {{"BH", "U1"}, {"MC", u8("一公司")}});
+            rows().warehouse({.code = u8(code), .name = u8(name)});
+        rows().supplier({.code = u8("G1"), .name = u8("唐钢")});
+        rows().unit({.code = u8("U1"), .name = u8("一公司")});
 
-        add("QCYET", {{"BH", "F1"}, {"RQ", QDate(2026, 4, 30)}, {"CKBH", "1"}, {"ZN", 2026}, {"ZY", 4}});
-        add("QCYEM", {{"BH", "F1"}, {"WZBM", "M01"}, {"SL", Money::of("10")}, {"DJ", Money::of("4")}, {"JE", Money::of("40")}});
+        rows().voucher(DK::OpeningBalance,
+                       Head{.number = u8("F1"), .date = QDate(2026, 4, 30), .year = 2026, .month = 4, .warehouse = u8("1")},
+                       {line("M01", "10", "4", "40", std::nullopt, false)});
 
-        head("RKDT", "C1", "S1", 6, "1", {{"GBH", "G1"}, {"ZL", u8("采购入库")}, {"HTH", "HT1"}, {"FPH", "FP1"}});
-        line("RKDM", "C1", "M01", "12.5", "3", "37.5", u8("甲\t乙"));
-        line("RKDM", "C1", "M02", "1", "2", "2");
+        const auto supplier = [](const char* kind, const char* warehouse, const char* contract, const char* invoice) {
+            return Head{.partner = u8("G1"), .warehouse = u8(warehouse), .subKind = u8(kind),
+                        .more = {{"HTH", u8(contract)}, {"FPH", u8(invoice)}}};
+        };
+        const auto unit = [](const char* kind, const char* warehouse, const char* building, const char* block) {
+            return Head{.partner = u8("U1"), .warehouse = u8(warehouse), .subKind = u8(kind),
+                        .more = {{"LH", u8(building)}, {"DH", u8(block)}}};
+        };
+        voucher(DK::StockIn, "C1", "S1", 6, supplier("采购入库", "1", "HT1", "FP1"),
+                {line("M01", "12.5", "3", "37.5", u8("甲\t乙")), line("M02", "1", "2", "2")});
         // The red-ink counter-voucher of a provisional stock-in.
-        head("RKDT", "C2", "S2", 7, "1", {{"GBH", "G1"}, {"ZL", u8("暂估入库")}, {"HTH", "HT2"}, {"FPH", "FP2"}});
-        line("RKDM", "C2", "M01", "-3", "40", "-120");
-        head("THDT", "T1", "S3", 8, "2", {{"GBH", "G1"}, {"ZL", u8("采购退货")}, {"HTH", "HT3"}, {"FPH", "FP3"}});
-        line("THDM", "T1", "M02", "1", "2", "2", u8("退回"));
-        head("LLDT", "L1", "S4", 9, "1", {{"LBH", "U1"}, {"ZL", u8("领料出库")}, {"LH", u8("3号楼")}, {"DH", u8("2栋")}});
-        line("LLDM", "L1", "M01", "2", "4", "8");
-        head("TKDT", "R1", "S5", 10, "2", {{"LBH", "U1"}, {"ZL", u8("领料退库")}, {"LH", u8("5号楼")}, {"DH", u8("1栋")}});
-        line("TKDM", "R1", "M01", "1", "4", "4");
-        head("PFDT", "P1", "S6", 11, "2", {});
-        line("PFDM", "P1", "M02", "1", "2", "2", u8("受潮"));
-        add("PYK", {{"WZBM", "M01"}, {"CKBH", "1"}, {"SL", Money::of("1")}, {"JE", Money::of("4")}, {"ZN", 2026},
-                    {"ZY", 5}, {"BEI", u8("盘点")}, {"ZL", u8("盘盈")}, {"RQ", QDate(2026, 5, 12)}, {"SHBIT", db::Flag{true}}});
-        add("PYK", {{"WZBM", "M02"}, {"CKBH", "2"}, {"SL", Money::of("1")}, {"JE", Money::of("2")}, {"ZN", 2026},
-                    {"ZY", 5}, {"ZL", u8("盘亏")}, {"RQ", QDate(2026, 5, 13)}, {"SHBIT", db::Flag{false}}});
-        head("CKDT", "K1", "S7", 14, "", {{"CCBH", "1"}, {"RCBH", "10"}});
-        line("CKDM", "K1", "M01", "3", "4", "12", u8("调往十号库"));
-        head("GTDT", "G1", "S8", 15, "21", {});
-        add("GTDM", {{"BH", "G1"}, {"CWZBM", "M01"}, {"CSL", Money::of("2")}, {"CDJ", Money::of("4")},
-                     {"CJE", Money::of("8")}, {"RWZBM", "M02"}, {"RSL", Money::of("4")}, {"RDJ", Money::of("2")},
-                     {"RJE", Money::of("8")}, {"BEI", u8("改规格")}});
+        voucher(DK::StockIn, "C2", "S2", 7, supplier("暂估入库", "1", "HT2", "FP2"), {line("M01", "-3", "40", "-120")});
+        voucher(DK::PurchaseReturn, "T1", "S3", 8, supplier("采购退货", "2", "HT3", "FP3"),
+                {line("M02", "1", "2", "2", u8("退回"))});
+        voucher(DK::StockOut, "L1", "S4", 9, unit("领料出库", "1", "3号楼", "2栋"), {line("M01", "2", "4", "8")});
+        voucher(DK::ReturnToStock, "R1", "S5", 10, unit("领料退库", "2", "5号楼", "1栋"), {line("M01", "1", "4", "4")});
+        voucher(DK::Scrap, "P1", "S6", 11, {.warehouse = u8("2")}, {line("M02", "1", "2", "2", u8("受潮"))});
+        rows().voucher(DK::Stocktake,
+                       Head{.date = QDate(2026, 5, 12), .year = 2026, .month = 5, .warehouse = u8("1"), .subKind = u8("盘盈"),
+                            .posted = true, .more = {{"BEI", u8("盘点")}}},
+                       {test::materialLine(u8("M01"), Money::of("1"), Money::of("4"))});
+        rows().voucher(DK::Stocktake,
+                       Head{.date = QDate(2026, 5, 13), .year = 2026, .month = 5, .warehouse = u8("2"), .subKind = u8("盘亏"),
+                            .posted = false},
+                       {test::materialLine(u8("M02"), Money::of("1"), Money::of("2"))});
+        voucher(DK::Transfer, "K1", "S7", 14, {.warehouse = u8("1"), .toWarehouse = u8("10")},
+                {line("M01", "3", "4", "12", u8("调往十号库"))});
+        voucher(DK::SpecAdjust, "G1", "S8", 15, {.warehouse = u8("21")},
+                {{{"CWZBM", "M01"}, {"CSL", Money::of("2")}, {"CDJ", Money::of("4")}, {"CJE", Money::of("8")},
+                  {"RWZBM", "M02"}, {"RSL", Money::of("4")}, {"RDJ", Money::of("2")}, {"RJE", Money::of("8")},
+                  {"BEI", u8("改规格")}}});
     }
 
-    // A head of May 2026, posted and reversed alike (no query looks at it).
-    void head(const char* table, const char* number, const char* manual, int day, const char* warehouse, Row more) {
-        more.insert({"BH", number});
-        more.insert({"SBH", manual});
-        more.insert({"RQ", QDate(2026, 5, day)});
-        more.insert({"ZN", 2026});
-        more.insert({"ZY", 5});
-        more.insert({"XZ", db::Flag{day % 2 == 0}});
-        more.insert({"CZ", db::Flag{day == 7}});
-        if (*warehouse) more.insert({"CBH", warehouse});
-        add(table, more);
+    // A voucher dated on the day of May 2026 (unless the head gives a date
+    // or month of its own), posted and reversed alike (no query looks at it).
+    void voucher(DK kind, const char* number, const char* manual, int day, Head h, const std::vector<Row>& lines) {
+        h.number = u8(number);
+        h.manualNumber = u8(manual);
+        if (!h.date) h.date = QDate(2026, 5, day);
+        h.year = 2026;
+        if (!h.month) h.month = 5;
+        h.posted = day % 2 == 0;
+        h.reversed = day == 7;
+        rows().voucher(kind, h, lines);
     }
-    void line(const char* table, const char* number, const char* material, const char* quantity, const char* price,
-              const char* amount, const std::optional<QString>& remark = std::nullopt) {
-        add(table, {{"BH", number}, {"WZBM", material}, {"SL", Money::of(quantity)}, {"DJ", Money::of(price)},
-                    {"JE", Money::of(amount)}, {"BEI", remark}});
+    // A line with its price and remark; an opening balance's line keeps no remark.
+    static Row line(const char* material, const char* quantity, const char* price, const char* amount,
+                    const std::optional<QString>& remark = std::nullopt, bool withRemark = true) {
+        Row r = test::materialLine(u8(material), Money::of(quantity), Money::of(amount), {{"DJ", Money::of(price)}});
+        if (withRemark) r.insert({"BEI", remark});
+        return r;
     }
 
     using Dispatch = std::function<platform::ResultFill(const db::Connection&, platform::ResultRows&, const QString&,

@@ -227,12 +227,11 @@ TEST_P(MaterialQueryTest, APickedWarehouseMatchesItsCodeExactly) {
 TEST_P(MaterialQueryTest, DateModesSelectByPeriodOrByBusinessDates) {
     world();
     // Booked in May, dated in June; and the other way round.
-    head("RKDT", "C3", "S9", 20, "1", {{"GBH", "G1"}, {"ZL", u8("采购入库")}});
-    set().exec(QStringLiteral("UPDATE RKDT SET RQ = ? WHERE BH = ?"), {QDate(2026, 6, 2), QStringLiteral("C3")});
-    head("RKDT", "C4", "S9", 21, "1", {{"GBH", "G1"}, {"ZL", u8("采购入库")}});
-    set().exec(QStringLiteral("UPDATE RKDT SET ZY = 6 WHERE BH = ?"), {QStringLiteral("C4")});
-    line("RKDM", "C3", "M01", "1", "1", "1");
-    line("RKDM", "C4", "M01", "1", "1", "1");
+    voucher(DK::StockIn, "C3", "S9", 20,
+            {.date = QDate(2026, 6, 2), .partner = u8("G1"), .warehouse = u8("1"), .subKind = u8("采购入库")},
+            {line("M01", "1", "1", "1")});
+    voucher(DK::StockIn, "C4", "S9", 21, {.month = 6, .partner = u8("G1"), .warehouse = u8("1"), .subKind = u8("采购入库")},
+            {line("M01", "1", "1", "1")});
 
     QueryConditions period;
     period.dateMode = DateMode::AccountPeriod;
@@ -269,14 +268,15 @@ TEST_P(MaterialQueryTest, DateModesSelectByPeriodOrByBusinessDates) {
 // Empty boxes drop no row whose columns are NULL; typed texts match
 // literally, whatever the case.
 TEST_P(MaterialQueryTest, NullColumnsStayAndTextsMatchLiterallyIgnoringCase) {
-    add("CK", {{"BH", "1"}, {"MC", u8("一号库")}});
+    rows().warehouse({.code = u8("1"), .name = u8("一号库")});
     const std::pair<const char*, const char*> materials[] = {
         {"N1", "50%钢"}, {"N2", "A_B"}, {"N3", "AXB"}, {"N4", "O'Neil"}, {"N5", "AB板"}};
-    for (const auto& [code, name] : materials) add("WZLB", {{"WZBM", code}, {"WZMC", u8(name)}});
+    for (const auto& [code, name] : materials) rows().material({.code = u8(code), .name = u8(name), .leaf = std::nullopt});
     // A head without manual number, kind, contract, period or date; the
     // materials without size, brand or origin.
-    add("RKDT", {{"BH", "C9"}, {"CBH", "1"}});
-    for (const auto& [code, name] : materials) line("RKDM", "C9", code, "1", "1", "1");
+    std::vector<Row> lines;
+    for (const auto& [code, name] : materials) lines.push_back(line(code, "1", "1", "1"));
+    rows().voucher(DK::StockIn, Head{.number = u8("C9"), .warehouse = u8("1")}, lines);
 
     struct Case {
         const char* text;
@@ -310,11 +310,12 @@ TEST_P(MaterialQueryTest, NullColumnsStayAndTextsMatchLiterallyIgnoringCase) {
 }
 
 TEST_P(MaterialQueryTest, LinesWhoseMasterRowsAreGoneAreListedWithEmptyNames) {
-    head("RKDT", "C1", "S1", 6, "99", {{"GBH", "G9"}, {"ZL", u8("采购入库")}});
-    line("RKDM", "C1", "M99", "1", "2", "2", u8("备注"));
-    head("LLDT", "L1", "S2", 6, "99", {{"LBH", "U9"}, {"ZL", u8("领料出库")}});
-    line("LLDM", "L1", "M99", "1", "2", "2");
-    add("PYK", {{"WZBM", "M99"}, {"CKBH", "99"}, {"SL", Money::of("1")}, {"ZL", u8("盘亏")}, {"RQ", QDate(2026, 5, 6)}});
+    voucher(DK::StockIn, "C1", "S1", 6, {.partner = u8("G9"), .warehouse = u8("99"), .subKind = u8("采购入库")},
+            {line("M99", "1", "2", "2", u8("备注"))});
+    voucher(DK::StockOut, "L1", "S2", 6, {.partner = u8("U9"), .warehouse = u8("99"), .subKind = u8("领料出库")},
+            {line("M99", "1", "2", "2")});
+    rows().voucher(DK::Stocktake, Head{.date = QDate(2026, 5, 6), .warehouse = u8("99"), .subKind = u8("盘亏")},
+                   {{{"WZBM", "M99"}, {"SL", Money::of("1")}}});
     const auto rows = run(byCondition(), u8("全部账类"));
     ASSERT_EQ(rows->rowCount(), 3);
     EXPECT_EQ(shownRow(*rows, 0).toStdString(), "C1|S1|2026-05-06|M99||||||1.0000|2.000|2.00|备注||||||||2026|5|采购入库");
@@ -324,14 +325,16 @@ TEST_P(MaterialQueryTest, LinesWhoseMasterRowsAreGoneAreListedWithEmptyNames) {
 }
 
 TEST_P(MaterialQueryTest, FortyThousandLinesAreAllShown) {
-    add("WZLB", {{"WZBM", "M01"}, {"WZMC", u8("螺纹钢")}});
+    rows().material({.code = u8("M01"), .name = u8("螺纹钢"), .leaf = std::nullopt});
     const int count = 40000;
     {
         db::Transaction tx(set());
-        db::Statement lines(set(), QStringLiteral("INSERT INTO LLDM(BH,WZBM,SL,DJ,JE) VALUES(?,?,?,?,?)"));
-        add("LLDT", {{"BH", "L1"}, {"RQ", QDate(2026, 5, 1)}, {"ZL", u8("领料出库")}, {"ZN", 2026}, {"ZY", 5}});
+        std::vector<Row> lines;
         for (int n = 1; n <= count; ++n)
-            lines.exec({QStringLiteral("L1"), QStringLiteral("M01"), Money::fromInt(n), Money::of("1"), Money::fromInt(n)});
+            lines.push_back(test::materialLine(u8("M01"), Money::fromInt(n), Money::fromInt(n), {{"DJ", Money::of("1")}}));
+        rows().voucher(DK::StockOut,
+                       Head{.number = u8("L1"), .date = QDate(2026, 5, 1), .year = 2026, .month = 5, .subKind = u8("领料出库")},
+                       lines);
         tx.commit();
     }
     const auto rows = run(byName(), u8("全部账类"));

@@ -9,6 +9,7 @@
 #include "queries/query_result.h"
 #include "reports/preview_capture.h"
 #include "support/scripted_dialogs.h"
+#include "support/set_builder.h"
 #include "support/shared_databases.h"
 #include "support/test_support.h"
 
@@ -87,18 +88,18 @@ protected:
     }
 
     void masterRows() {
-        db::Connection& a = dbs_.AccountSetDatabase;
-        a.exec(QStringLiteral("INSERT INTO WZLB(WZBM,WZMC,WZGG,DW,PP,CD,MJ,JB) VALUES(?,?,?,?,?,?,?,?)"),
-               {QStringLiteral("010101"), u8("螺纹钢"), QStringLiteral("Φ25"), u8("吨"), u8("首钢"), u8("唐山"),
-                db::Flag{true}, 3});
-        a.exec(QStringLiteral("INSERT INTO CK(BH,MC) VALUES(?,?)"), {QStringLiteral("01"), u8("一号库")});
-        a.exec(QStringLiteral("INSERT INTO GYS(BH,MC) VALUES(?,?)"), {QStringLiteral("001"), u8("唐钢")});
-        a.exec(QStringLiteral("INSERT INTO GSZL(MC) VALUES(?)"), {u8("  某建设公司 ")});
+        const test::SetBuilder set(dbs_.AccountSetDatabase);
+        set.material({.code = QStringLiteral("010101"), .name = u8("螺纹钢"), .spec = QStringLiteral("Φ25"), .unit = u8("吨"),
+                      .brand = u8("首钢"), .origin = u8("唐山"), .level = 3});
+        set.warehouse({.code = QStringLiteral("01"), .name = u8("一号库")});
+        set.supplier({.code = QStringLiteral("001"), .name = u8("唐钢")});
+        dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO GSZL(MC) VALUES(?)"), {u8("  某建设公司 ")});
     }
 
     struct Line {
         std::optional<QString> quantity, price, amount;
         std::optional<QString> remark;
+        QString material = QStringLiteral("010101");
     };
     // A line with a quantity only.
     static Line qty(const char* quantity) {
@@ -109,18 +110,24 @@ protected:
     // One voucher of a sub-kind with its lines.
     void voucher(const QString& number, const QString& kind, const QDate& date, const std::vector<Line>& lines,
                  int month = 5) {
-        db::Connection& a = dbs_.AccountSetDatabase;
-        a.exec(QStringLiteral("INSERT INTO RKDT(BH,SBH,RQ,GBH,CBH,ZL,HTH,FPH,XZ,CZ,ZN,ZY) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)"),
-               {number, QStringLiteral("SG-") + number, date, QStringLiteral("001"), QStringLiteral("01"), kind,
-                QStringLiteral("HT1"), QStringLiteral("FP1"), db::Flag{true}, db::Flag{false}, date.year(), month});
+        std::vector<test::Row> rows;
         for (const Line& l : lines) {
             auto figure = [](const std::optional<QString>& t) {
                 return t ? db::Value(*Money::parse(*t)) : db::Value(db::Null{});
             };
-            a.exec(QStringLiteral("INSERT INTO RKDM(BH,WZBM,SL,DJ,JE,BEI) VALUES(?,?,?,?,?,?)"),
-                   {number, QStringLiteral("010101"), figure(l.quantity), figure(l.price), figure(l.amount),
-                    l.remark ? db::Value(*l.remark) : db::Value(db::Null{})});
+            rows.push_back({{QStringLiteral("WZBM"), l.material},
+                            {QStringLiteral("SL"), figure(l.quantity)},
+                            {QStringLiteral("DJ"), figure(l.price)},
+                            {QStringLiteral("JE"), figure(l.amount)},
+                            {QStringLiteral("BEI"), l.remark}});
         }
+        test::SetBuilder(dbs_.AccountSetDatabase)
+            .voucher(db::DocumentKind::StockIn,
+                     test::Head{.number = number, .manualNumber = QStringLiteral("SG-") + number, .date = date,
+                                .year = date.year(), .month = month, .partner = QStringLiteral("001"),
+                                .warehouse = QStringLiteral("01"), .subKind = kind, .posted = true, .reversed = false,
+                                .more = {{QStringLiteral("HTH"), QStringLiteral("HT1")}, {QStringLiteral("FPH"), QStringLiteral("FP1")}}},
+                     rows);
     }
 
     // Writes `count` one-line vouchers of a kind in one transaction; line n
@@ -128,15 +135,16 @@ protected:
     void manyLines(const QString& kind, int count, const QString& prefix) {
         db::Connection& a = dbs_.AccountSetDatabase;
         db::Transaction tx(a);
-        db::Statement head(a, QStringLiteral("INSERT INTO RKDT(BH,RQ,CBH,GBH,ZL,ZN,ZY) VALUES(?,?,?,?,?,?,?)"));
-        db::Statement line(a, QStringLiteral("INSERT INTO RKDM(BH,WZBM,SL,DJ,JE,BEI) VALUES(?,?,?,?,?,?)"));
+        std::vector<test::SetBuilder::HeadAndLines> list;
         for (int n = 1; n <= count; ++n) {
             const QString number = prefix + QString::number(n);
-            head.exec({number, QDate(2003, 1, 1).addDays(n / 500), QStringLiteral("01"), QStringLiteral("001"), kind,
-                       2003, 1});
-            line.exec({number, QStringLiteral("010101"), Money::fromInt(n), Money::of("2.5"),
-                       Money::fromInt(n).times(Money::of("2.5")), QStringLiteral("第%1行").arg(n)});
+            list.push_back(
+                {test::Head{.number = number, .date = QDate(2003, 1, 1).addDays(n / 500), .year = 2003, .month = 1,
+                            .partner = QStringLiteral("001"), .warehouse = QStringLiteral("01"), .subKind = kind},
+                 {test::materialLine(QStringLiteral("010101"), Money::fromInt(n), Money::fromInt(n).times(Money::of("2.5")),
+                                     {{QStringLiteral("DJ"), Money::of("2.5")}, {QStringLiteral("BEI"), QStringLiteral("第%1行").arg(n)}})}});
         }
+        test::SetBuilder(a).vouchers(db::DocumentKind::StockIn, list);
         tx.commit();
     }
 
@@ -176,11 +184,9 @@ TEST_P(ResultWindowTest, RowsShowTheirValuesInTheColumnFormatsWithNullAsEmpty) {
     voucher(QStringLiteral("C1"), u8("采购入库"), QDate(2003, 5, 6),
             {{QStringLiteral("12.5"), QStringLiteral("3"), QStringLiteral("37.5"), u8("甲\t乙")},
              {QStringLiteral("-3"), QStringLiteral("40"), QStringLiteral("-120"), std::nullopt},
-             {QStringLiteral("0.0001"), QStringLiteral("0.0005"), std::nullopt, QString()}});
-    // A line whose material row is gone still shows, its names empty.
-    dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO RKDM(BH,WZBM,SL,DJ,JE) VALUES(?,?,?,?,?)"),
-                                 {QStringLiteral("C1"), QStringLiteral("999"), Money::of("1"), Money::of("1"),
-                                  Money::of("1")});
+             {QStringLiteral("0.0001"), QStringLiteral("0.0005"), std::nullopt, QString()},
+             // A line whose material row is gone still shows, its names empty.
+             {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), std::nullopt, QStringLiteral("999")}});
 
     FrmWZCXJG w(session_, dbs_);
     InitQueryResultGrid(w);

@@ -65,17 +65,22 @@ protected:
         test::SetBuilder(c_).material({.code = u8(code), .name = u8(name), .spec = QStringLiteral("G1"), .unit = u8("吨"),
                                        .brand = u8("首钢"), .origin = u8("唐山"), .factor = stockMoney(factor), .level = 2});
     }
-    void stock(const char* material, const char* warehouse, std::optional<Money> qty, Money amount) {
-        c_.exec(QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES(?,?,?,?)"),
-                {material, warehouse, qty ? db::Value(*qty) : db::Value(db::Null{}), amount});
+    void stock(const char* material, const char* warehouse, const char* qty, const char* amount) {
+        test::SetBuilder(c_).stock(u8(material), u8(warehouse), stockMoney(qty), stockMoney(amount));
     }
+    using DK = db::DocumentKind;
+    // An unposted head of the kind, of partner 01.
+    static test::Head head(const char* bh, const char* rq, int zn, int zy, const char* warehouse, const char* kind = "",
+                           const char* to = "") {
+        return {.number = u8(bh), .date = stockDay(rq), .year = zn, .month = zy, .partner = u8("01"),
+                .warehouse = u8(warehouse), .toWarehouse = u8(to), .subKind = u8(kind), .posted = false, .reversed = false};
+    }
+    // A stock-in line without a quantity or amount is one of an older set.
     void stockIn(const char* bh, const char* rq, int zn, int zy, const char* warehouse, const char* material,
                  std::optional<Money> qty, std::optional<Money> amount) {
-        c_.exec(QStringLiteral("INSERT INTO RKDT(BH, RQ, ZN, ZY, GBH, CBH, ZL, XZ, CZ) VALUES(?,?,?,?,?,?,?,0,0)"),
-                {bh, stockDay(rq), zn, zy, QStringLiteral("01"), warehouse, u8("采购入库")});
-        c_.exec(QStringLiteral("INSERT INTO RKDM(BH, WZBM, SL, JE) VALUES(?,?,?,?)"),
-                {bh, material, qty ? db::Value(*qty) : db::Value(db::Null{}),
-                 amount ? db::Value(*amount) : db::Value(db::Null{})});
+        const auto orNull = [](const std::optional<Money>& v) { return v ? db::Value(*v) : db::Value(db::Null{}); };
+        test::SetBuilder(c_).voucher(DK::StockIn, head(bh, rq, zn, zy, warehouse, "采购入库"),
+                                     {{{u8("WZBM"), u8(material)}, {u8("SL"), orNull(qty)}, {u8("JE"), orNull(amount)}}});
     }
 
     // Materials 01 (factor 1), 011 (factor 2) and 02 (factor 0); warehouses
@@ -86,20 +91,23 @@ protected:
         material("011", "螺纹钢筋", "2");
         material("02", "砂石", "0");
         for (const auto& [bh, mc] : {std::pair{"A", "一号库"}, std::pair{"AB", "二号库"}, std::pair{"B", "三号库"}})
-            c_.exec(QStringLiteral("INSERT INTO CK(BH, MC) VALUES(?,?)"), {bh, u8(mc)});
-        stock("01", "A", stockMoney("12"), stockMoney("128"));
-        stock("01", "B", stockMoney("2"), stockMoney("20"));
-        stock("01", "C", stockMoney("1"), stockMoney("9"));
-        stock("011", "A", stockMoney("8"), stockMoney("80"));
-        stock("011", "AB", std::nullopt, stockMoney("0"));
-        stock("02", "A", stockMoney("0"), stockMoney("70"));
-        stock("03", "A", stockMoney("1"), stockMoney("5"));
+            test::SetBuilder(c_).warehouse({.code = u8(bh), .name = u8(mc)});
+        stock("01", "A", "12", "128");
+        stock("01", "B", "2", "20");
+        stock("01", "C", "1", "9");
+        stock("011", "A", "8", "80");
+        // A stock row without a quantity, as an older set may hold; posting always writes one.
+        c_.exec(QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES(?,?,?,?)"),
+                {"011", "AB", db::Null{}, stockMoney("0")});
+        stock("02", "A", "0", "70");
+        stock("03", "A", "1", "5");
 
         // The opening balance of a set started in January 2004, stamped 2003/12.
-        c_.exec(QStringLiteral("INSERT INTO QCYET(BH, RQ, ZN, ZY, CKBH, XZ) VALUES(?,?,?,?,?,1)"),
-                {"F1", stockDay("2004-01-01"), 2003, 12, "A"});
-        c_.exec(QStringLiteral("INSERT INTO QCYEM(BH, WZBM, SL, JE) VALUES(?,?,?,?)"), {"F1", "01", stockMoney("10"), stockMoney("100")});
-        c_.exec(QStringLiteral("INSERT INTO QCYEM(BH, WZBM, SL, JE) VALUES(?,?,?,?)"), {"F1", "011", stockMoney("5"), stockMoney("50")});
+        test::Head opening = head("F1", "2004-01-01", 2003, 12, "A");
+        opening.posted = true;
+        test::SetBuilder(c_).voucher(DK::OpeningBalance, opening,
+                                     {test::materialLine(u8("01"), stockMoney("10"), stockMoney("100")),
+                                      test::materialLine(u8("011"), stockMoney("5"), stockMoney("50"))});
         stockIn("R1", "2004-01-15", 2004, 1, "A", "01", stockMoney("4"), stockMoney("48"));
         stockIn("R2", "2004-01-10", 2004, 3, "A", "01", stockMoney("100"), stockMoney("1000"));  // a later period, an earlier date
         stockIn("R3", "2004-02-01", 2004, 1, "A", "011", stockMoney("3"), stockMoney("30"));
@@ -108,12 +116,10 @@ protected:
         stockIn("R6", "2004-01-05", 2004, 1, "C", "01", stockMoney("1"), stockMoney("9"));
         stockIn("R7", "2004-01-06", 2004, 1, "A", "01", std::nullopt, std::nullopt);  // counts 0
         stockIn("R9", "2005-01-03", 2005, 1, "A", "01", stockMoney("50"), stockMoney("500"));  // the next year
-        c_.exec(QStringLiteral("INSERT INTO LLDT(BH, RQ, ZN, ZY, LBH, CBH, ZL, XZ, CZ) VALUES(?,?,?,?,?,?,?,0,0)"),
-                {"L1", stockDay("2004-12-05"), 2004, 12, "01", "A", u8("领料出库")});
-        c_.exec(QStringLiteral("INSERT INTO LLDM(BH, WZBM, SL, JE) VALUES(?,?,?,?)"), {"L1", "01", stockMoney("1"), stockMoney("12")});
-        c_.exec(QStringLiteral("INSERT INTO CKDT(BH, RQ, ZN, ZY, CCBH, RCBH, XZ, CZ) VALUES(?,?,?,?,?,?,0,0)"),
-                {"K1", stockDay("2004-01-20"), 2004, 1, "A", "B"});
-        c_.exec(QStringLiteral("INSERT INTO CKDM(BH, WZBM, SL, JE) VALUES(?,?,?,?)"), {"K1", "01", stockMoney("2"), stockMoney("20")});
+        test::SetBuilder(c_).voucher(DK::StockOut, head("L1", "2004-12-05", 2004, 12, "A", "领料出库"),
+                                     {test::materialLine(u8("01"), stockMoney("1"), stockMoney("12"))});
+        test::SetBuilder(c_).voucher(DK::Transfer, head("K1", "2004-01-20", 2004, 1, "A", "", "B"),
+                                     {test::materialLine(u8("01"), stockMoney("2"), stockMoney("20"))});
     }
 
     std::vector<Shown> current(const StockStatusFilter& f) {
@@ -286,7 +292,7 @@ protected:
         // The warehouse list reads the common database.
         dbs_.CommonDatabase = sharedCommon().connect();
         if (dbs_.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM CK")).toLongLong() == 0)
-            dbs_.CommonDatabase.exec(QStringLiteral("INSERT INTO CK(BH, MC) VALUES(?,?)"), {QStringLiteral("A"), u8("一号库")});
+            test::SetBuilder::commonOnly(dbs_.CommonDatabase).warehouse({.code = QStringLiteral("A"), .name = u8("一号库")});
         session_.CurMonth = QStringLiteral("5");
         session_.ExchangeFactor = Money::fromInt(1);
         c_.exec(QStringLiteral("INSERT INTO YY(YY) VALUES(?)"), {QStringLiteral("2004")});

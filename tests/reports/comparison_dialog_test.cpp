@@ -39,21 +39,22 @@ protected:
         const db::Connection& a = dbs_.AccountSetDatabase;
         for (const char* t : {"GCJHT_M", "GCJHM_M", "YY"}) a.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         dbs_.CommonDatabase.exec(u("DELETE FROM CK"));
-        for (const db::Connection* c : {&dbs_.AccountSetDatabase, &dbs_.CommonDatabase}) {
-            c->exec(u("INSERT INTO WZLB(WZBM,WZMC,XS,MJ,JB,SJL,FLM,BH) VALUES(?,?,?,?,?,?,?,?)"),
-                    {"01", u("钢材"), Money(), db::Flag{false}, 1, "", "01", "01"});
-            c->exec(u("INSERT INTO WZLB(WZBM,WZMC,WZGG,JZDW,XS,MJ,JB,SJL,FLM,BH) VALUES(?,?,?,?,?,?,?,?,?,?)"),
-                    {"0101", longName_, u("Φ12"), u("吨"), Money::fromInt(2), db::Flag{true}, 2, "01", "0101", "01"});
-        }
-        dbs_.CommonDatabase.exec(u("INSERT INTO CK(BH,MC,SF) VALUES(?,?,?)"), {"1", u("一号库"), db::Flag{false}});
-        dbs_.CommonDatabase.exec(u("INSERT INTO CK(BH,MC,SF) VALUES(?,?,?)"), {"10", u("十号库"), db::Flag{false}});
+        builder().material({.code = u("01"), .name = u("钢材"), .factor = Money(), .leaf = false, .level = 1,
+                            .more = {{u("SJL"), u("")}, {u("FLM"), u("01")}, {u("BH"), u("01")}}});
+        builder().material({.code = u("0101"), .name = longName_, .spec = u("Φ12"), .measureUnit = u("吨"),
+                            .factor = Money::fromInt(2), .level = 2,
+                            .more = {{u("SJL"), u("01")}, {u("FLM"), u("0101")}, {u("BH"), u("01")}}});
+        const test::SetBuilder common = test::SetBuilder::commonOnly(dbs_.CommonDatabase);
+        common.warehouse({.code = u("1"), .name = u("一号库"), .disabled = false});
+        common.warehouse({.code = u("10"), .name = u("十号库"), .disabled = false});
         for (const char* y : {"2005", "2006"}) a.exec(u("INSERT INTO YY(YY) VALUES(?)"), {y});
-        a.exec(u("INSERT INTO DHDT(BH,RQ,CBH) VALUES(?,?,?)"), {"A1", QDate(2006, 3, 5), "1"});
-        a.exec(u("INSERT INTO DHDM(BH,WZBM,SL,JE) VALUES(?,?,?,?)"), {"A1", "0101", Money::fromInt(10), Money::fromInt(100)});
-        a.exec(u("INSERT INTO DHDT(BH,RQ,CBH) VALUES(?,?,?)"), {"A2", QDate(2006, 3, 5), "10"});
-        a.exec(u("INSERT INTO DHDM(BH,WZBM,SL,JE) VALUES(?,?,?,?)"), {"A2", "0101", Money::fromInt(1), Money::fromInt(7)});
-        a.exec(u("INSERT INTO GCJHT_M(BH,ZN,ZY) VALUES(?,?,?)"), {"P1", 2006, 3});
-        a.exec(u("INSERT INTO GCJHM_M(BH,WZBM,SL,JE) VALUES(?,?,?,?)"), {"P1", "0101", Money::of("7.5"), Money::fromInt(75)});
+        const test::SetBuilder set(a);
+        set.voucher(db::DocumentKind::Arrival, test::Head{.number = u("A1"), .date = QDate(2006, 3, 5), .warehouse = u("1")},
+                    {test::materialLine(u("0101"), Money::fromInt(10), Money::fromInt(100))});
+        set.voucher(db::DocumentKind::Arrival, test::Head{.number = u("A2"), .date = QDate(2006, 3, 5), .warehouse = u("10")},
+                    {test::materialLine(u("0101"), Money::fromInt(1), Money::fromInt(7))});
+        set.voucher(db::DocumentKind::MonthPlan, test::Head{.number = u("P1"), .year = 2006, .month = 3},
+                    {test::materialLine(u("0101"), Money::of("7.5"), Money::fromInt(75))});
         addCompany(u("某建设公司"));
         session_.ShowZeroRows = false;
     }

@@ -58,10 +58,11 @@ protected:
         warehouse("02", "二号库");
         const std::pair<const char*, const char*> lines[] = {
             {"010101", "100"}, {"010901", "900"}, {"020101", "20"}, {"020301", "300"}, {"040101", "40"}};
-        head("LLDT", "LBH", "L1", "2006-03-05", 2006, 3, "0101", "01", "领料出库");
-        for (const auto& [code, amount] : lines) line("LLDM", "L1", code, "1", amount);
-        voucher("TKDT", "TKDM", "LBH", "T1", "2006-03-09", 2006, 3, "0101", "02", "领料退库", "010101", "1", "10");
-        voucher("LLDT", "LLDM", "LBH", "L2", "2004-05-09", 2004, 5, "02", "02", "领料出库", "010101", "1", "7");
+        std::vector<test::Row> rows;
+        for (const auto& [code, amount] : lines) rows.push_back(line(code, "1", amount));
+        builder().voucher(K::StockOut, head("L1", "2006-03-05", 2006, 3, "0101", "01", "领料出库"), rows);
+        voucher(K::ReturnToStock, "T1", "2006-03-09", 2006, 3, "0101", "02", "领料退库", "010101", "1", "10");
+        voucher(K::StockOut, "L2", "2004-05-09", 2004, 5, "02", "02", "领料出库", "010101", "1", "7");
     }
 
     std::unique_ptr<FrmBBCLHY> open() {
@@ -363,9 +364,8 @@ TEST_P(ConsumptionDialogTest, AFailureMidFillPrintsNothingAndTheDialogStaysUsabl
 TEST_P(ConsumptionDialogTest, LongNamesPrintWhole) {
     const QString unitName = QString(100, u'队');
     const QString categoryName = QString(60, u'类');
-    for (db::Connection* c : {&dbs_.AccountSetDatabase, &dbs_.CommonDatabase})
-        c->exec(QStringLiteral("INSERT INTO LLDW (BH, MC, JC, SF, MJ, JB) VALUES (?, ?, ?, ?, ?, ?)"),
-                {u("01010101"), unitName, QString(), db::Flag{false}, db::Flag{true}, 4});
+    builder().unit({.code = u("01010101"), .name = unitName, .shortName = QString(), .disabled = false,
+                    .more = {{u("MJ"), db::Flag{true}}, {u("JB"), 4}}});
     dbs_.AccountSetDatabase.exec(QStringLiteral("UPDATE WZLB SET WZMC = ? WHERE WZBM = ?"), {categoryName, u("0101")});
     auto d = open();
     d->TB1(0)->setText(QString(40, u'主'));

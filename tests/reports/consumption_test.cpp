@@ -46,13 +46,13 @@ protected:
         unit("01010101", "一组");
         unit("0102", "二队");
         unit("02", "二公司");
-        voucher("LLDT", "LLDM", "LBH", "L1", "2006-03-05", 2006, 3, "0101", "01", "领料出库", "010101", "10", "100");
-        voucher("LLDT", "LLDM", "LBH", "L2", "2006-03-06", 2006, 3, "0102", "02", "领料出库", "010201", "5", "50");
-        voucher("LLDT", "LLDM", "LBH", "L3", "2006-03-07", 2006, 3, "01", "01", "领料出库", "020101", "3", "30");
-        voucher("LLDT", "LLDM", "LBH", "L4", "2006-02-10", 2006, 2, "0101", "01", "领料出库", "010101", "20", "200");
-        voucher("LLDT", "LLDM", "LBH", "L5", "2006-03-08", 2006, 3, "02", "01", "领料出库", "010101", "7", "70");
-        voucher("LLDT", "LLDM", "LBH", "L6", "2006-03-31", 2006, 3, "01010101", "01", "领料出库", "010101", "1", "5");
-        voucher("TKDT", "TKDM", "LBH", "T1", "2006-03-09", 2006, 3, "0101", "01", "领料退库", "010101", "4", "40");
+        voucher(K::StockOut, "L1", "2006-03-05", 2006, 3, "0101", "01", "领料出库", "010101", "10", "100");
+        voucher(K::StockOut, "L2", "2006-03-06", 2006, 3, "0102", "02", "领料出库", "010201", "5", "50");
+        voucher(K::StockOut, "L3", "2006-03-07", 2006, 3, "01", "01", "领料出库", "020101", "3", "30");
+        voucher(K::StockOut, "L4", "2006-02-10", 2006, 2, "0101", "01", "领料出库", "010101", "20", "200");
+        voucher(K::StockOut, "L5", "2006-03-08", 2006, 3, "02", "01", "领料出库", "010101", "7", "70");
+        voucher(K::StockOut, "L6", "2006-03-31", 2006, 3, "01010101", "01", "领料出库", "010101", "1", "5");
+        voucher(K::ReturnToStock, "T1", "2006-03-09", 2006, 3, "0101", "01", "领料退库", "010101", "4", "40");
     }
 
     // Columns J1 钢材 (0101), J2 水泥 (0102), J3 the whole of 01, J9 the whole of 02.
@@ -183,7 +183,7 @@ TEST_P(ConsumptionTest, TheUnitFilterChoosesRowsAndEachRowStillCoversItsWholeSub
 TEST_P(ConsumptionTest, AWarehouseIsMatchedExactlyAndTheNamesIndentByLevel) {
     warehouse("01", "一号库");
     warehouse("010", "零号库");
-    voucher("LLDT", "LLDM", "LBH", "L7", "2006-03-10", 2006, 3, "0102", "010", "领料出库", "010201", "1", "8");
+    voucher(K::StockOut, "L7", "2006-03-10", 2006, 3, "0102", "010", "领料出库", "010201", "1", "8");
     ConsumptionConditions c = conditions(DateMode::AccountPeriod);
     c.warehouse = QStringLiteral("01");
     // Warehouse 01 only: 0102's 50 (warehouse 02) and 8 (warehouse 010) are left out.
@@ -217,8 +217,8 @@ TEST_P(ConsumptionTest, TheExchangeFactorConvertsEachCellOnceAndBlankSlotsStayZe
     // 0.0005 out and 0.0002 back at 0.5: converted once the net 0.0003 is
     // 0.00015, which rounds half to even to 0.0002 (two roundings would give
     // 0.0002 − 0.0001 = 0.0001).
-    voucher("LLDT", "LLDM", "LBH", "L8", "2005-01-05", 2005, 1, "0102", "01", "领料出库", "010201", "1", "0.0005");
-    voucher("TKDT", "TKDM", "LBH", "T2", "2005-01-06", 2005, 1, "0102", "01", "领料退库", "010201", "1", "0.0002");
+    voucher(K::StockOut, "L8", "2005-01-05", 2005, 1, "0102", "01", "领料出库", "010201", "1", "0.0005");
+    voucher(K::ReturnToStock, "T2", "2005-01-06", 2005, 1, "0102", "01", "领料退库", "010201", "1", "0.0002");
     c = conditions(DateMode::AccountPeriod);
     c.period.yearText = QStringLiteral("2005");
     c.period.monthText = QStringLiteral("1");
@@ -237,9 +237,9 @@ TEST_P(ConsumptionTest, TheExchangeFactorConvertsEachCellOnceAndBlankSlotsStayZe
 
 TEST_P(ConsumptionTest, AllVouchersCountsVouchersWithoutPeriodOrDate) {
     // A stock-out with neither business date nor account period.
-    dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO LLDT (BH, LBH, CBH, ZL, XZ, CZ) VALUES (?, ?, ?, ?, 0, 0)"),
-                                 {u("L9"), u("02"), u("01"), u("领料出库")});
-    line("LLDM", "L9", "020101", "1", "9");
+    builder().voucher(K::StockOut, test::Head{.number = u("L9"), .partner = u("02"), .warehouse = u("01"), .subKind = u("领料出库"),
+                                        .posted = false, .reversed = false},
+                      {line("020101", "1", "9")});
     ConsumptionConditions c = conditions(DateMode::All);
     c.unitCode = QStringLiteral("02");
     expectRows(run(c), {{"02", "70", "0", "70", "9", "149"}});
@@ -251,7 +251,7 @@ TEST_P(ConsumptionTest, AllVouchersCountsVouchersWithoutPeriodOrDate) {
 // material no longer in the catalogue still counts under its code.
 TEST_P(ConsumptionTest, RowsWithMissingMasterDataStillCount) {
     dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO LLDW (BH) VALUES (?)"), {u("03")});
-    voucher("LLDT", "LLDM", "LBH", "L9", "2006-03-10", 2006, 3, "03", "09", "领料出库", "019999", "1", "12");
+    voucher(K::StockOut, "L9", "2006-03-10", 2006, 3, "03", "09", "领料出库", "019999", "1", "12");
     ConsumptionConditions c = conditions(DateMode::AccountPeriod);
     c.unitCode = QStringLiteral("03");
     const auto rows = run(c);

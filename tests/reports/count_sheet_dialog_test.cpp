@@ -44,12 +44,11 @@ protected:
         stock("0101", "1", "3", "30");
         stock("0101", "10", "2", "25");
         // Saved, not posted: in the period sheets, not in the stock book.
-        voucher("RKDT", "RKDM", "GBH", "R1", "2006-03-05", 2006, 3, "01", "1", "采购入库", "0101", "5", "60");
+        voucher(K::StockIn, "R1", "2006-03-05", 2006, 3, "01", "1", "采购入库", "0101", "5", "60");
     }
 
     void stock(const char* code, const char* warehouse, const char* qty, const char* amount) {
-        dbs_.AccountSetDatabase.exec(u("INSERT INTO KC (WZBM, CKBH, KSL, KJE) VALUES (?, ?, ?, ?)"),
-                                     {u(code), u(warehouse), Money::of(qty), Money::of(amount)});
+        builder().stock(u(code), u(warehouse), Money::of(qty), Money::of(amount));
     }
 
     static QStringList stripped(QStringList texts) {
@@ -256,7 +255,7 @@ TEST_P(CountSheetDialogTest, EachBasisAndLayoutPrintsItsSheet) {
 // A first date after the last leaves the period empty: both layouts show
 // the stock dated before the first date, the dates between the two included.
 TEST_P(CountSheetDialogTest, AFirstDateAfterTheLastShowsTheStockBeforeTheFirstDate) {
-    voucher("RKDT", "RKDM", "GBH", "R2", "2006-03-10", 2006, 3, "01", "1", "采购入库", "0101", "2", "20");
+    voucher(K::StockIn, "R2", "2006-03-10", 2006, 3, "01", "1", "采购入库", "0101", "2", "20");
     FrmBBKCBB d(session_, dbs_, nullptr, today_);
     d.show();
     test::click(d.Option1(2));

@@ -55,8 +55,7 @@ protected:
     }
 
     void stock(const char* code, const char* warehouse, const char* qty, const char* amount) {
-        dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO KC (WZBM, CKBH, KSL, KJE) VALUES (?, ?, ?, ?)"),
-                                     {u(code), u(warehouse), m(qty), m(amount)});
+        builder().stock(u(code), u(warehouse), m(qty), m(amount));
     }
 
     // The run the dialog makes: the layout's table, the other two emptied.
@@ -103,12 +102,12 @@ protected:
         material("0101", "圆钢", "2", 2, "Φ12");
         material("0102", "角钢", "1", 2);
         opening("Q1", "2005-03-01", 2005, 3, "01", "0101", "10", "100");
-        voucher("RKDT", "RKDM", "GBH", "R1", "2006-01-15", 2006, 1, "01", "01", "采购入库", "0101", "5", "60");
-        voucher("LLDT", "LLDM", "LBH", "L1", "2006-01-20", 2006, 1, "01", "01", "领料出库", "0101", "3", "33");
-        voucher("RKDT", "RKDM", "GBH", "R2", "2006-06-10", 2006, 6, "01", "01", "采购入库", "0102", "2", "20");
-        voucher("RKDT", "RKDM", "GBH", "R3", "2006-12-05", 2006, 12, "01", "01", "采购入库", "0101", "4", "44");
-        voucher("RKDT", "RKDM", "GBH", "R4", "2007-01-10", 2007, 1, "01", "01", "采购入库", "0101", "100", "1000");
-        voucher("RKDT", "RKDM", "GBH", "R5", "2006-01-15", 2006, 1, "01", "01", "采购入库", "01", "1", "7");
+        voucher(K::StockIn, "R1", "2006-01-15", 2006, 1, "01", "01", "采购入库", "0101", "5", "60");
+        voucher(K::StockOut, "L1", "2006-01-20", 2006, 1, "01", "01", "领料出库", "0101", "3", "33");
+        voucher(K::StockIn, "R2", "2006-06-10", 2006, 6, "01", "01", "采购入库", "0102", "2", "20");
+        voucher(K::StockIn, "R3", "2006-12-05", 2006, 12, "01", "01", "采购入库", "0101", "4", "44");
+        voucher(K::StockIn, "R4", "2007-01-10", 2007, 1, "01", "01", "采购入库", "0101", "100", "1000");
+        voucher(K::StockIn, "R5", "2006-01-15", 2006, 1, "01", "01", "采购入库", "01", "1", "7");
     }
 };
 
@@ -157,11 +156,10 @@ TEST_P(CountSheetTest, WarehousesAndTheCatalogueBoxesChooseWhatCounts) {
     category("0103", "型钢", 2);
     material("010301", "工字钢", "1", 3);
     material("010302", "槽钢", "1", 4);
-    dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO WZLB (WZBM, XS, MJ, JB) VALUES (?, ?, ?, ?)"),
-                                 {u("0104"), Money::fromInt(1), db::Flag{true}, 2});
-    voucher("RKDT", "RKDM", "GBH", "R1", "2006-03-01", 2006, 3, "01", "A", "采购入库", "0101", "10", "100");
+    builder().material({.code = u("0104"), .factor = Money::fromInt(1), .level = 2});  // no name, spec or unit
+    voucher(K::StockIn, "R1", "2006-03-01", 2006, 3, "01", "A", "采购入库", "0101", "10", "100");
     transfer("T1", "2006-03-02", 2006, 3, "A", "B", "0101", "4", "40");
-    voucher("RKDT", "RKDM", "GBH", "R2", "2006-03-01", 2006, 3, "01", "B", "采购入库", "0102", "1", "9");
+    voucher(K::StockIn, "R2", "2006-03-01", 2006, 3, "01", "B", "采购入库", "0102", "1", "9");
     struct Case {
         const char* what;
         const char* warehouse;
@@ -213,7 +211,7 @@ TEST_P(CountSheetTest, TheSheetFromStockReadsTheStockBookOfOneWarehouseOrAll) {
     stock("0199", "2", "1", "11");    // below the category, not in the catalogue
     stock("0103", "1", "-2", "-16");  // negative stock
     // An unposted voucher is not in the stock book.
-    voucher("RKDT", "RKDM", "GBH", "R1", "2006-03-01", 2006, 3, "01", "1", "采购入库", "0101", "100", "1000");
+    voucher(K::StockIn, "R1", "2006-03-01", 2006, 3, "01", "1", "采购入库", "0101", "100", "1000");
     struct Case {
         const char* warehouse;
         std::vector<Want> rows;
@@ -371,9 +369,9 @@ TEST_P(CountSheetTest, TheTwoColumnSheetKeepsWhatTheStandardSheetComputes) {
     category("02", "水泥", 1);
     material("0201", "普通水泥", "1", 2);
     category("03", "砂石", 1);
-    voucher("RKDT", "RKDM", "GBH", "R1", "2006-03-01", 2006, 3, "01", "1", "采购入库", "0101", "5", "50");
-    voucher("RKDT", "RKDM", "GBH", "R2", "2006-03-01", 2006, 3, "01", "1", "采购入库", "01", "1", "8");
-    voucher("RKDT", "RKDM", "GBH", "R3", "2006-03-01", 2006, 3, "01", "1", "采购入库", "02", "3", "0");
+    voucher(K::StockIn, "R1", "2006-03-01", 2006, 3, "01", "1", "采购入库", "0101", "5", "50");
+    voucher(K::StockIn, "R2", "2006-03-01", 2006, 3, "01", "1", "采购入库", "01", "1", "8");
+    voucher(K::StockIn, "R3", "2006-03-01", 2006, 3, "01", "1", "采购入库", "02", "3", "0");
     twoColumns(byPeriod(2006, 3));
     const auto left = stored(QStringLiteral("BB_KCBBL"), {QStringLiteral("LN"), QStringLiteral("BH"), QStringLiteral("MC")}, kFigures, QStringLiteral("LN"));
     ASSERT_EQ(left.size(), 3u);
@@ -458,8 +456,8 @@ TEST_P(CountSheetTest, LongNamesPrintWholeOnBothSheets) {
     const QString name = QString(200, u'长');
     category("01", "钢材", 1);
     category("0101", "型钢", 2);
-    dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO WZLB (WZBM, WZMC, WZGG, JZDW, XS, MJ, JB) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                                 {u("010101"), name, QString(200, u'规'), QString(200, u'位'), Money::fromInt(1), db::Flag{true}, 3});
+    builder().material({.code = u("010101"), .name = name, .spec = QString(200, u'规'), .measureUnit = QString(200, u'位'),
+                        .factor = Money::fromInt(1), .level = 3});
     stock("010101", "1", "1", "5");
     struct Case {
         bool twoColumnLayout;

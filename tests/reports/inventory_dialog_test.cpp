@@ -35,10 +35,10 @@ protected:
         material("0201", "普通水泥", "1", 2);
         warehouse("01", "一号库");
         warehouse("02", "二号库");
-        voucher("RKDT", "RKDM", "GBH", "R1", "2006-02-10", 2006, 2, "01", "01", "采购入库", "010101", "10", "100");
-        voucher("RKDT", "RKDM", "GBH", "R2", "2006-03-10", 2006, 3, "01", "01", "采购入库", "010101", "5", "60");
-        voucher("LLDT", "LLDM", "LBH", "L1", "2006-03-12", 2006, 3, "01", "01", "领料出库", "010101", "4", "40");
-        voucher("RKDT", "RKDM", "GBH", "R3", "2006-03-10", 2006, 3, "01", "02", "暂估入库", "0201", "3", "30");
+        voucher(K::StockIn, "R1", "2006-02-10", 2006, 2, "01", "01", "采购入库", "010101", "10", "100");
+        voucher(K::StockIn, "R2", "2006-03-10", 2006, 3, "01", "01", "采购入库", "010101", "5", "60");
+        voucher(K::StockOut, "L1", "2006-03-12", 2006, 3, "01", "01", "领料出库", "010101", "4", "40");
+        voucher(K::StockIn, "R3", "2006-03-10", 2006, 3, "01", "02", "暂估入库", "0201", "3", "30");
     }
 
     std::unique_ptr<FrmBBJXCMX> open(InventoryReportMode mode) {
@@ -244,7 +244,7 @@ TEST_P(InventoryDialogTest, AFailureMidFillPrintsNothingAndTheDialogStaysUsable)
     const int before = dbs_.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM BB_JXC")).toInt();
     // A factor whose product leaves the money range, on a row after the first.
     material("0202", "特种水泥", "9000000000000", 2);
-    voucher("RKDT", "RKDM", "GBH", "R9", "2006-03-10", 2006, 3, "01", "01", "采购入库", "0202", "1000", "1");
+    voucher(K::StockIn, "R9", "2006-03-10", 2006, 3, "01", "01", "采购入库", "0202", "1000", "1");
     dialogs_.clear();
     EXPECT_FALSE(d->preview());
     ASSERT_EQ(dialogs_.messages().size(), 1u);

@@ -57,9 +57,9 @@ protected:
     void workedExample() {
         category("01", "钢材", 1);
         material("0101", "圆钢", "2", 2);
-        voucher("RKDT", "RKDM", "GBH", "R1", "2005-02-10", 2005, 2, "01", "01", "采购入库", "0101", "10", "100");
-        voucher("RKDT", "RKDM", "GBH", "R2", "2005-03-10", 2005, 3, "01", "01", "采购入库", "0101", "5", "60");
-        voucher("LLDT", "LLDM", "LBH", "L1", "2005-03-12", 2005, 3, "01", "01", "领料出库", "0101", "4", "40");
+        voucher(K::StockIn, "R1", "2005-02-10", 2005, 2, "01", "01", "采购入库", "0101", "10", "100");
+        voucher(K::StockIn, "R2", "2005-03-10", 2005, 3, "01", "01", "采购入库", "0101", "5", "60");
+        voucher(K::StockOut, "L1", "2005-03-12", 2005, 3, "01", "01", "领料出库", "0101", "4", "40");
     }
 };
 
@@ -117,9 +117,9 @@ TEST_P(InventorySummaryTest, FactorsAndTheExchangeFactorConvertEachFigureOnce) {
     category("01", "钢材", 1);
     material("0101", "圆钢", "10", 2);
     material("0102", "线材", "0.3333", 2);
-    voucher("RKDT", "RKDM", "GBH", "R1", "2006-03-05", 2006, 3, "01", "01", "采购入库", "0101", "1", "100");
-    voucher("RKDT", "RKDM", "GBH", "R2", "2006-03-05", 2006, 3, "01", "01", "采购入库", "0102", "1.5", "10.0001");
-    voucher("RKDT", "RKDM", "GBH", "R3", "2006-03-06", 2006, 3, "01", "01", "采购入库", "0102", "1.5", "10.0001");
+    voucher(K::StockIn, "R1", "2006-03-05", 2006, 3, "01", "01", "采购入库", "0101", "1", "100");
+    voucher(K::StockIn, "R2", "2006-03-05", 2006, 3, "01", "01", "采购入库", "0102", "1.5", "10.0001");
+    voucher(K::StockIn, "R3", "2006-03-06", 2006, 3, "01", "01", "采购入库", "0102", "1.5", "10.0001");
     session_.ExchangeFactor = m("2");
     const auto rows = run(FillInventoryStandard, inventoryStandardTable(), byPeriod(2006, 3));
     // 1 × 10 and 100 × 2.
@@ -137,12 +137,12 @@ TEST_P(InventorySummaryTest, CategoriesNestAndCarryAmountsOnlyAndSummaryListsThe
     category("02", "水泥", 1);
     material("0201", "普通水泥", "1", 2);
     material("03010101010101", QString(200, u'名').toUtf8().constData(), "1", 8);
-    voucher("RKDT", "RKDM", "GBH", "R1", "2006-03-01", 2006, 3, "01", "01", "采购入库", "010101", "1", "10");
-    voucher("RKDT", "RKDM", "GBH", "R2", "2006-03-01", 2006, 3, "01", "01", "采购入库", "010102", "1", "20");
-    voucher("RKDT", "RKDM", "GBH", "R3", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0201", "1", "40");
+    voucher(K::StockIn, "R1", "2006-03-01", 2006, 3, "01", "01", "采购入库", "010101", "1", "10");
+    voucher(K::StockIn, "R2", "2006-03-01", 2006, 3, "01", "01", "采购入库", "010102", "1", "20");
+    voucher(K::StockIn, "R3", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0201", "1", "40");
     // A red-ink counter-voucher and an unposted voucher count.
-    voucher("RKDT", "RKDM", "GBH", "R4", "2006-03-02", 2006, 3, "01", "01", "采购入库", "0201", "-1", "-40");
-    voucher("RKDT", "RKDM", "GBH", "R5", "2006-03-02", 2006, 3, "01", "01", "采购入库", "0201", "2", "8");
+    voucher(K::StockIn, "R4", "2006-03-02", 2006, 3, "01", "01", "采购入库", "0201", "-1", "-40");
+    voucher(K::StockIn, "R5", "2006-03-02", 2006, 3, "01", "01", "采购入库", "0201", "2", "8");
 
     InventoryConditions c = byPeriod(2006, 3);
     auto detail = run(FillInventoryStandard, inventoryStandardTable(), c);
@@ -172,13 +172,13 @@ TEST_P(InventorySummaryTest, ReceiptsIssuesAndTheByKindColumnsTakeEachMovementWh
     material("0101", "圆钢", "1", 2);
     const char* d = "2006-03-15";
     opening("F1", "2006-01-01", 2006, 3, "01", "0101", "7", "70");  // inside the period: closing only
-    voucher("RKDT", "RKDM", "GBH", "R1", d, 2006, 3, "01", "01", "采购入库", "0101", "10", "100");
-    voucher("RKDT", "RKDM", "GBH", "R2", d, 2006, 3, "01", "01", "暂估入库", "0101", "4", "40");
-    voucher("THDT", "THDM", "GBH", "T1", d, 2006, 3, "01", "01", "采购退货", "0101", "1", "10");
-    voucher("LLDT", "LLDM", "LBH", "L1", d, 2006, 3, "01", "01", "领料出库", "0101", "3", "30");
-    voucher("LLDT", "LLDM", "LBH", "L2", d, 2006, 3, "01", "01", "其它出库", "0101", "2", "20");
-    voucher("TKDT", "TKDM", "LBH", "K1", d, 2006, 3, "01", "01", "其它退库", "0101", "0.5", "5");
-    voucher("PFDT", "PFDM", "", "P1", d, 2006, 3, "", "01", "", "0101", "1", "10");  // scrap: in no kind column
+    voucher(K::StockIn, "R1", d, 2006, 3, "01", "01", "采购入库", "0101", "10", "100");
+    voucher(K::StockIn, "R2", d, 2006, 3, "01", "01", "暂估入库", "0101", "4", "40");
+    voucher(K::PurchaseReturn, "T1", d, 2006, 3, "01", "01", "采购退货", "0101", "1", "10");
+    voucher(K::StockOut, "L1", d, 2006, 3, "01", "01", "领料出库", "0101", "3", "30");
+    voucher(K::StockOut, "L2", d, 2006, 3, "01", "01", "其它出库", "0101", "2", "20");
+    voucher(K::ReturnToStock, "K1", d, 2006, 3, "01", "01", "其它退库", "0101", "0.5", "5");
+    voucher(K::Scrap, "P1", d, 2006, 3, "", "01", "", "0101", "1", "10");  // scrap: in no kind column
     stocktake("0101", "01", "2", "20", "盘盈", d, 2006, 3);
     stocktake("0101", "01", "0.5", "5", "盘亏", d, 2006, 3);
     transfer("C1", d, 2006, 3, "01", "02", "0101", "3", "30");
@@ -218,12 +218,12 @@ TEST_P(InventorySummaryTest, TheByUnitsColumnsTakeEachUnitWithTheUnitsBelowIt) {
     material("0101", "圆钢", "2", 2);
     material("0102", "线材", "1", 2);
     const char* d = "2006-03-15";
-    voucher("RKDT", "RKDM", "GBH", "R1", "2006-02-15", 2006, 2, "01", "01", "采购入库", "0101", "100", "1000");
-    voucher("LLDT", "LLDM", "LBH", "L1", d, 2006, 3, "01", "01", "领料出库", "0101", "1", "10");
-    voucher("LLDT", "LLDM", "LBH", "L2", d, 2006, 3, "0101", "01", "领料出库", "0101", "2", "20");
-    voucher("LLDT", "LLDM", "LBH", "L3", d, 2006, 3, "0102", "01", "其它出库", "0101", "4", "40");
-    voucher("TKDT", "TKDM", "LBH", "K1", d, 2006, 3, "0102", "01", "领料退库", "0101", "1", "10");
-    voucher("LLDT", "LLDM", "LBH", "L4", d, 2006, 3, "02", "01", "领料出库", "0102", "1", "10");
+    voucher(K::StockIn, "R1", "2006-02-15", 2006, 2, "01", "01", "采购入库", "0101", "100", "1000");
+    voucher(K::StockOut, "L1", d, 2006, 3, "01", "01", "领料出库", "0101", "1", "10");
+    voucher(K::StockOut, "L2", d, 2006, 3, "0101", "01", "领料出库", "0101", "2", "20");
+    voucher(K::StockOut, "L3", d, 2006, 3, "0102", "01", "其它出库", "0101", "4", "40");
+    voucher(K::ReturnToStock, "K1", d, 2006, 3, "0102", "01", "领料退库", "0101", "1", "10");
+    voucher(K::StockOut, "L4", d, 2006, 3, "02", "01", "领料出库", "0102", "1", "10");
     InventoryConditions c = byPeriod(2006, 3);
     c.units = {QStringLiteral("01"), QStringLiteral("0101"), QString(), QStringLiteral("0102")};
     auto rows = runUnits(c);
@@ -257,28 +257,24 @@ TEST_P(InventorySummaryTest, TheGroupedTotalsEqualTheOneFigureSumsForEveryRow) {
                 const QByteArray day = d.toLatin1();
                 const QByteArray no = QByteArray::number(++n);
                 const QByteArray q = QByteArray::number(1 + n % 7), a = QByteArray::number(10 + n * 3);
-                voucher("RKDT", "RKDM", "GBH", ("R" + no).constData(), day.constData(), year, month, "01",
+                voucher(K::StockIn, ("R" + no).constData(), day.constData(), year, month, "01",
                         n % 2 ? "01" : "02", "采购入库", mat, q.constData(), a.constData());
-                voucher("LLDT", "LLDM", "LBH", ("L" + no).constData(), day.constData(), year, month, "01", "01",
+                voucher(K::StockOut, ("L" + no).constData(), day.constData(), year, month, "01", "01",
                         n % 3 ? "领料出库" : "其它出库", mat, "1", "7");
-                voucher("RKDT", "RKDM", "GBH", ("X" + no).constData(), day.constData(), year, month, "01", "01",
+                voucher(K::StockIn, ("X" + no).constData(), day.constData(), year, month, "01", "01",
                         "采购入库", mat, "-1", "-5");  // red ink
-                if (n % 4 == 0) voucher("THDT", "THDM", "GBH", ("T" + no).constData(), day.constData(), year, month,
+                if (n % 4 == 0) voucher(K::PurchaseReturn, ("T" + no).constData(), day.constData(), year, month,
                                         "01", "01", "采购退货", mat, "1", "9");
                 if (n % 5 == 0) transfer(("C" + no).constData(), day.constData(), year, month, "01", "02", mat, "1", "6");
-                if (n % 3 == 0) voucher("TKDT", "TKDM", "LBH", ("K" + no).constData(), day.constData(), year, month,
+                if (n % 3 == 0) voucher(K::ReturnToStock, ("K" + no).constData(), day.constData(), year, month,
                                         "01", "01", "领料退库", mat, "0.5", "3.5");
-                if (n % 6 == 1) voucher("PFDT", "PFDM", "", ("P" + no).constData(), day.constData(), year, month, "",
+                if (n % 6 == 1) voucher(K::Scrap, ("P" + no).constData(), day.constData(), year, month, "",
                                         n % 4 ? "01" : "02", "", mat, "0.25", "1.75");
                 if (n % 7 == 2) stocktake(mat, "01", "1", "8", n % 2 ? "盘盈" : "盘亏", day.constData(), year, month);
-                if (n % 8 == 3) {
-                    dbs_.AccountSetDatabase.exec(
-                        QStringLiteral("INSERT INTO GTDT (BH, RQ, ZN, ZY, CBH, XZ, CZ) VALUES (?, ?, ?, ?, ?, 0, 0)"),
-                        {u("G") + QString::fromLatin1(no), QDate::fromString(d, Qt::ISODate), year, month, u("01")});
-                    dbs_.AccountSetDatabase.exec(
-                        QStringLiteral("INSERT INTO GTDM (BH, CWZBM, CSL, CJE, RWZBM, RSL, RJE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        {u("G") + QString::fromLatin1(no), QString::fromLatin1(mat), m("2"), m("20"), u("0102"), m("1"), m("19")});
-                }
+                if (n % 8 == 3)
+                    builder().voucher(K::SpecAdjust, head(("G" + no).constData(), day.constData(), year, month, "", "01", ""),
+                                      {{{u("CWZBM"), QString::fromLatin1(mat)}, {u("CSL"), m("2")}, {u("CJE"), m("20")},
+                                        {u("RWZBM"), u("0102")}, {u("RSL"), m("1")}, {u("RJE"), m("19")}}});
             }
     opening("F1", "2005-01-01", 2004, 12, "01", "010101", "30", "300", "5", "50", "1", "10");
     opening("F2", "2006-05-03", 2006, 5, "02", "010102", "3", "30");
@@ -378,8 +374,8 @@ TEST_P(InventorySummaryTest, TwoConnectionsFillingAtOncePrintOnlyTheirOwnRows) {
     material("0101", "圆钢", "1", 2);
     category("02", "水泥", 1);
     material("0201", "普通水泥", "1", 2);
-    voucher("RKDT", "RKDM", "GBH", "R1", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0101", "1", "10");
-    voucher("RKDT", "RKDM", "GBH", "R2", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0201", "2", "40");
+    voucher(K::StockIn, "R1", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0101", "1", "10");
+    voucher(K::StockIn, "R2", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0201", "2", "40");
     db::Databases other;
     other.CommonDatabase = secondCommonConnection();
     other.AccountSetDatabase = setDb_->connect();

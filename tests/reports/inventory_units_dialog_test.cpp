@@ -34,11 +34,11 @@ protected:
                                   {"0104", "四队"}, {"0105", "五队"}, {"0106", "六队"}, {"0107", "七队"}};
         for (const auto& [code, name] : units) unit(code, name);
         dbs_.AccountSetDatabase.exec(QStringLiteral("UPDATE LLDW SET SF = 1 WHERE BH = ?"), {u("0107")});
-        voucher("RKDT", "RKDM", "GBH", "R1", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0101", "100", "1000");
+        voucher(K::StockIn, "R1", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0101", "100", "1000");
         int n = 0;
         for (const char* unitCode : {"0101", "0102", "0103", "0104", "0105"}) {
             const QByteArray no = "L" + QByteArray::number(++n), q = QByteArray::number(n);
-            voucher("LLDT", "LLDM", "LBH", no.constData(), "2006-03-05", 2006, 3, unitCode, "01", "领料出库", "0101",
+            voucher(K::StockOut, no.constData(), "2006-03-05", 2006, 3, unitCode, "01", "领料出库", "0101",
                     q.constData(), QByteArray::number(n * 10).constData());
         }
     }

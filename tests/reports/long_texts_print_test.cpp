@@ -38,9 +38,9 @@ TEST_P(LongTextsPrintTest, ALongRemarkTotalAndNamesPrintWhole) {
     const QString supplier = QString(100, u'供');
     const QString warehouse = QString(100, u'库');
     const QString number = QStringLiteral("C1200603001");
-    dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO RKDT(BH) VALUES(?)"), {number});
-    dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO RKDM(BH,WZBM,SL,JE,BEI) VALUES(?,?,?,?,?)"),
-                                 {number, QStringLiteral("0101"), Money::of("10"), Money::of("50"), remark});
+    builder().voucher(db::DocumentKind::StockIn, test::Head{.number = number},
+                      {test::materialLine(QStringLiteral("0101"), Money::of("10"), Money::of("50"),
+                                          {{QStringLiteral("BEI"), remark}})});
 
     VoucherPrintRequest r;
     r.kind = VoucherKind::StockIn;
@@ -92,7 +92,7 @@ TEST_P(LongTextsPrintTest, ALongRemarkTotalAndNamesPrintWhole) {
 TEST_P(LongTextsPrintTest, AScrapRemarkFillsTheNameColumnWhole) {
     addMaterial(QStringLiteral("0101"), QStringLiteral("水泥"), QStringLiteral("1"));
     const QString remark = QString(200, u'废');
-    dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO PFDT(BH) VALUES(?)"), {QStringLiteral("P1")});
+    builder().voucher(db::DocumentKind::Scrap, test::Head{.number = QStringLiteral("P1")});
     db::Transaction tx(dbs_.CommonDatabase);
     VoucherPrintRequest r;
     r.kind = VoucherKind::Scrap;

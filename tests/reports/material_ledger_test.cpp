@@ -59,29 +59,36 @@ protected:
 
     db::Connection& a() { return dbs_.AccountSetDatabase; }
 
-    // A voucher of a kind with a partner column, one line per (material, qty, amount).
-    void voucher(const char* head, const char* lines, const char* partnerColumn, const char* bh, const char* rq,
-                 const char* warehouse, const char* kind,
+    using DK = db::DocumentKind;
+    // An unposted head of March 2006 of partner 01, under the kind's columns.
+    static test::Head head(const char* bh, const char* rq, const char* warehouse, const char* kind = "") {
+        return {.number = u8(bh), .date = ledgerDay(rq), .year = 2006, .month = 3, .partner = u8("01"),
+                .warehouse = u8(warehouse), .subKind = u8(kind), .posted = false, .reversed = false};
+    }
+    static test::Row line(const char* material, const char* qty, const char* amount) {
+        return test::materialLine(u8(material), ledgerMoney(qty), ledgerMoney(amount));
+    }
+    // A voucher of the kind, one line per (material, qty, amount).
+    void voucher(DK kind, const char* bh, const char* rq, const char* warehouse, const char* subKind,
                  std::initializer_list<std::tuple<const char*, const char*, const char*>> rows) {
-        a().exec(QStringLiteral("INSERT INTO %1(BH, RQ, ZN, ZY, %2, CBH, ZL, XZ, CZ) VALUES(?,?,2006,3,?,?,?,0,0)")
-                     .arg(QLatin1String(head), QLatin1String(partnerColumn)),
-                 {bh, ledgerDay(rq), QStringLiteral("01"), warehouse, u8(kind)});
-        for (const auto& [material, qty, amount] : rows)
-            a().exec(QStringLiteral("INSERT INTO %1(BH, WZBM, SL, JE) VALUES(?,?,?,?)").arg(QLatin1String(lines)),
-                     {bh, material, ledgerMoney(qty), ledgerMoney(amount)});
+        std::vector<test::Row> lines;
+        for (const auto& [material, qty, amount] : rows) lines.push_back(line(material, qty, amount));
+        builder().voucher(kind, head(bh, rq, warehouse, subKind), lines);
     }
     void stockIn(const char* bh, const char* rq, const char* warehouse, const char* kind, const char* qty,
                  const char* amount, const char* material = "0101") {
-        voucher("RKDT", "RKDM", "GBH", bh, rq, warehouse, kind, {{material, qty, amount}});
+        voucher(DK::StockIn, bh, rq, warehouse, kind, {{material, qty, amount}});
     }
     void transfer(const char* bh, const char* rq, const char* from, const char* to, const char* qty, const char* amount) {
-        a().exec(QStringLiteral("INSERT INTO CKDT(BH, RQ, ZN, ZY, CCBH, RCBH, XZ, CZ) VALUES(?,?,2006,3,?,?,0,0)"),
-                 {bh, ledgerDay(rq), from, to});
-        a().exec(QStringLiteral("INSERT INTO CKDM(BH, WZBM, SL, JE) VALUES(?,?,?,?)"), {bh, "0101", ledgerMoney(qty), ledgerMoney(amount)});
+        test::Head h = head(bh, rq, from);
+        h.toWarehouse = u8(to);
+        builder().voucher(DK::Transfer, h, {line("0101", qty, amount)});
     }
     void stocktake(const char* rq, const char* warehouse, const char* kind, const char* qty, const char* amount) {
-        a().exec(QStringLiteral("INSERT INTO PYK(WZBM, CKBH, SL, JE, ZN, ZY, ZL, RQ, SHBIT) VALUES(?,?,?,?,2006,3,?,?,0)"),
-                 {"0101", warehouse, ledgerMoney(qty), ledgerMoney(amount), u8(kind), ledgerDay(rq)});
+        builder().voucher(DK::Stocktake,
+                          test::Head{.date = ledgerDay(rq), .year = 2006, .month = 3, .warehouse = u8(warehouse),
+                                     .subKind = u8(kind), .posted = false},
+                          {line("0101", qty, amount)});
     }
 
     QStringList ledger(const LedgerRequest& r) {
@@ -129,7 +136,7 @@ TEST_P(MaterialLedgerTest, AZeroQuantityOrAZeroBalanceHasPriceZero) {
     addMaterial(QStringLiteral("0101"), u8("水泥"), QStringLiteral("1"), {}, u8("吨"), false);
     stockIn("C1", "2006-03-02", "01", "采购入库", "4", "40");
     stockIn("C2", "2006-03-02", "01", "采购入库", "0", "6");  // an amount without a quantity
-    voucher("LLDT", "LLDM", "LBH", "L1", "2006-03-03", "01", "领料出库", {{"0101", "4", "41"}});
+    voucher(DK::StockOut, "L1", "2006-03-03", "01", "领料出库", {{"0101", "4", "41"}});
     EXPECT_EQ(ledger(request("2006-03-01", "2006-03-31")),
               (QStringList{u8("||上期结转|0.0000|0.000|0.00|0.0000|0.000|0.00|0.0000|0.000|0.00"),
                            u8("2006-03-02|C1|采购入库|4.0000|10.000|40.00|0.0000|0.000|0.00|4.0000|10.000|40.00"),
@@ -145,22 +152,24 @@ TEST_P(MaterialLedgerTest, ADaysLinesComeKindByKindThenByNumberAndLine) {
     // Written in another order than the ledger's.
     stocktake(d, "01", "盘亏", "1", "10");
     stocktake(d, "01", "盘盈", "2", "20");
-    a().exec(QStringLiteral("INSERT INTO PFDT(BH, RQ, ZN, ZY, CBH, XZ, CZ) VALUES(?,?,2006,3,?,0,0)"), {"P1", ledgerDay(d), "01"});
-    a().exec(QStringLiteral("INSERT INTO PFDM(BH, WZBM, SL, JE) VALUES(?,?,?,?)"), {"P1", "0101", ledgerMoney("1"), ledgerMoney("10")});
-    voucher("TKDT", "TKDM", "LBH", "F1", d, "01", "其它退库", {{"0101", "1", "10"}});
-    voucher("LLDT", "LLDM", "LBH", "L1", d, "01", "其它出库", {{"0101", "1", "10"}});
-    a().exec(QStringLiteral("INSERT INTO GTDT(BH, RQ, ZN, ZY, CBH, XZ, CZ) VALUES(?,?,2006,3,?,0,0)"), {"G1", ledgerDay(d), "01"});
-    a().exec(QStringLiteral("INSERT INTO GTDM(BH, CWZBM, CSL, CJE, RWZBM, RSL, RJE) VALUES(?,?,?,?,?,?,?)"),
-             {"G1", "0101", ledgerMoney("5"), ledgerMoney("50"), "0102", ledgerMoney("4"), ledgerMoney("48")});
-    a().exec(QStringLiteral("INSERT INTO GTDM(BH, CWZBM, CSL, CJE, RWZBM, RSL, RJE) VALUES(?,?,?,?,?,?,?)"),
-             {"G1", "0102", ledgerMoney("1"), ledgerMoney("12"), "0101", ledgerMoney("1"), ledgerMoney("10")});
+    voucher(DK::Scrap, "P1", d, "01", "", {{"0101", "1", "10"}});
+    voucher(DK::ReturnToStock, "F1", d, "01", "其它退库", {{"0101", "1", "10"}});
+    voucher(DK::StockOut, "L1", d, "01", "其它出库", {{"0101", "1", "10"}});
+    const auto adjusted = [](const char* out, const char* outQty, const char* outAmount, const char* in, const char* inQty,
+                             const char* inAmount) {
+        return test::Row{{u8("CWZBM"), u8(out)}, {u8("CSL"), ledgerMoney(outQty)}, {u8("CJE"), ledgerMoney(outAmount)},
+                         {u8("RWZBM"), u8(in)},  {u8("RSL"), ledgerMoney(inQty)},  {u8("RJE"), ledgerMoney(inAmount)}};
+    };
+    builder().voucher(DK::SpecAdjust, head("G1", d, "01"),
+                      {adjusted("0101", "5", "50", "0102", "4", "48"), adjusted("0102", "1", "12", "0101", "1", "10")});
     transfer("K1", d, "01", "02", "3", "30");
     stockIn("D1", d, "01", "调拨入库", "1", "10");
-    voucher("THDT", "THDM", "GBH", "T1", d, "01", "采购退货", {{"0101", "1", "10"}});
-    voucher("RKDT", "RKDM", "GBH", "C2", d, "01", "采购入库", {{"0101", "1", "10"}, {"0101", "2", "20"}});
+    voucher(DK::PurchaseReturn, "T1", d, "01", "采购退货", {{"0101", "1", "10"}});
+    voucher(DK::StockIn, "C2", d, "01", "采购入库", {{"0101", "1", "10"}, {"0101", "2", "20"}});
     stockIn("C1", d, "01", "采购入库", "1", "10");
-    a().exec(QStringLiteral("INSERT INTO QCYET(BH, RQ, ZN, ZY, CKBH, XZ) VALUES(?,?,2006,2,?,0)"), {"B1", ledgerDay(d), "01"});
-    a().exec(QStringLiteral("INSERT INTO QCYEM(BH, WZBM, SL, JE) VALUES(?,?,?,?)"), {"B1", "0101", ledgerMoney("20"), ledgerMoney("200")});
+    test::Head opening = head("B1", d, "01");
+    opening.month = 2;
+    builder().voucher(DK::OpeningBalance, opening, {line("0101", "20", "200")});
 
     QStringList kinds, numbers, balances;
     WZLIUS(a(), session_.ExchangeFactor, request(d, d), [&](const LedgerLine& l) {

@@ -32,10 +32,11 @@ protected:
     // A catalogue row of the account set: categories carry price and factor 0.
     void row(const QString& code, const std::optional<QString>& name, int level, bool item = false,
              const char* price = "0", const char* factor = "0") {
-        dbs_.AccountSetDatabase.exec(
-            QStringLiteral("INSERT INTO WZLB(WZBM,WZMC,WZGG,DW,JZDW,PP,CD,DJ,XS,JB,MJ) VALUES(?,?,?,?,?,?,?,?,?,?,?)"),
-            {code, name, QStringLiteral("规格"), QStringLiteral("包"), QStringLiteral("吨"), QStringLiteral("海螺"),
-             QStringLiteral("安徽"), Money::of(price), Money::of(factor), level, db::Flag{item}});
+        test::SetBuilder(dbs_.AccountSetDatabase)
+            .material({.code = code, .name = name, .spec = QStringLiteral("规格"), .unit = QStringLiteral("包"),
+                       .measureUnit = QStringLiteral("吨"), .brand = QStringLiteral("海螺"), .origin = QStringLiteral("安徽"),
+                       .factor = Money::of(factor), .leaf = item, .level = level,
+                       .more = {{QStringLiteral("DJ"), Money::of(price)}}});
     }
 
     void catalogue() {

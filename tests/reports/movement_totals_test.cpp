@@ -6,6 +6,7 @@
 #include "reports/movement_totals.h"
 
 #include "db/schema.h"
+#include "support/set_builder.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -40,89 +41,90 @@ using test::u8;
 Money m(const char* text) { return Money::of(text); }
 QDate day(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
 
-void head(Connection& c, const char* table, const char* partnerColumn, const char* bh, const char* rq, int zn, int zy,
-          const char* partner, const char* warehouse, const char* kind, int posted) {
-    c.exec(QStringLiteral("INSERT INTO %1 (BH, RQ, ZN, ZY, %2, CBH, ZL, XZ, CZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)")
-               .arg(QString::fromLatin1(table), QString::fromLatin1(partnerColumn)),
-           {bh, day(rq), zn, zy, partner, warehouse, u8(kind), db::Flag{posted != 0}});
+using DK = db::DocumentKind;
+
+// A head of the kind, by the kind catalogue's columns.
+test::Head head(const char* bh, const char* rq, int zn, int zy, const char* partner, const char* warehouse,
+                const char* kind, bool posted, bool reversed = false) {
+    return {.number = u8(bh), .date = day(rq), .year = zn, .month = zy, .partner = u8(partner),
+            .warehouse = u8(warehouse), .subKind = u8(kind), .posted = posted, .reversed = reversed};
 }
 
-void line(Connection& c, const char* table, const char* bh, const char* material, const char* qty, const char* amount) {
-    c.exec(QStringLiteral("INSERT INTO %1 (BH, WZBM, SL, JE) VALUES (?, ?, ?, ?)").arg(QString::fromLatin1(table)),
-           {bh, material, m(qty), m(amount)});
+test::Row line(const char* material, const char* qty, const char* amount) {
+    return test::materialLine(u8(material), m(qty), m(amount));
+}
+
+// One line of an adjustment: out of one material, into another.
+test::Row adjusted(const char* out, const char* outQty, const char* outAmount, const char* in, const char* inQty,
+                   const char* inAmount) {
+    return {{QStringLiteral("CWZBM"), u8(out)}, {QStringLiteral("CSL"), m(outQty)}, {QStringLiteral("CJE"), m(outAmount)},
+            {QStringLiteral("RWZBM"), u8(in)},  {QStringLiteral("RSL"), m(inQty)},  {QStringLiteral("RJE"), m(inAmount)}};
+}
+
+// A stocktake row of the material in the warehouse.
+void stocktake(const test::SetBuilder& set, const char* material, const char* warehouse, const char* qty,
+               const char* amount, int zn, int zy, const char* kind, const char* rq, bool posted) {
+    set.voucher(DK::Stocktake,
+                test::Head{.date = day(rq), .year = zn, .month = zy, .warehouse = u8(warehouse), .subKind = u8(kind),
+                           .posted = posted},
+                {line(material, qty, amount)});
 }
 
 // Materials 0101, 0102 (category 01), 0201 and 0202; warehouses 01, 02, 03;
 // suppliers 01 and 0102; units 01, 0102 and 02. The set started in March
 // 2004, so its opening balance is stamped 2004/2.
 void fill(Connection& c) {
-    head(c, "RKDT", "GBH", "R1", "2004-05-01", 2004, 5, "01", "01", "采购入库", 1);
-    line(c, "RKDM", "R1", "0101", "10", "100");
-    line(c, "RKDM", "R1", "0102", "2", "30");
-    head(c, "RKDT", "GBH", "R2", "2004-04-30", 2004, 4, "0102", "02", "暂估入库", 0);
-    line(c, "RKDM", "R2", "0101", "3", "33");
-    head(c, "RKDT", "GBH", "R3", "2004-05-31", 2004, 5, "01", "01", "采购入库", 0);
-    line(c, "RKDM", "R3", "0101", "1", "11");
-    line(c, "RKDM", "R3", "0101", "1.5", "16.5");
-    head(c, "RKDT", "GBH", "R4", "2003-12-20", 2003, 12, "01", "01", "采购入库", 1);
-    line(c, "RKDM", "R4", "0201", "7", "70");
-    head(c, "RKDT", "GBH", "R5", "2004-06-01", 2004, 6, "01", "02", "采购入库", 1);
-    line(c, "RKDM", "R5", "0101", "4", "40");
-    head(c, "RKDT", "GBH", "R6", "2004-05-02", 2004, 5, "01", "01", "采购入库", 0);  // a head without lines
+    const test::SetBuilder set(c);
+    set.voucher(DK::StockIn, head("R1", "2004-05-01", 2004, 5, "01", "01", "采购入库", true),
+                {line("0101", "10", "100"), line("0102", "2", "30")});
+    set.voucher(DK::StockIn, head("R2", "2004-04-30", 2004, 4, "0102", "02", "暂估入库", false), {line("0101", "3", "33")});
+    set.voucher(DK::StockIn, head("R3", "2004-05-31", 2004, 5, "01", "01", "采购入库", false),
+                {line("0101", "1", "11"), line("0101", "1.5", "16.5")});
+    set.voucher(DK::StockIn, head("R4", "2003-12-20", 2003, 12, "01", "01", "采购入库", true), {line("0201", "7", "70")});
+    set.voucher(DK::StockIn, head("R5", "2004-06-01", 2004, 6, "01", "02", "采购入库", true), {line("0101", "4", "40")});
+    set.voucher(DK::StockIn, head("R6", "2004-05-02", 2004, 5, "01", "01", "采购入库", false));  // a head without lines
 
-    head(c, "THDT", "GBH", "T1", "2004-05-10", 2004, 5, "01", "01", "采购退货", 1);
-    line(c, "THDM", "T1", "0101", "1", "10");
+    set.voucher(DK::PurchaseReturn, head("T1", "2004-05-10", 2004, 5, "01", "01", "采购退货", true), {line("0101", "1", "10")});
 
-    head(c, "LLDT", "LBH", "L1", "2004-05-15", 2004, 5, "0102", "01", "领料出库", 1);
-    line(c, "LLDM", "L1", "0101", "2", "20");
-    head(c, "LLDT", "LBH", "L2", "2004-05-16", 2004, 5, "02", "01", "其它出库", 0);
-    line(c, "LLDM", "L2", "0101", "1", "10");
+    set.voucher(DK::StockOut, head("L1", "2004-05-15", 2004, 5, "0102", "01", "领料出库", true), {line("0101", "2", "20")});
+    set.voucher(DK::StockOut, head("L2", "2004-05-16", 2004, 5, "02", "01", "其它出库", false), {line("0101", "1", "10")});
 
     // A stock-out of April reversed in May: the source marked, its red-ink
     // copy posted in May with the quantities and amounts negated.
-    head(c, "LLDT", "LBH", "L3", "2004-04-10", 2004, 4, "02", "02", "领料出库", 1);
-    line(c, "LLDM", "L3", "0201", "2", "20");
-    head(c, "LLDT", "LBH", "L4", "2004-05-12", 2004, 5, "02", "02", "领料出库", 1);
-    line(c, "LLDM", "L4", "0201", "-2", "-20");
-    c.exec(QStringLiteral("UPDATE LLDT SET CZ = 1 WHERE BH IN ('L3', 'L4')"));
+    set.voucher(DK::StockOut, head("L3", "2004-04-10", 2004, 4, "02", "02", "领料出库", true, true), {line("0201", "2", "20")});
+    set.voucher(DK::StockOut, head("L4", "2004-05-12", 2004, 5, "02", "02", "领料出库", true, true),
+                {line("0201", "-2", "-20")});
 
-    head(c, "TKDT", "LBH", "K1", "2004-05-20", 2004, 5, "01", "01", "领料退库", 1);
-    line(c, "TKDM", "K1", "0101", "0.5", "5");
+    set.voucher(DK::ReturnToStock, head("K1", "2004-05-20", 2004, 5, "01", "01", "领料退库", true), {line("0101", "0.5", "5")});
 
-    c.exec(QStringLiteral("INSERT INTO CKDT (BH, RQ, ZN, ZY, CCBH, RCBH, XZ, CZ) VALUES (?, ?, ?, ?, ?, ?, 1, 0)"),
-           {"C1", day("2004-05-05"), 2004, 5, "01", "02"});
-    line(c, "CKDM", "C1", "0101", "3", "30");
-    line(c, "CKDM", "C1", "0102", "1", "15");
+    set.voucher(DK::Transfer,
+                test::Head{.number = u8("C1"), .date = day("2004-05-05"), .year = 2004, .month = 5, .warehouse = u8("01"),
+                           .toWarehouse = u8("02"), .posted = true, .reversed = false},
+                {line("0101", "3", "30"), line("0102", "1", "15")});
 
     // 5 of 0101 turned into 4 of 0102.
-    c.exec(QStringLiteral("INSERT INTO GTDT (BH, RQ, ZN, ZY, CBH, XZ, CZ) VALUES (?, ?, ?, ?, ?, 1, 0)"),
-           {"G1", day("2004-05-06"), 2004, 5, "01"});
-    c.exec(QStringLiteral("INSERT INTO GTDM (BH, CWZBM, CSL, CJE, RWZBM, RSL, RJE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-           {"G1", "0101", m("5"), m("50"), "0102", m("4"), m("48")});
+    set.voucher(DK::SpecAdjust, head("G1", "2004-05-06", 2004, 5, "", "01", "", true, false),
+                {adjusted("0101", "5", "50", "0102", "4", "48")});
 
     // An adjustment of April (2 of 0201 into 1 of 0202) reversed in May.
-    c.exec(QStringLiteral("INSERT INTO GTDT (BH, RQ, ZN, ZY, CBH, XZ, CZ) VALUES (?, ?, ?, ?, ?, 1, 1)"),
-           {"G2", day("2004-04-05"), 2004, 4, "02"});
-    c.exec(QStringLiteral("INSERT INTO GTDT (BH, RQ, ZN, ZY, CBH, XZ, CZ) VALUES (?, ?, ?, ?, ?, 1, 1)"),
-           {"G3", day("2004-05-20"), 2004, 5, "02"});
-    c.exec(QStringLiteral("INSERT INTO GTDM (BH, CWZBM, CSL, CJE, RWZBM, RSL, RJE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-           {"G2", "0201", m("2"), m("20"), "0202", m("1"), m("15")});
-    c.exec(QStringLiteral("INSERT INTO GTDM (BH, CWZBM, CSL, CJE, RWZBM, RSL, RJE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-           {"G3", "0201", m("-2"), m("-20"), "0202", m("-1"), m("-15")});
+    set.voucher(DK::SpecAdjust, head("G2", "2004-04-05", 2004, 4, "", "02", "", true, true),
+                {adjusted("0201", "2", "20", "0202", "1", "15")});
+    set.voucher(DK::SpecAdjust, head("G3", "2004-05-20", 2004, 5, "", "02", "", true, true),
+                {adjusted("0201", "-2", "-20", "0202", "-1", "-15")});
 
-    c.exec(QStringLiteral("INSERT INTO PFDT (BH, RQ, ZN, ZY, CBH, XZ, CZ) VALUES (?, ?, ?, ?, ?, 0, 0)"),
-           {"P1", day("2004-05-07"), 2004, 5, "01"});
-    line(c, "PFDM", "P1", "0102", "0.25", "3.75");
+    set.voucher(DK::Scrap, head("P1", "2004-05-07", 2004, 5, "", "01", "", false, false), {line("0102", "0.25", "3.75")});
 
-    const QString pyk = QStringLiteral("INSERT INTO PYK (WZBM, CKBH, SL, JE, ZN, ZY, ZL, RQ, SHBIT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    c.exec(pyk, {"0101", "01", m("1"), m("10"), 2004, 5, u8("盘盈"), day("2004-05-08"), db::Flag{true}});
-    c.exec(pyk, {"0101", "02", m("0.5"), m("5"), 2004, 5, u8("盘亏"), day("2004-05-09"), db::Flag{false}});
+    stocktake(set, "0101", "01", "1", "10", 2004, 5, "盘盈", "2004-05-08", true);
+    stocktake(set, "0101", "02", "0.5", "5", 2004, 5, "盘亏", "2004-05-09", false);
 
-    c.exec(QStringLiteral("INSERT INTO QCYET (BH, RQ, ZN, ZY, CKBH, XZ) VALUES (?, ?, ?, ?, ?, 1)"),
-           {"F1", day("2004-03-01"), 2004, 2, "01"});
-    const QString qcyem = QStringLiteral("INSERT INTO QCYEM (BH, WZBM, SL, JE, RSL, RJE, CSL, CJE) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    c.exec(qcyem, {"F1", "0101", m("20"), m("200"), m("5"), m("50"), m("2"), m("20")});
-    c.exec(qcyem, {"F1", "0102", m("6"), m("90"), m("0"), m("0"), m("0"), m("0")});
+    const auto opening = [](const char* material, const char* qty, const char* amount, const char* inQty,
+                            const char* inAmount, const char* outQty, const char* outAmount) {
+        return test::materialLine(u8(material), m(qty), m(amount),
+                                  {{QStringLiteral("RSL"), m(inQty)}, {QStringLiteral("RJE"), m(inAmount)},
+                                   {QStringLiteral("CSL"), m(outQty)}, {QStringLiteral("CJE"), m(outAmount)}});
+    };
+    set.voucher(DK::OpeningBalance, head("F1", "2004-03-01", 2004, 2, "", "01", "", true),
+                {opening("0101", "20", "200", "5", "50", "2", "20"), opening("0102", "6", "90", "0", "0", "0", "0")});
 }
 
 // The reference: one plain statement per kind, written out by hand.
@@ -413,9 +415,8 @@ TEST_P(MovementTotalsTest, EdgeCases) {
 // sheet's "无", or a text typed elsewhere) is neither a gain nor a loss, in
 // the totals and in the stock figures alike.
 TEST_P(MovementTotalsTest, OnlyLossRowsAreStocktakeLosses) {
-    const QString pyk = QStringLiteral("INSERT INTO PYK (WZBM, CKBH, SL, JE, ZN, ZY, ZL, RQ, SHBIT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const char* text : {"无", "盘亏 ", ""})
-        c_.exec(pyk, {"0101", "01", m("7"), m("70"), 2004, 5, u8(text), day("2004-05-10"), db::Flag{false}});
+        stocktake(test::SetBuilder(c_), "0101", "01", "7", "70", 2004, 5, text, "2004-05-10", false);
     reports::MovementFilter f;
     f.material = CodeMatch::exact(QStringLiteral("0101"));
     EXPECT_EQ(total(MovementKind::StocktakeLoss, MovementSpan::period(2004, 5), f), (QuantityAmount{m("0.5"), m("5")}));
@@ -471,9 +472,11 @@ TEST_P(MovementTotalsTest, GroupsByMonthDayAndPartnerAndRollsUpCategories) {
 // times the exchange factor, rounded once; a red-ink sum converts as it
 // stands. Rounding each line first would give 4.1663 and 138.1717 for 0101.
 TEST_P(MovementTotalsTest, ConversionsRoundEachMaterialsSumOnce) {
-    c_.exec(QStringLiteral("INSERT INTO WZLB (WZBM, XS) VALUES (?, ?)"), {"0101", m("0.3333")});
-    c_.exec(QStringLiteral("INSERT INTO WZLB (WZBM, XS) VALUES (?, ?)"), {"0102", m("2")});
-    c_.exec(QStringLiteral("INSERT INTO WZLB (WZBM) VALUES (?)"), {"0202"});
+    // Catalogue rows of nothing but a code and a factor (0202: none).
+    const test::SetBuilder set(c_);
+    set.material({.code = u8("0101"), .factor = m("0.3333"), .leaf = std::nullopt});
+    set.material({.code = u8("0102"), .factor = m("2"), .leaf = std::nullopt});
+    set.material({.code = u8("0202"), .leaf = std::nullopt});
     const Money rate = m("1.0837");
     struct Case {
         const char* what;

@@ -41,27 +41,28 @@ protected:
         // The pickers list the common database's masters.
         for (const char* t : {"GYS", "FKLB"})
             dbs_.CommonDatabase.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-        dbs_.CommonDatabase.exec(u("INSERT INTO GYS(BH,MC,JC,SF) VALUES(?,?,?,?)"), {"01", u("甲建材公司"), u("甲"), db::Flag{false}});
-        dbs_.CommonDatabase.exec(u("INSERT INTO FKLB(BH,MC,SF) VALUES(?,?,?)"), {"K2", u("转账支票"), db::Flag{false}});
+        builder().supplier({.code = u("01"), .name = u("甲建材公司"), .shortName = u("甲"), .disabled = false});
         addCompany(u("某建设公司"));
-        const db::Connection& a = dbs_.AccountSetDatabase;
-        a.exec(u("INSERT INTO GYS(BH,MC,JC,SF) VALUES(?,?,?,?)"), {"01", u("甲建材公司"), u("甲"), db::Flag{false}});
-        a.exec(u("INSERT INTO GYS(BH,MC,JC,SF) VALUES(?,?,?,?)"), {"02", longName_, u("乙"), db::Flag{false}});
-        a.exec(u("INSERT INTO LLDW(BH,MC,JC,SF,JB,MJ,SJL) VALUES(?,?,?,?,?,?,?)"),
-               {"01", u("总公司"), u("总"), db::Flag{false}, 1, db::Flag{false}, ""});
-        a.exec(u("INSERT INTO LLDW(BH,MC,JC,SF,JB,MJ,SJL) VALUES(?,?,?,?,?,?,?)"),
-               {"0101", u("一分公司"), u("一"), db::Flag{false}, 2, db::Flag{true}, "01"});
-        a.exec(u("INSERT INTO FKLB(BH,MC,SF) VALUES(?,?,?)"), {"K1", u("现金"), db::Flag{false}});
-        a.exec(u("INSERT INTO FKLB(BH,MC,SF) VALUES(?,?,?)"), {"K2", u("转账支票"), db::Flag{false}});
+        const test::SetBuilder set(dbs_.AccountSetDatabase);
+        set.supplier({.code = u("02"), .name = longName_, .shortName = u("乙"), .disabled = false});
+        set.unit({.code = u("01"), .name = u("总公司"), .shortName = u("总"), .disabled = false,
+                  .more = {{u("JB"), 1}, {u("MJ"), db::Flag{false}}, {u("SJL"), u("")}}});
+        set.unit({.code = u("0101"), .name = u("一分公司"), .shortName = u("一"), .disabled = false,
+                  .more = {{u("JB"), 2}, {u("MJ"), db::Flag{true}}, {u("SJL"), u("01")}}});
+        set.paymentKind({.code = u("K1"), .name = u("现金"), .disabled = false});
+        builder().paymentKind({.code = u("K2"), .name = u("转账支票"), .disabled = false});
         // Supplier 02: an audited opening of 100 and a posted stock-in voucher of 300, 40 paid by cheque.
-        a.exec(u("INSERT INTO GYSYF(GYSBH,RQ,JE,SH) VALUES(?,?,?,?)"), {"02", QDate(2006, 1, 5), Money::of("100"), db::Flag{true}});
-        a.exec(u("INSERT INTO RKDT(BH,RQ,GBH,XZ,ZN,ZY,FKBH,FK,ZL) VALUES(?,?,?,?,?,?,?,?,?)"),
-               {"C1", QDate(2006, 3, 10), "02", db::Flag{true}, 2006, 3, "K2", Money::of("40"), u("采购入库")});
-        a.exec(u("INSERT INTO RKDM(BH,WZBM,SL,JE) VALUES(?,?,?,?)"), {"C1", "0101", Money::fromInt(3), Money::of("300")});
+        set.voucher(db::DocumentKind::OpeningPayable, test::Head{.date = QDate(2006, 1, 5), .partner = u("02"), .audited = true,
+                                                                 .more = {{u("JE"), Money::of("100")}}});
+        set.voucher(db::DocumentKind::StockIn,
+                    test::Head{.number = u("C1"), .date = QDate(2006, 3, 10), .year = 2006, .month = 3, .partner = u("02"),
+                               .subKind = u("采购入库"), .posted = true, .paymentKind = u("K2"), .paid = Money::of("40")},
+                    {test::materialLine(u("0101"), Money::fromInt(3), Money::of("300"))});
         // Unit 0101: a posted stock-out voucher of 80 with 30 received.
-        a.exec(u("INSERT INTO LLDT(BH,RQ,LBH,XZ,ZN,ZY,FKBH,FK,ZL) VALUES(?,?,?,?,?,?,?,?,?)"),
-               {"L1", QDate(2006, 3, 11), "0101", db::Flag{true}, 2006, 3, "K1", Money::of("30"), u("领料出库")});
-        a.exec(u("INSERT INTO LLDM(BH,WZBM,SL,JE) VALUES(?,?,?,?)"), {"L1", "0101", Money::fromInt(1), Money::of("80")});
+        set.voucher(db::DocumentKind::StockOut,
+                    test::Head{.number = u("L1"), .date = QDate(2006, 3, 11), .year = 2006, .month = 3, .partner = u("0101"),
+                               .subKind = u("领料出库"), .posted = true, .paymentKind = u("K1"), .paid = Money::of("30")},
+                    {test::materialLine(u("0101"), Money::fromInt(1), Money::of("80"))});
         session_.ShowZeroRows = false;
     }
 

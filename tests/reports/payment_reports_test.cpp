@@ -9,6 +9,7 @@
 
 using namespace vurn;
 using namespace vurn::reports;
+using vurn::test::u;
 
 namespace payment_reports_test {
 
@@ -22,49 +23,48 @@ protected:
         tx.commit();
     }
 
-    void exec(const char* sql, const std::vector<db::Value>& values) {
-        dbs_.AccountSetDatabase.exec(QString::fromUtf8(sql), values);
+    // The rows of the account set alone.
+    test::SetBuilder set() const { return test::SetBuilder(dbs_.AccountSetDatabase); }
+    void supplier(const char* code, const char* name, const char* shortName) {
+        set().supplier({.code = u(code), .name = u(name), .shortName = u(shortName)});
     }
-    void partner(const char* table, const char* code, const char* name, const char* shortName) {
-        dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO %1(BH,MC,JC) VALUES(?,?,?)").arg(QLatin1String(table)),
-                                     {code, name, shortName});
+    void unit(const char* code, const char* name, const char* shortName) {
+        set().unit({.code = u(code), .name = u(name), .shortName = u(shortName)});
     }
-    void kind(const char* code, const char* name) { exec("INSERT INTO FKLB(BH,MC) VALUES(?,?)", {code, name}); }
-    // A voucher of stock-in (RKDT, GBH) or stock-out (LLDT, LBH) with its line amounts.
+    void kind(const char* code, const char* name) { set().paymentKind({.code = u(code), .name = u(name)}); }
+    static QDate day(const char* date) { return QDate::fromString(QString::fromLatin1(date), Qt::ISODate); }
+    // A voucher of stock-in (supplier) or stock-out (unit) with its line amounts.
     void voucher(bool supplier, const char* number, const char* date, const char* partnerCode, bool posted, int year,
                  int month, const char* kindCode, const char* paid, std::vector<const char*> lines,
                  const char* subKind = "采购入库") {
-        const QString head = supplier ? QStringLiteral("RKDT") : QStringLiteral("LLDT");
-        const QString partnerColumn = supplier ? QStringLiteral("GBH") : QStringLiteral("LBH");
-        dbs_.AccountSetDatabase.exec(
-            QStringLiteral("INSERT INTO %1(BH,RQ,%2,XZ,ZN,ZY,FKBH,FK,ZL) VALUES(?,?,?,?,?,?,?,?,?)").arg(head, partnerColumn),
-            {number, QDate::fromString(QString::fromLatin1(date), Qt::ISODate), partnerCode, db::Flag{posted}, year, month,
-             kindCode ? db::Value(kindCode) : db::Value(db::Null{}), Money::of(paid), subKind});
-        for (const char* amount : lines)
-            dbs_.AccountSetDatabase.exec(
-                QStringLiteral("INSERT INTO %1(BH,WZBM,SL,JE) VALUES(?,?,?,?)").arg(QLatin1String(supplier ? "RKDM" : "LLDM")),
-                {number, "0101", Money::fromInt(1), Money::of(amount)});
+        std::vector<test::Row> rows;
+        for (const char* amount : lines) rows.push_back(test::materialLine(u("0101"), Money::fromInt(1), Money::of(amount)));
+        set().voucher(supplier ? db::DocumentKind::StockIn : db::DocumentKind::StockOut,
+                      test::Head{.number = u(number), .date = day(date), .year = year, .month = month,
+                                 .partner = u(partnerCode), .subKind = u(subKind), .posted = posted,
+                                 .paymentKind = kindCode ? std::optional(u(kindCode)) : std::nullopt,
+                                 .paid = Money::of(paid)},
+                      rows);
     }
     void opening(bool supplier, const char* partnerCode, const char* date, const char* amount, bool audited) {
-        dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO %1(%2,RQ,JE,SH) VALUES(?,?,?,?)")
-                                         .arg(QLatin1String(supplier ? "GYSYF" : "LLDWYF"), QLatin1String(supplier ? "GYSBH" : "LBH")),
-                                     {partnerCode, QDate::fromString(QString::fromLatin1(date), Qt::ISODate),
-                                      Money::of(amount), db::Flag{audited}});
+        set().voucher(supplier ? db::DocumentKind::OpeningPayable : db::DocumentKind::OpeningReceivable,
+                      test::Head{.date = day(date), .partner = u(partnerCode), .audited = audited,
+                                 .more = {{u("JE"), Money::of(amount)}}});
     }
     void instalment(bool supplier, const char* number, const char* partnerCode, const char* date, int year, int month,
                     const char* kindCode, const char* amount) {
-        dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO %1(RBH,%2,RQ,ZN,ZY,FKBH,JE) VALUES(?,?,?,?,?,?,?)")
-                                         .arg(QLatin1String(supplier ? "GYSFK" : "LLDWFK"), QLatin1String(supplier ? "GYSBH" : "LBH")),
-                                     {number, partnerCode, QDate::fromString(QString::fromLatin1(date), Qt::ISODate), year,
-                                      month, kindCode, Money::of(amount)});
+        set().voucher(supplier ? db::DocumentKind::SupplierInstalment : db::DocumentKind::UnitInstalment,
+                      test::Head{.number = u(number), .date = day(date), .year = year, .month = month,
+                                 .partner = u(partnerCode), .paymentKind = u(kindCode),
+                                 .more = {{u("JE"), Money::of(amount)}}});
     }
 
     // The supplier 甲 (S01) of the worked figures, a quiet supplier S02 and
     // the payment kind K1.
     void supplierFigures() {
-        partner("GYS", "S01", "甲建材公司", "甲");
-        partner("GYS", "S02", "乙钢材公司", "乙");
-        partner("GYS", "T01", "丙水泥厂", "丙");
+        supplier("S01", "甲建材公司", "甲");
+        supplier("S02", "乙钢材公司", "乙");
+        supplier("T01", "丙水泥厂", "丙");
         kind("K1", "现金");
         opening(true, "S01", "2003-12-01", "500", true);
         opening(true, "S01", "2003-12-02", "77", false);  // unaudited: the ledger's only
@@ -188,7 +188,7 @@ TEST_P(PaymentReportTest, PartnersByCodePrefixElseByNameAndTheUnitSide) {
     }
 
     // Units: audited receivable 10, posted stock-out 80 received 30 on it, 20 in an instalment.
-    partner("LLDW", "01", "一分公司", "一");
+    unit("01", "一分公司", "一");
     opening(false, "01", "2004-01-01", "10", true);
     voucher(false, "L1", "2004-03-02", "01", true, 2004, 3, "K1", "30", {"80"}, "领料出库");
     voucher(false, "L2", "2004-03-02", "01", false, 2004, 3, "K1", "30", {"80"}, "领料出库");

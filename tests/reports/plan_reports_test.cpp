@@ -36,25 +36,20 @@ protected:
     }
 
     void catalogue(const char* code, const char* name, const char* factor, bool material, int level) {
-        dbs_.AccountSetDatabase.exec(u("INSERT INTO WZLB(WZBM,WZMC,WZGG,JZDW,XS,MJ,JB) VALUES(?,?,?,?,?,?,?)"),
-                                     {code, u(name), material ? u("Φ12") : QString(), material ? u("吨") : QString(),
-                                      Money::of(factor), db::Flag{material}, level});
+        test::SetBuilder(dbs_.AccountSetDatabase)
+            .material({.code = u(code), .name = u(name), .spec = material ? u("Φ12") : QString(),
+                       .measureUnit = material ? u("吨") : QString(), .factor = Money::of(factor), .leaf = material,
+                       .level = level});
     }
-    // A voucher of one line: arrivals (DHDT) by date and warehouse, the others by period too.
-    void voucher(const char* head, const char* lines, const char* number, const char* date, const char* warehouse,
-                 int year, int month, const char* material, const char* quantity, const char* amount) {
-        const db::Connection& a = dbs_.AccountSetDatabase;
-        const QString h = QString::fromLatin1(head);
-        if (h == u("DHDT"))
-            a.exec(u("INSERT INTO DHDT(BH,RQ,CBH) VALUES(?,?,?)"), {number, QDate::fromString(u(date), Qt::ISODate), warehouse});
-        else if (h == u("GCJHT_M"))
-            a.exec(u("INSERT INTO GCJHT_M(BH,RQ,ZN,ZY,SH) VALUES(?,?,?,?,?)"),
-                   {number, QDate::fromString(u(date), Qt::ISODate), year, month, db::Flag{false}});
-        else
-            a.exec(QStringLiteral("INSERT INTO %1(BH,RQ,CBH,ZN,ZY,XZ) VALUES(?,?,?,?,?,?)").arg(h),
-                   {number, QDate::fromString(u(date), Qt::ISODate), warehouse, year, month, db::Flag{false}});
-        a.exec(QStringLiteral("INSERT INTO %1(BH,WZBM,SL,JE) VALUES(?,?,?,?)").arg(QLatin1String(lines)),
-               {number, material, Money::of(quantity), Money::of(amount)});
+    // An unposted voucher of one line: arrivals by date and warehouse, plans
+    // (unaudited) by date and period, the others by all three.
+    void voucher(db::DocumentKind kind, const char* number, const char* date, const char* warehouse, int year, int month,
+                 const char* material, const char* quantity, const char* amount) {
+        test::Head h{.number = u(number), .date = QDate::fromString(u(date), Qt::ISODate), .year = year, .month = month,
+                     .warehouse = u(warehouse), .posted = false};
+        if (kind == db::DocumentKind::MonthPlan) h.audited = false;
+        test::SetBuilder(dbs_.AccountSetDatabase)
+            .voucher(kind, h, {test::materialLine(u(material), Money::of(quantity), Money::of(amount))});
     }
 
     std::vector<QStringList> fill(const ReportTable& table, const std::function<void(ReportRows&)>& compute) {
@@ -79,10 +74,10 @@ protected:
 };
 
 TEST_P(PlanReportTest, ArrivalsAgainstStockInByWarehouseSpanAndCatalogue) {
-    voucher("DHDT", "DHDM", "A1", "2006-03-05", "1", 0, 0, "0101", "10", "100");
-    voucher("DHDT", "DHDM", "A2", "2006-03-06", "10", 0, 0, "0102", "5", "50");
-    voucher("RKDT", "RKDM", "R1", "2006-03-07", "1", 2006, 3, "0102", "4", "48");  // unposted: counts
-    voucher("RKDT", "RKDM", "R2", "2006-04-01", "1", 2006, 4, "0102", "9", "99");  // after the span
+    voucher(db::DocumentKind::Arrival, "A1", "2006-03-05", "1", 0, 0, "0101", "10", "100");
+    voucher(db::DocumentKind::Arrival, "A2", "2006-03-06", "10", 0, 0, "0102", "5", "50");
+    voucher(db::DocumentKind::StockIn, "R1", "2006-03-07", "1", 2006, 3, "0102", "4", "48");  // unposted: counts
+    voucher(db::DocumentKind::StockIn, "R2", "2006-04-01", "1", 2006, 4, "0102", "9", "99");  // after the span
     struct Case {
         const char* what;
         const char* warehouse;
@@ -124,12 +119,12 @@ TEST_P(PlanReportTest, ArrivalsAgainstStockInByWarehouseSpanAndCatalogue) {
 }
 
 TEST_P(PlanReportTest, PlansAgainstStockInLessReturnsByYearAndMonth) {
-    voucher("GCJHT_M", "GCJHM_M", "P1", "2006-03-01", "", 2006, 3, "0101", "8", "80");
-    voucher("GCJHT_M", "GCJHM_M", "P2", "2006-04-01", "", 2006, 4, "0101", "2", "30");
-    voucher("GCJHT_M", "GCJHM_M", "P3", "2005-03-01", "", 2005, 3, "0101", "99", "990");  // another year
-    voucher("RKDT", "RKDM", "R3", "2006-02-27", "1", 2006, 3, "0101", "10", "100");      // the period, not the date
-    voucher("RKDT", "RKDM", "R1", "2006-03-07", "1", 2006, 3, "0102", "4", "48");
-    voucher("THDT", "THDM", "T1", "2006-03-08", "1", 2006, 3, "0102", "6", "72");  // returns above stock-in
+    voucher(db::DocumentKind::MonthPlan, "P1", "2006-03-01", "", 2006, 3, "0101", "8", "80");
+    voucher(db::DocumentKind::MonthPlan, "P2", "2006-04-01", "", 2006, 4, "0101", "2", "30");
+    voucher(db::DocumentKind::MonthPlan, "P3", "2005-03-01", "", 2005, 3, "0101", "99", "990");  // another year
+    voucher(db::DocumentKind::StockIn, "R3", "2006-02-27", "1", 2006, 3, "0101", "10", "100");      // the period, not the date
+    voucher(db::DocumentKind::StockIn, "R1", "2006-03-07", "1", 2006, 3, "0102", "4", "48");
+    voucher(db::DocumentKind::PurchaseReturn, "T1", "2006-03-08", "1", 2006, 3, "0102", "6", "72");  // returns above stock-in
     struct Case {
         const char* what;
         PlanActualConditions c;
@@ -168,11 +163,11 @@ TEST_P(PlanReportTest, PlansAgainstStockInLessReturnsByYearAndMonth) {
 }
 
 TEST_P(PlanReportTest, PlanSummaryMonthByMonthConvertedOnce) {
-    voucher("GCJHT_M", "GCJHM_M", "P1", "2006-03-01", "", 2006, 3, "0101", "3", "0");
-    voucher("GCJHT_M", "GCJHM_M", "P2", "2006-03-02", "", 2006, 3, "0101", "4.5", "0");
-    voucher("GCJHT_M", "GCJHM_M", "P3", "2006-12-01", "", 2006, 12, "0102", "0.3333", "0");
-    voucher("GCJHT_M", "GCJHM_M", "P4", "2006-12-02", "", 2006, 12, "0102", "0.3333", "0");
-    voucher("GCJHT_M", "GCJHM_M", "P5", "2005-03-01", "", 2005, 3, "0101", "100", "0");  // another year
+    voucher(db::DocumentKind::MonthPlan, "P1", "2006-03-01", "", 2006, 3, "0101", "3", "0");
+    voucher(db::DocumentKind::MonthPlan, "P2", "2006-03-02", "", 2006, 3, "0101", "4.5", "0");
+    voucher(db::DocumentKind::MonthPlan, "P3", "2006-12-01", "", 2006, 12, "0102", "0.3333", "0");
+    voucher(db::DocumentKind::MonthPlan, "P4", "2006-12-02", "", 2006, 12, "0102", "0.3333", "0");
+    voucher(db::DocumentKind::MonthPlan, "P5", "2005-03-01", "", 2005, 3, "0101", "100", "0");  // another year
     auto row = [](const char* code, const char* name, const char* spec, const char* unit, std::vector<const char*> q) {
         QStringList r = texts({code, name, spec, unit});
         for (const char* x : q) r << u(x);

@@ -33,8 +33,8 @@ protected:
         unit("01", "一公司", false);
         unit("0101", "一队");
         warehouse("01", "一号库");
-        voucher("RKDT", "RKDM", "GBH", "R1", "2006-03-01", 2006, 3, "02", "01", "采购入库", "0101", "10", "100");
-        voucher("LLDT", "LLDM", "LBH", "L1", "2006-03-02", 2006, 3, "0101", "01", "其它出库", "0101", "1", "10");
+        voucher(K::StockIn, "R1", "2006-03-01", 2006, 3, "02", "01", "采购入库", "0101", "10", "100");
+        voucher(K::StockOut, "L1", "2006-03-02", 2006, 3, "0101", "01", "其它出库", "0101", "1", "10");
     }
 
     std::unique_ptr<StatisticsReportDialog> open(StatisticsMember m, const QString& caption = QString()) {

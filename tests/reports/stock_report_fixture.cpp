@@ -42,62 +42,51 @@ void StockReportFixture::material(const char* code, const char* name, const char
                         .measureUnit = QStringLiteral("吨"), .factor = Money::of(factor), .level = level});
 }
 
-void StockReportFixture::head(const char* table, const char* partnerColumn, const char* bh, const char* rq, int zn,
-                              int zy, const char* partner, const char* warehouse, const char* kind) {
-    dbs_.AccountSetDatabase.exec(
-        QStringLiteral("INSERT INTO %1 (BH, RQ, ZN, ZY, %2, CBH, ZL, XZ, CZ) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0)")
-            .arg(QLatin1String(table), QLatin1String(partnerColumn)),
-        {u(bh), day(rq), zn, zy, u(partner), u(warehouse), u(kind)});
+Head StockReportFixture::head(const char* bh, const char* rq, int zn, int zy, const char* partner,
+                              const char* warehouse, const char* kind) {
+    return {.number = u(bh), .date = day(rq), .year = zn, .month = zy, .partner = u(partner), .warehouse = u(warehouse),
+            .subKind = u(kind), .posted = false, .reversed = false};
 }
 
-void StockReportFixture::line(const char* table, const char* bh, const char* material, const char* qty,
-                              const char* amount) {
-    dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO %1 (BH, WZBM, SL, JE) VALUES (?, ?, ?, ?)").arg(QLatin1String(table)),
-                                 {u(bh), u(material), Money::of(qty), Money::of(amount)});
+Row StockReportFixture::line(const char* material, const char* qty, const char* amount) {
+    return materialLine(u(material), Money::of(qty), Money::of(amount));
 }
 
-void StockReportFixture::voucher(const char* headTable, const char* lineTable, const char* partnerColumn,
-                                 const char* bh, const char* rq, int zn, int zy, const char* partner,
-                                 const char* warehouse, const char* kind, const char* material, const char* qty,
+void StockReportFixture::voucher(K kind, const char* bh, const char* rq, int zn, int zy, const char* partner,
+                                 const char* warehouse, const char* subKind, const char* material, const char* qty,
                                  const char* amount) {
-    if (QByteArray(headTable) == "PFDT") {
-        dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO PFDT (BH, RQ, ZN, ZY, CBH, XZ, CZ) VALUES (?, ?, ?, ?, ?, 0, 0)"),
-                                     {u(bh), day(rq), zn, zy, u(warehouse)});
-    } else {
-        head(headTable, partnerColumn, bh, rq, zn, zy, partner, warehouse, kind);
-    }
-    line(lineTable, bh, material, qty, amount);
+    builder().voucher(kind, head(bh, rq, zn, zy, partner, warehouse, subKind), {line(material, qty, amount)});
 }
 
 void StockReportFixture::stocktake(const char* material, const char* warehouse, const char* qty, const char* amount,
                                    const char* kind, const char* rq, int zn, int zy) {
-    dbs_.AccountSetDatabase.exec(
-        QStringLiteral("INSERT INTO PYK (WZBM, CKBH, SL, JE, ZN, ZY, ZL, RQ, SHBIT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {u(material), u(warehouse), Money::of(qty), Money::of(amount), zn, zy, u(kind), day(rq), db::Flag{false}});
+    builder().voucher(K::Stocktake,
+                      Head{.date = day(rq), .year = zn, .month = zy, .warehouse = u(warehouse), .subKind = u(kind),
+                           .posted = false},
+                      {line(material, qty, amount)});
 }
 
 void StockReportFixture::transfer(const char* bh, const char* rq, int zn, int zy, const char* from, const char* to,
                                   const char* material, const char* qty, const char* amount) {
-    dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO CKDT (BH, RQ, ZN, ZY, CCBH, RCBH, XZ, CZ) VALUES (?, ?, ?, ?, ?, ?, 0, 0)"),
-                                 {u(bh), day(rq), zn, zy, u(from), u(to)});
-    line("CKDM", bh, material, qty, amount);
+    builder().voucher(K::Transfer,
+                      Head{.number = u(bh), .date = day(rq), .year = zn, .month = zy, .warehouse = u(from),
+                           .toWarehouse = u(to), .posted = false, .reversed = false},
+                      {line(material, qty, amount)});
 }
 
 void StockReportFixture::opening(const char* bh, const char* rq, int zn, int zy, const char* warehouse,
                                  const char* material, const char* qty, const char* amount, const char* inQty,
                                  const char* inAmount, const char* outQty, const char* outAmount) {
-    if (dbs_.AccountSetDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM QCYET WHERE BH = ?"), {u(bh)}).toInt() == 0)
-        dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO QCYET (BH, RQ, ZN, ZY, CKBH, XZ) VALUES (?, ?, ?, ?, ?, 1)"),
-                                     {u(bh), day(rq), zn, zy, u(warehouse)});
-    dbs_.AccountSetDatabase.exec(
-        QStringLiteral("INSERT INTO QCYEM (BH, WZBM, SL, JE, RSL, RJE, CSL, CJE) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {u(bh), u(material), Money::of(qty), Money::of(amount), Money::of(inQty), Money::of(inAmount),
-         Money::of(outQty), Money::of(outAmount)});
+    builder().voucher(K::OpeningBalance,
+                      Head{.number = u(bh), .date = day(rq), .year = zn, .month = zy, .warehouse = u(warehouse),
+                           .posted = true},
+                      {materialLine(u(material), Money::of(qty), Money::of(amount),
+                                    {{QStringLiteral("RSL"), Money::of(inQty)}, {QStringLiteral("RJE"), Money::of(inAmount)},
+                                     {QStringLiteral("CSL"), Money::of(outQty)}, {QStringLiteral("CJE"), Money::of(outAmount)}})});
 }
 
 void StockReportFixture::warehouse(const char* code, const char* name) {
-    dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO CK (BH, MC) VALUES (?, ?)"), {u(code), u(name)});
-    dbs_.CommonDatabase.exec(QStringLiteral("INSERT INTO CK (BH, MC, SF) VALUES (?, ?, ?)"), {u(code), u(name), db::Flag{false}});
+    builder().warehouse({.code = u(code), .name = u(name), .disabled = false});
 }
 
 void StockReportFixture::supplier(const char* code, const char* name, const char* shortName) {

@@ -31,18 +31,20 @@ protected:
     void category(const char* code, const char* name, int level);
     void material(const char* code, const char* name, const char* factor, int level, const char* spec = "");
 
-    // A head of a voucher kind and its lines (partnerColumn empty: none).
-    void head(const char* table, const char* partnerColumn, const char* bh, const char* rq, int zn, int zy,
-              const char* partner, const char* warehouse, const char* kind);
-    void line(const char* table, const char* bh, const char* material, const char* qty, const char* amount);
-    // A one-line voucher of the kind's tables: RKDT/RKDM and the like.
-    void voucher(const char* headTable, const char* lineTable, const char* partnerColumn, const char* bh,
-                 const char* rq, int zn, int zy, const char* partner, const char* warehouse, const char* kind,
-                 const char* material, const char* qty, const char* amount);
+    using K = db::DocumentKind;
+    // An unposted, unreversed head of any voucher kind, and a line of it;
+    // an empty date is stored as none.
+    static Head head(const char* bh, const char* rq, int zn, int zy, const char* partner, const char* warehouse,
+                     const char* kind);
+    static Row line(const char* material, const char* qty, const char* amount);
+    // A one-line voucher of the kind.
+    void voucher(K kind, const char* bh, const char* rq, int zn, int zy, const char* partner, const char* warehouse,
+                 const char* subKind, const char* material, const char* qty, const char* amount);
     void stocktake(const char* material, const char* warehouse, const char* qty, const char* amount, const char* kind,
                    const char* rq, int zn, int zy);
     void transfer(const char* bh, const char* rq, int zn, int zy, const char* from, const char* to, const char* material,
                   const char* qty, const char* amount);
+    // A posted opening balance of one line.
     void opening(const char* bh, const char* rq, int zn, int zy, const char* warehouse, const char* material,
                  const char* qty, const char* amount, const char* inQty = "0", const char* inAmount = "0",
                  const char* outQty = "0", const char* outAmount = "0");

@@ -61,10 +61,10 @@ protected:
         unit("0102", "二队");
         unit("1201", "外协");
         warehouse("01", "一号库");
-        voucher("LLDT", "LLDM", "LBH", "L1", "2006-03-01", 2006, 3, "01", "01", "领料出库", "0101", "1", "10");
-        voucher("LLDT", "LLDM", "LBH", "L2", "2006-03-02", 2006, 3, "0101", "01", "领料出库", "0101", "2", "20");
-        voucher("LLDT", "LLDM", "LBH", "L3", "2006-03-03", 2006, 3, "0102", "01", "其它出库", "0101", "4", "40");
-        voucher("LLDT", "LLDM", "LBH", "L4", "2006-03-04", 2006, 3, "1201", "01", "领料出库", "0101", "8", "80");
+        voucher(K::StockOut, "L1", "2006-03-01", 2006, 3, "01", "01", "领料出库", "0101", "1", "10");
+        voucher(K::StockOut, "L2", "2006-03-02", 2006, 3, "0101", "01", "领料出库", "0101", "2", "20");
+        voucher(K::StockOut, "L3", "2006-03-03", 2006, 3, "0102", "01", "其它出库", "0101", "4", "40");
+        voucher(K::StockOut, "L4", "2006-03-04", 2006, 3, "1201", "01", "领料出库", "0101", "8", "80");
     }
 };
 
@@ -75,8 +75,8 @@ TEST_P(StockStatisticsTest, ALineConvertsByTheFactorAndTheExchangeFactor) {
     material("0101", "圆钢", "2", 2);
     supplier("01", "钢厂");
     warehouse("01", "一号库");
-    voucher("RKDT", "RKDM", "GBH", "R1", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0101", "10", "100");
-    voucher("RKDT", "RKDM", "GBH", "R2", "2006-03-02", 2006, 3, "01", "01", "采购入库", "0101", "0", "50");
+    voucher(K::StockIn, "R1", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0101", "10", "100");
+    voucher(K::StockIn, "R2", "2006-03-02", 2006, 3, "01", "01", "采购入库", "0101", "0", "50");
     struct Case {
         const char* factor;
         const char* quantity;
@@ -113,9 +113,9 @@ TEST_P(StockStatisticsTest, TheSummaryRollsNestedCategoriesUpByCodePrefix) {
     material("0201", "散装水泥", "1", 2);  // as long as the longest category code
     supplier("01", "钢厂");
     warehouse("01", "一号库");
-    voucher("RKDT", "RKDM", "GBH", "R1", "2006-03-01", 2006, 3, "01", "01", "采购入库", "010101", "1", "100");
-    voucher("RKDT", "RKDM", "GBH", "R2", "2006-03-02", 2006, 3, "01", "01", "采购入库", "0102", "1", "20");
-    voucher("RKDT", "RKDM", "GBH", "R3", "2006-03-03", 2006, 3, "01", "01", "采购入库", "0201", "1", "7");
+    voucher(K::StockIn, "R1", "2006-03-01", 2006, 3, "01", "01", "采购入库", "010101", "1", "100");
+    voucher(K::StockIn, "R2", "2006-03-02", 2006, 3, "01", "01", "采购入库", "0102", "1", "20");
+    voucher(K::StockIn, "R3", "2006-03-03", 2006, 3, "01", "01", "采购入库", "0201", "1", "7");
     std::map<QString, Money> byCategory;
     for (const Row& r : run(StatisticsMember::StockInBySupplier, all(false))) byCategory[r.material] = r.amount;
     EXPECT_EQ(byCategory, (std::map<QString, Money>{{u("01"), mo("120")}, {u("0101"), mo("100")}, {u("02"), mo("7")}}));
@@ -154,8 +154,8 @@ TEST_P(StockStatisticsTest, UnitsMatchByPrefixForCategoriesAndExactlyForLines) {
 TEST_P(StockStatisticsTest, KindsWarehousesAndPeriodsChooseTheVouchers) {
     stockOutUnits();
     warehouse("02", "二号库");
-    voucher("LLDT", "LLDM", "LBH", "L5", "2006-04-01", 2006, 4, "0101", "011", "领料出库", "0101", "16", "160");
-    voucher("LLDT", "LLDM", "LBH", "L6", "2006-03-31", 2006, 3, "0101", "09", "领料出库", "0101", "32", "320");  // no CK row
+    voucher(K::StockOut, "L5", "2006-04-01", 2006, 4, "0101", "011", "领料出库", "0101", "16", "160");
+    voucher(K::StockOut, "L6", "2006-03-31", 2006, 3, "0101", "09", "领料出库", "0101", "32", "320");  // no CK row
     struct Case {
         const char* what;
         StatisticsConditions c;
@@ -218,9 +218,9 @@ TEST_P(StockStatisticsTest, SuppliersAndMaterialFiltersChooseTheRows) {
     supplier("01", "华北钢厂");
     supplier("02", "钢铁公司");
     warehouse("01", "一号库");
-    voucher("RKDT", "RKDM", "GBH", "R1", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0101", "1", "10");
-    voucher("RKDT", "RKDM", "GBH", "R2", "2006-03-01", 2006, 3, "02", "01", "暂估入库", "0102", "1", "20");
-    voucher("RKDT", "RKDM", "GBH", "R3", "2006-03-01", 2006, 3, "02", "01", "采购入库", "0201", "1", "40");
+    voucher(K::StockIn, "R1", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0101", "1", "10");
+    voucher(K::StockIn, "R2", "2006-03-01", 2006, 3, "02", "01", "暂估入库", "0102", "1", "20");
+    voucher(K::StockIn, "R3", "2006-03-01", 2006, 3, "02", "01", "采购入库", "0201", "1", "40");
     struct Case {
         const char* what;
         StatisticsMember member;
@@ -262,8 +262,8 @@ TEST_P(StockStatisticsTest, EmptyBoxesAndTheAllKindKeepVouchersWithEmptyColumns)
     category("01", "钢材", 1);
     material("0101", "圆钢", "1", 2);
     supplier("01", "钢厂");
-    voucher("RKDT", "RKDM", "GBH", "R1", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0101", "1", "10");
-    voucher("RKDT", "RKDM", "GBH", "R2", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0101", "2", "20");
+    voucher(K::StockIn, "R1", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0101", "1", "10");
+    voucher(K::StockIn, "R2", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0101", "2", "20");
     dbs_.AccountSetDatabase.exec(QStringLiteral("UPDATE RKDT SET ZL = NULL, CBH = NULL WHERE BH = ?"), {u("R2")});
     for (const char* kind : {"", "**全部入库**"}) {
         SCOPED_TRACE(kind);
@@ -281,12 +281,12 @@ TEST_P(StockStatisticsTest, TheCumulativeTableAddsOpeningsAndNetsTheReturnsUpToT
     material("0102", "线材", "1", 5);
     warehouse("01", "一号库");
     opening("F1", "2006-01-01", 2005, 12, "01", "0102", "9", "90", "3", "30", "2", "20");
-    voucher("RKDT", "RKDM", "GBH", "R1", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0101", "10", "100");
-    voucher("RKDT", "RKDM", "GBH", "R2", "2006-03-02", 2006, 3, "01", "02", "采购入库", "0102", "10", "100");
-    voucher("RKDT", "RKDM", "GBH", "R3", "2006-03-03", 2006, 3, "01", "01", "采购入库", "0102", "-10", "-100");
-    voucher("THDT", "THDM", "GBH", "T1", "2006-03-02", 2006, 3, "01", "01", "采购退货", "0102", "1", "12.5");
-    voucher("LLDT", "LLDM", "LBH", "L1", "2006-03-02", 2006, 3, "01", "01", "领料出库", "0102", "4", "40");
-    voucher("TKDT", "TKDM", "LBH", "K1", "2006-03-02", 2006, 3, "01", "01", "领料退库", "0102", "1", "10");
+    voucher(K::StockIn, "R1", "2006-03-01", 2006, 3, "01", "01", "采购入库", "0101", "10", "100");
+    voucher(K::StockIn, "R2", "2006-03-02", 2006, 3, "01", "02", "采购入库", "0102", "10", "100");
+    voucher(K::StockIn, "R3", "2006-03-03", 2006, 3, "01", "01", "采购入库", "0102", "-10", "-100");
+    voucher(K::PurchaseReturn, "T1", "2006-03-02", 2006, 3, "01", "01", "采购退货", "0102", "1", "12.5");
+    voucher(K::StockOut, "L1", "2006-03-02", 2006, 3, "01", "01", "领料出库", "0102", "4", "40");
+    voucher(K::ReturnToStock, "K1", "2006-03-02", 2006, 3, "01", "01", "领料退库", "0102", "1", "10");
     struct Case {
         const char* kind;
         const char* cutOff;

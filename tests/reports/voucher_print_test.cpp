@@ -34,12 +34,11 @@ struct StoredLine {
 class VoucherPrintTest : public test::PrintFixture {
 protected:
     void save(VoucherKind kind, const QString& number, const std::vector<StoredLine>& lines) {
-        const vurn::db::DocumentKindDef& k = vurn::db::documentKind(kind);
-        dbs_.AccountSetDatabase.exec(QStringLiteral("INSERT INTO %1(BH) VALUES(?)").arg(k.headTable), {number});
+        std::vector<test::Row> rows;
         for (const StoredLine& l : lines)
-            dbs_.AccountSetDatabase.exec(
-                QStringLiteral("INSERT INTO %1(BH,WZBM,SL,JE,BEI) VALUES(?,?,?,?,?)").arg(k.lineTable),
-                {number, l.code, Money::of(l.quantity), Money::of(l.amount), l.remark});
+            rows.push_back(test::materialLine(QString::fromUtf8(l.code), Money::of(l.quantity), Money::of(l.amount),
+                                              {{QStringLiteral("BEI"), l.remark}}));
+        builder().voucher(kind, test::Head{.number = number}, rows);
     }
 
     static VoucherPrintRequest request(VoucherKind kind, const QString& number) {

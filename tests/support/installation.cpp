@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
+#include <memory>
+
 namespace vurn::test {
 
 ScopedEnv::ScopedEnv(const char* name, std::optional<QByteArray> value)
@@ -158,20 +161,35 @@ void allow(const db::Connection& c, const QString& table) {
     }
 }
 
-qint64 insertRow(const db::Connection& c, db::DatabaseKind kind, const QString& table, const Row& row) {
+void insertRows(const db::Connection& c, db::DatabaseKind kind, const QString& table, const std::vector<Row>& rows) {
     const db::TableDef* t = db::findTable(kind, table);
     EXPECT_NE(t, nullptr) << table.toStdString();
-    if (!t) return 0;
-    QStringList names, marks;
-    std::vector<db::Value> values;
-    for (const db::ColumnDef& col : t->columns) {
-        const auto it = row.find(col.name);
-        if (it == row.end()) continue;
-        names << col.name;
-        marks << QStringLiteral("?");
-        values.push_back(it->second);
+    if (!t) return;
+    std::map<QString, std::unique_ptr<db::Statement>> statements;
+    for (const Row& row : rows) {
+        QStringList names, marks;
+        std::vector<db::Value> values;
+        for (const db::ColumnDef& col : t->columns) {
+            const auto it = row.find(col.name);
+            if (it == row.end()) continue;
+            names << col.name;
+            marks << QStringLiteral("?");
+            values.push_back(it->second);
+        }
+        std::unique_ptr<db::Statement>& st = statements[names.join(',')];
+        if (!st)
+            st = std::make_unique<db::Statement>(
+                c, QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table, names.join(','), marks.join(',')));
+        st->exec(values);
     }
-    c.exec(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table, names.join(','), marks.join(',')), values);
+}
+
+qint64 insertRow(const db::Connection& c, db::DatabaseKind kind, const QString& table, const Row& row) {
+    if (!db::findTable(kind, table)) {
+        ADD_FAILURE() << table.toStdString();
+        return 0;
+    }
+    insertRows(c, kind, table, {row});
     return c.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(table)).toLongLong();
 }
 

@@ -138,5 +138,8 @@ void allow(const db::Connection& c, const QString& table);
 using Row = std::map<QString, db::Value>;
 // Inserts the row into the table of that database kind; returns its ID.
 qint64 insertRow(const db::Connection& c, db::DatabaseKind kind, const QString& table, const Row& row);
+// Inserts the rows, one prepared statement for all rows of the same columns,
+// so a fixture of many thousand rows is written as fast as by hand.
+void insertRows(const db::Connection& c, db::DatabaseKind kind, const QString& table, const std::vector<Row>& rows);
 
 }  // namespace vurn::test

@@ -176,9 +176,9 @@ TEST_P(AdjustmentEntryTest, SaveChecksNumberAndWarehouseInAddAndEditAlike) {
     const QString duplicate = u8("对不起，该凭单编码已经存在，请重新输入！");
     const QString confirm = u8("您确认要保存编号为 [G1202601001] 的凭单吗？");
     const QString saved = u8("编号为 [G1202601001] 的凭单保存成功！");
-    test::insertRow(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, "GTDT",
-                    {{"BH", QStringLiteral("G1202512999")}, {"CBH", QStringLiteral("01")}, {"XZ", 0}, {"CZ", 0},
-                     {"ZN", 2026}, {"ZY", 1}});
+    test::SetBuilder(inst->dbs.AccountSetDatabase)
+        .voucher(db::DocumentKind::SpecAdjust, test::Head{.number = QStringLiteral("G1202512999"), .year = 2026, .month = 1,
+                                                          .warehouse = QStringLiteral("01"), .posted = false, .reversed = false});
     auto typeNumber = [](FrmGTD& w, const char* n) {
         w.TB1(0)->selectAll();
         QTest::keyClicks(w.TB1(0), QString::fromLatin1(n));
@@ -205,9 +205,9 @@ TEST_P(AdjustmentEntryTest, SaveChecksNumberAndWarehouseInAddAndEditAlike) {
     });
 
     // A stored voucher without a warehouse is refused in the edit state too.
-    test::insertRow(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, "GTDT",
-                    {{"BH", QStringLiteral("G1202512998")}, {"CBH", QString()}, {"XZ", 0}, {"CZ", 0}, {"ZN", 2026},
-                     {"ZY", 1}});
+    test::SetBuilder(inst->dbs.AccountSetDatabase)
+        .voucher(db::DocumentKind::SpecAdjust, test::Head{.number = QStringLiteral("G1202512998"), .year = 2026, .month = 1,
+                                                          .warehouse = QString(), .posted = false, .reversed = false});
     auto w = open();
     ASSERT_TRUE(w->openStored(QStringLiteral("G1202512998")));
     click(w->ImageButton1(VoucherEntryWindow::Edit));
@@ -221,14 +221,15 @@ TEST_P(AdjustmentEntryTest, OnlyPairsWithBothCodesAreStoredAndOtherVouchersStayU
     // Another voucher's rows, one of them lacking its incoming code, and a
     // line whose incoming material left the catalogue.
     db::Connection& set = inst->dbs.AccountSetDatabase;
-    test::insertRow(set, db::DatabaseKind::AccountSet, "GTDT",
-                    {{"BH", QStringLiteral("G1202512900")}, {"CBH", QStringLiteral("01")}, {"XZ", 0}, {"CZ", 0},
-                     {"ZN", 2026}, {"ZY", 1}});
+    std::vector<test::Row> lines;
     for (const char* in : {"", "0109999"})
-        test::insertRow(set, db::DatabaseKind::AccountSet, "GTDM",
-                        {{"BH", QStringLiteral("G1202512900")}, {"CWZBM", QStringLiteral("0101001")},
-                         {"CSL", Money::of("1")}, {"CJE", Money::of("1")}, {"RWZBM", QString::fromLatin1(in)},
-                         {"RSL", Money::of("1")}, {"RJE", Money::of("1")}, {"BEI", QString()}});
+        lines.push_back({{"CWZBM", QStringLiteral("0101001")}, {"CSL", Money::of("1")}, {"CJE", Money::of("1")},
+                         {"RWZBM", QString::fromLatin1(in)}, {"RSL", Money::of("1")}, {"RJE", Money::of("1")},
+                         {"BEI", QString()}});
+    test::SetBuilder(set).voucher(db::DocumentKind::SpecAdjust,
+                                  test::Head{.number = QStringLiteral("G1202512900"), .year = 2026, .month = 1,
+                                             .warehouse = QStringLiteral("01"), .posted = false, .reversed = false},
+                                  lines);
 
     auto w = open();
     pickWarehouse(*w);

@@ -66,15 +66,18 @@ protected:
         StoreModeValue(QStringLiteral("ReturnToStockListMode"), u8("退库双击"));
     }
 
-    void store(const char* head, const char* lines, test::Row row) {
-        row.insert_or_assign(QStringLiteral("BH"), QStringLiteral("V1"));
-        for (const auto& [c, v] : std::initializer_list<std::pair<const char*, db::Value>>{
-                 {"XZ", 0}, {"CBH", QStringLiteral("01")}, {"ZN", 2026}, {"ZY", 1}, {"RQ", QDate(2026, 1, 20)}})
-            row.insert_or_assign(QLatin1String(c), v);
-        test::insertRow(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QLatin1String(head), row);
-        test::insertRow(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QLatin1String(lines),
-                        {{"BH", QStringLiteral("V1")}, {"WZBM", QStringLiteral("0101001")}, {"SL", Money::of("2")},
-                         {"DJ", Money::of("5")}, {"JE", Money::of("10")}});
+    // An unposted voucher V1 of January 2026 in warehouse 01, of one line.
+    void store(db::DocumentKind kind, test::Head head) {
+        head.number = QStringLiteral("V1");
+        head.date = QDate(2026, 1, 20);
+        head.year = 2026;
+        head.month = 1;
+        head.warehouse = QStringLiteral("01");
+        head.posted = false;
+        test::SetBuilder(inst->dbs.AccountSetDatabase)
+            .voucher(kind, head,
+                     {test::materialLine(QStringLiteral("0101001"), Money::of("2"), Money::of("10"),
+                                         {{"DJ", Money::of("5")}})});
     }
 
     // Presses the print button and keeps the page the preview showed.
@@ -105,8 +108,10 @@ protected:
 
 TEST_P(ReturnPrintTest, EachWindowPrintsOnItsTemplateWithItsTitle) {
     TaggedTemplates templates;
-    store("THDT", "THDM", {{"GBH", QStringLiteral("01")}, {"ZL", u8("暂估退货")}, {"HTH", u8("HT-1")}, {"FPH", u8("FP-2")}});
-    store("TKDT", "TKDM", {{"LBH", QStringLiteral("01")}, {"ZL", u8("其它退库")}, {"LH", u8("3号楼")}, {"DH", u8("2栋")}});
+    store(db::DocumentKind::PurchaseReturn, {.partner = QStringLiteral("01"), .subKind = u8("暂估退货"),
+                                             .more = {{"HTH", u8("HT-1")}, {"FPH", u8("FP-2")}}});
+    store(db::DocumentKind::ReturnToStock, {.partner = QStringLiteral("01"), .subKind = u8("其它退库"),
+                                            .more = {{"LH", u8("3号楼")}, {"DH", u8("2栋")}}});
 
     struct Case {
         const char* name;

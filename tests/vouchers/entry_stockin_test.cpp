@@ -155,8 +155,9 @@ TEST_P(StockInEntryTest, SaveChecksComeInTheirOrderWithTheirMessages) {
     const QString confirm = u8("您确认要保存编号为 [C1202601001] 的凭单吗？");
     const QString saved = u8("编号为 [C1202601001] 的凭单保存成功！");
     // An existing voucher for the duplicate case.
-    test::insertRow(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, "RKDT",
-                    {{"BH", QStringLiteral("D1202601999")}, {"XZ", 0}, {"CZ", 0}, {"ZN", 2026}, {"ZY", 1}});
+    test::SetBuilder(inst->dbs.AccountSetDatabase)
+        .voucher(db::DocumentKind::StockIn, test::Head{.number = QStringLiteral("D1202601999"), .year = 2026, .month = 1,
+                                                       .posted = false, .reversed = false});
 
     auto typeNumber = [](FrmRKD& w, const char* n) {
         w.TB1(0)->selectAll();

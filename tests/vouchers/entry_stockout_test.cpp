@@ -90,8 +90,9 @@ TEST_P(StockOutEntryTest, SaveChecksComeInTheirOrderWithTheirMessages) {
     const QString duplicate = u8("对不起，该凭单编码已经存在，请重新输入！");
     const QString confirm = u8("您确认要保存编号为 [L1202601001] 的凭单吗？");
     const QString saved = u8("编号为 [L1202601001] 的凭单保存成功！");
-    test::insertRow(set(), db::DatabaseKind::AccountSet, "LLDT",
-                    {{"BH", QStringLiteral("X1202601999")}, {"XZ", 0}, {"CZ", 0}, {"ZN", 2026}, {"ZY", 1}});
+    test::SetBuilder(set()).voucher(db::DocumentKind::StockOut,
+                                    test::Head{.number = QStringLiteral("X1202601999"), .year = 2026, .month = 1,
+                                               .posted = false, .reversed = false});
 
     auto typeNumber = [](FrmLLD& w, const char* n) {
         w.TB1(0)->selectAll();

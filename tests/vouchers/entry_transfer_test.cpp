@@ -125,9 +125,9 @@ TEST_P(TransferEntryTest, SaveChecksComeInTheirOrderWithTheirMessages) {
     const QString confirm = u8("您确认要保存编号为 [K1202601001] 的凭单吗？");
     const QString saved = u8("编号为 [K1202601001] 的凭单保存成功！");
     // A posted voucher whose number the user types.
-    test::insertRow(set(), db::DatabaseKind::AccountSet, "CKDT",
-                    {{"BH", QStringLiteral("K1202512001")}, {"CCBH", QStringLiteral("01")}, {"XZ", 1}, {"CZ", 0},
-                     {"ZN", 2025}, {"ZY", 12}});
+    test::SetBuilder(set()).voucher(db::DocumentKind::Transfer,
+                                    test::Head{.number = QStringLiteral("K1202512001"), .year = 2025, .month = 12,
+                                               .warehouse = QStringLiteral("01"), .posted = true, .reversed = false});
     auto typeNumber = [](FrmCKD& w, const char* n) {
         w.TB1(0)->selectAll();
         QTest::keyClicks(w.TB1(0), QString::fromLatin1(n));

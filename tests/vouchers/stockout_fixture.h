@@ -46,9 +46,7 @@ protected:
     db::Connection& common() { return inst->dbs.CommonDatabase; }
 
     void stock(const char* code, const char* warehouse, const char* quantity, const char* amount) {
-        test::insertRow(set(), db::DatabaseKind::AccountSet, "KC",
-                        {{"WZBM", u8(code)}, {"CKBH", u8(warehouse)}, {"KSL", Money::of(quantity)},
-                         {"KJE", Money::of(amount)}});
+        test::SetBuilder(set()).stock(u8(code), u8(warehouse), Money::of(quantity), Money::of(amount));
     }
 
     // Stock received by a posted stock-in voucher, so the stock book stays

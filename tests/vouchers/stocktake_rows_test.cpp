@@ -4,6 +4,7 @@
 #include "vouchers/stocktake/stocktake_rows.h"
 
 #include "support/installation.h"
+#include "support/set_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,9 @@ protected:
     void SetUp() override {
         AccountSetTest::SetUp();
         if (HasFatalFailure()) return;
-        test::insertRow(set(), db::DatabaseKind::AccountSet, QStringLiteral("WZLB"),
-                        {{QStringLiteral("WZBM"), u8("A")}, {QStringLiteral("WZMC"), u8("螺纹钢")}});
-        test::insertRow(set(), db::DatabaseKind::AccountSet, QStringLiteral("CK"),
-                        {{QStringLiteral("BH"), u8("01")}, {QStringLiteral("MC"), u8("一号库")}});
+        const test::SetBuilder rows(set());
+        rows.material({.code = u8("A"), .name = u8("螺纹钢"), .leaf = std::nullopt});
+        rows.warehouse({.code = u8("01"), .name = u8("一号库")});
     }
     db::Connection& set() { return inst->dbs.AccountSetDatabase; }
 
