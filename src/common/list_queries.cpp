@@ -38,18 +38,22 @@ BoundQuery voucherListQuery(VoucherKind kind, const Session& s, const HeadSelect
     const QString& t = k.headTable;
     QString sql = QStringLiteral("SELECT %1.*").arg(t);
     QString from = t;
-    if (k.partner != db::PartnerSide::None) {
+    // The joined names neither drop nor repeat a head (one name per code),
+    // so the IDs alone need them only for a condition that reads them.
+    const bool joins = !sel.page.idsOnly || (!sel.condition.isEmpty() && !sel.conditionOnHeadOnly);
+    if (sel.page.idsOnly) sql = QStringLiteral("SELECT %1.ID").arg(t);
+    if (joins && k.partner != db::PartnerSide::None) {
         sql += QStringLiteral(", %1 AS PARTNERMC").arg(partnerNameColumn());
         from += QStringLiteral(" LEFT JOIN %1 %4 ON %4.BH = %2.%3")
                     .arg(oneNamePerCode(db::partnerTable(k.partner)), t, k.partnerColumn, QLatin1String(kPartnerAlias));
     }
     // A head of one warehouse shows its name; transfers look theirs up.
-    if (k.warehouseColumns.size() == 1) {
+    if (joins && k.warehouseColumns.size() == 1) {
         sql += QStringLiteral(", %1 AS WAREHOUSEMC").arg(warehouseNameColumn());
         from += QStringLiteral(" LEFT JOIN %1 %4 ON %4.BH = %2.%3")
                     .arg(oneNamePerCode(QStringLiteral("CK")), t, k.warehouseColumns.front(), QLatin1String(kWarehouseAlias));
     }
-    if (kind == VoucherKind::Stocktake) {
+    if (kind == VoucherKind::Stocktake && joins) {
         sql += QStringLiteral(", M.WZMC, M.WZGG, M.DW, M.PP, M.CD");
         from += QStringLiteral(" LEFT JOIN (SELECT WZBM, MAX(WZMC) AS WZMC, MAX(WZGG) AS WZGG, MAX(DW) AS DW, "
                                "MAX(PP) AS PP, MAX(CD) AS CD FROM WZLB GROUP BY WZBM) M ON M.WZBM = %1")
@@ -71,6 +75,10 @@ BoundQuery voucherListQuery(VoucherKind kind, const Session& s, const HeadSelect
     if (!sel.condition.isEmpty()) {
         where << QStringLiteral("(%1)").arg(sel.condition);
         q.values.insert(q.values.end(), sel.values.begin(), sel.values.end());
+    }
+    if (!sel.page.ids.empty()) {
+        where << QStringLiteral("%1.ID IN (%2)").arg(t, QStringLiteral("?,").repeated(qsizetype(sel.page.ids.size())).chopped(1));
+        for (qint64 id : sel.page.ids) q.values.emplace_back(id);
     }
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
 

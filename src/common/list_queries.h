@@ -29,6 +29,14 @@ enum class HeadOrder {
     Date,      // by date, then number
 };
 
+// A long list read in pages: first only its heads' IDs in the list's order,
+// then the heads of a slice of those IDs at a time, each page in the same
+// order, so the pages laid end to end are the list.
+struct HeadPage {
+    bool idsOnly = false;        // the statement returns only ID
+    std::vector<qint64> ids;     // when not empty: only these heads
+};
+
 // Which heads a statement selects. The period applies to kinds whose list
 // shows one period (all but arrivals and opening balances, which list every
 // head).
@@ -39,7 +47,9 @@ struct HeadSelection {
     // ? placeholders for `values`, in order (a query dialog's conditions).
     QString condition;
     std::vector<db::Value> values;
+    bool conditionOnHeadOnly = false;  // the condition reads no joined name
     HeadOrder order = HeadOrder::Standard;
+    HeadPage page;
 };
 
 // Names the joined columns carry: PARTNERMC (supplier or unit name),
