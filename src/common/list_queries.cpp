@@ -84,12 +84,19 @@ BoundQuery voucherListQuery(VoucherKind kind, const Session& s, const HeadSelect
 
     // The number column is the line's key; stocktake rows, which have none,
     // come by date and material.
-    const QString number = k.head(k.isNumbered() ? k.numberColumn : k.lineCodeColumn);
+    QString number = k.head(k.isNumbered() ? k.numberColumn : k.lineCodeColumn);
     const QString date = k.head(k.dateColumn);
-    if (sel.order == HeadOrder::Date || !k.isNumbered())
-        sql += QStringLiteral(" ORDER BY %1 ASC, %2 ASC, %3.ID ASC").arg(date, number, t);
-    else
-        sql += QStringLiteral(" ORDER BY %1 ASC, %2.ID ASC").arg(number, t);
+    // One period's heads are few: they are found by the period's index and
+    // sorted, not by walking the number index over every head of the table
+    // (the expression orders exactly as the column does).
+    if (sel.currentPeriod && listsOnePeriod(k)) number += QStringLiteral(" || ''");
+    // A page of IDs comes unordered: its reader orders it.
+    if (sel.page.ids.empty()) {
+        if (sel.order == HeadOrder::Date || !k.isNumbered())
+            sql += QStringLiteral(" ORDER BY %1 ASC, %2 ASC, %3.ID ASC").arg(date, number, t);
+        else
+            sql += QStringLiteral(" ORDER BY %1 ASC, %2.ID ASC").arg(number, t);
+    }
     q.sql = sql;
     return q;
 }

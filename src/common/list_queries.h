@@ -30,8 +30,9 @@ enum class HeadOrder {
 };
 
 // A long list read in pages: first only its heads' IDs in the list's order,
-// then the heads of a slice of those IDs at a time, each page in the same
-// order, so the pages laid end to end are the list.
+// then the heads of a slice of those IDs at a time. A page comes in no
+// particular order (its reader puts it in the order of its IDs), so the
+// engine looks its heads up by ID rather than walking the list's order.
 struct HeadPage {
     bool idsOnly = false;        // the statement returns only ID
     std::vector<qint64> ids;     // when not empty: only these heads

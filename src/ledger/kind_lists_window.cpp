@@ -283,12 +283,23 @@ void KindListsWindow::fillPage(KindFrame& f, std::size_t rows) {
     const std::size_t end = std::min(fill.ids.size(), fill.next + rows);
     page.ids.assign(fill.ids.begin() + std::ptrdiff_t(fill.next), fill.ids.begin() + std::ptrdiff_t(end));
     fill.next = end;
-    const common::FillResult r = common::fillList(*f.left, common::listOf(f.kind), dbs_, headQuery(f, page));
-    if (!r) {
+    std::vector<platform::ListLine> lines;
+    try {
+        lines = common::readListLines(common::listOf(f.kind), dbs_, headQuery(f, page));
+    } catch (const db::DbError& e) {
         // The list stops short: the message says why, no later page adds to it.
         fill = {};
-        platform::warning(this, r.error);
+        platform::warning(this, e.userText());
+        return;
     }
+    // The page's heads in the order of their IDs, which is the list's.
+    QHash<qint64, int> place;
+    place.reserve(qsizetype(page.ids.size()));
+    for (std::size_t i = 0; i < page.ids.size(); ++i) place.insert(page.ids[i], int(i));
+    std::stable_sort(lines.begin(), lines.end(), [&](const platform::ListLine& a, const platform::ListLine& b) {
+        return place.value(a.id) < place.value(b.id);
+    });
+    f.left->appendLines(std::move(lines));
 }
 
 void KindListsWindow::finishFill(KindFrame& f) {
