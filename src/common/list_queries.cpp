@@ -38,18 +38,22 @@ BoundQuery voucherListQuery(VoucherKind kind, const Session& s, const HeadSelect
     const QString& t = k.headTable;
     QString sql = QStringLiteral("SELECT %1.*").arg(t);
     QString from = t;
-    if (k.partner != db::PartnerSide::None) {
+    // The joined names neither drop nor repeat a head (one name per code),
+    // so the IDs alone need them only for a condition that reads them.
+    const bool joins = !sel.page.idsOnly || (!sel.condition.isEmpty() && !sel.conditionOnHeadOnly);
+    if (sel.page.idsOnly) sql = QStringLiteral("SELECT %1.ID").arg(t);
+    if (joins && k.partner != db::PartnerSide::None) {
         sql += QStringLiteral(", %1 AS PARTNERMC").arg(partnerNameColumn());
         from += QStringLiteral(" LEFT JOIN %1 %4 ON %4.BH = %2.%3")
                     .arg(oneNamePerCode(db::partnerTable(k.partner)), t, k.partnerColumn, QLatin1String(kPartnerAlias));
     }
     // A head of one warehouse shows its name; transfers look theirs up.
-    if (k.warehouseColumns.size() == 1) {
+    if (joins && k.warehouseColumns.size() == 1) {
         sql += QStringLiteral(", %1 AS WAREHOUSEMC").arg(warehouseNameColumn());
         from += QStringLiteral(" LEFT JOIN %1 %4 ON %4.BH = %2.%3")
                     .arg(oneNamePerCode(QStringLiteral("CK")), t, k.warehouseColumns.front(), QLatin1String(kWarehouseAlias));
     }
-    if (kind == VoucherKind::Stocktake) {
+    if (kind == VoucherKind::Stocktake && joins) {
         sql += QStringLiteral(", M.WZMC, M.WZGG, M.DW, M.PP, M.CD");
         from += QStringLiteral(" LEFT JOIN (SELECT WZBM, MAX(WZMC) AS WZMC, MAX(WZGG) AS WZGG, MAX(DW) AS DW, "
                                "MAX(PP) AS PP, MAX(CD) AS CD FROM WZLB GROUP BY WZBM) M ON M.WZBM = %1")
@@ -72,16 +76,27 @@ BoundQuery voucherListQuery(VoucherKind kind, const Session& s, const HeadSelect
         where << QStringLiteral("(%1)").arg(sel.condition);
         q.values.insert(q.values.end(), sel.values.begin(), sel.values.end());
     }
+    if (!sel.page.ids.empty()) {
+        where << QStringLiteral("%1.ID IN (%2)").arg(t, QStringLiteral("?,").repeated(qsizetype(sel.page.ids.size())).chopped(1));
+        for (qint64 id : sel.page.ids) q.values.emplace_back(id);
+    }
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
 
     // The number column is the line's key; stocktake rows, which have none,
     // come by date and material.
-    const QString number = k.head(k.isNumbered() ? k.numberColumn : k.lineCodeColumn);
+    QString number = k.head(k.isNumbered() ? k.numberColumn : k.lineCodeColumn);
     const QString date = k.head(k.dateColumn);
-    if (sel.order == HeadOrder::Date || !k.isNumbered())
-        sql += QStringLiteral(" ORDER BY %1 ASC, %2 ASC, %3.ID ASC").arg(date, number, t);
-    else
-        sql += QStringLiteral(" ORDER BY %1 ASC, %2.ID ASC").arg(number, t);
+    // One period's heads are few: they are found by the period's index and
+    // sorted, not by walking the number index over every head of the table
+    // (the expression orders exactly as the column does).
+    if (sel.currentPeriod && listsOnePeriod(k)) number += QStringLiteral(" || ''");
+    // A page of IDs comes unordered: its reader orders it.
+    if (sel.page.ids.empty()) {
+        if (sel.order == HeadOrder::Date || !k.isNumbered())
+            sql += QStringLiteral(" ORDER BY %1 ASC, %2 ASC, %3.ID ASC").arg(date, number, t);
+        else
+            sql += QStringLiteral(" ORDER BY %1 ASC, %2.ID ASC").arg(number, t);
+    }
     q.sql = sql;
     return q;
 }

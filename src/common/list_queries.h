@@ -29,6 +29,15 @@ enum class HeadOrder {
     Date,      // by date, then number
 };
 
+// A long list read in pages: first only its heads' IDs in the list's order,
+// then the heads of a slice of those IDs at a time. A page comes in no
+// particular order (its reader puts it in the order of its IDs), so the
+// engine looks its heads up by ID rather than walking the list's order.
+struct HeadPage {
+    bool idsOnly = false;        // the statement returns only ID
+    std::vector<qint64> ids;     // when not empty: only these heads
+};
+
 // Which heads a statement selects. The period applies to kinds whose list
 // shows one period (all but arrivals and opening balances, which list every
 // head).
@@ -39,7 +48,9 @@ struct HeadSelection {
     // ? placeholders for `values`, in order (a query dialog's conditions).
     QString condition;
     std::vector<db::Value> values;
+    bool conditionOnHeadOnly = false;  // the condition reads no joined name
     HeadOrder order = HeadOrder::Standard;
+    HeadPage page;
 };
 
 // Names the joined columns carry: PARTNERMC (supplier or unit name),

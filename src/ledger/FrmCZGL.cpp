@@ -100,7 +100,9 @@ const ReversalKind* reversalOf(const QString& kindText) {
 
 FrmCZGL::FrmCZGL(Session& session, db::Databases& databases, QWidget* parent)
     : KindListsWindow(session, databases, frm_czgl::reversalTexts(), parent) {
-    for (const char* kindText : frm_czgl::kLoadOrder) reloadKind(frm_czgl::u(kindText));
+    QStringList order;
+    for (const char* kindText : frm_czgl::kLoadOrder) order << frm_czgl::u(kindText);
+    loadLists(order);
 }
 
 common::FillResult FrmCZGL::fill(KindFrame& f, const std::optional<ReversalNarrowing>& narrowing) {
@@ -110,7 +112,10 @@ common::FillResult FrmCZGL::fill(KindFrame& f, const std::optional<ReversalNarro
                                     reversalListQuery(*k, session_, dbs_.AccountSetDatabase.engine(), narrowing));
 }
 
-common::FillResult FrmCZGL::fillHeads(KindFrame& f) { return fill(f, std::nullopt); }
+common::BoundQuery FrmCZGL::headQuery(const KindFrame& f, const common::HeadPage& page) {
+    const ReversalKind* k = frm_czgl::reversalOf(f.kindText);
+    return reversalListQuery(*k, session_, dbs_.AccountSetDatabase.engine(), std::nullopt, page);
+}
 
 void FrmCZGL::narrowShownKind(const ReversalNarrowing& narrowing) {
     const KindFrame* shown = visibleFrame();

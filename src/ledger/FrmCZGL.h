@@ -26,7 +26,10 @@ public:
 
     // Empties the kind's lists and lists its reversible vouchers again. A
     // text outside the eight changes nothing.
-    void ReloadReversalList(const QString& kindText) { reloadKind(kindText); }
+    void ReloadReversalList(const QString& kindText) {
+        reloadKind(kindText);
+        finishFill(kindText);
+    }
     // Reverses the selected vouchers of the kind's list, top to bottom as
     // shown, each re-read from its stored head, showing each refusal as it
     // comes. A text outside the eight does nothing.
@@ -36,7 +39,7 @@ public:
     void narrowShownKind(const ReversalNarrowing& narrowing);
 
 protected:
-    common::FillResult fillHeads(KindFrame& f) override;
+    common::BoundQuery headQuery(const KindFrame& f, const common::HeadPage& page) override;
     RunEnd runSelected(KindFrame& f) override;
     // "冲账查询": the query dialog, modal.
     void secondButtonClicked() override;

@@ -34,8 +34,8 @@ FrmQXXZGL::FrmQXXZGL(Session& session, db::Databases& databases, QWidget* parent
     loadLists();
 }
 
-common::FillResult FrmQXXZGL::fillHeads(KindFrame& f) {
-    return cancelListFiller(f.kind)(*f.left, dbs_, cancelListQuery(f.kind, session_));
+common::BoundQuery FrmQXXZGL::headQuery(const KindFrame& f, const common::HeadPage& page) {
+    return cancelListQuery(f.kind, session_, page);
 }
 
 RunResult FrmQXXZGL::runAction(VoucherKind kind, const std::vector<qint64>& ids, const ResultHandler& onResult) {

@@ -19,14 +19,17 @@ public:
 
     // Empties the kind's lists and lists its posted vouchers again. A text
     // outside the nine changes nothing.
-    void ReloadCancelList(const QString& kindText) { reloadKind(kindText); }
+    void ReloadCancelList(const QString& kindText) {
+        reloadKind(kindText);
+        finishFill(kindText);
+    }
     // Un-posts the selected vouchers of the kind's list, top to bottom as
     // shown, each re-read from its stored head, showing each refusal as it
     // comes. A text outside the nine does nothing.
     RunResult CancelPostingOfKind(const QString& kindText) { return actOnKind(kindText); }
 
 protected:
-    common::FillResult fillHeads(KindFrame& f) override;
+    common::BoundQuery headQuery(const KindFrame& f, const common::HeadPage& page) override;
     RunResult runAction(VoucherKind kind, const std::vector<qint64>& ids, const ResultHandler& onResult) override;
 };
 

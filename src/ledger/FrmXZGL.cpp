@@ -32,11 +32,12 @@ FrmXZGL::FrmXZGL(Session& session, db::Databases& databases, QWidget* parent)
     loadLists();
 }
 
-common::FillResult FrmXZGL::fillHeads(KindFrame& f) {
+common::BoundQuery FrmXZGL::headQuery(const KindFrame& f, const common::HeadPage& page) {
     common::HeadSelection unposted;
     unposted.currentPeriod = false;
     unposted.posted = false;
-    return common::fillList(*f.left, common::listOf(f.kind), dbs_, common::voucherListQuery(f.kind, session_, unposted));
+    unposted.page = page;
+    return common::voucherListQuery(f.kind, session_, unposted);
 }
 
 RunResult FrmXZGL::runAction(VoucherKind kind, const std::vector<qint64>& ids, const ResultHandler& onResult) {

@@ -16,14 +16,17 @@ public:
 
     // Empties the kind's lists and lists its unposted vouchers again. A text
     // outside the nine changes nothing.
-    void ReloadPostingList(const QString& kindText) { reloadKind(kindText); }
+    void ReloadPostingList(const QString& kindText) {
+        reloadKind(kindText);
+        finishFill(kindText);
+    }
     // Posts the selected vouchers of the kind's list, top to bottom as shown,
     // showing each voucher's refusal as it comes. A text outside the nine
     // does nothing.
     RunResult PostVouchersOfKind(const QString& kindText) { return actOnKind(kindText); }
 
 protected:
-    common::FillResult fillHeads(KindFrame& f) override;
+    common::BoundQuery headQuery(const KindFrame& f, const common::HeadPage& page) override;
     RunResult runAction(VoucherKind kind, const std::vector<qint64>& ids, const ResultHandler& onResult) override;
 };
 

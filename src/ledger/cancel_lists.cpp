@@ -64,10 +64,11 @@ HeadListFiller cancelListFiller(VoucherKind kind) {
     }
 }
 
-common::BoundQuery cancelListQuery(VoucherKind kind, const Session& s) {
+common::BoundQuery cancelListQuery(VoucherKind kind, const Session& s, const common::HeadPage& page) {
     common::HeadSelection posted;
     posted.currentPeriod = true;  // opening balances list every period all the same
     posted.posted = true;
+    posted.page = page;
     return common::voucherListQuery(kind, s, posted);
 }
 

@@ -49,6 +49,7 @@ HeadListFiller cancelListFiller(VoucherKind kind);
 // The statement of the kind's cancel list: its posted heads of the session's
 // year and month by number (stocktake rows by date), for opening balances
 // every posted head. Partner and warehouse names are joined with LEFT JOIN.
-common::BoundQuery cancelListQuery(VoucherKind kind, const Session& s);
+// A page reads the IDs alone or a slice of them.
+common::BoundQuery cancelListQuery(VoucherKind kind, const Session& s, const common::HeadPage& page = {});
 
 }  // namespace vurn::ledger

@@ -8,6 +8,8 @@
 #include "platform/shortcut_build.h"
 
 #include <QEvent>
+
+#include <memory>
 #include <QShowEvent>
 
 namespace vurn::ledger {
@@ -221,14 +223,141 @@ KindListsWindow::KindListsWindow(Session& session, db::Databases& databases, con
     toolClicked(frames_.front().toolName);
 }
 
-void KindListsWindow::loadLists() {
-    for (const KindFrame& f : frames_) reloadKind(f.kindText);
+namespace {
+// Rows listed at once when a list (re)starts: more than a list shows.
+constexpr std::size_t kFirstListedRows = 100;
+// Rows listed per turn of the event loop after that.
+constexpr std::size_t kListedRowsPerTurn = 1000;
+}  // namespace
+
+void KindListsWindow::loadLists(const QStringList& order) {
+    fillOrder_ = order;
+    const KindFrame* shown = visibleFrame();
+    for (KindFrame& f : frames_) {
+        f.left->clearLines();
+        if (f.right) f.right->clearLines();
+        PagedFill waiting;
+        waiting.due = true;
+        fillOf(f) = std::move(waiting);
+    }
+    if (shown) startFill(*findFrame(shown->kindText));
+    scheduleFills();
 }
 
-KindListsWindow::KindFrame* KindListsWindow::frameOf(const QString& kindText) {
+KindListsWindow::PagedFill& KindListsWindow::fillOf(const KindFrame& f) {
+    if (fills_.size() != frames_.size()) fills_.resize(frames_.size());
+    return fills_[std::size_t(&f - frames_.data())];
+}
+
+void KindListsWindow::startFill(KindFrame& f) {
+    PagedFill& fill = fillOf(f);
+    fill = {};
+    f.left->clearLines();
+    if (f.right) f.right->clearLines();
+    common::HeadPage idsOnly;
+    idsOnly.idsOnly = true;
+    const common::BoundQuery q = headQuery(f, idsOnly);
+    try {
+        db::Statement s(common::listConnection(common::listOf(f.kind), dbs_), q.sql);
+        s.exec(q.values);
+        while (s.next()) fill.ids.push_back(s.integer(0));
+        // An empty list reads the names it looks up all the same, so a
+        // fault there shows whether or not the list has rows.
+        if (fill.ids.empty()) common::loadListLookups(common::listOf(f.kind), dbs_);
+    } catch (const db::DbError& e) {
+        fill.ids.clear();
+        platform::warning(this, e.userText());
+        return;
+    }
+    fillPage(f, kFirstListedRows);
+}
+
+void KindListsWindow::fillPage(KindFrame& f, std::size_t rows) {
+    PagedFill& fill = fillOf(f);
+    if (fill.due) {
+        startFill(f);
+        return;
+    }
+    if (fill.next >= fill.ids.size()) return;
+    common::HeadPage page;
+    const std::size_t end = std::min(fill.ids.size(), fill.next + rows);
+    page.ids.assign(fill.ids.begin() + std::ptrdiff_t(fill.next), fill.ids.begin() + std::ptrdiff_t(end));
+    fill.next = end;
+    std::vector<platform::ListLine> lines;
+    try {
+        lines = common::readListLines(common::listOf(f.kind), dbs_, headQuery(f, page));
+    } catch (const db::DbError& e) {
+        // The list stops short: the message says why, no later page adds to it.
+        fill = {};
+        platform::warning(this, e.userText());
+        return;
+    }
+    // The page's heads in the order of their IDs, which is the list's.
+    QHash<qint64, int> place;
+    place.reserve(qsizetype(page.ids.size()));
+    for (std::size_t i = 0; i < page.ids.size(); ++i) place.insert(page.ids[i], int(i));
+    std::stable_sort(lines.begin(), lines.end(), [&](const platform::ListLine& a, const platform::ListLine& b) {
+        return place.value(a.id) < place.value(b.id);
+    });
+    f.left->appendLines(std::move(lines));
+}
+
+void KindListsWindow::finishFill(KindFrame& f) {
+    while (fillOf(f).pending()) fillPage(f, kListedRowsPerTurn);
+}
+
+void KindListsWindow::finishFill(const QString& kindText) {
+    if (KindFrame* f = findFrame(kindText)) finishFill(*f);
+}
+
+void KindListsWindow::finishFills() {
+    for (KindFrame& f : frames_) finishFill(f);
+}
+
+bool KindListsWindow::fillPending() const {
+    for (const PagedFill& fill : fills_)
+        if (fill.pending()) return true;
+    return false;
+}
+
+void KindListsWindow::scheduleFills() {
+    if (!fillTimer_) {
+        fillTimer_ = new QTimer(this);
+        fillTimer_->setInterval(0);
+        connect(fillTimer_, &QTimer::timeout, this, &KindListsWindow::fillSome);
+    }
+    if (fillPending() && !fillTimer_->isActive()) fillTimer_->start();
+}
+
+void KindListsWindow::fillSome() {
+    if (acting_) return;
+    std::vector<KindFrame*> order;
+    if (const KindFrame* shown = visibleFrame()) order.push_back(findFrame(shown->kindText));
+    for (const QString& kindText : fillOrder_) order.push_back(findFrame(kindText));
+    for (KindFrame& f : frames_) order.push_back(&f);
+    for (KindFrame* f : order) {
+        if (!f || !fillOf(*f).pending()) continue;
+        fillPage(*f, kListedRowsPerTurn);
+        return;
+    }
+    fillTimer_->stop();
+}
+
+KindListsWindow::KindFrame* KindListsWindow::findFrame(const QString& kindText) {
     for (KindFrame& f : frames_)
         if (f.kindText == kindText) return &f;
     return nullptr;
+}
+
+KindListsWindow::KindFrame* KindListsWindow::frameOf(const QString& kindText) {
+    KindFrame* f = findFrame(kindText);
+    if (f) finishFill(*f);
+    return f;
+}
+
+const std::vector<KindListsWindow::KindFrame>& KindListsWindow::frames() {
+    finishFills();
+    return frames_;
 }
 
 const KindListsWindow::KindFrame* KindListsWindow::visibleFrame() const {
@@ -246,15 +375,19 @@ void KindListsWindow::toolClicked(const QString& toolName) {
         f.frame->setVisible(&f == &*chosen);
     }
     ActiveBar->markTool(toolName);
+    // A list still waiting its turn shows its first rows now.
+    if (fillOf(*chosen).due) startFill(*chosen);
 }
 
 void KindListsWindow::reloadKind(const QString& kindText) {
-    KindFrame* f = frameOf(kindText);
+    KindFrame* f = findFrame(kindText);
     if (!f) return;
-    refill(*f, [this](KindFrame& k) { return fillHeads(k); });
+    startFill(*f);
+    scheduleFills();
 }
 
 void KindListsWindow::refill(KindFrame& f, const std::function<common::FillResult(KindFrame&)>& fill) {
+    fillOf(f) = {};
     f.left->clearLines();
     if (f.right) f.right->clearLines();
     const common::FillResult r = fill(f);
@@ -268,7 +401,7 @@ std::vector<qint64> KindListsWindow::selectedIds(const KindFrame& f) const {
 }
 
 RunResult KindListsWindow::actOnKind(const QString& kindText) {
-    KindFrame* f = frameOf(kindText);
+    KindFrame* f = findFrame(kindText);
     if (!f) return {};
     return runAction(f->kind, selectedIds(*f), [this](const PostingResult& r) {
         if (r.storedPeriod) return common::showPeriodMoved(this, session_, *r.storedPeriod);
@@ -307,6 +440,10 @@ void KindListsWindow::buttonClicked(int index) {
 void KindListsWindow::act(KindFrame& f) {
     const KindSpec* spec = specOf(f.kindText);
     if (!spec || !platform::askYesNo(this, spec->question)) return;
+    // The lists are read anew after the run; no page is read while its
+    // messages stand.
+    acting_ = true;
+    const std::unique_ptr<bool, void (*)(bool*)> resume(&acting_, [](bool* b) { *b = false; });
     const RunEnd end = runSelected(f);
     // After a month closed elsewhere every frame lists the set's period
     // anew: the others' rows belong to the period that was left.

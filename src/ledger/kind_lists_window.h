@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -128,11 +129,19 @@ public:
     // 0 退出, 2 the window's second button; each frame's action and refresh buttons.
     platform::ControlArray<QPushButton> ImageButton1;
 
-    // The frame of a kind text; nullptr for any other text.
+    // The frame of a kind text, its head list filled whole; nullptr for any
+    // other text.
     KindFrame* frameOf(const QString& kindText);
-    const std::vector<KindFrame>& frames() const { return frames_; }
-    // The frame shown.
+    // Every frame, every head list filled whole.
+    const std::vector<KindFrame>& frames();
+    // The frame shown, its head list as far as it is filled.
     const KindFrame* visibleFrame() const;
+    // Whether some head list still has rows to come.
+    bool fillPending() const;
+    // Reads every row still to come into the head lists.
+    void finishFills();
+    // Reads the rows still to come into the kind's head list.
+    void finishFill(const QString& kindText);
 
     // The band's tool click: shows the frame of that tool name, with the rows
     // it had. Any other name changes nothing.
@@ -143,15 +152,20 @@ public:
 protected:
     KindListsWindow(Session& session, db::Databases& databases, const KindListsTexts& texts, QWidget* parent);
 
-    // Fills every kind's lists, in the band's order, without letting other
-    // events in between. The subclass's constructor calls it last; an action
-    // that met a month closed elsewhere calls it again.
-    void loadLists();
-    // Empties the kind's lists and lists its heads again; a failure of the
-    // fill is shown. A text outside the window's kinds changes nothing.
+    // Lists every kind's heads anew: the shown frame's first rows at once,
+    // the rest of its list and the other frames' lists (in `order`, the
+    // band's order when empty) page by page on later turns of the event
+    // loop, so the window shows and takes input while the lists fill. The
+    // subclass's constructor calls it last; an action that met a month closed
+    // elsewhere calls it again.
+    void loadLists(const QStringList& order = {});
+    // Empties the kind's lists and lists its heads again, the first rows at
+    // once and the rest on later turns; a failure of the fill is shown. A
+    // text outside the window's kinds changes nothing.
     void reloadKind(const QString& kindText);
     // Empties the frame's lists and appends what `fill` lists to its head
-    // list; a failure of the fill is shown.
+    // list at once (rows still to come of an earlier fill are dropped); a
+    // failure of the fill is shown.
     void refill(KindFrame& f, const std::function<common::FillResult(KindFrame&)>& fill);
     // The record IDs of the frame's selected heads, top to bottom as shown.
     std::vector<qint64> selectedIds(const KindFrame& f) const;
@@ -160,8 +174,8 @@ protected:
     // A text outside the window's kinds does nothing.
     RunResult actOnKind(const QString& kindText);
 
-    // The heads the kind's list holds, appended to its emptied head list.
-    virtual common::FillResult fillHeads(KindFrame& f) = 0;
+    // The statement of the heads the kind's list holds, or of a page of it.
+    virtual common::BoundQuery headQuery(const KindFrame& f, const common::HeadPage& page) = 0;
     // The posting windows' action on these heads of the kind, reporting each
     // voucher.
     virtual RunResult runAction(VoucherKind kind, const std::vector<qint64>& ids, const ResultHandler& onResult) {
@@ -198,9 +212,32 @@ private:
     void act(KindFrame& f);
     void place(KindFrame& f);
     const KindSpec* specOf(const QString& kindText) const;
+    KindFrame* findFrame(const QString& kindText);
+
+    // A head list read in pages: the IDs of its heads in list order, read
+    // when the fill starts, and how many of them are listed.
+    struct PagedFill {
+        bool due = false;  // the fill waits its turn, nothing read yet
+        std::vector<qint64> ids;
+        std::size_t next = 0;
+        bool pending() const { return due || next < ids.size(); }
+    };
+    PagedFill& fillOf(const KindFrame& f);
+    // Empties the frame's lists, reads its IDs and lists the first rows.
+    void startFill(KindFrame& f);
+    // Lists up to `rows` more heads; a failure is shown and ends the fill.
+    void fillPage(KindFrame& f, std::size_t rows);
+    void finishFill(KindFrame& f);
+    // One page of the first list with rows to come, the shown one first.
+    void fillSome();
+    void scheduleFills();
 
     KindListsTexts texts_;
     std::vector<KindFrame> frames_;
+    std::vector<PagedFill> fills_;  // by frame
+    QStringList fillOrder_;         // the order of frames not shown
+    QTimer* fillTimer_ = nullptr;
+    bool acting_ = false;           // no page is read while an action runs
 };
 
 }  // namespace vurn::ledger

@@ -8,7 +8,7 @@
 namespace vurn::ledger {
 
 common::BoundQuery reversalListQuery(const ReversalKind& k, const Session& s, db::Engine engine,
-                                     const std::optional<ReversalNarrowing>& narrowing) {
+                                     const std::optional<ReversalNarrowing>& narrowing, const common::HeadPage& page) {
     const db::DocumentKindDef& d = db::documentKind(k.kind);
     common::HeadSelection sel;
     sel.currentPeriod = false;
@@ -36,6 +36,8 @@ common::BoundQuery reversalListQuery(const ReversalKind& k, const Session& s, db
         sel.values.emplace_back(narrowing->to);
     }
     sel.condition = where.join(QStringLiteral(" AND "));
+    sel.conditionOnHeadOnly = true;
+    sel.page = page;
     return common::voucherListQuery(k.kind, s, sel);
 }
 

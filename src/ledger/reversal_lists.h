@@ -30,7 +30,9 @@ struct ReversalNarrowing {
 
 // The statement of the kind's list, with the columns of the kind's head list
 // (the cancel window's fillers read them); names joined with LEFT JOIN.
+// A page reads the IDs alone or a slice of them.
 common::BoundQuery reversalListQuery(const ReversalKind& k, const Session& s, db::Engine engine,
-                                     const std::optional<ReversalNarrowing>& narrowing = std::nullopt);
+                                     const std::optional<ReversalNarrowing>& narrowing = std::nullopt,
+                                     const common::HeadPage& page = {});
 
 }  // namespace vurn::ledger

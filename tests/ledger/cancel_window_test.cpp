@@ -494,7 +494,9 @@ TEST_P(CancelWindowTest, StaleRowsAreRefusedFromTheStoredHead) {
         dialogs.clear();
         Book expected;
         throughMenu([&](FrmQXXZGL& w) {
-            // Behind the list, on the test's own connection.
+            // Every list read as the window fills it after opening; then the
+            // change behind it, on the test's own connection.
+            w.finishFills();
             if (c.change == UnpostedElsewhere) {
                 ASSERT_TRUE(unpost(c.kind, {id}).results.at(0).done());
             }
@@ -559,6 +561,8 @@ TEST_P(CancelWindowTest, AFailingFillIsShownAndTheOtherListsFill) {
     // The payment kinds the stock-in and stock-out lists look up are gone.
     set().exec(QStringLiteral("ALTER TABLE FKLB RENAME TO FKLB_GONE"));
     throughMenu([&](FrmQXXZGL& w) {
+        // The lists not shown fill after the window opens.
+        w.finishFills();
         ASSERT_EQ(dialogs.messages().size(), 2u);
         for (const auto& m : dialogs.messages()) {
             EXPECT_EQ(m.icon, platform::Icon::Warning);

@@ -706,6 +706,74 @@ TEST_P(ReversalWindowTest, TheMenuItemsNeedTheAccountingRight) {
     EXPECT_EQ(set().scalar(QStringLiteral("SELECT COUNT(*) FROM DLOGO")).toLongLong(), 0);
 }
 
+// A list longer than the rows shown at opening: the window shows its first
+// rows, fills the rest and the other frames' lists on later turns of the
+// event loop, and every list ends complete (every posted, not reversed
+// voucher of the year's earlier months, counted in the database) in number
+// order. A voucher near the end of the long list is reversed.
+TEST_P(ReversalWindowTest, ALongListShowsItsFirstRowsAndFillsWhole) {
+    openStock({u("A"), u("B")});
+    constexpr int kLong = 230;
+    const auto number = [](const char* prefix, int month, int i) {
+        return QByteArray(prefix) + QByteArray("1220260") + QByteArray::number(month) +
+               QByteArray::number(i).rightJustified(3, '0');
+    };
+    const auto post = [&](const char* kindText, const QByteArray& n, int month) {
+        return posted(kindText, {n.constData(), nullptr, nullptr, month}, {{"A", "1", "5", "5", nullptr, "B", "1", "5", "5"}});
+    };
+    for (int i = kLong; i >= 1; --i) post("入库", number("C", 1 + i % 2, i), 1 + i % 2);  // stored out of number order
+    for (const KindFace& k : kFaces) {
+        if (u(k.kindText) == u("入库")) continue;
+        for (int i = 2; i >= 1; --i) post(k.kindText, number(k.frame, i, i), i);
+    }
+    // Neither the current month's posted vouchers nor unposted ones are listed.
+    post("入库", number("C", 3, 1), 3);
+    addSource(kindOfFrame("入库"), {"C12202601999"}, {{"A", "1", "5", "5"}});
+    const auto listedInDatabase = [&](const char* kindText) {
+        const ReversalKind& k = kindOfFrame(kindText);
+        const db::DocumentKindDef& d = db::documentKind(k.kind);
+        QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 2026 AND %3 <> 3 AND COALESCE(%4, 0) <> 0 "
+                                     "AND COALESCE(%5, 0) = 0")
+                          .arg(d.headTable, d.yearColumn, d.monthColumn, d.postedColumn, d.reversedColumn);
+        if (k.listed == ListedSubKinds::All) return int(set().scalar(sql).toLongLong());
+        sql += QStringLiteral(" AND %1 ").arg(d.kindColumn) +
+               (k.listed == ListedSubKinds::Only ? QStringLiteral("= ?") : QStringLiteral("<> ?"));
+        return int(set().scalar(sql, {k.subKindText}).toLongLong());
+    };
+    const auto expectComplete = [&](FrmCZGL& w, const char* kindText, int expected) {
+        SCOPED_TRACE(kindText);
+        const platform::ListView& l = *w.frameOf(u(kindText))->left;
+        EXPECT_EQ(listedInDatabase(kindText), expected);
+        ASSERT_EQ(l.lineCount(), expected);
+        QStringList sorted = numbersOf(l);
+        sorted.sort();
+        EXPECT_EQ(numbersOf(l), sorted);
+        for (int line = 1; line <= l.lineCount(); ++line) EXPECT_GT(l.recordId(line), 0) << line;
+    };
+    throughMenu("PDCZ", "凭单冲账", [&](FrmCZGL& w) {
+        ASSERT_EQ(w.visibleFrame()->kindText, u("入库"));
+        const platform::ListView& in = *w.visibleFrame()->left;
+        EXPECT_TRUE(w.fillPending());
+        ASSERT_GT(in.lineCount(), 0);
+        EXPECT_LT(in.lineCount(), kLong);
+        EXPECT_EQ(in.text(1, 0), QString::fromLatin1(number("C", 1, 2)));  // the smallest number
+        // The rest comes while the event loop turns, with nothing asked for.
+        for (int turn = 0; turn < 1000 && w.fillPending(); ++turn) QApplication::processEvents();
+        EXPECT_FALSE(w.fillPending());
+        EXPECT_EQ(in.lineCount(), kLong);
+        for (const KindFace& k : kFaces) expectComplete(w, k.kindText, u(k.kindText) == u("入库") ? kLong : 2);
+
+        const qint64 nearEnd = in.recordId(kLong - 1);
+        const QString nearEndNumber = in.text(kLong - 1, 0);
+        reverseInWindow(w, "入库", {nearEnd});
+        EXPECT_TRUE(isReversed(kindOfFrame("入库"), nearEnd));
+        expectComplete(w, "入库", kLong - 1);
+        EXPECT_EQ(lineOfId(in, nearEnd), 0);
+        EXPECT_FALSE(numbersOf(in).contains(nearEndNumber));
+    });
+    expectBookMatchesPostedVouchers();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ReversalWindowTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
