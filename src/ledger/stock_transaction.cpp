@@ -77,11 +77,48 @@ QStringList stockRowLookups(const PostingRule& rule) {
     return cols;
 }
 
+// A line's columns, prefixed "L_", and each side with the stock row it moves
+// as it stands: K_<side> (its ID, NULL while the row does not exist),
+// KQ_<side> and KA_<side> from the rows of `rowsOf`, whose warehouse is
+// `warehouse(side)`.
+struct LineSelect {
+    QStringList cols;
+    QString joins;
+};
+
+template <class Warehouse>
+LineSelect lineSelect(const PostingRule& rule, StockTransaction::Columns columns, const QString& rowsOf,
+                      Warehouse warehouse) {
+    LineSelect s{{QStringLiteral("L.ID AS L_ID")}, {}};
+    for (const QString& l : lineColumns(rule, columns)) s.cols << QStringLiteral("L.%1 AS L_%1").arg(l);
+    for (int i = 0; i < int(rule.sides.size()); ++i) {
+        s.cols << QStringLiteral("K%1.ID AS K_%1, K%1.KSL AS KQ_%1, K%1.KJE AS KA_%1").arg(i);
+        s.joins += QStringLiteral(" LEFT JOIN %1 K%2 ON K%2.WZBM = L.%3 AND K%2.CKBH = %4")
+                       .arg(rowsOf, QString::number(i), rule.sides[size_t(i)].materialColumn, warehouse(i));
+    }
+    return s;
+}
+
+// The stock book's order of the lines: by the first side's material, then as saved.
+QString lineOrder(const PostingRule& rule) {
+    return QStringLiteral(" ORDER BY ") +
+           (rule.lineOrderColumn.isEmpty() ? QString() : QStringLiteral("L.") + rule.lineOrderColumn + QStringLiteral(", ")) +
+           QStringLiteral("L.ID");
+}
+
+// Whether the head's statement reads the lines too. SQLite's write
+// transaction already holds the whole set, so nothing can change between
+// the head and its lines; PostgreSQL reads the lines by a statement of their
+// own once the head's lock is granted.
+bool linesWithHead(const db::Connection& c, const PostingRule& rule) { return !c.isPostgres() && rule.hasLines(); }
+
 // The head, locked for update: the first lock of every transaction that
 // changes a voucher (after the period's year), so an edit, a posting and a
 // reversal of one voucher wait for each other in one order. It reads the
 // stored month as well (P_Y; on SQLite the year too, P_N). A stocktake row
-// holds its own line and the lookups of its stock rows.
+// holds its own line and the lookups of its stock rows. Where the lines come
+// with the head, each row is the head with one line (a voucher without lines
+// is one row without a line, L_ID NULL), in the stock book's order.
 QString headSql(const db::Connection& c, const common::PeriodGuard& period, const PostingRule& rule,
                 StockTransaction::Columns columns) {
     QStringList cols;
@@ -89,64 +126,59 @@ QString headSql(const db::Connection& c, const common::PeriodGuard& period, cons
     if (!c.isPostgres()) cols << period.yearColumn() + QStringLiteral(" AS P_N");
     cols << period.monthColumn() + QStringLiteral(" AS P_Y");
     if (!rule.hasLines()) cols << stockRowLookups(rule);
-    return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + rule.headTable +
-           QStringLiteral(" H WHERE H.ID = ?") + db::dialect::forUpdate(c.engine());
+    QString from = QStringLiteral(" FROM ") + rule.headTable + QStringLiteral(" H");
+    QString order;
+    if (linesWithHead(c, rule)) {
+        const LineSelect lines = lineSelect(rule, columns, QStringLiteral("KC"), [&](int i) {
+            return QStringLiteral("H.") + rule.sides[size_t(i)].warehouseColumn;
+        });
+        cols << lines.cols;
+        from += QStringLiteral(" LEFT JOIN %1 L ON L.%2 = H.%2").arg(rule.lineTable, rule.numberColumn) + lines.joins;
+        order = lineOrder(rule);
+    }
+    return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + from + QStringLiteral(" WHERE H.ID = ?") + order +
+           db::dialect::forUpdate(c.engine());
 }
 
 // A bound value of the lines statement: the voucher's number, or the
 // warehouse of a side.
 constexpr int kNumber = -1;
 
-// The lines in the stock book's order, read once the head is locked (so an
-// edit that held the head has committed its lines by then), their columns
-// prefixed "L_", each side with the stock row it moves as it stands: K_<side>
-// (its ID, NULL while the row does not exist), KQ_<side> and KA_<side>.
-// PostgreSQL locks those rows in the same statement, key by key in the one
+// PostgreSQL's lines in the stock book's order, read once the head is locked
+// (so an edit that held the head has committed its lines by then), with the
+// stock rows they move, locked in the same statement, key by key in the one
 // sorted order (bytes, as the "C" collation sorts), but only when every one
 // of them exists: a workstation that has to insert a row first holds no other
-// stock row meanwhile. Each key is looked up once, on its own, by the unique index,
-// so the plan the server keeps stays an index lookup as the table grows.
-// SQLite's write transaction holds them all already. `values` gets the bound
-// values in order.
-QString linesSql(const db::Connection& c, const PostingRule& rule, StockTransaction::Columns columns,
-                 std::vector<int>& values) {
+// stock row meanwhile. Each key is looked up once, on its own, by the unique
+// index, so the plan the server keeps stays an index lookup as the table
+// grows. `values` gets the bound values in order.
+QString linesSql(const PostingRule& rule, StockTransaction::Columns columns, std::vector<int>& values) {
     const int sides = int(rule.sides.size());
-    const QString line = rule.lineTable;
-    const QString ofVoucher = QStringLiteral(" FROM %1 L WHERE L.%2 = ?").arg(line, rule.numberColumn);
-    QString sql;
-    QString rowsOf = QStringLiteral("KC");
-    if (c.isPostgres()) {
-        QStringList keys, missing;
-        for (int i = 0; i < sides; ++i) {
-            const QString m = rule.sides[size_t(i)].materialColumn;
-            keys << QStringLiteral("SELECT L.%1 AS M, CAST(? AS VARCHAR) AS W").arg(m) + ofVoucher;
-            values.insert(values.end(), {i, kNumber});
-            missing << QStringLiteral("(SELECT ID FROM KC WHERE WZBM = L.%1 AND CKBH = ?) IS NULL").arg(m);
-        }
-        values.push_back(kNumber);
-        for (int i = 0; i < sides; ++i) values.push_back(i);
-        sql = QStringLiteral("WITH K AS MATERIALIZED (SELECT S.ID, S.WZBM, S.CKBH, S.KSL, S.KJE FROM (SELECT M, W FROM (") +
-              keys.join(QStringLiteral(" UNION ")) +
-              QStringLiteral(") AS U GROUP BY M, W ORDER BY M COLLATE \"C\", W COLLATE \"C\") AS V CROSS JOIN LATERAL "
-                             "(SELECT ID, WZBM, CKBH, KSL, KJE FROM KC WHERE WZBM = V.M AND CKBH = V.W FOR UPDATE) AS S "
-                             "WHERE NOT EXISTS (SELECT 1") +
-              ofVoucher + QStringLiteral(" AND (") + missing.join(QStringLiteral(" OR ")) + QStringLiteral("))) ");
-        rowsOf = QStringLiteral("K");
-    }
-    QStringList cols{QStringLiteral("L.ID AS L_ID")};
-    for (const QString& l : lineColumns(rule, columns)) cols << QStringLiteral("L.%1 AS L_%1").arg(l);
-    QString joins;
+    const QString ofVoucher = QStringLiteral(" FROM %1 L WHERE L.%2 = ?").arg(rule.lineTable, rule.numberColumn);
+    QStringList keys, missing;
     for (int i = 0; i < sides; ++i) {
-        cols << QStringLiteral("K%1.ID AS K_%1, K%1.KSL AS KQ_%1, K%1.KJE AS KA_%1").arg(i);
-        joins += QStringLiteral(" LEFT JOIN %1 K%2 ON K%2.WZBM = L.%3 AND K%2.CKBH = ?")
-                     .arg(rowsOf, QString::number(i), rule.sides[size_t(i)].materialColumn);
-        values.push_back(i);
+        const QString m = rule.sides[size_t(i)].materialColumn;
+        keys << QStringLiteral("SELECT L.%1 AS M, CAST(? AS VARCHAR) AS W").arg(m) + ofVoucher;
+        values.insert(values.end(), {i, kNumber});
+        missing << QStringLiteral("(SELECT ID FROM KC WHERE WZBM = L.%1 AND CKBH = ?) IS NULL").arg(m);
     }
     values.push_back(kNumber);
-    return sql + QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + line +
-           QStringLiteral(" L") + joins + QStringLiteral(" WHERE L.%1 = ? ORDER BY ").arg(rule.numberColumn) +
-           (rule.lineOrderColumn.isEmpty() ? QString() : QStringLiteral("L.") + rule.lineOrderColumn + QStringLiteral(", ")) +
-           QStringLiteral("L.ID");
+    for (int i = 0; i < sides; ++i) values.push_back(i);
+    const QString locked =
+        QStringLiteral("WITH K AS MATERIALIZED (SELECT S.ID, S.WZBM, S.CKBH, S.KSL, S.KJE FROM (SELECT M, W FROM (") +
+        keys.join(QStringLiteral(" UNION ")) +
+        QStringLiteral(") AS U GROUP BY M, W ORDER BY M COLLATE \"C\", W COLLATE \"C\") AS V CROSS JOIN LATERAL "
+                       "(SELECT ID, WZBM, CKBH, KSL, KJE FROM KC WHERE WZBM = V.M AND CKBH = V.W FOR UPDATE) AS S "
+                       "WHERE NOT EXISTS (SELECT 1") +
+        ofVoucher + QStringLiteral(" AND (") + missing.join(QStringLiteral(" OR ")) + QStringLiteral("))) ");
+    const LineSelect lines = lineSelect(rule, columns, QStringLiteral("K"), [&](int i) {
+        values.push_back(i);
+        return QStringLiteral("?");
+    });
+    values.push_back(kNumber);
+    return locked + QStringLiteral("SELECT ") + lines.cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+           rule.lineTable + QStringLiteral(" L") + lines.joins +
+           QStringLiteral(" WHERE L.%1 = ?").arg(rule.numberColumn) + lineOrder(rule);
 }
 
 }  // namespace
@@ -156,7 +188,8 @@ QString linesSql(const db::Connection& c, const PostingRule& rule, StockTransact
 struct StockTransaction::KindStatements {
     KindStatements(const db::Connection& c, const common::PeriodGuard& period, const PostingRule& rule, Columns columns)
         : head(c, headSql(c, period, rule, columns)) {
-        if (rule.hasLines()) lines = std::make_unique<db::Statement>(c, linesSql(c, rule, columns, lineValues));
+        if (rule.hasLines() && !linesWithHead(c, rule))
+            lines = std::make_unique<db::Statement>(c, linesSql(rule, columns, lineValues));
         for (int i = 0; i < int(rule.sides.size()); ++i) {
             const QString n = QString::number(i);
             stockId << QStringLiteral("K_") + n;
@@ -258,6 +291,14 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
         };
         if (!rule->hasLines()) {
             takeLine(head, QString(), false);
+        } else if (!st.lines) {
+            // The head's rows, one per line, the first one current.
+            if (!head.isNull(QStringLiteral("L_ID"))) {
+                do {
+                    takeLine(head, QStringLiteral("L_"), true);
+                    action.takeLine(head);
+                } while (head.next());
+            }
         } else {
             std::vector<db::Value> values;
             values.reserve(st.lineValues.size());
