@@ -25,23 +25,35 @@ QString periodMovedText(const AccountPeriod& stored) {
         .arg(stored.month);
 }
 
-PeriodGuard::PeriodGuard(const db::Connection& c, PeriodLock lock) : c_(c) {
-    const QString mode = lock == PeriodLock::Shared ? db::dialect::forShare(c.engine()) : db::dialect::forUpdate(c.engine());
-    year_ = std::make_unique<db::Statement>(c, QStringLiteral("SELECT N FROM ZN") + mode);
-    month_ = std::make_unique<db::Statement>(c, QStringLiteral("SELECT Y FROM ZY") + mode);
+PeriodGuard::PeriodGuard(const db::Connection& c, PeriodLock lock)
+    : c_(c), mode_(lock == PeriodLock::Shared ? db::dialect::forShare(c.engine()) : db::dialect::forUpdate(c.engine())) {
+    year_ = std::make_unique<db::Statement>(c, QStringLiteral("SELECT N FROM ZN") + mode_);
+    month_ = std::make_unique<db::Statement>(c, QStringLiteral("SELECT Y FROM ZY") + mode_);
 }
 
 PeriodGuard::~PeriodGuard() = default;
 
 std::optional<AccountPeriod> PeriodGuard::read() {
+    const std::optional<QString> year = lockYear();
+    if (!year) return std::nullopt;
+    month_->exec();
+    return periodOf(*year, month_->next() ? month_->text(0) : QString());
+}
+
+std::optional<QString> PeriodGuard::lockYear() {
     if (c_.transactionDepth() == 0) throw db::DbError(QStringLiteral("the period can only be locked inside a transaction"));
     // ZN first, always: month-end locks in the same order.
     year_->exec();
     if (!year_->next()) return std::nullopt;
-    const QString year = year_->text(0).trimmed();
-    month_->exec();
-    const QString month = month_->next() ? month_->text(0).trimmed() : QString();
-    return AccountPeriod{year.toInt(), month.toInt()};
+    return year_->text(0);
+}
+
+QString PeriodGuard::monthColumn() const { return QStringLiteral("(SELECT Y FROM ZY") + mode_ + QStringLiteral(")"); }
+
+QString PeriodGuard::yearColumn() const { return QStringLiteral("(SELECT N FROM ZN") + mode_ + QStringLiteral(")"); }
+
+AccountPeriod PeriodGuard::periodOf(const QString& year, const QString& month) {
+    return AccountPeriod{year.trimmed().toInt(), month.trimmed().toInt()};
 }
 
 std::optional<AccountPeriod> PeriodGuard::moved(const AccountPeriod& working) {

@@ -60,8 +60,21 @@ public:
     // the set has never been started (there is no month to close then).
     std::optional<AccountPeriod> moved(const AccountPeriod& working);
 
+    // read() in two halves, for a transaction whose next statement reads the
+    // month beside its own rows (a voucher's head), saving a round trip:
+    // lockYear() locks and reads ZN alone (nothing while the set has never
+    // been started), and monthColumn() is the scalar subquery that locks and
+    // reads ZY in that next statement, after ZN's lock is granted.
+    std::optional<QString> lockYear();
+    QString monthColumn() const;
+    // ZN as a scalar subquery, for SQLite, whose write transaction already
+    // holds the whole set: there the head's statement reads the year too.
+    QString yearColumn() const;
+    static AccountPeriod periodOf(const QString& year, const QString& month);
+
 private:
     const db::Connection& c_;
+    QString mode_;
     std::unique_ptr<db::Statement> year_;
     std::unique_ptr<db::Statement> month_;
 };

@@ -105,26 +105,28 @@ QString writeSql(Engine e, int n, const QString& companion) {
 
 }  // namespace
 
-std::set<StockKey> StockRowLocks::insertMissing(const std::vector<StockKey>& sorted) {
+void StockRowLocks::insertMissing(const std::vector<StockKey>& sorted, std::map<StockKey, LockedStockRow>& rows) {
     // A row another workstation has inserted but not committed makes the
     // insert wait on the unique index, then do nothing.
-    std::set<StockKey> created;
     const int total = int(sorted.size());
     for (int from = 0; from < total; from += kRowsPerStatement) {
         const int n = std::min(kRowsPerStatement, total - from);
         Statement& add = statement(add_, n, QString(), [n] {
             return QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES ") + repeated(QStringLiteral("(?, ?, 0, 0)"), n) +
-                   QStringLiteral(" ON CONFLICT (WZBM, CKBH) DO NOTHING RETURNING WZBM, CKBH");
+                   QStringLiteral(" ON CONFLICT (WZBM, CKBH) DO NOTHING RETURNING ID, WZBM, CKBH");
         });
         add.exec(keyValues(sorted, from, n));
         // SQLite ends the insert only when its statement has run to the end.
-        while (add.next()) created.insert({add.text(0), add.text(1)});
+        while (add.next()) {
+            LockedStockRow row;
+            row.id = add.integer(0);
+            row.created = true;
+            rows.insert_or_assign({add.text(1), add.text(2)}, row);
+        }
     }
-    return created;
 }
 
-void StockRowLocks::lockRows(const std::vector<StockKey>& sorted, const std::set<StockKey>& created,
-                             std::map<StockKey, LockedStockRow>& rows) {
+void StockRowLocks::lockRows(const std::vector<StockKey>& sorted, std::map<StockKey, LockedStockRow>& rows) {
     const int total = int(sorted.size());
     for (int from = 0; from < total; from += kRowsPerStatement) {
         const int n = std::min(kRowsPerStatement, total - from);
@@ -136,24 +138,41 @@ void StockRowLocks::lockRows(const std::vector<StockKey>& sorted, const std::set
             row.id = read.integer(0);
             row.quantity = read.money(3);
             row.amount = read.money(4);
-            row.created = created.count(key) > 0;
             rows.emplace(std::move(key), row);
         }
     }
 }
 
-std::map<StockKey, LockedStockRow> StockRowLocks::lock(const std::vector<StockKey>& keys, bool allExist) {
+namespace {
+
+// The keys, in their order, that have no row yet.
+std::vector<StockKey> without(const std::vector<StockKey>& sorted, const std::map<StockKey, LockedStockRow>& rows) {
+    std::vector<StockKey> rest;
+    for (const StockKey& k : sorted)
+        if (!rows.count(k)) rest.push_back(k);
+    return rest;
+}
+
+}  // namespace
+
+std::map<StockKey, LockedStockRow> StockRowLocks::lock(const std::vector<StockKey>& keys, bool allExist,
+                                                       std::map<StockKey, LockedStockRow> held) {
     if (c_.transactionDepth() == 0)
         throw DbError(QStringLiteral("stock rows can only be locked inside a transaction"));
     const std::vector<StockKey> sorted = sortedByBytes(keys);
-    std::map<StockKey, LockedStockRow> rows;
-    lockRows(sorted, allExist ? std::set<StockKey>() : insertMissing(sorted), rows);
-    if (rows.size() != sorted.size()) {
-        std::vector<StockKey> missing;
-        for (const StockKey& k : sorted)
-            if (!rows.count(k)) missing.push_back(k);
-        lockRows(missing, insertMissing(missing), rows);
-        if (rows.size() != sorted.size()) throw DbError(QStringLiteral("stock row missing after insert"), QString());
+    std::map<StockKey, LockedStockRow> rows = std::move(held);
+    std::vector<StockKey> rest = without(sorted, rows);
+    if (rest.empty()) return rows;
+    if (!allExist) {
+        insertMissing(rest, rows);
+        rest = without(rest, rows);
+    }
+    lockRows(rest, rows);
+    rest = without(rest, rows);
+    if (!rest.empty()) {
+        insertMissing(rest, rows);
+        lockRows(without(rest, rows), rows);
+        if (!without(rest, rows).empty()) throw DbError(QStringLiteral("stock row missing after insert"), QString());
     }
     return rows;
 }

@@ -68,9 +68,15 @@ public:
     // program itself never deletes a committed stock row: posting removes
     // only zero rows it made in the same transaction, so this insert, the one
     // made while holding other rows, only follows a change by hand).
+    // `held` are rows of these keys the caller has already locked in this
+    // transaction, with their values as locked: all of them in one sorted
+    // statement on PostgreSQL, any rows read in SQLite's write transaction.
+    // Only the other keys are inserted or locked. A row this transaction
+    // inserts is its own until it commits, so it needs no lock of its own.
     // Throws DbError when no transaction is open, and with Kind::InUse when
     // the rows stay locked past the connection's wait limit.
-    std::map<StockKey, LockedStockRow> lock(const std::vector<StockKey>& keys, bool allExist = false);
+    std::map<StockKey, LockedStockRow> lock(const std::vector<StockKey>& keys, bool allExist = false,
+                                            std::map<StockKey, LockedStockRow> held = {});
     // Writes the new values of rows this transaction has locked, and runs the
     // companion update with them (on PostgreSQL in the same statement).
     // Returns the number of rows the companion update changed.
@@ -79,9 +85,9 @@ public:
 private:
     using Cache = std::map<std::pair<int, QString>, std::unique_ptr<Statement>>;
     Statement& statement(Cache& cache, int count, const QString& extra, const std::function<QString()>& sql);
-    std::set<StockKey> insertMissing(const std::vector<StockKey>& sorted);
-    void lockRows(const std::vector<StockKey>& sorted, const std::set<StockKey>& created,
-                  std::map<StockKey, LockedStockRow>& rows);
+    // Adds the rows it made to `rows`, marked created.
+    void insertMissing(const std::vector<StockKey>& sorted, std::map<StockKey, LockedStockRow>& rows);
+    void lockRows(const std::vector<StockKey>& sorted, std::map<StockKey, LockedStockRow>& rows);
     const Connection& c_;
     Cache add_;
     Cache read_;

@@ -65,45 +65,120 @@ std::vector<SideValues> sidesOf(const PostingRule& rule, const db::Statement& ro
     return values;
 }
 
-// The ID of the stock row a side of a line moves (NULL while the row does not
-// exist), as column K_<side>: looked up by the whole unique key. The material
-// is a column of `line`; the warehouse a column of `warehouseFrom`, or a bound
-// value when that is empty.
-QStringList stockRowLookups(const PostingRule& rule, const QString& line, const QString& warehouseFrom) {
+// The ID of the stock row a side of a stocktake row moves (NULL while the
+// row does not exist), as column K_<side>: looked up by the whole unique key.
+QStringList stockRowLookups(const PostingRule& rule) {
     QStringList cols;
     for (int i = 0; i < int(rule.sides.size()); ++i) {
         const StockSide& s = rule.sides[size_t(i)];
-        const QString warehouse = warehouseFrom.isEmpty() ? QStringLiteral("?") : warehouseFrom + s.warehouseColumn;
-        cols << QStringLiteral("(SELECT ID FROM KC WHERE WZBM = %1%2 AND CKBH = %3) AS K_%4")
-                    .arg(line, s.materialColumn, warehouse, QString::number(i));
+        cols << QStringLiteral("(SELECT ID FROM KC WHERE WZBM = H.%1 AND CKBH = H.%2) AS K_%3")
+                    .arg(s.materialColumn, s.warehouseColumn, QString::number(i));
     }
     return cols;
 }
 
-// The head, locked for update: the first lock of every transaction that
-// changes a voucher (after the period's), so an edit, a posting and a
-// reversal of one voucher wait for each other in one order. A stocktake row
-// holds its own line and the lookups of its stock rows.
-QString headSql(const db::Connection& c, const PostingRule& rule, StockTransaction::Columns columns) {
+// A line's columns, prefixed "L_", and each side with the stock row it moves
+// as it stands: K_<side> (its ID, NULL while the row does not exist),
+// KQ_<side> and KA_<side> from the rows of `rowsOf`, whose warehouse is
+// `warehouse(side)`.
+struct LineSelect {
     QStringList cols;
-    for (const QString& h : headColumns(rule, columns)) cols << QStringLiteral("H.%1 AS %1").arg(h);
-    if (!rule.hasLines()) cols << stockRowLookups(rule, QStringLiteral("H."), QStringLiteral("H."));
-    return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + rule.headTable +
-           QStringLiteral(" H WHERE H.ID = ?") + db::dialect::forUpdate(c.engine());
+    QString joins;
+};
+
+template <class Warehouse>
+LineSelect lineSelect(const PostingRule& rule, StockTransaction::Columns columns, const QString& rowsOf,
+                      Warehouse warehouse) {
+    LineSelect s{{QStringLiteral("L.ID AS L_ID")}, {}};
+    for (const QString& l : lineColumns(rule, columns)) s.cols << QStringLiteral("L.%1 AS L_%1").arg(l);
+    for (int i = 0; i < int(rule.sides.size()); ++i) {
+        s.cols << QStringLiteral("K%1.ID AS K_%1, K%1.KSL AS KQ_%1, K%1.KJE AS KA_%1").arg(i);
+        s.joins += QStringLiteral(" LEFT JOIN %1 K%2 ON K%2.WZBM = L.%3 AND K%2.CKBH = %4")
+                       .arg(rowsOf, QString::number(i), rule.sides[size_t(i)].materialColumn, warehouse(i));
+    }
+    return s;
 }
 
-// The lines in the stock book's order, read once the head is locked (so an
-// edit that held the head has committed its lines by then), their columns
-// prefixed "L_", with the lookups of their stock rows. Values: the warehouse
-// of each side, then the number.
-QString linesSql(const PostingRule& rule, StockTransaction::Columns columns) {
-    QStringList cols{QStringLiteral("L.ID AS L_ID")};
-    for (const QString& l : lineColumns(rule, columns)) cols << QStringLiteral("L.%1 AS L_%1").arg(l);
-    cols << stockRowLookups(rule, QStringLiteral("L."), QString());
-    return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + rule.lineTable +
-           QStringLiteral(" L WHERE L.%1 = ? ORDER BY ").arg(rule.numberColumn) +
+// The stock book's order of the lines: by the first side's material, then as saved.
+QString lineOrder(const PostingRule& rule) {
+    return QStringLiteral(" ORDER BY ") +
            (rule.lineOrderColumn.isEmpty() ? QString() : QStringLiteral("L.") + rule.lineOrderColumn + QStringLiteral(", ")) +
            QStringLiteral("L.ID");
+}
+
+// Whether the head's statement reads the lines too. SQLite's write
+// transaction already holds the whole set, so nothing can change between
+// the head and its lines; PostgreSQL reads the lines by a statement of their
+// own once the head's lock is granted.
+bool linesWithHead(const db::Connection& c, const PostingRule& rule) { return !c.isPostgres() && rule.hasLines(); }
+
+// The head, locked for update: the first lock of every transaction that
+// changes a voucher (after the period's year), so an edit, a posting and a
+// reversal of one voucher wait for each other in one order. It reads the
+// stored month as well (P_Y; on SQLite the year too, P_N). A stocktake row
+// holds its own line and the lookups of its stock rows. Where the lines come
+// with the head, each row is the head with one line (a voucher without lines
+// is one row without a line, L_ID NULL), in the stock book's order.
+QString headSql(const db::Connection& c, const common::PeriodGuard& period, const PostingRule& rule,
+                StockTransaction::Columns columns) {
+    QStringList cols;
+    for (const QString& h : headColumns(rule, columns)) cols << QStringLiteral("H.%1 AS %1").arg(h);
+    if (!c.isPostgres()) cols << period.yearColumn() + QStringLiteral(" AS P_N");
+    cols << period.monthColumn() + QStringLiteral(" AS P_Y");
+    if (!rule.hasLines()) cols << stockRowLookups(rule);
+    QString from = QStringLiteral(" FROM ") + rule.headTable + QStringLiteral(" H");
+    QString order;
+    if (linesWithHead(c, rule)) {
+        const LineSelect lines = lineSelect(rule, columns, QStringLiteral("KC"), [&](int i) {
+            return QStringLiteral("H.") + rule.sides[size_t(i)].warehouseColumn;
+        });
+        cols << lines.cols;
+        from += QStringLiteral(" LEFT JOIN %1 L ON L.%2 = H.%2").arg(rule.lineTable, rule.numberColumn) + lines.joins;
+        order = lineOrder(rule);
+    }
+    return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + from + QStringLiteral(" WHERE H.ID = ?") + order +
+           db::dialect::forUpdate(c.engine());
+}
+
+// A bound value of the lines statement: the voucher's number, or the
+// warehouse of a side.
+constexpr int kNumber = -1;
+
+// PostgreSQL's lines in the stock book's order, read once the head is locked
+// (so an edit that held the head has committed its lines by then), with the
+// stock rows they move, locked in the same statement, key by key in the one
+// sorted order (bytes, as the "C" collation sorts), but only when every one
+// of them exists: a workstation that has to insert a row first holds no other
+// stock row meanwhile. Each key is looked up once, on its own, by the unique
+// index, so the plan the server keeps stays an index lookup as the table
+// grows. `values` gets the bound values in order.
+QString linesSql(const PostingRule& rule, StockTransaction::Columns columns, std::vector<int>& values) {
+    const int sides = int(rule.sides.size());
+    const QString ofVoucher = QStringLiteral(" FROM %1 L WHERE L.%2 = ?").arg(rule.lineTable, rule.numberColumn);
+    QStringList keys, missing;
+    for (int i = 0; i < sides; ++i) {
+        const QString m = rule.sides[size_t(i)].materialColumn;
+        keys << QStringLiteral("SELECT L.%1 AS M, CAST(? AS VARCHAR) AS W").arg(m) + ofVoucher;
+        values.insert(values.end(), {i, kNumber});
+        missing << QStringLiteral("(SELECT ID FROM KC WHERE WZBM = L.%1 AND CKBH = ?) IS NULL").arg(m);
+    }
+    values.push_back(kNumber);
+    for (int i = 0; i < sides; ++i) values.push_back(i);
+    const QString locked =
+        QStringLiteral("WITH K AS MATERIALIZED (SELECT S.ID, S.WZBM, S.CKBH, S.KSL, S.KJE FROM (SELECT M, W FROM (") +
+        keys.join(QStringLiteral(" UNION ")) +
+        QStringLiteral(") AS U GROUP BY M, W ORDER BY M COLLATE \"C\", W COLLATE \"C\") AS V CROSS JOIN LATERAL "
+                       "(SELECT ID, WZBM, CKBH, KSL, KJE FROM KC WHERE WZBM = V.M AND CKBH = V.W FOR UPDATE) AS S "
+                       "WHERE NOT EXISTS (SELECT 1") +
+        ofVoucher + QStringLiteral(" AND (") + missing.join(QStringLiteral(" OR ")) + QStringLiteral("))) ");
+    const LineSelect lines = lineSelect(rule, columns, QStringLiteral("K"), [&](int i) {
+        values.push_back(i);
+        return QStringLiteral("?");
+    });
+    values.push_back(kNumber);
+    return locked + QStringLiteral("SELECT ") + lines.cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+           rule.lineTable + QStringLiteral(" L") + lines.joins +
+           QStringLiteral(" WHERE L.%1 = ?").arg(rule.numberColumn) + lineOrder(rule);
 }
 
 }  // namespace
@@ -111,12 +186,22 @@ QString linesSql(const PostingRule& rule, StockTransaction::Columns columns) {
 // Table and column names come from the fixed posting rules and the schema
 // catalogue, never from input.
 struct StockTransaction::KindStatements {
-    KindStatements(const db::Connection& c, const PostingRule& rule, Columns columns)
-        : head(c, headSql(c, rule, columns)),
-          lines(rule.hasLines() ? std::make_unique<db::Statement>(c, linesSql(rule, columns)) : nullptr) {}
+    KindStatements(const db::Connection& c, const common::PeriodGuard& period, const PostingRule& rule, Columns columns)
+        : head(c, headSql(c, period, rule, columns)) {
+        if (rule.hasLines() && !linesWithHead(c, rule))
+            lines = std::make_unique<db::Statement>(c, linesSql(rule, columns, lineValues));
+        for (int i = 0; i < int(rule.sides.size()); ++i) {
+            const QString n = QString::number(i);
+            stockId << QStringLiteral("K_") + n;
+            stockQuantity << QStringLiteral("KQ_") + n;
+            stockAmount << QStringLiteral("KA_") + n;
+        }
+    }
 
     db::Statement head;
     std::unique_ptr<db::Statement> lines;
+    std::vector<int> lineValues;  // kNumber or a side's warehouse, in order
+    QStringList stockId, stockQuantity, stockAmount;  // per side
 };
 
 StockTransaction::StockTransaction(db::Connection& accountSet, NegativeStock rule, std::optional<Period> working)
@@ -131,7 +216,7 @@ StockTransaction::~StockTransaction() = default;
 
 StockTransaction::KindStatements& StockTransaction::statementsOf(const PostingRule& rule, Columns columns) {
     auto& slot = statements_[{rule.kind, columns}];
-    if (!slot) slot = std::make_unique<KindStatements>(c_, rule, columns);
+    if (!slot) slot = std::make_unique<KindStatements>(c_, period_, rule, columns);
     return *slot;
 }
 
@@ -148,17 +233,26 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
         db::Transaction tx(c_);
 
         // The period first, shared: month-end waits for this voucher, and a
-        // month closed meanwhile by another workstation refuses it.
-        const std::optional<Period> stored = period_.read();
+        // month closed meanwhile by another workstation refuses it. The year
+        // is locked on its own, the month read with the head.
+        std::optional<QString> year;
+        if (c_.isPostgres()) year = period_.lockYear();
+        db::Statement& head = st.head;
+        head.exec({id});
+        const bool found = head.next();
+        std::optional<Period> stored;
+        if (found) {
+            if (!c_.isPostgres() && !head.isNull(QStringLiteral("P_N"))) year = head.text(QStringLiteral("P_N"));
+            if (year) stored = common::PeriodGuard::periodOf(*year, head.text(QStringLiteral("P_Y")));
+        } else {
+            stored = period_.read();
+        }
         if (working_ && stored && *stored != *working_) {
             r.end = TransactionEnd::PeriodMoved;
             r.storedPeriod = stored;
             return r;
         }
-
-        db::Statement& head = st.head;
-        head.exec({id});
-        if (!head.next()) {
+        if (!found) {
             r.end = TransactionEnd::Missing;
             return r;
         }
@@ -175,33 +269,56 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
             return r;
         }
 
-        // The lines, and whether every stock row they move exists already.
+        // The lines, with the stock rows they move as the statement found
+        // (and on PostgreSQL locked) them.
         VoucherContent voucher;
         voucher.warehouses = h.warehouses;
         if (rule->isStocktake()) voucher.gain = head.text(rule->gainColumn) == rule->gainText;
         bool rowsExist = true;
-        auto takeLine = [&](const db::Statement& row, const QString& prefix) {
+        std::map<StockKey, db::LockedStockRow> held;
+        auto takeLine = [&](const db::Statement& row, const QString& prefix, bool withValues) {
             voucher.lines.push_back(sidesOf(*rule, row, prefix));
-            for (int i = 0; i < int(rule->sides.size()); ++i)
-                rowsExist = rowsExist && !row.isNull(QStringLiteral("K_%1").arg(i));
+            for (int i = 0; i < int(rule->sides.size()); ++i) {
+                const int k = row.indexOf(st.stockId[i]);
+                if (row.isNull(k)) {
+                    rowsExist = false;
+                } else if (withValues) {
+                    held.insert_or_assign(StockKey{voucher.lines.back()[size_t(i)].material, h.warehouses[size_t(i)]},
+                                          db::LockedStockRow{row.integer(k), row.money(st.stockQuantity[i]),
+                                                             row.money(st.stockAmount[i])});
+                }
+            }
         };
         if (!rule->hasLines()) {
-            takeLine(head, QString());
+            takeLine(head, QString(), false);
+        } else if (!st.lines) {
+            // The head's rows, one per line, the first one current.
+            if (!head.isNull(QStringLiteral("L_ID"))) {
+                do {
+                    takeLine(head, QStringLiteral("L_"), true);
+                    action.takeLine(head);
+                } while (head.next());
+            }
         } else {
-            std::vector<db::Value> values(h.warehouses.begin(), h.warehouses.end());
-            values.emplace_back(h.number);
+            std::vector<db::Value> values;
+            values.reserve(st.lineValues.size());
+            for (int v : st.lineValues)
+                values.emplace_back(v == kNumber ? h.number : h.warehouses[size_t(v)]);
             st.lines->exec(values);
             while (st.lines->next()) {
-                takeLine(*st.lines, QStringLiteral("L_"));
+                takeLine(*st.lines, QStringLiteral("L_"), true);
                 action.takeLine(*st.lines);
             }
         }
+        // PostgreSQL locked the rows only when every one existed; SQLite's
+        // rows read stand as read.
+        if (!rowsExist && c_.isPostgres()) held.clear();
 
         const std::vector<Movement> movements = planMovements(*rule, voucher, action.movements());
         std::vector<StockKey> keys;
         keys.reserve(movements.size());
         for (const Movement& m : movements) keys.push_back(m.key);
-        const auto rows = locks_.lock(keys, rowsExist);
+        const auto rows = locks_.lock(keys, rowsExist, std::move(held));
         std::map<StockKey, StockValues> before;
         for (const auto& [key, locked] : rows) before.emplace(key, StockValues{locked.quantity, locked.amount});
 

@@ -2,14 +2,18 @@
 // The one transaction in which a voucher moves stock, whether it is posted,
 // un-posted or reversed. Each voucher runs in a transaction of its own:
 //
-//   1. the account period, read under a shared lock: a workstation whose month
-//      another one has closed writes nothing;
+//   1. the account period, read under a shared lock (the year first, the
+//      month with the head): a workstation whose month another one has
+//      closed writes nothing;
 //   2. the voucher's head, locked for update (the first lock of every
 //      transaction that changes a voucher), with its flags and period as
 //      stored; the action may refuse the voucher here;
-//   3. its lines, read once the head is locked;
+//   3. its lines, read once the head is locked (on SQLite, whose write
+//      transaction holds the whole set, by the head's own statement), with
+//      the stock rows they move (on PostgreSQL locked, when all exist);
 //   4. the movements of posting or of un-posting, planned from the lines;
-//   5. the stock rows they touch, locked in one sorted order;
+//   5. the stock rows they touch, made or locked in one sorted order where
+//      the lines did not already lock them;
 //   6. the check of the voucher's cumulative effect on each row against the
 //      account set's negative-stock rule;
 //   7. the rows' new values, written with the action's flag update, which
@@ -38,7 +42,9 @@ using Period = common::AccountPeriod;
 
 // The voucher's head as its lock found it.
 struct LockedHead {
-    const db::Statement& row;  // the head row, its columns by name
+    // The head row, its columns by name; read it in admit() only: where the
+    // lines come with the head, the statement then moves on through them.
+    const db::Statement& row;
     qint64 id = 0;
     QString number = {};  // BH; a stocktake row's material code
     bool posted = false;
