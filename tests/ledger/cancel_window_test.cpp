@@ -14,6 +14,7 @@
 #include "platform/shortcut_bar.h"
 #include "support/menu_run.h"
 #include "support/scripted_dialogs.h"
+#include "support/set_builder.h"
 #include "vouchers/opening/FrmBEIFGL.h"
 
 #include <QTest>
@@ -49,14 +50,11 @@ public:
         set().exec(QStringLiteral("INSERT INTO ZY(Y) VALUES(?)"), {QStringLiteral("12")});
         inst->session.OperatorName = u("张三");
         inst->session.OperatorRights = Rights::all();
-        for (const char* code : {"1", "2"}) {
-            const test::Row row{{u("BH"), u(code)}, {u("MC"), u("仓库") + u(code)}};
-            test::insertRow(set(), db::DatabaseKind::AccountSet, u("CK"), row);
-            test::insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, u("CK"), row);
-        }
+        for (const char* code : {"1", "2"})
+            test::SetBuilder(set(), &inst->dbs.CommonDatabase).warehouse({u(code), u("仓库") + u(code)});
         for (const char* code : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"})
-            test::insertRow(set(), db::DatabaseKind::AccountSet, u("WZLB"),
-                            {{u("WZBM"), u(code)}, {u("WZMC"), u("物资") + u(code)}, {u("DW"), u("吨")}});
+            test::SetBuilder(set()).material(
+                {.code = u(code), .name = u("物资") + u(code), .unit = u("吨"), .leaf = std::nullopt});
     }
 
     // Opens the window as its menu item does, on a program of its own (its
@@ -226,7 +224,7 @@ TEST_P(CancelWindowTest, ListsHoldThePostedVouchersOfTheMonth) {
     set().exec(QStringLiteral("UPDATE RKDT SET GBH = ? WHERE ID = ?"), {u("S9"), orphan});
     // A stock-in paid by a payment kind of the set, and a transfer whose
     // warehouse names come from the common database.
-    test::insertRow(set(), db::DatabaseKind::AccountSet, u("FKLB"), {{u("BH"), u("01")}, {u("MC"), u("现金")}});
+    test::SetBuilder(set()).paymentKind({u("01"), u("现金")});
     const qint64 paid = posted(VoucherKind::StockIn, "R2", "1", {{"A", "1", "10"}});
     set().exec(QStringLiteral("UPDATE RKDT SET FKBH = ?, FK = ? WHERE ID = ?"), {u("01"), Money::of("12.5"), paid});
     posted(VoucherKind::Transfer, "D1", "1", {{"A", "1", "10"}}, 12, "2");

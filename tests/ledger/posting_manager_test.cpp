@@ -9,6 +9,7 @@
 #include "platform/shortcut_bar.h"
 #include "start/main_window_fixture.h"
 #include "support/scripted_dialogs.h"
+#include "support/set_builder.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -32,13 +33,9 @@ protected:
         platform::SortToggle::reset();
         // The account set's copy names the warehouses of most lists; the
         // transfer list looks its two up in the common database.
-        for (const char* code : {"1", "2"}) {
-            const test::Row row{{u("BH"), u(code)}, {u("MC"), u("仓库") + u(code)}};
-            test::insertRow(set(), db::DatabaseKind::AccountSet, u("CK"), row);
-            test::insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, u("CK"), row);
-        }
-        test::insertRow(set(), db::DatabaseKind::AccountSet, u("WZLB"),
-                        {{u("WZBM"), u("A")}, {u("WZMC"), u("水泥")}, {u("DW"), u("吨")}});
+        for (const char* code : {"1", "2"})
+            test::SetBuilder(set(), &inst->dbs.CommonDatabase).warehouse({u(code), u("仓库") + u(code)});
+        test::SetBuilder(set()).material({.code = u("A"), .name = u("水泥"), .unit = u("吨"), .leaf = std::nullopt});
     }
     void TearDown() override {
         window.reset();
@@ -148,7 +145,7 @@ TEST_P(PostingManagerTest, ThreeVouchersWithTheSecondRefusedStopsAfterTheFirst) 
 // One voucher of each kind, each posted from its own frame after a first
 // answer No to its question.
 TEST_P(PostingManagerTest, EachFramePostsItsKindIntoTheStockBook) {
-    test::insertRow(set(), db::DatabaseKind::AccountSet, u("WZLB"), {{u("WZBM"), u("B")}, {u("WZMC"), u("砂")}});
+    test::SetBuilder(set()).material({.code = u("B"), .name = u("砂"), .leaf = std::nullopt});
     struct Case {
         VoucherKind kind;
         const char* warehouse;

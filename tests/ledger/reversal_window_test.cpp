@@ -17,6 +17,7 @@
 #include "start/menu_commands.h"
 #include "support/menu_run.h"
 #include "support/scripted_dialogs.h"
+#include "support/set_builder.h"
 
 #include <QApplication>
 #include <QTest>
@@ -77,17 +78,14 @@ public:
         ReversalTest::SetUp();
         platform::SortToggle::reset();
         inst->session.OperatorRights = Rights::all();
-        const auto both = [&](const char* table, const test::Row& row) {
-            test::insertRow(set(), db::DatabaseKind::AccountSet, u(table), row);
-            test::insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, u(table), row);
-        };
-        both("CK", {{u("BH"), u("W1")}, {u("MC"), u("一号库")}});
-        both("CK", {{u("BH"), u("W2")}, {u("MC"), u("二号库")}});
-        both("GYS", {{u("BH"), u("S1")}, {u("MC"), u("供方一")}});
-        both("LLDW", {{u("BH"), u("S1")}, {u("MC"), u("单位一")}});
+        const test::SetBuilder both(set(), &inst->dbs.CommonDatabase);
+        both.warehouse({u("W1"), u("一号库")});
+        both.warehouse({u("W2"), u("二号库")});
+        both.supplier({u("S1"), u("供方一")});
+        both.unit({u("S1"), u("单位一")});
         for (const char* m : {"A", "B", "C"})
-            test::insertRow(set(), db::DatabaseKind::AccountSet, u("WZLB"),
-                            {{u("WZBM"), u(m)}, {u("WZMC"), u("物资") + u(m)}, {u("DW"), u("吨")}});
+            test::SetBuilder(set()).material(
+                {.code = u(m), .name = u("物资") + u(m), .unit = u("吨"), .leaf = std::nullopt});
     }
 
     // A posted voucher of the kind text; the provisional kind's heads carry
