@@ -35,7 +35,7 @@ protected:
         material("0101001", "螺纹钢", "Φ12", "吨");
         material("0101002", "盘圆", "Φ8", "吨");
         material("0101003", "砂子", "中砂", "方");
-        partner("CK", "01", "一号库");
+        partner(Master::Warehouse, "01", "一号库");
     }
 
     std::unique_ptr<FrmGTD> open() {

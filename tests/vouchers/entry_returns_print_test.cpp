@@ -59,9 +59,9 @@ protected:
         VoucherWindowTest::SetUp();
         if (HasFatalFailure()) return;
         material("0101001", "螺纹钢");
-        partner("GYS", "01", "华北物资");
-        partner("LLDW", "01", "一号工地");
-        partner("CK", "01", "一号库");
+        partner(Master::Supplier, "01", "华北物资");
+        partner(Master::Unit, "01", "一号工地");
+        partner(Master::Warehouse, "01", "一号库");
         StoreModeValue(QStringLiteral("PurchaseReturnListMode"), u8("退货双击"));
         StoreModeValue(QStringLiteral("ReturnToStockListMode"), u8("退库双击"));
     }

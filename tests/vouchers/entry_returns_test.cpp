@@ -7,6 +7,7 @@
 #include "vouchers/purchasereturn/FrmTHD.h"
 #include "vouchers/returntostock/FrmTKD.h"
 
+#include "db/document_kinds.h"
 #include "master_rows.h"
 #include "support/installation.h"
 #include "support/scripted_dialogs.h"
@@ -30,8 +31,7 @@ using test::u8;
 struct Kind {
     const char* name;
     std::function<std::unique_ptr<ReturnEntryWindow>(Session&, db::Databases&)> make;
-    const char* head;
-    const char* lines;
+    db::DocumentKind kind;
     const char* partnerColumn;
     const char* partnerName;
     const char* letter;
@@ -41,14 +41,18 @@ struct Kind {
     const char* quantityHeading;
 };
 
+// The kind's head and line tables, which the tests read back.
+QString headTable(const Kind& k) { return db::documentKind(k.kind).headTable; }
+QString lineTable(const Kind& k) { return db::documentKind(k.kind).lineTable; }
+
 const Kind kKinds[] = {
     {"purchase return",
      [](Session& s, db::Databases& d) -> std::unique_ptr<ReturnEntryWindow> { return std::make_unique<FrmTHD>(s, d); },
-     "THDT", "THDM", "GBH", "华北物资", "T", {"HTH", "FPH"}, {"采购退货", "调拨退货", "甲方供货退货", "暂估退货"},
+     db::DocumentKind::PurchaseReturn, "GBH", "华北物资", "T", {"HTH", "FPH"}, {"采购退货", "调拨退货", "甲方供货退货", "暂估退货"},
      "对不起，供货单位不得为空，请选择供货单位！", "退货数量 "},
     {"return to stock",
      [](Session& s, db::Databases& d) -> std::unique_ptr<ReturnEntryWindow> { return std::make_unique<FrmTKD>(s, d); },
-     "TKDT", "TKDM", "LBH", "一号工地", "F", {"LH", "DH"}, {"领料退库", "调拨退库", "销售退库", "其它退库"},
+     db::DocumentKind::ReturnToStock, "LBH", "一号工地", "F", {"LH", "DH"}, {"领料退库", "调拨退库", "销售退库", "其它退库"},
      "对不起，领料单位不得为空，请选择领料单位！", "退库数量 "},
 };
 
@@ -58,7 +62,7 @@ protected:
         VoucherWindowTest::SetUp();
         if (HasFatalFailure()) return;
         stockInMasters();
-        partner("LLDW", "01", "一号工地");
+        partner(Master::Unit, "01", "一号工地");
     }
 
     db::Connection& set() { return inst->dbs.AccountSetDatabase; }
@@ -111,11 +115,11 @@ protected:
     qint64 count(const char* pattern, const Kind& k, std::initializer_list<db::Value> v = {}) {
         // %1 names the head table, %2 the line table.
         QString sql = QString::fromUtf8(pattern);
-        sql.replace(QStringLiteral("%1"), QLatin1String(k.head)).replace(QStringLiteral("%2"), QLatin1String(k.lines));
+        sql.replace(QStringLiteral("%1"), headTable(k)).replace(QStringLiteral("%2"), lineTable(k));
         return count(sql, v);
     }
     QString headText(const Kind& k, const char* column, const QString& number) {
-        return set().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE BH=?").arg(QLatin1String(column), QLatin1String(k.head)),
+        return set().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE BH=?").arg(QLatin1String(column), headTable(k)),
                             {number})
             .toString();
     }
@@ -126,11 +130,11 @@ protected:
         if (!head.count(QStringLiteral("XZ"))) head.insert_or_assign(QStringLiteral("XZ"), 0);
         for (const char* c : {"ZN", "ZY"})
             if (!head.count(QLatin1String(c))) head.insert_or_assign(QLatin1String(c), QLatin1String(c) == QLatin1String("ZN") ? 2026 : 1);
-        test::insertRow(set(), db::DatabaseKind::AccountSet, QLatin1String(k.head), head);
+        std::vector<test::Row> lines;
         for (const char* code : codes)
-            test::insertRow(set(), db::DatabaseKind::AccountSet, QLatin1String(k.lines),
-                            {{"BH", number}, {"WZBM", u8(code)}, {"SL", Money::of("2")}, {"DJ", Money::of("5")},
-                             {"JE", Money::of("10")}, {"BEI", QString()}});
+            lines.push_back(test::materialLine(u8(code), Money::of("2"), Money::of("10"),
+                                               {{"DJ", Money::of("5")}, {"BEI", QString()}}));
+        test::SetBuilder(set()).voucher(k.kind, head, lines);
     }
 
     test::ScriptedDialogs dialogs;
@@ -145,7 +149,8 @@ TEST_P(ReturnEntryTest, NewVoucherIsSavedWithItsLinesPeriodAndTotal) {
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.name);
         const QString number = QStringLiteral("%1%2").arg(QLatin1String(k.letter), QStringLiteral("1202601001"));
-        test::insertRow(set(), db::DatabaseKind::AccountSet, QLatin1String(k.lines),
+        // A stray line of another number without a code, with no head of its own.
+        test::insertRow(set(), db::DatabaseKind::AccountSet, lineTable(k),
                         {{"BH", QStringLiteral("OTHER")}, {"WZBM", QString()}});
         dialogs.clear();
         auto w = open(k);
@@ -340,11 +345,11 @@ TEST_P(ReturnEntryTest, AFailingEditSaveKeepsTheOldVoucher) {
 
         click(w->ImageButton1(VoucherEntryWindow::Edit));
         typeCell(*w->MFG1, 1, 10, "300");
-        test::refuse(set(), QLatin1String(k.lines), QStringLiteral("INSERT"));
+        test::refuse(set(), lineTable(k), QStringLiteral("INSERT"));
         dialogs.clear();
         dialogs.answer(Answer::Yes);
         click(w->ImageButton1(VoucherEntryWindow::Save));
-        test::allow(set(), QLatin1String(k.lines));
+        test::allow(set(), lineTable(k));
         ASSERT_EQ(dialogs.texts().size(), 2);
         EXPECT_TRUE(dialogs.texts()[1].contains(QLatin1String("refused"))) << dialogs.texts()[1].toStdString();
         EXPECT_EQ(w->state(), EntryState::Edit);

@@ -49,7 +49,7 @@ protected:
         material("0101001", "螺纹钢");
         material("0101002", "盘圆");
         material("0101003", "钢板");
-        partner("CK", "01", "一号库");
+        partner(Master::Warehouse, "01", "一号库");
         // Stock held from a posted stock-in: A 10 for 100, B 5 for 50.
         VoucherData in;
         in.number = QStringLiteral("C1202601001");

@@ -95,8 +95,8 @@ public:
         StockVoucherTest::SetUp();
         if (HasFatalFailure()) return;
         material("0101003", "钢板");
-        partner("GYS", "01", "华北物资");
-        partner("LLDW", "01", "一工区");
+        partner(Master::Supplier, "01", "华北物资");
+        partner(Master::Unit, "01", "一工区");
         // Browse opens the entry window, as each list's double-click mode
         // stored on the workstation says.
         for (const auto& [key, mode] : {std::pair{"PurchaseReturnListMode", "退货双击"},
@@ -158,7 +158,7 @@ const GoneKind kKinds[] = {
      [](GoneRowsSuiteTest& t, VoucherManagementList& w, const QString& n) { t.expectReturnPrint(w, n); }},
     {"scrap", VoucherKind::Scrap, opener<FrmPFGL>(),
      [](GoneRowsSuiteTest& t) {
-         t.partner("CK", "03", "三号库");
+         t.partner(test_rows::Master::Warehouse, "03", "三号库");
          t.stock("03", "0101001", "5", "50");
          t.stock("03", "0101002", "5", "20");
          const QString n = t.scrap("03", {test_rows::stockLine("0101001", "1", "10"),

@@ -88,8 +88,8 @@ public:
         StockVoucherTest::SetUp();
         if (HasFatalFailure()) return;
         material("0101003", "钢板");
-        partner("GYS", "01", "华北物资");
-        partner("LLDW", "01", "一工区");
+        partner(Master::Supplier, "01", "华北物资");
+        partner(Master::Unit, "01", "一工区");
     }
 
     void inDecember(bool december) {

@@ -175,8 +175,8 @@ const RefusalKind& RefusalSuiteTest::row() const { return test::suiteRow(kKinds)
 
 TEST_P(RefusalSuiteTest, ARefusalEndsOnlyThatVoucher) {
     const RefusalKind& k = row();
-    partner("GYS", "01", "华北物资");
-    partner("LLDW", "01", "一工区");
+    partner(Master::Supplier, "01", "华北物资");
+    partner(Master::Unit, "01", "一工区");
     receive(k.held);
     QStringList n;
     for (const Line& l : k.vouchers) n << store(k, l);

@@ -25,7 +25,7 @@ struct Kind {
     const char* name;
     std::function<std::unique_ptr<VoucherManagementList>(Session&, db::Databases&)> list;
     std::function<std::unique_ptr<QueryDialog>(Session&, db::Databases&)> dialog;
-    const char* head;
+    db::DocumentKind kind;
     const char* partnerColumn;
     const char* numbers[2];  // HTH, FPH / LH, DH
     const char* labels[7];
@@ -38,7 +38,7 @@ const Kind kKinds[] = {
      [](Session& s, db::Databases& d) -> std::unique_ptr<QueryDialog> {
          return std::make_unique<FrmTHCXDY>(s, d, nullptr, QDate(2026, 1, 31));
      },
-     "THDT", "GBH", {"HTH", "FPH"},
+     db::DocumentKind::PurchaseReturn, "GBH", {"HTH", "FPH"},
      {"凭单编号(&A)：", "手工编号(&B)：", "合同编号(&D)：", "发票编号(&E)：", "退货形式(&G)：", "供方名称(&H)：",
       "仓库名称(&I)："},
      {"采购退货", "调拨退货", "甲方供货退货", "暂估退货"}},
@@ -47,7 +47,7 @@ const Kind kKinds[] = {
      [](Session& s, db::Databases& d) -> std::unique_ptr<QueryDialog> {
          return std::make_unique<FrmTKCXDY>(s, d, nullptr, QDate(2026, 1, 31));
      },
-     "TKDT", "LBH", {"LH", "DH"},
+     db::DocumentKind::ReturnToStock, "LBH", {"LH", "DH"},
      {"凭单编号(&A)：", "手工编号(&B)：", "楼号(&D)：", "栋号(&E)：", "退库形式(&G)：", "领料单位(&H)：",
       "仓库名称(&I)："},
      {"领料退库", "调拨退库", "销售退库", "其它退库"}},
@@ -58,15 +58,15 @@ protected:
     void SetUp() override {
         VoucherWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        partner("GYS", "01", "华北物资");
-        partner("LLDW", "01", "华北工地");
-        partner("CK", "01", "一号库");
+        partner(Master::Supplier, "01", "华北物资");
+        partner(Master::Unit, "01", "华北工地");
+        partner(Master::Warehouse, "01", "一号库");
     }
 
     void head(const Kind& k, const char* number, test::Row row) {
         row.insert_or_assign(QStringLiteral("BH"), QString::fromLatin1(number));
         row.insert_or_assign(QStringLiteral("XZ"), 0);
-        test::insertRow(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QLatin1String(k.head), row);
+        test::SetBuilder(inst->dbs.AccountSetDatabase).voucher(k.kind, row);
     }
 
     test::ScriptedDialogs dialogs;

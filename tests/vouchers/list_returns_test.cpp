@@ -79,9 +79,9 @@ protected:
         forbidNegativeStock(true);
         material("0101001", "螺纹钢");
         material("0101002", "水泥");
-        partner("GYS", "01", "华北物资");
-        partner("LLDW", "01", "一号工地");
-        partner("CK", "01", "一号库");
+        partner(Master::Supplier, "01", "华北物资");
+        partner(Master::Unit, "01", "一号工地");
+        partner(Master::Warehouse, "01", "一号库");
         StoreModeValue(QStringLiteral("PurchaseReturnListMode"), u8("退货双击"));
         StoreModeValue(QStringLiteral("ReturnToStockListMode"), u8("退库双击"));
         platform::report::setTemplateFolder(QStringLiteral(VURN_REPORTS_DIR));

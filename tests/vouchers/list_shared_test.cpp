@@ -78,7 +78,7 @@ protected:
         forbidNegativeStock();
         material("0101001", "螺纹钢");
         material("0101002", "盘圆");
-        partner("CK", "01", "一号库");
+        partner(Master::Warehouse, "01", "一号库");
     }
 
     db::Connection& set() { return inst->dbs.AccountSetDatabase; }

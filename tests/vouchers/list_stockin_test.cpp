@@ -46,8 +46,8 @@ protected:
         forbidNegativeStock();
         material("0101001", "螺纹钢");
         material("0101002", "水泥");
-        partner("GYS", "01", "华北物资");
-        partner("CK", "01", "一号库");
+        partner(Master::Supplier, "01", "华北物资");
+        partner(Master::Warehouse, "01", "一号库");
         // Stock held before: 3 t for 15 from a voucher of last December, posted.
         inst->session.CurYear = QStringLiteral("2025");
         inst->session.CurMonth = QStringLiteral("12");

@@ -26,10 +26,18 @@ inline void material(test::Installation& inst, const char* code, const char* nam
                    .brand = QString(), .origin = QString(), .disabled = false});
 }
 
-// A supplier (GYS) or warehouse (CK).
-inline void partner(test::Installation& inst, const char* table, const char* code, const char* name) {
-    test::SetBuilder(inst.dbs.AccountSetDatabase, &inst.dbs.CommonDatabase)
-        .master(QString::fromLatin1(table), {{"BH", test::u(code)}, {"MC", test::u(name)}, {"SF", 0}});
+// Which master list a partner row belongs to.
+enum class Master { Supplier, Unit, Warehouse };
+
+// A supplier, unit or warehouse, in use.
+inline void partner(test::Installation& inst, Master list, const char* code, const char* name) {
+    const test::SetBuilder rows(inst.dbs.AccountSetDatabase, &inst.dbs.CommonDatabase);
+    const test::Partner p{.code = test::u(code), .name = test::u(name), .disabled = false};
+    switch (list) {
+    case Master::Supplier: rows.supplier(p); break;
+    case Master::Unit: rows.unit(p); break;
+    case Master::Warehouse: rows.warehouse(p); break;
+    }
 }
 
 // Account set 1 entered in January 2026 by operator 张三, with helpers for
@@ -46,14 +54,15 @@ protected:
     void material(const char* code, const char* name, const char* spec = "", const char* unit = "吨") {
         test_rows::material(*inst, code, name, spec, unit);
     }
-    void partner(const char* table, const char* code, const char* name) { test_rows::partner(*inst, table, code, name); }
+    using Master = test_rows::Master;
+    void partner(Master list, const char* code, const char* name) { test_rows::partner(*inst, list, code, name); }
     // What most stock-in tests name: materials 0101001 螺纹钢 and 0101002 水泥,
     // supplier 01 华北物资 and warehouse 01 一号库.
     void stockInMasters() {
         material("0101001", "螺纹钢", "Φ12", "吨");
         material("0101002", "水泥", "P.O42.5", "袋");
-        partner("GYS", "01", "华北物资");
-        partner("CK", "01", "一号库");
+        partner(Master::Supplier, "01", "华北物资");
+        partner(Master::Warehouse, "01", "一号库");
     }
 
     // Account set 1's row in the common database, forbidding negative stock.

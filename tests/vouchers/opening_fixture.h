@@ -43,7 +43,7 @@ protected:
         set().exec(QStringLiteral("INSERT INTO ZY(Y) VALUES(?)"), {QStringLiteral("1")});
         material("0101001", "螺纹钢", "Φ12", "吨");
         material("0101002", "水泥", "P.O42.5", "袋");
-        partner("CK", "01", "一号库");
+        partner(Master::Warehouse, "01", "一号库");
     }
 
     db::Connection& set() { return inst->dbs.AccountSetDatabase; }

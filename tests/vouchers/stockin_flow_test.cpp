@@ -40,8 +40,8 @@ protected:
         material("0101001", "螺纹钢", "Φ12", "吨");
         material("0101002", "水泥", "P.O42.5", "袋");
         material("0101003", "砂子", "中砂", "方");
-        partner("GYS", "01", "华北物资");
-        partner("CK", "01", "一号库");
+        partner(Master::Supplier, "01", "华北物资");
+        partner(Master::Warehouse, "01", "一号库");
         StoreModeValue(QStringLiteral("StockInListMode"), u8("入库双击"));
     }
 

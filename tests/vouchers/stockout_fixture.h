@@ -35,10 +35,10 @@ protected:
         material("0101001", "螺纹钢", "Φ12", "吨");
         material("0101002", "水泥", "P.O42.5", "袋");
         material("0101003", "砂子", "中砂", "方");
-        partner("LLDW", "01", "一工区");
-        partner("CK", "01", "一号库");
-        partner("CK", "02", "二号库");
-        partner("CK", "03", "三号库");
+        partner(Master::Unit, "01", "一工区");
+        partner(Master::Warehouse, "01", "一号库");
+        partner(Master::Warehouse, "02", "二号库");
+        partner(Master::Warehouse, "03", "三号库");
         StoreModeValue(QStringLiteral("StockOutListMode"), u8("出库双击"));
     }
 

@@ -88,8 +88,8 @@ protected:
         material("A", "螺纹钢");
         material("B", "水泥");
         material("C", "砂石");
-        partner("CK", "01", "一号库");
-        partner("CK", "02", "二号库");
+        partner(Master::Warehouse, "01", "一号库");
+        partner(Master::Warehouse, "02", "二号库");
         // W holds A 10 / 123.4567, B 4 / 20, C 5 / 50.1234 from a posted stock-in of last December.
         inst->session.CurYear = QStringLiteral("2025");
         inst->session.CurMonth = QStringLiteral("12");

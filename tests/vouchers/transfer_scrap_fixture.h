@@ -32,8 +32,8 @@ protected:
         forbidNegativeStock();
         material("0101001", "螺纹钢", "Φ12", "吨");
         material("0101002", "水泥", "P.O42.5", "袋");
-        partner("CK", "01", "一号库");
-        partner("CK", "02", "二号库");
+        partner(Master::Warehouse, "01", "一号库");
+        partner(Master::Warehouse, "02", "二号库");
     }
 
 public:

@@ -91,8 +91,8 @@ protected:
         set().exec(QStringLiteral("INSERT INTO ZY(Y) VALUES('12')"));
         inst->session.CurMonth = QStringLiteral("12");
         material("0101001", "螺纹钢", "Φ12", "吨");
-        partner("GYS", "01", "华北物资");
-        partner("CK", "01", "一号库");
+        partner(Master::Supplier, "01", "华北物资");
+        partner(Master::Warehouse, "01", "一号库");
     }
     db::Connection& set() { return inst->dbs.AccountSetDatabase; }
     qint64 count(const QString& sql, std::initializer_list<db::Value> v = {}) { return set().scalar(sql, v).toLongLong(); }
