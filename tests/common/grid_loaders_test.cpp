@@ -34,13 +34,23 @@ protected:
     }
     static Value money(const char* text) { return text ? Value(Money::of(text)) : Value(Null{}); }
     void stock(const char* warehouse, const char* code, const char* quantity, const char* amount) {
+        if (quantity && amount) {
+            test::SetBuilder(c_).stock(test::u(code), test::u(warehouse), Money::of(quantity), Money::of(amount));
+            return;
+        }
+        // A row without figures, which posting never leaves: only a raw row holds it.
         c_.exec(QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES(?, ?, ?, ?)"),
                 {QString::fromUtf8(code), QString::fromUtf8(warehouse), money(quantity), money(amount)});
     }
-    void arrivalLine(const char* number, const char* code, const char* q, const char* p, const char* a,
-                     std::optional<QString> remark) {
-        c_.exec(QStringLiteral("INSERT INTO DHDM(BH, WZBM, SL, DJ, JE, BEI) VALUES(?, ?, ?, ?, ?, ?)"),
-                {QString::fromUtf8(number), QString::fromUtf8(code), money(q), money(p), money(a), remark});
+    // An arrival line; a price or amount not given stays NULL.
+    static test::Row arrivalLine(const char* code, const char* q, const char* p, const char* a,
+                                 std::optional<QString> remark) {
+        return test::materialLine(test::u(code), Money::of(q), Money{},
+                                  {{QStringLiteral("DJ"), money(p)}, {QStringLiteral("JE"), money(a)},
+                                   {QStringLiteral("BEI"), remark}});
+    }
+    void arrival(const char* number, const std::vector<test::Row>& lines) {
+        test::SetBuilder(c_).voucher(db::DocumentKind::Arrival, test::Head{.number = test::u(number)}, lines);
     }
 
     Connection c_;
@@ -131,10 +141,10 @@ TEST_P(GridLoadersTest, EmptyAndNegativeWarehouses) {
 }
 
 TEST_P(GridLoadersTest, StockInTakesOverTheArrivalLines) {
-    arrivalLine("D1200603001", "0102", "2", "5.002", "10.004", std::nullopt);
-    arrivalLine("D1200603001", "0101", "1", "10.004", "10.004", QStringLiteral("急用 "));
-    arrivalLine("D1200603001", "0103", "4", nullptr, nullptr, QStringLiteral(""));
-    arrivalLine("D1200603002", "0101", "9", "9", "81", std::nullopt);  // another arrival
+    arrival("D1200603001", {arrivalLine("0102", "2", "5.002", "10.004", std::nullopt),
+                            arrivalLine("0101", "1", "10.004", "10.004", QStringLiteral("急用 ")),
+                            arrivalLine("0103", "4", nullptr, nullptr, QStringLiteral(""))});
+    arrival("D1200603002", {arrivalLine("0101", "9", "9", "81", std::nullopt)});  // another arrival
 
     const ArrivalTakeOver t = loadArrivalLines(c_, QStringLiteral("D1200603001"), Money::fromInt(1));
     EntryGrid g(GridKind::StockIn);

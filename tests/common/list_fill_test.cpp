@@ -7,6 +7,7 @@
 #include "db/schema.h"
 #include "platform/list_view.h"
 #include "support/installation.h"
+#include "support/set_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -58,17 +59,23 @@ protected:
         inst->session.CurYear = "2003";
         inst->session.CurMonth = "5";
 
-        const auto setMaster = [&](const char* t, const Row& r) { insert(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, t, r); };
-        setMaster("GYS", {{"BH", "G1 "}, {"MC", " 华北建材 "}});
-        setMaster("LLDW", {{"BH", "L1 "}, {"MC", " 一工区 "}});
-        setMaster("CK", {{"BH", "W1 "}, {"MC", " 一号库　"}});
-        setMaster("FKLB", {{"BH", "K1"}, {"MC", "旧名"}});
-        setMaster("FKLB", {{"BH", "K1"}, {"MC", " 现金 "}});
-        setMaster("FKLB", {{"BH", ""}, {"MC", "空码"}});
-        setMaster("WZLB", {{"WZBM", "M1 "}, {"WZMC", " 螺纹钢 "}, {"WZGG", "Φ12"}, {"DW", "吨"}, {"PP", "首钢"}, {"CD", "北京"}});
+        const test::SetBuilder setRows(inst->dbs.AccountSetDatabase);
+        setRows.supplier({"G1 ", " 华北建材 "});
+        setRows.unit({"L1 ", " 一工区 "});
+        setRows.warehouse({"W1 ", " 一号库　"});
+        setRows.paymentKind({"K1", "旧名"});
+        setRows.paymentKind({"K1", " 现金 "});
+        setRows.paymentKind({"", "空码"});
+        setRows.material({.code = "M1 ", .name = " 螺纹钢 ", .spec = "Φ12", .unit = "吨", .brand = "首钢", .origin = "北京",
+                          .leaf = std::nullopt});
         // Transfers name their warehouses from the common database.
-        insert(inst->dbs.CommonDatabase, db::DatabaseKind::Common, "CK", {{"BH", "W1 "}, {"MC", " 一号库　"}});
-        insert(inst->dbs.CommonDatabase, db::DatabaseKind::Common, "CK", {{"BH", "W2"}, {"MC", " 二号库 "}});
+        const test::SetBuilder commonRows = test::SetBuilder::commonOnly(inst->dbs.CommonDatabase);
+        commonRows.warehouse({"W1 ", " 一号库　"});
+        commonRows.warehouse({"W2", " 二号库 "});
+    }
+    // A stock-in head (RKDT) holding the row's columns.
+    qint64 stockIn(const Row& head) const {
+        return test::SetBuilder(inst->dbs.AccountSetDatabase).voucher(VoucherKind::StockIn, head);
     }
 };
 
@@ -137,14 +144,15 @@ TEST_P(ListFillTest, EveryVoucherListShowsEveryHeadInItsPositions) {
     for (const VoucherCase& c : voucherCases()) {
         const QString table = headTable(c.kind);
         SCOPED_TRACE(table.toStdString());
-        const qint64 fullId = insert(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, table, fullRow(c.specialKind));
-        const qint64 sparseId = insert(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, table, sparseRow());
+        const test::SetBuilder rows(inst->dbs.AccountSetDatabase);
+        const qint64 fullId = rows.voucher(c.kind, fullRow(c.specialKind));
+        const qint64 sparseId = rows.voucher(c.kind, sparseRow());
         // Another period's head stays out of the periodic lists.
         Row other = sparseRow();
         other.insert_or_assign(QStringLiteral("BH"), Value("X000"));
         other.insert_or_assign(QStringLiteral("ZY"), Value(4));
         other.insert_or_assign(QStringLiteral("RQ"), Value(QDate(2003, 4, 1)));
-        insert(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, table, other);
+        rows.voucher(c.kind, other);
         const bool periodic = c.kind != VoucherKind::Arrival && c.kind != VoucherKind::OpeningBalance;
 
         const std::vector<ListLine> lines = readListLines(listOf(c.kind), inst->dbs, voucherListQuery(c.kind, inst->session));
@@ -179,7 +187,7 @@ TEST_P(ListFillTest, StockInMarksAndPaymentEdges) {
         r.insert_or_assign(QStringLiteral("FKBH"), Value(payment));
         r.insert_or_assign(QStringLiteral("FK"), Value(Money::of(amount)));
         r.insert_or_assign(QStringLiteral("XZ"), Value(db::Flag{false}));
-        return insert(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, "RKDT", r);
+        return stockIn(r);
     };
     add("X1", "暂估入库 ", "   ", "5");   // a blank after the kind: no mark; blanks only: no payment kind
     add("X2", "暂估入库", "K9", "-12");   // a code without a payment-kind row
@@ -203,7 +211,7 @@ TEST_P(ListFillTest, HeadSelectionsNarrowAndOrderTheStandardStatement) {
         r.insert_or_assign(QStringLiteral("RQ"), Value(date));
         r.insert_or_assign(QStringLiteral("ZY"), Value(month));
         r.insert_or_assign(QStringLiteral("ZD"), Value(QStringLiteral("王%_")));
-        insert(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, "RKDT", r);
+        stockIn(r);
     };
     add("C3", true, QDate(2003, 5, 1), 5);
     add("C1", false, QDate(2003, 5, 9), 5);
@@ -232,7 +240,7 @@ TEST_P(ListFillTest, HeadSelectionsNarrowAndOrderTheStandardStatement) {
 }
 
 TEST_P(ListFillTest, FailuresComeBackAndLeaveTheListAsItWas) {
-    insert(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, "RKDT", sparseRow());
+    stockIn(sparseRow());
     for (int k = 0; k < kListKindCount; ++k) {
         SCOPED_TRACE(k);
         platform::ListView list;
@@ -276,7 +284,7 @@ TEST(ListLayout, OpeningAmountsHeadTheirSide) {
 }
 
 TEST_P(ListFillTest, FillAppendsToTheListWithPicturesIdsAndLayout) {
-    const qint64 id = insert(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, "RKDT", fullRow("暂估入库"));
+    const qint64 id = stockIn(fullRow("暂估入库"));
     platform::ListView list;
     layOutList(list, ListKind::StockIn);
     ASSERT_EQ(list.columnCount(), 22);
@@ -448,8 +456,9 @@ TEST_P(ListFillTest, EveryOtherListShowsEveryRowInItsPositions) {
 }
 
 TEST_P(ListFillTest, UnitAndPaymentKindListsEmptyThemselvesOthersAppend) {
-    insert(inst->dbs.CommonDatabase, K::Common, "FKLB", {{"BH", "K1"}, {"MC", "现金"}});
-    insert(inst->dbs.CommonDatabase, K::Common, "FKLB", {{"BH", "K2"}, {"MC", "支票"}});
+    const test::SetBuilder commonRows = test::SetBuilder::commonOnly(inst->dbs.CommonDatabase);
+    commonRows.paymentKind({"K1", "现金"});
+    commonRows.paymentKind({"K2", "支票"});
     for (ListKind k : {ListKind::PaymentKind, ListKind::Warehouse}) {
         platform::ListView list;
         layOutList(list, k);
