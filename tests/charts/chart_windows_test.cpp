@@ -15,6 +15,7 @@
 #include "queries/payment_query_commands.h"
 #include "support/layout_check.h"
 #include "support/scripted_dialogs.h"
+#include "support/set_builder.h"
 
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -488,14 +489,12 @@ TEST_P(ChartWindowTest, AFailedQueryIsNeverShownAsComplete) {
     dbs.AccountSetDatabase = broken.connect();
     db::createAccountSetSchema(dbs.AccountSetDatabase);
     dbs.AccountSetDatabase.exec(QStringLiteral("DROP TABLE GYSFK"));
-    test::insertRow(dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QStringLiteral("FKLB"),
-                    {{"BH", u8("01")}, {"MC", u8("现金")}});
-    test::insertRow(dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QStringLiteral("GYS"),
-                    {{"BH", u8("001")}, {"MC", u8("唐钢")}});
-    test::insertRow(dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QStringLiteral("RKDT"),
-                    {{"BH", u8("C1")}, {"FKBH", u8("01")}, {"ZL", u8("采购入库")}, {"FK", Money::of("5")}});
-    test::insertRow(dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QStringLiteral("RKDM"),
-                    {{"BH", u8("C1")}, {"WZBM", u8("0101")}, {"JE", Money::of("5")}});
+    const test::SetBuilder rows(dbs.AccountSetDatabase);
+    rows.paymentKind({u8("01"), u8("现金")});
+    rows.supplier({u8("001"), u8("唐钢")});
+    rows.voucher(db::DocumentKind::StockIn,
+                 test::Head{.number = u8("C1"), .subKind = u8("采购入库"), .paymentKind = u8("01"), .paid = Money::of("5")},
+                 {test::Row{{"WZBM", u8("0101")}, {"JE", Money::of("5")}}});
     queries::FrmWZCXFK w(session, dbs, PartnerSide::Supplier, nullptr, QDate(2005, 6, 1));
     test::click(w.Option1(1));
     dialogs.onModalWindow<queries::FrmWZCXJG>([&](queries::FrmWZCXJG& r) {

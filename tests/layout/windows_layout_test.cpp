@@ -229,9 +229,8 @@ struct World {
     void common(const QString& table, const test::Row& row) {
         test::insertRow(program.dbs.CommonDatabase, db::DatabaseKind::Common, table, row);
     }
-    void both(const QString& table, const test::Row& row) {
-        test::SetBuilder(program.dbs.AccountSetDatabase, &program.dbs.CommonDatabase).master(table, row);
-    }
+    test::SetBuilder both() const { return test::SetBuilder(program.dbs.AccountSetDatabase, &program.dbs.CommonDatabase); }
+    test::SetBuilder setRows() const { return test::SetBuilder(program.dbs.AccountSetDatabase); }
 
     void fill() {
         test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QStringLiteral("GSZL"),
@@ -244,27 +243,28 @@ struct World {
             const QString bh = QString(lengths[level - 1] - 1, u'0') + QString::number(level);
             code += bh;
             const QString name = QString::fromUtf8("第%1级钢材及金属制品类别").arg(level);
-            both(QStringLiteral("WZLB"), {{"WZBM", code}, {"FLM", code}, {"BH", bh}, {"WZMC", name}, {"SJL", parent},
-                                          {"JB", level}, {"MJ", 0}, {"SF", 0}, {"HG", 1}, {"ZD", 1}});
+            both().material({.code = code, .name = name, .leaf = false, .level = level, .disabled = false,
+                             .more = {{"FLM", code}, {"BH", bh}, {"SJL", parent}, {"HG", 1}, {"ZD", 1}}});
             parent = code;
         }
         for (int n = 1; n <= 3; ++n) {
             const QString item = code + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
-            both(QStringLiteral("WZLB"),
-                 {{"WZBM", item}, {"FLM", item}, {"BH", item}, {"WZMC", QString::fromUtf8("热轧带肋钢筋HRB400E")},
-                  {"SJL", code}, {"JB", 9}, {"MJ", 1}, {"SF", n == 3 ? 1 : 0}, {"HG", 1}, {"ZD", 1},
-                  {"WZGG", QString::fromUtf8("Φ25×12000mm")}, {"DW", QString::fromUtf8("吨")},
-                  {"CD", QString::fromUtf8("唐山")}, {"PP", QString::fromUtf8("首钢")}, {"XS", Money::of("1")},
-                  {"DJ", Money::of("4567.125")}});
+            both().material({.code = item, .name = QString::fromUtf8("热轧带肋钢筋HRB400E"),
+                             .spec = QString::fromUtf8("Φ25×12000mm"), .unit = QString::fromUtf8("吨"),
+                             .brand = QString::fromUtf8("首钢"), .origin = QString::fromUtf8("唐山"),
+                             .factor = Money::of("1"), .leaf = true, .level = 9, .disabled = n == 3,
+                             .more = {{"FLM", item}, {"BH", item}, {"SJL", code}, {"HG", 1}, {"ZD", 1},
+                                      {"DJ", Money::of("4567.125")}}});
         }
         for (int n = 1; n <= 2; ++n) {
             const QString bh = QStringLiteral("0100100%1").arg(n);
-            const test::Row partner{{"BH", bh}, {"MC", QString::fromUtf8("唐山钢铁集团建材销售有限公司第%1分公司").arg(n)},
-                                    {"JC", QString::fromUtf8("唐钢")}, {"SF", n == 2 ? 1 : 0}};
-            both(QStringLiteral("GYS"), partner);
-            both(QStringLiteral("LLDW"), partner);
-            both(QStringLiteral("CK"), partner);
-            both(QStringLiteral("FKLB"), partner);
+            const test::Partner partner{.code = bh,
+                                        .name = QString::fromUtf8("唐山钢铁集团建材销售有限公司第%1分公司").arg(n),
+                                        .shortName = QString::fromUtf8("唐钢"), .disabled = n == 2};
+            both().supplier(partner);
+            both().unit(partner);
+            both().warehouse(partner);
+            both().paymentKind(partner);
             test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QStringLiteral("GYS_WZ"), {{"BH", bh}, {"WZBM", code + QStringLiteral("001")},
                                             {"DJ", Money::of("4567.125")}, {"SL", Money::of("12345.6789")}, {"GS", 0}});
         }
@@ -280,10 +280,9 @@ struct World {
             if (!k.numberColumn.isEmpty()) head.insert_or_assign(k.numberColumn, letter + QStringLiteral("120261200001"));
             if (!k.kindColumn.isEmpty() && !k.subKinds.empty()) head.insert_or_assign(k.kindColumn, k.subKinds.front().text);
             if (!k.flagColumn.isEmpty()) head.insert_or_assign(k.flagColumn, 0);
-            test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, k.headTable, head);
-            if (k.lineTable.isEmpty() || k.numberColumn.isEmpty()) continue;
+            std::vector<test::Row> lines;
             // Two lines of the largest figures a storekeeper types.
-            for (int n = 0; n < 2; ++n) {
+            for (int n = 0; n < 2 && !k.lineTable.isEmpty() && !k.numberColumn.isEmpty(); ++n) {
                 test::Row line{{k.numberColumn, letter + QStringLiteral("120261200001")},
                                {k.lineCodeColumn, code + QStringLiteral("001")},
                                {"WZMC", QString::fromUtf8("热轧带肋钢筋HRB400E")},
@@ -292,24 +291,22 @@ struct World {
                                {"JE", Money::of("56383116.55")}, {"ZN", 2026}, {"ZY", 12}};
                 if (!k.pairedLineCodeColumn.isEmpty())
                     line.insert_or_assign(k.pairedLineCodeColumn, code + QStringLiteral("002"));
-                test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, k.lineTable, line);
+                lines.push_back(line);
             }
+            setRows().voucher(k.kind, head, lines);
         }
         // A plan of each kind with a long project name and a large total.
         for (const char* letter : {"J", "M"}) {
             const bool monthly = QLatin1String(letter) == QLatin1String("M");
             const QString number = QLatin1String(letter) + QStringLiteral("120261200001");
-            test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet,
-                            monthly ? QStringLiteral("GCJHT_M") : QStringLiteral("GCJHT_ALL"),
+            setRows().voucher(monthly ? db::DocumentKind::MonthPlan : db::DocumentKind::ProjectPlan,
                             {{"BH", number}, {"MC", QString::fromUtf8("华北第三建筑工程公司一号住宅楼工程")},
                              {"RQ", QDate(2026, 12, 31)}, {"ZDR", QString::fromUtf8("张三丰")},
                              {"SHR", QString::fromUtf8("李四光")}, {"SH", 1},
                              {"DJE", QString::fromUtf8("壹亿贰仟叁佰肆拾伍万陆仟柒佰捌拾玖元壹角贰分      123456789.12")},
-                             {"ZN", 2026}, {"ZY", 12}});
-            test::insertRow(program.dbs.AccountSetDatabase, db::DatabaseKind::AccountSet,
-                            monthly ? QStringLiteral("GCJHM_M") : QStringLiteral("GCJHM_ALL"),
-                            {{"BH", number}, {"WZBM", code + QStringLiteral("001")}, {"SL", Money::of("12345.6789")},
-                             {"JE", Money::of("123456789.12")}});
+                             {"ZN", 2026}, {"ZY", 12}},
+                            {test::materialLine(code + QStringLiteral("001"), Money::of("12345.6789"),
+                                                Money::of("123456789.12"))});
         }
     }
 };
