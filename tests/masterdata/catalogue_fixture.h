@@ -8,6 +8,7 @@
 #include "masterdata/catalogue/FrmLBMXADD.h"
 #include "support/installation.h"
 #include "support/scripted_dialogs.h"
+#include "support/set_builder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,21 +48,20 @@ protected:
     // A category or item row, the same in both databases (the copy's IDs
     // run apart from the common ones: a spare row goes first there).
     void category(const char* code, const char* bh, const char* name, const char* parent, int level, int sf = 0) {
-        both({{"WZBM", code}, {"FLM", code}, {"BH", bh}, {"WZMC", name}, {"SJL", parent}, {"JB", level}, {"MJ", 0},
-              {"SF", sf}, {"HG", 1}, {"ZD", 1}});
+        both({.code = code, .name = name, .leaf = false, .level = level, .disabled = sf != 0,
+              .more = {{"FLM", code}, {"BH", bh}, {"SJL", parent}, {"HG", 1}, {"ZD", 1}}});
     }
     void item(const char* code, const char* name, const char* parent, int level, int sf = 0, int hg = 0, int zd = 0) {
-        both({{"WZBM", code}, {"FLM", code}, {"BH", code}, {"WZMC", name}, {"SJL", parent}, {"JB", level}, {"MJ", 1},
-              {"SF", sf}, {"HG", hg}, {"ZD", zd}, {"WZGG", "规格"}, {"DW", "吨"}, {"CD", "唐山"}, {"PP", "首钢"},
-              {"XS", Money::of("1")}, {"DJ", Money::of("3.5")}});
+        both({.code = code, .name = name, .spec = "规格", .unit = "吨", .brand = "首钢", .origin = "唐山",
+              .factor = Money::of("1"), .leaf = true, .level = level, .disabled = sf != 0,
+              .more = {{"FLM", code}, {"BH", code}, {"SJL", parent}, {"HG", hg}, {"ZD", zd}, {"DJ", Money::of("3.5")}}});
     }
-    void both(const Row& row) {
-        insertRow(common(), db::DatabaseKind::Common, QStringLiteral("WZLB"), row);
+    void both(const Material& m) {
         if (!spareCopyRow_) {
-            insertRow(copy(), db::DatabaseKind::AccountSet, QStringLiteral("WZLB"), {{"WZBM", kSpare}, {"MJ", 0}});
+            SetBuilder(copy()).material({.code = kSpare, .leaf = false});
             spareCopyRow_ = true;
         }
-        insertRow(copy(), db::DatabaseKind::AccountSet, QStringLiteral("WZLB"), row);
+        SetBuilder(copy(), &common()).material(m);
     }
 
     // A row only the copy holds, so the copy's IDs differ from the common ones.

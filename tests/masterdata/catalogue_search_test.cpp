@@ -22,15 +22,15 @@ protected:
         material("0101", "圆钢", "φ12", "吨", "唐山", "首钢");
         material("01023", "O'Neil钢", "", "千克", "天津", "天钢");
         material("0105", "旧料", "φ8", "吨", "唐山", "首钢", 1);
-        both({{"WZBM", "0106"}, {"WZMC", "1005型"}, {"MJ", 1}, {"SF", 0}});  // every other text NULL
+        both({.code = "0106", .name = "1005型", .disabled = false});  // every other text NULL
         material("0107", "C\\料", "", "件", "", "");
         material("0108", "下划线", "", "件", "", "");
         material("20101", "100%纯铜", "", "千克", "", "");
     }
     void material(const char* code, const char* name, const char* spec, const char* unit, const char* origin,
                   const char* brand, int sf = 0) {
-        both({{"WZBM", code}, {"WZMC", name}, {"WZGG", spec}, {"DW", unit}, {"JZDW", unit}, {"CD", origin},
-              {"PP", brand}, {"MJ", 1}, {"SF", sf}, {"HG", 1}, {"ZD", 0}});
+        both({.code = code, .name = name, .spec = spec, .unit = unit, .measureUnit = unit, .brand = brand,
+              .origin = origin, .disabled = sf != 0, .more = {{"HG", 1}, {"ZD", 0}}});
     }
 };
 

@@ -5,6 +5,7 @@
 #include "place_fixture.h"
 
 #include "masterdata/places/FrmSFWZ.h"
+#include "support/set_builder.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -20,14 +21,15 @@ protected:
     void SetUp() override {
         test::PlaceTest::SetUp();
         if (HasFatalFailure()) return;
-        both("WZLB", {{"WZBM", "0101"}, {"WZMC", "圆钢"}, {"MJ", 1}, {"SF", 1}});
-        both("FKLB", {{"BH", "001"}, {"MC", "现金"}, {"SF", 1}});
-        both("LLDW", {{"BH", "1"}, {"MC", "一公司"}, {"MJ", 1}, {"SF", 1}});
-        both("CK", {{"BH", "01"}, {"MC", "一号库"}, {"SF", 1}});
-        both("CK", {{"BH", "02"}, {"MC", "二号库"}, {"SF", 1}});
-        both("CK", {{"BH", "03"}, {"MC", "在用库"}, {"SF", 0}});
-        both("GYS", {{"BH", "G1"}, {"MC", "甲供方"}, {"SF", 1}});
-        both("GYS", {{"BH", "G2"}, {"MC", "乙供方"}, {"SF", 1}});
+        const test::SetBuilder rowsInBoth(set(), &common());
+        rowsInBoth.material({.code = "0101", .name = "圆钢", .disabled = true});
+        rowsInBoth.paymentKind({.code = "001", .name = "现金", .disabled = true});
+        rowsInBoth.unit({.code = "1", .name = "一公司", .disabled = true, .more = {{"MJ", 1}}});
+        rowsInBoth.warehouse({.code = "01", .name = "一号库", .disabled = true});
+        rowsInBoth.warehouse({.code = "02", .name = "二号库", .disabled = true});
+        rowsInBoth.warehouse({.code = "03", .name = "在用库", .disabled = false});
+        rowsInBoth.supplier({.code = "G1", .name = "甲供方", .disabled = true});
+        rowsInBoth.supplier({.code = "G2", .name = "乙供方", .disabled = true});
     }
     void check(FrmSFWZ& w, DisabledKind kind, const QString& code) {
         platform::ListView* l = w.list(kind);
@@ -83,9 +85,9 @@ TEST_P(DisabledRecordsTest, OpensOnMaterialsAndRestoresIntoBothDatabases) {
 }
 
 TEST_P(DisabledRecordsTest, DeletesOnlyWhatNothingUses) {
-    test::insertRow(set(), db::DatabaseKind::AccountSet, "KC",
-                    {{"WZBM", "0101"}, {"CKBH", "01"}, {"KSL", Money::fromInt(1)}, {"KJE", Money::fromInt(5)}});
-    test::insertRow(set(), db::DatabaseKind::AccountSet, "RKDT", {{"BH", "C1202401001"}, {"GBH", "G1"}, {"CBH", "03"}});
+    const test::SetBuilder setOne(set());
+    setOne.stock("0101", "01", Money::fromInt(1), Money::fromInt(5));
+    setOne.voucher(db::DocumentKind::StockIn, test::Head{.number = "C1202401001", .partner = "G1", .warehouse = "03"});
     test::insertRow(set(), db::DatabaseKind::AccountSet, "GYS_WZ", {{"BH", "G2"}, {"WZBM", "0101"}, {"GS", 0}});
     test::insertRow(set(), db::DatabaseKind::AccountSet, "GYS_WZ", {{"BH", "G1"}, {"WZBM", "0101"}, {"GS", 1}});
     FrmSFWZ w(inst->session, inst->dbs);
@@ -187,16 +189,14 @@ protected:
         test::insertRow(common(), db::DatabaseKind::Common, "ZT", {{"BH", 2}, {"MC", "二号账套"}});
         db::Connection second = inst->newAccountSetDatabase("2");
         db::createAccountSetSchema(second);
-        const auto copy = db::DatabaseKind::AccountSet;
-        test::insertRow(second, copy, "CK", {{"BH", "01"}, {"MC", "一号库"}, {"SF", 1}});
-        test::insertRow(second, copy, "WZLB", {{"WZBM", "0101"}, {"WZMC", "圆钢"}, {"MJ", 1}, {"SF", 1}});
+        const test::SetBuilder setTwo(second);
+        setTwo.warehouse({.code = "01", .name = "一号库", .disabled = true});
+        setTwo.material({.code = "0101", .name = "圆钢", .disabled = true});
         // What posting the stock-in left: the posted head, its line and the stock row.
-        test::insertRow(second, copy, "RKDT",
-                        {{"BH", "C2202612001"}, {"CBH", "01"}, {"XZ", db::Flag{true}}, {"ZN", 2026}, {"ZY", 12}});
-        test::insertRow(second, copy, "RKDM",
-                        {{"BH", "C2202612001"}, {"WZBM", "0101"}, {"SL", Money::fromInt(2)}, {"JE", Money::fromInt(10)}});
-        test::insertRow(second, copy, "KC",
-                        {{"WZBM", "0101"}, {"CKBH", "01"}, {"KSL", Money::fromInt(2)}, {"KJE", Money::fromInt(10)}});
+        setTwo.voucher(db::DocumentKind::StockIn,
+                       test::Head{.number = "C2202612001", .year = 2026, .month = 12, .warehouse = "01", .posted = true},
+                       {test::materialLine("0101", Money::fromInt(2), Money::fromInt(10))});
+        setTwo.stock("0101", "01", Money::fromInt(2), Money::fromInt(10));
     }
     // The rows of the table in the common database, set 1 and set 2.
     std::vector<int> rows(const QString& table) {
@@ -226,7 +226,7 @@ TEST_P(OtherSetUsesTest, AMasterAnotherSetUsesIsNotDeleted) {
     EXPECT_EQ(rows("WZLB"), (std::vector{1, 1, 1}));
 
     // Used by both sets: each set has its line, the current one first.
-    test::insertRow(set(), db::DatabaseKind::AccountSet, "PYK", {{"WZBM", "0101"}, {"CKBH", "03"}});
+    test::SetBuilder(set()).voucher(db::DocumentKind::Stocktake, test::Row{{"WZBM", "0101"}, {"CKBH", "03"}});
     deleteChecked(w, "物资信息", DisabledKind::Material, "0101");
     EXPECT_EQ(dialogs.lastText(), "对不起，选中的明细物资不能删除：\r[0101 圆钢] 仍被账套 [1 一号账套] 的盘点盈亏使用"
                                   "\r[0101 圆钢] 仍被账套 [2 二号账套] 的库存、入库凭单使用");
