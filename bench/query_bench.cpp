@@ -8,7 +8,9 @@
 //    order begins with the source, so no sort of the whole), every value
 //    fetched and dropped;
 //  - a selective combined query (one material code, one account month)
-//    against the same selects with that code and month;
+//    against the same selects with the codes containing that code taken
+//    from the catalogue, the lines of those codes in that month, each
+//    source's few rows sorted;
 // each as x_of_floor, with the peak memory of the fill and what a model row
 // costs beyond the texts it holds.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
@@ -68,9 +70,12 @@ QString branch(int source, const char* select, const char* from, const QString& 
 // `like` is the dialect's LIKE for the code, `period` a condition on the month.
 QStringList floorSql(db::Engine e, bool selective) {
     const QString like = e == db::Engine::Postgres ? QStringLiteral(" ILIKE ") : QStringLiteral(" LIKE ");
+    // The code is matched against the catalogue's few thousand codes, not
+    // against every line: the lines of the codes found come by the line
+    // table's material index, and the month is checked on their heads.
     auto where = [&](const char* code, const char* head) {
         if (!selective) return QString();
-        return QStringLiteral(" WHERE %1%2? ESCAPE '\\' AND %3.ZN = ? AND %3.ZY = ?")
+        return QStringLiteral(" WHERE %1 IN (SELECT WZBM FROM WZLB WHERE WZBM%2? ESCAPE '\\') AND %3.ZN = ? AND %3.ZY = ?")
             .arg(QLatin1String(code), like, QLatin1String(head));
     };
     struct B {
@@ -129,10 +134,13 @@ QStringList floorSql(db::Engine e, bool selective) {
          "L.RWZBM", "H"},
     };
     // By date (undated last), voucher number and line: columns 4, 2 and 22.
+    // A selective run sorts its few rows by the date as an expression, so no
+    // engine walks the whole date index for the order.
+    const QString order = selective ? QStringLiteral(" ORDER BY COALESCE(H.RQ, '9999-12-31'), 2, 22")
+                                    : QStringLiteral(" ORDER BY 4 NULLS LAST, 2, 22");
     QStringList parts;
     for (int i = 0; i < int(std::size(branches)); ++i)
-        parts << branch(i, branches[i].select, branches[i].from, where(branches[i].code, branches[i].head)) +
-                     QStringLiteral(" ORDER BY 4 NULLS LAST, 2, 22");
+        parts << branch(i, branches[i].select, branches[i].from, where(branches[i].code, branches[i].head)) + order;
     return parts;
 }
 
