@@ -8,7 +8,9 @@
 //    order begins with the source, so no sort of the whole), every value
 //    fetched and dropped;
 //  - a selective combined query (one material code, one account month)
-//    against the same selects with that code and month;
+//    against the same selects with the codes containing that code taken
+//    from the catalogue, the lines of those codes in that month, each
+//    source's few rows sorted;
 // each as x_of_floor, with the peak memory of the fill and what a model row
 // costs beyond the texts it holds.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
@@ -57,6 +59,8 @@ std::unique_ptr<Set> newSet(db::Engine e) {
     return s;
 }
 
+constexpr int kSources = 11;  // the floor's selects, one per source
+
 // One branch of the hand-written floor: a source's rows in a common shape,
 // with the code and the month when selective.
 QString branch(int source, const char* select, const char* from, const QString& where) {
@@ -68,10 +72,13 @@ QString branch(int source, const char* select, const char* from, const QString& 
 // `like` is the dialect's LIKE for the code, `period` a condition on the month.
 QStringList floorSql(db::Engine e, bool selective) {
     const QString like = e == db::Engine::Postgres ? QStringLiteral(" ILIKE ") : QStringLiteral(" LIKE ");
+    // The code is matched once against the catalogue's few thousand codes,
+    // not against every line: the lines of the codes found come by the line
+    // table's material index, and the month is checked on their heads.
     auto where = [&](const char* code, const char* head) {
         if (!selective) return QString();
-        return QStringLiteral(" WHERE %1%2? ESCAPE '\\' AND %3.ZN = ? AND %3.ZY = ?")
-            .arg(QLatin1String(code), like, QLatin1String(head));
+        return QStringLiteral(" WHERE %1 IN (SELECT WZBM FROM M) AND %2.ZN = ? AND %2.ZY = ?")
+            .arg(QLatin1String(code), QLatin1String(head));
     };
     struct B {
         const char* select;
@@ -128,19 +135,28 @@ QStringList floorSql(db::Engine e, bool selective) {
          "GTDT H INNER JOIN GTDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.RWZBM LEFT JOIN CK C ON C.BH = H.CBH",
          "L.RWZBM", "H"},
     };
+    static_assert(std::size(branches) == kSources);
     // By date (undated last), voucher number and line: columns 4, 2 and 22.
     QStringList parts;
     for (int i = 0; i < int(std::size(branches)); ++i)
         parts << branch(i, branches[i].select, branches[i].from, where(branches[i].code, branches[i].head)) +
-                     QStringLiteral(" ORDER BY 4 NULLS LAST, 2, 22");
-    return parts;
+                     (selective ? QString() : QStringLiteral(" ORDER BY 4 NULLS LAST, 2, 22"));
+    if (!selective) return parts;
+    // A selective run is one statement over the matched codes, its few rows
+    // sorted as a whole by source, date, voucher number and line.
+    return {QStringLiteral("WITH M AS (SELECT WZBM FROM WZLB WHERE WZBM%1? ESCAPE '\\') ").arg(like) +
+            parts.join(QStringLiteral(" UNION ALL ")) +
+            QStringLiteral(" ORDER BY 1, 4 NULLS LAST, 2, 22")};
 }
 
 // The floor: the sources' selects streamed bare one after another, every
 // column's value fetched and dropped.
 qint64 readFloor(const db::Connection& c, bool selective, const QString& code, int year, int month) {
     std::vector<db::Value> values;
-    if (selective) values = {db::dialect::containsPattern(code), year, month};
+    if (selective) {
+        values = {db::dialect::containsPattern(code)};
+        for (int i = 0; i < kSources; ++i) values.insert(values.end(), {year, month});
+    }
     qint64 rows = 0;
     for (const QString& sql : floorSql(c.engine(), selective)) {
         db::Statement s(c, sql, db::Statement::Mode::Streaming);

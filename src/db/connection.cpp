@@ -227,6 +227,17 @@ Connection Connection::openSqliteFile(const QString& path, bool create, bool rea
         c.close();
         throw;
     }
+    {
+        // The page cache SQLite keeps by default (2 MB) is far smaller than a
+        // year's voucher lines and their indexes, so a report's index lookups
+        // would go to the file again and again. 64 MB of cache per connection
+        // and reads through a 256 MB memory map (address space, shared with
+        // the system's file cache, not private memory) keep the working set
+        // at hand on any desktop; neither changes what a commit writes.
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+        q.exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
+    }
     if (!readOnly) {
         // Write-ahead logging: readers never wait for a writer, and a commit
         // appends to the log without a flush of its own (the log is flushed
