@@ -416,16 +416,13 @@ void forEachEntry(const db::Connection& c, const PartnerRequest& r, const std::v
                   EntryOrder order, const std::function<void(const PartnerEntry&)>& take) {
     const PartnerStatement st = entriesStatement(r, rules, order);
     if (st.sql.isEmpty()) return;
-    if (order == EntryOrder::ByNumber || r.partners.codes.empty()) {
-        // A period's payments, or every partner's days (the ledger keeps them
-        // all anyway): read whole in one round trip, which lets PostgreSQL
-        // scan in parallel.
+    if (order == EntryOrder::ByNumber) {
+        // A period's few payments: read whole in one round trip.
         db::RowReader s(c, st.sql);
         s.exec(st.binds);
         readEntries(s, rules, take);
     } else {
-        // A few partners' days, found through the partner index: a cursor's
-        // plan stays serial, where starting workers would cost more.
+        // A ledger's days may be many: streamed.
         db::Statement s(c, st.sql, db::Statement::Mode::Streaming);
         s.exec(st.binds);
         readEntries(s, rules, take);
