@@ -1,6 +1,5 @@
 #include "reports/material_ledger.h"
 
-#include "db/row_reader.h"
 #include "reports/movement_lines.h"
 #include "reports/movement_totals.h"
 
@@ -131,8 +130,7 @@ Money priceOf(Money amount, Money quantity) {
 }  // namespace
 
 Money LedgerFactor(const db::Connection& accountSet, const QString& material) {
-    // One round trip: the driver's prepared statement takes three.
-    db::RowReader s(accountSet, QStringLiteral("SELECT XS FROM WZLB WHERE WZBM = ? ORDER BY ID"));
+    db::Statement s(accountSet, QStringLiteral("SELECT XS FROM WZLB WHERE WZBM = ? ORDER BY ID"));
     s.exec({material});
     Money factor;  // no catalogue row: 0, never another material's
     while (s.next()) factor = s.money(0);
