@@ -86,7 +86,9 @@ struct Item {
 };
 
 // The range's lines of the material, read by one statement over every
-// voucher table (a ledger holds a few hundred lines: read whole).
+// voucher table. A ledger holds a few hundred lines found through the
+// material index: a cursor keeps PostgreSQL's plan serial, where starting
+// parallel workers would cost several times the reads.
 std::vector<Item> readLines(const db::Connection& c, const LedgerRequest& r) {
     using F = LineField;
     LineRequest request;
@@ -111,7 +113,7 @@ std::vector<Item> readLines(const db::Connection& c, const LedgerRequest& r) {
             it.rank = src.rank ? src.rank : rankOf(src.kind, it.kindText);
             items.push_back(std::move(it));
         },
-        db::Statement::Mode::Whole);
+        c.engine() == db::Engine::Postgres ? db::Statement::Mode::Streaming : db::Statement::Mode::Whole);
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.day != b.day) return a.day < b.day;
         if (a.rank != b.rank) return a.rank < b.rank;

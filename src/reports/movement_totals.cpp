@@ -284,27 +284,40 @@ void runStockFigures(const db::Connection& c, const MovementSpan& span, const Mo
     for (MovementKind k : allMovementKinds())
         if (k != MovementKind::OpeningVoucherIn && k != MovementKind::OpeningVoucherOut)
             parts << signedRowsSql(c.engine(), k, span, filter, binds);
-    // At most one row per material and warehouse: read whole, which lets
-    // PostgreSQL run the statement in parallel (a cursor's plan cannot be).
     // Summed over the warehouses there are ten times fewer groups.
-    const QString sql = byWarehouse ? QStringLiteral("SELECT M, W, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M, W")
-                                    : QStringLiteral("SELECT M, '' AS W, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M");
-    db::RowReader s(c, sql.arg(parts.join(QStringLiteral(" UNION ALL "))));
-    s.exec(binds);
+    const QString sql = (byWarehouse ? QStringLiteral("SELECT M, W, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M, W")
+                                     : QStringLiteral("SELECT M, '' AS W, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M"))
+                            .arg(parts.join(QStringLiteral(" UNION ALL ")));
     std::map<QString, Money> factors;
     if (conversion.apply) factors = materialFactors(c);
-    StockFigure f;
-    while (s.next()) {
-        f.material = s.text(0);
-        f.warehouse = s.text(1);
-        f.quantity = s.money(2);
-        f.amount = s.money(3);
-        if (conversion.apply) {
-            const QuantityAmount v = converted({f.quantity, f.amount}, factorOf(factors, f.material), conversion.exchangeFactor);
-            f.quantity = v.quantity;
-            f.amount = v.amount;
+    auto read = [&](auto& s) {
+        s.exec(binds);
+        StockFigure f;
+        while (s.next()) {
+            f.material = s.text(0);
+            f.warehouse = s.text(1);
+            f.quantity = s.money(2);
+            f.amount = s.money(3);
+            if (conversion.apply) {
+                const QuantityAmount v =
+                    converted({f.quantity, f.amount}, factorOf(factors, f.material), conversion.exchangeFactor);
+                f.quantity = v.quantity;
+                f.amount = v.amount;
+            }
+            sink(f);
         }
-        sink(f);
+    };
+    if (c.engine() == db::Engine::Postgres && filter.material.type == CodeMatch::Type::Exact) {
+        // One material's rows, found through the material index: a cursor's
+        // plan stays serial, where starting PostgreSQL's workers would cost
+        // several times the reads.
+        db::Statement s(c, sql, db::Statement::Mode::Streaming);
+        read(s);
+    } else {
+        // At most one row per material and warehouse: read whole, which lets
+        // PostgreSQL run the statement in parallel (a cursor's plan cannot be).
+        db::RowReader s(c, sql);
+        read(s);
     }
 }
 
