@@ -72,13 +72,9 @@ void EntryGrid::layOut(int rows) {
 }
 
 int EntryGrid::appendLines(const std::vector<QStringList>& lines) {
-    const int first = rows();
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
-    setRows(first + int(lines.size()));
-    for (size_t i = 0; i < lines.size(); ++i)
-        for (int c = 0; c < lines[i].size() && c < cols(); ++c)
-            if (!lines[i][c].isEmpty()) setText(first + int(i), c, lines[i][c]);
+    const int first = appendRows(lines);
     setUpdatesEnabled(updates);
     emit linesChanged();
     return first;

@@ -12,6 +12,7 @@
 
 #include <QAbstractSpinBox>
 #include <QEvent>
+#include <QHash>
 #include <QPalette>
 #include <QSignalBlocker>
 #include <QScopedValueRollback>
@@ -493,6 +494,9 @@ void VoucherEntryWindow::showLines(const std::vector<Fields>& lines) {
     const common::GridLayout& layout = MFG1->layout();
     MFG1->layOut(1);
     std::vector<QStringList> rows;
+    rows.reserve(lines.size());
+    // A long voucher names the same materials many times: each is looked up once.
+    QHash<QString, std::optional<common::CatalogueMaterial>> materials;
     for (const Fields& line : lines) {
         QStringList cells;
         for (int c = 0; c < layout.cols(); ++c) {
@@ -511,12 +515,15 @@ void VoucherEntryWindow::showLines(const std::vector<Fields>& lines) {
         // longer holds keeps its line with empty fields.
         for (const common::LineSide& side : layout.sides) {
             if (side.code < 0 || side.code >= cells.size()) continue;
-            const auto m = common::lookUpMaterial(dbs_.AccountSetDatabase, cells[side.code]);
+            const QString& code = cells[side.code];
+            auto found = materials.find(code);
+            if (found == materials.end()) found = materials.insert(code, common::lookUpMaterial(dbs_.AccountSetDatabase, code));
+            const std::optional<common::CatalogueMaterial>& m = *found;
             if (!m) continue;
             const QString fields[] = {m->name, m->spec, m->unit, m->brand, m->origin};
             for (int k = 0; k < 5 && side.name + k < cells.size(); ++k) cells[side.name + k] = fields[k];
         }
-        rows.push_back(cells);
+        rows.push_back(std::move(cells));
     }
     if (!rows.empty()) MFG1->appendLines(rows);
     MFG1->hideEditor();
