@@ -13,6 +13,7 @@
 #include <QAbstractSpinBox>
 #include <QEvent>
 #include <QHash>
+#include <QSet>
 #include <QPalette>
 #include <QSignalBlocker>
 #include <QScopedValueRollback>
@@ -495,8 +496,6 @@ void VoucherEntryWindow::showLines(const std::vector<Fields>& lines) {
     MFG1->layOut(1);
     std::vector<QStringList> rows;
     rows.reserve(lines.size());
-    // A long voucher names the same materials many times: each is looked up once.
-    QHash<QString, std::optional<common::CatalogueMaterial>> materials;
     for (const Fields& line : lines) {
         QStringList cells;
         for (int c = 0; c < layout.cols(); ++c) {
@@ -511,19 +510,27 @@ void VoucherEntryWindow::showLines(const std::vector<Fields>& lines) {
             }
             cells << cell;
         }
-        // The catalogue's fields beside each code; a code the catalogue no
-        // longer holds keeps its line with empty fields.
+        rows.push_back(std::move(cells));
+    }
+    // The catalogue's fields beside each code, all codes read together; a
+    // code the catalogue no longer holds keeps its line with empty fields.
+    QStringList codes;
+    QSet<QString> seen;
+    for (const QStringList& cells : rows)
+        for (const common::LineSide& side : layout.sides)
+            if (side.code >= 0 && side.code < cells.size() && !seen.contains(cells[side.code])) {
+                seen.insert(cells[side.code]);
+                codes << cells[side.code];
+            }
+    const QHash<QString, common::CatalogueMaterial> materials = common::lookUpMaterials(dbs_.AccountSetDatabase, codes);
+    for (QStringList& cells : rows) {
         for (const common::LineSide& side : layout.sides) {
             if (side.code < 0 || side.code >= cells.size()) continue;
-            const QString& code = cells[side.code];
-            auto found = materials.find(code);
-            if (found == materials.end()) found = materials.insert(code, common::lookUpMaterial(dbs_.AccountSetDatabase, code));
-            const std::optional<common::CatalogueMaterial>& m = *found;
-            if (!m) continue;
+            const auto m = materials.constFind(cells[side.code]);
+            if (m == materials.cend()) continue;
             const QString fields[] = {m->name, m->spec, m->unit, m->brand, m->origin};
             for (int k = 0; k < 5 && side.name + k < cells.size(); ++k) cells[side.name + k] = fields[k];
         }
-        rows.push_back(std::move(cells));
     }
     if (!rows.empty()) MFG1->appendLines(rows);
     MFG1->hideEditor();
