@@ -1,6 +1,7 @@
 // Opening the windows of subsystems 2 to 36 offscreen, each as a ratio to a
-// bare window opened the same way (empty, with the skin), on an embedded
-// account set filled by the report data generator (VURN_BENCH_LINES voucher
+// bare window opened the same way (empty, with the skin), on an account set
+// (embedded; on the server VURNMAT_TEST_PG names when VURN_BENCH_SERVER=1)
+// filled by the report data generator (VURN_BENCH_LINES voucher
 // lines of every kind over two account years, default 1,000,000; the
 // current period is the set's last month, half of its vouchers unposted)
 // over a catalogue of 5,000 materials:
@@ -119,27 +120,27 @@ void copyTree(const QString& from, const QString& to) {
     }
 }
 
-// A program folder with the shipped files, the system file as common
-// database, account set 1 holding the report data generator's set (its
+// A program folder with the shipped files, the common database (the system
+// file, or a server database), account set 1 holding the report data generator's set (its
 // period the set's last month) and operator 张三 with every right; the same
 // catalogue in the common database (the login copies it).
 class Installation {
 public:
-    Installation() {
+    explicit Installation(db::Engine e) : inst_(e, QStringLiteral("1")) {
         for (const char* folder : {"skins", "PICS", "reports", "help"})
             copyTree(QStringLiteral(VURN_SOURCE_DIR "/") + QLatin1String(folder),
-                     QDir(folder_.path()).filePath(QLatin1String(folder)));
-        program.session.DbKind = QStringLiteral("0");
+                     QDir(inst_.home()).filePath(QLatin1String(folder)));
+        program.session = inst_.session;
         // The skin the system file names by default: every window applies it.
         program.session.SkinFile = QStringLiteral("green.vzk");
-        const QString failure = db::OpenCommonJet(program.session, program.dbs);
+        const QString failure = inst_.server() ? db::OpenCommonSql(program.session, program.dbs)
+                                               : db::OpenCommonJet(program.session, program.dbs);
         if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
         db::Connection& common = program.dbs.CommonDatabase;
         {
             QElapsedTimer timer;
             timer.start();
-            db::Connection set = db::Connection::openSqlite(db::AccountSetFilePath(QStringLiteral("1")), true);
-            db::createAccountSetSchema(set);
+            db::Connection set = inst_.openSet();
             bench::ReportSetSize size;
             size.voucherLines = bench::benchLines();
             generated = bench::generateReportSet(set, size);
@@ -147,9 +148,9 @@ public:
             set.exec(QStringLiteral("INSERT INTO ZY(Y) VALUES(?)"), {QString::number(generated.currentMonth)});
             set.exec(QStringLiteral("INSERT INTO KZTZY(KZN, KZY) VALUES(?, ?)"),
                      {QString::number(generated.startYear), QString::number(generated.startMonth)});
-            std::printf("account set: %lld voucher lines written in %.1f s, current period %d/%d\n",
-                        static_cast<long long>(generated.voucherLines), double(timer.elapsed()) / 1000,
-                        generated.currentYear, generated.currentMonth);
+            std::printf("account set (%s): %lld voucher lines written in %.1f s, current period %d/%d\n",
+                        inst_.server() ? "PostgreSQL" : "SQLite", static_cast<long long>(generated.voucherLines),
+                        double(timer.elapsed()) / 1000, generated.currentYear, generated.currentMonth);
         }
         common.exec(QStringLiteral("INSERT INTO ZT(BH, MC, MON, XS, KC) VALUES(?, ?, ?, ?, ?)"),
                     {1, QStringLiteral("测试账套"), QStringLiteral("人民币"), Money::fromInt(1), db::Flag{true}});
@@ -170,7 +171,8 @@ public:
         window->show();
     }
 
-    test::ProgramFolderScope folder_;
+    // The program folder and its databases (the server's dropped with it).
+    test::Installation inst_;
     Program program;
     bench::Catalogue catalogue;
     bench::ReportSet generated;
@@ -417,7 +419,14 @@ int main(int argc, char** argv) {
 
     BenchDialogs dialogs;
     gDialogs = &dialogs;
-    auto install = std::make_unique<Installation>();
+    // VURN_BENCH_SERVER=1 puts the common database and the account set on
+    // the server VURNMAT_TEST_PG names; otherwise they are embedded files.
+    const bool server = qEnvironmentVariable("VURN_BENCH_SERVER") == QLatin1String("1");
+    if (server && !test::havePostgres()) {
+        std::fprintf(stderr, "VURN_BENCH_SERVER=1 needs VURNMAT_TEST_PG\n");
+        return 1;
+    }
+    auto install = std::make_unique<Installation>(server ? db::Engine::Postgres : db::Engine::Sqlite);
     gInstall = install.get();
     QElapsedTimer t;
     t.start();

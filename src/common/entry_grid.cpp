@@ -27,6 +27,31 @@ std::optional<CatalogueMaterial> lookUpMaterial(const db::Connection& common, co
                              trimBlanks(s.text(4))};
 }
 
+QHash<QString, CatalogueMaterial> lookUpMaterials(const db::Connection& common, const QStringList& codes) {
+    QHash<QString, CatalogueMaterial> found;
+    // A round trip per code is what makes a long voucher slow on a server.
+    constexpr qsizetype kPerStatement = 500;
+    for (qsizetype from = 0; from < codes.size(); from += kPerStatement) {
+        const QStringList part = codes.mid(from, kPerStatement);
+        QStringList marks;
+        std::vector<db::Value> values;
+        for (const QString& code : part) {
+            marks << QStringLiteral("?");
+            values.emplace_back(code);
+        }
+        db::Statement s(common, QStringLiteral("SELECT WZBM, WZMC, WZGG, DW, PP, CD FROM WZLB WHERE WZBM IN (%1) ORDER BY ID")
+                                    .arg(marks.join(u',')));
+        s.exec(values);
+        while (s.next()) {
+            const QString code = s.text(0);
+            if (found.contains(code)) continue;  // the first row of a code counts
+            found.insert(code, CatalogueMaterial{code, trimBlanks(s.text(1)), trimBlanks(s.text(2)), trimBlanks(s.text(3)),
+                                                 trimBlanks(s.text(4)), trimBlanks(s.text(5))});
+        }
+    }
+    return found;
+}
+
 GridColours gridColours(const QString& c1, const QString& c2, const QString& c3) {
     return GridColours{{colorFromSettingText(c1), colorFromSettingText(c2), colorFromSettingText(c3)}};
 }
@@ -72,13 +97,9 @@ void EntryGrid::layOut(int rows) {
 }
 
 int EntryGrid::appendLines(const std::vector<QStringList>& lines) {
-    const int first = rows();
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
-    setRows(first + int(lines.size()));
-    for (size_t i = 0; i < lines.size(); ++i)
-        for (int c = 0; c < lines[i].size() && c < cols(); ++c)
-            if (!lines[i][c].isEmpty()) setText(first + int(i), c, lines[i][c]);
+    const int first = appendRows(lines);
     setUpdatesEnabled(updates);
     emit linesChanged();
     return first;

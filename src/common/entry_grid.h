@@ -11,6 +11,7 @@
 #include "common/material_target.h"
 #include "platform/flex_grid.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -31,6 +32,9 @@ namespace vurn::common {
 // with exactly that code counting; fields trimmed of blanks. Nothing when the
 // catalogue holds no such code. Throws db::DbError.
 std::optional<CatalogueMaterial> lookUpMaterial(const db::Connection& common, const QString& code);
+// The same for many codes at once (a long voucher's lines), read in a few
+// statements; codes the catalogue lacks are missing from the result.
+QHash<QString, CatalogueMaterial> lookUpMaterials(const db::Connection& common, const QStringList& codes);
 
 // The three grid colours of the settings, in their order; an unreadable
 // setting gives no colour.

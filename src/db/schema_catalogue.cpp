@@ -457,6 +457,11 @@ const std::vector<IndexDef>& accountSetIndexes() {
         add("DHDT", {"RQ"}, false);
         add("GCJHT_ALL", {"RQ"}, false);
         add("PYK", {"WZBM"}, false);
+        // Lines show their material's catalogue fields, looked up by code.
+        add("WZLB", {"WZBM"}, false);
+        // The stock-out window lists the building and block numbers already used.
+        add("LLDT", {"LH"}, false);
+        add("LLDT", {"DH"}, false);
         // What a partner owes is read by partner over a span of dates: without
         // these a report for a few partners walks every head of the span.
         add("RKDT", {"GBH", "RQ"}, false);

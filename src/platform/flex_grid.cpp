@@ -1,5 +1,6 @@
 #include "platform/flex_grid.h"
 
+#include <QScopedValueRollback>
 #include <QStyle>
 
 #include <cmath>
@@ -56,7 +57,9 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
         restyleAll();
     });
     connect(model(), &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& tl, const QModelIndex& br) { widenToTexts(tl.row(), br.row(), tl.column(), br.column()); });
+            [this](const QModelIndex& tl, const QModelIndex& br) {
+                if (!filling_) widenToTexts(tl.row(), br.row(), tl.column(), br.column());
+            });
     setRows(2);
     setCols(2);
 }
@@ -204,6 +207,33 @@ void FlexGrid::addRow(const QStringList& cells, int beforeRow) {
     const int at = beforeRow < 0 || beforeRow > rowCount() ? rowCount() : beforeRow;
     insertRow(at);
     for (int c = 0; c < cells.size() && c < columnCount(); ++c) setText(at, c, cells[c]);
+}
+
+int FlexGrid::appendRows(const std::vector<QStringList>& rows) {
+    const int first = rowCount();
+    if (rows.empty()) return first;
+    {
+        const QScopedValueRollback<bool> filling(filling_, true);
+        const QScopedValueRollback<bool> syncing(syncing_, true);
+        setRowCount(first + int(rows.size()));
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int r = first + int(i);
+            for (int c = 0; c < rows[i].size() && c < columnCount(); ++c) {
+                const QString& t = rows[i][c];
+                if (t.isEmpty()) continue;
+                if (QTableWidgetItem* it = item(r, c)) {
+                    it->setText(t);
+                    continue;
+                }
+                // Made with its text, so the cell is announced once.
+                auto* it = new QTableWidgetItem(t);
+                styleCell(it, r, c);
+                setItem(r, c, it);
+            }
+        }
+    }
+    widenToTexts(first, rowCount() - 1, 0, columnCount() - 1);
+    return first;
 }
 
 void FlexGrid::clearCells() {

@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QTableWidget>
 
+#include <vector>
+
 namespace vurn::platform {
 
 class FlexGrid : public QTableWidget {
@@ -45,6 +47,10 @@ public:
     // break of its own and still stays in its cell.
     void addRow(const QStringList& cells, int beforeRow = -1);
     void removeRowAt(int row) { removeRow(row); }
+    // Appends rows of cell texts at once (a voucher's tens of thousands of
+    // lines): each column is measured once for all of them, not per cell.
+    // Returns the first new row.
+    int appendRows(const std::vector<QStringList>& rows);
 
     // Empties every cell's text and colour; rows and columns stay.
     void clearCells();
@@ -88,6 +94,7 @@ private:
     void applyWidth(int col);
     QList<Qt::Alignment> alignments_;
     bool syncing_ = false;
+    bool filling_ = false;  // appendRows measures the columns itself
 };
 
 }  // namespace vurn::platform

@@ -12,6 +12,8 @@
 
 #include <QAbstractSpinBox>
 #include <QEvent>
+#include <QHash>
+#include <QSet>
 #include <QPalette>
 #include <QSignalBlocker>
 #include <QScopedValueRollback>
@@ -493,6 +495,7 @@ void VoucherEntryWindow::showLines(const std::vector<Fields>& lines) {
     const common::GridLayout& layout = MFG1->layout();
     MFG1->layOut(1);
     std::vector<QStringList> rows;
+    rows.reserve(lines.size());
     for (const Fields& line : lines) {
         QStringList cells;
         for (int c = 0; c < layout.cols(); ++c) {
@@ -507,16 +510,27 @@ void VoucherEntryWindow::showLines(const std::vector<Fields>& lines) {
             }
             cells << cell;
         }
-        // The catalogue's fields beside each code; a code the catalogue no
-        // longer holds keeps its line with empty fields.
+        rows.push_back(std::move(cells));
+    }
+    // The catalogue's fields beside each code, all codes read together; a
+    // code the catalogue no longer holds keeps its line with empty fields.
+    QStringList codes;
+    QSet<QString> seen;
+    for (const QStringList& cells : rows)
+        for (const common::LineSide& side : layout.sides)
+            if (side.code >= 0 && side.code < cells.size() && !seen.contains(cells[side.code])) {
+                seen.insert(cells[side.code]);
+                codes << cells[side.code];
+            }
+    const QHash<QString, common::CatalogueMaterial> materials = common::lookUpMaterials(dbs_.AccountSetDatabase, codes);
+    for (QStringList& cells : rows) {
         for (const common::LineSide& side : layout.sides) {
             if (side.code < 0 || side.code >= cells.size()) continue;
-            const auto m = common::lookUpMaterial(dbs_.AccountSetDatabase, cells[side.code]);
-            if (!m) continue;
+            const auto m = materials.constFind(cells[side.code]);
+            if (m == materials.cend()) continue;
             const QString fields[] = {m->name, m->spec, m->unit, m->brand, m->origin};
             for (int k = 0; k < 5 && side.name + k < cells.size(); ++k) cells[side.name + k] = fields[k];
         }
-        rows.push_back(cells);
     }
     if (!rows.empty()) MFG1->appendLines(rows);
     MFG1->hideEditor();

@@ -63,6 +63,45 @@ TEST(FlexGrid, AppendsRowsFromTabSeparatedText) {
     EXPECT_EQ(g.text(2, 2), QStringLiteral("C001"));
 }
 
+// Many rows at once give the grid that writing the cells one by one gives:
+// texts, the fixed column's cells, flags, and columns widened to the widest
+// text (also one in a row not the last), cells already there overwritten.
+TEST(FlexGrid, AppendingRowsAtOnceMatchesWritingCellByCell) {
+    const std::vector<QStringList> lines = {
+        {"", "", "C001", QString::fromUtf8("水泥"), "", "t", "", "", "10.0000"},
+        {"", "", "C002", QString::fromUtf8("很长很长的物资名称一二三四五六七八九十"), "P.O42.5"},
+        {"", "", "C003"},
+        {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"},
+    };
+    FlexGrid byCell;
+    layOutVoucherGrid(byCell, 1);
+    byCell.setRows(1 + int(lines.size()));
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (int c = 0; c < lines[i].size() && c < byCell.cols(); ++c)
+            if (!lines[i][c].isEmpty()) byCell.setText(1 + int(i), c, lines[i][c]);
+    FlexGrid atOnce;
+    layOutVoucherGrid(atOnce, 1);
+    EXPECT_EQ(atOnce.appendRows(lines), 1);
+    EXPECT_EQ(atOnce.appendRows({}), 5);
+    ASSERT_EQ(atOnce.rows(), byCell.rows());
+    for (int r = 0; r < atOnce.rows(); ++r) {
+        for (int c = 0; c < atOnce.cols(); ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << r << " col " << c);
+            EXPECT_EQ(atOnce.text(r, c), byCell.text(r, c));
+            EXPECT_EQ(atOnce.item(r, c) != nullptr, byCell.item(r, c) != nullptr);
+            if (atOnce.item(r, c) && byCell.item(r, c)) {
+                EXPECT_EQ(atOnce.item(r, c)->flags(), byCell.item(r, c)->flags());
+            }
+        }
+    }
+    for (int c = 0; c < atOnce.cols(); ++c) {
+        EXPECT_EQ(atOnce.columnWidth(c), byCell.columnWidth(c)) << "col " << c;
+        EXPECT_EQ(atOnce.isColumnHidden(c), byCell.isColumnHidden(c)) << "col " << c;
+    }
+    EXPECT_GT(atOnce.columnWidth(3), vurn::platform::twips(1500));  // the long name widened its column
+    EXPECT_EQ(atOnce.horizontalHeaderItem(3)->text(), QStringLiteral("  物资名称"));
+}
+
 TEST(FlexGrid, ZeroWidthColumnsKeepTheirPositions) {
     FlexGrid g;
     layOutVoucherGrid(g, 2);
