@@ -176,6 +176,36 @@ TEST_P(GridLoadersTest, AFailingStatementGivesAnErrorNotAShortSheet) {
     EXPECT_THROW(loadArrivalLines(c_, QStringLiteral("D1"), Money::fromInt(1)), DbError);
 }
 
+// A long voucher's catalogue fields come in statements of a few hundred codes:
+// every code of every statement is found, a code listed twice or across two
+// statements is read once, a code the catalogue holds twice takes its first
+// row, and a code it lacks is simply absent.
+TEST_P(GridLoadersTest, MaterialsOfALongVoucherAreLookedUpAcrossStatements) {
+    test::SetBuilder b(c_);
+    QStringList codes;
+    db::Transaction tx(c_);
+    for (int i = 0; i < 1203; ++i) {
+        const QString code = QStringLiteral("M%1").arg(i, 4, 10, QLatin1Char('0'));
+        b.material({.code = code, .name = test::u("名") + code, .spec = QStringLiteral("S"), .unit = test::u("吨"),
+                    .brand = QString(), .origin = QString(), .disabled = false});
+        codes << code;
+    }
+    b.material({.code = QStringLiteral("M0700"), .name = test::u("后来的"), .spec = QString(), .unit = QString(),
+                .brand = QString(), .origin = QString(), .disabled = false});
+    tx.commit();
+    codes << QStringLiteral("NOPE") << QStringLiteral("M0001") << QStringLiteral("M1202");
+
+    const QHash<QString, CatalogueMaterial> found = lookUpMaterials(c_, codes);
+    EXPECT_EQ(found.size(), 1203);
+    EXPECT_FALSE(found.contains(QStringLiteral("NOPE")));
+    for (const QString& code : {QStringLiteral("M0000"), QStringLiteral("M0499"), QStringLiteral("M0500"),
+                                QStringLiteral("M0700"), QStringLiteral("M1000"), QStringLiteral("M1202")}) {
+        SCOPED_TRACE(code.toStdString());
+        ASSERT_TRUE(found.contains(code));
+        EXPECT_EQ(found.value(code).name, test::u("名") + code);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, GridLoadersTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
