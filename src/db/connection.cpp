@@ -404,7 +404,14 @@ Statement& Statement::exec(const std::vector<Value>& values) {
     ran_ = false;
     if (mode_ == Mode::Streaming && engine_ == Engine::Postgres) {
         closeCursor();
-        openCursor(values);
+        try {
+            openCursor(values);
+        } catch (const DbError&) {
+            // The read's own transaction ends with it: the connection is not
+            // left in a failed transaction while the statement lives on.
+            closeCursor();
+            throw;
+        }
         ran_ = true;
         return *this;
     }

@@ -178,8 +178,8 @@ private:
 // the server sent them (text), only when asked.
 class PostgresResult : public RowReader::Result {
 public:
-    PostgresResult(const Connection& c, const QString& sql)
-        : pg_(postgresHandle(c.qt())), sql_(sql), numbered_(numberedParameters(sql).toUtf8()) {}
+    PostgresResult(const Connection& c, const QString& sql, bool serial)
+        : pg_(postgresHandle(c.qt())), sql_(sql), numbered_(numberedParameters(sql).toUtf8()), serial_(serial) {}
     ~PostgresResult() override { PQclear(result_); }
 
     void exec(const std::vector<Value>& values) override {
@@ -201,8 +201,9 @@ public:
             params.push_back(texts.back().constData());
             types.push_back(typeOid(type));
         }
-        PGresult* r = PQexecParams(pg_, numbered_.constData(), int(params.size()), types.data(), params.data(),
-                                   nullptr, nullptr, 0);
+        PGresult* r = serial_ ? execSerial(params, types)
+                              : PQexecParams(pg_, numbered_.constData(), int(params.size()), types.data(),
+                                             params.data(), nullptr, nullptr, 0);
         const ExecStatusType status = PQresultStatus(r);
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) throwPostgresError(pg_, r, sql_);
         result_ = r;
@@ -234,6 +235,57 @@ public:
     }
 
 private:
+    // The statement between two settings of the parallel workers, sent
+    // together and answered together: the first keeps the session's value
+    // and sets none for the transaction, the last puts the value back. Outside
+    // a transaction the three run as one, so the setting ends with them;
+    // inside one it is restored before the caller's next statement. The
+    // statement's result, or its failure; a failure of the settings
+    // themselves counts as the statement's.
+    PGresult* execSerial(const std::vector<const char*>& params, const std::vector<Oid>& types) {
+        static const char* const kKeep =
+            "SELECT set_config('vurn.parallel_workers', current_setting('max_parallel_workers_per_gather'), true), "
+            "set_config('max_parallel_workers_per_gather', '0', true)";
+        static const char* const kRestore =
+            "SELECT set_config('max_parallel_workers_per_gather', current_setting('vurn.parallel_workers'), true)";
+        if (PQenterPipelineMode(pg_) != 1) throwPostgresError(pg_, nullptr, sql_);
+        const bool sent = PQsendQueryParams(pg_, kKeep, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+                          PQsendQueryParams(pg_, numbered_.constData(), int(params.size()), types.data(),
+                                            params.data(), nullptr, nullptr, 0) == 1 &&
+                          PQsendQueryParams(pg_, kRestore, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        const bool synced = PQpipelineSync(pg_) == 1;
+        // Every answer up to the synchronisation is read, so the connection
+        // leaves pipeline mode idle whatever failed.
+        PGresult* rows = nullptr;
+        PGresult* failure = nullptr;
+        int query = 0;
+        int ends = 0;
+        while (synced) {
+            PGresult* r = PQgetResult(pg_);
+            if (!r) {
+                // The end of one statement's answers; more ends than
+                // statements sent means the connection has nothing more to say.
+                ++query;
+                if (++ends > 3) break;
+                continue;
+            }
+            const ExecStatusType status = PQresultStatus(r);
+            if (status == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            if (status == PGRES_FATAL_ERROR && !failure) failure = r;
+            else if (query == 1 && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) && !rows) rows = r;
+            else PQclear(r);
+        }
+        PQexitPipelineMode(pg_);
+        if (failure || !sent || !synced || !rows) {
+            PQclear(rows);
+            throwPostgresError(pg_, failure, sql_);
+        }
+        return rows;
+    }
+
     static Oid typeOid(const QString& type) {
         if (type == u"BIGINT") return 20;
         if (type == u"DATE") return 1082;
@@ -250,12 +302,13 @@ private:
     QByteArray numbered_;
     PGresult* result_ = nullptr;
     int columns_ = 0;
+    bool serial_ = false;
 };
 
 }  // namespace
 
-RowReader::RowReader(const Connection& c, const QString& sql) : sql_(sql) {
-    if (c.isPostgres()) result_ = std::make_unique<PostgresResult>(c, sql);
+RowReader::RowReader(const Connection& c, const QString& sql, Plan plan) : sql_(sql) {
+    if (c.isPostgres()) result_ = std::make_unique<PostgresResult>(c, sql, plan == Plan::Serial);
     else result_ = std::make_unique<SqliteResult>(c, sql);
 }
 

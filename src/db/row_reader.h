@@ -30,7 +30,13 @@ namespace vurn::db {
 
 class RowReader {
 public:
-    RowReader(const Connection& c, const QString& sql);
+    // How the server may run the statement. Serial: on PostgreSQL with no
+    // parallel workers, set for this statement alone in the same round trip
+    // (a few rows found through an index cost less than starting workers,
+    // which the planner misjudges); SQLite never runs in parallel.
+    enum class Plan { AsPlanned, Serial };
+
+    RowReader(const Connection& c, const QString& sql, Plan plan = Plan::AsPlanned);
     ~RowReader();
     RowReader(const RowReader&) = delete;
     RowReader& operator=(const RowReader&) = delete;

@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "db/dialect.h"
 #include "db/row_reader.h"
+#include "db/rows.h"
 #include "prints/movement_span.h"
 
 #include <QStringList>
@@ -325,25 +326,14 @@ std::vector<std::map<QString, PartnerFigures>> partnerFiguresByPart(const db::Co
     const PartnerStatement st = figuresStatement(request, rules, parts);
     if (st.sql.isEmpty()) return out;
     const int n = int(parts.size());
-    auto read = [&](auto& s) {
-        execSums(c, s, st.binds);
-        while (s.next()) {
-            if (request.refuseEmptyAmounts && s.integer(2 + n) != 0) throw PartnerAmountMissing();
-            const PartnerSource source = kSources.at(std::size_t(s.integer(0)));
-            const QString partner = s.text(1);
-            for (int i = 0; i < n; ++i) figureOf(out[std::size_t(i)][partner], source) += s.money(2 + i);
-        }
-    };
-    if (request.partners.codes.empty()) {
-        // Many partners: read whole, which lets PostgreSQL scan in parallel.
-        db::RowReader s(c, st.sql);
-        read(s);
-    } else {
-        // A few partners' rows, found through the partner index: a cursor's
-        // plan stays serial, where starting PostgreSQL's workers would cost
-        // more than the reads.
-        db::Statement s(c, st.sql, db::Statement::Mode::Streaming);
-        read(s);
+    // A few partners' rows are found through the partner index.
+    db::Rows s(c, st.sql, request.partners.codes.empty() ? db::Breadth::Many : db::Breadth::Few);
+    execSums(c, s, st.binds);
+    while (s.next()) {
+        if (request.refuseEmptyAmounts && s.integer(2 + n) != 0) throw PartnerAmountMissing();
+        const PartnerSource source = kSources.at(std::size_t(s.integer(0)));
+        const QString partner = s.text(1);
+        for (int i = 0; i < n; ++i) figureOf(out[std::size_t(i)][partner], source) += s.money(2 + i);
     }
     return out;
 }
@@ -390,11 +380,18 @@ PartnerStatement entriesStatement(const PartnerRequest& r, const std::vector<Sou
             std::move(binds)};
 }
 
-namespace {
-
-template <typename Reader>
-void readEntries(Reader& s, const std::vector<SourceRule>& rules,
-                 const std::function<void(const PartnerEntry&)>& take) {
+void forEachEntry(const db::Connection& c, const PartnerRequest& r, const std::vector<SourceRule>& rules,
+                  EntryOrder order, const std::function<void(const PartnerEntry&)>& take) {
+    const PartnerStatement st = entriesStatement(r, rules, order);
+    if (st.sql.isEmpty()) return;
+    // A few partners' rows are found through the partner index; a period's
+    // payments are bounded by the period; every partner's days over a long
+    // span are streamed.
+    const db::Breadth breadth = !r.partners.codes.empty() ? db::Breadth::Few
+                                : order == EntryOrder::ByNumber ? db::Breadth::Many
+                                                                : db::Breadth::Unbounded;
+    db::Rows s(c, st.sql, breadth);
+    s.exec(st.binds);
     while (s.next()) {
         PartnerEntry e;
         e.source = rules.at(std::size_t(s.integer(0))).source;
@@ -407,25 +404,6 @@ void readEntries(Reader& s, const std::vector<SourceRule>& rules,
         e.month = s.isNull(7) ? QString() : s.text(7);
         e.kindText = s.text(8);
         take(e);
-    }
-}
-
-}  // namespace
-
-void forEachEntry(const db::Connection& c, const PartnerRequest& r, const std::vector<SourceRule>& rules,
-                  EntryOrder order, const std::function<void(const PartnerEntry&)>& take) {
-    const PartnerStatement st = entriesStatement(r, rules, order);
-    if (st.sql.isEmpty()) return;
-    if (order == EntryOrder::ByNumber) {
-        // A period's few payments: read whole in one round trip.
-        db::RowReader s(c, st.sql);
-        s.exec(st.binds);
-        readEntries(s, rules, take);
-    } else {
-        // A ledger's days may be many: streamed.
-        db::Statement s(c, st.sql, db::Statement::Mode::Streaming);
-        s.exec(st.binds);
-        readEntries(s, rules, take);
     }
 }
 

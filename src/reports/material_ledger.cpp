@@ -1,5 +1,6 @@
 #include "reports/material_ledger.h"
 
+#include "db/row_reader.h"
 #include "reports/movement_lines.h"
 #include "reports/movement_totals.h"
 
@@ -86,9 +87,7 @@ struct Item {
 };
 
 // The range's lines of the material, read by one statement over every
-// voucher table. A ledger holds a few hundred lines found through the
-// material index: a cursor keeps PostgreSQL's plan serial, where starting
-// parallel workers would cost several times the reads.
+// voucher table: a few hundred lines found through the material index.
 std::vector<Item> readLines(const db::Connection& c, const LedgerRequest& r) {
     using F = LineField;
     LineRequest request;
@@ -113,7 +112,7 @@ std::vector<Item> readLines(const db::Connection& c, const LedgerRequest& r) {
             it.rank = src.rank ? src.rank : rankOf(src.kind, it.kindText);
             items.push_back(std::move(it));
         },
-        c.engine() == db::Engine::Postgres ? db::Statement::Mode::Streaming : db::Statement::Mode::Whole);
+        db::Breadth::Few);
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.day != b.day) return a.day < b.day;
         if (a.rank != b.rank) return a.rank < b.rank;
@@ -130,7 +129,8 @@ Money priceOf(Money amount, Money quantity) {
 }  // namespace
 
 Money LedgerFactor(const db::Connection& accountSet, const QString& material) {
-    db::Statement s(accountSet, QStringLiteral("SELECT XS FROM WZLB WHERE WZBM = ? ORDER BY ID"));
+    // One round trip: the driver's prepared statement takes three.
+    db::RowReader s(accountSet, QStringLiteral("SELECT XS FROM WZLB WHERE WZBM = ? ORDER BY ID"));
     s.exec({material});
     Money factor;  // no catalogue row: 0, never another material's
     while (s.next()) factor = s.money(0);

@@ -67,10 +67,10 @@ qint64 MovementLine::integer(LineField f) const { return s_.integer(column(f)); 
 QDate MovementLine::date(LineField f) const { return s_.date(column(f)); }
 
 void streamMovementLines(const db::Connection& c, const LineRequest& request,
-                         const std::function<void(const MovementLine&)>& sink, db::Statement::Mode mode) {
+                         const std::function<void(const MovementLine&)>& sink, db::Breadth breadth) {
     if (request.sources.empty()) return;
     const LineStatement st = movementLinesStatement(c.engine(), request);
-    db::Statement s(c, st.sql, mode);
+    db::Rows s(c, st.sql, breadth);
     s.exec(st.values);
     MovementLine line(s);
     line.columns_.fill(-1);

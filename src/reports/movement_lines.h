@@ -14,6 +14,7 @@
 
 #include "base/money.h"
 #include "db/connection.h"
+#include "db/rows.h"
 #include "reports/movement_source.h"
 #include "prints/movement_span.h"
 
@@ -62,20 +63,19 @@ public:
 
 private:
     friend void streamMovementLines(const db::Connection&, const LineRequest&,
-                                    const std::function<void(const MovementLine&)>&, db::Statement::Mode);
-    explicit MovementLine(const db::Statement& s) : s_(s) {}
+                                    const std::function<void(const MovementLine&)>&, db::Breadth);
+    explicit MovementLine(const db::Rows& s) : s_(s) {}
     int column(LineField f) const;
 
-    const db::Statement& s_;
+    const db::Rows& s_;
     int sourceColumn_ = -1;
     std::array<int, kLineFieldCount> columns_{};
 };
 
-// Runs the request and hands each line to the sink as it is read. Whole
-// reads a bounded result in one round trip; Streaming keeps a batch at a
-// time. Throws db::DbError.
+// Runs the request and hands each line to the sink as it is read, read as
+// the lines' breadth suits (db::Rows). Throws db::DbError.
 void streamMovementLines(const db::Connection& c, const LineRequest& request,
                          const std::function<void(const MovementLine&)>& sink,
-                         db::Statement::Mode mode = db::Statement::Mode::Streaming);
+                         db::Breadth breadth = db::Breadth::Unbounded);
 
 }  // namespace vurn::reports

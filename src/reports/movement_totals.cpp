@@ -4,6 +4,7 @@
 #include "db/dialect.h"
 #include "db/document_kinds.h"
 #include "db/row_reader.h"
+#include "db/rows.h"
 
 #include <algorithm>
 #include <array>
@@ -290,34 +291,23 @@ void runStockFigures(const db::Connection& c, const MovementSpan& span, const Mo
                             .arg(parts.join(QStringLiteral(" UNION ALL ")));
     std::map<QString, Money> factors;
     if (conversion.apply) factors = materialFactors(c);
-    auto read = [&](auto& s) {
-        s.exec(binds);
-        StockFigure f;
-        while (s.next()) {
-            f.material = s.text(0);
-            f.warehouse = s.text(1);
-            f.quantity = s.money(2);
-            f.amount = s.money(3);
-            if (conversion.apply) {
-                const QuantityAmount v =
-                    converted({f.quantity, f.amount}, factorOf(factors, f.material), conversion.exchangeFactor);
-                f.quantity = v.quantity;
-                f.amount = v.amount;
-            }
-            sink(f);
+    // One material's rows are found through the material index; otherwise
+    // there is at most one row per material and warehouse.
+    db::Rows s(c, sql, filter.material.type == CodeMatch::Type::Exact ? db::Breadth::Few : db::Breadth::Many);
+    s.exec(binds);
+    StockFigure f;
+    while (s.next()) {
+        f.material = s.text(0);
+        f.warehouse = s.text(1);
+        f.quantity = s.money(2);
+        f.amount = s.money(3);
+        if (conversion.apply) {
+            const QuantityAmount v =
+                converted({f.quantity, f.amount}, factorOf(factors, f.material), conversion.exchangeFactor);
+            f.quantity = v.quantity;
+            f.amount = v.amount;
         }
-    };
-    if (c.engine() == db::Engine::Postgres && filter.material.type == CodeMatch::Type::Exact) {
-        // One material's rows, found through the material index: a cursor's
-        // plan stays serial, where starting PostgreSQL's workers would cost
-        // several times the reads.
-        db::Statement s(c, sql, db::Statement::Mode::Streaming);
-        read(s);
-    } else {
-        // At most one row per material and warehouse: read whole, which lets
-        // PostgreSQL run the statement in parallel (a cursor's plan cannot be).
-        db::RowReader s(c, sql);
-        read(s);
+        sink(f);
     }
 }
 
