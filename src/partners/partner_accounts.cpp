@@ -374,23 +374,21 @@ PartnerStatement entriesStatement(const PartnerRequest& r, const std::vector<Sou
         binds.insert(binds.end(), w.binds.begin(), w.binds.end());
     }
     if (branches.isEmpty()) return {};
-    return {branches.join(QStringLiteral(" UNION ALL ")) +
-                (order == EntryOrder::ByNumber ? QStringLiteral(" ORDER BY P, S, N")
-                                               : QStringLiteral(" ORDER BY P, D, S, N, K")),
-            std::move(binds)};
+    QString orderBy;
+    switch (order) {
+    case EntryOrder::ByNumber: orderBy = QStringLiteral(" ORDER BY P, S, N"); break;
+    case EntryOrder::ByDate: orderBy = QStringLiteral(" ORDER BY P, D, S, N, K"); break;
+    case EntryOrder::None: break;
+    }
+    return {branches.join(QStringLiteral(" UNION ALL ")) + orderBy, std::move(binds)};
 }
 
 void forEachEntry(const db::Connection& c, const PartnerRequest& r, const std::vector<SourceRule>& rules,
-                  EntryOrder order, const std::function<void(const PartnerEntry&)>& take) {
+                  EntryOrder order, const std::function<void(const PartnerEntry&)>& take, db::Breadth unlisted) {
     const PartnerStatement st = entriesStatement(r, rules, order);
     if (st.sql.isEmpty()) return;
-    // A few partners' rows are found through the partner index; a period's
-    // payments are bounded by the period; every partner's days over a long
-    // span are streamed.
-    const db::Breadth breadth = !r.partners.codes.empty() ? db::Breadth::Few
-                                : order == EntryOrder::ByNumber ? db::Breadth::Many
-                                                                : db::Breadth::Unbounded;
-    db::Rows s(c, st.sql, breadth);
+    // A few partners' rows are found through the partner index.
+    db::Rows s(c, st.sql, r.partners.codes.empty() ? unlisted : db::Breadth::Few);
     s.exec(st.binds);
     while (s.next()) {
         PartnerEntry e;
@@ -403,6 +401,7 @@ void forEachEntry(const db::Connection& c, const PartnerRequest& r, const std::v
         e.year = s.isNull(6) ? QString() : s.text(6);
         e.month = s.isNull(7) ? QString() : s.text(7);
         e.kindText = s.text(8);
+        e.row = s.integer(9);
         take(e);
     }
 }

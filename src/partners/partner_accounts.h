@@ -24,6 +24,7 @@
 #include "base/money.h"
 #include "db/connection.h"
 #include "db/document_kinds.h"
+#include "db/rows.h"
 #include "prints/report_run.h"
 
 #include <QDate>
@@ -168,11 +169,13 @@ struct PartnerEntry {
     QString paymentKind;  // payment-kind code; empty for opening amounts
     Money amount;         // line amount, paid amount, instalment or opening amount
     QString year, month;  // the account period as stored; empty when none
+    qint64 row = 0;       // a line's or an opening amount's own row; 0 for the others
 };
 
 enum class EntryOrder {
     ByNumber,  // partner, source, number
     ByDate,    // partner, date, source, number, row
+    None,      // as the database finds them, for a caller that orders them itself
 };
 
 // The rows of one source under the request (its grouping plays no part), in
@@ -180,9 +183,12 @@ enum class EntryOrder {
 void forEachEntry(const db::Connection& accountSet, const PartnerRequest& request, const SourceRule& rule,
                   EntryOrder order, const std::function<void(const PartnerEntry&)>& take);
 // The rows of several sources in one statement, in the order asked; sources
-// rank in the order listed.
+// rank in the order listed. The rows of partners listed by code are few;
+// those of every partner are read as `unlisted` says: whole (a period's
+// payments) or streamed (the days of a long span).
 void forEachEntry(const db::Connection& accountSet, const PartnerRequest& request, const std::vector<SourceRule>& rules,
-                  EntryOrder order, const std::function<void(const PartnerEntry&)>& take);
+                  EntryOrder order, const std::function<void(const PartnerEntry&)>& take,
+                  db::Breadth unlisted = db::Breadth::Unbounded);
 
 // The statements the reads above run, for a reader of their plans: the
 // figures of several span parts (empty text: nothing to read), and the rows

@@ -87,6 +87,14 @@ QString kindName(const std::map<QString, QString>& names, const QString& code) {
     return it == names.end() ? QString() : it->second;
 }
 
+// Numbers in the order of their characters' codes on both engines, as the
+// embedded database orders them: a sort by the server's collation costs more
+// than the whole read.
+void sortByNumber(std::vector<PartnerEntry>& entries) {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const PartnerEntry& a, const PartnerEntry& b) { return a.number < b.number; });
+}
+
 }  // namespace payment_reports_parts
 
 namespace prp = payment_reports_parts;
@@ -160,20 +168,25 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
     prp::nameChosen(choice, partners);
     const std::map<QString, QString> names = prp::kindNames(accountSet);
 
-    // Every row is kept until the partners are written, so each source is
-    // read whole in one round trip rather than through a cursor.
+    // Every row is kept until the partners are written, so the period's
+    // payments are read whole in one round trip, and each partner's put in
+    // number order here.
     std::map<QString, std::vector<PartnerEntry>> vouchers, instalments;
     const PartnerRequest r = prp::requestOf(member, c, choice, true);
     const PartnerRules& rules = paymentReportRules();
-    forEachEntry(accountSet, r, {rules.paidOnVouchers, rules.instalments}, EntryOrder::ByNumber,
-                 [&](const PartnerEntry& e) {
-                     if (e.source != PartnerSource::Instalments) {
-                         vouchers[e.partner].push_back(e);
-                         return;
-                     }
-                     instalments[e.partner].push_back(e);
-                     instalments[e.partner].back().kindText = instalmentText();
-                 });
+    forEachEntry(
+        accountSet, r, {rules.paidOnVouchers, rules.instalments}, EntryOrder::None,
+        [&](const PartnerEntry& e) {
+            if (e.source != PartnerSource::Instalments) {
+                vouchers[e.partner].push_back(e);
+                return;
+            }
+            instalments[e.partner].push_back(e);
+            instalments[e.partner].back().kindText = instalmentText();
+        },
+        db::Breadth::Many);
+    for (auto* list : {&vouchers, &instalments})
+        for (auto& [partner, entries] : *list) prp::sortByNumber(entries);
 
     for (const prp::Partner& p : partners)
         for (const auto* list : {&vouchers, &instalments}) {
@@ -214,33 +227,46 @@ void FillPaymentLedger(const PaymentMember& member, const db::Connection& accoun
         int order;
         QString number, kindText, kindCode;
         Money increase, decrease;
+        qint64 row;
     };
     std::map<QString, std::vector<Event>> events;  // by partner
     if (days > 0) {
         r.part = SpanPart::Within;
         forEachEntry(accountSet, r, {rules.openings, rules.voucherLines, rules.paidOnVouchers, rules.instalments},
-                     EntryOrder::ByDate, [&](const PartnerEntry& e) {
+                     EntryOrder::None, [&](const PartnerEntry& e) {
                          std::vector<Event>& list = events[e.partner];
                          switch (e.source) {
                          case PartnerSource::Openings:
-                             list.push_back({e.date, Opening, QString(), openingEntryText(), QString(), e.amount, Money()});
+                             list.push_back(
+                                 {e.date, Opening, QString(), openingEntryText(), QString(), e.amount, Money(), e.row});
                              break;
                          case PartnerSource::VoucherLines:
-                             list.push_back({e.date, Line, e.number, e.kindText, QString(), e.amount, Money()});
+                             list.push_back({e.date, Line, e.number, e.kindText, QString(), e.amount, Money(), e.row});
                              break;
                          case PartnerSource::PaidOnVouchers:
                              // A voucher pays on its day when it names a kind or
                              // pays something: the same payments the
                              // brought-forward counts.
                              if (common::trimBlanks(e.paymentKind).isEmpty() && e.amount.isZero()) return;
-                             list.push_back({e.date, Paid, e.number, e.kindText, e.paymentKind, Money(), e.amount});
+                             list.push_back(
+                                 {e.date, Paid, e.number, e.kindText, e.paymentKind, Money(), e.amount, e.row});
                              break;
                          case PartnerSource::Instalments:
                              list.push_back({e.date, Instalment, e.number, instalmentText(), e.paymentKind, Money(),
-                                             e.amount});
+                                             e.amount, e.row});
                              break;
                          }
                      });
+        // Each partner's days in order: within a day by source, then by
+        // number (in the order of the characters' codes, as the detail
+        // orders them) and row.
+        for (auto& [partner, list] : events)
+            std::stable_sort(list.begin(), list.end(), [](const Event& a, const Event& b) {
+                if (a.date != b.date) return a.date < b.date;
+                if (a.order != b.order) return a.order < b.order;
+                if (a.number != b.number) return a.number < b.number;
+                return a.row < b.row;
+            });
     }
 
     const Money f = c.exchangeFactor;

@@ -81,7 +81,7 @@ TEST_P(PartnerPlanTest, TheLedgerOfAFewSuppliersReadsTheirHeadsThroughTheSupplie
         const PartnerStatement statements[] = {
             reports::figuresStatement(r, rules, {reports::SpanPart::Before}),
             reports::entriesStatement(r, {rules.openings, rules.voucherLines, rules.paidOnVouchers, rules.instalments},
-                                      reports::EntryOrder::ByDate)};
+                                      reports::EntryOrder::None)};
         for (const PartnerStatement& s : statements) {
             const QStringList plan = test::planOf(c_, s.sql, s.binds);
             const QString shown = plan.join(u'\n');

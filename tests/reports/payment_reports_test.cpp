@@ -319,6 +319,46 @@ TEST_P(PaymentReportTest, LedgerRunsDayByDayAndRestartsAtEachPartner) {
               }));
 }
 
+// Rows stored in another order than the reports show them: the detail lists
+// each partner's vouchers and then its instalments by number, the ledger a
+// day's opening amounts, lines, payments and instalments, each by number and
+// row.
+TEST_P(PaymentReportTest, EachPartnersRowsComeInTheReportsOrderWhateverOrderTheyWereStoredIn) {
+    supplier("S01", "甲建材公司", "甲");
+    kind("K1", "现金");
+    instalment(true, "H9", "S01", "2004-03-05", 2004, 3, "K1", "9");
+    voucher(true, "C9", "2004-03-05", "S01", true, 2004, 3, "K1", "90", {"900", "901"});
+    instalment(true, "H8", "S01", "2004-03-05", 2004, 3, "K1", "8");
+    voucher(true, "C8", "2004-03-05", "S01", true, 2004, 3, "K1", "80", {"800", "801"});
+    opening(true, "S01", "2004-03-05", "5", true);
+    const PaymentMember& m = paymentMember(db::PartnerSide::Supplier);
+    const QStringList s01 = texts({"", "S01", "甲建材公司", "甲"});
+    auto detail = [&](std::initializer_list<const char*> rest) { return s01 + texts(rest); };
+    EXPECT_EQ(fill(paymentDetailTable(),
+                   [&](ReportRows& r) {
+                       FillPaymentDetail(m, dbs_.AccountSetDatabase, conditions(DateMode::AccountPeriod, "2004", "3"), r);
+                   }),
+              (std::vector<QStringList>{detail({"C8", "2004-03-05", "现金", "80.00", "2004", "3", "采购入库"}),
+                                        detail({"C9", "2004-03-05", "现金", "90.00", "2004", "3", "采购入库"}),
+                                        detail({"H8", "2004-03-05", "现金", "8.00", "2004", "3", "分期付款"}),
+                                        detail({"H9", "2004-03-05", "现金", "9.00", "2004", "3", "分期付款"})}));
+    PaymentConditions c = conditions(DateMode::BusinessDates, "", "", QDate(2004, 3, 5), QDate(2004, 3, 5));
+    c.partnerCode = QStringLiteral("S01");
+    EXPECT_EQ(fill(paymentLedgerTable(), [&](ReportRows& r) { FillPaymentLedger(m, dbs_.AccountSetDatabase, c, r); }),
+              (std::vector<QStringList>{
+                  texts({"", "", "上期结转", "0.00", "0.00", "0.00", "", "S01"}),
+                  texts({"2004-03-05", "", "期初余额", "5.00", "0.00", "5.00", "", "S01"}),
+                  texts({"2004-03-05", "C8", "采购入库", "800.00", "0.00", "805.00", "", "S01"}),
+                  texts({"2004-03-05", "C8", "采购入库", "801.00", "0.00", "1606.00", "", "S01"}),
+                  texts({"2004-03-05", "C9", "采购入库", "900.00", "0.00", "2506.00", "", "S01"}),
+                  texts({"2004-03-05", "C9", "采购入库", "901.00", "0.00", "3407.00", "", "S01"}),
+                  texts({"2004-03-05", "C8", "采购入库", "0.00", "80.00", "3327.00", "现金", "S01"}),
+                  texts({"2004-03-05", "C9", "采购入库", "0.00", "90.00", "3237.00", "现金", "S01"}),
+                  texts({"2004-03-05", "H8", "分期付款", "0.00", "8.00", "3229.00", "现金", "S01"}),
+                  texts({"2004-03-05", "H9", "分期付款", "0.00", "9.00", "3220.00", "现金", "S01"}),
+              }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PaymentReportTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
