@@ -10,8 +10,9 @@
 //   - the payment pies of one payment kind over the 200 suppliers;
 //   - the stock-in pies over every material;
 //   - the plan against actual table over the whole catalogue for a year.
-// On SQLite a floor groups by a line column written with a unary plus, the
-// form that engine runs best on an analysed set (bench::groupedForEngine).
+// On SQLite a floor groups by a line column (the payment pies: by the head's
+// supplier) written with a unary plus, the form that engine runs best on an
+// analysed set (bench::groupedForEngine).
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_read.h"
 #include "bench_timing.h"
@@ -84,8 +85,11 @@ void BM_PaymentPiesOverSuppliers(benchmark::State& state, const Set* set) {
     k.kindCode = set->generated.paymentKinds.value(0);
     measure(
         state, set, [set, k] { return qint64(charts::PaymentPies(set->c, k).pies[0].columnCount()); },
+        // SQLite groups fastest by the head's column with a unary plus, as
+        // bench::groupedForEngine writes a line's.
         QStringLiteral("SELECT H.GBH, H.ZL, SUM(L.JE) FROM RKDT H JOIN RKDM L ON L.BH = H.BH WHERE H.FKBH = ? "
-                       "GROUP BY H.GBH, H.ZL"),
+                       "GROUP BY %1H.GBH, H.ZL")
+            .arg(set->c.engine() == db::Engine::Sqlite ? QStringLiteral("+") : QString()),
         {k.kindCode});
 }
 

@@ -209,8 +209,14 @@ std::vector<PartnerSum> sumSource(const db::Connection& c, const PartnerRequest&
     const QString amount = amountOf(d, rule.source);
     QString select = keys.join(QStringLiteral(", ")) + QStringLiteral(", SUM(%1)").arg(amount);
     if (r.refuseEmptyAmounts) select += QStringLiteral(", SUM(CASE WHEN %1 IS NULL THEN 1 ELSE 0 END)").arg(amount);
+    // On SQLite a bare head column would let the planner walk the heads'
+    // partner index to order the grouping, looking up each head and its
+    // lines at random: over a wide span many times slower than scanning and
+    // sorting. The unary plus keeps the value but not the index.
+    QStringList groups;
+    for (const QString& k : keys) groups << (c.engine() == db::Engine::Sqlite ? QStringLiteral("+") + k : k);
     db::RowReader s(c, QStringLiteral("SELECT %1 FROM %2%3 GROUP BY %4")
-                           .arg(select, fromOf(d, rule.source), w.sql(), keys.join(QStringLiteral(", "))));
+                           .arg(select, fromOf(d, rule.source), w.sql(), groups.join(QStringLiteral(", "))));
     execSums(c, s, w.binds);
     const int n = int(keys.size());
     std::vector<PartnerSum> out;
