@@ -9,7 +9,8 @@
 //     written into the private BB_LS on the common connection, against two
 //     hand-written INSERT ... SELECT into the account set connection's own
 //     BB_LS: the brought-forward row, then the span's lines with the balance
-//     running on by a window; both tables must then hold as many rows.
+//     running on by a window; both tables must then hold as many rows. Each
+//     runs once untimed first, so neither alone pays for a fresh session.
 // Before timing, KCSJD at the last period with every factor 1 is checked to
 // equal KCDQ (the stock book) row by row.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
@@ -191,22 +192,30 @@ void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, Set* set) {
     const reports::ReportTable table = reports::LedgerTable();
     bench::FloorRatio ratio;
     int lines = 0, floorLines = 0;
+    auto runOurs = [&] {
+        db::Transaction tx(common);
+        common.exec(QStringLiteral("DELETE FROM BB_LS"));
+        reports::ReportRows rows(common, table.name, table.columns, {});
+        reports::WriteLedger(c, Money::fromInt(1), request, rows);
+        rows.flush();
+        tx.commit();
+    };
+    auto runFloor = [&] {
+        db::Transaction tx(set->base->c);
+        set->base->c.exec(QStringLiteral("DELETE FROM BB_LS"));
+        set->base->c.exec(forwardSql, forwardValues);
+        set->base->c.exec(spanSql, spanValues);
+        tx.commit();
+    };
+    // Both run once untimed first: the floor runs on the connection the
+    // ledger reads on, after it, so it would otherwise never pay for the
+    // first statements of a fresh session (the server's catalogue look-ups)
+    // and the ledger's first run always would.
+    runOurs();
+    runFloor();
     for (auto _ : state) {
-        const double ours = timeMs([&] {
-            db::Transaction tx(common);
-            common.exec(QStringLiteral("DELETE FROM BB_LS"));
-            reports::ReportRows rows(common, table.name, table.columns, {});
-            reports::WriteLedger(c, Money::fromInt(1), request, rows);
-            rows.flush();
-            tx.commit();
-        });
-        const double floor = timeMs([&] {
-            db::Transaction tx(set->base->c);
-            set->base->c.exec(QStringLiteral("DELETE FROM BB_LS"));
-            set->base->c.exec(forwardSql, forwardValues);
-            set->base->c.exec(spanSql, spanValues);
-            tx.commit();
-        });
+        const double ours = timeMs(runOurs);
+        const double floor = timeMs(runFloor);
         // What is in the two tables, not what the ledger says it wrote.
         lines = int(common.scalar(QStringLiteral("SELECT COUNT(*) FROM BB_LS")).toLongLong());
         floorLines = int(set->base->c.scalar(QStringLiteral("SELECT COUNT(*) FROM BB_LS")).toLongLong());
