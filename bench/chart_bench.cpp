@@ -9,7 +9,11 @@
 //     UNION ALL;
 //   - the payment pies of one payment kind over the 200 suppliers;
 //   - the stock-in pies over every material;
-//   - the plan against actual table over the whole catalogue for a year.
+//   - the plan against actual table over the whole catalogue for a year:
+//     every catalogue row left-joined to the year's monthly plans and to its
+//     stock-in less purchase returns, each grouped by material (the
+//     categories' roll-up and the conversions left to C++, as the reports'
+//     floors do).
 // On SQLite a floor groups by a line column (the payment pies: by the head's
 // supplier) written with a unary plus, the form that engine runs best on an
 // analysed set (bench::groupedForEngine).
@@ -104,9 +108,15 @@ void BM_PlanActualTable(benchmark::State& state, const Set* set) {
     measure(
         state, set,
         [set] { return qint64(charts::PlanActualTable(set->c, QString(), kYear, Money::of("1.5")).size()); },
-        QStringLiteral("SELECT L.WZBM, H.ZY, SUM(L.SL), SUM(L.JE) FROM RKDT H JOIN RKDM L ON L.BH = H.BH "
-                       "WHERE H.ZN = ? GROUP BY L.WZBM, H.ZY"),
-        {kYear});
+        QStringLiteral("SELECT W.WZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, p.Q, p.A, s.Q, s.A FROM WZLB W "
+                       "LEFT JOIN (SELECT L.WZBM AS M, SUM(L.SL) AS Q, SUM(L.JE) AS A FROM GCJHT_M H "
+                       "JOIN GCJHM_M L ON L.BH = H.BH WHERE H.ZN = ? GROUP BY L.WZBM) p ON p.M = W.WZBM "
+                       "LEFT JOIN (SELECT M, SUM(Q) AS Q, SUM(A) AS A FROM ("
+                       "SELECT L.WZBM AS M, SUM(L.SL) AS Q, SUM(L.JE) AS A FROM RKDT H JOIN RKDM L ON L.BH = H.BH "
+                       "WHERE H.ZN = ? GROUP BY L.WZBM UNION ALL "
+                       "SELECT L.WZBM, -SUM(L.SL), -SUM(L.JE) FROM THDT H JOIN THDM L ON L.BH = H.BH "
+                       "WHERE H.ZN = ? GROUP BY L.WZBM) u GROUP BY M) s ON s.M = W.WZBM ORDER BY W.WZBM"),
+        {kYear, kYear, kYear});
 }
 
 }  // namespace

@@ -21,19 +21,49 @@ reports::CodeMatch linesOf(const QString& code) {
     return code.trimmed().isEmpty() ? reports::CodeMatch::any() : reports::CodeMatch::prefix(code);
 }
 
+// The year's figures of each material: plans and actual (stock-in less
+// purchase returns) of the months 1 to 12, one group per material.
+struct YearFigures {
+    std::map<QString, MonthFigures> planned;
+    std::map<QString, MonthFigures> actual;
+};
+
+YearFigures readYear(const db::Connection& c, const QString& code, int year) {
+    // The months 1 to 12 of the year, as the months of the curves.
+    const reports::MovementSpan span = reports::MovementSpan::yearToDate(year, 12);
+    YearFigures y;
+    reports::PlanRequest plans;
+    plans.span = span;
+    plans.material = linesOf(code);
+    reports::streamPlanTotals(c, plans, [&](const reports::PlanTotal& t) {
+        MonthFigures& f = y.planned[t.material];
+        f.quantity += t.quantity;
+        f.amount += t.amount;
+    });
+    reports::MovementRequest actual;
+    actual.span = span;
+    actual.filter.material = linesOf(code);
+    actual.kinds = {reports::MovementKind::StockIn, reports::MovementKind::PurchaseReturn};
+    actual.grouping = reports::MovementGrouping::Material;
+    reports::streamMovementTotals(c, actual, [&](const reports::MovementTotal& t) {
+        MonthFigures& f = y.actual[t.material];
+        if (t.kind == reports::MovementKind::PurchaseReturn) {
+            f.quantity -= t.quantity;
+            f.amount -= t.amount;
+        } else {
+            f.quantity += t.quantity;
+            f.amount += t.amount;
+        }
+    });
+    return y;
+}
+
 // The year's figures of each code of the roll-up: every material code in the
 // map that begins with it.
-std::vector<MonthFigures> yearsUnder(const Months& m, reports::PrefixRollUp& codes) {
+std::vector<MonthFigures> yearsUnder(const std::map<QString, MonthFigures>& m, reports::PrefixRollUp& codes) {
     std::vector<MonthFigures> out(size_t(codes.count()));
-    for (const auto& [material, months] : m) {
-        const std::vector<int>& under = codes.under(material);
-        if (under.empty()) continue;
-        MonthFigures year;
-        for (const MonthFigures& f : months) {
-            year.quantity += f.quantity;
-            year.amount += f.amount;
-        }
-        for (int i : under) {
+    for (const auto& [material, year] : m) {
+        for (int i : codes.under(material)) {
             out[size_t(i)].quantity += year.quantity;
             out[size_t(i)].amount += year.amount;
         }
@@ -84,7 +114,7 @@ PlanActualMonths ReadPlanActualMonths(const db::Connection& c, const QString& co
 
 std::vector<PlanActualRow> PlanActualTable(const db::Connection& c, const QString& code, int year,
                                            Money exchangeFactor) {
-    const PlanActualMonths months = ReadPlanActualMonths(c, code, year);
+    const YearFigures figures = readYear(c, code, year);
     reports::CatalogueFilter filter;
     if (!code.trimmed().isEmpty()) filter.codePrefix = code;
     const std::vector<reports::CatalogueRow> catalogue = reports::readCatalogue(c, filter);
@@ -92,8 +122,8 @@ std::vector<PlanActualRow> PlanActualTable(const db::Connection& c, const QStrin
     QStringList codes;
     for (const reports::CatalogueRow& r : catalogue) codes << r.code;
     reports::PrefixRollUp rollUp(codes);
-    const std::vector<MonthFigures> planned = yearsUnder(months.planned, rollUp);
-    const std::vector<MonthFigures> actual = yearsUnder(months.actual, rollUp);
+    const std::vector<MonthFigures> planned = yearsUnder(figures.planned, rollUp);
+    const std::vector<MonthFigures> actual = yearsUnder(figures.actual, rollUp);
     std::vector<PlanActualRow> rows;
     rows.reserve(catalogue.size());
     for (const reports::CatalogueRow& c : catalogue) {

@@ -1,8 +1,8 @@
 #pragma once
 // Plan against actual stock-in over the twelve months of a year, without
-// widgets: three statements grouped by material and month (the monthly
-// plans, the stock-in lines, the purchase-return lines of the year), summed
-// in Money. A catalogue row of the table sums every material code that
+// widgets: three grouped statements (the monthly plans, the stock-in lines,
+// the purchase-return lines of the year), by material for the table and by
+// material and month for the curves, summed in Money. A catalogue row of the table sums every material code that
 // begins with its code; the curves sum every code under the chosen category.
 // Unaudited plans and unposted vouchers count; the period is the account
 // year and month of the heads.

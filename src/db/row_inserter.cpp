@@ -7,6 +7,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 #include <utility>
@@ -49,63 +50,116 @@ public:
     virtual void flush() = 0;
 };
 
-// Each row bound through SQLite's own interface and stepped at once: the
-// driver's binding of one value costs more than SQLite's whole insert.
+// Rows bound through SQLite's own interface, many to one INSERT: the
+// driver's binding of one value costs more than SQLite's whole insert, and a
+// statement's own start and end (its cursor, the table's last row, the
+// transaction check) cost as much as a row's values again. Rows are held
+// until a statement's worth is there; flush() writes the rest one by one.
 class RowInserter::SqliteEngine : public RowInserter::Engine {
 public:
     SqliteEngine(const Connection& c, const TableDef& table, std::vector<ColumnDef> columns)
-        : columns_(std::move(columns)), utf8_(columns_.size()) {
+        : columns_(std::move(columns)) {
         db_ = sqliteHandle(c.qt());
+        const int width = int(columns_.size());
+        const int maxValues = sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+        batchRows_ = std::clamp(maxValues / width, 1, kBatchRows);
         QStringList marks;
-        for (std::size_t i = 0; i < columns_.size(); ++i) marks << QStringLiteral("?");
+        for (int i = 0; i < width; ++i) marks << QStringLiteral("?");
+        const QString row = QStringLiteral("(") + marks.join(u',') + QStringLiteral(")");
         // Names from the catalogue only; every value is bound.
-        sql_ = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table.name, nameList(columns_), marks.join(u','));
-        const QByteArray utf8 = sql_.toUtf8();
-        if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, nullptr) != SQLITE_OK) fail();
+        const QString insert = QStringLiteral("INSERT INTO %1(%2) VALUES").arg(table.name, nameList(columns_));
+        oneSql_ = insert + row;
+        QStringList rows;
+        for (int i = 0; i < batchRows_; ++i) rows << row;
+        batchSql_ = insert + rows.join(u',');
+        utf8_.resize(size_t(batchRows_) * columns_.size());
+        held_.reserve(size_t(batchRows_));
+        one_ = prepare(oneSql_);
     }
 
-    ~SqliteEngine() override { sqlite3_finalize(stmt_); }
+    ~SqliteEngine() override {
+        sqlite3_finalize(one_);
+        sqlite3_finalize(batch_);
+    }
 
     void add(const std::vector<RowValue>& values) override {
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            const int at = int(i) + 1;
-            const RowValue& v = values[i];
-            int rc = SQLITE_OK;
-            if (const auto* s = std::get_if<QString>(&v); s && !s->isNull()) {
-                rc = bindText(at, fitted(columns_[i], *s));
-            } else if (const auto* m = std::get_if<Money>(&v)) {
-                rc = sqlite3_bind_int64(stmt_, at, m->raw());
-            } else if (const auto* n = std::get_if<qint64>(&v)) {
-                rc = sqlite3_bind_int64(stmt_, at, *n);
-            } else if (const auto* d = std::get_if<QDate>(&v); d && d->isValid()) {
-                rc = bindText(at, isoDateText(*d));
-            } else {
-                rc = sqlite3_bind_null(stmt_, at);
-            }
-            if (rc != SQLITE_OK) fail();
+        held_.push_back(values);
+        if (int(held_.size()) < batchRows_) return;
+        if (batchRows_ == 1) {
+            write(one_, oneSql_, held_.data(), 1);
+        } else {
+            if (!batch_) batch_ = prepare(batchSql_);
+            write(batch_, batchSql_, held_.data(), batchRows_);
         }
-        const int rc = sqlite3_step(stmt_);
-        sqlite3_reset(stmt_);
-        if (rc != SQLITE_DONE) fail();
+        held_.clear();
     }
 
-    void flush() override {}
+    void flush() override {
+        // Cleared first: a refused row is not written again by a later flush.
+        const std::vector<std::vector<RowValue>> rest = std::exchange(held_, {});
+        held_.reserve(size_t(batchRows_));
+        for (const std::vector<RowValue>& row : rest) write(one_, oneSql_, &row, 1);
+    }
 
 private:
-    // The text stays in utf8_ until the row is stepped; SQLite stores UTF-8.
-    int bindText(int at, const QString& s) {
-        QByteArray& b = utf8_[size_t(at - 1)];
-        b = s.toUtf8();
-        return sqlite3_bind_text(stmt_, at, b.constData(), int(b.size()), SQLITE_STATIC);
+    // Rows a statement takes at most: past a few dozen the start of a
+    // statement no longer shows, while its text keeps growing.
+    static constexpr int kBatchRows = 32;
+
+    sqlite3_stmt* prepare(const QString& sql) {
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) fail(sql);
+        return stmt;
     }
 
-    [[noreturn]] void fail() { throwSqliteError(db_, sql_); }
+    // Binds `count` rows to the statement, in order, and steps it once.
+    void write(sqlite3_stmt* stmt, const QString& sql, const std::vector<RowValue>* rows, int count) {
+        const size_t width = columns_.size();
+        for (int r = 0; r < count; ++r) {
+            const std::vector<RowValue>& values = rows[r];
+            for (size_t i = 0; i < width; ++i) {
+                const size_t slot = size_t(r) * width + i;
+                const int at = int(slot) + 1;
+                const RowValue& v = values[i];
+                int rc = SQLITE_OK;
+                if (const auto* s = std::get_if<QString>(&v); s && !s->isNull()) {
+                    rc = bindText(stmt, at, slot, fitted(columns_[i], *s));
+                } else if (const auto* m = std::get_if<Money>(&v)) {
+                    rc = sqlite3_bind_int64(stmt, at, m->raw());
+                } else if (const auto* n = std::get_if<qint64>(&v)) {
+                    rc = sqlite3_bind_int64(stmt, at, *n);
+                } else if (const auto* d = std::get_if<QDate>(&v); d && d->isValid()) {
+                    rc = bindText(stmt, at, slot, isoDateText(*d));
+                } else {
+                    rc = sqlite3_bind_null(stmt, at);
+                }
+                if (rc != SQLITE_OK) fail(sql);
+            }
+        }
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_DONE) fail(sql);
+    }
+
+    // The text stays in utf8_ until the statement is stepped; SQLite stores UTF-8.
+    int bindText(sqlite3_stmt* stmt, int at, size_t slot, const QString& s) {
+        QByteArray& b = utf8_[slot];
+        b = s.toUtf8();
+        return sqlite3_bind_text(stmt, at, b.constData(), int(b.size()), SQLITE_STATIC);
+    }
+
+    [[noreturn]] void fail(const QString& sql) { throwSqliteError(db_, sql); }
 
     std::vector<ColumnDef> columns_;
     std::vector<QByteArray> utf8_;
+    std::vector<std::vector<RowValue>> held_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* stmt_ = nullptr;
-    QString sql_;
+    sqlite3_stmt* one_ = nullptr;
+    sqlite3_stmt* batch_ = nullptr;
+    int batchRows_ = 1;
+    QString oneSql_;
+    QString batchSql_;
 };
 
 // Rows gathered as the text of a COPY and sent a batch at a time on the

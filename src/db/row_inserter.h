@@ -4,10 +4,9 @@
 // rows, and a statement's values bound one by one through the driver cost
 // more than the sums that made them.
 //
-// SQLite: one INSERT prepared once through the engine's own interface, each
-// row bound and stepped as it comes. PostgreSQL: rows gathered into one array
-// of the table's row type and sent a batch at a time to one prepared
-// statement that unnests it in order. Every value travels as a bound value;
+// SQLite: rows held and bound through the engine's own interface, dozens to
+// one prepared INSERT of many rows. PostgreSQL: rows gathered as the text of
+// a COPY and sent a batch at a time. Every value travels as a value;
 // texts are held to their column's width first, as everywhere else.
 //
 //     RowInserter out(c, *findTable(DatabaseKind::Common, "BB_JHHZ"), {"BH", "MC", "SL1"});

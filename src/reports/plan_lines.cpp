@@ -35,43 +35,26 @@ void streamPlanTotals(const db::Connection& c, const PlanRequest& r, const std::
     // The unary plus keeps SQLite from ordering the grouping by the line
     // table's code index (a random head lookup per line over a wide span).
     const QString grouped = c.engine() == db::Engine::Sqlite ? QStringLiteral("+") + material : material;
-    QString sums = QStringLiteral("SUM(L.SL), SUM(L.JE)");
-    std::vector<db::Value> selectValues;
-    if (byMonth) {
-        // The months as columns of one row per material: twelve times fewer
-        // groups to build and to read than a grouping by month.
-        QStringList columns;
-        for (const char* column : {"SL", "JE"})
-            for (int m = 1; m <= 12; ++m) {
-                columns << QStringLiteral("SUM(CASE WHEN %1 = ? THEN L.%2 ELSE 0 END)")
-                               .arg(head(d.monthColumn), QLatin1String(column));
-                selectValues.emplace_back(m);
-            }
-        sums = columns.join(QStringLiteral(", "));
-        values.insert(values.begin(), selectValues.begin(), selectValues.end());
-    }
-    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 H INNER JOIN %4 L ON L.%5 = H.%5")
-                      .arg(grouped, sums, d.headTable, d.lineTable, d.numberColumn);
+    // By month a group per material and month: plans are few lines, so
+    // most groups hold one or two of them, and two sums a line cost less
+    // than a sum per month and figure.
+    const QString groups = byMonth ? grouped + QStringLiteral(", ") + head(d.monthColumn) : grouped;
+    QString sql = QStringLiteral("SELECT %1, SUM(L.SL), SUM(L.JE) FROM %2 H INNER JOIN %3 L ON L.%4 = H.%4")
+                      .arg(groups, d.headTable, d.lineTable, d.numberColumn);
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" GROUP BY 1");
+    sql += byMonth ? QStringLiteral(" GROUP BY 1, 2") : QStringLiteral(" GROUP BY 1");
     // Groups are bounded by the master data: read whole.
     db::RowReader s(c, sql);
     s.exec(values);
+    const int first = byMonth ? 2 : 1;
     PlanTotal t;
     while (s.next()) {
         t.material = s.text(0);
-        if (!byMonth) {
-            t.quantity = s.money(1);
-            t.amount = s.money(2);
-            sink(t);
-            continue;
-        }
-        for (int m = 1; m <= 12; ++m) {
-            t.month = m;
-            t.quantity = s.money(m);
-            t.amount = s.money(12 + m);
-            if (!t.quantity.isZero() || !t.amount.isZero()) sink(t);
-        }
+        t.month = byMonth ? int(s.integer(1)) : 0;
+        t.quantity = s.money(first);
+        t.amount = s.money(first + 1);
+        if (byMonth && (t.month < 1 || t.month > 12 || (t.quantity.isZero() && t.amount.isZero()))) continue;
+        sink(t);
     }
 }
 

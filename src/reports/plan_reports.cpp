@@ -21,6 +21,7 @@ std::vector<CatalogueRow> catalogueRows(const db::Connection& c, const Catalogue
     CatalogueFilter f;
     f.codePrefix = choice.codePrefix;
     f.nameContains = choice.namePart;
+    f.allTexts = false;
     return readCatalogue(c, f);
 }
 
@@ -208,7 +209,8 @@ void FillPlanSummary(const db::Connection& accountSet, const CatalogueChoice& ch
         values[3] = r.unit;
         Money total;
         for (int m = 1; m <= 12; ++m) {
-            const Money q = stored[size_t(m)].times(r.factor);
+            // Most months plan nothing.
+            const Money q = stored[size_t(m)].isZero() ? Money() : stored[size_t(m)].times(r.factor);
             total += q;
             values[size_t(4 + m)] = q;
         }

@@ -25,7 +25,8 @@ ReportReads::ReportReads(const db::Connection& accountSet) {
 }
 
 std::vector<CatalogueRow> readCatalogue(const db::Connection& c, const CatalogueFilter& filter) {
-    QString sql = QStringLiteral("SELECT WZBM, WZMC, WZGG, JZDW, PP, CD, XS, JB, MJ, DW FROM WZLB");
+    QString sql = filter.allTexts ? QStringLiteral("SELECT WZBM, WZMC, WZGG, JZDW, XS, JB, MJ, PP, CD, DW FROM WZLB")
+                                  : QStringLiteral("SELECT WZBM, WZMC, WZGG, JZDW, XS, JB, MJ FROM WZLB");
     QStringList where;
     std::vector<db::Value> binds;
     if (!common::isBlank(filter.codePrefix)) {
@@ -42,23 +43,27 @@ std::vector<CatalogueRow> readCatalogue(const db::Connection& c, const Catalogue
     db::RowReader s(c, sql);
     s.exec(binds);
     std::vector<CatalogueRow> rows;
+    rows.reserve(size_t(s.rows()));
     while (s.next()) {
         CatalogueRow r;
         r.code = s.text(0);
         r.name = s.text(1);
         r.spec = s.text(2);
         r.unit = s.text(3);
-        r.brand = s.text(4);
-        r.origin = s.text(5);
-        r.factor = s.isNull(6) ? Money() : s.money(6);
-        r.level = s.isNull(7) ? 0 : int(s.integer(7));
-        r.material = !s.isNull(8) && s.flag(8);
-        r.commonUnit = s.text(9);
+        r.factor = s.isNull(4) ? Money() : s.money(4);
+        r.level = s.isNull(5) ? 0 : int(s.integer(5));
+        r.material = !s.isNull(6) && s.flag(6);
+        if (filter.allTexts) {
+            r.brand = s.text(7);
+            r.origin = s.text(8);
+            r.commonUnit = s.text(9);
+        }
         rows.push_back(std::move(r));
     }
     // The engines may collate codes differently; the reports list them in
-    // one order.
-    std::stable_sort(rows.begin(), rows.end(), [](const CatalogueRow& a, const CatalogueRow& b) { return a.code < b.code; });
+    // one order. Mostly the engine's order is already that one.
+    auto byCode = [](const CatalogueRow& a, const CatalogueRow& b) { return a.code < b.code; };
+    if (!std::is_sorted(rows.begin(), rows.end(), byCode)) std::stable_sort(rows.begin(), rows.end(), byCode);
     return rows;
 }
 

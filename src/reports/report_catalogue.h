@@ -53,6 +53,9 @@ struct CatalogueFilter {
     QString codePrefix;
     QString nameContains;
     bool categoriesOnly = false;
+    // false: brand, origin and the common unit are not read (left empty),
+    // for reports that list codes, names, specs and accounting units only.
+    bool allTexts = true;
 };
 
 // The rows in ascending code order. Throws db::DbError.

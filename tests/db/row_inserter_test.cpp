@@ -65,6 +65,33 @@ TEST_P(RowInserterTest, ManyRowsGoInInTheOrderGiven) {
     }
 }
 
+TEST_P(RowInserterTest, RowsAroundAStatementsWorthGoInWholeAndInOrder) {
+    // Rows are written many to a statement: none lost or doubled at the
+    // edges of a statement's worth, whatever is left for the flush.
+    for (int n : {1, 2, 31, 32, 33, 63, 64, 65, 100}) {
+        SCOPED_TRACE(n);
+        c_.exec(QStringLiteral("DELETE FROM DY_TJCX"));
+        {
+            Transaction tx(c_);
+            RowInserter out(c_, table(), kColumns);
+            for (int i = 0; i < n; ++i)
+                out.add({QStringLiteral("V%1").arg(i), QDate(), QStringLiteral("物资%1").arg(i), Money::fromRaw(i), Money(),
+                         RowValue()});
+            out.flush();
+            out.flush();  // nothing held: nothing more
+            EXPECT_EQ(out.count(), n);
+            tx.commit();
+        }
+        const std::vector<Stored> rows = stored();
+        ASSERT_EQ(int(rows.size()), n);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(rows[size_t(i)].code, QStringLiteral("V%1").arg(i));
+            EXPECT_EQ(rows[size_t(i)].material, QStringLiteral("物资%1").arg(i));
+            EXPECT_EQ(rows[size_t(i)].quantity, Money::fromRaw(i));
+        }
+    }
+}
+
 TEST_P(RowInserterTest, EveryTextAndValueIsStoredAsAStatementStoresIt) {
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
     struct Case {
@@ -158,6 +185,19 @@ TEST_P(RowInserterTest, ARefusedBatchFailsAsTheDatabaseSaysAndTheConnectionGoesO
         }
     }
     // Rolled back; the connection takes the next statements.
+    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM GYS")).toInt(), 0);
+    // A duplicate among many rows: refused, and none of them stays.
+    {
+        Transaction tx(c_);
+        RowInserter out(c_, suppliers, {QStringLiteral("BH"), QStringLiteral("MC")});
+        try {
+            for (int i = 0; i < 100; ++i) out.add({QStringLiteral("S%1").arg(i == 40 ? 7 : i), QStringLiteral("甲")});
+            out.flush();
+            ADD_FAILURE() << "a duplicate code among many rows was stored";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::DuplicateKey);
+        }
+    }
     EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM GYS")).toInt(), 0);
     Transaction tx(c_);
     RowInserter out(c_, suppliers, {QStringLiteral("BH"), QStringLiteral("MC")});
