@@ -314,7 +314,7 @@ int FlexGrid::appendRows(const std::vector<QStringList>& rows) {
                         it = new QTableWidgetItem;
                         styleCell(it, r, c);
                     }
-                    it->setText(t);
+                    if (!t.isEmpty()) it->setText(t);
                     setItem(r, c, it);
                 }
             }

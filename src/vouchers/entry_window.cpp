@@ -519,10 +519,20 @@ void VoucherEntryWindow::showLines(const StoredVoucher& v) {
     for (const common::LineSide& side : layout.sides)
         if (side.code >= 0 && side.code < layout.cols() && !layout.columns[size_t(side.code)].lineColumn.isEmpty())
             codeColumns << layout.columns[size_t(side.code)].lineColumn;
-    const QHash<QString, common::CatalogueMaterial> materials =
+    QHash<QString, common::CatalogueMaterial> materials =
         rows.empty() ? QHash<QString, common::CatalogueMaterial>()
                      : common::lookUpVoucherMaterials(dbs_.AccountSetDatabase, kind_.lineTable, kind_.numberColumn,
                                                       codeColumns, v.number);
+    // A line another workstation changed since the lines were read is looked
+    // up by its code, so every line shown has its fields.
+    QSet<QString> missing;
+    for (const QStringList& cells : rows)
+        for (const common::LineSide& side : layout.sides)
+            if (side.code >= 0 && side.code < cells.size() && !cells[side.code].isEmpty() &&
+                !materials.contains(cells[side.code]))
+                missing.insert(cells[side.code]);
+    if (!missing.isEmpty())
+        materials.insert(common::lookUpMaterials(dbs_.AccountSetDatabase, QStringList(missing.begin(), missing.end())));
     for (QStringList& cells : rows) {
         for (const common::LineSide& side : layout.sides) {
             if (side.code < 0 || side.code >= cells.size()) continue;

@@ -208,8 +208,10 @@ std::optional<StoredVoucher> LoadVoucher(const db::Connection& c, const VoucherK
     v.posted = h.flag(k.flagColumn);
     if (k.hasLines()) {
         const db::TableDef& lines = tableDef(k.lineTable);
-        db::Statement l(c, QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3, ID")
-                               .arg(k.lineTable, k.numberColumn, k.lineCodeColumn));
+        // The columns the lines keep, ID left out: every column read costs a
+        // conversion per line of a long voucher.
+        db::Statement l(c, QStringLiteral("SELECT %4 FROM %1 WHERE %2 = ? ORDER BY %3, ID")
+                               .arg(k.lineTable, k.numberColumn, k.lineCodeColumn, columnNames(lines).join(u',')));
         l.exec({number});
         RowColumns columns;
         while (l.next()) {
