@@ -1,5 +1,6 @@
 #include "base/money.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -134,15 +135,21 @@ Money Money::rounded(int decimals, Rounding r) const {
 QString Money::toString(int decimals) const {
     if (decimals > 4) decimals = 4;
     if (decimals < 0) decimals = 0;
-    Money m = rounded(decimals, Rounding::HalfAwayFromZero);
-    std::int64_t a = m.v_ < 0 ? -m.v_ : m.v_;
-    QString s = QString::number(a / kScale);
-    if (decimals > 0) {
-        std::int64_t f = (a % kScale) / pow10(4 - decimals);
-        s += u'.' + QString::number(f).rightJustified(decimals, u'0');
-    }
-    if (m.v_ < 0) s.prepend(u'-');
-    return s;
+    const Money m = rounded(decimals, Rounding::HalfAwayFromZero);
+    // Written backwards into a buffer and made a string once: a long grid
+    // formats tens of thousands of figures.
+    const std::uint64_t a = m.v_ < 0 ? 0 - std::uint64_t(m.v_) : std::uint64_t(m.v_);
+    std::uint64_t whole = a / std::uint64_t(kScale);
+    std::uint64_t fraction = (a % std::uint64_t(kScale)) / std::uint64_t(pow10(4 - decimals));
+    char buffer[32];
+    char* const end = buffer + sizeof buffer;
+    char* p = end;
+    for (int i = 0; i < decimals; ++i, fraction /= 10) *--p = char('0' + fraction % 10);
+    if (decimals > 0) *--p = '.';
+    do *--p = char('0' + whole % 10);
+    while (whole /= 10);
+    if (m.v_ < 0) *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
 QString Money::toPlainString() const {

@@ -27,8 +27,30 @@ std::optional<CatalogueMaterial> lookUpMaterial(const db::Connection& common, co
                              trimBlanks(s.text(4))};
 }
 
+namespace {
+
+// The catalogue rows of a statement selecting ID, WZBM, WZMC, WZGG, DW, PP,
+// CD, the first row (lowest ID) of a doubled code counting. Picking it here
+// rather than by ORDER BY ID leaves the engine free to seek each code in the
+// code index instead of walking the whole catalogue in ID order.
+void readMaterials(db::Statement& s, QHash<QString, CatalogueMaterial>& found, QHash<QString, qint64>& foundId) {
+    while (s.next()) {
+        const qint64 id = s.integer(0);
+        const QString code = s.text(1);
+        if (const auto was = foundId.constFind(code); was != foundId.cend() && *was < id) continue;
+        foundId.insert(code, id);
+        found.insert(code, CatalogueMaterial{code, trimBlanks(s.text(2)), trimBlanks(s.text(3)), trimBlanks(s.text(4)),
+                                             trimBlanks(s.text(5)), trimBlanks(s.text(6))});
+    }
+}
+
+const QString kMaterialFields = QStringLiteral("SELECT ID, WZBM, WZMC, WZGG, DW, PP, CD FROM WZLB ");
+
+}  // namespace
+
 QHash<QString, CatalogueMaterial> lookUpMaterials(const db::Connection& common, const QStringList& codes) {
     QHash<QString, CatalogueMaterial> found;
+    QHash<QString, qint64> foundId;
     // A round trip per code is what makes a long voucher slow on a server.
     constexpr qsizetype kPerStatement = 500;
     for (qsizetype from = 0; from < codes.size(); from += kPerStatement) {
@@ -39,16 +61,28 @@ QHash<QString, CatalogueMaterial> lookUpMaterials(const db::Connection& common, 
             marks << QStringLiteral("?");
             values.emplace_back(code);
         }
-        db::Statement s(common, QStringLiteral("SELECT WZBM, WZMC, WZGG, DW, PP, CD FROM WZLB WHERE WZBM IN (%1) ORDER BY ID")
-                                    .arg(marks.join(u',')));
+        db::Statement s(common, kMaterialFields + QStringLiteral("WHERE WZBM IN (%1)").arg(marks.join(u',')));
         s.exec(values);
-        while (s.next()) {
-            const QString code = s.text(0);
-            if (found.contains(code)) continue;  // the first row of a code counts
-            found.insert(code, CatalogueMaterial{code, trimBlanks(s.text(1)), trimBlanks(s.text(2)), trimBlanks(s.text(3)),
-                                                 trimBlanks(s.text(4)), trimBlanks(s.text(5))});
-        }
+        readMaterials(s, found, foundId);
     }
+    return found;
+}
+
+QHash<QString, CatalogueMaterial> lookUpVoucherMaterials(const db::Connection& accountSet, const QString& lineTable,
+                                                         const QString& numberColumn, const QStringList& codeColumns,
+                                                         const QString& number) {
+    QHash<QString, CatalogueMaterial> found;
+    QHash<QString, qint64> foundId;
+    if (codeColumns.isEmpty()) return found;
+    QStringList sides;
+    std::vector<db::Value> values;
+    for (const QString& column : codeColumns) {
+        sides << QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, lineTable, numberColumn);
+        values.emplace_back(number);
+    }
+    db::Statement s(accountSet, kMaterialFields + QStringLiteral("WHERE WZBM IN (%1)").arg(sides.join(QStringLiteral(" UNION "))));
+    s.exec(values);
+    readMaterials(s, found, foundId);
     return found;
 }
 

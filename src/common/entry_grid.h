@@ -35,6 +35,12 @@ std::optional<CatalogueMaterial> lookUpMaterial(const db::Connection& common, co
 // The same for many codes at once (a long voucher's lines), read in a few
 // statements; codes the catalogue lacks are missing from the result.
 QHash<QString, CatalogueMaterial> lookUpMaterials(const db::Connection& common, const QStringList& codes);
+// The same for the codes a stored voucher's lines hold in the given columns
+// of its line table (table and column names from the kind catalogue), read
+// in one statement however long the voucher is.
+QHash<QString, CatalogueMaterial> lookUpVoucherMaterials(const db::Connection& accountSet, const QString& lineTable,
+                                                         const QString& numberColumn, const QStringList& codeColumns,
+                                                         const QString& number);
 
 // The three grid colours of the settings, in their order; an unreadable
 // setting gives no colour.

@@ -24,6 +24,8 @@ QString likeClause(Engine e, const QString& column) {
     return column + (e == Engine::Postgres ? QStringLiteral(" ILIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ? ESCAPE '\\'"));
 }
 
+bool nullsSortFirst(Engine e) { return e == Engine::Sqlite; }
+
 QString yearOf(Engine e, const QString& column) {
     if (e == Engine::Postgres) return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS INTEGER)").arg(column);
     return QStringLiteral("CAST(strftime('%Y', %1) AS INTEGER)").arg(column);

@@ -20,6 +20,10 @@ QString startsWithPattern(const QString& text);  // "text%"
 // letter as ILIKE does (db/sqlite_like.h).
 QString likeClause(Engine e, const QString& column);
 
+// Whether an ascending ORDER BY puts NULL before every value (SQLite) or
+// after them (PostgreSQL).
+bool nullsSortFirst(Engine e);
+
 // Year and month of a business-date column, as integers.
 QString yearOf(Engine e, const QString& column);
 QString monthOf(Engine e, const QString& column);

@@ -1,13 +1,16 @@
 #include "platform/flex_grid.h"
 
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QStyle>
 
+#include <array>
 #include <cmath>
 
 #include "platform/geometry.h"
 #include "platform/skins.h"
 
+#include <QHash>
 #include <QHeaderView>
 
 namespace vurn::platform {
@@ -32,8 +35,10 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     });
     // New lines need only their fixed cells; the heading row may have moved.
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-        for (int r = first; r <= last; ++r)
-            for (int c = 0; c < fixedCols_ && c < columnCount(); ++c) cell(r, c);
+        // appendRows makes its rows' fixed cells itself, with their texts.
+        if (!filling_)
+            for (int r = first; r <= last; ++r)
+                for (int c = 0; c < fixedCols_ && c < columnCount(); ++c) cell(r, c);
         if (first == 0) {
             if (last + 1 < rowCount()) setRowHidden(last + 1, false);  // the former heading row
             headingRowChanged();
@@ -74,21 +79,92 @@ void FlexGrid::applyWidth(int c) {
     else if (columnWidth(c) < textWidths_[c]) setColumnWidth(c, textWidths_[c]);
 }
 
-void FlexGrid::widenToTexts(int firstRow, int lastRow, int firstCol, int lastCol) {
-    const QFontMetricsF fm(font());
+namespace {
+
+// Codes, figures and dates are made of these characters alone.
+constexpr char16_t kPlainChars[] = u" +-.,/:0123456789";
+
+// Each plain character's advance in a font, when the font sets any two of
+// them side by side at the sum of their advances (no kerning, spacing or
+// ligature between them): a text of them alone then measures as that sum, as
+// exactly as its shaping would, without shaping it.
+struct PlainAdvances {
+    bool additive = false;
+    std::array<qreal, 128> advance{};  // -1 for a character that is not plain
+};
+
+const PlainAdvances& plainAdvances(const QFont& font) {
+    static QHash<QString, PlainAdvances> known;
+    const QString key = font.key();
+    if (const auto it = known.constFind(key); it != known.cend()) return *it;
+    const QFontMetricsF fm(font);
+    const QStringView plain(kPlainChars);
+    PlainAdvances a;
+    a.advance.fill(-1);
+    for (QChar ch : plain) a.advance[ch.unicode()] = fm.horizontalAdvance(ch);
+    a.additive = true;
+    for (QChar x : plain)
+        for (QChar y : plain)
+            if (fm.horizontalAdvance(QString(x) + y) != a.advance[x.unicode()] + a.advance[y.unicode()]) a.additive = false;
+    return *known.insert(key, a);
+}
+
+// The widths of many cell texts: plain ones summed, any other shaped once
+// per distinct text.
+class TextWidths {
+public:
+    explicit TextWidths(const QFont& font) : fm_(font), plain_(plainAdvances(font)) {}
+
+    qreal of(const QString& text) {
+        if (plain_.additive) {
+            qreal sum = 0;
+            bool plain = true;
+            for (QChar ch : text) {
+                const qreal advance = ch.unicode() < 128 ? plain_.advance[ch.unicode()] : -1;
+                if (advance < 0) {
+                    plain = false;
+                    break;
+                }
+                sum += advance;
+            }
+            if (plain) return sum;
+        }
+        if (const auto it = shaped_.constFind(text); it != shaped_.cend()) return *it;
+        return *shaped_.insert(text, fm_.horizontalAdvance(text));
+    }
+
+private:
+    QFontMetricsF fm_;
+    const PlainAdvances& plain_;
+    QHash<QString, qreal> shaped_;
+};
+
+}  // namespace
+
+int FlexGrid::textMargin() const {
     // The text's margins, the grid line the column gives up, and a pixel for
     // the fraction a text's exact width passes its whole pixels by.
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0) + 1;
+    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0) + 1;
+}
+
+void FlexGrid::widenTo(int c, qreal widestText, int margin) {
+    const int widest = widestText < 0 ? 0 : int(std::ceil(widestText)) + margin;
+    if (widest > textWidths_[c]) {
+        textWidths_[c] = widest;
+        if (widths_[c] != 0 && columnWidth(c) < widest) applyWidth(c);
+    }
+}
+
+void FlexGrid::widenToTexts(int firstRow, int lastRow, int firstCol, int lastCol) {
+    TextWidths widths(font());
+    const int margin = textMargin();
     for (int c = std::max(0, firstCol); c <= lastCol && c < columnCount(); ++c) {
-        int widest = 0;
+        qreal widest = -1;
         for (int r = std::max(firstRow, fixedRows_); r <= lastRow && r < rowCount(); ++r) {
             const QString t = text(r, c);
-            if (!t.isEmpty()) widest = std::max(widest, int(std::ceil(fm.horizontalAdvance(t))) + margin);
+            if (!t.isEmpty()) widest = std::max(widest, widths.of(t));
         }
-        if (widest > textWidths_[c]) {
-            textWidths_[c] = widest;
-            if (widths_[c] != 0 && columnWidth(c) < widest) applyWidth(c);
-        }
+        widenTo(c, widest, margin);
     }
 }
 
@@ -216,23 +292,46 @@ int FlexGrid::appendRows(const std::vector<QStringList>& rows) {
         const QScopedValueRollback<bool> filling(filling_, true);
         const QScopedValueRollback<bool> syncing(syncing_, true);
         setRowCount(first + int(rows.size()));
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const int r = first + int(i);
-            for (int c = 0; c < rows[i].size() && c < columnCount(); ++c) {
-                const QString& t = rows[i][c];
-                if (t.isEmpty()) continue;
-                if (QTableWidgetItem* it = item(r, c)) {
-                    it->setText(t);
-                    continue;
+        // The cells are announced once for all of them below, not each on its
+        // own; a view that sorts needs each one placed as it comes.
+        const bool quiet = !isSortingEnabled();
+        {
+            const QSignalBlocker blocker(quiet ? model() : nullptr);
+            // Each column's styled cell, copied with its text into every line
+            // below the fixed rows; a fixed row is styled on its own.
+            std::vector<QTableWidgetItem> styled(static_cast<std::size_t>(columnCount()));
+            for (int c = 0; c < columnCount(); ++c) styleCell(&styled[size_t(c)], std::max(first, fixedRows_), c);
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const int r = first + int(i);
+                for (int c = 0; c < columnCount(); ++c) {
+                    const QString t = c < rows[i].size() ? rows[i][c] : QString();
+                    if (t.isEmpty() && c >= fixedCols_) continue;  // fixed cells always exist
+                    // Made with its text and style before it joins the grid.
+                    QTableWidgetItem* it;
+                    if (r >= fixedRows_) {
+                        it = styled[size_t(c)].clone();
+                    } else {
+                        it = new QTableWidgetItem;
+                        styleCell(it, r, c);
+                    }
+                    if (!t.isEmpty()) it->setText(t);
+                    setItem(r, c, it);
                 }
-                // Made with its text, so the cell is announced once.
-                auto* it = new QTableWidgetItem(t);
-                styleCell(it, r, c);
-                setItem(r, c, it);
             }
         }
+        if (quiet && columnCount() > 0)
+            emit model()->dataChanged(model()->index(first, 0), model()->index(rowCount() - 1, columnCount() - 1));
     }
-    widenToTexts(first, rowCount() - 1, 0, columnCount() - 1);
+    // Measured from the texts given rather than read back from the cells;
+    // rows below the fixed ones alone count.
+    TextWidths widths(font());
+    const int margin = textMargin();
+    for (int c = 0; c < columnCount(); ++c) {
+        qreal widest = -1;
+        for (size_t i = size_t(std::max(0, fixedRows_ - first)); i < rows.size(); ++i)
+            if (c < rows[i].size() && !rows[i][c].isEmpty()) widest = std::max(widest, widths.of(rows[i][c]));
+        widenTo(c, widest, margin);
+    }
     return first;
 }
 

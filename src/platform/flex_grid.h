@@ -91,6 +91,9 @@ private:
     // column is never narrower than what it holds.
     QList<int> textWidths_;
     void widenToTexts(int firstRow, int lastRow, int firstCol, int lastCol);
+    int textMargin() const;
+    // Widens column c to a text of the given width (negative: no text).
+    void widenTo(int c, qreal widestText, int margin);
     void applyWidth(int col);
     QList<Qt::Alignment> alignments_;
     bool syncing_ = false;

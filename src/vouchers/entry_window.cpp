@@ -490,7 +490,8 @@ void VoucherEntryWindow::completeShownLines() {
     }
 }
 
-void VoucherEntryWindow::showLines(const std::vector<Fields>& lines) {
+void VoucherEntryWindow::showLines(const StoredVoucher& v) {
+    const std::vector<Fields>& lines = v.lines;
     const QScopedValueRollback<bool> storedLines(showingStored_, true);
     const common::GridLayout& layout = MFG1->layout();
     MFG1->layOut(1);
@@ -514,15 +515,24 @@ void VoucherEntryWindow::showLines(const std::vector<Fields>& lines) {
     }
     // The catalogue's fields beside each code, all codes read together; a
     // code the catalogue no longer holds keeps its line with empty fields.
-    QStringList codes;
-    QSet<QString> seen;
+    QStringList codeColumns;
+    for (const common::LineSide& side : layout.sides)
+        if (side.code >= 0 && side.code < layout.cols() && !layout.columns[size_t(side.code)].lineColumn.isEmpty())
+            codeColumns << layout.columns[size_t(side.code)].lineColumn;
+    QHash<QString, common::CatalogueMaterial> materials =
+        rows.empty() ? QHash<QString, common::CatalogueMaterial>()
+                     : common::lookUpVoucherMaterials(dbs_.AccountSetDatabase, kind_.lineTable, kind_.numberColumn,
+                                                      codeColumns, v.number);
+    // A line another workstation changed since the lines were read is looked
+    // up by its code, so every line shown has its fields.
+    QSet<QString> missing;
     for (const QStringList& cells : rows)
         for (const common::LineSide& side : layout.sides)
-            if (side.code >= 0 && side.code < cells.size() && !seen.contains(cells[side.code])) {
-                seen.insert(cells[side.code]);
-                codes << cells[side.code];
-            }
-    const QHash<QString, common::CatalogueMaterial> materials = common::lookUpMaterials(dbs_.AccountSetDatabase, codes);
+            if (side.code >= 0 && side.code < cells.size() && !cells[side.code].isEmpty() &&
+                !materials.contains(cells[side.code]))
+                missing.insert(cells[side.code]);
+    if (!missing.isEmpty())
+        materials.insert(common::lookUpMaterials(dbs_.AccountSetDatabase, QStringList(missing.begin(), missing.end())));
     for (QStringList& cells : rows) {
         for (const common::LineSide& side : layout.sides) {
             if (side.code < 0 || side.code >= cells.size()) continue;
@@ -542,7 +552,7 @@ bool VoucherEntryWindow::openStored(const QString& number) {
         v = LoadVoucher(dbs_.AccountSetDatabase, kind_, number);
         if (!v) return false;
         showHead(v->head);
-        showLines(v->lines);
+        showLines(*v);
     } catch (const db::DbError& e) {
         platform::warning(this, e.userText());
         return false;
@@ -646,7 +656,7 @@ void VoucherEntryWindow::save() {
     setState(EntryState::Browse);
     platform::information(this, r.message);
     try {
-        if (const auto v2 = LoadVoucher(dbs_.AccountSetDatabase, kind_, r.number)) showLines(v2->lines);
+        if (const auto v2 = LoadVoucher(dbs_.AccountSetDatabase, kind_, r.number)) showLines(*v2);
     } catch (const db::DbError& e) {
         platform::warning(this, e.userText());
     }

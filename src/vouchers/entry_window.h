@@ -243,7 +243,7 @@ private:
     void limitHeadBoxes();
     bool refuseFiguresBeyondRange();
     void pickMaterials(int col);
-    void showLines(const std::vector<Fields>& lines);
+    void showLines(const StoredVoucher& v);
     // Writes the figures completeLines changes into the grid.
     void completeShownLines();
     std::vector<Fields> gridLines() const;

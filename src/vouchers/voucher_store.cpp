@@ -50,22 +50,32 @@ db::Value toValue(const FieldValue& v, db::ColumnType type) {
     return emptyValue(type);
 }
 
-FieldValue readField(const db::Statement& row, const db::ColumnDef& c) {
-    if (row.isNull(c.name)) return std::monostate{};
+FieldValue readField(const db::Statement& row, const db::ColumnDef& c, int i) {
+    if (row.isNull(i)) return std::monostate{};
     switch (c.type) {
-    case db::ColumnType::Text: return row.text(c.name);
-    case db::ColumnType::Money: return row.money(c.name);
+    case db::ColumnType::Text: return row.text(i);
+    case db::ColumnType::Money: return row.money(i);
     case db::ColumnType::Flag:
-    case db::ColumnType::Int: return row.integer(c.name);
-    case db::ColumnType::Date: return row.date(c.name);
+    case db::ColumnType::Int: return row.integer(i);
+    case db::ColumnType::Date: return row.date(i);
     default: return std::monostate{};
     }
 }
 
-Fields readRow(const db::Statement& row, const db::TableDef& t) {
-    Fields f;
+// Each column of the table but ID with its place in the statement's rows,
+// found once for all the rows a statement reads.
+using RowColumns = std::vector<std::pair<const db::ColumnDef*, int>>;
+
+RowColumns rowColumns(const db::Statement& row, const db::TableDef& t) {
+    RowColumns columns;
     for (const db::ColumnDef& c : t.columns)
-        if (c.type != db::ColumnType::Identity) f[c.name] = readField(row, c);
+        if (c.type != db::ColumnType::Identity) columns.emplace_back(&c, row.indexOf(c.name));
+    return columns;
+}
+
+Fields readRow(const db::Statement& row, const RowColumns& columns) {
+    Fields f;
+    for (const auto& [c, i] : columns) f.emplace(c->name, readField(row, *c, i));
     return f;
 }
 
@@ -169,6 +179,23 @@ Money moneyOf(const Fields& f, const QString& column) {
     return it != f.end() && std::holds_alternative<Money>(it->second) ? std::get<Money>(it->second) : Money();
 }
 
+QStringList StoredTexts(const db::Connection& c, const QString& table, const QString& column) {
+    QStringList texts;
+    db::Statement walk(c, QStringLiteral("WITH RECURSIVE v(x) AS (SELECT MIN(%1) FROM %2 UNION ALL "
+                                         "SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > v.x) FROM v WHERE v.x IS NOT NULL) "
+                                         "SELECT x FROM v WHERE x IS NOT NULL")
+                              .arg(column, table));
+    walk.exec();
+    while (walk.next()) texts << walk.text(0);
+    db::Statement null(c, QStringLiteral("SELECT 1 FROM %2 WHERE %1 IS NULL LIMIT 1").arg(column, table));
+    null.exec();
+    if (null.next()) {
+        if (db::dialect::nullsSortFirst(c.engine())) texts.prepend(QString());
+        else texts.append(QString());
+    }
+    return texts;
+}
+
 std::optional<StoredVoucher> LoadVoucher(const db::Connection& c, const VoucherKindDescription& k,
                                          const QString& number) {
     const db::TableDef& head = tableDef(k.headTable);
@@ -177,14 +204,20 @@ std::optional<StoredVoucher> LoadVoucher(const db::Connection& c, const VoucherK
     if (!h.next()) return std::nullopt;
     StoredVoucher v;
     v.number = number;
-    v.head = readRow(h, head);
+    v.head = readRow(h, rowColumns(h, head));
     v.posted = h.flag(k.flagColumn);
     if (k.hasLines()) {
         const db::TableDef& lines = tableDef(k.lineTable);
-        db::Statement l(c, QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3, ID")
-                               .arg(k.lineTable, k.numberColumn, k.lineCodeColumn));
+        // The columns the lines keep, ID left out: every column read costs a
+        // conversion per line of a long voucher.
+        db::Statement l(c, QStringLiteral("SELECT %4 FROM %1 WHERE %2 = ? ORDER BY %3, ID")
+                               .arg(k.lineTable, k.numberColumn, k.lineCodeColumn, columnNames(lines).join(u',')));
         l.exec({number});
-        while (l.next()) v.lines.push_back(readRow(l, lines));
+        RowColumns columns;
+        while (l.next()) {
+            if (columns.empty()) columns = rowColumns(l, lines);
+            v.lines.push_back(readRow(l, columns));
+        }
     }
     return v;
 }

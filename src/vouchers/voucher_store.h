@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <optional>
@@ -53,6 +54,12 @@ struct StoredVoucher {
     Fields head;          // every head column but ID
     std::vector<Fields> lines;  // by material code, then as saved; every column but ID
 };
+
+// The distinct texts a head column holds, in the order an ascending ORDER BY
+// on the column gives them, a NULL as a null QString where the engine sorts
+// it. Each text is sought in the column's index from the one before, so the
+// read costs the texts it returns, not the vouchers. Throws db::DbError.
+QStringList StoredTexts(const db::Connection& accountSet, const QString& table, const QString& column);
 
 // The voucher stored under the number; nothing when there is none. Throws
 // db::DbError.

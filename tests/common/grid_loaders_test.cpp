@@ -206,6 +206,36 @@ TEST_P(GridLoadersTest, MaterialsOfALongVoucherAreLookedUpAcrossStatements) {
     }
 }
 
+// A stored voucher's catalogue fields come in one statement over both code
+// columns of its lines: codes of other vouchers stay out, a code on both
+// sides or on two lines is read once, a doubled catalogue code takes its
+// first row and a code the catalogue lacks is absent.
+TEST_P(GridLoadersTest, MaterialsOfAStoredVoucherAreLookedUpFromItsLines) {
+    test::SetBuilder b(c_);
+    db::Transaction tx(c_);
+    for (const char* code : {"A1", "A2", "A3", "B1"})
+        b.material({.code = QString::fromLatin1(code), .name = test::u("名") + QString::fromLatin1(code), .spec = QString(),
+                    .unit = QString(), .brand = QString(), .origin = QString(), .disabled = false});
+    b.material({.code = QStringLiteral("A2"), .name = test::u("后来的"), .spec = QString(), .unit = QString(),
+                .brand = QString(), .origin = QString(), .disabled = false});
+    const char* lines[][3] = {{"T1", "A1", "A2"}, {"T1", "A2", "NOPE"}, {"T1", "A1", "A1"}, {"T2", "B1", "A3"}};
+    for (const auto& l : lines)
+        c_.exec(QStringLiteral("INSERT INTO GTDM(BH, CWZBM, RWZBM) VALUES(?, ?, ?)"),
+                {QString::fromLatin1(l[0]), QString::fromLatin1(l[1]), QString::fromLatin1(l[2])});
+    tx.commit();
+
+    const QHash<QString, CatalogueMaterial> found =
+        lookUpVoucherMaterials(c_, QStringLiteral("GTDM"), QStringLiteral("BH"),
+                               {QStringLiteral("CWZBM"), QStringLiteral("RWZBM")}, QStringLiteral("T1"));
+    EXPECT_EQ(found.size(), 2);
+    EXPECT_EQ(found.value(QStringLiteral("A1")).name, test::u("名A1"));
+    EXPECT_EQ(found.value(QStringLiteral("A2")).name, test::u("名A2"));
+    EXPECT_FALSE(found.contains(QStringLiteral("B1")));
+    EXPECT_TRUE(lookUpVoucherMaterials(c_, QStringLiteral("GTDM"), QStringLiteral("BH"), {QStringLiteral("CWZBM")},
+                                       QStringLiteral("NONE"))
+                    .isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, GridLoadersTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 

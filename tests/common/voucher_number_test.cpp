@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace vurn;
 using namespace vurn::db;
 
@@ -68,6 +70,28 @@ TEST_P(NumberingTest, PeriodAndSetCodeFormTheStem) {
     add(DocumentKind::StockIn, "C12200603001");
     add(DocumentKind::StockIn, "C1200603007");  // set 1 does not count for set 12
     EXPECT_EQ(next("C"), "C12200603002");
+}
+
+// The period's numbers are read as a range beside the neighbouring periods'
+// and set codes: a month ending in 9 and the last month carry into the next.
+TEST_P(NumberingTest, NeighbouringStemsDoNotCount) {
+    struct Case {
+        const char* month;
+        std::vector<const char*> existing;
+        const char* proposal;
+    };
+    const Case cases[] = {
+        {"9", {"C1200609004", "C1200610900", "C1200608950", "C12006091"}, "C1200609005"},
+        {"9", {"C120060999", "C1200609"}, "C1200609100"},  // a bare stem has no serial
+        {"12", {"C1200612003", "C1200613500", "C12200612700", "C1200612X99"}, "C1200612004"},
+        {"10", {"C1200610009", "C1200611001", "C12006109999", "C1200609999"}, "C1200610" "10000"},
+    };
+    for (const Case& cs : cases) {
+        c_.exec(QStringLiteral("DELETE FROM RKDT"));
+        s_.CurMonth = cs.month;
+        for (const char* n : cs.existing) add(DocumentKind::StockIn, n);
+        EXPECT_EQ(next("C"), cs.proposal) << cs.month;
+    }
 }
 
 TEST_P(NumberingTest, EachTableAndLetterCountsApart) {

@@ -175,6 +175,12 @@ TEST(Money, DisplayFormats) {
         EXPECT_EQ(vurn::formatQuantity(m), QString::fromUtf8(c.quantity)) << c.value;
         EXPECT_EQ(vurn::formatPrice(m), QString::fromUtf8(c.price)) << c.value;
     }
+    // The ends of the range keep every digit and the sign.
+    for (const char* extreme : {"922337203685477.5807", "-922337203685477.5807", "-0.0001", "100000"})
+        EXPECT_EQ(vurn::formatQuantity(Money::of(extreme)), QString::fromUtf8(extreme).contains(u'.')
+                                                                ? QString::fromUtf8(extreme)
+                                                                : QString::fromUtf8(extreme) + QStringLiteral(".0000"));
+    EXPECT_EQ(Money::of("-7.5").toString(0), QStringLiteral("-8"));
     EXPECT_EQ(Money::of("12.50").toPlainString(), QStringLiteral("12.5"));
     EXPECT_EQ(Money::of("-3").toPlainString(), QStringLiteral("-3"));
 }

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 using namespace vurn::platform;
 
 namespace {
@@ -91,6 +94,8 @@ TEST(FlexGrid, AppendingRowsAtOnceMatchesWritingCellByCell) {
             EXPECT_EQ(atOnce.item(r, c) != nullptr, byCell.item(r, c) != nullptr);
             if (atOnce.item(r, c) && byCell.item(r, c)) {
                 EXPECT_EQ(atOnce.item(r, c)->flags(), byCell.item(r, c)->flags());
+                EXPECT_EQ(atOnce.item(r, c)->textAlignment(), byCell.item(r, c)->textAlignment());
+                EXPECT_EQ(atOnce.cellBackground(r, c), byCell.cellBackground(r, c));
             }
         }
     }
@@ -100,6 +105,38 @@ TEST(FlexGrid, AppendingRowsAtOnceMatchesWritingCellByCell) {
     }
     EXPECT_GT(atOnce.columnWidth(3), vurn::platform::twips(1500));  // the long name widened its column
     EXPECT_EQ(atOnce.horizontalHeaderItem(3)->text(), QStringLiteral("  物资名称"));
+}
+
+// Codes, figures and dates widen their column to exactly their shaped width,
+// however the grid measures them, written one by one or appended at once.
+TEST(FlexGrid, FiguresWidenTheirColumnToTheirShapedWidth) {
+    auto narrowGrid = [] {
+        auto g = std::make_unique<FlexGrid>();
+        g->setRows(1);
+        g->setCols(2);
+        g->setColWidthTwips(1, 15);  // one pixel: the text decides
+        return g;
+    };
+    const QFontMetricsF fm(narrowGrid()->font());
+    auto shaped = [&](const QString& t) { return int(std::ceil(fm.horizontalAdvance(t))); };
+    // The grid's margin beside a text, learnt from one it shapes.
+    const QString han = QString::fromUtf8("物资");
+    auto learn = narrowGrid();
+    learn->appendRows({{QString(), han}});
+    const int margin = learn->columnWidth(1) - shaped(han);
+    ASSERT_GT(margin, 0);
+    for (const char* text : {"0.0000", "-1234567.8900", "111111", "1,234/5:6 +7", " 12.50 ", "88888888", "2026-12-01",
+                             "WWW", "1.1.1.1"}) {
+        const QString t = QString::fromLatin1(text);
+        SCOPED_TRACE(text);
+        auto byCell = narrowGrid();
+        byCell->setRows(2);
+        byCell->setText(1, 1, t);
+        EXPECT_EQ(byCell->columnWidth(1), shaped(t) + margin);
+        auto atOnce = narrowGrid();
+        atOnce->appendRows({{QString(), QStringLiteral("1")}, {QString(), t}});
+        EXPECT_EQ(atOnce->columnWidth(1), std::max(shaped(t), shaped(QStringLiteral("1"))) + margin);
+    }
 }
 
 TEST(FlexGrid, ZeroWidthColumnsKeepTheirPositions) {

@@ -140,6 +140,35 @@ TEST_P(VoucherStoreTest, OtherKindsTakeTheirLetterAndPeriod) {
     }
 }
 
+// The texts a head column holds come as the engine's own DISTINCT ... ORDER BY
+// gives them, a NULL where the engine sorts it, whichever texts are there.
+TEST_P(VoucherStoreTest, StoredTextsComeAsTheEnginesOwnOrderGivesThem) {
+    const std::vector<std::vector<const char*>> sets = {
+        {},
+        {nullptr},
+        {"b", nullptr, "a", "b", "3号楼", nullptr},
+        {"", "b", nullptr, "", "a"},
+        {"x", "x", "x"},
+    };
+    for (const auto& texts : sets) {
+        set().exec(QStringLiteral("DELETE FROM LLDT"));
+        int n = 0;
+        for (const char* t : texts) {
+            const QString number = QStringLiteral("L%1").arg(++n);
+            if (t) set().exec(QStringLiteral("INSERT INTO LLDT(BH, LH) VALUES(?, ?)"), {number, QString::fromUtf8(t)});
+            else set().exec(QStringLiteral("INSERT INTO LLDT(BH, LH) VALUES(?, NULL)"), {number});
+        }
+        QStringList expected;
+        db::Statement s(set(), QStringLiteral("SELECT DISTINCT LH FROM LLDT ORDER BY LH"));
+        s.exec();
+        while (s.next()) expected << (s.isNull(0) ? QString() : s.text(0));
+        const QStringList got = StoredTexts(set(), QStringLiteral("LLDT"), QStringLiteral("LH"));
+        EXPECT_EQ(got, expected) << texts.size();
+        ASSERT_EQ(got.size(), expected.size());
+        for (qsizetype i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].isNull(), expected[i].isNull()) << i;
+    }
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherStoreTest, ::testing::ValuesIn(test::engines()),

@@ -145,11 +145,11 @@ void ReturnEntryWindow::fillExtraLists() {
         // The column comes from the kind's description, never from text.
         QStringList values;
         try {
-            db::Statement s(dbs_.AccountSetDatabase,
-                            QStringLiteral("SELECT DISTINCT COALESCE(%1,'') FROM %2 ORDER BY 1")
-                                .arg(desc_.extraColumns[size_t(i)], kind().headTable));
-            s.exec();
-            while (s.next()) values << s.text(0);
+            // A NULL counts as the empty text, which sorts before every other.
+            for (const QString& stored : StoredTexts(dbs_.AccountSetDatabase, kind().headTable, desc_.extraColumns[size_t(i)])) {
+                if (!stored.isEmpty()) values << stored;
+                else if (values.isEmpty() || !values.front().isEmpty()) values.prepend(QString());
+            }
         } catch (const db::DbError& e) {
             platform::warning(this, e.userText());
         }

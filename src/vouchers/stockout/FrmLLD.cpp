@@ -122,17 +122,14 @@ void FrmLLD::enableKinds(bool on) {
 void FrmLLD::fillNumberLists() {
     // The building and block numbers already stored, an empty one included.
     const QString& head = db::headTableOf(db::DocumentKind::StockOut);
-    const std::pair<int, QString> lists[] = {{0, QStringLiteral("SELECT DISTINCT LH FROM %1 ORDER BY LH").arg(head)},
-                                             {1, QStringLiteral("SELECT DISTINCT DH FROM %1 ORDER BY DH").arg(head)}};
-    for (const auto& [i, sql] : lists) {
+    const std::pair<int, QString> lists[] = {{0, QStringLiteral("LH")}, {1, QStringLiteral("DH")}};
+    for (const auto& [i, column] : lists) {
         QComboBox* c = CB1(i);
         c->clear();
         try {
-            db::Statement s(dbs_.AccountSetDatabase, sql);
-            s.exec();
             QStringList items;
-            while (s.next()) {
-                const QString text = s.isNull(0) ? QString() : s.text(0);
+            for (const QString& stored : StoredTexts(dbs_.AccountSetDatabase, head, column)) {
+                const QString text = stored.isNull() ? QString() : stored;
                 if (!items.contains(text)) items << text;
             }
             c->addItems(items);
