@@ -1,6 +1,10 @@
 #include "db/stock_locks.h"
 
+#include "db/native_handle.h"
+
 #include <QStringList>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <set>
@@ -45,10 +49,11 @@ StockRowLocks::StockRowLocks(const Connection& c) : c_(c) {}
 
 StockRowLocks::~StockRowLocks() = default;
 
-Statement& StockRowLocks::statement(Cache& cache, int count, const QString& extra,
-                                    const std::function<QString()>& sql) {
+template <class Reader>
+Reader& StockRowLocks::statement(CacheOf<Reader>& cache, int count, const QString& extra,
+                                 const std::function<QString()>& sql) {
     auto& slot = cache[{count, extra}];
-    if (!slot) slot = std::make_unique<Statement>(c_, sql());
+    if (!slot) slot = std::make_unique<Reader>(c_, sql());
     return *slot;
 }
 
@@ -78,34 +83,62 @@ QString lockSql(Engine e, int n) {
            repeated(QStringLiteral("(WZBM = ? AND CKBH = ?)"), n, QStringLiteral(" OR "));
 }
 
-// Where the engines differ in writing: PostgreSQL takes each row as an update
-// of its own, planned as an index lookup, with the companion update in the
-// same statement, and answers one row (rows written, rows the companion
-// changed); SQLite finds rows by ID in any form, and runs the companion apart.
+// PostgreSQL writes the rows in one statement, each row an update of its own
+// planned as an index lookup, with the companion update, and answers one row
+// (rows written, rows the companion changed).
 // Values: KSL, KJE, ID per row, then the companion's.
-QString writeSql(Engine e, int n, const QString& companion) {
-    if (e == Engine::Postgres) {
-        QStringList updates, counts;
-        for (int i = 0; i < n; ++i) {
-            updates << QStringLiteral("U%1 AS (UPDATE KC SET KSL = ?, KJE = ? WHERE ID = ? RETURNING 1)").arg(i);
-            counts << QStringLiteral("(SELECT COUNT(*) FROM U%1)").arg(i);
-        }
-        if (counts.isEmpty()) counts << QStringLiteral("0");
-        QString companionCount = QStringLiteral("0");
-        if (!companion.isEmpty()) {
-            updates << QStringLiteral("C AS (") + companion + QStringLiteral(" RETURNING 1)");
-            companionCount = QStringLiteral("(SELECT COUNT(*) FROM C)");
-        }
-        return QStringLiteral("WITH ") + updates.join(QStringLiteral(", ")) + QStringLiteral(" SELECT ") +
-               counts.join(QStringLiteral(" + ")) + QStringLiteral(", ") + companionCount;
+QString writeSql(int n, const QString& companion) {
+    QStringList updates, counts;
+    for (int i = 0; i < n; ++i) {
+        updates << QStringLiteral("U%1 AS (UPDATE KC SET KSL = ?, KJE = ? WHERE ID = ? RETURNING 1)").arg(i);
+        counts << QStringLiteral("(SELECT COUNT(*) FROM U%1)").arg(i);
     }
-    return QStringLiteral("WITH V(Q, A, I) AS (VALUES ") + repeated(QStringLiteral("(?, ?, ?)"), n) +
-           QStringLiteral(") UPDATE KC SET KSL = V.Q, KJE = V.A FROM V WHERE KC.ID = V.I");
+    if (counts.isEmpty()) counts << QStringLiteral("0");
+    QString companionCount = QStringLiteral("0");
+    if (!companion.isEmpty()) {
+        updates << QStringLiteral("C AS (") + companion + QStringLiteral(" RETURNING 1)");
+        companionCount = QStringLiteral("(SELECT COUNT(*) FROM C)");
+    }
+    return QStringLiteral("WITH ") + updates.join(QStringLiteral(", ")) + QStringLiteral(" SELECT ") +
+           counts.join(QStringLiteral(" + ")) + QStringLiteral(", ") + companionCount;
+}
+
+// The rows a lock found, with their values.
+template <class Rows>
+void takeLocked(Rows& read, std::map<StockKey, LockedStockRow>& rows) {
+    while (read.next()) {
+        StockKey key{read.text(1), read.text(2)};
+        LockedStockRow row;
+        row.id = read.integer(0);
+        row.quantity = read.money(3);
+        row.amount = read.money(4);
+        rows.emplace(std::move(key), row);
+    }
 }
 
 }  // namespace
 
 void StockRowLocks::insertMissing(const std::vector<StockKey>& sorted, std::map<StockKey, LockedStockRow>& rows) {
+    auto made = [&](const StockKey& key, qint64 id) {
+        LockedStockRow row;
+        row.id = id;
+        row.created = true;
+        rows.insert_or_assign(key, row);
+    };
+    if (!c_.isPostgres()) {
+        // One row per statement, the engine counting what it inserted: a
+        // statement that answers rows or takes a list of them builds a
+        // temporary table first, which costs more than the inserts.
+        sqlite3* db = sqliteHandle(c_.qt());
+        RowReader& add = statement(sqliteAdd_, 1, QString(), [] {
+            return QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES (?, ?, 0, 0) ON CONFLICT (WZBM, CKBH) DO NOTHING");
+        });
+        for (const StockKey& key : sorted) {
+            add.exec({key.material, key.warehouse});
+            if (sqlite3_changes(db) == 1) made(key, sqlite3_last_insert_rowid(db));
+        }
+        return;
+    }
     // A row another workstation has inserted but not committed makes the
     // insert wait on the unique index, then do nothing.
     const int total = int(sorted.size());
@@ -116,13 +149,7 @@ void StockRowLocks::insertMissing(const std::vector<StockKey>& sorted, std::map<
                    QStringLiteral(" ON CONFLICT (WZBM, CKBH) DO NOTHING RETURNING ID, WZBM, CKBH");
         });
         add.exec(keyValues(sorted, from, n));
-        // SQLite ends the insert only when its statement has run to the end.
-        while (add.next()) {
-            LockedStockRow row;
-            row.id = add.integer(0);
-            row.created = true;
-            rows.insert_or_assign({add.text(1), add.text(2)}, row);
-        }
+        while (add.next()) made({add.text(1), add.text(2)}, add.integer(0));
     }
 }
 
@@ -130,16 +157,11 @@ void StockRowLocks::lockRows(const std::vector<StockKey>& sorted, std::map<Stock
     const int total = int(sorted.size());
     for (int from = 0; from < total; from += kRowsPerStatement) {
         const int n = std::min(kRowsPerStatement, total - from);
-        Statement& read = statement(read_, n, QString(), [this, n] { return lockSql(c_.engine(), n); });
-        read.exec(keyValues(sorted, from, n));
-        while (read.next()) {
-            StockKey key{read.text(1), read.text(2)};
-            LockedStockRow row;
-            row.id = read.integer(0);
-            row.quantity = read.money(3);
-            row.amount = read.money(4);
-            rows.emplace(std::move(key), row);
-        }
+        const auto sql = [this, n] { return lockSql(c_.engine(), n); };
+        if (c_.isPostgres())
+            takeLocked(statement(read_, n, QString(), sql).exec(keyValues(sorted, from, n)), rows);
+        else
+            takeLocked(statement(sqliteRead_, n, QString(), sql).exec(keyValues(sorted, from, n)), rows);
     }
 }
 
@@ -178,7 +200,22 @@ std::map<StockKey, LockedStockRow> StockRowLocks::lock(const std::vector<StockKe
 }
 
 int StockRowLocks::write(const std::vector<StockRowValues>& rows, const CompanionUpdate& companion) {
-    const bool pg = c_.isPostgres();
+    if (!c_.isPostgres()) {
+        // Row by row, by ID, the engine counting what each statement changed
+        // (see insertMissing), and the companion apart.
+        sqlite3* db = sqliteHandle(c_.qt());
+        if (!rows.empty()) {
+            RowReader& write = statement(sqliteWrite_, 1, QString(),
+                                         [] { return QStringLiteral("UPDATE KC SET KSL = ?, KJE = ? WHERE ID = ?"); });
+            for (const StockRowValues& row : rows) {
+                write.exec({row.quantity, row.amount, row.id});
+                if (sqlite3_changes(db) != 1) throw DbError(QStringLiteral("stock row missing while posting"), QString());
+            }
+        }
+        if (companion.sql.isEmpty()) return 0;
+        statement(sqliteWrite_, 0, companion.sql, [&companion] { return companion.sql; }).exec(companion.values);
+        return sqlite3_changes(db);
+    }
     const int total = int(rows.size());
     int companionRows = 0;
     int from = 0;
@@ -186,30 +223,20 @@ int StockRowLocks::write(const std::vector<StockRowValues>& rows, const Companio
         const int n = std::min(kRowsPerStatement, total - from);
         // The companion goes with the last batch.
         const QString extra = from + n >= total ? companion.sql : QString();
-        std::vector<Value> values;
-        values.reserve(size_t(3 * n) + companion.values.size());
-        for (int i = from; i < from + n; ++i) {
-            values.emplace_back(rows[size_t(i)].quantity);
-            values.emplace_back(rows[size_t(i)].amount);
-            values.emplace_back(rows[size_t(i)].id);
-        }
-        if (pg && (n > 0 || !extra.isEmpty())) {
+        if (n > 0 || !extra.isEmpty()) {
+            std::vector<Value> values;
+            values.reserve(size_t(3 * n) + companion.values.size());
+            for (int i = from; i < from + n; ++i) {
+                values.emplace_back(rows[size_t(i)].quantity);
+                values.emplace_back(rows[size_t(i)].amount);
+                values.emplace_back(rows[size_t(i)].id);
+            }
             if (!extra.isEmpty()) values.insert(values.end(), companion.values.begin(), companion.values.end());
-            Statement& write = statement(write_, n, extra, [n, &extra] { return writeSql(Engine::Postgres, n, extra); });
+            Statement& write = statement(write_, n, extra, [n, &extra] { return writeSql(n, extra); });
             write.exec(values);
             if (!write.next() || write.integer(0) != n)
                 throw DbError(QStringLiteral("stock row missing while posting"), QString());
             companionRows += int(write.integer(1));
-        } else if (!pg) {
-            if (n > 0) {
-                Statement& write = statement(write_, n, QString(), [n] { return writeSql(Engine::Sqlite, n, QString()); });
-                if (write.exec(values).rowsAffected() != n)
-                    throw DbError(QStringLiteral("stock row missing while posting"), QString());
-            }
-            if (!extra.isEmpty()) {
-                Statement& also = statement(write_, 0, extra, [&extra] { return extra; });
-                companionRows += also.exec(companion.values).rowsAffected();
-            }
         }
         from += n;
     } while (from < total);

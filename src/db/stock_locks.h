@@ -2,6 +2,7 @@
 // Locking the stock book's rows before a posting changes them.
 
 #include "db/connection.h"
+#include "db/row_reader.h"
 
 #include <QString>
 
@@ -50,9 +51,11 @@ struct CompanionUpdate {
 
 // Locks stock rows for the rest of the open transaction and writes them back.
 // A key without a row gets one with zero quantity and amount, as posting does.
-// A voucher's rows take a few statements, however many lines it has: missing
-// rows are inserted first, then all rows are locked at once (PostgreSQL FOR
-// UPDATE; on SQLite the write transaction already holds the whole database).
+// On PostgreSQL a voucher's rows take a few statements, however many lines it
+// has: missing rows are inserted first, then all rows are locked at once (FOR
+// UPDATE). On SQLite the write transaction already holds the whole database,
+// and rows are inserted and written one by one through the engine's own
+// interface, which costs less there than any statement over a list of rows.
 // Both steps go in one order, keys sorted by their bytes, and a workstation
 // holds no other stock row while it inserts, so two workstations posting the
 // same rows wait for each other instead of deadlocking. The caller locks
@@ -83,15 +86,23 @@ public:
     int write(const std::vector<StockRowValues>& rows, const CompanionUpdate& companion);
 
 private:
-    using Cache = std::map<std::pair<int, QString>, std::unique_ptr<Statement>>;
-    Statement& statement(Cache& cache, int count, const QString& extra, const std::function<QString()>& sql);
+    template <class Reader>
+    using CacheOf = std::map<std::pair<int, QString>, std::unique_ptr<Reader>>;
+    using Cache = CacheOf<Statement>;
+    template <class Reader>
+    Reader& statement(CacheOf<Reader>& cache, int count, const QString& extra, const std::function<QString()>& sql);
     // Adds the rows it made to `rows`, marked created.
     void insertMissing(const std::vector<StockKey>& sorted, std::map<StockKey, LockedStockRow>& rows);
     void lockRows(const std::vector<StockKey>& sorted, std::map<StockKey, LockedStockRow>& rows);
     const Connection& c_;
+    // PostgreSQL: the driver's statements, prepared on the server once.
     Cache add_;
     Cache read_;
     Cache write_;
+    // SQLite: the engine's own statements, each answering the rows it wrote.
+    CacheOf<RowReader> sqliteAdd_;
+    CacheOf<RowReader> sqliteRead_;
+    CacheOf<RowReader> sqliteWrite_;
 };
 
 // The IDs of the locked rows (StockRowLocks for one use).

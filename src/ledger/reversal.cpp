@@ -92,7 +92,7 @@ using Values = std::map<QString, db::RowValue>;
 
 // A stored value to copy, from the column of this name with the prefix: NULL
 // stays NULL. The inserter holds a text to its column.
-db::RowValue copyOf(const db::Statement& row, const QString& prefix, const db::ColumnDef& col) {
+db::RowValue copyOf(const StoredRow& row, const QString& prefix, const db::ColumnDef& col) {
     const int i = row.indexOf(prefix + col.name);
     if (row.isNull(i)) return {};
     switch (col.type) {
@@ -112,7 +112,7 @@ db::RowValue copyOf(const db::Statement& row, const QString& prefix, const db::C
 }
 
 // A money value negated: a zero stays 0, NULL stays NULL.
-db::RowValue negatedOf(const db::Statement& row, const QString& column) {
+db::RowValue negatedOf(const StoredRow& row, const QString& column) {
     if (row.isNull(column)) return {};
     return -row.money(column);
 }
@@ -205,7 +205,7 @@ public:
         return true;
     }
 
-    void takeLine(const db::Statement& line) override { lines_.push_back(sourceLine(line)); }
+    void takeLine(const StoredRow& line) override { lines_.push_back(sourceLine(line)); }
 
     db::CompanionUpdate flagUpdate(qint64 id) const override { return {markReversed_, {id}}; }
 
@@ -241,8 +241,8 @@ private:
         refusal_ = why;
         return false;
     }
-    Values counterHead(const db::Statement& head) const;
-    SourceLine sourceLine(const db::Statement& line) const;
+    Values counterHead(const StoredRow& head) const;
+    SourceLine sourceLine(const StoredRow& line) const;
 
     const Session& s_;
     const db::Connection& c_;
@@ -264,7 +264,7 @@ private:
 };
 
 // The counter head from the locked head row, but its number and total.
-Values ReversalAction::counterHead(const db::Statement& head) const {
+Values ReversalAction::counterHead(const StoredRow& head) const {
     const common::AccountPeriod period = common::sessionPeriod(s_);
     Values out;
     for (const QString& c : k_.copiedHead) out.insert_or_assign(c, copyOf(head, QString(), columnOf(head_, c)));
@@ -285,7 +285,7 @@ Values ReversalAction::counterHead(const db::Statement& head) const {
 }
 
 // A line as the stock transaction read it, its columns prefixed "L_".
-SourceLine ReversalAction::sourceLine(const db::Statement& line) const {
+SourceLine ReversalAction::sourceLine(const StoredRow& line) const {
     const QString prefix = QStringLiteral("L_");
     SourceLine l;
     l.id = line.integer(QStringLiteral("L_ID"));

@@ -3,8 +3,10 @@
 #include "common/line_arithmetic.h"
 #include "db/dialect.h"
 #include "db/document_kinds.h"
+#include "db/row_reader.h"
 #include "db/schema.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace vurn::ledger {
@@ -53,16 +55,6 @@ QStringList lineColumns(const PostingRule& rule, StockTransaction::Columns colum
     addSides(cols, rule);
     if (columns == StockTransaction::Columns::Whole) addStored(cols, rule.lineTable);
     return cols;
-}
-
-// A line's values per side, from columns named with this prefix.
-std::vector<SideValues> sidesOf(const PostingRule& rule, const db::Statement& row, const QString& prefix) {
-    std::vector<SideValues> values;
-    values.reserve(rule.sides.size());
-    for (const StockSide& s : rule.sides)
-        values.push_back({row.text(prefix + s.materialColumn), row.money(prefix + s.quantityColumn),
-                          row.money(prefix + s.amountColumn)});
-    return values;
 }
 
 // The ID of the stock row a side of a stocktake row moves (NULL while the
@@ -183,25 +175,79 @@ QString linesSql(const PostingRule& rule, StockTransaction::Columns columns, std
 
 }  // namespace
 
+namespace transaction_rows {
+
+// Rows read by a statement or a reader, run again for each voucher, with
+// each column looked up by its name once.
+class RowSource : public StoredRow {
+public:
+    virtual ~RowSource() = default;
+    virtual void exec(const std::vector<db::Value>& values) = 0;
+    virtual bool next() = 0;
+};
+
+template <class Reader>
+class RowsOf final : public RowSource {
+public:
+    RowsOf(const db::Connection& c, const QString& sql) : reader_(c, sql) {}
+    void exec(const std::vector<db::Value>& values) override { reader_.exec(values); }
+    bool next() override { return reader_.next(); }
+
+private:
+    int columnIndex(const QString& column) const override {
+        const auto it = names_.constFind(column);
+        if (it != names_.constEnd()) return *it;
+        const int i = reader_.indexOf(column);
+        names_.insert(column, i);
+        return i;
+    }
+    bool nullAt(int i) const override { return reader_.isNull(i); }
+    QString textAt(int i) const override { return reader_.text(i); }
+    qint64 integerAt(int i) const override { return reader_.integer(i); }
+    QDate dateAt(int i) const override { return reader_.date(i); }
+
+    Reader reader_;
+    mutable QHash<QString, int> names_;
+};
+
+// SQLite's head, with its lines, is read through the engine's own interface:
+// going through the driver costs more than the query, and its write
+// transaction holds the whole set, so nothing changes under the read.
+// PostgreSQL keeps the driver's prepared statement, planned once.
+inline std::unique_ptr<RowSource> rowsOf(const db::Connection& c, const QString& sql) {
+    if (c.isPostgres()) return std::make_unique<RowsOf<db::Statement>>(c, sql);
+    return std::make_unique<RowsOf<db::RowReader>>(c, sql);
+}
+
+}  // namespace transaction_rows
+
+using transaction_rows::RowSource;
+
 // Table and column names come from the fixed posting rules and the schema
 // catalogue, never from input.
 struct StockTransaction::KindStatements {
     KindStatements(const db::Connection& c, const common::PeriodGuard& period, const PostingRule& rule, Columns columns)
-        : head(c, headSql(c, period, rule, columns)) {
+        : head(transaction_rows::rowsOf(c, headSql(c, period, rule, columns))) {
         if (rule.hasLines() && !linesWithHead(c, rule))
-            lines = std::make_unique<db::Statement>(c, linesSql(rule, columns, lineValues));
+            lines = std::make_unique<transaction_rows::RowsOf<db::Statement>>(c, linesSql(rule, columns, lineValues));
+        const QString prefix = rule.hasLines() ? QStringLiteral("L_") : QString();
         for (int i = 0; i < int(rule.sides.size()); ++i) {
             const QString n = QString::number(i);
-            stockId << QStringLiteral("K_") + n;
-            stockQuantity << QStringLiteral("KQ_") + n;
-            stockAmount << QStringLiteral("KA_") + n;
+            const StockSide& s = rule.sides[size_t(i)];
+            sides.push_back({prefix + s.materialColumn, prefix + s.quantityColumn, prefix + s.amountColumn,
+                             QStringLiteral("K_") + n, QStringLiteral("KQ_") + n, QStringLiteral("KA_") + n});
         }
     }
 
-    db::Statement head;
-    std::unique_ptr<db::Statement> lines;
+    std::unique_ptr<RowSource> head;
+    std::unique_ptr<RowSource> lines;
     std::vector<int> lineValues;  // kNumber or a side's warehouse, in order
-    QStringList stockId, stockQuantity, stockAmount;  // per side
+    // Per side: the line's material, quantity and amount, and the stock row's
+    // ID, quantity and amount.
+    struct SideColumns {
+        QString material, quantity, amount, stockId, stockQuantity, stockAmount;
+    };
+    std::vector<SideColumns> sides;
 };
 
 StockTransaction::StockTransaction(db::Connection& accountSet, NegativeStock rule, std::optional<Period> working)
@@ -237,8 +283,8 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
         // is locked on its own, the month read with the head.
         std::optional<QString> year;
         if (c_.isPostgres()) year = period_.lockYear();
-        db::Statement& head = st.head;
-        head.exec({id});
+        RowSource& head = *st.head;
+        head.exec({db::Value(id)});
         const bool found = head.next();
         std::optional<Period> stored;
         if (found) {
@@ -276,26 +322,29 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
         if (rule->isStocktake()) voucher.gain = head.text(rule->gainColumn) == rule->gainText;
         bool rowsExist = true;
         std::map<StockKey, db::LockedStockRow> held;
-        auto takeLine = [&](const db::Statement& row, const QString& prefix, bool withValues) {
-            voucher.lines.push_back(sidesOf(*rule, row, prefix));
-            for (int i = 0; i < int(rule->sides.size()); ++i) {
-                const int k = row.indexOf(st.stockId[i]);
+        auto takeLine = [&](const StoredRow& row, bool withValues) {
+            std::vector<SideValues>& line = voucher.lines.emplace_back();
+            line.reserve(st.sides.size());
+            for (std::size_t i = 0; i < st.sides.size(); ++i) {
+                const KindStatements::SideColumns& side = st.sides[i];
+                line.push_back({row.text(side.material), row.money(side.quantity), row.money(side.amount)});
+                const int k = row.indexOf(side.stockId);
                 if (row.isNull(k)) {
                     rowsExist = false;
                 } else if (withValues) {
-                    held.insert_or_assign(StockKey{voucher.lines.back()[size_t(i)].material, h.warehouses[size_t(i)]},
-                                          db::LockedStockRow{row.integer(k), row.money(st.stockQuantity[i]),
-                                                             row.money(st.stockAmount[i])});
+                    held.insert_or_assign(StockKey{line.back().material, h.warehouses[i]},
+                                          db::LockedStockRow{row.integer(k), row.money(side.stockQuantity),
+                                                             row.money(side.stockAmount)});
                 }
             }
         };
         if (!rule->hasLines()) {
-            takeLine(head, QString(), false);
+            takeLine(head, false);
         } else if (!st.lines) {
             // The head's rows, one per line, the first one current.
             if (!head.isNull(QStringLiteral("L_ID"))) {
                 do {
-                    takeLine(head, QStringLiteral("L_"), true);
+                    takeLine(head, true);
                     action.takeLine(head);
                 } while (head.next());
             }
@@ -306,7 +355,7 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
                 values.emplace_back(v == kNumber ? h.number : h.warehouses[size_t(v)]);
             st.lines->exec(values);
             while (st.lines->next()) {
-                takeLine(*st.lines, QStringLiteral("L_"), true);
+                takeLine(*st.lines, true);
                 action.takeLine(*st.lines);
             }
         }

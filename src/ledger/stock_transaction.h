@@ -40,11 +40,41 @@ namespace vurn::ledger {
 
 using Period = common::AccountPeriod;
 
+// A stored row as the transaction read it (a head, or a line), its columns
+// by position or by name, read as db::Statement reads them: NULL as empty
+// text, 0, false or an invalid date; a money column as its stored value.
+class StoredRow {
+public:
+    int indexOf(const QString& column) const { return columnIndex(column); }
+    bool isNull(int i) const { return nullAt(i); }
+    bool isNull(const QString& c) const { return nullAt(indexOf(c)); }
+    QString text(int i) const { return textAt(i); }
+    QString text(const QString& c) const { return textAt(indexOf(c)); }
+    Money money(int i) const { return Money::fromRaw(integerAt(i)); }
+    Money money(const QString& c) const { return money(indexOf(c)); }
+    qint64 integer(int i) const { return integerAt(i); }
+    qint64 integer(const QString& c) const { return integerAt(indexOf(c)); }
+    bool flag(int i) const { return integerAt(i) != 0; }
+    bool flag(const QString& c) const { return flag(indexOf(c)); }
+    QDate date(int i) const { return dateAt(i); }
+    QDate date(const QString& c) const { return dateAt(indexOf(c)); }
+
+protected:
+    ~StoredRow() = default;
+
+private:
+    virtual int columnIndex(const QString& column) const = 0;
+    virtual bool nullAt(int i) const = 0;
+    virtual QString textAt(int i) const = 0;
+    virtual qint64 integerAt(int i) const = 0;
+    virtual QDate dateAt(int i) const = 0;
+};
+
 // The voucher's head as its lock found it.
 struct LockedHead {
     // The head row, its columns by name; read it in admit() only: where the
-    // lines come with the head, the statement then moves on through them.
-    const db::Statement& row;
+    // lines come with the head, the reader then moves on through them.
+    const StoredRow& row;
     qint64 id = 0;
     QString number = {};  // BH; a stocktake row's material code
     bool posted = false;
@@ -67,7 +97,7 @@ public:
     virtual bool admit(const LockedHead& head) = 0;
     // Each line as stored, its columns prefixed "L_", in the order the stock
     // book takes them (by the first side's material, then as saved).
-    virtual void takeLine(const db::Statement& line) { (void)line; }
+    virtual void takeLine(const StoredRow& line) { (void)line; }
     // The flag update that goes with the stock rows: an UPDATE of the head by
     // its ID that expects the flag's old value.
     virtual db::CompanionUpdate flagUpdate(qint64 id) const = 0;

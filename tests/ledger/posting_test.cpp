@@ -5,6 +5,14 @@
 
 #include "ledger_fixture.h"
 
+#include "db/stock_locks.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <optional>
+#include <thread>
+
 using namespace vurn;
 using namespace vurn::ledger;
 using vurn::test::addVoucher;
@@ -232,6 +240,54 @@ TEST_P(PostingTest, SetWithoutItsRowFailsTheRun) {
     EXPECT_EQ(outcomes(r), std::vector{PostingOutcome::Failed});
     EXPECT_TRUE(r.stopped);
     EXPECT_FALSE(isPosted(set(), VoucherKind::StockIn, a));
+}
+
+// A workstation that has to make a stock row waits for another workstation
+// making the same row, and holds none of the voucher's other rows meanwhile:
+// the other one takes them at once, in whatever order, so the two never wait
+// for each other in a cycle. (An embedded set has one writer at a time.)
+TEST_P(PostingTest, AWorkstationWaitingToMakeAStockRowHoldsNoneOfItsOtherRows) {
+    if (!inst->server()) GTEST_SKIP() << "an embedded set has one writer at a time";
+    const qint64 opening =
+        addVoucher(set(), VoucherKind::OpeningBalance, "Q1", "1", {{"A", "5", "50"}, {"C", "5", "50"}}, 2026, 11);
+    ASSERT_EQ(outcomes(post(VoucherKind::OpeningBalance, {opening})), std::vector{Posted});
+    const qint64 voucher =
+        addVoucher(set(), VoucherKind::StockIn, "C1", "1", {{"C", "1", "10"}, {"B", "2", "20"}, {"A", "3", "30"}});
+
+    // The other workstation is making row B.
+    db::Connection other = inst->openSet();
+    std::optional<db::Transaction> otherTx;
+    otherTx.emplace(other);
+    db::StockRowLocks otherLocks(other);
+    EXPECT_TRUE(otherLocks.lock({{QStringLiteral("B"), QStringLiteral("1")}}).at({QStringLiteral("B"), QStringLiteral("1")}).created);
+
+    // This workstation posts the voucher and comes to wait at row B.
+    PostingResult posted;
+    std::thread poster([&] {
+        try {
+            db::Connection c = inst->openSet();
+            StockEngine engine(c, NegativeStock::Forbidden);
+            posted = engine.post(VoucherKind::StockIn, voucher);
+        } catch (const db::DbError& e) {
+            posted.error = e.message();
+        }
+    });
+    bool waiting = false;
+    for (QDeadlineTimer limit(10000); !waiting && !limit.hasExpired(); QThread::msleep(10))
+        waiting = set().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                              "AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"))
+                      .toInt() == 1;
+    EXPECT_TRUE(waiting);
+    // Rows A and C are free: the other workstation takes them without waiting.
+    EXPECT_NO_THROW(other.exec(QStringLiteral("SELECT ID FROM KC WHERE WZBM IN (?, ?) AND CKBH = ? FOR UPDATE NOWAIT"),
+                               {QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("1")}));
+    // It gives up: row B was never made there, and this workstation makes it.
+    otherTx.reset();
+    poster.join();
+    EXPECT_EQ(posted.outcome, Posted) << posted.error.toStdString();
+    EXPECT_EQ(stockRow(set(), "B", "1"), values("2", "20"));
+    EXPECT_EQ(stockRow(set(), "A", "1"), values("8", "80"));
+    expectBookMatchesPostedVouchers();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostingTest, ::testing::ValuesIn(test::engines()),
