@@ -323,7 +323,17 @@ QString fromWhere(db::Engine e, const MovementSource& s, const std::vector<Movem
     for (const TextMatch& m : f.contains) {
         if (!applies(s, m)) continue;
         joins[int(joinOf(m.field))] = true;
-        where << db::dialect::likeClause(e, field(s, m.field));
+        QString column = field(s, m.field);
+        if (m.field == LineField::Material && e == db::Engine::Postgres) {
+            // On a line column the server tests the text on every line of
+            // the table before it joins the span's heads, and the test
+            // costs more than reading the line; on the joined catalogue
+            // code (the line's own when its row is gone) it tests only the
+            // lines of the span.
+            joins[int(Join::Material)] = true;
+            column = QStringLiteral("COALESCE(W.WZBM, %1)").arg(column);
+        }
+        where << db::dialect::likeClause(e, column);
         binds.emplace_back(db::dialect::containsPattern(m.text));
     }
 
