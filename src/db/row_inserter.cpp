@@ -7,6 +7,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 #include <utility>
@@ -49,62 +50,101 @@ public:
     virtual void flush() = 0;
 };
 
-// Each row bound through SQLite's own interface and stepped at once: the
-// driver's binding of one value costs more than SQLite's whole insert.
+// Rows bound through SQLite's own interface (the driver's binding of one
+// value costs more than SQLite's whole insert) and stepped a batch at a time
+// by one statement of many rows: a statement per row costs SQLite more than
+// the row itself.
 class RowInserter::SqliteEngine : public RowInserter::Engine {
 public:
     SqliteEngine(const Connection& c, const TableDef& table, std::vector<ColumnDef> columns)
-        : columns_(std::move(columns)), utf8_(columns_.size()) {
+        : columns_(std::move(columns)) {
         db_ = sqliteHandle(c.qt());
+        // Names from the catalogue only; every value is bound.
         QStringList marks;
         for (std::size_t i = 0; i < columns_.size(); ++i) marks << QStringLiteral("?");
-        // Names from the catalogue only; every value is bound.
-        sql_ = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table.name, nameList(columns_), marks.join(u','));
-        const QByteArray utf8 = sql_.toUtf8();
-        if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, nullptr) != SQLITE_OK) fail();
+        const QString row = u'(' + marks.join(u',') + u')';
+        sql_ = QStringLiteral("INSERT INTO %1(%2) VALUES").arg(table.name, nameList(columns_));
+        batchRows_ = std::max<std::size_t>(1, std::min<std::size_t>(kBatchRows, kMaxValues / columns_.size()));
+        one_ = prepare(sql_ + row);
+        QStringList rows;
+        for (std::size_t i = 0; i < batchRows_; ++i) rows << row;
+        many_ = batchRows_ > 1 ? prepare(sql_ + rows.join(u',')) : nullptr;
+        held_.reserve(batchRows_ * columns_.size());
+        utf8_.resize(batchRows_ * columns_.size());
     }
 
-    ~SqliteEngine() override { sqlite3_finalize(stmt_); }
+    ~SqliteEngine() override {
+        sqlite3_finalize(one_);
+        sqlite3_finalize(many_);
+    }
 
     void add(const std::vector<RowValue>& values) override {
-        for (std::size_t i = 0; i < values.size(); ++i) {
+        held_.insert(held_.end(), values.begin(), values.end());
+        if (held_.size() == batchRows_ * columns_.size()) write(many_ ? many_ : one_, batchRows_);
+    }
+
+    // The rows short of a batch, one by one.
+    void flush() override {
+        const std::vector<RowValue> rest = std::exchange(held_, {});
+        held_.reserve(batchRows_ * columns_.size());
+        for (std::size_t at = 0; at < rest.size(); at += columns_.size()) {
+            held_.assign(rest.begin() + std::ptrdiff_t(at), rest.begin() + std::ptrdiff_t(at + columns_.size()));
+            write(one_, 1);
+        }
+    }
+
+private:
+    static constexpr std::size_t kBatchRows = 50;
+    static constexpr std::size_t kMaxValues = 999;  // SQLite's least limit of bound values
+
+    sqlite3_stmt* prepare(const QString& sql) {
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) fail();
+        return stmt;
+    }
+
+    // Steps the held rows (`rows` of them) with the statement and lets them go.
+    void write(sqlite3_stmt* stmt, std::size_t rows) {
+        for (std::size_t i = 0; i < rows * columns_.size(); ++i) {
             const int at = int(i) + 1;
-            const RowValue& v = values[i];
+            const RowValue& v = held_[i];
             int rc = SQLITE_OK;
             if (const auto* s = std::get_if<QString>(&v); s && !s->isNull()) {
-                rc = bindText(at, fitted(columns_[i], *s));
+                rc = bindText(stmt, i, fitted(columns_[i % columns_.size()], *s));
             } else if (const auto* m = std::get_if<Money>(&v)) {
-                rc = sqlite3_bind_int64(stmt_, at, m->raw());
+                rc = sqlite3_bind_int64(stmt, at, m->raw());
             } else if (const auto* n = std::get_if<qint64>(&v)) {
-                rc = sqlite3_bind_int64(stmt_, at, *n);
+                rc = sqlite3_bind_int64(stmt, at, *n);
             } else if (const auto* d = std::get_if<QDate>(&v); d && d->isValid()) {
-                rc = bindText(at, isoDateText(*d));
+                rc = bindText(stmt, i, isoDateText(*d));
             } else {
-                rc = sqlite3_bind_null(stmt_, at);
+                rc = sqlite3_bind_null(stmt, at);
             }
             if (rc != SQLITE_OK) fail();
         }
-        const int rc = sqlite3_step(stmt_);
-        sqlite3_reset(stmt_);
+        held_.clear();
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
         if (rc != SQLITE_DONE) fail();
     }
 
-    void flush() override {}
-
-private:
-    // The text stays in utf8_ until the row is stepped; SQLite stores UTF-8.
-    int bindText(int at, const QString& s) {
-        QByteArray& b = utf8_[size_t(at - 1)];
+    // The text stays in utf8_ until the rows are stepped; SQLite stores UTF-8.
+    int bindText(sqlite3_stmt* stmt, std::size_t i, const QString& s) {
+        QByteArray& b = utf8_[i];
         b = s.toUtf8();
-        return sqlite3_bind_text(stmt_, at, b.constData(), int(b.size()), SQLITE_STATIC);
+        return sqlite3_bind_text(stmt, int(i) + 1, b.constData(), int(b.size()), SQLITE_STATIC);
     }
 
     [[noreturn]] void fail() { throwSqliteError(db_, sql_); }
 
     std::vector<ColumnDef> columns_;
+    std::size_t batchRows_ = 1;
+    std::vector<RowValue> held_;
     std::vector<QByteArray> utf8_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* stmt_ = nullptr;
+    sqlite3_stmt* one_ = nullptr;
+    sqlite3_stmt* many_ = nullptr;
     QString sql_;
 };
 
