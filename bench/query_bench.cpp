@@ -10,7 +10,11 @@
 //  - a selective combined query (one material code, one account month)
 //    against the same selects with the codes containing that code taken
 //    from the catalogue, the lines of those codes in that month, each
-//    source's few rows sorted;
+//    source's few rows sorted (a line whose code has no catalogue row,
+//    which the query lists, is beyond this floor's reach: the generated
+//    set has none, so the rows are the same, but the floor is faster than
+//    any statement that finds such lines, since that must read every line
+//    of the month);
 // each as x_of_floor, with the peak memory of the fill and what a model row
 // costs beyond the texts it holds.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
