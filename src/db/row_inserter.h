@@ -4,8 +4,9 @@
 // rows, and a statement's values bound one by one through the driver cost
 // more than the sums that made them.
 //
-// SQLite: one INSERT prepared once through the engine's own interface, each
-// row bound and stepped as it comes. PostgreSQL: rows gathered into one array
+// SQLite: INSERTs of fifty rows and of one prepared once through the
+// engine's own interface, fifty rows bound and stepped at a time and the
+// rest at flush(). PostgreSQL: rows gathered into one array
 // of the table's row type and sent a batch at a time to one prepared
 // statement that unnests it in order. Every value travels as a bound value;
 // texts are held to their column's width first, as everywhere else.
