@@ -335,7 +335,8 @@ TEST_P(MaterialQueryTest, LinesWhoseMasterRowsAreGoneAreListedWithEmptyNames) {
     QueryConditions code = box(MaterialCodeBox, u8("m99"));
     const QStringList all{u8("采购入库:C1"), u8("采购入库:C2"), u8("领料出库:L1"), u8("盘亏:")};
     const QStringList june{u8("领料出库:L2"), u8("领料出库:L2")};
-    EXPECT_EQ(identities(byCondition(), u8("全部账类"), code), all.mid(0, 3) + june + all.mid(3));
+    const QStringList both = all.mid(0, 3) + june + all.mid(3);
+    EXPECT_EQ(identities(byCondition(), u8("全部账类"), code), both);
     code.dateMode = DateMode::AccountPeriod;
     code.year = 2026;
     code.month = 5;
@@ -352,7 +353,7 @@ TEST_P(MaterialQueryTest, LinesWhoseMasterRowsAreGoneAreListedWithEmptyNames) {
     EXPECT_EQ(identities(byCondition(), u8("全部账类"), code), QStringList{u8("领料出库:L2")});
     code.boxes[MaterialCodeBox] = u8("m99");
     code.from = QDate(2026, 5, 1);
-    EXPECT_EQ(identities(byCondition(), u8("全部账类"), code), all + june);
+    EXPECT_EQ(identities(byCondition(), u8("全部账类"), code), both);
 }
 
 TEST_P(MaterialQueryTest, FortyThousandLinesAreAllShown) {
