@@ -8,9 +8,16 @@
 //    order begins with the source, so no sort of the whole), every value
 //    fetched and dropped;
 //  - a selective combined query (one material code, one account month)
-//    against the same selects with the codes containing that code taken
-//    from the catalogue, the lines of those codes in that month, each
-//    source's few rows sorted;
+//    against one hand-written statement for exactly its rows: each source's
+//    heads of the month by their period index, their lines by the line
+//    table's number index (on PostgreSQL the month's voucher numbers taken
+//    first, which the server runs faster than any join of heads and lines
+//    it plans itself), the code tested on each line's own code, catalogue,
+//    warehouse and partner left-joined, the few rows sorted as a whole. The
+//    faster path through the catalogue (codes holding the text, their lines
+//    by the material index) is no floor here: it drops the lines whose
+//    material row is gone, which the query lists, so any statement for the
+//    same rows must read the month's lines;
 // each as x_of_floor, with the peak memory of the fill and what a model row
 // costs beyond the texts it holds.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
@@ -60,6 +67,7 @@ std::unique_ptr<Set> newSet(db::Engine e) {
 }
 
 constexpr int kSources = 11;  // the floor's selects, one per source
+constexpr int kStocktakeSource = 6;  // the one source without lines
 
 // One branch of the hand-written floor: a source's rows in a common shape,
 // with the code and the month when selective.
@@ -69,84 +77,84 @@ QString branch(int source, const char* select, const char* from, const QString& 
 
 // The eleven sources, one ordered select each, in the full run's order (the
 // source first, so the sources one after another need no sort of them all);
-// `like` is the dialect's LIKE for the code, `period` a condition on the month.
+// selective, one statement over the month's lines of every source.
 QStringList floorSql(db::Engine e, bool selective) {
-    const QString like = e == db::Engine::Postgres ? QStringLiteral(" ILIKE ") : QStringLiteral(" LIKE ");
-    // The code is matched once against the catalogue's few thousand codes,
-    // not against every line: the lines of the codes found come by the line
-    // table's material index, and the month is checked on their heads.
-    auto where = [&](const char* code, const char* head) {
+    const bool server = e == db::Engine::Postgres;
+    const QString like = server ? QStringLiteral(" ILIKE ") : QStringLiteral(" LIKE ");
+    // The month's heads, their lines and the code on each line; the server
+    // takes the month's numbers first and the lines by number.
+    auto where = [&](const char* code, const char* heads) {
         if (!selective) return QString();
-        return QStringLiteral(" WHERE %1 IN (SELECT WZBM FROM M) AND %2.ZN = ? AND %2.ZY = ?")
-            .arg(QLatin1String(code), QLatin1String(head));
+        QString w = QStringLiteral(" WHERE H.ZN = ? AND H.ZY = ?");
+        if (server && heads)
+            w += QStringLiteral(" AND L.BH = ANY(ARRAY(SELECT BH FROM %1 WHERE ZN = ? AND ZY = ?))").arg(QLatin1String(heads));
+        return w + QStringLiteral(" AND %1%2? ESCAPE '\\'").arg(QLatin1String(code), like);
     };
     struct B {
         const char* select;
         const char* from;
         const char* code;
-        const char* head;
+        const char* heads;  // the head table of a kind with lines
     };
     const B branches[] = {
         {"H.BH, NULL AS SBH, H.RQ, L.WZBM AS M, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.SL AS Q, L.DJ AS P, L.JE AS A, "
          "NULL AS BEI, C.MC, NULL AS PMC, NULL AS X1, NULL AS X2, H.ZN, H.ZY, NULL AS ZL, L.ID",
          "QCYET H INNER JOIN QCYEM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.WZBM LEFT JOIN CK C ON C.BH = H.CKBH",
-         "L.WZBM", "H"},
+         "L.WZBM", "QCYET"},
         {"H.BH, H.SBH, H.RQ, L.WZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.SL, L.DJ, L.JE, L.BEI, C.MC, P.MC, H.HTH, "
          "H.FPH, H.ZN, H.ZY, H.ZL, L.ID",
          "RKDT H INNER JOIN RKDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.WZBM LEFT JOIN CK C ON C.BH = H.CBH "
          "LEFT JOIN GYS P ON P.BH = H.GBH",
-         "L.WZBM", "H"},
+         "L.WZBM", "RKDT"},
         {"H.BH, H.SBH, H.RQ, L.WZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.SL, L.DJ, L.JE, L.BEI, C.MC, P.MC, H.HTH, "
          "H.FPH, H.ZN, H.ZY, H.ZL, L.ID",
          "THDT H INNER JOIN THDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.WZBM LEFT JOIN CK C ON C.BH = H.CBH "
          "LEFT JOIN GYS P ON P.BH = H.GBH",
-         "L.WZBM", "H"},
+         "L.WZBM", "THDT"},
         {"H.BH, H.SBH, H.RQ, L.WZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.SL, L.DJ, L.JE, L.BEI, C.MC, P.MC, H.LH, "
          "H.DH, H.ZN, H.ZY, H.ZL, L.ID",
          "LLDT H INNER JOIN LLDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.WZBM LEFT JOIN CK C ON C.BH = H.CBH "
          "LEFT JOIN LLDW P ON P.BH = H.LBH",
-         "L.WZBM", "H"},
+         "L.WZBM", "LLDT"},
         {"H.BH, H.SBH, H.RQ, L.WZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.SL, L.DJ, L.JE, L.BEI, C.MC, P.MC, H.LH, "
          "H.DH, H.ZN, H.ZY, H.ZL, L.ID",
          "TKDT H INNER JOIN TKDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.WZBM LEFT JOIN CK C ON C.BH = H.CBH "
          "LEFT JOIN LLDW P ON P.BH = H.LBH",
-         "L.WZBM", "H"},
+         "L.WZBM", "TKDT"},
         {"H.BH, H.SBH, H.RQ, L.WZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.SL, L.DJ, L.JE, L.BEI, C.MC, NULL, NULL, "
          "NULL, H.ZN, H.ZY, NULL, L.ID",
          "PFDT H INNER JOIN PFDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.WZBM LEFT JOIN CK C ON C.BH = H.CBH",
-         "L.WZBM", "H"},
+         "L.WZBM", "PFDT"},
         {"NULL, NULL, H.RQ, H.WZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, H.SL, NULL, H.JE, H.BEI, C.MC, NULL, NULL, NULL, "
          "H.ZN, H.ZY, H.ZL, H.ID",
-         "PYK H LEFT JOIN WZLB W ON W.WZBM = H.WZBM LEFT JOIN CK C ON C.BH = H.CKBH", "H.WZBM", "H"},
+         "PYK H LEFT JOIN WZLB W ON W.WZBM = H.WZBM LEFT JOIN CK C ON C.BH = H.CKBH", "H.WZBM", nullptr},
         {"H.BH, H.SBH, H.RQ, L.WZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.SL, L.DJ, L.JE, L.BEI, C.MC, NULL, NULL, "
          "NULL, H.ZN, H.ZY, NULL, L.ID",
          "CKDT H INNER JOIN CKDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.WZBM LEFT JOIN CK C ON C.BH = H.CCBH",
-         "L.WZBM", "H"},
+         "L.WZBM", "CKDT"},
         {"H.BH, H.SBH, H.RQ, L.WZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.SL, L.DJ, L.JE, L.BEI, C.MC, NULL, NULL, "
          "NULL, H.ZN, H.ZY, NULL, L.ID",
          "CKDT H INNER JOIN CKDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.WZBM LEFT JOIN CK C ON C.BH = H.RCBH",
-         "L.WZBM", "H"},
+         "L.WZBM", "CKDT"},
         {"H.BH, H.SBH, H.RQ, L.CWZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.CSL, L.CDJ, L.CJE, L.BEI, C.MC, NULL, NULL, "
          "NULL, H.ZN, H.ZY, NULL, L.ID",
          "GTDT H INNER JOIN GTDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.CWZBM LEFT JOIN CK C ON C.BH = H.CBH",
-         "L.CWZBM", "H"},
+         "L.CWZBM", "GTDT"},
         {"H.BH, H.SBH, H.RQ, L.RWZBM, W.WZMC, W.WZGG, W.DW, W.PP, W.CD, L.RSL, L.RDJ, L.RJE, L.BEI, C.MC, NULL, NULL, "
          "NULL, H.ZN, H.ZY, NULL, L.ID",
          "GTDT H INNER JOIN GTDM L ON L.BH = H.BH LEFT JOIN WZLB W ON W.WZBM = L.RWZBM LEFT JOIN CK C ON C.BH = H.CBH",
-         "L.RWZBM", "H"},
+         "L.RWZBM", "GTDT"},
     };
     static_assert(std::size(branches) == kSources);
     // By date (undated last), voucher number and line: columns 4, 2 and 22.
     QStringList parts;
     for (int i = 0; i < int(std::size(branches)); ++i)
-        parts << branch(i, branches[i].select, branches[i].from, where(branches[i].code, branches[i].head)) +
+        parts << branch(i, branches[i].select, branches[i].from, where(branches[i].code, branches[i].heads)) +
                      (selective ? QString() : QStringLiteral(" ORDER BY 4 NULLS LAST, 2, 22"));
     if (!selective) return parts;
-    // A selective run is one statement over the matched codes, its few rows
-    // sorted as a whole by source, date, voucher number and line.
-    return {QStringLiteral("WITH M AS (SELECT WZBM FROM WZLB WHERE WZBM%1? ESCAPE '\\') ").arg(like) +
-            parts.join(QStringLiteral(" UNION ALL ")) +
-            QStringLiteral(" ORDER BY 1, 4 NULLS LAST, 2, 22")};
+    // A selective run is one statement, its few rows sorted as a whole by
+    // source, date, voucher number and line.
+    return {parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 4 NULLS LAST, 2, 22")};
 }
 
 // The floor: the sources' selects streamed bare one after another, every
@@ -154,8 +162,14 @@ QStringList floorSql(db::Engine e, bool selective) {
 qint64 readFloor(const db::Connection& c, bool selective, const QString& code, int year, int month) {
     std::vector<db::Value> values;
     if (selective) {
-        values = {db::dialect::containsPattern(code)};
-        for (int i = 0; i < kSources; ++i) values.insert(values.end(), {year, month});
+        // In each branch's order: the month, on the server the month again
+        // for the numbers of a kind with lines, the code.
+        const bool server = c.engine() == db::Engine::Postgres;
+        for (int i = 0; i < kSources; ++i) {
+            values.insert(values.end(), {year, month});
+            if (server && i != kStocktakeSource) values.insert(values.end(), {year, month});
+            values.emplace_back(db::dialect::containsPattern(code));
+        }
     }
     qint64 rows = 0;
     for (const QString& sql : floorSql(c.engine(), selective)) {

@@ -5,8 +5,10 @@
 #include "db/row_reader.h"
 #include "reports/movement_totals.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
-#include <map>
 #include <set>
 #include <vector>
 
@@ -15,7 +17,7 @@ namespace vurn::reports {
 namespace {
 
 // A catalogue row's exact stored quantity and amount, by code.
-using RawFigures = std::map<QString, QuantityAmount>;
+using RawFigures = QHash<QString, QuantityAmount>;
 
 // The customer's short name, in every half-row of the two-column sheet.
 const QString kHalfRowMark = QStringLiteral("Tarvik");
@@ -51,8 +53,8 @@ SheetRow sheetRow(const CatalogueRow& row, const QuantityAmount& raw, Money exch
 
 const QuantityAmount& figuresOf(const RawFigures& raw, const QString& code) {
     static const QuantityAmount zero;
-    const auto it = raw.find(code);
-    return it == raw.end() ? zero : it->second;
+    const auto it = raw.constFind(code);
+    return it == raw.cend() ? zero : it.value();
 }
 
 // Movements of other codes need not be read when a code prefix chooses
@@ -100,7 +102,7 @@ RawFigures stockFigures(const db::Connection& accountSet, const CountSheetCondit
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" GROUP BY WZBM");
 
-    std::set<QString> categories;
+    QSet<QString> categories;
     std::set<int> lengths;
     for (const CatalogueRow& r : catalogue)
         if (!r.material) {
@@ -116,11 +118,11 @@ RawFigures stockFigures(const db::Connection& accountSet, const CountSheetCondit
         const QString code = s.text(0);
         const QuantityAmount v{s.isNull(1) ? Money() : s.money(1), s.isNull(2) ? Money() : s.money(2)};
         // A code that is itself a category's counts for the category alone.
-        if (!categories.count(code)) out[code] += v;
+        if (!categories.contains(code)) out[code] += v;
         for (int len : lengths) {
             if (len > code.size()) break;
             const QString prefix = code.left(len);
-            if (categories.count(prefix)) out[prefix] += v;
+            if (categories.contains(prefix)) out[prefix] += v;
         }
     }
     return out;

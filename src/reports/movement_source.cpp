@@ -266,13 +266,30 @@ QString fromWhere(db::Engine e, const MovementSource& s, const std::vector<Movem
     std::vector<SqlCondition> either;
     for (const MovementSpan& sp : unionOf(spans)) either.push_back(spanCondition(s, sp));
     const bool always = std::any_of(either.begin(), either.end(), [](const SqlCondition& c) { return c.holdsAlways(); });
+    // A text found anywhere inside a line's material code matches no index,
+    // so on the server the span's heads lead: their numbers are taken first
+    // and the lines come by the line table's number index, the text tested
+    // on those lines only. Joined to the heads, the server would read every
+    // line of the table instead (a hash join, or the text tested first).
+    const bool codeInSpan = e == db::Engine::Postgres && d.hasLines() &&
+                            std::any_of(f.contains.begin(), f.contains.end(), [&](const TextMatch& m) {
+                                return m.field == LineField::Material && applies(s, m);
+                            });
     if (!always && !either.empty()) {
         QStringList parts;
+        std::vector<db::Value> spanValues;
         for (SqlCondition& c : either) {
             parts << c.sql;
-            binds.insert(binds.end(), std::make_move_iterator(c.values.begin()), std::make_move_iterator(c.values.end()));
+            spanValues.insert(spanValues.end(), std::make_move_iterator(c.values.begin()), std::make_move_iterator(c.values.end()));
         }
-        where << (parts.size() == 1 ? parts.front() : QStringLiteral("((") + parts.join(QStringLiteral(") OR (")) + QStringLiteral("))"));
+        const QString span = parts.size() == 1 ? parts.front() : QStringLiteral("((") + parts.join(QStringLiteral(") OR (")) + QStringLiteral("))");
+        where << span;
+        binds.insert(binds.end(), spanValues.begin(), spanValues.end());
+        if (codeInSpan) {
+            // The inner H is the head table again, so the span reads as above.
+            where << QStringLiteral("L.%1 = ANY(ARRAY(SELECT H.%1 FROM %2 H WHERE %3))").arg(d.numberColumn, d.headTable, span);
+            binds.insert(binds.end(), spanValues.begin(), spanValues.end());
+        }
     }
     if (f.postedOnly && !d.postedColumn.isEmpty()) {
         where << head(d.postedColumn) + QStringLiteral(" = ?");

@@ -38,7 +38,10 @@ std::vector<CatalogueRow> readCatalogue(const db::Connection& c, const Catalogue
     }
     if (filter.categoriesOnly) where << QStringLiteral("MJ = 0");
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY WZBM");
+    // The server sorts the rows faster than they are sorted here; SQLite
+    // would walk the code index and look every row up apart, so its rows
+    // come in the table's order and are put in code order below.
+    if (c.isPostgres()) sql += QStringLiteral(" ORDER BY WZBM");
     // Kept whole anyway: one round trip rather than a cursor.
     db::RowReader s(c, sql);
     s.exec(binds);
@@ -61,8 +64,9 @@ std::vector<CatalogueRow> readCatalogue(const db::Connection& c, const Catalogue
         rows.push_back(std::move(r));
     }
     // The engines may collate codes differently; the reports list them in
-    // one order. Mostly the engine's order is already that one.
-    auto byCode = [](const CatalogueRow& a, const CatalogueRow& b) { return a.code < b.code; };
+    // one order; a doubled code keeps the order it was read in. Rows read
+    // in code order (the login's copy writes them so) need no sort.
+    const auto byCode = [](const CatalogueRow& a, const CatalogueRow& b) { return a.code < b.code; };
     if (!std::is_sorted(rows.begin(), rows.end(), byCode)) std::stable_sort(rows.begin(), rows.end(), byCode);
     return rows;
 }

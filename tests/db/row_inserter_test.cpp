@@ -175,7 +175,7 @@ TEST_P(RowInserterTest, ARefusedBatchFailsAsTheDatabaseSaysAndTheConnectionGoesO
         Transaction tx(c_);
         RowInserter out(c_, suppliers, {QStringLiteral("BH"), QStringLiteral("MC")});
         out.add({QStringLiteral("S1"), QStringLiteral("甲")});
-        // SQLite refuses the row as it is added, PostgreSQL the batch.
+        // Each engine refuses the batch that holds the row, at the latest on flush().
         try {
             out.add({QStringLiteral("S1"), QStringLiteral("乙")});
             out.flush();

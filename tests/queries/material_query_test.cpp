@@ -322,6 +322,38 @@ TEST_P(MaterialQueryTest, LinesWhoseMasterRowsAreGoneAreListedWithEmptyNames) {
     EXPECT_EQ(shownRow(*rows, 1).toStdString(), "L1|S2|2026-05-06|M99||||||1.0000|2.000|2.00|||||||||2026|5|领料出库");
     EXPECT_EQ(identity(*rows, 2), u8("盘亏:"));
     EXPECT_TRUE(rows->text(2, MaterialNameColumn).isEmpty());
+
+    // A code condition finds them as it finds the lines of a catalogue code
+    // holding the same text, alone, within an account month and within a
+    // span of dates; the lines of other months stay out.
+    this->rows().material({.code = u8("M990"), .name = u8("螺纹钢"), .leaf = std::nullopt});
+    voucher(DK::StockIn, "C2", "S3", 6, {.partner = u8("G9"), .warehouse = u8("99"), .subKind = u8("采购入库")},
+            {line("M990", "1", "2", "2")});
+    voucher(DK::StockOut, "L2", "S4", 20,
+            {.date = QDate(2026, 6, 3), .month = 6, .partner = u8("U9"), .warehouse = u8("99"), .subKind = u8("领料出库")},
+            {line("M99", "1", "2", "2"), line("M990", "1", "2", "2")});
+    QueryConditions code = box(MaterialCodeBox, u8("m99"));
+    const QStringList all{u8("采购入库:C1"), u8("采购入库:C2"), u8("领料出库:L1"), u8("盘亏:")};
+    const QStringList june{u8("领料出库:L2"), u8("领料出库:L2")};
+    const QStringList both = all.mid(0, 3) + june + all.mid(3);
+    EXPECT_EQ(identities(byCondition(), u8("全部账类"), code), both);
+    code.dateMode = DateMode::AccountPeriod;
+    code.year = 2026;
+    code.month = 5;
+    // The stocktake row holds no account period.
+    EXPECT_EQ(identities(byCondition(), u8("全部账类"), code), all.mid(0, 3));
+    code.month = 6;
+    EXPECT_EQ(identities(byCondition(), u8("全部账类"), code), june);
+    code.month = 5;
+    code.boxes[MaterialCodeBox] = u8("M990");
+    EXPECT_EQ(identities(byCondition(), u8("全部账类"), code), QStringList{u8("采购入库:C2")});
+    code.dateMode = DateMode::BusinessDates;
+    code.from = QDate(2026, 6, 1);
+    code.to = QDate(2026, 6, 30);
+    EXPECT_EQ(identities(byCondition(), u8("全部账类"), code), QStringList{u8("领料出库:L2")});
+    code.boxes[MaterialCodeBox] = u8("m99");
+    code.from = QDate(2026, 5, 1);
+    EXPECT_EQ(identities(byCondition(), u8("全部账类"), code), both);
 }
 
 TEST_P(MaterialQueryTest, FortyThousandLinesAreAllShown) {
