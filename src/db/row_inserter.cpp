@@ -85,13 +85,18 @@ public:
     void add(const std::vector<RowValue>& values) override {
         held_.push_back(values);
         if (int(held_.size()) < batchRows_) return;
+        // Emptied even when the batch is refused, as in flush(): a later
+        // flush must not write the refused batch's rows again.
+        struct Emptied {
+            std::vector<std::vector<RowValue>>& rows;
+            ~Emptied() { rows.clear(); }
+        } emptied{held_};
         if (batchRows_ == 1) {
             write(one_, oneSql_, held_.data(), 1);
         } else {
             if (!batch_) batch_ = prepare(batchSql_);
             write(batch_, batchSql_, held_.data(), batchRows_);
         }
-        held_.clear();
     }
 
     void flush() override {

@@ -199,6 +199,23 @@ TEST_P(RowInserterTest, ARefusedBatchFailsAsTheDatabaseSaysAndTheConnectionGoesO
         }
     }
     EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM GYS")).toInt(), 0);
+    // SQLite refuses a full batch as it is added; a later flush must not
+    // write that batch's rows again. (The server's refusal ends its
+    // transaction, so there is nothing to flush after it.)
+    if (!c_.isPostgres()) {
+        Transaction tx(c_);
+        RowInserter out(c_, suppliers, {QStringLiteral("BH"), QStringLiteral("MC")});
+        bool refused = false;
+        try {
+            for (int i = 0; i < 100; ++i) out.add({QStringLiteral("S%1").arg(i == 5 ? 0 : i), QStringLiteral("甲")});
+        } catch (const DbError& e) {
+            refused = e.kind() == DbError::Kind::DuplicateKey;
+        }
+        ASSERT_TRUE(refused);
+        EXPECT_NO_THROW(out.flush());
+        EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM GYS")).toInt(), 0);
+    }
+    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM GYS")).toInt(), 0);
     Transaction tx(c_);
     RowInserter out(c_, suppliers, {QStringLiteral("BH"), QStringLiteral("MC")});
     out.add({QStringLiteral("S1"), QStringLiteral("甲")});
