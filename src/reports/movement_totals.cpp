@@ -119,12 +119,12 @@ QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool 
     return sql;
 }
 
-// One kind's movements of a stock figure, row by row with the sign the
+// One kind's movements of a net figure, row by row with the sign the
 // figure gives them: material M, warehouse W, quantity Q, amount A.
-QString signedRowsSql(db::Engine e, MovementKind kind, const MovementSpan& span, const MovementFilter& filter,
+QString signedRowsSql(db::Engine e, const SignedKind& k, const MovementSpan& span, const MovementFilter& filter,
                       std::vector<db::Value>& binds) {
-    const MovementSource& s = sourceOf(kind);
-    const QString sign = addsToStock(kind) ? QString() : QStringLiteral("-");
+    const MovementSource& s = sourceOf(k.kind);
+    const QString sign = k.subtracted ? QStringLiteral("-") : QString();
     return QStringLiteral("SELECT %1 AS M, %2 AS W, %3%4 AS Q, %3%5 AS A")
                .arg(movement_sql::field(s, LineField::Material), movement_sql::field(s, LineField::Warehouse), sign,
                     movement_sql::field(s, LineField::Quantity), movement_sql::field(s, LineField::Amount)) +
@@ -277,14 +277,22 @@ void streamMovementTotals(const db::Connection& c, const MovementRequest& reques
 
 namespace {
 
-void runStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
-                     const std::function<void(const StockFigure&)>& sink, const MovementConversion& conversion,
-                     bool byWarehouse) {
-    QStringList parts;
-    std::vector<db::Value> binds;
+// The kinds of a stock figure, each with the sign it takes.
+std::vector<SignedKind> stockKinds() {
+    std::vector<SignedKind> kinds;
     for (MovementKind k : allMovementKinds())
         if (k != MovementKind::OpeningVoucherIn && k != MovementKind::OpeningVoucherOut)
-            parts << signedRowsSql(c.engine(), k, span, filter, binds);
+            kinds.push_back({k, !addsToStock(k)});
+    return kinds;
+}
+
+void runNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+                   const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink,
+                   const MovementConversion& conversion, bool byWarehouse) {
+    if (kinds.empty()) return;
+    QStringList parts;
+    std::vector<db::Value> binds;
+    for (const SignedKind& k : kinds) parts << signedRowsSql(c.engine(), k, span, filter, binds);
     // Summed over the warehouses there are ten times fewer groups.
     const QString sql = (byWarehouse ? QStringLiteral("SELECT M, W, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M, W")
                                      : QStringLiteral("SELECT M, '' AS W, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M"))
@@ -315,12 +323,17 @@ void runStockFigures(const db::Connection& c, const MovementSpan& span, const Mo
 
 void streamStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
                         const std::function<void(const StockFigure&)>& sink, const MovementConversion& conversion) {
-    runStockFigures(c, span, filter, sink, conversion, true);
+    runNetFigures(c, span, filter, stockKinds(), sink, conversion, true);
 }
 
 void streamMaterialStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
                                 const std::function<void(const StockFigure&)>& sink) {
-    runStockFigures(c, span, filter, sink, {}, false);
+    runNetFigures(c, span, filter, stockKinds(), sink, {}, false);
+}
+
+void streamMaterialNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+                              const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink) {
+    runNetFigures(c, span, filter, kinds, sink, {}, false);
 }
 
 QuantityAmount converted(const QuantityAmount& stored, Money materialFactor, Money exchangeFactor) {

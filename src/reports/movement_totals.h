@@ -137,6 +137,20 @@ void streamStockFigures(const db::Connection& c, const MovementSpan& span, const
 void streamMaterialStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
                                 const std::function<void(const StockFigure&)>& sink);
 
+// A kind of movement in a net figure, added or subtracted.
+struct SignedKind {
+    MovementKind kind;
+    bool subtracted = false;
+};
+// The net of the given kinds (each added or subtracted) of every material
+// that has a movement of one of them in the span under the filter, summed
+// over the warehouses by the database in one grouped statement (each
+// kind's rows signed, all of them grouped once) and handed to the sink as
+// read: one figure per material, warehouse empty, stored values. Throws
+// db::DbError.
+void streamMaterialNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+                              const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink);
+
 
 // A quantity and amount converted in one step each: quantity × factor and
 // amount × exchange factor, rounded once (half to even). Throws MoneyOverflow
