@@ -121,6 +121,7 @@ std::vector<MovementStatement> movementTotalsStatements(db::Engine e, const Move
 struct StockFigure {
     QString material;
     QString warehouse;
+    QString partner;  // by partner only (empty for a kind without one)
     Money quantity;
     Money amount;
 };
@@ -150,6 +151,11 @@ struct SignedKind {
 // db::DbError.
 void streamMaterialNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
                               const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink);
+// The same by partner and material, the material being the code's first
+// `materialPrefixLength` characters when that is above 0.
+void streamPartnerNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+                             const std::vector<SignedKind>& kinds, int materialPrefixLength,
+                             const std::function<void(const StockFigure&)>& sink);
 
 
 // A quantity and amount converted in one step each: quantity × factor and
