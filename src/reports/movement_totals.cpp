@@ -311,15 +311,13 @@ std::vector<SignedKind> stockKinds() {
     return kinds;
 }
 
-// The net figures of the signed kinds, grouped once over all their rows;
-// `prefixLength` above 0 groups by the material code's first characters.
-void runNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
-                   const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink,
-                   const MovementConversion& conversion, NetGrouping g, int prefixLength = 0) {
-    if (kinds.empty()) return;
-    std::vector<db::Value> binds;
+// The statement of a net figure: the signed rows of every kind in one
+// UNION ALL, grouped once.
+MovementStatement netStatement(db::Engine e, const MovementSpan& span, const MovementFilter& filter,
+                               const std::vector<SignedKind>& kinds, NetGrouping g, int prefixLength) {
+    MovementStatement out;
     QStringList parts;
-    for (const SignedKind& k : kinds) parts << signedRowsSql(c.engine(), k, g, prefixLength, span, filter, binds);
+    for (const SignedKind& k : kinds) parts << signedRowsSql(e, k, g, prefixLength, span, filter, out.binds);
     QString sql;
     switch (g) {
     case NetGrouping::MaterialWarehouse:
@@ -332,13 +330,23 @@ void runNetFigures(const db::Connection& c, const MovementSpan& span, const Move
         sql = QStringLiteral("SELECT M, '' AS W, P, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M, P");
         break;
     }
-    sql = sql.arg(parts.join(QStringLiteral(" UNION ALL ")));
+    out.sql = sql.arg(parts.join(QStringLiteral(" UNION ALL ")));
+    return out;
+}
+
+// The net figures of the signed kinds, grouped once over all their rows;
+// `prefixLength` above 0 groups by the material code's first characters.
+void runNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+                   const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink,
+                   const MovementConversion& conversion, NetGrouping g, int prefixLength = 0) {
+    if (kinds.empty()) return;
+    const MovementStatement statement = netStatement(c.engine(), span, filter, kinds, g, prefixLength);
     std::map<QString, Money> factors;
     if (conversion.apply) factors = materialFactors(c);
     // One material's rows are found through the material index; otherwise
     // there is at most one row per material and warehouse.
-    db::Rows s(c, sql, filter.material.type == CodeMatch::Type::Exact ? db::Breadth::Few : db::Breadth::Many);
-    s.exec(binds);
+    db::Rows s(c, statement.sql, filter.material.type == CodeMatch::Type::Exact ? db::Breadth::Few : db::Breadth::Many);
+    s.exec(statement.binds);
     StockFigure f;
     while (s.next()) {
         f.material = s.text(0);
@@ -371,6 +379,11 @@ void streamMaterialStockFigures(const db::Connection& c, const MovementSpan& spa
 void streamMaterialNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
                               const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink) {
     runNetFigures(c, span, filter, kinds, sink, {}, NetGrouping::Material);
+}
+
+MovementStatement materialNetFiguresStatement(db::Engine e, const MovementSpan& span, const MovementFilter& filter,
+                                              const std::vector<SignedKind>& kinds) {
+    return netStatement(e, span, filter, kinds, NetGrouping::Material, 0);
 }
 
 void streamPartnerNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,

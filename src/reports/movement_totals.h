@@ -151,6 +151,9 @@ struct SignedKind {
 // db::DbError.
 void streamMaterialNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
                               const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink);
+// Its statement with its values, for a plan check.
+MovementStatement materialNetFiguresStatement(db::Engine e, const MovementSpan& span, const MovementFilter& filter,
+                                              const std::vector<SignedKind>& kinds);
 // The same by partner and material, the material being the code's first
 // `materialPrefixLength` characters when that is above 0.
 void streamPartnerNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,

@@ -135,6 +135,28 @@ TEST_P(MovementPlanTest, SeveralSpansScanEachLineTableOnceWithoutItsMaterialInde
         }
 }
 
+// A net figure of several kinds up to a date: each line table read once,
+// and on SQLite never walked in material order to sum a kind's lines.
+TEST_P(MovementPlanTest, NetFiguresScanEachLineTableOnceWithoutItsMaterialIndex) {
+    const QRegularExpression orderedByMaterialIndex(QStringLiteral("SCAN \\w+ USING (COVERING )?INDEX \\w*WZBM"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    for (const MovementSpan& span : {MovementSpan::upToDate(QDate(2004, 6, 30)), MovementSpan::any()}) {
+        const auto s = reports::materialNetFiguresStatement(
+            c_.engine(), span, {}, {{MovementKind::StockIn}, {MovementKind::StockOut, true}});
+        const QStringList plan = test::planOf(c_, s.sql, s.binds);
+        SCOPED_TRACE("span " + std::to_string(int(span.type)) + "\n" + plan.join(QStringLiteral("\n")).toStdString());
+        if (c_.engine() == db::Engine::Sqlite) {
+            EXPECT_FALSE(plan.join(QStringLiteral("\n")).contains(orderedByMaterialIndex));
+            continue;
+        }
+        for (const char* table : {"rkdm", "lldm"}) {
+            const QRegularExpression scan(QStringLiteral("Scan.* on %1\\b").arg(QString::fromLatin1(table)),
+                                          QRegularExpression::CaseInsensitiveOption);
+            EXPECT_EQ(plan.filter(scan).size(), 1) << table;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MovementPlanTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
