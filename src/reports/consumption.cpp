@@ -70,35 +70,32 @@ void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionCo
     for (int i = 0; i < kConsumptionColumns; ++i)
         if (!common::isBlank(c.categoryCodes[size_t(i)])) filled.push_back(i);
 
-    // Each partner's stock-out less returns, by column, from one request
-    // grouped by partner and code prefix; nothing is read without a column or
-    // a unit.
+    // Each partner's stock-out less returns, by column, from one grouping
+    // of both kinds' signed lines by partner and code prefix; nothing is
+    // read without a column or a unit.
     std::map<QString, Columns> byPartner;
     if (!filled.empty() && !units.empty()) {
-        MovementRequest r;
-        r.span = consumptionSpan(c.period);
-        r.kinds = {MovementKind::StockOut, MovementKind::ReturnToStock};
-        r.grouping = MovementGrouping::PartnerMaterial;
-        r.filter.warehouse = c.warehouse;
+        MovementFilter filter;
+        filter.warehouse = c.warehouse;
         // Every chosen unit's code begins with the typed code, so only its
         // units' vouchers can count.
-        if (!common::isBlank(c.unitCode)) r.filter.partner = c.unitCode;
+        if (!common::isBlank(c.unitCode)) filter.partner = c.unitCode;
         // No material condition: the columns' prefixes are matched here, as
         // a pattern match over every line would cost more than it saves. A
         // code's first characters, as many as the longest column's code has,
         // decide every column, so the database groups by those alone.
         int longest = 0;
         for (int i : filled) longest = std::max(longest, int(c.categoryCodes[size_t(i)].size()));
-        r.materialPrefixLength = longest;
-        streamMovementTotals(accountSet, r, [&](const MovementTotal& t) {
-            Columns* columns = nullptr;
-            for (int i : filled) {
-                if (!beginsWith(t.material, c.categoryCodes[size_t(i)])) continue;
-                if (!columns) columns = &byPartner[t.partner];
-                if (t.kind == MovementKind::StockOut) (*columns)[size_t(i)] += t.amount;
-                else (*columns)[size_t(i)] -= t.amount;
-            }
-        });
+        streamPartnerNetFigures(accountSet, consumptionSpan(c.period), filter,
+                                {{MovementKind::StockOut}, {MovementKind::ReturnToStock, true}}, longest,
+                                [&](const StockFigure& t) {
+                                    Columns* columns = nullptr;
+                                    for (int i : filled) {
+                                        if (!beginsWith(t.material, c.categoryCodes[size_t(i)])) continue;
+                                        if (!columns) columns = &byPartner[t.partner];
+                                        (*columns)[size_t(i)] += t.amount;
+                                    }
+                                });
     }
 
     for (const ConsumingUnit& unit : units) {

@@ -119,16 +119,41 @@ QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool 
     return sql;
 }
 
-// One kind's movements of a stock figure, row by row with the sign the
-// figure gives them: material M, warehouse W, quantity Q, amount A.
-QString signedRowsSql(db::Engine e, MovementKind kind, const MovementSpan& span, const MovementFilter& filter,
-                      std::vector<db::Value>& binds) {
-    const MovementSource& s = sourceOf(kind);
-    const QString sign = addsToStock(kind) ? QString() : QStringLiteral("-");
-    return QStringLiteral("SELECT %1 AS M, %2 AS W, %3%4 AS Q, %3%5 AS A")
-               .arg(movement_sql::field(s, LineField::Material), movement_sql::field(s, LineField::Warehouse), sign,
-                    movement_sql::field(s, LineField::Quantity), movement_sql::field(s, LineField::Amount)) +
-           movement_sql::fromWhere(e, s, span, filter, {}, binds);
+// How the signed rows of a net figure are grouped.
+enum class NetGrouping { MaterialWarehouse, Material, PartnerMaterial };
+
+// One kind's movements of a net figure with the sign the figure gives
+// them: material M (the code's first `prefixLength` characters when above
+// 0), warehouse W or partner P (empty for a kind without one), quantity Q,
+// amount A. The server takes them row by row, so that it can group all
+// kinds' rows once with a partial sum in each of its workers; SQLite sums
+// each kind's rows first, a sort of each table's rows alone being cheaper
+// than one sort of them all.
+QString signedRowsSql(db::Engine e, const SignedKind& k, NetGrouping g, int prefixLength, const MovementSpan& span,
+                      const MovementFilter& filter, std::vector<db::Value>& binds) {
+    const MovementSource& s = sourceOf(k.kind);
+    const bool preSummed = e == db::Engine::Sqlite;
+    const QString sign = k.subtracted ? QStringLiteral("-") : QString();
+    QString material = movement_sql::field(s, LineField::Material);
+    if (prefixLength > 0) {
+        material = QStringLiteral("SUBSTR(%1, 1, CAST(? AS INTEGER))").arg(material);
+        binds.emplace_back(prefixLength);
+    } else if (preSummed) {
+        material.prepend(u'+');  // the line table's material index would order the grouping
+    }
+    QString place;
+    if (g == NetGrouping::MaterialWarehouse) place = movement_sql::field(s, LineField::Warehouse) + QStringLiteral(" AS W, ");
+    if (g == NetGrouping::PartnerMaterial) {
+        const QString partner = movement_sql::field(s, LineField::Partner);
+        place = (partner.isEmpty() ? QStringLiteral("''") : partner) + QStringLiteral(" AS P, ");
+    }
+    const QString qty = sign + movement_sql::field(s, LineField::Quantity);
+    const QString amt = sign + movement_sql::field(s, LineField::Amount);
+    QString sql = preSummed ? QStringLiteral("SELECT %1 AS M, %2SUM(%3) AS Q, SUM(%4) AS A").arg(material, place, qty, amt)
+                            : QStringLiteral("SELECT %1 AS M, %2%3 AS Q, %4 AS A").arg(material, place, qty, amt);
+    sql += movement_sql::fromWhere(e, s, span, filter, {}, binds);
+    if (preSummed) sql += g == NetGrouping::Material ? QStringLiteral(" GROUP BY 1") : QStringLiteral(" GROUP BY 1, 2");
+    return sql;
 }
 
 }  // namespace
@@ -277,30 +302,58 @@ void streamMovementTotals(const db::Connection& c, const MovementRequest& reques
 
 namespace {
 
-void runStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
-                     const std::function<void(const StockFigure&)>& sink, const MovementConversion& conversion,
-                     bool byWarehouse) {
-    QStringList parts;
-    std::vector<db::Value> binds;
+// The kinds of a stock figure, each with the sign it takes.
+std::vector<SignedKind> stockKinds() {
+    std::vector<SignedKind> kinds;
     for (MovementKind k : allMovementKinds())
         if (k != MovementKind::OpeningVoucherIn && k != MovementKind::OpeningVoucherOut)
-            parts << signedRowsSql(c.engine(), k, span, filter, binds);
-    // Summed over the warehouses there are ten times fewer groups.
-    const QString sql = (byWarehouse ? QStringLiteral("SELECT M, W, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M, W")
-                                     : QStringLiteral("SELECT M, '' AS W, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M"))
-                            .arg(parts.join(QStringLiteral(" UNION ALL ")));
+            kinds.push_back({k, !addsToStock(k)});
+    return kinds;
+}
+
+// The statement of a net figure: the signed rows of every kind in one
+// UNION ALL, grouped once.
+MovementStatement netStatement(db::Engine e, const MovementSpan& span, const MovementFilter& filter,
+                               const std::vector<SignedKind>& kinds, NetGrouping g, int prefixLength) {
+    MovementStatement out;
+    QStringList parts;
+    for (const SignedKind& k : kinds) parts << signedRowsSql(e, k, g, prefixLength, span, filter, out.binds);
+    QString sql;
+    switch (g) {
+    case NetGrouping::MaterialWarehouse:
+        sql = QStringLiteral("SELECT M, W, '' AS P, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M, W");
+        break;
+    case NetGrouping::Material:
+        sql = QStringLiteral("SELECT M, '' AS W, '' AS P, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M");
+        break;
+    case NetGrouping::PartnerMaterial:
+        sql = QStringLiteral("SELECT M, '' AS W, P, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M, P");
+        break;
+    }
+    out.sql = sql.arg(parts.join(QStringLiteral(" UNION ALL ")));
+    return out;
+}
+
+// The net figures of the signed kinds, grouped once over all their rows;
+// `prefixLength` above 0 groups by the material code's first characters.
+void runNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+                   const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink,
+                   const MovementConversion& conversion, NetGrouping g, int prefixLength = 0) {
+    if (kinds.empty()) return;
+    const MovementStatement statement = netStatement(c.engine(), span, filter, kinds, g, prefixLength);
     std::map<QString, Money> factors;
     if (conversion.apply) factors = materialFactors(c);
     // One material's rows are found through the material index; otherwise
     // there is at most one row per material and warehouse.
-    db::Rows s(c, sql, filter.material.type == CodeMatch::Type::Exact ? db::Breadth::Few : db::Breadth::Many);
-    s.exec(binds);
+    db::Rows s(c, statement.sql, filter.material.type == CodeMatch::Type::Exact ? db::Breadth::Few : db::Breadth::Many);
+    s.exec(statement.binds);
     StockFigure f;
     while (s.next()) {
         f.material = s.text(0);
         f.warehouse = s.text(1);
-        f.quantity = s.money(2);
-        f.amount = s.money(3);
+        f.partner = s.text(2);
+        f.quantity = s.money(3);
+        f.amount = s.money(4);
         if (conversion.apply) {
             const QuantityAmount v =
                 converted({f.quantity, f.amount}, factorOf(factors, f.material), conversion.exchangeFactor);
@@ -315,12 +368,28 @@ void runStockFigures(const db::Connection& c, const MovementSpan& span, const Mo
 
 void streamStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
                         const std::function<void(const StockFigure&)>& sink, const MovementConversion& conversion) {
-    runStockFigures(c, span, filter, sink, conversion, true);
+    runNetFigures(c, span, filter, stockKinds(), sink, conversion, NetGrouping::MaterialWarehouse);
 }
 
 void streamMaterialStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
                                 const std::function<void(const StockFigure&)>& sink) {
-    runStockFigures(c, span, filter, sink, {}, false);
+    runNetFigures(c, span, filter, stockKinds(), sink, {}, NetGrouping::Material);
+}
+
+void streamMaterialNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+                              const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink) {
+    runNetFigures(c, span, filter, kinds, sink, {}, NetGrouping::Material);
+}
+
+MovementStatement materialNetFiguresStatement(db::Engine e, const MovementSpan& span, const MovementFilter& filter,
+                                              const std::vector<SignedKind>& kinds) {
+    return netStatement(e, span, filter, kinds, NetGrouping::Material, 0);
+}
+
+void streamPartnerNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+                             const std::vector<SignedKind>& kinds, int materialPrefixLength,
+                             const std::function<void(const StockFigure&)>& sink) {
+    runNetFigures(c, span, filter, kinds, sink, {}, NetGrouping::PartnerMaterial, materialPrefixLength);
 }
 
 QuantityAmount converted(const QuantityAmount& stored, Money materialFactor, Money exchangeFactor) {

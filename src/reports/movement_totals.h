@@ -121,6 +121,7 @@ std::vector<MovementStatement> movementTotalsStatements(db::Engine e, const Move
 struct StockFigure {
     QString material;
     QString warehouse;
+    QString partner;  // by partner only (empty for a kind without one)
     Money quantity;
     Money amount;
 };
@@ -136,6 +137,28 @@ void streamStockFigures(const db::Connection& c, const MovementSpan& span, const
 // chooses the movements): one figure per material, warehouse empty.
 void streamMaterialStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
                                 const std::function<void(const StockFigure&)>& sink);
+
+// A kind of movement in a net figure, added or subtracted.
+struct SignedKind {
+    MovementKind kind;
+    bool subtracted = false;
+};
+// The net of the given kinds (each added or subtracted) of every material
+// that has a movement of one of them in the span under the filter, summed
+// over the warehouses by the database in one grouped statement (each
+// kind's rows signed, all of them grouped once) and handed to the sink as
+// read: one figure per material, warehouse empty, stored values. Throws
+// db::DbError.
+void streamMaterialNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+                              const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink);
+// Its statement with its values, for a plan check.
+MovementStatement materialNetFiguresStatement(db::Engine e, const MovementSpan& span, const MovementFilter& filter,
+                                              const std::vector<SignedKind>& kinds);
+// The same by partner and material, the material being the code's first
+// `materialPrefixLength` characters when that is above 0.
+void streamPartnerNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+                             const std::vector<SignedKind>& kinds, int materialPrefixLength,
+                             const std::function<void(const StockFigure&)>& sink);
 
 
 // A quantity and amount converted in one step each: quantity × factor and

@@ -265,18 +265,19 @@ void FillCumulativeInOut(const db::Connection& accountSet, const CumulativeCondi
     CatalogueFilter filter;
     filter.codePrefix = c.codePrefix;
     filter.nameContains = c.nameContains;
+    filter.allTexts = false;
     const std::vector<CatalogueRow> catalogue = readCatalogue(accountSet, filter);
     MovementFilter f;
     f.warehouse = c.warehouse;
-    const TotalsByCode totals =
-        readTotals(accountSet, catalogue, MovementSpan::upToDate(c.cutOff), f, {opening, main, opposite});
+    // Only the net of the three kinds is shown, so the database sums their
+    // signed lines in one grouping; it is kept in the main kind's place and
+    // rolled up to the categories from there.
+    TotalsByCode totals(catalogue);
+    streamMaterialNetFigures(accountSet, MovementSpan::upToDate(c.cutOff), f, {{opening}, {main}, {opposite, true}},
+                             [&](const StockFigure& n) { totals.add(main, n.material, {n.quantity, n.amount}); });
     rows.setProgressMaximum(std::max<int>(1, int(catalogue.size())));
     for (const CatalogueRow& row : catalogue) {
-        const KindTotals& t = totals.of(row);
-        QuantityAmount raw = t[size_t(opening)];
-        raw += t[size_t(main)];
-        raw.quantity -= t[size_t(opposite)].quantity;
-        raw.amount -= t[size_t(opposite)].amount;
+        const QuantityAmount raw = totals.of(row)[size_t(main)];
         const Converted v = convert(raw, row.factor, c.exchangeFactor);
         if (row.material)
             rows.add({row.code, indentedName(row.name, row.level, 4), row.spec, row.unit, v.quantity, v.price(), v.amount});

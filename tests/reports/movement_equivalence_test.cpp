@@ -350,6 +350,46 @@ TEST_P(MovementEquivalenceTest, RandomRequestsGiveThePlainSums) {
             byMaterial[f.material] = {f.quantity, f.amount};
         });
         EXPECT_TRUE(summed == byMaterial) << describe(r);
+        // The signed net of a few kinds, grouped once by the database, is
+        // their totals by material added and subtracted.
+        std::vector<reports::SignedKind> signedKinds;
+        std::map<QString, QuantityAmount> netOfTotals, net;
+        for (int n = 1 + pick(3); n > 0; --n)
+            signedKinds.push_back({MovementKind(pick(reports::kMovementKindCount)), pick(2) == 0});
+        MovementRequest byMaterialRequest = r;
+        byMaterialRequest.grouping = MovementGrouping::Material;
+        for (const reports::SignedKind& k : signedKinds) {
+            byMaterialRequest.kinds = {k.kind};
+            reports::streamMovementTotals(c_, byMaterialRequest, [&](const reports::MovementTotal& t) {
+                QuantityAmount& sum = netOfTotals[t.material];
+                sum += k.subtracted ? QuantityAmount{-t.quantity, -t.amount} : QuantityAmount{t.quantity, t.amount};
+            });
+        }
+        reports::streamMaterialNetFigures(c_, r.span, r.filter, signedKinds, [&](const reports::StockFigure& f) {
+            EXPECT_EQ(net.count(f.material), 0u) << "a material came twice";
+            net[f.material] = {f.quantity, f.amount};
+        });
+        EXPECT_TRUE(net == netOfTotals) << describe(r);
+        // The same by partner and code prefix (none, or the code's first
+        // few characters).
+        using PartnerCode = std::pair<QString, QString>;
+        std::map<PartnerCode, QuantityAmount> partnerNetOfTotals, partnerNet;
+        const int prefix = pick(2) == 0 ? 0 : 2 + pick(3);
+        MovementRequest byPartnerRequest = r;
+        byPartnerRequest.grouping = MovementGrouping::PartnerMaterial;
+        byPartnerRequest.materialPrefixLength = prefix;
+        for (const reports::SignedKind& k : signedKinds) {
+            byPartnerRequest.kinds = {k.kind};
+            reports::streamMovementTotals(c_, byPartnerRequest, [&](const reports::MovementTotal& t) {
+                partnerNetOfTotals[{t.partner, t.material}] +=
+                    k.subtracted ? QuantityAmount{-t.quantity, -t.amount} : QuantityAmount{t.quantity, t.amount};
+            });
+        }
+        reports::streamPartnerNetFigures(c_, r.span, r.filter, signedKinds, prefix, [&](const reports::StockFigure& f) {
+            EXPECT_EQ(partnerNet.count({f.partner, f.material}), 0u) << "a group came twice";
+            partnerNet[{f.partner, f.material}] = {f.quantity, f.amount};
+        });
+        EXPECT_TRUE(partnerNet == partnerNetOfTotals) << describe(r) << " prefix " << prefix;
     }
 
     // Every movement whatever its period and date, and the totals by partner

@@ -53,6 +53,23 @@ void fillAYearOfLines(Connection& c) {
     db::refreshPlannerStatistics(c);
 }
 
+// A wide grouping's plan: on SQLite no line table walked by its material
+// index ("SCAN L USING INDEX IX_RKDM_WZBM" and the like), on PostgreSQL
+// each line table read at most once.
+void expectEachLineTableOnceWithoutItsMaterialIndex(db::Engine e, const QStringList& plan) {
+    if (e == db::Engine::Sqlite) {
+        static const QRegularExpression orderedByMaterialIndex(QStringLiteral("SCAN \\w+ USING (COVERING )?INDEX \\w*WZBM"),
+                                                               QRegularExpression::CaseInsensitiveOption);
+        EXPECT_FALSE(plan.join(QStringLiteral("\n")).contains(orderedByMaterialIndex));
+        return;
+    }
+    for (const char* table : {"rkdm", "lldm"}) {
+        const QRegularExpression scan(QStringLiteral("Scan.* on %1\\b").arg(QString::fromLatin1(table)),
+                                      QRegularExpression::CaseInsensitiveOption);
+        EXPECT_LE(plan.filter(scan).size(), 1) << table;
+    }
+}
+
 class MovementPlanTest : public ::testing::TestWithParam<db::Engine> {
 protected:
     void SetUp() override {
@@ -70,9 +87,6 @@ TEST_P(MovementPlanTest, WideGroupingsScanEachLineTableOnceWithoutItsMaterialInd
                                                   MovementGrouping::MaterialMonth, MovementGrouping::MaterialSubKind};
     const std::vector<MovementSpan> spans{MovementSpan::wholeYear(2004), MovementSpan::yearToDate(2004, 12),
                                           MovementSpan::upToPeriodEnd(2004, 12), MovementSpan::any()};
-    // SQLite: "SCAN L USING INDEX IX_RKDM_WZBM" and the like.
-    const QRegularExpression orderedByMaterialIndex(QStringLiteral("SCAN \\w+ USING (COVERING )?INDEX \\w*WZBM"),
-                                                    QRegularExpression::CaseInsensitiveOption);
     for (MovementGrouping g : groupings)
         for (const MovementSpan& span : spans) {
             MovementRequest r;
@@ -85,15 +99,7 @@ TEST_P(MovementPlanTest, WideGroupingsScanEachLineTableOnceWithoutItsMaterialInd
                 const QStringList plan = test::planOf(c_, s.sql, s.binds);
                 const std::string shown = plan.join(QStringLiteral("\n")).toStdString();
                 SCOPED_TRACE("grouping " + std::to_string(int(g)) + " span " + std::to_string(int(span.type)) + "\n" + shown);
-                if (c_.engine() == db::Engine::Sqlite) {
-                    EXPECT_FALSE(plan.join(QStringLiteral("\n")).contains(orderedByMaterialIndex));
-                } else {
-                    for (const char* table : {"rkdm", "lldm"}) {
-                        const QRegularExpression scan(QStringLiteral("Scan.* on %1\\b").arg(QString::fromLatin1(table)),
-                                                      QRegularExpression::CaseInsensitiveOption);
-                        EXPECT_LE(plan.filter(scan).size(), 1) << table;
-                    }
-                }
+                expectEachLineTableOnceWithoutItsMaterialIndex(c_.engine(), plan);
             }
         }
 }
@@ -108,8 +114,6 @@ TEST_P(MovementPlanTest, SeveralSpansScanEachLineTableOnceWithoutItsMaterialInde
          MovementSpan::upToDate(QDate(2004, 6, 30))},
         {MovementSpan::period(2004, 2), MovementSpan::period(2004, 9), MovementSpan::wholeYear(2004)},
     };
-    const QRegularExpression orderedByMaterialIndex(QStringLiteral("SCAN \\w+ USING (COVERING )?INDEX \\w*WZBM"),
-                                                    QRegularExpression::CaseInsensitiveOption);
     for (MovementGrouping g : {MovementGrouping::Material, MovementGrouping::MaterialWarehouse})
         for (size_t n = 0; n < sets.size(); ++n) {
             MovementRequest r;
@@ -122,17 +126,21 @@ TEST_P(MovementPlanTest, SeveralSpansScanEachLineTableOnceWithoutItsMaterialInde
                 const QStringList plan = test::planOf(c_, s.sql, s.binds);
                 SCOPED_TRACE("grouping " + std::to_string(int(g)) + " set " + std::to_string(n) + "\n" +
                              plan.join(QStringLiteral("\n")).toStdString());
-                if (c_.engine() == db::Engine::Sqlite) {
-                    EXPECT_FALSE(plan.join(QStringLiteral("\n")).contains(orderedByMaterialIndex));
-                    continue;
-                }
-                for (const char* table : {"rkdm", "lldm"}) {
-                    const QRegularExpression scan(QStringLiteral("Scan.* on %1\\b").arg(QString::fromLatin1(table)),
-                                                  QRegularExpression::CaseInsensitiveOption);
-                    EXPECT_LE(plan.filter(scan).size(), 1) << table;
-                }
+                expectEachLineTableOnceWithoutItsMaterialIndex(c_.engine(), plan);
             }
         }
+}
+
+// A net figure of several kinds up to a date: each line table read once,
+// and on SQLite never walked in material order to sum a kind's lines.
+TEST_P(MovementPlanTest, NetFiguresScanEachLineTableOnceWithoutItsMaterialIndex) {
+    for (const MovementSpan& span : {MovementSpan::upToDate(QDate(2004, 6, 30)), MovementSpan::any()}) {
+        const auto s = reports::materialNetFiguresStatement(
+            c_.engine(), span, {}, {{MovementKind::StockIn}, {MovementKind::StockOut, true}});
+        const QStringList plan = test::planOf(c_, s.sql, s.binds);
+        SCOPED_TRACE("span " + std::to_string(int(span.type)) + "\n" + plan.join(QStringLiteral("\n")).toStdString());
+        expectEachLineTableOnceWithoutItsMaterialIndex(c_.engine(), plan);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MovementPlanTest, ::testing::ValuesIn(test::engines()),
