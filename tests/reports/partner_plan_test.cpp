@@ -79,7 +79,7 @@ TEST_P(PartnerPlanTest, TheLedgerOfAFewSuppliersReadsTheirHeadsThroughTheSupplie
         r.part = reports::SpanPart::Within;
         // Brought forward, then the days.
         const PartnerStatement statements[] = {
-            reports::figuresStatement(r, rules, {reports::SpanPart::Before}),
+            reports::figuresStatement(c_.engine(), r, rules, {reports::SpanPart::Before}),
             reports::entriesStatement(r, {rules.openings, rules.voucherLines, rules.paidOnVouchers, rules.instalments},
                                       reports::EntryOrder::None)};
         for (const PartnerStatement& s : statements) {
