@@ -6,6 +6,7 @@
 #include "db/rows.h"
 #include "prints/movement_span.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <array>
@@ -262,7 +263,8 @@ Money& figureOf(PartnerFigures& f, PartnerSource s) {
 
 }  // namespace
 
-PartnerStatement figuresStatement(const PartnerRequest& r, const PartnerRules& rules, const std::vector<SpanPart>& parts) {
+PartnerStatement figuresStatement(db::Engine engine, const PartnerRequest& r, const PartnerRules& rules,
+                                  const std::vector<SpanPart>& parts) {
     QStringList branches;
     std::vector<db::Value> binds;
     for (std::size_t tag = 0; tag < kSources.size(); ++tag) {
@@ -315,9 +317,27 @@ PartnerStatement figuresStatement(const PartnerRequest& r, const PartnerRules& r
             }
         }
         const QString partner = d.head(d.partnerColumn);
-        branches << QStringLiteral("SELECT %1 AS S, %2 AS P, %3 FROM %4%5 GROUP BY %2")
-                        .arg(QString::number(tag), partner, sums.join(QStringLiteral(", ")), fromOf(d, rule.source),
-                             w.sql());
+        // SQLite over every row of every partner: looking each head's lines
+        // up through the number index, in partner order or in the heads'
+        // order, reads the lines at random, which costs more per line as the
+        // table outgrows the cache. The lines are summed by voucher first,
+        // in the index's order (the order they were written in), and each
+        // head then finds its one sum; each group reads its rows in their
+        // stored order too (the unary plus keeps the partner index out).
+        const bool wholeTables = engine == db::Engine::Sqlite && everyRow && r.partners.all() &&
+                                 !r.refuseEmptyAmounts;
+        QString from = fromOf(d, rule.source);
+        if (wholeTables && rule.source == PartnerSource::VoucherLines) {
+            const QString number = qualified(d.lineTable, d.numberColumn);
+            const QString lineAmount = qualified(d.lineTable, d.movements.at(0).amountColumn);
+            // Named as the line table, so the amount reads as a line's would.
+            from = QStringLiteral("%1 CROSS JOIN (SELECT %2 AS %3, SUM(%4) AS %5 FROM %6 GROUP BY %2) %6 ON %7 = %8")
+                       .arg(d.headTable, number, d.numberColumn, lineAmount, d.movements.at(0).amountColumn,
+                            d.lineTable, number, d.head(d.numberColumn));
+        }
+        branches << QStringLiteral("SELECT %1 AS S, %2 AS P, %3 FROM %4%5 GROUP BY %6%2")
+                        .arg(QString::number(tag), partner, sums.join(QStringLiteral(", ")), from, w.sql(),
+                             wholeTables ? QStringLiteral("+") : QString());
         binds.insert(binds.end(), sumBinds.begin(), sumBinds.end());
         binds.insert(binds.end(), w.binds.begin(), w.binds.end());
     }
@@ -329,7 +349,7 @@ std::vector<std::map<QString, PartnerFigures>> partnerFiguresByPart(const db::Co
                                                                      const PartnerRules& rules,
                                                                      const std::vector<SpanPart>& parts) {
     std::vector<std::map<QString, PartnerFigures>> out(parts.size());
-    const PartnerStatement st = figuresStatement(request, rules, parts);
+    const PartnerStatement st = figuresStatement(c.engine(), request, rules, parts);
     if (st.sql.isEmpty()) return out;
     const int n = int(parts.size());
     // A few partners' rows are found through the partner index.
@@ -396,6 +416,15 @@ void forEachEntry(const db::Connection& c, const PartnerRequest& r, const std::v
     // A few partners' rows are found through the partner index.
     db::Rows s(c, st.sql, r.partners.codes.empty() ? unlisted : db::Breadth::Few);
     s.exec(st.binds);
+    // The years and months of a span repeat: each written as text once.
+    QHash<qint64, QString> periodTexts;
+    auto periodText = [&](int column) {
+        if (s.isNull(column)) return QString();
+        const qint64 n = s.integer(column);
+        auto it = periodTexts.find(n);
+        if (it == periodTexts.end()) it = periodTexts.insert(n, QString::number(n));
+        return it.value();
+    };
     while (s.next()) {
         PartnerEntry e;
         e.source = rules.at(std::size_t(s.integer(0))).source;
@@ -404,8 +433,8 @@ void forEachEntry(const db::Connection& c, const PartnerRequest& r, const std::v
         e.amount = s.money(3);
         e.number = s.text(4);
         e.paymentKind = s.text(5);
-        e.year = s.isNull(6) ? QString() : s.text(6);
-        e.month = s.isNull(7) ? QString() : s.text(7);
+        e.year = periodText(6);
+        e.month = periodText(7);
         e.kindText = s.text(8);
         e.row = s.integer(9);
         take(e);

@@ -197,7 +197,7 @@ struct PartnerStatement {
     QString sql;
     std::vector<db::Value> binds;
 };
-PartnerStatement figuresStatement(const PartnerRequest& request, const PartnerRules& rules,
+PartnerStatement figuresStatement(db::Engine engine, const PartnerRequest& request, const PartnerRules& rules,
                                   const std::vector<SpanPart>& parts);
 PartnerStatement entriesStatement(const PartnerRequest& request, const std::vector<SourceRule>& rules, EntryOrder order);
 

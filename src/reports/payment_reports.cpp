@@ -7,7 +7,10 @@
 #include "db/dialect.h"
 #include "db/row_reader.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
@@ -87,14 +90,6 @@ QString kindName(const std::map<QString, QString>& names, const QString& code) {
     return it == names.end() ? QString() : it->second;
 }
 
-// Numbers in the order of their characters' codes on both engines, as the
-// embedded database orders them: a sort by the server's collation costs more
-// than the whole read.
-void sortByNumber(std::vector<PartnerEntry>& entries) {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const PartnerEntry& a, const PartnerEntry& b) { return a.number < b.number; });
-}
-
 }  // namespace payment_reports_parts
 
 namespace prp = payment_reports_parts;
@@ -168,35 +163,73 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
     prp::nameChosen(choice, partners);
     const std::map<QString, QString> names = prp::kindNames(accountSet);
 
+    // The chosen partners' codes, each once; a row of another partner is not
+    // written.
+    QHash<QString, int> codeIndex;
+    codeIndex.reserve(qsizetype(partners.size()));
+    for (const prp::Partner& p : partners)
+        if (!codeIndex.contains(p.code)) codeIndex.insert(p.code, int(codeIndex.size()));
+
     // Every row is kept until the partners are written, so the period's
-    // payments are read whole in one round trip, and each partner's put in
-    // number order here.
-    std::map<QString, std::vector<PartnerEntry>> vouchers, instalments;
+    // payments are read whole in one round trip, and put in order here: by
+    // partner, vouchers before instalments, then by number.
+    struct Item {
+        int code;
+        PartnerEntry entry;
+    };
+    std::vector<Item> items;
     const PartnerRequest r = prp::requestOf(member, c, choice, true);
     const PartnerRules& rules = paymentReportRules();
     forEachEntry(
         accountSet, r, {rules.paidOnVouchers, rules.instalments}, EntryOrder::None,
         [&](const PartnerEntry& e) {
-            if (e.source != PartnerSource::Instalments) {
-                vouchers[e.partner].push_back(e);
-                return;
-            }
-            instalments[e.partner].push_back(e);
-            instalments[e.partner].back().kindText = instalmentText();
+            const auto it = codeIndex.constFind(e.partner);
+            if (it != codeIndex.constEnd()) items.push_back({it.value(), e});
         },
         db::Breadth::Many);
-    for (auto* list : {&vouchers, &instalments})
-        for (auto& [partner, entries] : *list) prp::sortByNumber(entries);
+    // Numbers in the order of their characters' codes on both engines, as
+    // the embedded database orders them: a sort by the server's collation
+    // costs more than the whole read. The rows stay where they are; their
+    // places are sorted.
+    std::vector<std::uint32_t> order(items.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = std::uint32_t(i);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t i, std::uint32_t j) {
+        const Item& a = items[i];
+        const Item& b = items[j];
+        if (a.code != b.code) return a.code < b.code;
+        const bool ai = a.entry.source == PartnerSource::Instalments, bi = b.entry.source == PartnerSource::Instalments;
+        if (ai != bi) return bi;
+        return a.entry.number < b.entry.number;
+    });
+    // Where each code's rows begin in that order.
+    std::vector<std::size_t> first(std::size_t(codeIndex.size()) + 1, order.size());
+    for (std::size_t i = order.size(); i-- > 0;) first[std::size_t(items[order[i]].code)] = i;
+    for (std::size_t k = first.size() - 1; k-- > 0;) first[k] = std::min(first[k], first[k + 1]);
 
-    for (const prp::Partner& p : partners)
-        for (const auto* list : {&vouchers, &instalments}) {
-            const auto it = list->find(p.code);
-            if (it == list->end()) continue;
-            for (const PartnerEntry& x : it->second)
-                rows.add({QString(), p.code, p.name, p.shortName, x.number, isoDateText(x.date),
-                          prp::kindName(names, x.paymentKind), x.amount.times(c.exchangeFactor), x.year, x.month,
-                          x.kindText});
+    // The few dates of a period, each written as text once.
+    QHash<qint64, QString> dateTexts;
+    const QString instalment = instalmentText();
+    std::vector<ReportValue> row(11);
+    for (const prp::Partner& p : partners) {
+        const std::size_t k = std::size_t(codeIndex.value(p.code));
+        row[1] = p.code;
+        row[2] = p.name;
+        row[3] = p.shortName;
+        for (std::size_t i = first[k]; i < first[k + 1]; ++i) {
+            const PartnerEntry& x = items[order[i]].entry;
+            auto date = dateTexts.find(x.date.toJulianDay());
+            if (date == dateTexts.end()) date = dateTexts.insert(x.date.toJulianDay(), isoDateText(x.date));
+            row[0] = QString();
+            row[4] = x.number;
+            row[5] = date.value();
+            row[6] = prp::kindName(names, x.paymentKind);
+            row[7] = x.amount.times(c.exchangeFactor);
+            row[8] = x.year;
+            row[9] = x.month;
+            row[10] = x.source == PartnerSource::Instalments ? instalment : x.kindText;
+            rows.add(row);
         }
+    }
 }
 
 void FillPaymentLedger(const PaymentMember& member, const db::Connection& accountSet, const PaymentConditions& c,

@@ -79,7 +79,7 @@ TEST_P(PartnerPlanTest, TheLedgerOfAFewSuppliersReadsTheirHeadsThroughTheSupplie
         r.part = reports::SpanPart::Within;
         // Brought forward, then the days.
         const PartnerStatement statements[] = {
-            reports::figuresStatement(r, rules, {reports::SpanPart::Before}),
+            reports::figuresStatement(c_.engine(), r, rules, {reports::SpanPart::Before}),
             reports::entriesStatement(r, {rules.openings, rules.voucherLines, rules.paidOnVouchers, rules.instalments},
                                       reports::EntryOrder::None)};
         for (const PartnerStatement& s : statements) {
@@ -101,6 +101,33 @@ TEST_P(PartnerPlanTest, TheLedgerOfAFewSuppliersReadsTheirHeadsThroughTheSupplie
                 EXPECT_FALSE(plan.filter(reads).isEmpty()) << table << " is read";
                 EXPECT_TRUE(plan.filter(walks).isEmpty()) << table << " is read past its supplier index";
             }
+        }
+    }
+}
+
+// The figures of every partner over every row (the outstanding-amounts
+// summary): SQLite must not walk the heads in partner order or look each
+// head's lines up through the number index, which reads the lines at random
+// and costs more per line as the tables outgrow the cache; the lines are
+// summed by voucher in their index's order and the heads read as stored.
+TEST_P(PartnerPlanTest, TheFiguresOfEveryPartnerReadTheLinesInTheirOrder) {
+    reports::PartnerRequest r;
+    r.side = db::PartnerSide::Supplier;
+    r.part = reports::SpanPart::Within;
+    for (const reports::PartnerRules* rules : {&reports::paymentQueryRules(), &reports::instalmentBalanceRules()}) {
+        const PartnerStatement s = reports::figuresStatement(c_.engine(), r, *rules, {reports::SpanPart::Within});
+        const QStringList plan = test::planOf(c_, s.sql, s.binds);
+        SCOPED_TRACE(s.sql.toStdString() + "\n" + plan.join(u'\n').toStdString());
+        if (c_.engine() == db::Engine::Sqlite) {
+            EXPECT_TRUE(plan.filter(QRegularExpression(QStringLiteral("^SCAN RKDT USING"))).isEmpty())
+                << "the heads are walked through an index";
+            EXPECT_TRUE(plan.filter(QRegularExpression(QStringLiteral("^SEARCH RKDM USING INDEX"))).isEmpty())
+                << "each head looks its lines up";
+            EXPECT_FALSE(plan.filter(QRegularExpression(QStringLiteral("^SCAN RKDM\\b"))).isEmpty())
+                << "the lines are read";
+        } else {
+            EXPECT_TRUE(plan.filter(QRegularExpression(QStringLiteral("Index.* Scan using ix_rkdm_bh"))).isEmpty())
+                << "each head looks its lines up";
         }
     }
 }
