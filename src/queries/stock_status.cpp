@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "db/dialect.h"
+#include "db/row_reader.h"
 #include "reports/movement_totals.h"
 #include "prints/report_run.h"
 
@@ -56,7 +57,9 @@ Money priceOf(Money amount, Money quantity) {
     return quantity.isZero() ? Money() : amount.dividedBy(quantity).value_or(Money());
 }
 
-StockStatusRow rowOf(const db::Statement& s) {
+// A row of stockBookSql() as read by a streamed statement or a whole read.
+template <class Reader>
+StockStatusRow rowOf(const Reader& s) {
     StockStatusRow r;
     r.material = s.text(0);
     r.warehouse = s.text(1);
@@ -131,8 +134,10 @@ int KCSJD(const db::Connection& accountSet, Money exchangeFactor, const StockPer
     };
     std::vector<Pair> pairs;
     {
+        // At most a row per material and warehouse: read whole through the
+        // engine's own interface, several times cheaper a row than the driver.
         std::vector<db::Value> values;
-        db::Statement s(accountSet, stockBookSql(accountSet.engine(), filter, values));
+        db::RowReader s(accountSet, stockBookSql(accountSet.engine(), filter, values));
         s.exec(values);
         while (s.next()) {
             Pair p{rowOf(s), s.money(9)};
