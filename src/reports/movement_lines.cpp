@@ -17,10 +17,10 @@ QString orderOf(db::Engine e, const MovementSource& s, const MovementSpan& span,
     case LineRequest::Order::ByNumber: return byNumber;
     case LineRequest::Order::ByDate:
         // SQLite walks the date index for the order and sorts only each day's
-        // rows, many times faster than sorting every line of a wide span,
-        // unless a period's index serves the span: there, as on PostgreSQL
-        // (which sorts what it found faster than it walks the date index),
-        // the date as an expression keeps the planner off the date index.
+        // rows, a third faster than sorting every line of a wide span, unless
+        // a period's index serves the span: there, as on PostgreSQL (which
+        // sorts what it found faster than it walks the date index), the date
+        // as an expression keeps the planner off the date index.
         if (e == db::Engine::Sqlite && !span.byPeriod())
             return QStringLiteral("H.%1 NULLS LAST, ").arg(d.dateColumn) + byNumber;
         return QStringLiteral("COALESCE(H.%1, '9999-12-31'), ").arg(d.dateColumn) + byNumber;
