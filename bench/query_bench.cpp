@@ -5,8 +5,12 @@
 //  - the query by material's full run ("全部账类", no condition) into the
 //    result model, against hand-written selects streaming the same rows in
 //    the same order, one ordered select per source one after another (the
-//    order begins with the source, so no sort of the whole), every value
-//    fetched and dropped;
+//    order begins with the source, so no sort of the whole; one UNION ALL
+//    of them all ordered as a whole takes SQLite 1.6 times as long), every
+//    value fetched and dropped; each ordered by date as the engine runs it
+//    best: SQLite walks the date index and sorts only each day's rows
+//    (undated last), PostgreSQL sorts the rows it joined by the date as an
+//    expression (undated as the last day), faster than it walks the index;
 //  - a selective combined query (one material code, one account month)
 //    against one hand-written statement for exactly its rows: each source's
 //    heads of the month by their period index, their lines by the line
@@ -147,10 +151,12 @@ QStringList floorSql(db::Engine e, bool selective) {
     };
     static_assert(std::size(branches) == kSources);
     // By date (undated last), voucher number and line: columns 4, 2 and 22.
+    const QString order = server ? QStringLiteral(" ORDER BY COALESCE(H.RQ, '9999-12-31'), 2, 22")
+                                 : QStringLiteral(" ORDER BY 4 NULLS LAST, 2, 22");
     QStringList parts;
     for (int i = 0; i < int(std::size(branches)); ++i)
         parts << branch(i, branches[i].select, branches[i].from, where(branches[i].code, branches[i].heads)) +
-                     (selective ? QString() : QStringLiteral(" ORDER BY 4 NULLS LAST, 2, 22"));
+                     (selective ? QString() : order);
     if (!selective) return parts;
     // A selective run is one statement, its few rows sorted as a whole by
     // source, date, voucher number and line.

@@ -3,8 +3,13 @@
 // 1,000,000) of two account years (every voucher posted, every factor 1),
 // each figure next to a hand-written floor over the same rows, as ratios:
 //   - KCSJD over every pair of the stock book, by account period and by a
-//     date span, against one hand-written grouped statement of the signed
-//     movements up to the period's end, read bare;
+//     date span, against hand-written SQL for the same rows, read bare: the
+//     faster of one statement (the stock book's pairs in code order with
+//     their material's and warehouse's names, left-joined to the signed
+//     movements up to the period's end grouped by material and warehouse)
+//     and the same two parts read one after the other (SQLite runs the join
+//     of the grouped movements slower than reading them apart), each read
+//     whole through the engine's own interface as the query reads them;
 //   - a twelve-month ledger of the busiest material over every warehouse,
 //     written into the private BB_LS on the common connection, against two
 //     hand-written INSERT ... SELECT into the account set connection's own
@@ -16,6 +21,7 @@
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_read.h"
 #include "bench_timing.h"
+#include "db/row_reader.h"
 #include "db/schema.h"
 #include "bench_set.h"
 #include "queries/stock_status.h"
@@ -28,6 +34,7 @@
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -104,11 +111,34 @@ std::vector<Span> spans() {
             {"dates", byDates, QStringLiteral("H.RQ <= ?"), {QDate(2026, 6, 30)}}};
 }
 
+// Reads a statement whole through the engine's own interface, as the
+// stock status reads its pairs and figures, every cell touched; the rows read.
+qint64 readWhole(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values, int columns) {
+    db::RowReader r(c, sql);
+    r.exec(values);
+    qint64 rows = 0, touched = 0;
+    while (r.next()) {
+        ++rows;
+        for (int i = 0; i < columns; ++i) touched += r.isNull(i) ? 0 : 1;
+    }
+    benchmark::DoNotOptimize(touched);
+    return rows;
+}
+
 void BM_StockAtPeriodOfEveryPair(benchmark::State& state, const Set* set, const Span span) {
     const db::Connection& c = set->base->c;
-    // The floor: the pairs' signed movements grouped by hand, read bare.
-    const QString floorSql = QStringLiteral("SELECT M, W, SUM(Q), SUM(A) FROM (%1) x GROUP BY M, W")
-                                 .arg(QString::fromLatin1(kSignedMovements).arg(span.condition));
+    // The floor: every pair of the stock book with its names and its signed
+    // movements grouped by hand, read bare, in one statement or in two.
+    const QString pairs = QStringLiteral(
+        "SELECT KC.WZBM, KC.CKBH, W.WZMC, W.WZGG, W.CD, W.PP, W.DW, W.XS, C.MC FROM KC "
+        "LEFT JOIN WZLB W ON W.WZBM = KC.WZBM LEFT JOIN CK C ON C.BH = KC.CKBH");
+    const QString grouped = QStringLiteral("SELECT M, W, SUM(Q) AS Q, SUM(A) AS A FROM (%1) x GROUP BY M, W")
+                                .arg(QString::fromLatin1(kSignedMovements).arg(span.condition));
+    const QString floorSql =
+        QStringLiteral("SELECT P.*, G.Q, G.A FROM (%1) P LEFT JOIN (%2) G ON G.M = P.WZBM AND G.W = P.CKBH "
+                       "ORDER BY P.WZBM, P.CKBH")
+            .arg(pairs, grouped);
+    const QString pairsSql = pairs + QStringLiteral(" ORDER BY KC.WZBM, KC.CKBH");
     std::vector<db::Value> floorValues;
     for (int part = 0; part < 11; ++part) {
         if (part == 10) floorValues.insert(floorValues.end(), {QStringLiteral("盘盈"), QStringLiteral("盘盈")});
@@ -123,13 +153,19 @@ void BM_StockAtPeriodOfEveryPair(benchmark::State& state, const Set* set, const 
                 benchmark::DoNotOptimize(r.amount);
             });
         });
-        const double floor = timeMs([&] { floorRows = bench::readBare(c, floorSql, floorValues); });
+        const double joined = timeMs([&] { floorRows = readWhole(c, floorSql, floorValues, 11); });
+        const double apart = timeMs([&] {
+            readWhole(c, pairsSql, {}, 9);
+            readWhole(c, grouped, floorValues, 4);
+        });
+        const double floor = std::min(joined, apart);
         state.SetIterationTime(ours / 1000);
         ratio.add(ours, floor);
     }
     ratio.report(state);
     state.counters["pairs"] = rows;
-    state.counters["floor_groups"] = double(floorRows);
+    state.counters["floor_rows"] = double(floorRows);
+    if (floorRows != rows) state.SkipWithError("the floor gives another number of pairs");
 }
 
 void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, Set* set) {

@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "common/line_arithmetic.h"
 #include "db/connection.h"
+#include "db/row_reader.h"
 #include "platform/dialogs.h"
 
 #include <QCoreApplication>
@@ -32,8 +33,11 @@ namespace {
 // The catalogue rows of a statement selecting ID, WZBM, WZMC, WZGG, DW, PP,
 // CD, the first row (lowest ID) of a doubled code counting. Picking it here
 // rather than by ORDER BY ID leaves the engine free to seek each code in the
-// code index instead of walking the whole catalogue in ID order.
-void readMaterials(db::Statement& s, QHash<QString, CatalogueMaterial>& found, QHash<QString, qint64>& foundId) {
+// code index instead of walking the whole catalogue in ID order. The rows,
+// one a material of a voucher, are read whole through the engine's own
+// interface: for a long voucher the driver's reading costs more than the
+// statement.
+void readMaterials(db::RowReader& s, QHash<QString, CatalogueMaterial>& found, QHash<QString, qint64>& foundId) {
     while (s.next()) {
         const qint64 id = s.integer(0);
         const QString code = s.text(1);
@@ -61,7 +65,7 @@ QHash<QString, CatalogueMaterial> lookUpMaterials(const db::Connection& common, 
             marks << QStringLiteral("?");
             values.emplace_back(code);
         }
-        db::Statement s(common, kMaterialFields + QStringLiteral("WHERE WZBM IN (%1)").arg(marks.join(u',')));
+        db::RowReader s(common, kMaterialFields + QStringLiteral("WHERE WZBM IN (%1)").arg(marks.join(u',')));
         s.exec(values);
         readMaterials(s, found, foundId);
     }
@@ -80,7 +84,7 @@ QHash<QString, CatalogueMaterial> lookUpVoucherMaterials(const db::Connection& a
         sides << QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, lineTable, numberColumn);
         values.emplace_back(number);
     }
-    db::Statement s(accountSet, kMaterialFields + QStringLiteral("WHERE WZBM IN (%1)").arg(sides.join(QStringLiteral(" UNION "))));
+    db::RowReader s(accountSet, kMaterialFields + QStringLiteral("WHERE WZBM IN (%1)").arg(sides.join(QStringLiteral(" UNION "))));
     s.exec(values);
     readMaterials(s, found, foundId);
     return found;

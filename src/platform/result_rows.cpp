@@ -6,7 +6,9 @@
 #include <QDate>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <optional>
 
 namespace vurn::platform {
 
@@ -196,17 +198,57 @@ std::int64_t figureOf(const QVariant& v) {
     return v.toLongLong();
 }
 
+// A date SQLite keeps as text "YYYY-MM-DD...", read without the general
+// parser, which costs more than the rest of a row's cells; nothing when the
+// text is not of that shape.
+std::optional<QDate> isoDay(const QString& s) {
+    if (s.size() < 10 || s[4] != u'-' || s[7] != u'-') return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8}, ends[3] = {4, 7, 10};
+    for (int p = 0; p < 3; ++p)
+        for (int i = starts[p]; i < ends[p]; ++i) {
+            const char16_t ch = s[i].unicode();
+            if (ch < u'0' || ch > u'9') return std::nullopt;
+            parts[p] = parts[p] * 10 + (ch - u'0');
+        }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
 QDate dateOf(const QVariant& v) {
     switch (v.metaType().id()) {
     case QMetaType::QDate: return v.toDate();
     case QMetaType::QDateTime: return v.toDateTime().date();
+    case QMetaType::QString: {
+        const QString text = v.toString();
+        if (const std::optional<QDate> d = isoDay(text)) return *d;
+        return QDate::fromString(text.left(10), Qt::ISODate);
+    }
     default: return QDate::fromString(v.toString().left(10), Qt::ISODate);
     }
 }
 
-QString textOf(const QVariant& v) {
-    if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate);
-    return v.toString();
+// A whole number's digits into the cell's own text, whose buffer the next
+// row's number reuses (a year or month column would otherwise allocate a
+// text for every row).
+template <class N>
+void setDigits(QString& out, N n) {
+    char digits[24];
+    const qsizetype length = std::to_chars(digits, digits + sizeof digits, n).ptr - digits;
+    out.resize(length);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < length; ++i) d[i] = QLatin1Char(digits[i]);
+}
+
+// A text column's value as the view shows it, into the cell's text.
+void setText(const QVariant& v, QString& out) {
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: setDigits(out, v.toLongLong()); break;
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: setDigits(out, v.toULongLong()); break;
+    case QMetaType::QDate: out = v.toDate().toString(Qt::ISODate); break;
+    default: out = v.toString(); break;
+    }
 }
 
 }  // namespace
@@ -290,7 +332,7 @@ int ResultRows::appendSource(const db::Connection& c, const ResultSource& source
                 cell.null = v.isNull();
                 if (cell.null) continue;
                 switch (columns_[i].format) {
-                case CellFormat::Text: cell.text = textOf(v); break;
+                case CellFormat::Text: setText(v, cell.text); break;
                 case CellFormat::Date: {
                     const QDate d = dateOf(v);
                     cell.null = !d.isValid();

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "db/dialect.h"
+#include "db/row_reader.h"
 #include "reports/movement_totals.h"
 #include "prints/report_run.h"
 
@@ -56,7 +57,9 @@ Money priceOf(Money amount, Money quantity) {
     return quantity.isZero() ? Money() : amount.dividedBy(quantity).value_or(Money());
 }
 
-StockStatusRow rowOf(const db::Statement& s) {
+// A row of stockBookSql() as read by a streamed statement or a whole read.
+template <class Reader>
+StockStatusRow rowOf(const Reader& s) {
     StockStatusRow r;
     r.material = s.text(0);
     r.warehouse = s.text(1);
@@ -68,8 +71,6 @@ StockStatusRow rowOf(const db::Statement& s) {
     r.warehouseName = s.text(10);
     return r;
 }
-
-QString pairKey(const QString& material, const QString& warehouse) { return material + QChar(0x1f) + warehouse; }
 
 }  // namespace
 
@@ -131,8 +132,10 @@ int KCSJD(const db::Connection& accountSet, Money exchangeFactor, const StockPer
     };
     std::vector<Pair> pairs;
     {
+        // At most a row per material and warehouse: read whole through the
+        // engine's own interface, several times cheaper a row than the driver.
         std::vector<db::Value> values;
-        db::Statement s(accountSet, stockBookSql(accountSet.engine(), filter, values));
+        db::RowReader s(accountSet, stockBookSql(accountSet.engine(), filter, values));
         s.exec(values);
         while (s.next()) {
             Pair p{rowOf(s), s.money(9)};
@@ -160,17 +163,26 @@ int KCSJD(const db::Connection& accountSet, Money exchangeFactor, const StockPer
     if (!common::isBlank(filter.warehouse)) f.warehouse = filter.warehouse;
     if (!common::isBlank(filter.materialCode)) f.material = reports::CodeMatch::prefix(filter.materialCode);
 
-    QHash<QString, reports::QuantityAmount> net;
-    net.reserve(qsizetype(pairs.size()));
-    for (const Pair& p : pairs) net.insert(pairKey(p.row.material, p.row.warehouse), {});
+    // Each pair by its material, then among the material's few warehouses.
+    QHash<QString, std::vector<std::size_t>> byMaterial;
+    byMaterial.reserve(qsizetype(pairs.size()));
+    for (std::size_t i = 0; i < pairs.size(); ++i) byMaterial[pairs[i].row.material].push_back(i);
+    std::vector<reports::QuantityAmount> net(pairs.size());
     reports::streamStockFigures(accountSet, span, f, [&](const reports::StockFigure& s) {
-        auto it = net.find(pairKey(s.material, s.warehouse));
-        if (it != net.end()) *it = {s.quantity, s.amount};  // pairs come only from the stock book
+        // Pairs come only from the stock book.
+        const auto it = byMaterial.constFind(s.material);
+        if (it == byMaterial.cend()) return;
+        for (std::size_t i : *it)
+            if (pairs[i].row.warehouse == s.warehouse) {
+                net[i] = {s.quantity, s.amount};
+                break;
+            }
     });
 
     int rows = 0;
-    for (Pair& p : pairs) {
-        const reports::QuantityAmount& n = net.value(pairKey(p.row.material, p.row.warehouse));
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        Pair& p = pairs[i];
+        const reports::QuantityAmount& n = net[i];
         p.row.quantity = n.quantity.times(p.factor);
         p.row.amount = n.amount.times(exchangeFactor);
         p.row.price = priceOf(p.row.amount, p.row.quantity);

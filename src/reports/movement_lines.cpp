@@ -6,7 +6,7 @@ namespace vurn::reports {
 
 namespace {
 
-QString orderOf(const MovementSource& s, LineRequest::Order order) {
+QString orderOf(db::Engine e, const MovementSource& s, const MovementSpan& span, LineRequest::Order order) {
     const db::DocumentKindDef& d = *s.def;
     // Then as the voucher keeps its lines (a row without lines by its ID).
     const QString byNumber = d.isNumbered() && d.hasLines() ? QStringLiteral("H.%1, L.ID").arg(d.numberColumn)
@@ -16,8 +16,13 @@ QString orderOf(const MovementSource& s, LineRequest::Order order) {
     case LineRequest::Order::None: return QString();
     case LineRequest::Order::ByNumber: return byNumber;
     case LineRequest::Order::ByDate:
-        // The date as an expression, so that no engine walks the whole date
-        // index for the order and leaves a period's index unused.
+        // SQLite walks the date index for the order and sorts only each day's
+        // rows, a third faster than sorting every line of a wide span, unless
+        // a period's index serves the span: there, as on PostgreSQL (which
+        // sorts what it found faster than it walks the date index), the date
+        // as an expression keeps the planner off the date index.
+        if (e == db::Engine::Sqlite && !span.byPeriod())
+            return QStringLiteral("H.%1 NULLS LAST, ").arg(d.dateColumn) + byNumber;
         return QStringLiteral("COALESCE(H.%1, '9999-12-31'), ").arg(d.dateColumn) + byNumber;
     }
     return QString();
@@ -41,7 +46,7 @@ LineStatement movementLinesStatement(db::Engine e, const LineRequest& r) {
         }
         QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
                       movement_sql::fromWhere(e, s, r.span, r.filter, r.fields, out.values);
-        const QString order = orderOf(s, r.order);
+        const QString order = orderOf(e, s, r.span, r.order);
         if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order;
         parts << sql;
     }

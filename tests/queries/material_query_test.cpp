@@ -356,6 +356,96 @@ TEST_P(MaterialQueryTest, LinesWhoseMasterRowsAreGoneAreListedWithEmptyNames) {
     EXPECT_EQ(identities(byCondition(), u8("全部账类"), code), both);
 }
 
+// Within a source: by business date, undated vouchers last, then by voucher
+// number and as each voucher keeps its lines, whatever order they were
+// stored in, under every kind of span.
+TEST_P(MaterialQueryTest, LinesComeByDateUndatedLastThenByNumberAndLine) {
+    rows().material({.code = u8("M01"), .name = u8("螺纹钢"), .leaf = std::nullopt});
+    const auto stockIn = [&](const char* number, std::optional<QDate> date, std::initializer_list<int> quantities) {
+        std::vector<Row> lines;
+        for (int q : quantities) lines.push_back(test::materialLine(u8("M01"), Money::fromInt(q), Money::fromInt(q)));
+        rows().voucher(DK::StockIn, Head{.number = u8(number), .date = date, .year = 2026, .month = 5,
+                                         .subKind = u8("采购入库")},
+                       lines);
+    };
+    stockIn("C3", QDate(2026, 5, 20), {1, 2});
+    stockIn("C2", std::nullopt, {4});
+    stockIn("C1", QDate(2026, 5, 20), {3});
+    stockIn("C0", QDate(2026, 5, 2), {5, 6});
+
+    QueryConditions any;
+    QueryConditions period;
+    period.dateMode = DateMode::AccountPeriod;
+    period.year = 2026;
+    period.month = 5;
+    QueryConditions dates;
+    dates.dateMode = DateMode::BusinessDates;
+    dates.from = QDate(2026, 5, 1);
+    dates.to = QDate(2026, 5, 31);
+    QueryConditions named = box(MaterialNameBox, u8("钢"));
+    const std::pair<const char*, QueryConditions> cases[] = {
+        {"every voucher", any}, {"account period", period}, {"business dates", dates}, {"a name", named}};
+    for (const auto& [name, conditions] : cases) {
+        SCOPED_TRACE(name);
+        const auto rows = run(byName(), u8("**全部入库**"), conditions);
+        QStringList shown;
+        for (int r = 0; r < rows->rowCount(); ++r)
+            shown << rows->text(r, VoucherNumberColumn) + u':' + rows->text(r, QuantityColumn);
+        // Business dates leave the undated voucher out.
+        const QStringList want = conditions.dateMode == DateMode::BusinessDates
+                                     ? QStringList{"C0:5.0000", "C0:6.0000", "C1:3.0000", "C3:1.0000", "C3:2.0000"}
+                                     : QStringList{"C0:5.0000", "C0:6.0000", "C1:3.0000", "C3:1.0000", "C3:2.0000",
+                                                   "C2:4.0000"};
+        EXPECT_EQ(shown, want);
+    }
+}
+
+// On an analysed embedded set the lines of a wide span come by walking the
+// heads' date index, each day's few rows sorted apart (a sort of every line
+// of the span costs a third more and spills to disk on a large set); an
+// account period's lines are found through the period index.
+TEST(MaterialQueryPlan, WideSpansWalkTheDateIndexAndPeriodsUseThePeriodIndex) {
+    test::ScratchDatabase scratch(db::Engine::Sqlite);
+    db::Connection c = scratch.connect();
+    db::createAccountSetSchema(c);
+    {
+        db::Transaction tx(c);
+        std::vector<test::SetBuilder::HeadAndLines> list;
+        for (int v = 0; v < 600; ++v) {
+            const int month = v % 12 + 1;
+            std::vector<Row> lines;
+            for (int l = 0; l < 5; ++l)
+                lines.push_back(test::materialLine(QStringLiteral("M%1").arg((v * 5 + l) % 300), Money::fromInt(1), Money::fromInt(1)));
+            list.push_back({Head{.number = QStringLiteral("C%1").arg(v, 4, 10, QChar(u'0')), .date = QDate(2026, month, 1 + v % 28),
+                                 .year = 2026, .month = month, .subKind = u8("采购入库")},
+                            lines});
+        }
+        test::SetBuilder(c).vouchers(db::DocumentKind::StockIn, list);
+        tx.commit();
+    }
+    db::refreshPlannerStatistics(c);
+
+    QueryConditions dates;
+    dates.dateMode = DateMode::BusinessDates;
+    dates.from = QDate(2026, 1, 1);
+    dates.to = QDate(2026, 12, 31);
+    QueryConditions named;
+    named.boxes[MaterialNameBox] = u8("钢");
+    for (const QueryConditions& wide : {QueryConditions{}, dates, named}) {
+        const QueryStatement st = sourceStatement(db::Engine::Sqlite, {RowSource::StockIn, {}}, wide);
+        const QString plan = test::planOf(c, st.sql, st.values).join(u'\n');
+        EXPECT_TRUE(plan.contains(QStringLiteral("IX_RKDT_RQ"))) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE FOR ORDER BY"))) << plan.toStdString();
+    }
+    QueryConditions period;
+    period.dateMode = DateMode::AccountPeriod;
+    period.year = 2026;
+    period.month = 5;
+    const QueryStatement st = sourceStatement(db::Engine::Sqlite, {RowSource::StockIn, {}}, period);
+    const QString plan = test::planOf(c, st.sql, st.values).join(u'\n');
+    EXPECT_TRUE(plan.contains(QStringLiteral("IX_RKDT_ZN_ZY"))) << plan.toStdString();
+}
+
 TEST_P(MaterialQueryTest, FortyThousandLinesAreAllShown) {
     rows().material({.code = u8("M01"), .name = u8("螺纹钢"), .leaf = std::nullopt});
     const int count = 40000;

@@ -220,6 +220,50 @@ TEST_P(ResultWindowTest, RowsShowTheirValuesInTheColumnFormatsWithNullAsEmpty) {
     EXPECT_EQ(Qt::Alignment(amount.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
+// Whole numbers in text columns read as their digits, and date columns
+// take the day of a text that holds one, whatever marks divide its parts;
+// any other text is no date.
+TEST_P(ResultWindowTest, NumbersInTextColumnsAndDateTextsReadAsShown) {
+    using platform::CellFormat;
+    struct Case {
+        const char* expression;
+        CellFormat format;
+        const char* shown;  // nullptr: NULL
+    };
+    const Case cases[] = {
+        {"-42", CellFormat::Text, "-42"},
+        {"9000000000", CellFormat::Text, "9000000000"},
+        {"0", CellFormat::Text, "0"},
+        {"'2026-05-06'", CellFormat::Date, "2026-05-06"},
+        {"'2026-05-06 12:30:00'", CellFormat::Date, "2026-05-06"},
+        {"'2026-02-30'", CellFormat::Date, nullptr},
+        {"'2026/05/06'", CellFormat::Date, "2026-05-06"},
+        {"'2026-5-6'", CellFormat::Date, nullptr},
+        {"'20260506xx'", CellFormat::Date, nullptr},
+    };
+    std::vector<platform::ResultColumn> columns;
+    std::vector<ResultCell> cells;
+    QStringList select;
+    for (const Case& c : cases) {
+        columns.push_back({QStringLiteral("c"), 1300, Qt::AlignLeft, c.format});
+        cells.push_back(ResultCell::field(QStringLiteral("C%1").arg(select.size())));
+        select << QStringLiteral("%1 AS C%2").arg(QLatin1String(c.expression)).arg(select.size());
+    }
+    platform::ResultRows rows;
+    rows.setColumns(columns);
+    // Twice, so that a cell's text kept from the row before is written over.
+    const ResultSource source{QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" UNION ALL SELECT ") + select.join(QStringLiteral(", ")),
+                              {}, cells};
+    ASSERT_EQ(rows.appendSource(dbs_.AccountSetDatabase, source), 2);
+    for (int r = 0; r < 2; ++r)
+        for (int i = 0; i < int(std::size(cases)); ++i) {
+            SCOPED_TRACE(cases[i].expression);
+            EXPECT_EQ(rows.isNull(r, i), cases[i].shown == nullptr);
+            EXPECT_EQ(rows.text(r, i), cases[i].shown ? QString::fromLatin1(cases[i].shown) : QString());
+        }
+}
+
 TEST_P(ResultWindowTest, ColoursCycleByRowNumberAcrossSourcesAndRestartWithTheNextQuery) {
     masterRows();
     voucher(QStringLiteral("C1"), u8("采购入库"), QDate(2003, 5, 6), {qty("1"), qty("2")});
