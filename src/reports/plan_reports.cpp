@@ -281,9 +281,9 @@ void FillPlanSummary(const db::Connection& accountSet, const CatalogueChoice& ch
             stored = category[size_t(categoryOf[i])];
         }
         values[0] = r.code;
-        // As indentedName: with no blanks a missing name stays missing.
+        // As indentedName: a missing name is an empty one.
         if (const int blanks = indentOf(r.level, 4); blanks == 0) {
-            values[1] = r.name;
+            values[1] = r.name.isNull() ? db::Utf8Text{"", 0} : r.name;
         } else {
             indented.fill(' ', blanks);
             indented.append(r.name.data, r.name.size);
