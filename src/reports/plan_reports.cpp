@@ -71,9 +71,10 @@ public:
             r.name = read_.utf8(1);
             r.spec = read_.utf8(2);
             r.unit = read_.utf8(3);
-            r.factor = read_.isNull(4) ? Money() : read_.money(4);
-            r.level = read_.isNull(5) ? 0 : int(read_.integer(5));
-            r.material = !read_.isNull(6) && read_.flag(6);
+            const CatalogueMarks marks = catalogueMarks(read_);
+            r.factor = marks.factor;
+            r.level = marks.level;
+            r.material = marks.material;
             for (qsizetype i = 0; i < r.code.size && ascii; ++i) ascii = uchar(r.code.data[i]) < 0x80;
             rows_.push_back(r);
         }

@@ -44,9 +44,10 @@ std::vector<CatalogueRow> readCatalogue(const db::Connection& c, const Catalogue
         r.name = s.text(1);
         r.spec = s.text(2);
         r.unit = s.text(3);
-        r.factor = s.isNull(4) ? Money() : s.money(4);
-        r.level = s.isNull(5) ? 0 : int(s.integer(5));
-        r.material = !s.isNull(6) && s.flag(6);
+        const CatalogueMarks marks = catalogueMarks(s);
+        r.factor = marks.factor;
+        r.level = marks.level;
+        r.material = marks.material;
         if (filter.allTexts) {
             r.brand = s.text(7);
             r.origin = s.text(8);
@@ -60,6 +61,10 @@ std::vector<CatalogueRow> readCatalogue(const db::Connection& c, const Catalogue
     const auto byCode = [](const CatalogueRow& a, const CatalogueRow& b) { return a.code < b.code; };
     if (!std::is_sorted(rows.begin(), rows.end(), byCode)) std::stable_sort(rows.begin(), rows.end(), byCode);
     return rows;
+}
+
+CatalogueMarks catalogueMarks(const db::RowReader& s) {
+    return {s.isNull(4) ? Money() : s.money(4), s.isNull(5) ? 0 : int(s.integer(5)), !s.isNull(6) && s.flag(6)};
 }
 
 QString catalogueCondition(const db::Connection& c, const CatalogueFilter& filter, std::vector<db::Value>& binds) {
