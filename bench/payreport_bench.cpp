@@ -19,7 +19,8 @@
 //   - arrivals against stock-in over a year, plans against actual over a
 //     year and the plan summary of a year: one INSERT ... SELECT of every
 //     catalogue row left-joined to each source grouped by material (the
-//     summary's months as CASE).
+//     summary's months as CASE, its rows in no order: its print orders them
+//     by code).
 // The floors leave out what the rules keep in C++ (prices, the factor
 // conversions, the categories' roll-up by code prefix), so they are lower
 // than any real report of the same rows.
@@ -196,7 +197,7 @@ void BM_PlanSummary(benchmark::State& state, Set* set) {
     const QString sql = QStringLiteral(
         "INSERT INTO BB_JHHZ(BH, MC, GG, DW, SL0, %1) SELECT W.WZBM, W.WZMC, W.WZGG, W.JZDW, COALESCE(p.Q0, 0), %2 "
         "FROM WZLB W LEFT JOIN (SELECT L.WZBM AS M, SUM(L.SL) AS Q0, %3 FROM GCJHT_M H JOIN GCJHM_M L ON H.BH = L.BH "
-        "WHERE H.ZN = ? GROUP BY L.WZBM) p ON p.M = W.WZBM ORDER BY W.WZBM")
+        "WHERE H.ZN = ? GROUP BY L.WZBM) p ON p.M = W.WZBM")
                             .arg(columns.join(u','), sums.join(u','), months.join(u','));
     measure(state, set, reports::planSummaryTable(),
             [&](reports::ReportRows& rows) { reports::FillPlanSummary(set->base->c, {}, kYear, rows); }, {{sql, v}},

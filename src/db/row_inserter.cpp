@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -40,6 +41,18 @@ QString fitted(const ColumnDef& c, const QString& text) {
     return fitText(text, c.type == ColumnType::Text ? c.width : 0);
 }
 
+// A text's bytes store as they stand when they are UTF-8, hold no NUL and fit
+// the column: every UTF-16 unit takes at least one byte, so a text of no more
+// bytes than the width is never cut.
+bool storesAsGiven(const ColumnDef& c, Utf8Text t) {
+    const int width = c.type == ColumnType::Text ? c.width : 0;
+    return (width <= 0 || t.size <= width) && !std::memchr(t.data, 0, size_t(t.size)) &&
+           QByteArrayView(t.data, t.size).isValidUtf8();
+}
+
+// Otherwise the bytes of the text fitText makes of them.
+QByteArray fittedUtf8(const ColumnDef& c, Utf8Text t) { return fitted(c, QString::fromUtf8(t.data, t.size)).toUtf8(); }
+
 
 }  // namespace
 
@@ -48,13 +61,16 @@ public:
     virtual ~Engine() = default;
     virtual void add(const std::vector<RowValue>& values) = 0;
     virtual void flush() = 0;
+    virtual void sendAsAdded() {}
 };
 
 // Rows bound through SQLite's own interface, many to one INSERT: the
 // driver's binding of one value costs more than SQLite's whole insert, and a
 // statement's own start and end (its cursor, the table's last row, the
-// transaction check) cost as much as a row's values again. Rows are held
-// until a statement's worth is there; flush() writes the rest one by one.
+// transaction check) cost as much as a row's values again. Each value is held
+// as it will be bound when its row is added (a text as its bytes, in a buffer
+// each place keeps from row to row) until a statement's worth is there;
+// flush() writes the rest one by one.
 class RowInserter::SqliteEngine : public RowInserter::Engine {
 public:
     SqliteEngine(const Connection& c, const TableDef& table, std::vector<ColumnDef> columns)
@@ -72,38 +88,34 @@ public:
         QStringList rows;
         for (int i = 0; i < batchRows_; ++i) rows << row;
         batchSql_ = insert + rows.join(u',');
-        utf8_.resize(size_t(batchRows_) * columns_.size());
-        held_.reserve(size_t(batchRows_));
-        one_ = prepare(oneSql_);
+        held_.resize(size_t(batchRows_) * columns_.size());
+        prepare(one_, oneSql_, 1);
     }
 
     ~SqliteEngine() override {
-        sqlite3_finalize(one_);
-        sqlite3_finalize(batch_);
+        sqlite3_finalize(one_.stmt);
+        sqlite3_finalize(batch_.stmt);
     }
 
     void add(const std::vector<RowValue>& values) override {
-        held_.push_back(values);
-        if (int(held_.size()) < batchRows_) return;
+        const size_t first = size_t(heldRows_) * columns_.size();
+        for (size_t i = 0; i < columns_.size(); ++i) hold(held_[first + i], columns_[i], values[i]);
+        if (++heldRows_ < batchRows_) return;
         // Emptied even when the batch is refused, as in flush(): a later
         // flush must not write the refused batch's rows again.
-        struct Emptied {
-            std::vector<std::vector<RowValue>>& rows;
-            ~Emptied() { rows.clear(); }
-        } emptied{held_};
+        heldRows_ = 0;
         if (batchRows_ == 1) {
-            write(one_, oneSql_, held_.data(), 1);
+            write(one_, oneSql_, 0, 1);
         } else {
-            if (!batch_) batch_ = prepare(batchSql_);
-            write(batch_, batchSql_, held_.data(), batchRows_);
+            if (!batch_.stmt) prepare(batch_, batchSql_, batchRows_);
+            write(batch_, batchSql_, 0, batchRows_);
         }
     }
 
     void flush() override {
-        // Cleared first: a refused row is not written again by a later flush.
-        const std::vector<std::vector<RowValue>> rest = std::exchange(held_, {});
-        held_.reserve(size_t(batchRows_));
-        for (const std::vector<RowValue>& row : rest) write(one_, oneSql_, &row, 1);
+        // Emptied first: a refused row is not written again by a later flush.
+        const int rest = std::exchange(heldRows_, 0);
+        for (int r = 0; r < rest; ++r) write(one_, oneSql_, r, 1);
     }
 
 private:
@@ -111,57 +123,102 @@ private:
     // statement no longer shows, while its text keeps growing.
     static constexpr int kBatchRows = 32;
 
-    sqlite3_stmt* prepare(const QString& sql) {
-        const QByteArray utf8 = sql.toUtf8();
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) fail(sql);
-        return stmt;
+    // One value as it is bound: NULL, a whole number, or text bytes.
+    struct Held {
+        enum class Kind : char { Null, Integer, Text } kind = Kind::Null;
+        qint64 integer = 0;
+        QByteArray text;  // kept from row to row, so its room is reused
+    };
+
+    static void holdText(Held& h, const char* data, qsizetype size) {
+        h.kind = Held::Kind::Text;
+        h.text.resize(size);
+        if (size > 0) std::memcpy(h.text.data(), data, size_t(size));
     }
 
-    // Binds `count` rows to the statement, in order, and steps it once.
-    void write(sqlite3_stmt* stmt, const QString& sql, const std::vector<RowValue>* rows, int count) {
-        const size_t width = columns_.size();
-        for (int r = 0; r < count; ++r) {
-            const std::vector<RowValue>& values = rows[r];
-            for (size_t i = 0; i < width; ++i) {
-                const size_t slot = size_t(r) * width + i;
-                const int at = int(slot) + 1;
-                const RowValue& v = values[i];
-                int rc = SQLITE_OK;
-                if (const auto* s = std::get_if<QString>(&v); s && !s->isNull()) {
-                    rc = bindText(stmt, at, slot, fitted(columns_[i], *s));
-                } else if (const auto* m = std::get_if<Money>(&v)) {
-                    rc = sqlite3_bind_int64(stmt, at, m->raw());
-                } else if (const auto* n = std::get_if<qint64>(&v)) {
-                    rc = sqlite3_bind_int64(stmt, at, *n);
-                } else if (const auto* d = std::get_if<QDate>(&v); d && d->isValid()) {
-                    rc = bindText(stmt, at, slot, isoDateText(*d));
-                } else {
-                    rc = sqlite3_bind_null(stmt, at);
-                }
-                if (rc != SQLITE_OK) fail(sql);
+    static void hold(Held& h, const ColumnDef& column, const RowValue& v) {
+        if (const auto* s = std::get_if<QString>(&v); s && !s->isNull()) {
+            h.kind = Held::Kind::Text;
+            h.text = fitted(column, *s).toUtf8();
+        } else if (const auto* t = std::get_if<Utf8Text>(&v); t && !t->isNull()) {
+            if (storesAsGiven(column, *t)) {
+                holdText(h, t->data, t->size);
+            } else {
+                h.kind = Held::Kind::Text;
+                h.text = fittedUtf8(column, *t);
             }
+        } else if (const auto* m = std::get_if<Money>(&v)) {
+            h.kind = Held::Kind::Integer;
+            h.integer = m->raw();
+        } else if (const auto* n = std::get_if<qint64>(&v)) {
+            h.kind = Held::Kind::Integer;
+            h.integer = *n;
+        } else if (const auto* d = std::get_if<QDate>(&v); d && d->isValid()) {
+            h.kind = Held::Kind::Text;
+            h.text = isoDateText(*d).toLatin1();
+        } else {
+            h.kind = Held::Kind::Null;
+        }
+    }
+
+    // A prepared INSERT and the numbers (or NULLs) bound to it last: SQLite
+    // keeps a binding from one run to the next, and a report's rows are
+    // mostly zeros, so a place whose value is unchanged is not bound again.
+    struct Insert {
+        sqlite3_stmt* stmt = nullptr;
+        std::vector<Held::Kind> kinds;  // Text: bound afresh every time
+        std::vector<qint64> integers;
+    };
+
+    void prepare(Insert& insert, const QString& sql, int rows) {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &insert.stmt, nullptr) != SQLITE_OK) fail(sql);
+        insert.kinds.assign(size_t(rows) * columns_.size(), Held::Kind::Text);
+        insert.integers.assign(size_t(rows) * columns_.size(), 0);
+    }
+
+    // Binds `count` held rows from `firstRow` to the statement, in order, and
+    // steps it once. The texts stay in their places until it is stepped.
+    void write(Insert& insert, const QString& sql, int firstRow, int count) {
+        const size_t width = columns_.size();
+        const Held* rows = held_.data() + size_t(firstRow) * width;
+        sqlite3_stmt* stmt = insert.stmt;
+        for (size_t slot = 0; slot < size_t(count) * width; ++slot) {
+            const int at = int(slot) + 1;
+            const Held& h = rows[slot];
+            Held::Kind& kind = insert.kinds[slot];
+            qint64& integer = insert.integers[slot];
+            int rc = SQLITE_OK;
+            switch (h.kind) {
+            case Held::Kind::Integer:
+                if (kind != Held::Kind::Integer || integer != h.integer) rc = sqlite3_bind_int64(stmt, at, h.integer);
+                integer = h.integer;
+                break;
+            // An empty text is a text: its data is never a null pointer.
+            case Held::Kind::Text:
+                rc = sqlite3_bind_text(stmt, at, h.text.constData(), int(h.text.size()), SQLITE_STATIC);
+                break;
+            default:
+                if (kind != Held::Kind::Null) rc = sqlite3_bind_null(stmt, at);
+                break;
+            }
+            // A place whose binding failed is bound afresh next time.
+            kind = rc == SQLITE_OK ? h.kind : Held::Kind::Text;
+            if (rc != SQLITE_OK) fail(sql);
         }
         const int rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
         if (rc != SQLITE_DONE) fail(sql);
     }
 
-    // The text stays in utf8_ until the statement is stepped; SQLite stores UTF-8.
-    int bindText(sqlite3_stmt* stmt, int at, size_t slot, const QString& s) {
-        QByteArray& b = utf8_[slot];
-        b = s.toUtf8();
-        return sqlite3_bind_text(stmt, at, b.constData(), int(b.size()), SQLITE_STATIC);
-    }
-
     [[noreturn]] void fail(const QString& sql) { throwSqliteError(db_, sql); }
 
     std::vector<ColumnDef> columns_;
-    std::vector<QByteArray> utf8_;
-    std::vector<std::vector<RowValue>> held_;
+    std::vector<Held> held_;  // batchRows_ rows of values
+    int heldRows_ = 0;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* one_ = nullptr;
-    sqlite3_stmt* batch_ = nullptr;
+    Insert one_;
+    Insert batch_;
     int batchRows_ = 1;
     QString oneSql_;
     QString batchSql_;
@@ -182,43 +239,50 @@ public:
         copy_ = sql_.toUtf8();
     }
 
+    // A COPY still open is ended as refused: none of its rows is stored, and
+    // the connection takes statements again (its transaction has failed).
+    ~PostgresEngine() override {
+        if (!open_) return;
+        PQputCopyEnd(pg_, "vurn: the rows were not finished");
+        while (PGresult* r = PQgetResult(pg_)) PQclear(r);
+    }
+
+    void sendAsAdded() override { streaming_ = true; }
+
     void add(const std::vector<RowValue>& values) override {
         for (std::size_t i = 0; i < values.size(); ++i) {
-            if (i > 0) data_ += '\t';
+            if (i > 0) put('\t');
             const RowValue& v = values[i];
             if (const auto* s = std::get_if<QString>(&v); s && !s->isNull()) {
                 field(fitted(columns_[i], *s));
+            } else if (const auto* t = std::get_if<Utf8Text>(&v); t && !t->isNull()) {
+                if (storesAsGiven(columns_[i], *t)) escaped(t->data, t->size);
+                else escaped(fittedUtf8(columns_[i], *t));
             } else if (const auto* m = std::get_if<Money>(&v)) {
                 number(m->raw());
             } else if (const auto* n = std::get_if<qint64>(&v)) {
                 number(*n);
             } else if (const auto* d = std::get_if<QDate>(&v); d && d->isValid()) {
-                data_ += isoDateText(*d).toLatin1();
+                const QByteArray iso = isoDateText(*d).toLatin1();
+                put(iso.constData(), iso.size());
             } else {
-                data_ += "\\N";
+                put("\\N", 2);
             }
         }
-        data_ += '\n';
+        put('\n');
         ++rows_;
-        if (rows_ >= kBatchRows || data_.size() >= kBatchBytes) flush();
+        if (streaming_) {
+            if (used_ >= kPieceBytes) send();
+        } else if (rows_ >= kBatchRows || used_ >= kBatchBytes) {
+            flush();
+        }
     }
 
     void flush() override {
-        if (rows_ == 0) return;
-        const QByteArray data = std::exchange(data_, QByteArray());
+        if (rows_ == 0 && !open_) return;
         rows_ = 0;
-        PGresult* r = PQexec(pg_, copy_.constData());
-        if (PQresultStatus(r) != PGRES_COPY_IN) fail(r);
-        PQclear(r);
-        // A refused send leaves the COPY to be ended; its result says why.
-        const bool sent = PQputCopyData(pg_, data.constData(), int(data.size())) == 1;
-        const bool ended = PQputCopyEnd(pg_, sent ? nullptr : "vurn: the rows could not be sent") == 1;
-        PGresult* failed = nullptr;
-        while ((r = PQgetResult(pg_))) {
-            if (PQresultStatus(r) != PGRES_COMMAND_OK && !failed) failed = r;
-            else PQclear(r);
-        }
-        if (failed || !sent || !ended) fail(failed);
+        if (!open_) begin();
+        end(sendGathered());
     }
 
 private:
@@ -226,6 +290,54 @@ private:
     // enough that the text stays small.
     static constexpr int kBatchRows = 5000;
     static constexpr qsizetype kBatchBytes = 1 << 20;
+    // Sent as added: a piece small enough that the server stores the first
+    // rows while the next are made.
+    static constexpr qsizetype kPieceBytes = 64 << 10;
+
+    // Starts the COPY; a refusal drops what was gathered for it.
+    void begin() {
+        PGresult* r = PQexec(pg_, copy_.constData());
+        if (PQresultStatus(r) != PGRES_COPY_IN) {
+            used_ = 0;
+            rows_ = 0;
+            fail(r);
+        }
+        PQclear(r);
+        open_ = true;
+    }
+
+    // The text so far into the open COPY; a refusal ends it.
+    void send() {
+        if (!open_) begin();
+        if (!sendGathered()) end(false);
+    }
+
+    // Sends the text gathered so far; false when the connection refused it.
+    bool sendGathered() { return PQputCopyData(pg_, data_.data(), int(std::exchange(used_, 0))) == 1; }
+
+    // Ends the COPY: stored when every piece was sent, else refused; throws
+    // what the server says when it stored nothing.
+    void end(bool sent) {
+        open_ = false;
+        const bool ended = PQputCopyEnd(pg_, sent ? nullptr : "vurn: the rows could not be sent") == 1;
+        PGresult* failed = nullptr;
+        while (PGresult* r = PQgetResult(pg_)) {
+            if (PQresultStatus(r) != PGRES_COMMAND_OK && !failed) failed = r;
+            else PQclear(r);
+        }
+        if (failed || !sent || !ended) fail(failed);
+    }
+
+    // Room for n more bytes of the COPY text, made ahead: a field is written
+    // with no call per character.
+    char* room(qsizetype n) {
+        if (used_ + n > qsizetype(data_.size())) data_.resize(std::max(data_.size() * 2, size_t(used_ + n) + 4096));
+        char* at = data_.data() + used_;
+        used_ += n;
+        return at;
+    }
+    void put(const char* bytes, qsizetype n) { std::memcpy(room(n), bytes, size_t(n)); }
+    void put(char c) { *room(1) = c; }
 
     // A text field: a backslash, a line break or a tab within is written
     // with a backslash, as COPY's text format reads it back.
@@ -236,35 +348,40 @@ private:
         qsizetype i = 0;
         while (i < n && units[i] < 0x80 && units[i] != u'\\' && units[i] != u'\n' && units[i] != u'\r' && units[i] != u'\t') ++i;
         if (i == n) {
-            const qsizetype at = data_.size();
-            data_.resize(at + n);
-            char* out = data_.data() + at;
+            char* out = room(n);
             for (qsizetype k = 0; k < n; ++k) out[k] = char(units[k]);
             return;
         }
-        // Otherwise UTF-8, each run up to a mark copied whole.
-        const QByteArray utf8 = s.toUtf8();
+        // Otherwise UTF-8, marked as below.
+        escaped(s.toUtf8());
+    }
+
+    void escaped(const QByteArray& utf8) { escaped(utf8.constData(), utf8.size()); }
+
+    // UTF-8 bytes, each run up to a mark copied whole.
+    void escaped(const char* utf8, qsizetype size) {
         qsizetype run = 0;
-        for (qsizetype k = 0; k < utf8.size(); ++k) {
-            const char* escaped = nullptr;
+        for (qsizetype k = 0; k < size; ++k) {
+            char mark;
             switch (utf8[k]) {
-            case '\\': escaped = "\\\\"; break;
-            case '\n': escaped = "\\n"; break;
-            case '\r': escaped = "\\r"; break;
-            case '\t': escaped = "\\t"; break;
+            case '\\': mark = '\\'; break;
+            case '\n': mark = 'n'; break;
+            case '\r': mark = 'r'; break;
+            case '\t': mark = 't'; break;
             default: continue;
             }
-            data_.append(utf8.constData() + run, k - run);
-            data_ += escaped;
+            put(utf8 + run, k - run);
+            char* out = room(2);
+            out[0] = '\\';
+            out[1] = mark;
             run = k + 1;
         }
-        data_.append(utf8.constData() + run, utf8.size() - run);
+        put(utf8 + run, size - run);
     }
 
     void number(qint64 n) {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-        data_.append(digits, end - digits);
+        char* out = room(20);  // the longest is "-9223372036854775808"
+        used_ -= 20 - (std::to_chars(out, out + 20, n).ptr - out);
     }
 
     [[noreturn]] void fail(PGresult* r) { throwPostgresError(pg_, r, sql_); }
@@ -273,8 +390,11 @@ private:
     PGconn* pg_ = nullptr;
     QString sql_;
     QByteArray copy_;
-    QByteArray data_;
+    std::vector<char> data_;  // the COPY text, used_ bytes of it
+    qsizetype used_ = 0;
     int rows_ = 0;
+    bool streaming_ = false;
+    bool open_ = false;  // a COPY is under way on the connection
 };
 
 RowInserter::RowInserter(const Connection& c, const TableDef& table, const QStringList& columns) {
@@ -293,5 +413,7 @@ void RowInserter::add(const std::vector<RowValue>& values) {
 }
 
 void RowInserter::flush() { engine_->flush(); }
+
+void RowInserter::sendAsAdded() { engine_->sendAsAdded(); }
 
 }  // namespace vurn::db

@@ -16,6 +16,7 @@
 #include "base/money.h"
 #include "db/connection.h"
 #include "db/schema.h"
+#include "db/utf8_text.h"
 
 #include <QDate>
 #include <QString>
@@ -28,9 +29,10 @@
 namespace vurn::db {
 
 // One value of a row, of the column's type: no value (NULL), a text, an
-// amount, a whole number or a date. A null text and an invalid date are no
-// value, as a statement binds them; an empty text is a text.
-using RowValue = std::variant<std::monostate, QString, Money, qint64, QDate>;
+// amount, a whole number, a date or a text's UTF-8 bytes. A null text and an
+// invalid date are no value, as a statement binds them; an empty text is a
+// text.
+using RowValue = std::variant<std::monostate, QString, Money, qint64, QDate, Utf8Text>;
 
 class RowInserter {
 public:
@@ -47,6 +49,13 @@ public:
     // Writes what is still held. Rows held when the inserter is destroyed
     // without a flush are dropped: a failed computation writes nothing more.
     void flush();
+    // From now on rows may go to the database as they are added, so it
+    // stores the first while the caller makes the next (PostgreSQL: one
+    // COPY open from the first piece to flush(); SQLite writes so anyway).
+    // Until flush() the connection takes no other statement; an inserter
+    // destroyed before it ends the COPY as refused, which fails the
+    // connection's transaction.
+    void sendAsAdded();
     int count() const { return count_; }
 
 private:

@@ -8,6 +8,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <deque>
 
 namespace vurn::db {
 
@@ -55,6 +56,7 @@ public:
     virtual int rows() const = 0;
     virtual bool isNull(int row, int i) const = 0;
     virtual QString text(int row, int i) const = 0;
+    virtual Utf8Text utf8(int row, int i) const = 0;
     virtual qint64 integer(int row, int i) const = 0;
     virtual QDate date(int row, int i) const = 0;
     virtual int columns() const = 0;
@@ -81,6 +83,7 @@ public:
         sqlite3_clear_bindings(stmt_);
         cells_.clear();
         texts_.clear();
+        numbers_.clear();
         rows_ = 0;
         std::vector<QByteArray> bound;
         bound.reserve(values.size());
@@ -100,16 +103,19 @@ public:
         int rc;
         while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
             for (int i = 0; i < columns_; ++i) {
+                // The column's value once, then its parts: each column call
+                // looks the value up again.
+                sqlite3_value* v = sqlite3_column_value(stmt_, i);
                 Cell cell;
-                cell.type = sqlite3_column_type(stmt_, i);
+                cell.type = sqlite3_value_type(v);
                 if (cell.type == SQLITE_INTEGER) {
-                    cell.value = sqlite3_column_int64(stmt_, i);
+                    cell.value = sqlite3_value_int64(v);
                 } else if (cell.type == SQLITE_FLOAT) {
-                    cell.value = std::bit_cast<qint64>(sqlite3_column_double(stmt_, i));
+                    cell.value = std::bit_cast<qint64>(sqlite3_value_double(v));
                 } else if (cell.type != SQLITE_NULL) {
-                    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+                    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
                     cell.value = texts_.size();
-                    cell.size = sqlite3_column_bytes(stmt_, i);
+                    cell.size = sqlite3_value_bytes(v);
                     texts_.append(t, cell.size);
                 }
                 cells_.push_back(cell);
@@ -133,6 +139,20 @@ public:
         case SQLITE_INTEGER: return QString::number(c.value);
         case SQLITE_FLOAT: return QString::number(std::bit_cast<double>(c.value));
         default: return QString::fromUtf8(texts_.constData() + c.value, c.size);
+        }
+    }
+
+    Utf8Text utf8(int row, int i) const override {
+        const Cell& c = cell(row, i);
+        switch (c.type) {
+        case SQLITE_NULL: return {};
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: {
+            // A number in a text column: its digits, kept with the result.
+            const QByteArray& digits = numbers_.emplace_back(text(row, i).toUtf8());
+            return {digits.constData(), digits.size()};
+        }
+        default: return {texts_.constData() + c.value, c.size};
         }
     }
 
@@ -172,6 +192,8 @@ private:
     int rows_ = 0;
     std::vector<Cell> cells_;
     QByteArray texts_;
+    // Numbers read as UTF-8 text; a deque never moves what it holds.
+    mutable std::deque<QByteArray> numbers_;
 };
 
 // One round trip with typed parameters, the values read from the result as
@@ -219,6 +241,12 @@ public:
         const int c = column(i);
         if (PQgetisnull(result_, row, c)) return QString();
         return QString::fromUtf8(PQgetvalue(result_, row, c), PQgetlength(result_, row, c));
+    }
+
+    Utf8Text utf8(int row, int i) const override {
+        const int c = column(i);
+        if (PQgetisnull(result_, row, c)) return {};
+        return {PQgetvalue(result_, row, c), PQgetlength(result_, row, c)};
     }
 
     qint64 integer(int row, int i) const override {
@@ -344,6 +372,7 @@ int RowReader::current() const {
 
 bool RowReader::isNull(int i) const { return result_->isNull(current(), i); }
 QString RowReader::text(int i) const { return result_->text(current(), i); }
+Utf8Text RowReader::utf8(int i) const { return result_->utf8(current(), i); }
 Money RowReader::money(int i) const { return Money::fromRaw(integer(i)); }
 qint64 RowReader::integer(int i) const { return result_->integer(current(), i); }
 QDate RowReader::date(int i) const { return result_->date(current(), i); }

@@ -19,6 +19,7 @@
 
 #include "base/money.h"
 #include "db/connection.h"
+#include "db/utf8_text.h"
 
 #include <QDate>
 #include <QString>
@@ -52,6 +53,12 @@ public:
 
     bool isNull(int i) const;
     QString text(int i) const;
+    // The text as the result holds it, as UTF-8 bytes, with no QString made:
+    // for a report that writes a stored text on as it came. NULL reads as a
+    // null Utf8Text, anything else as text() reads (a number as its digits).
+    // The bytes last while the result is held: until the next exec() or the
+    // reader's end.
+    Utf8Text utf8(int i) const;
     Money money(int i) const;
     qint64 integer(int i) const;
     bool flag(int i) const { return integer(i) != 0; }

@@ -121,6 +121,8 @@ void ReportRows::add(const std::vector<ReportValue>& values) { insert_->add(valu
 
 void ReportRows::flush() { insert_->flush(); }
 
+void ReportRows::sendAsAdded() { insert_->sendAsAdded(); }
+
 int ReportRows::count() const { return insert_->count(); }
 
 void ReportRows::setProgressMaximum(int maximum) {

@@ -1,6 +1,7 @@
 #include "reports/plan_reports.h"
 
 #include "common/text.h"
+#include "db/row_reader.h"
 #include "reports/movement_totals.h"
 #include "reports/plan_lines.h"
 #include "reports/report_catalogue.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace vurn::reports {
@@ -45,6 +47,68 @@ std::vector<Money> categoryAmounts(const ByMaterial& sums, PrefixRollUp& categor
     }
     return out;
 }
+
+// The chosen catalogue rows in code order, each text as the read holds it:
+// the plan summary writes them on into its rows as they came, with no
+// QString made of each. Read in the table's order and put in code order
+// here, as readCatalogue does, so neither engine sorts by its collation.
+class CatalogueTexts {
+public:
+    struct Row {
+        db::Utf8Text code, name, spec, unit;
+        Money factor;
+        int level = 0;
+        bool material = false;
+    };
+
+    CatalogueTexts(const db::Connection& c, const CatalogueChoice& choice) : read_(c, sql(c, choice)) {
+        read_.exec(binds_);
+        rows_.reserve(size_t(read_.rows()));
+        bool ascii = true;
+        while (read_.next()) {
+            Row r;
+            r.code = read_.utf8(0);
+            r.name = read_.utf8(1);
+            r.spec = read_.utf8(2);
+            r.unit = read_.utf8(3);
+            const CatalogueMarks marks = catalogueMarks(read_);
+            r.factor = marks.factor;
+            r.level = marks.level;
+            r.material = marks.material;
+            for (qsizetype i = 0; i < r.code.size && ascii; ++i) ascii = uchar(r.code.data[i]) < 0x80;
+            rows_.push_back(r);
+        }
+        // In code order as QString compares codes; for ASCII codes the bytes
+        // compare alike, and cost less.
+        if (ascii) {
+            const auto byBytes = [](const Row& a, const Row& b) { return bytes(a.code) < bytes(b.code); };
+            if (!std::is_sorted(rows_.begin(), rows_.end(), byBytes)) std::stable_sort(rows_.begin(), rows_.end(), byBytes);
+        } else {
+            const auto byCode = [](const Row& a, const Row& b) { return text(a.code) < text(b.code); };
+            if (!std::is_sorted(rows_.begin(), rows_.end(), byCode)) std::stable_sort(rows_.begin(), rows_.end(), byCode);
+        }
+    }
+
+    const std::vector<Row>& rows() const { return rows_; }
+
+    static QString text(db::Utf8Text t) { return t.isNull() ? QString() : QString::fromUtf8(t.data, t.size); }
+    // The bytes as a hash key, without a copy.
+    static QByteArray key(db::Utf8Text t) { return QByteArray::fromRawData(t.data, t.size); }
+
+private:
+    static std::string_view bytes(db::Utf8Text t) { return {t.data, size_t(t.size)}; }
+
+    QString sql(const db::Connection& c, const CatalogueChoice& choice) {
+        CatalogueFilter f;
+        f.codePrefix = choice.codePrefix;
+        f.nameContains = choice.namePart;
+        return QStringLiteral("SELECT WZBM, WZMC, WZGG, JZDW, XS, JB, MJ FROM WZLB") + catalogueCondition(c, f, binds_);
+    }
+
+    std::vector<db::Value> binds_;
+    db::RowReader read_;  // holds the texts
+    std::vector<Row> rows_;
+};
 
 QuantityAmount find(const ByMaterial& sums, const QString& material) {
     const auto it = sums.find(material);
@@ -172,14 +236,23 @@ ReportTable planSummaryTable() {
 }
 
 void FillPlanSummary(const db::Connection& accountSet, const CatalogueChoice& choice, int year, ReportRows& rows) {
-    const std::vector<CatalogueRow> catalogue = ppr::catalogueRows(accountSet, choice);
-    if (catalogue.empty()) return;
+    const ppr::CatalogueTexts catalogue(accountSet, choice);
+    if (catalogue.rows().empty()) return;
 
     // The stored quantity of each material in each month of the year, and
     // of each category (the materials under its code) by the roll-up.
     using Months = std::array<Money, 13>;
-    PrefixRollUp categories = PrefixRollUp::categoriesOf(catalogue);
-    QHash<QString, Months> material;
+    using Row = ppr::CatalogueTexts::Row;
+    std::vector<int> categoryOf(catalogue.rows().size(), -1);  // by row
+    QStringList categoryCodes;
+    for (size_t i = 0; i < catalogue.rows().size(); ++i) {
+        if (catalogue.rows()[i].material) continue;
+        categoryCodes << ppr::CatalogueTexts::text(catalogue.rows()[i].code);
+    }
+    PrefixRollUp categories(categoryCodes);
+    for (size_t i = 0, c = 0; i < catalogue.rows().size(); ++i)
+        if (!catalogue.rows()[i].material) categoryOf[i] = categories.indexOf(categoryCodes[int(c++)]);
+    QHash<QByteArray, Months> material;  // by the code's UTF-8 bytes
     std::vector<Months> category(size_t(categories.count()));
     {
         PlanRequest r;
@@ -188,23 +261,35 @@ void FillPlanSummary(const db::Connection& accountSet, const CatalogueChoice& ch
         r.byMonth = true;
         streamPlanTotals(accountSet, r, [&](const PlanTotal& t) {
             if (t.month < 1 || t.month > 12) return;
-            material[t.material][size_t(t.month)] += t.quantity;
+            material[t.material.toUtf8()][size_t(t.month)] += t.quantity;
             for (int i : categories.under(t.material)) category[size_t(i)][size_t(t.month)] += t.quantity;
         });
     }
 
+    // Every read is done: the server stores the first rows while the next are made.
+    rows.sendAsAdded();
     std::vector<ReportValue> values(17);
-    for (const CatalogueRow& r : catalogue) {
+    QByteArray indented;  // the name behind its blanks, while its row is added
+    for (size_t i = 0; i < catalogue.rows().size(); ++i) {
+        const Row& r = catalogue.rows()[i];
         // A material its own lines; a category the lines under its code,
         // by its own factor.
         Months stored{};
         if (r.material) {
-            if (const auto it = material.constFind(r.code); it != material.cend()) stored = *it;
+            const auto it = material.constFind(ppr::CatalogueTexts::key(r.code));
+            if (it != material.cend()) stored = *it;
         } else {
-            stored = category[size_t(categories.indexOf(r.code))];
+            stored = category[size_t(categoryOf[i])];
         }
         values[0] = r.code;
-        values[1] = indentedName(r.name, r.level, 4);
+        // As indentedName: a missing name is an empty one.
+        if (const int blanks = indentOf(r.level, 4); blanks == 0) {
+            values[1] = r.name.isNull() ? db::Utf8Text{"", 0} : r.name;
+        } else {
+            indented.fill(' ', blanks);
+            indented.append(r.name.data, r.name.size);
+            values[1] = db::Utf8Text{indented.constData(), indented.size()};
+        }
         values[2] = r.spec;
         values[3] = r.unit;
         Money total;

@@ -27,17 +27,8 @@ ReportReads::ReportReads(const db::Connection& accountSet) {
 std::vector<CatalogueRow> readCatalogue(const db::Connection& c, const CatalogueFilter& filter) {
     QString sql = filter.allTexts ? QStringLiteral("SELECT WZBM, WZMC, WZGG, JZDW, XS, JB, MJ, PP, CD, DW FROM WZLB")
                                   : QStringLiteral("SELECT WZBM, WZMC, WZGG, JZDW, XS, JB, MJ FROM WZLB");
-    QStringList where;
     std::vector<db::Value> binds;
-    if (!common::isBlank(filter.codePrefix)) {
-        where << db::dialect::likeClause(c.engine(), QStringLiteral("WZBM"));
-        binds.emplace_back(db::dialect::startsWithPattern(filter.codePrefix));
-    } else if (!common::isBlank(filter.nameContains)) {
-        where << db::dialect::likeClause(c.engine(), QStringLiteral("WZMC"));
-        binds.emplace_back(db::dialect::containsPattern(filter.nameContains));
-    }
-    if (filter.categoriesOnly) where << QStringLiteral("MJ = 0");
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += catalogueCondition(c, filter, binds);
     // The server sorts the rows faster than they are sorted here; SQLite
     // would walk the code index and look every row up apart, so its rows
     // come in the table's order and are put in code order below.
@@ -53,9 +44,10 @@ std::vector<CatalogueRow> readCatalogue(const db::Connection& c, const Catalogue
         r.name = s.text(1);
         r.spec = s.text(2);
         r.unit = s.text(3);
-        r.factor = s.isNull(4) ? Money() : s.money(4);
-        r.level = s.isNull(5) ? 0 : int(s.integer(5));
-        r.material = !s.isNull(6) && s.flag(6);
+        const CatalogueMarks marks = catalogueMarks(s);
+        r.factor = marks.factor;
+        r.level = marks.level;
+        r.material = marks.material;
         if (filter.allTexts) {
             r.brand = s.text(7);
             r.origin = s.text(8);
@@ -71,10 +63,26 @@ std::vector<CatalogueRow> readCatalogue(const db::Connection& c, const Catalogue
     return rows;
 }
 
-QString indentedName(const QString& name, int level, int deepest) {
-    const int blanks = (level >= 1 && level <= deepest) ? level - 1 : deepest - 1;
-    return QString(blanks, u' ') + name;
+CatalogueMarks catalogueMarks(const db::RowReader& s) {
+    return {s.isNull(4) ? Money() : s.money(4), s.isNull(5) ? 0 : int(s.integer(5)), !s.isNull(6) && s.flag(6)};
 }
+
+QString catalogueCondition(const db::Connection& c, const CatalogueFilter& filter, std::vector<db::Value>& binds) {
+    QStringList where;
+    if (!common::isBlank(filter.codePrefix)) {
+        where << db::dialect::likeClause(c.engine(), QStringLiteral("WZBM"));
+        binds.emplace_back(db::dialect::startsWithPattern(filter.codePrefix));
+    } else if (!common::isBlank(filter.nameContains)) {
+        where << db::dialect::likeClause(c.engine(), QStringLiteral("WZMC"));
+        binds.emplace_back(db::dialect::containsPattern(filter.nameContains));
+    }
+    if (filter.categoriesOnly) where << QStringLiteral("MJ = 0");
+    return where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+}
+
+int indentOf(int level, int deepest) { return (level >= 1 && level <= deepest) ? level - 1 : deepest - 1; }
+
+QString indentedName(const QString& name, int level, int deepest) { return QString(indentOf(level, deepest), u' ') + name; }
 
 PrefixRollUp::PrefixRollUp(const QStringList& codes) {
     std::set<int> lengths;

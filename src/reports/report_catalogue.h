@@ -6,6 +6,7 @@
 
 #include "base/money.h"
 #include "db/connection.h"
+#include "db/row_reader.h"
 #include "reports/movement_totals.h"
 
 #include <QHash>
@@ -61,9 +62,24 @@ struct CatalogueFilter {
 // The rows in ascending code order. Throws db::DbError.
 std::vector<CatalogueRow> readCatalogue(const db::Connection& c, const CatalogueFilter& filter);
 
+// The factor, level and leaf mark of a catalogue read's row from its XS, JB
+// and MJ in columns 4 to 6 (NULL: 0, 0, a category).
+struct CatalogueMarks {
+    Money factor;
+    int level = 0;
+    bool material = false;
+};
+CatalogueMarks catalogueMarks(const db::RowReader& read);
+
+// The WHERE clause (empty or with its keyword) of a read of WZLB that chooses
+// the filter's rows, its values added to `binds`.
+QString catalogueCondition(const db::Connection& c, const CatalogueFilter& filter, std::vector<db::Value>& binds);
+
 // The name behind one blank per level below the first, at most deepest - 1
 // blanks (the inventory table indents five levels, the other reports three).
 QString indentedName(const QString& name, int level, int deepest);
+// The blanks before the name of a row of that level.
+int indentOf(int level, int deepest);
 
 // The roll-up by code prefix: which of a list of codes (categories, or any
 // catalogue rows) each material code begins with, found once per material

@@ -157,6 +157,115 @@ TEST_P(RowInserterTest, EveryTextAndValueIsStoredAsAStatementStoresIt) {
     EXPECT_EQ(rows[0].remark, QString(textColumnWidth(DatabaseKind::Common, QStringLiteral("DY_TJCX"), QStringLiteral("BEI")), u'备'));
 }
 
+TEST_P(RowInserterTest, ATextsUtf8BytesAreStoredAsTheTextItselfWouldBe) {
+    // Into WZBM (50 wide): each case through its bytes and as a QString, side by side.
+    const QByteArray emoji("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool null;
+    };
+    const Case cases[] = {
+        {"plain", "R001", false},
+        {"empty", "", false},
+        {"no value", QByteArray(), true},
+        {"Chinese and beyond the BMP", QByteArray("\xE6\xB0\xB4\xE6\xB3\xA5") + emoji, false},
+        {"COPY's marks", "C:\\t\\N\t\n\r\\.", false},
+        {"a NUL inside", QByteArray("a\0b", 3), false},
+        {"not UTF-8", "\xFF\xFE" "abc", false},
+        {"exactly the width", QByteArray(50, 'x'), false},
+        {"beyond the width", QByteArray(51, 'y'), false},
+        {"a pair at the width", QByteArray(49, 'x') + emoji, false},
+        {"the width in characters, more in bytes", QString(50, u'备').toUtf8(), false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        c_.exec(QStringLiteral("DELETE FROM DY_TJCX"));
+        {
+            Transaction tx(c_);
+            RowInserter out(c_, table(), kColumns);
+            const Utf8Text bytes = k.null ? Utf8Text{} : Utf8Text{k.bytes.constData(), k.bytes.size()};
+            out.add({QStringLiteral("bytes"), QDate(), bytes, Money(), Money(), QString()});
+            out.add({QStringLiteral("text"), QDate(), k.null ? QString() : QString::fromUtf8(k.bytes), Money(), Money(), QString()});
+            out.flush();
+            tx.commit();
+        }
+        const std::vector<Stored> rows = stored();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].material, rows[1].material);
+        EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX WHERE WZBM IS NULL")).toInt(), k.null ? 2 : 0);
+        EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX WHERE WZBM = ''")).toInt(), !k.null && k.bytes.isEmpty() ? 2 : 0);
+    }
+}
+
+TEST_P(RowInserterTest, FiguresAndNullsChangingFromRowToRowAreEachStored) {
+    // A place keeps its last figure from one statement to the next: a figure
+    // after the same one, after NULL or after a text, through a statement's
+    // worth and the rows left for the flush.
+    auto quantity = [](int i) { return i % 5 == 0 ? RowValue() : RowValue(Money::fromRaw(i % 3 ? 0 : i)); };
+    auto code = [](int i) { return i % 4 == 1 ? RowValue() : RowValue(QStringLiteral("%1").arg(i % 2 ? 7 : i)); };
+    for (int n : {33, 70}) {
+        SCOPED_TRACE(n);
+        c_.exec(QStringLiteral("DELETE FROM DY_TJCX"));
+        {
+            Transaction tx(c_);
+            RowInserter out(c_, table(), {QStringLiteral("BH"), QStringLiteral("SL"), QStringLiteral("JE")});
+            for (int i = 0; i < n; ++i) out.add({code(i), quantity(i), Money::fromRaw(i / 10)});
+            out.flush();
+            tx.commit();
+        }
+        Statement s(c_, QStringLiteral("SELECT BH, SL, JE FROM DY_TJCX ORDER BY ID"));
+        s.exec();
+        for (int i = 0; i < n; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(s.next());
+            EXPECT_EQ(s.isNull(0), i % 4 == 1);
+            EXPECT_EQ(s.text(0), i % 4 == 1 ? QString() : QString::number(i % 2 ? 7 : i));
+            EXPECT_EQ(s.isNull(1), i % 5 == 0);
+            EXPECT_EQ(s.money(1), Money::fromRaw(i % 5 == 0 || i % 3 ? 0 : i));
+            EXPECT_EQ(s.money(2), Money::fromRaw(i / 10));
+        }
+        EXPECT_FALSE(s.next());
+    }
+}
+
+TEST_P(RowInserterTest, RowsSentAsTheyAreAddedAreStoredWholeOrNotAtAll) {
+    // Many pieces' worth, in order.
+    const int n = 20000;
+    {
+        Transaction tx(c_);
+        RowInserter out(c_, table(), kColumns);
+        out.sendAsAdded();
+        for (int i = 0; i < n; ++i)
+            out.add({QStringLiteral("V%1").arg(i), QDate(2026, 1, 1), QStringLiteral("物资\t%1").arg(i), Money::fromRaw(i),
+                     Money(), RowValue()});
+        out.flush();
+        tx.commit();
+    }
+    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX")).toInt(), n);
+    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT SUM(SL) FROM DY_TJCX")).toLongLong(), qint64(n) * (n - 1) / 2);
+    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT WZBM FROM DY_TJCX WHERE BH = ?"), {QStringLiteral("V12345")}).toString(),
+              QStringLiteral("物资\t12345"));
+    // A computation that fails half way stores none of its rows, and the
+    // connection takes the next statements.
+    try {
+        Transaction tx(c_);
+        RowInserter out(c_, table(), kColumns);
+        out.sendAsAdded();
+        for (int i = 0; i < n; ++i) out.add({QStringLiteral("W%1").arg(i), QDate(), QString(), Money(), Money(), QString()});
+        throw std::runtime_error("the computation failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX")).toInt(), n);
+    Transaction tx(c_);
+    RowInserter out(c_, table(), kColumns);
+    out.sendAsAdded();
+    out.add({QStringLiteral("X"), QDate(), QString(), Money(), Money(), QString()});
+    out.flush();
+    tx.commit();
+    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX")).toInt(), n + 1);
+}
+
 TEST_P(RowInserterTest, ARowOfTheWrongWidthOrAnUnknownColumnIsRefused) {
     EXPECT_THROW(RowInserter(c_, table(), {QStringLiteral("BH"), QStringLiteral("NOSUCH")}), std::invalid_argument);
     EXPECT_THROW(RowInserter(c_, table(), {}), std::invalid_argument);

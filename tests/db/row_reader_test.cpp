@@ -51,6 +51,8 @@ TEST_P(RowReaderTest, EveryValueReadsAsAStatementReadsIt) {
     r.exec({0});
     EXPECT_EQ(r.rows(), 3);
     int n = 0;
+    // The UTF-8 bytes of every value, kept to the end: they last as long as the result.
+    std::vector<std::pair<Utf8Text, QString>> bytes;
     while (s.next()) {
         ASSERT_TRUE(r.next());
         SCOPED_TRACE(n++);
@@ -58,6 +60,8 @@ TEST_P(RowReaderTest, EveryValueReadsAsAStatementReadsIt) {
             SCOPED_TRACE(i);
             EXPECT_EQ(r.isNull(i), s.isNull(i));
             EXPECT_EQ(r.text(i), s.text(i));
+            EXPECT_EQ(r.utf8(i).isNull(), s.isNull(i));
+            bytes.emplace_back(r.utf8(i), s.text(i));
             if (i == 1) {
                 EXPECT_EQ(r.date(i), s.date(i));
             } else if (i == 3 || i == 4 || i == 6) {
@@ -69,6 +73,13 @@ TEST_P(RowReaderTest, EveryValueReadsAsAStatementReadsIt) {
     }
     EXPECT_FALSE(r.next());
     EXPECT_EQ(n, 3);
+    for (const auto& [utf8, text] : bytes) EXPECT_EQ(QString::fromUtf8(utf8.data, utf8.size), text);
+    // An empty text is a text, not NULL.
+    RowReader empty(c_, QStringLiteral("SELECT ''"));
+    empty.exec();
+    ASSERT_TRUE(empty.next());
+    EXPECT_FALSE(empty.utf8(0).isNull());
+    EXPECT_EQ(empty.utf8(0).size, 0);
 }
 
 // PostgreSQL sums money columns as NUMERIC, which can pass the 64-bit range:

@@ -189,6 +189,35 @@ TEST_P(PlanReportTest, PlanSummaryMonthByMonthConvertedOnce) {
                     .size() == 4);
 }
 
+TEST_P(PlanReportTest, PlanSummaryWritesTheCatalogueTextsAsTheyAreStored) {
+    // Rows stored out of code order; a category with a factor over a material
+    // stored before it; names NULL, deep and with COPY's marks in them.
+    test::SetBuilder b(dbs_.AccountSetDatabase);
+    b.material({.code = u("0399"), .name = u("a\tb\\c\\N"), .spec = u("规格\n2"), .measureUnit = QString(),
+                .factor = Money::of("1"), .leaf = true, .level = 6});
+    b.material({.code = u("0301"), .spec = u(""), .measureUnit = u("米"), .factor = Money::of("2"), .leaf = true, .level = 2});
+    b.material({.code = u("03"), .factor = Money::of("1"), .leaf = false, .level = 1});
+    voucher(db::DocumentKind::MonthPlan, "P1", "2006-05-01", "", 2006, 5, "0399", "2", "0");
+    voucher(db::DocumentKind::MonthPlan, "P2", "2006-05-02", "", 2006, 5, "0301", "1.5", "0");
+    const std::vector<QStringList> rows =
+        fill(planSummaryTable(), [&](ReportRows& r) { FillPlanSummary(dbs_.AccountSetDatabase, {u("03"), {}}, 2006, r); });
+    auto row = [](const QString& code, const QString& name, const QString& spec, const QString& unit, const char* may) {
+        QStringList r{code, name, spec, unit, u(may)};
+        for (int m = 1; m <= 12; ++m) r << (m == 5 ? u(may) : u("0.00"));
+        return r;
+    };
+    EXPECT_EQ(rows, (std::vector<QStringList>{row(u("03"), QString(), QString(), QString(), "3.50"),
+                                               row(u("0301"), u(" "), QString(), u("米"), "3.00"),
+                                               row(u("0399"), u("   a\tb\\c\\N"), u("规格\n2"), QString(), "2.00")}));
+    // A missing name is an empty one, behind its blanks; a missing spec or
+    // unit stays missing, an empty one stays a text.
+    db::Connection& common = dbs_.CommonDatabase;
+    EXPECT_EQ(common.scalar(QStringLiteral("SELECT COUNT(*) FROM BB_JHHZ WHERE MC IS NULL")).toInt(), 0);
+    EXPECT_EQ(common.scalar(QStringLiteral("SELECT BH FROM BB_JHHZ WHERE MC = ''")).toString(), u("03"));
+    EXPECT_EQ(common.scalar(QStringLiteral("SELECT BH FROM BB_JHHZ WHERE GG = ''")).toString(), u("0301"));
+    EXPECT_EQ(common.scalar(QStringLiteral("SELECT COUNT(*) FROM BB_JHHZ WHERE DW IS NULL")).toInt(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PlanReportTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
