@@ -36,6 +36,10 @@
 #include <utility>
 #include <vector>
 
+namespace vurn::db {
+class PostgresBatch;
+}
+
 namespace vurn::ledger {
 
 using Period = common::AccountPeriod;
@@ -103,6 +107,9 @@ public:
     virtual db::CompanionUpdate flagUpdate(qint64 id) const = 0;
     // After the stock rows and the flag, in the same transaction.
     virtual void complete(const LockedHead& head) { (void)head; }
+    // Whether complete() does anything: without it, PostgreSQL's commit goes
+    // with the stock rows' write.
+    virtual bool completes() const { return false; }
     // On a negative-stock refusal: whether the zero stock rows made for the
     // lines up to the refused one stay (posting's rule) or the voucher rolls
     // back whole.
@@ -164,12 +171,19 @@ private:
     struct KindStatements;
     KindStatements& statementsOf(const PostingRule& rule, Columns columns);
 
+    // PostgreSQL, outside another transaction, for an action that completes
+    // nothing: the transaction's beginning, the period's year, the head and
+    // its lines go in one round trip, and the stock rows' write with the
+    // commit in another.
+    bool batched(const VoucherAction& action) const;
+
     db::Connection& c_;
     NegativeStock rule_;
     std::optional<Period> working_;
     common::PeriodGuard period_;
     db::StockRowLocks locks_;
     db::Statement drop_;
+    std::unique_ptr<db::PostgresBatch> batch_;
     std::map<std::pair<VoucherKind, Columns>, std::unique_ptr<KindStatements>> statements_;
 };
 
