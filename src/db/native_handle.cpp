@@ -188,11 +188,6 @@ void PostgresBatch::run() {
     for (int i = 0; i < int(queued.size()) && sending; ++i) {
         const Queued& q = queued[size_t(i)];
         const Parameters p(q.values);
-        if (q.values.empty()) {
-            sending = PQsendQueryParams(pg, q.sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-            if (sending) sent.push_back(i);
-            continue;
-        }
         QByteArray name = prepared_.value(q.sql);
         if (name.isEmpty()) {
             name = newStatementName();

@@ -66,9 +66,9 @@ private:
 // (the client library's pipeline mode), for a transaction whose statements
 // depend only on the earlier ones having run: the server runs them in order,
 // each (in READ COMMITTED) with a snapshot taken as it starts, and after a
-// failure runs none of the rest. A statement with values is prepared on the
-// server at its first use and kept while the batch lives; values are always
-// bound parameters.
+// failure runs none of the rest. Each statement is prepared on the server at
+// its first use and kept while the batch lives; values are always bound
+// parameters.
 class PostgresBatch {
 public:
     explicit PostgresBatch(const Connection& c);

@@ -144,84 +144,86 @@ constexpr int kNumber = -1;
 // of them exists: a workstation that has to insert a row first holds no other
 // stock row meanwhile. Each key is looked up once, on its own, by the unique
 // index, so the plan the server keeps stays an index lookup as the table
-// grows. `bound(v)` gives the text of value v (kNumber or a side's
-// warehouse) where the statement uses it, in the statement's order.
-template <class Bound>
-QString linesSql(const PostingRule& rule, StockTransaction::Columns columns, Bound bound) {
+// grows. `values` gets the bound values in order.
+QString linesSql(const PostingRule& rule, StockTransaction::Columns columns, std::vector<int>& values) {
     const int sides = int(rule.sides.size());
-    auto ofVoucher = [&] {
-        return QStringLiteral(" FROM %1 L WHERE L.%2 = ").arg(rule.lineTable, rule.numberColumn) + bound(kNumber);
-    };
+    const QString ofVoucher = QStringLiteral(" FROM %1 L WHERE L.%2 = ?").arg(rule.lineTable, rule.numberColumn);
     QStringList keys, missing;
     for (int i = 0; i < sides; ++i) {
         const QString m = rule.sides[size_t(i)].materialColumn;
-        QString key = QStringLiteral("SELECT L.%1 AS M, CAST(").arg(m) + bound(i);
-        key += QStringLiteral(" AS VARCHAR) AS W") + ofVoucher();
-        keys << key;
+        keys << QStringLiteral("SELECT L.%1 AS M, CAST(? AS VARCHAR) AS W").arg(m) + ofVoucher;
+        values.insert(values.end(), {i, kNumber});
+        missing << QStringLiteral("(SELECT ID FROM KC WHERE WZBM = L.%1 AND CKBH = ?) IS NULL").arg(m);
     }
-    QString locked =
+    values.push_back(kNumber);
+    for (int i = 0; i < sides; ++i) values.push_back(i);
+    const QString locked =
         QStringLiteral("WITH K AS MATERIALIZED (SELECT S.ID, S.WZBM, S.CKBH, S.KSL, S.KJE FROM (SELECT M, W FROM (") +
         keys.join(QStringLiteral(" UNION ")) +
         QStringLiteral(") AS U GROUP BY M, W ORDER BY M COLLATE \"C\", W COLLATE \"C\") AS V CROSS JOIN LATERAL "
                        "(SELECT ID, WZBM, CKBH, KSL, KJE FROM KC WHERE WZBM = V.M AND CKBH = V.W FOR UPDATE) AS S "
-                       "WHERE NOT EXISTS (SELECT 1");
-    locked += ofVoucher();
-    for (int i = 0; i < sides; ++i)
-        missing << QStringLiteral("(SELECT ID FROM KC WHERE WZBM = L.%1 AND CKBH = ").arg(rule.sides[size_t(i)].materialColumn) +
-                       bound(i) + QStringLiteral(") IS NULL");
-    locked += QStringLiteral(" AND (") + missing.join(QStringLiteral(" OR ")) + QStringLiteral("))) ");
-    const LineSelect lines = lineSelect(rule, columns, QStringLiteral("K"), bound);
-    QString sql = locked + QStringLiteral("SELECT ") + lines.cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                  rule.lineTable + QStringLiteral(" L") + lines.joins + QStringLiteral(" WHERE L.%1 = ").arg(rule.numberColumn);
-    return sql + bound(kNumber) + lineOrder(rule);
-}
-
-// The lines statement with the voucher's number and warehouses as the values
-// `values` names, in order.
-QString linesSql(const PostingRule& rule, StockTransaction::Columns columns, std::vector<int>& values) {
-    return linesSql(rule, columns, [&](int v) {
-        values.push_back(v);
+                       "WHERE NOT EXISTS (SELECT 1") +
+        ofVoucher + QStringLiteral(" AND (") + missing.join(QStringLiteral(" OR ")) + QStringLiteral("))) ");
+    const LineSelect lines = lineSelect(rule, columns, QStringLiteral("K"), [&](int i) {
+        values.push_back(i);
         return QStringLiteral("?");
     });
+    values.push_back(kNumber);
+    return locked + QStringLiteral("SELECT ") + lines.cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+           rule.lineTable + QStringLiteral(" L") + lines.joins +
+           QStringLiteral(" WHERE L.%1 = ?").arg(rule.numberColumn) + lineOrder(rule);
 }
 
-// The voucher's number or a side's warehouse read from the head of the ID
-// given, as the head's statement reads it (NULL as empty text); counts the
-// values it takes.
-auto fromHead(const PostingRule& rule, int& count) {
-    return [&rule, &count](int v) {
-        ++count;
-        return QStringLiteral("COALESCE((SELECT H.%1 FROM %2 H WHERE H.ID = ?), '')")
-            .arg(v == kNumber ? rule.numberColumn : rule.sides[size_t(v)].warehouseColumn, rule.headTable);
-    };
+// PostgreSQL's batch reads a voucher by its head's ID alone, so that its
+// statements go in one round trip with the head's lock; run after it, each
+// reads the head as locked. The head is joined once, its number and
+// warehouses read as the head's statement reads them (NULL as empty text).
+QString ofHead(const PostingRule& rule) {
+    return QStringLiteral(" FROM %1 H JOIN %2 L ON L.%3 = COALESCE(H.%3, '')").arg(rule.headTable, rule.lineTable, rule.numberColumn);
 }
 
-// The lines statement that reads the number and warehouses from the head of
-// the ID given as every one of its `count` values: it can go in one round
-// trip with the head's lock, and, run after it, reads the head as locked.
-QString linesByHeadSql(const PostingRule& rule, StockTransaction::Columns columns, int& count) {
-    return linesSql(rule, columns, fromHead(rule, count));
+QString warehouseOf(const PostingRule& rule, int side) {
+    return QStringLiteral("COALESCE(H.%1, '')").arg(rule.sides[size_t(side)].warehouseColumn);
 }
 
-// The stock rows the voucher's lines move that do not exist yet, inserted
-// with zero quantity and amount in the one sorted order (as StockRowLocks
-// inserts them), by the head's ID as every one of its `count` values. Run
-// after the head's lock and before the lines statement, which then finds
-// every row and locks them all: the workstation holds no stock row while it
-// inserts. A row another workstation has inserted but not committed makes
-// the insert wait, then do nothing. Lines without a material are left to
-// StockRowLocks. Rows: ID, WZBM, CKBH of each row made.
-QString insertByHeadSql(const PostingRule& rule, int& count) {
-    const auto bound = fromHead(rule, count);
+// The stock keys the voucher's lines move, one row each (a side's material
+// and warehouse as M and W), of the head whose ID is each side's value.
+QString keysOfHead(const PostingRule& rule) {
     QStringList keys;
-    for (int i = 0; i < int(rule.sides.size()); ++i) {
-        QString key = QStringLiteral("SELECT L.%1 AS M, ").arg(rule.sides[size_t(i)].materialColumn) + bound(i);
-        key += QStringLiteral(" AS W FROM %1 L WHERE L.%2 = ").arg(rule.lineTable, rule.numberColumn) + bound(kNumber);
-        keys << key;
-    }
-    return QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT M, W, 0, 0 FROM (") + keys.join(QStringLiteral(" UNION ")) +
+    for (int i = 0; i < int(rule.sides.size()); ++i)
+        keys << QStringLiteral("SELECT L.%1 AS M, ").arg(rule.sides[size_t(i)].materialColumn) + warehouseOf(rule, i) +
+                    QStringLiteral(" AS W") + ofHead(rule) + QStringLiteral(" WHERE H.ID = ?");
+    return keys.join(QStringLiteral(" UNION "));
+}
+
+// The stock rows the voucher moves that do not exist yet, inserted with zero
+// quantity and amount in the one sorted order (as StockRowLocks inserts
+// them), before the lines statement, which then finds every row and locks
+// them all: the workstation holds no stock row while it inserts. A row
+// another workstation has inserted but not committed makes the insert wait,
+// then do nothing. Lines without a material are left to StockRowLocks.
+// Values: the head's ID, once per side. Rows: ID, WZBM, CKBH of each row made.
+QString batchInsertSql(const PostingRule& rule) {
+    return QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT M, W, 0, 0 FROM (") + keysOfHead(rule) +
            QStringLiteral(") AS V WHERE M IS NOT NULL ORDER BY M COLLATE \"C\", W COLLATE \"C\" "
                           "ON CONFLICT (WZBM, CKBH) DO NOTHING RETURNING ID, WZBM, CKBH");
+}
+
+// The lines in the stock book's order with the stock rows they move, locked
+// in the same statement key by key in the one sorted order, as linesSql's.
+// The insert before it has made every row, so it locks them without waiting
+// for all to exist: one missing now was deleted by hand meanwhile, and
+// StockRowLocks makes it afresh. Values: the head's ID, once per side and
+// once more.
+QString batchLinesSql(const PostingRule& rule, StockTransaction::Columns columns) {
+    const QString locked =
+        QStringLiteral("WITH K AS MATERIALIZED (SELECT S.ID, S.WZBM, S.CKBH, S.KSL, S.KJE FROM (SELECT M, W FROM (") +
+        keysOfHead(rule) +
+        QStringLiteral(") AS U GROUP BY M, W ORDER BY M COLLATE \"C\", W COLLATE \"C\") AS V CROSS JOIN LATERAL "
+                       "(SELECT ID, WZBM, CKBH, KSL, KJE FROM KC WHERE WZBM = V.M AND CKBH = V.W FOR UPDATE) AS S) ");
+    const LineSelect lines = lineSelect(rule, columns, QStringLiteral("K"), [&](int i) { return warehouseOf(rule, i); });
+    return locked + QStringLiteral("SELECT ") + lines.cols.join(QStringLiteral(", ")) + ofHead(rule) + lines.joins +
+           QStringLiteral(" WHERE H.ID = ?") + lineOrder(rule);
 }
 
 }  // namespace
@@ -299,8 +301,8 @@ struct StockTransaction::KindStatements {
         if (rule.hasLines() && !linesWithHead(c, rule))
             lines = std::make_unique<transaction_rows::RowsOf<db::Statement>>(c, linesSql(rule, columns, lineValues));
         if (c.isPostgres() && rule.hasLines()) {
-            linesByHead = linesByHeadSql(rule, columns, linesByHeadValues);
-            insertByHead = insertByHeadSql(rule, insertByHeadValues);
+            batchInsert = batchInsertSql(rule);
+            batchLines = batchLinesSql(rule, columns);
         }
         const QString prefix = rule.hasLines() ? QStringLiteral("L_") : QString();
         for (int i = 0; i < int(rule.sides.size()); ++i) {
@@ -315,11 +317,10 @@ struct StockTransaction::KindStatements {
     std::unique_ptr<RowSource> head;
     std::unique_ptr<RowSource> lines;
     std::vector<int> lineValues;  // kNumber or a side's warehouse, in order
-    // PostgreSQL's batch: the lines read by the head's ID (as many values),
-    // and the answers of the head and the lines.
-    QString linesByHead, insertByHead;
-    int linesByHeadValues = 0, insertByHeadValues = 0;
-    transaction_rows::BatchRows batchHead, batchLines;
+    // PostgreSQL's batch: the missing stock rows made and the lines read by
+    // the head's ID, and the answers of the head and the lines.
+    QString batchInsert, batchLines;
+    transaction_rows::BatchRows headAnswer, linesAnswer;
     // Per side: the line's material, quantity and amount, and the stock row's
     // ID, quantity and amount.
     struct SideColumns {
@@ -380,15 +381,18 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
             batch_->add(QStringLiteral("BEGIN"));
             batch_->add(period_.lockYearSql());
             batch_->add(st.headText, {db::Value(id)});
-            const bool lines = !st.linesByHead.isEmpty();
+            const bool lines = !st.batchLines.isEmpty();
+            const std::vector<db::Value> ofHead(rule->sides.size(), db::Value(id));
             if (lines) {
-                batch_->add(st.insertByHead, std::vector<db::Value>(size_t(st.insertByHeadValues), db::Value(id)));
-                batch_->add(st.linesByHead, std::vector<db::Value>(size_t(st.linesByHeadValues), db::Value(id)));
+                batch_->add(st.batchInsert, ofHead);
+                std::vector<db::Value> andOnce = ofHead;
+                andOnce.emplace_back(id);
+                batch_->add(st.batchLines, andOnce);
             }
             batch_->run();
             if (db::PostgresRows& y = batch_->rows(1); y.next()) year = y.text(0);
-            st.batchHead.reader().rows = &batch_->rows(2);
-            headRows = &st.batchHead;
+            st.headAnswer.reader().rows = &batch_->rows(2);
+            headRows = &st.headAnswer;
             if (lines) {
                 for (db::PostgresRows& made = batch_->rows(3); made.next();) {
                     db::LockedStockRow row;
@@ -396,8 +400,8 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
                     row.created = true;
                     created.insert_or_assign(StockKey{made.text(1), made.text(2)}, row);
                 }
-                st.batchLines.reader().rows = &batch_->rows(4);
-                lineRows = &st.batchLines;
+                st.linesAnswer.reader().rows = &batch_->rows(4);
+                lineRows = &st.linesAnswer;
             }
         } else {
             if (c_.isPostgres()) year = period_.lockYear();
