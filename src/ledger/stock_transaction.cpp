@@ -199,14 +199,15 @@ QString keysOfHead(const PostingRule& rule) {
 // The stock rows the voucher moves that do not exist yet, inserted with zero
 // quantity and amount in the one sorted order (as StockRowLocks inserts
 // them), before the lines statement, which then finds every row and locks
-// them all: the workstation holds no stock row while it inserts. A row
-// another workstation has inserted but not committed makes the insert wait,
-// then do nothing. Lines without a material are left to StockRowLocks.
+// them all: the workstation holds no stock row while it inserts. Rows that
+// exist are passed over before an insert is tried (the usual case costs a
+// lookup per key); a row another workstation has inserted but not committed
+// makes the insert wait, then do nothing. Lines without a material are left to StockRowLocks.
 // Values: the head's ID, once per side. Rows: ID, WZBM, CKBH of each row made.
 QString batchInsertSql(const PostingRule& rule) {
     return QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT M, W, 0, 0 FROM (") + keysOfHead(rule) +
-           QStringLiteral(") AS V WHERE M IS NOT NULL ORDER BY M COLLATE \"C\", W COLLATE \"C\" "
-                          "ON CONFLICT (WZBM, CKBH) DO NOTHING RETURNING ID, WZBM, CKBH");
+           QStringLiteral(") AS V WHERE M IS NOT NULL AND NOT EXISTS (SELECT 1 FROM KC WHERE WZBM = V.M AND CKBH = V.W) "
+                          "ORDER BY M COLLATE \"C\", W COLLATE \"C\" ON CONFLICT (WZBM, CKBH) DO NOTHING RETURNING ID, WZBM, CKBH");
 }
 
 // The lines in the stock book's order with the stock rows they move, locked
@@ -379,6 +380,10 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
             // has (its locks granted): the lines are read after the head's
             // lock, through the head's ID.
             batch_->add(QStringLiteral("BEGIN"));
+            // The voucher's statements look rows up by their keys: the plan
+            // made once serves every voucher, where the server would plan
+            // some afresh for each one's values.
+            batch_->add(QStringLiteral("SELECT set_config('plan_cache_mode', 'force_generic_plan', true)"));
             batch_->add(period_.lockYearSql());
             batch_->add(st.headText, {db::Value(id)});
             const bool lines = !st.batchLines.isEmpty();
@@ -390,17 +395,17 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
                 batch_->add(st.batchLines, andOnce);
             }
             batch_->run();
-            if (db::PostgresRows& y = batch_->rows(1); y.next()) year = y.text(0);
-            st.headAnswer.reader().rows = &batch_->rows(2);
+            if (db::PostgresRows& y = batch_->rows(2); y.next()) year = y.text(0);
+            st.headAnswer.reader().rows = &batch_->rows(3);
             headRows = &st.headAnswer;
             if (lines) {
-                for (db::PostgresRows& made = batch_->rows(3); made.next();) {
+                for (db::PostgresRows& made = batch_->rows(4); made.next();) {
                     db::LockedStockRow row;
                     row.id = made.integer(0);
                     row.created = true;
                     created.insert_or_assign(StockKey{made.text(1), made.text(2)}, row);
                 }
-                st.linesAnswer.reader().rows = &batch_->rows(4);
+                st.linesAnswer.reader().rows = &batch_->rows(5);
                 lineRows = &st.linesAnswer;
             }
         } else {
