@@ -202,8 +202,9 @@ QString keysOfHead(const PostingRule& rule) {
 // them all: the workstation holds no stock row while it inserts. Rows that
 // exist are passed over before an insert is tried (the usual case costs a
 // lookup per key); a row another workstation has inserted but not committed
-// makes the insert wait, then do nothing. Lines without a material are left to StockRowLocks.
-// Values: the head's ID, once per side. Rows: ID, WZBM, CKBH of each row made.
+// makes the insert wait, then do nothing. Lines without a material are left
+// to StockRowLocks. Values: the head's ID, once per side. Rows: ID, WZBM,
+// CKBH of each row made.
 QString batchInsertSql(const PostingRule& rule) {
     return QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT M, W, 0, 0 FROM (") + keysOfHead(rule) +
            QStringLiteral(") AS V WHERE M IS NOT NULL AND NOT EXISTS (SELECT 1 FROM KC WHERE WZBM = V.M AND CKBH = V.W) "

@@ -20,6 +20,13 @@
 //      expects the flag's old value and must change one row;
 //   8. the action's own rows (a reversal's counter-voucher), then commit.
 //
+// On PostgreSQL, where every statement is a round trip to the server, a
+// voucher whose action writes nothing besides sends steps 1 to 3 in one batch
+// (its lines read by the head's ID once the head is locked, with the stock
+// rows they move made before them, so that the lines' statement locks them
+// all), and step 7 with the commit in another, which commits only when every
+// row and the flag changed.
+//
 // The action says which way the stock moves, which stored vouchers it takes,
 // which flag it changes and what it writes besides.
 
