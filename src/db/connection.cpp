@@ -662,6 +662,20 @@ Transaction::Transaction(const Connection& c, bool writes)
     if (writes_) ++writeTransactions;
 }
 
+Transaction::Transaction(Connection& c, BegunByCaller) : c_(c), level_(c.txDepth_), writes_(true) {
+    if (!c_.isPostgres() || level_ != 0)
+        throw DbError(QStringLiteral("a transaction begun by its caller must be a PostgreSQL top-level one"));
+    ++c_.txDepth_;
+    ++writeTransactions;
+}
+
+void Transaction::committedByCaller() {
+    if (done_) return;
+    done_ = true;
+    c_.txDepth_ = level_;
+    if (writes_) --writeTransactions;
+}
+
 void Transaction::end(const QString& topLevel, const QString& savepoint) {
     done_ = true;
     c_.txDepth_ = level_;

@@ -295,10 +295,19 @@ private:
 class Transaction {
 public:
     explicit Transaction(Connection& c) : Transaction(c, true) {}
+    // A top-level PostgreSQL transaction whose BEGIN and COMMIT the caller
+    // sends itself, each with other statements in one round trip (a batch on
+    // the native handle): it counts as open from here on, and is rolled back
+    // unless committedByCaller() says the caller's COMMIT ran. Throws DbError
+    // on SQLite or inside another transaction.
+    struct BegunByCaller {};
+    Transaction(Connection& c, BegunByCaller);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit();
+    // The server has run the caller's COMMIT: nothing is left to end.
+    void committedByCaller();
 
 private:
     friend class Statement;

@@ -1,9 +1,12 @@
 #include "db/native_handle.h"
 
+#include <QAtomicInt>
 #include <QSqlDriver>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
+
+#include <charconv>
 
 namespace vurn::db {
 
@@ -49,6 +52,198 @@ void throwPostgresError(pg_conn* conn, pg_result* result, const QString& sql) {
 
 QString numberedParameters(const QString& sql) {
     return replacePlaceholders(sql, [](int i) { return QStringLiteral("$%1").arg(i + 1); });
+}
+
+PostgresRows::PostgresRows(pg_result* result, const QString& sql) : result_(result), sql_(sql) {}
+
+PostgresRows::~PostgresRows() { PQclear(result_); }
+
+bool PostgresRows::next() {
+    if (row_ + 1 >= rows()) {
+        row_ = rows();
+        return false;
+    }
+    ++row_;
+    return true;
+}
+
+int PostgresRows::rows() const { return PQntuples(result_); }
+
+QString PostgresRows::command() const { return QString::fromUtf8(PQcmdStatus(result_)); }
+
+int PostgresRows::indexOf(const QString& column) const {
+    for (int i = 0; i < PQnfields(result_); ++i)
+        if (QString::fromUtf8(PQfname(result_, i)).compare(column, Qt::CaseInsensitive) == 0) return i;
+    throw DbError(QStringLiteral("没有字段 %1").arg(column), sql_);
+}
+
+int PostgresRows::cell(int i) const {
+    if (row_ < 0 || row_ >= rows()) throw DbError(QStringLiteral("没有当前行"), sql_);
+    if (i < 0 || i >= PQnfields(result_)) throw DbError(QStringLiteral("没有第 %1 列").arg(i), sql_);
+    return i;
+}
+
+bool PostgresRows::isNull(int i) const { return PQgetisnull(result_, row_, cell(i)) != 0; }
+
+QString PostgresRows::text(int i) const {
+    if (isNull(i)) return QString();
+    return QString::fromUtf8(PQgetvalue(result_, row_, i), PQgetlength(result_, row_, i));
+}
+
+qint64 PostgresRows::integer(int i) const {
+    if (isNull(i)) return 0;
+    const char* text = PQgetvalue(result_, row_, i);
+    const char* end = text + PQgetlength(result_, row_, i);
+    qint64 n = 0;
+    // A figure beyond the 64-bit range is never read as another one.
+    if (std::from_chars(text, end, n).ec == std::errc::result_out_of_range) throw MoneyOverflow();
+    return n;
+}
+
+QDate PostgresRows::date(int i) const {
+    // The driver's session shows dates in ISO form.
+    return isNull(i) ? QDate() : QDate::fromString(text(i).left(10), Qt::ISODate);
+}
+
+namespace {
+
+Oid typeOid(const QString& type) {
+    if (type == u"BIGINT") return 20;
+    if (type == u"DATE") return 1082;
+    if (type == u"TIMESTAMP") return 1114;
+    return 25;  // TEXT
+}
+
+// A value's text and type as the client library takes a parameter: a NULL
+// keeps its type where it has one.
+struct Parameters {
+    explicit Parameters(const std::vector<Value>& values) {
+        texts.reserve(values.size());
+        for (const Value& v : values) {
+            const QString type = v.pgType();
+            const QVariant bound = v.toVariant(Engine::Postgres);
+            types.push_back(type.isEmpty() ? 0 : typeOid(type));
+            if (type.isEmpty() || bound.isNull() || (bound.metaType().id() == QMetaType::QString && bound.toString().isNull())) {
+                params.push_back(nullptr);
+                continue;
+            }
+            texts.push_back(bound.toString().toUtf8());
+            params.push_back(texts.back().constData());
+        }
+    }
+    std::vector<QByteArray> texts;
+    std::vector<const char*> params;
+    std::vector<Oid> types;
+};
+
+QByteArray newStatementName() {
+    static QAtomicInt counter;
+    return QByteArrayLiteral("vurn_batch_") + QByteArray::number(counter.fetchAndAddRelaxed(1));
+}
+
+}  // namespace
+
+PostgresBatch::PostgresBatch(const Connection& c) : c_(c) {}
+
+PostgresBatch::~PostgresBatch() {
+    try {
+        if (prepared_.isEmpty() || !c_.isOpen()) return;
+        pg_conn* pg = postgresHandle(c_.qt());
+        if (pg != preparedOn_ || PQpipelineStatus(pg) != PQ_PIPELINE_OFF) return;
+        for (const QByteArray& name : std::as_const(prepared_)) PQclear(PQexec(pg, ("DEALLOCATE " + name).constData()));
+    } catch (const DbError&) {
+        // The connection is gone, and its statements with it.
+    }
+}
+
+pg_conn* PostgresBatch::handle() {
+    pg_conn* pg = postgresHandle(c_.qt());
+    // A connection opened afresh knows none of the statements prepared before.
+    if (pg != preparedOn_) {
+        prepared_.clear();
+        preparedOn_ = pg;
+    }
+    return pg;
+}
+
+void PostgresBatch::add(const QString& sql, const std::vector<Value>& values) { queued_.push_back({sql, values}); }
+
+PostgresRows& PostgresBatch::rows(int i) {
+    if (i < 0 || i >= int(rows_.size()) || !rows_[size_t(i)]) throw DbError(QStringLiteral("没有第 %1 个结果").arg(i));
+    return *rows_[size_t(i)];
+}
+
+void PostgresBatch::run() {
+    const std::vector<Queued> queued = std::exchange(queued_, {});
+    rows_.clear();
+    rows_.resize(queued.size());
+    pg_conn* pg = handle();
+    if (queued.empty()) return;
+    if (PQenterPipelineMode(pg) != 1) throwPostgresError(pg, nullptr, queued.front().sql);
+    // What was sent, in order: a statement's preparation (index -1 - i) or
+    // its run (i).
+    std::vector<int> sent;
+    std::vector<QByteArray> preparing(queued.size());
+    bool sending = true;
+    for (int i = 0; i < int(queued.size()) && sending; ++i) {
+        const Queued& q = queued[size_t(i)];
+        const Parameters p(q.values);
+        QByteArray name = prepared_.value(q.sql);
+        if (name.isEmpty()) {
+            name = newStatementName();
+            sending = PQsendPrepare(pg, name.constData(), numberedParameters(q.sql).toUtf8().constData(),
+                                    int(p.types.size()), p.types.data()) == 1;
+            if (!sending) break;
+            preparing[size_t(i)] = name;
+            sent.push_back(-1 - i);
+        }
+        sending = PQsendQueryPrepared(pg, name.constData(), int(p.params.size()), p.params.data(), nullptr, nullptr, 0) == 1;
+        if (sending) sent.push_back(i);
+    }
+    const bool synced = PQpipelineSync(pg) == 1;
+    // Every answer up to the synchronisation is read, so the connection leaves
+    // pipeline mode idle whatever failed.
+    PGresult* failure = nullptr;
+    QString failedSql = queued.front().sql;
+    for (std::size_t k = 0; synced && k < sent.size(); ++k) {
+        const int what = sent[k];
+        const int i = what < 0 ? -1 - what : what;
+        PGresult* kept = nullptr;
+        while (PGresult* r = PQgetResult(pg)) {
+            const ExecStatusType status = PQresultStatus(r);
+            const bool ok = status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+            if (status == PGRES_FATAL_ERROR && !failure) {
+                failure = r;
+                failedSql = queued[size_t(i)].sql;
+            } else if (ok && !kept) {
+                kept = r;
+            } else {
+                PQclear(r);
+            }
+        }
+        if (what < 0) {
+            // Only a preparation the server ran leaves the statement there.
+            if (kept) prepared_.insert(queued[size_t(i)].sql, preparing[size_t(i)]);
+            PQclear(kept);
+        } else if (kept) {
+            rows_[size_t(i)] = std::make_unique<PostgresRows>(kept, queued[size_t(i)].sql);
+        }
+    }
+    bool idle = false;
+    while (synced) {
+        PGresult* r = PQgetResult(pg);
+        if (!r) break;
+        const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (sync) {
+            idle = true;
+            break;
+        }
+    }
+    PQexitPipelineMode(pg);
+    if (failure || !sending || !idle) throwPostgresError(pg, failure, failedSql);
+    for (const auto& r : rows_)
+        if (!r) throwPostgresError(pg, nullptr, failedSql);
 }
 
 }  // namespace vurn::db

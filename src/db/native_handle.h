@@ -6,7 +6,12 @@
 
 #include "db/connection.h"
 
+#include <QDate>
+#include <QHash>
 #include <QSqlDatabase>
+
+#include <memory>
+#include <vector>
 
 struct sqlite3;
 struct pg_conn;
@@ -27,5 +32,70 @@ pg_conn* postgresHandle(const QSqlDatabase& db);
 // The statement with its ?s outside quoted text numbered $1, $2 ... as the
 // PostgreSQL client library takes them.
 QString numberedParameters(const QString& sql);
+
+// The rows one statement of a PostgresBatch answered, read forward from
+// before the first row; values as the server sent them (text). Readers as
+// Statement's: NULL reads as empty text, 0 or an invalid date.
+class PostgresRows {
+public:
+    PostgresRows(pg_result* result, const QString& sql);
+    ~PostgresRows();
+    PostgresRows(const PostgresRows&) = delete;
+    PostgresRows& operator=(const PostgresRows&) = delete;
+
+    bool next();
+    int rows() const;
+    // The server's tag of what ran ("COMMIT"; a COMMIT of a failed transaction answers "ROLLBACK").
+    QString command() const;
+    // A result column's position by its name, whatever its case; DbError
+    // when the result has none.
+    int indexOf(const QString& column) const;
+    bool isNull(int i) const;
+    QString text(int i) const;
+    qint64 integer(int i) const;
+    QDate date(int i) const;
+
+private:
+    int cell(int i) const;
+    pg_result* result_;
+    QString sql_;
+    int row_ = -1;
+};
+
+// Statements sent to PostgreSQL in one round trip and answered together
+// (the client library's pipeline mode), for a transaction whose statements
+// depend only on the earlier ones having run: the server runs them in order,
+// each (in READ COMMITTED) with a snapshot taken as it starts, and after a
+// failure runs none of the rest. Each statement is prepared on the server at
+// its first use and kept while the batch lives; values are always bound
+// parameters.
+class PostgresBatch {
+public:
+    explicit PostgresBatch(const Connection& c);
+    ~PostgresBatch();
+    PostgresBatch(const PostgresBatch&) = delete;
+    PostgresBatch& operator=(const PostgresBatch&) = delete;
+
+    // Queues a statement of fixed text, with ?s for its values.
+    void add(const QString& sql, const std::vector<Value>& values = {});
+    // Sends the queued statements and reads every answer, so the connection
+    // is idle again whatever happened; then rows(i) holds the answer of the
+    // i-th statement queued. Throws the first failure's DbError.
+    void run();
+    PostgresRows& rows(int i);
+
+private:
+    struct Queued {
+        QString sql;
+        std::vector<Value> values;
+    };
+    pg_conn* handle();
+
+    const Connection& c_;
+    pg_conn* preparedOn_ = nullptr;
+    QHash<QString, QByteArray> prepared_;  // statement text -> name on the server
+    std::vector<Queued> queued_;
+    std::vector<std::unique_ptr<PostgresRows>> rows_;
+};
 
 }  // namespace vurn::db

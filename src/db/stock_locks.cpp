@@ -83,24 +83,52 @@ QString lockSql(Engine e, int n) {
            repeated(QStringLiteral("(WZBM = ? AND CKBH = ?)"), n, QStringLiteral(" OR "));
 }
 
+// Each row an update of its own by ID, planned as an index lookup.
+struct RowUpdates {
+    QStringList updates;  // U0, U1 ...
+    QString count;        // the rows they changed
+};
+
+RowUpdates rowUpdates(int n) {
+    RowUpdates u;
+    QStringList counts;
+    for (int i = 0; i < n; ++i) {
+        u.updates << QStringLiteral("U%1 AS (UPDATE KC SET KSL = ?, KJE = ? WHERE ID = ? RETURNING 1)").arg(i);
+        counts << QStringLiteral("(SELECT COUNT(*) FROM U%1)").arg(i);
+    }
+    u.count = counts.isEmpty() ? QStringLiteral("0") : counts.join(QStringLiteral(" + "));
+    return u;
+}
+
 // PostgreSQL writes the rows in one statement, each row an update of its own
 // planned as an index lookup, with the companion update, and answers one row
 // (rows written, rows the companion changed).
 // Values: KSL, KJE, ID per row, then the companion's.
 QString writeSql(int n, const QString& companion) {
-    QStringList updates, counts;
-    for (int i = 0; i < n; ++i) {
-        updates << QStringLiteral("U%1 AS (UPDATE KC SET KSL = ?, KJE = ? WHERE ID = ? RETURNING 1)").arg(i);
-        counts << QStringLiteral("(SELECT COUNT(*) FROM U%1)").arg(i);
-    }
-    if (counts.isEmpty()) counts << QStringLiteral("0");
+    auto [updates, count] = rowUpdates(n);
     QString companionCount = QStringLiteral("0");
     if (!companion.isEmpty()) {
         updates << QStringLiteral("C AS (") + companion + QStringLiteral(" RETURNING 1)");
         companionCount = QStringLiteral("(SELECT COUNT(*) FROM C)");
     }
-    return QStringLiteral("WITH ") + updates.join(QStringLiteral(", ")) + QStringLiteral(" SELECT ") +
-           counts.join(QStringLiteral(" + ")) + QStringLiteral(", ") + companionCount;
+    return QStringLiteral("WITH ") + updates.join(QStringLiteral(", ")) + QStringLiteral(" SELECT ") + count +
+           QStringLiteral(", ") + companionCount;
+}
+
+// The texts a checked write fails with: its result is cast to a number, and
+// only the text of a mismatch is none.
+const char* const kRowMissing = "stock row missing while posting";
+const char* const kCompanionUnchanged = "companion row unchanged";
+
+// writeSql's statement, answering one number or failing: a CASE that depends
+// on the counts is cast as a whole, so the server casts it only when it runs.
+QString checkedWriteSql(int n, const QString& companion) {
+    auto [updates, count] = rowUpdates(n);
+    updates << QStringLiteral("C AS (") + companion + QStringLiteral(" RETURNING 1)");
+    return QStringLiteral("WITH ") + updates.join(QStringLiteral(", ")) + QStringLiteral(" SELECT CAST(CASE WHEN ") +
+           count +
+           QStringLiteral(" <> %1 THEN '%2' WHEN (SELECT COUNT(*) FROM C) <> 1 THEN '%3' ELSE '1' END AS INTEGER)")
+               .arg(QString::number(n), QLatin1String(kRowMissing), QLatin1String(kCompanionUnchanged));
 }
 
 // The rows a lock found, with their values.
@@ -241,6 +269,24 @@ int StockRowLocks::write(const std::vector<StockRowValues>& rows, const Companio
         from += n;
     } while (from < total);
     return companionRows;
+}
+
+std::optional<StockRowLocks::CheckedWrite> StockRowLocks::checkedWrite(const std::vector<StockRowValues>& rows,
+                                                                        const CompanionUpdate& companion) {
+    if (companion.sql.isEmpty() || int(rows.size()) > kRowsPerStatement) return std::nullopt;
+    CheckedWrite w{checkedWriteSql(int(rows.size()), companion.sql), {}};
+    w.values.reserve(3 * rows.size() + companion.values.size());
+    for (const StockRowValues& row : rows) w.values.insert(w.values.end(), {row.quantity, row.amount, row.id});
+    w.values.insert(w.values.end(), companion.values.begin(), companion.values.end());
+    return w;
+}
+
+std::optional<StockRowLocks::Mismatch> StockRowLocks::mismatchOf(const DbError& e) {
+    // The server quotes the text it could not read as a number.
+    auto quoted = [&](const char* text) { return e.message().contains(QLatin1Char('"') + QLatin1String(text) + QLatin1Char('"')); };
+    if (quoted(kRowMissing)) return Mismatch::RowMissing;
+    if (quoted(kCompanionUnchanged)) return Mismatch::CompanionUnchanged;
+    return std::nullopt;
 }
 
 std::map<StockKey, qint64> lockStockRows(const Connection& c, const std::vector<StockKey>& keys) {

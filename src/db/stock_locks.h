@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -84,6 +85,22 @@ public:
     // companion update with them (on PostgreSQL in the same statement).
     // Returns the number of rows the companion update changed.
     int write(const std::vector<StockRowValues>& rows, const CompanionUpdate& companion);
+
+    // PostgreSQL: write()'s work as one statement for the caller to send,
+    // which fails unless every row and exactly one row of the companion
+    // changed, so the caller may send COMMIT right behind it in the same round
+    // trip: a mismatch then aborts the transaction instead of committing it
+    // (mismatchOf() tells it from other failures). Nothing when the rows take
+    // more than one statement or there is no companion; the caller uses
+    // write() then.
+    struct CheckedWrite {
+        QString sql;
+        std::vector<Value> values;
+    };
+    static std::optional<CheckedWrite> checkedWrite(const std::vector<StockRowValues>& rows,
+                                                    const CompanionUpdate& companion);
+    enum class Mismatch { RowMissing, CompanionUnchanged };
+    static std::optional<Mismatch> mismatchOf(const DbError& e);
 
 private:
     template <class Reader>

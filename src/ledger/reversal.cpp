@@ -229,6 +229,8 @@ public:
         insertLine_.flush();
     }
 
+    bool completes() const override { return true; }
+
     // Rolled back whole: not even the zero rows the lock made stay.
     bool keepsZeroRowsOnRefusal() const override { return false; }
 

@@ -2,6 +2,7 @@
 
 #include "common/line_arithmetic.h"
 #include "db/dialect.h"
+#include "db/native_handle.h"
 #include "db/document_kinds.h"
 #include "db/row_reader.h"
 #include "db/schema.h"
@@ -173,6 +174,60 @@ QString linesSql(const PostingRule& rule, StockTransaction::Columns columns, std
            QStringLiteral(" WHERE L.%1 = ?").arg(rule.numberColumn) + lineOrder(rule);
 }
 
+// PostgreSQL's batch reads a voucher by its head's ID alone, so that its
+// statements go in one round trip with the head's lock; run after it, each
+// reads the head as locked. The head is joined once, its number and
+// warehouses read as the head's statement reads them (NULL as empty text).
+QString ofHead(const PostingRule& rule) {
+    return QStringLiteral(" FROM %1 H JOIN %2 L ON L.%3 = COALESCE(H.%3, '')").arg(rule.headTable, rule.lineTable, rule.numberColumn);
+}
+
+QString warehouseOf(const PostingRule& rule, int side) {
+    return QStringLiteral("COALESCE(H.%1, '')").arg(rule.sides[size_t(side)].warehouseColumn);
+}
+
+// The stock keys the voucher's lines move, one row each (a side's material
+// and warehouse as M and W), of the head whose ID is each side's value.
+QString keysOfHead(const PostingRule& rule) {
+    QStringList keys;
+    for (int i = 0; i < int(rule.sides.size()); ++i)
+        keys << QStringLiteral("SELECT L.%1 AS M, ").arg(rule.sides[size_t(i)].materialColumn) + warehouseOf(rule, i) +
+                    QStringLiteral(" AS W") + ofHead(rule) + QStringLiteral(" WHERE H.ID = ?");
+    return keys.join(QStringLiteral(" UNION "));
+}
+
+// The stock rows the voucher moves that do not exist yet, inserted with zero
+// quantity and amount in the one sorted order (as StockRowLocks inserts
+// them), before the lines statement, which then finds every row and locks
+// them all: the workstation holds no stock row while it inserts. Rows that
+// exist are passed over before an insert is tried (the usual case costs a
+// lookup per key); a row another workstation has inserted but not committed
+// makes the insert wait, then do nothing. Lines without a material are left
+// to StockRowLocks. Values: the head's ID, once per side. Rows: ID, WZBM,
+// CKBH of each row made.
+QString batchInsertSql(const PostingRule& rule) {
+    return QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT M, W, 0, 0 FROM (") + keysOfHead(rule) +
+           QStringLiteral(") AS V WHERE M IS NOT NULL AND NOT EXISTS (SELECT 1 FROM KC WHERE WZBM = V.M AND CKBH = V.W) "
+                          "ORDER BY M COLLATE \"C\", W COLLATE \"C\" ON CONFLICT (WZBM, CKBH) DO NOTHING RETURNING ID, WZBM, CKBH");
+}
+
+// The lines in the stock book's order with the stock rows they move, locked
+// in the same statement key by key in the one sorted order, as linesSql's.
+// The insert before it has made every row, so it locks them without waiting
+// for all to exist: one missing now was deleted by hand meanwhile, and
+// StockRowLocks makes it afresh. Values: the head's ID, once per side and
+// once more.
+QString batchLinesSql(const PostingRule& rule, StockTransaction::Columns columns) {
+    const QString locked =
+        QStringLiteral("WITH K AS MATERIALIZED (SELECT S.ID, S.WZBM, S.CKBH, S.KSL, S.KJE FROM (SELECT M, W FROM (") +
+        keysOfHead(rule) +
+        QStringLiteral(") AS U GROUP BY M, W ORDER BY M COLLATE \"C\", W COLLATE \"C\") AS V CROSS JOIN LATERAL "
+                       "(SELECT ID, WZBM, CKBH, KSL, KJE FROM KC WHERE WZBM = V.M AND CKBH = V.W FOR UPDATE) AS S) ");
+    const LineSelect lines = lineSelect(rule, columns, QStringLiteral("K"), [&](int i) { return warehouseOf(rule, i); });
+    return locked + QStringLiteral("SELECT ") + lines.cols.join(QStringLiteral(", ")) + ofHead(rule) + lines.joins +
+           QStringLiteral(" WHERE H.ID = ?") + lineOrder(rule);
+}
+
 }  // namespace
 
 namespace transaction_rows {
@@ -190,8 +245,10 @@ template <class Reader>
 class RowsOf final : public RowSource {
 public:
     RowsOf(const db::Connection& c, const QString& sql) : reader_(c, sql) {}
+    RowsOf() = default;
     void exec(const std::vector<db::Value>& values) override { reader_.exec(values); }
     bool next() override { return reader_.next(); }
+    Reader& reader() { return reader_; }
 
 private:
     int columnIndex(const QString& column) const override {
@@ -210,6 +267,21 @@ private:
     mutable QHash<QString, int> names_;
 };
 
+// The answer of one statement of a PostgreSQL batch, taken once the batch
+// has run: the batch runs the statement, never the reader.
+struct BatchAnswer {
+    db::PostgresRows* rows = nullptr;
+    void exec(const std::vector<db::Value>&) { throw db::DbError(QStringLiteral("a batch's statement runs with its batch")); }
+    bool next() { return rows->next(); }
+    int indexOf(const QString& column) const { return rows->indexOf(column); }
+    bool isNull(int i) const { return rows->isNull(i); }
+    QString text(int i) const { return rows->text(i); }
+    qint64 integer(int i) const { return rows->integer(i); }
+    QDate date(int i) const { return rows->date(i); }
+};
+
+using BatchRows = RowsOf<BatchAnswer>;
+
 // SQLite's head, with its lines, is read through the engine's own interface:
 // going through the driver costs more than the query, and its write
 // transaction holds the whole set, so nothing changes under the read.
@@ -227,9 +299,13 @@ using transaction_rows::RowSource;
 // catalogue, never from input.
 struct StockTransaction::KindStatements {
     KindStatements(const db::Connection& c, const common::PeriodGuard& period, const PostingRule& rule, Columns columns)
-        : head(transaction_rows::rowsOf(c, headSql(c, period, rule, columns))) {
+        : headText(headSql(c, period, rule, columns)), head(transaction_rows::rowsOf(c, headText)) {
         if (rule.hasLines() && !linesWithHead(c, rule))
             lines = std::make_unique<transaction_rows::RowsOf<db::Statement>>(c, linesSql(rule, columns, lineValues));
+        if (c.isPostgres() && rule.hasLines()) {
+            batchInsert = batchInsertSql(rule);
+            batchLines = batchLinesSql(rule, columns);
+        }
         const QString prefix = rule.hasLines() ? QStringLiteral("L_") : QString();
         for (int i = 0; i < int(rule.sides.size()); ++i) {
             const QString n = QString::number(i);
@@ -239,9 +315,14 @@ struct StockTransaction::KindStatements {
         }
     }
 
+    QString headText;
     std::unique_ptr<RowSource> head;
     std::unique_ptr<RowSource> lines;
     std::vector<int> lineValues;  // kNumber or a side's warehouse, in order
+    // PostgreSQL's batch: the missing stock rows made and the lines read by
+    // the head's ID, and the answers of the head and the lines.
+    QString batchInsert, batchLines;
+    transaction_rows::BatchRows headAnswer, linesAnswer;
     // Per side: the line's material, quantity and amount, and the stock row's
     // ID, quantity and amount.
     struct SideColumns {
@@ -256,7 +337,13 @@ StockTransaction::StockTransaction(db::Connection& accountSet, NegativeStock rul
       working_(working),
       period_(accountSet),
       locks_(accountSet),
-      drop_(accountSet, QStringLiteral("DELETE FROM KC WHERE ID = ?")) {}
+      drop_(accountSet, QStringLiteral("DELETE FROM KC WHERE ID = ?")) {
+    if (c_.isPostgres()) batch_ = std::make_unique<db::PostgresBatch>(accountSet);
+}
+
+bool StockTransaction::batched(const VoucherAction& action) const {
+    return batch_ && c_.transactionDepth() == 0 && !action.completes();
+}
 
 StockTransaction::~StockTransaction() = default;
 
@@ -276,15 +363,57 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
     const db::DocumentKindDef& d = db::documentKind(kind);
     try {
         KindStatements& st = statementsOf(*rule, columns);
-        db::Transaction tx(c_);
+        const bool batched = this->batched(action);
+        std::optional<db::Transaction> tx;
+        if (batched) tx.emplace(c_, db::Transaction::BegunByCaller{});
+        else tx.emplace(c_);
 
         // The period first, shared: month-end waits for this voucher, and a
         // month closed meanwhile by another workstation refuses it. The year
         // is locked on its own, the month read with the head.
         std::optional<QString> year;
-        if (c_.isPostgres()) year = period_.lockYear();
-        RowSource& head = *st.head;
-        head.exec({db::Value(id)});
+        // Stock rows the batch made, its own until it commits.
+        std::map<StockKey, db::LockedStockRow> created;
+        RowSource* headRows = st.head.get();
+        RowSource* lineRows = st.lines.get();
+        if (batched) {
+            // In one round trip, each statement run once the one before it
+            // has (its locks granted): the lines are read after the head's
+            // lock, through the head's ID.
+            batch_->add(QStringLiteral("BEGIN"));
+            // The voucher's statements look rows up by their keys: the plan
+            // made once serves every voucher, where the server would plan
+            // some afresh for each one's values.
+            batch_->add(QStringLiteral("SELECT set_config('plan_cache_mode', 'force_generic_plan', true)"));
+            batch_->add(period_.lockYearSql());
+            batch_->add(st.headText, {db::Value(id)});
+            const bool lines = !st.batchLines.isEmpty();
+            const std::vector<db::Value> ofHead(rule->sides.size(), db::Value(id));
+            if (lines) {
+                batch_->add(st.batchInsert, ofHead);
+                std::vector<db::Value> andOnce = ofHead;
+                andOnce.emplace_back(id);
+                batch_->add(st.batchLines, andOnce);
+            }
+            batch_->run();
+            if (db::PostgresRows& y = batch_->rows(2); y.next()) year = y.text(0);
+            st.headAnswer.reader().rows = &batch_->rows(3);
+            headRows = &st.headAnswer;
+            if (lines) {
+                for (db::PostgresRows& made = batch_->rows(4); made.next();) {
+                    db::LockedStockRow row;
+                    row.id = made.integer(0);
+                    row.created = true;
+                    created.insert_or_assign(StockKey{made.text(1), made.text(2)}, row);
+                }
+                st.linesAnswer.reader().rows = &batch_->rows(5);
+                lineRows = &st.linesAnswer;
+            }
+        } else {
+            if (c_.isPostgres()) year = period_.lockYear();
+            headRows->exec({db::Value(id)});
+        }
+        RowSource& head = *headRows;
         const bool found = head.next();
         std::optional<Period> stored;
         if (found) {
@@ -349,19 +478,23 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
                 } while (head.next());
             }
         } else {
-            std::vector<db::Value> values;
-            values.reserve(st.lineValues.size());
-            for (int v : st.lineValues)
-                values.emplace_back(v == kNumber ? h.number : h.warehouses[size_t(v)]);
-            st.lines->exec(values);
-            while (st.lines->next()) {
-                takeLine(*st.lines, true);
-                action.takeLine(*st.lines);
+            if (!batched) {
+                std::vector<db::Value> values;
+                values.reserve(st.lineValues.size());
+                for (int v : st.lineValues)
+                    values.emplace_back(v == kNumber ? h.number : h.warehouses[size_t(v)]);
+                lineRows->exec(values);
+            }
+            while (lineRows->next()) {
+                takeLine(*lineRows, true);
+                action.takeLine(*lineRows);
             }
         }
         // PostgreSQL locked the rows only when every one existed; SQLite's
         // rows read stand as read.
         if (!rowsExist && c_.isPostgres()) held.clear();
+        // Rows this transaction made stand at zero and are its own.
+        for (const auto& [key, row] : created) held.insert_or_assign(key, row);
 
         const std::vector<Movement> movements = planMovements(*rule, voucher, action.movements());
         std::vector<StockKey> keys;
@@ -378,7 +511,7 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
             if (action.keepsZeroRowsOnRefusal()) {
                 for (const auto& [key, locked] : rows)
                     if (locked.created && !check.reached.count(key)) drop_.exec({locked.id});
-                tx.commit();
+                tx->commit();
             }
             r.end = TransactionEnd::NegativeStock;
             r.refusedRow = check.refusedRow;
@@ -389,12 +522,34 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
         changed.reserve(check.after.size());
         for (const auto& [key, values] : check.after) changed.push_back({rows.at(key).id, values.quantity, values.amount});
         // The flag goes with the stock rows, expecting its old value.
-        if (locks_.write(changed, action.flagUpdate(id)) != 1) {
+        const db::CompanionUpdate flag = action.flagUpdate(id);
+        if (const auto write = batched ? db::StockRowLocks::checkedWrite(changed, flag) : std::nullopt) {
+            // The commit in the same round trip: the write fails, and the
+            // server then runs no commit, unless every row and the flag changed.
+            batch_->add(write->sql, write->values);
+            batch_->add(QStringLiteral("COMMIT"));
+            try {
+                batch_->run();
+            } catch (const db::DbError& e) {
+                const auto mismatch = db::StockRowLocks::mismatchOf(e);
+                if (!mismatch) throw;
+                if (*mismatch == db::StockRowLocks::Mismatch::RowMissing)
+                    throw db::DbError(QStringLiteral("stock row missing while posting"), QString());
+                r.end = TransactionEnd::FlagChanged;
+                return r;
+            }
+            if (batch_->rows(1).command() != QLatin1String("COMMIT"))
+                throw db::DbError(QStringLiteral("the server did not commit the voucher"), QString());
+            tx->committedByCaller();
+            r.end = TransactionEnd::Done;
+            return r;
+        }
+        if (locks_.write(changed, flag) != 1) {
             r.end = TransactionEnd::FlagChanged;
             return r;
         }
         action.complete(h);
-        tx.commit();
+        tx->commit();
         r.end = TransactionEnd::Done;
     } catch (const db::DbError& e) {
         r.end = TransactionEnd::Failed;

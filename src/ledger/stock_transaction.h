@@ -20,6 +20,13 @@
 //      expects the flag's old value and must change one row;
 //   8. the action's own rows (a reversal's counter-voucher), then commit.
 //
+// On PostgreSQL, where every statement is a round trip to the server, a
+// voucher whose action writes nothing besides sends steps 1 to 3 in one batch
+// (its lines read by the head's ID once the head is locked, with the stock
+// rows they move made before them, so that the lines' statement locks them
+// all), and step 7 with the commit in another, which commits only when every
+// row and the flag changed.
+//
 // The action says which way the stock moves, which stored vouchers it takes,
 // which flag it changes and what it writes besides.
 
@@ -35,6 +42,10 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+namespace vurn::db {
+class PostgresBatch;
+}
 
 namespace vurn::ledger {
 
@@ -103,6 +114,9 @@ public:
     virtual db::CompanionUpdate flagUpdate(qint64 id) const = 0;
     // After the stock rows and the flag, in the same transaction.
     virtual void complete(const LockedHead& head) { (void)head; }
+    // Whether complete() does anything: without it, PostgreSQL's commit goes
+    // with the stock rows' write.
+    virtual bool completes() const { return false; }
     // On a negative-stock refusal: whether the zero stock rows made for the
     // lines up to the refused one stay (posting's rule) or the voucher rolls
     // back whole.
@@ -164,12 +178,19 @@ private:
     struct KindStatements;
     KindStatements& statementsOf(const PostingRule& rule, Columns columns);
 
+    // PostgreSQL, outside another transaction, for an action that completes
+    // nothing: the transaction's beginning, the period's year, the head and
+    // its lines go in one round trip, and the stock rows' write with the
+    // commit in another.
+    bool batched(const VoucherAction& action) const;
+
     db::Connection& c_;
     NegativeStock rule_;
     std::optional<Period> working_;
     common::PeriodGuard period_;
     db::StockRowLocks locks_;
     db::Statement drop_;
+    std::unique_ptr<db::PostgresBatch> batch_;
     std::map<std::pair<VoucherKind, Columns>, std::unique_ptr<KindStatements>> statements_;
 };
 
