@@ -2,7 +2,7 @@
 // lines of every kind over two years (VURN_BENCH_LINES, default 1,000,000),
 // each figure next to a hand-written floor over the same rows, as ratios:
 //   - the totals of every kind grouped by material over a year, against ONE
-//     hand-written statement read bare that reads each source once: every
+//     hand-written statement read whole that reads each source once: every
 //     line table grouped by material in one UNION ALL, the opening balance's
 //     three pairs of columns and the stocktake's gains and losses (by CASE)
 //     as columns of one grouping, a transfer's lines once for both its sides;
@@ -11,6 +11,9 @@
 //     statement of the posted effect read bare.
 // On SQLite a floor groups by a line column written with a unary plus, the
 // form that engine runs best on an analysed set (bench::groupedForEngine).
+// The grouped floor is read whole through the database's own client
+// interface, as the program reads a grouped result (a forward-only driver
+// query costs more per row than the statement on the server).
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_read.h"
 #include "bench_timing.h"
@@ -19,6 +22,7 @@
 #include "support/stock_invariant.h"
 #include "support/test_support.h"
 
+#include "db/row_reader.h"
 #include "db/schema.h"
 
 #include <QCoreApplication>
@@ -51,6 +55,23 @@ std::unique_ptr<Set> newSet(db::Engine e) {
     return s;
 }
 
+
+// Reads a grouped floor of seven columns whole through the database's own
+// client interface (as the program reads a grouped result: the fastest read
+// either engine offers), the material as text and the last `numbers`
+// columns as numbers.
+qint64 readWhole(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values, int numbers) {
+    db::RowReader r(c, sql);
+    r.exec(values);
+    qint64 rows = 0, touched = 0;
+    while (r.next()) {
+        ++rows;
+        touched += r.text(0).size();
+        for (int i = 7 - numbers; i < 7; ++i) touched += r.integer(i);
+    }
+    benchmark::DoNotOptimize(touched);
+    return rows;
+}
 
 void BM_TotalsByMaterialOverAYear(benchmark::State& state, const Set* set) {
     const db::Connection& c = set->c;
@@ -92,7 +113,7 @@ void BM_TotalsByMaterialOverAYear(benchmark::State& state, const Set* set) {
         rows = 0;
         const double ours = timeMs([&] { reports::streamMovementTotals(c, r, [&](const reports::MovementTotal&) { ++rows; }); });
         const double floor = timeMs([&] {
-            floorRows = bench::readBare(c, floorSql, floorValues, 6);
+            floorRows = readWhole(c, floorSql, floorValues, 6);
         });
         state.SetIterationTime(ours / 1000);
         ratio.add(ours, floor);
