@@ -11,12 +11,18 @@
 //     (each line table read once; the opening balance's three pairs of
 //     columns by one scan in the cumulative layout), up to the period's end,
 //     the opening, the month and the year to date split by CASE over the
-//     source and its sub-kind or unit, grouped once by material and
-//     left-joined to every catalogue row;
+//     source and its sub-kind or unit, grouped by material and left-joined
+//     to every catalogue row. Each engine runs the form it runs fastest (see
+//     measureLayout): SQLite sums the lines by material, source, span and
+//     sub-kind or unit first and splits the few sums; PostgreSQL splits the
+//     lines themselves, grouped by material in parallel (the cumulative
+//     layout: each source's lines summed in a grouping of its own first);
 //   - the stock-in statistics by supplier (summary): one statement that
 //     groups the stock-in lines by supplier and by the code's prefix at the
 //     longest category length, those groups again at each shorter one, and
-//     writes every supplier with every category and its amount;
+//     writes every supplier with every category and its amount (the pairs
+//     without stock-in joined on SQLite, added as zeros by UNION ALL on
+//     PostgreSQL);
 //   - the cumulative stock-in table: one INSERT ... SELECT of every catalogue
 //     row left-joined to the opening vouchers' receipts, the stock-in and the
 //     purchase returns up to the date, grouped by material.
@@ -78,13 +84,6 @@ const Source kSources[] = {
     {"QCYET H JOIN QCYEM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "11", "''", "''"},
 };
 
-// The opening balance's lines by one scan, each line as its balance and its
-// own receipts and issues (the cumulative layout).
-const char* const kOpeningThreeWays =
-    "SELECT L.WZBM AS M, H.ZN AS Y, H.ZY AS P, k.C AS C, CASE k.C WHEN 11 THEN L.SL WHEN 12 THEN L.RSL ELSE L.CSL END AS Q, "
-    "CASE k.C WHEN 11 THEN L.JE WHEN 12 THEN L.RJE ELSE L.CJE END AS A FROM QCYET H JOIN QCYEM L ON H.BH = L.BH "
-    "CROSS JOIN (SELECT 11 AS C UNION ALL SELECT 12 UNION ALL SELECT 13) k WHERE (H.ZN < ? OR (H.ZN = ? AND H.ZY <= ?))";
-
 // A statement and its values, built in order; `figures` counts the grouped
 // figures named F0, F1, ...
 struct Sql {
@@ -103,6 +102,8 @@ const char* const kNet = "WHEN C IN (1,4,5,7,11) THEN V WHEN C IN (2,6,8,9,10) T
 const char* const kReceipts = "WHEN C IN (1,3,4,5) THEN V WHEN C = 2 THEN -V";
 const char* const kIssues = "WHEN C IN (3,6,8,9,10) THEN V WHEN C = 7 THEN -V";
 
+// The span of a line, S: 0 an earlier year, 1 an earlier month of the
+// period's year, 2 the period's month (every line is up to its end).
 enum class When { Before, Period, UpToEnd, YearToDate };
 
 // SUM(CASE ...) of the quantity and of the amount: the combination `cases`
@@ -112,9 +113,9 @@ void figure(Sql& sql, When when, const QString& cases, const std::vector<db::Val
     for (const char* v : {"Q", "A"}) {
         sql.add(QStringLiteral(", SUM(CASE "));
         switch (when) {
-        case When::Before: sql.add(QStringLiteral("WHEN Y = ? AND P = ? THEN 0 "), {kYear, kMonth}); break;
-        case When::Period: sql.add(QStringLiteral("WHEN Y <> ? OR P <> ? THEN 0 "), {kYear, kMonth}); break;
-        case When::YearToDate: sql.add(QStringLiteral("WHEN Y <> ? THEN 0 "), {kYear}); break;
+        case When::Before: sql.add(QStringLiteral("WHEN S = 2 THEN 0 ")); break;
+        case When::Period: sql.add(QStringLiteral("WHEN S <> 2 THEN 0 ")); break;
+        case When::YearToDate: sql.add(QStringLiteral("WHEN S = 0 THEN 0 ")); break;
         case When::UpToEnd: break;
         }
         sql.add(QString(cases).replace(u'V', QLatin1String(v)) +
@@ -123,41 +124,100 @@ void figure(Sql& sql, When when, const QString& cases, const std::vector<db::Val
     }
 }
 
+// How a layout's floor reads its lines before the figures are split by CASE.
+enum class Form {
+    Lines,      // every line in one UNION ALL, grouped once by material
+    PerSource,  // each source's lines summed by material, class, span and sub-kind or unit in a subquery of its own
+    GroupedOnce  // every line in one UNION ALL, summed by material, class, span and sub-kind or unit
+};
+
+// The lines up to the period's end.
+const char* const kUpToEnd = "(H.ZN < ? OR (H.ZN = ? AND H.ZY <= ?))";
+void upToEnd(Sql& sql) { sql.values.insert(sql.values.end(), {kYear, kYear, kMonth}); }
+
+// One source's rows of the UNION ALL: (M, C, S[, K][, U], Q, A); summed in
+// the source's own grouping when `grouped`. On SQLite the material column
+// carries a unary plus so that its index is never walked to order the
+// grouping over the whole span.
+QString sourceRows(const Source& s, db::Engine e, bool withKind, bool withUnit, bool grouped, Sql& sql) {
+    const bool lite = e == db::Engine::Sqlite;
+    const QString material = (lite && grouped ? QStringLiteral("+") : QString()) + QLatin1String(s.material);
+    QStringList columns{material + QStringLiteral(" AS M"), QString::fromUtf8(s.cls) + QStringLiteral(" AS C"),
+                        QStringLiteral("CASE WHEN H.ZN = ? THEN CASE WHEN H.ZY = ? THEN 2 ELSE 1 END ELSE 0 END AS S")};
+    sql.values.insert(sql.values.end(), {kYear, kMonth});
+    QStringList groups{QStringLiteral("1"), QStringLiteral("3")};
+    if (QByteArray(s.cls).startsWith("CASE")) groups << QStringLiteral("2");
+    if (withKind) {
+        columns << QLatin1String(s.kind) + QStringLiteral(" AS K");
+        if (qstrcmp(s.kind, "''") != 0) groups << QString::number(columns.size());
+    }
+    if (withUnit) {
+        columns << QLatin1String(s.unit) + QStringLiteral(" AS U");
+        if (qstrcmp(s.unit, "''") != 0) groups << QString::number(columns.size());
+    }
+    const QString q = QLatin1String(s.qty), a = QLatin1String(s.amount);
+    columns << (grouped ? QStringLiteral("SUM(%1) AS Q").arg(q) : q + QStringLiteral(" AS Q"))
+            << (grouped ? QStringLiteral("SUM(%1) AS A").arg(a) : a + QStringLiteral(" AS A"));
+    upToEnd(sql);
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %4%3")
+        .arg(columns.join(QStringLiteral(", ")), QLatin1String(s.from),
+             grouped ? QStringLiteral(" GROUP BY ") + groups.join(u',') : QString(), QLatin1String(kUpToEnd));
+}
+
+// The opening balance's lines by one scan, each line as its balance and its
+// own receipts and issues (the cumulative layout): the lines summed first
+// when `grouped`, the three pairs of columns then split by a join.
+QString openingThreeWays(db::Engine e, bool withKind, bool withUnit, bool grouped, Sql& sql) {
+    const QString extra = QString(withKind ? QStringLiteral(", '' AS K") : QString()) +
+                          (withUnit ? QStringLiteral(", '' AS U") : QString());
+    const QString pick = QStringLiteral("CASE k.C WHEN 11 THEN %1SL WHEN 12 THEN %1RSL ELSE %1CSL END AS Q, "
+                                        "CASE k.C WHEN 11 THEN %1JE WHEN 12 THEN %1RJE ELSE %1CJE END AS A");
+    const QString ks = QStringLiteral("(SELECT 11 AS C UNION ALL SELECT 12 UNION ALL SELECT 13) k");
+    const QString span = QStringLiteral("CASE WHEN H.ZN = ? THEN CASE WHEN H.ZY = ? THEN 2 ELSE 1 END ELSE 0 END");
+    const QString where = QStringLiteral(" WHERE ") + QLatin1String(kUpToEnd);
+    sql.values.insert(sql.values.end(), {kYear, kMonth});
+    upToEnd(sql);
+    if (!grouped)
+        return QStringLiteral("SELECT L.WZBM AS M, k.C AS C, %1 AS S%2, %3 FROM QCYET H JOIN QCYEM L ON H.BH = L.BH CROSS JOIN %4%5")
+            .arg(span, extra, QString(pick).replace(QStringLiteral("%1"), QStringLiteral("L.")), ks, where);
+    return QStringLiteral("SELECT g.M, k.C AS C, g.S%1, %2 FROM (SELECT %3L.WZBM AS M, %4 AS S, SUM(L.SL) AS SL, SUM(L.JE) AS JE, "
+                          "SUM(L.RSL) AS RSL, SUM(L.RJE) AS RJE, SUM(L.CSL) AS CSL, SUM(L.CJE) AS CJE FROM QCYET H "
+                          "JOIN QCYEM L ON H.BH = L.BH%5 GROUP BY 1, 2) g CROSS JOIN %6")
+        .arg(extra, QString(pick).replace(QStringLiteral("%1"), QStringLiteral("g.")),
+             e == db::Engine::Sqlite ? QStringLiteral("+") : QString(), span, where, ks);
+}
+
 // The layout's one statement into `table`: the catalogue's texts into
 // `texts`, the figures `figures` writes (a quantity and an amount each) into
 // `columns`, in order, over every source up to the period's end; `withKind`,
 // `withUnit` carry the sub-kind (K) and the unit (U) of each line;
-// `openingThreeWays` reads the opening balance's receipts and issues too.
-FloorStatement layoutFloor(const char* table, const char* texts, const QStringList& columns,
-                           const std::function<void(Sql&)>& figures, bool withKind, bool withUnit,
-                           bool openingThreeWays) {
+// `threeWays` reads the opening balance's receipts and issues too.
+FloorStatement layoutFloor(db::Engine e, Form form, const char* table, const char* texts, const QStringList& columns,
+                           const std::function<void(Sql&)>& figures, bool withKind, bool withUnit, bool threeWays) {
     Sql sql;
-    sql.add(QStringLiteral("INSERT INTO %1(%2, %3) SELECT W.WZBM, W.WZMC, W.WZGG, W.JZDW")
-                .arg(QLatin1String(table), QLatin1String(texts), columns.join(u',')));
-    for (int i = 0; i < columns.size(); ++i) sql.add(QStringLiteral(", COALESCE(g.F%1, 0)").arg(i));
-    sql.add(QStringLiteral(" FROM WZLB W LEFT JOIN (SELECT M"));
+    // Grouped once before the join: SQLite would otherwise push the join's
+    // code into the grouped UNION ALL and run it again for each material.
+    sql.add(QStringLiteral("WITH g AS %1(SELECT M").arg(e == db::Engine::Sqlite ? QStringLiteral("MATERIALIZED ") : QString()));
     figures(sql);
     Q_ASSERT(sql.figures == columns.size());
     sql.add(QStringLiteral(" FROM ("));
-    const QString span = QStringLiteral(" WHERE (H.ZN < ? OR (H.ZN = ? AND H.ZY <= ?))");
+    if (form == Form::GroupedOnce) {
+        sql.add(QStringLiteral("SELECT M, C, S%1%2, SUM(Q) AS Q, SUM(A) AS A FROM (")
+                    .arg(withKind ? QStringLiteral(", K") : QString(), withUnit ? QStringLiteral(", U") : QString()));
+    }
     QStringList parts;
     for (const Source& s : kSources) {
-        if (openingThreeWays && qstrcmp(s.cls, "11") == 0) {
-            parts << QString::fromLatin1(kOpeningThreeWays)
-                         .replace(QStringLiteral(" AS C,"), QStringLiteral(" AS C%1%2,")
-                                                                .arg(withKind ? QStringLiteral(", '' AS K") : QString(),
-                                                                     withUnit ? QStringLiteral(", '' AS U") : QString()));
-        } else {
-            parts << QStringLiteral("SELECT %1 AS M, H.ZN AS Y, H.ZY AS P, %2 AS C%3%4, %5 AS Q, %6 AS A FROM %7")
-                         .arg(QLatin1String(s.material), QString::fromUtf8(s.cls),
-                              withKind ? QStringLiteral(", %1 AS K").arg(QLatin1String(s.kind)) : QString(),
-                              withUnit ? QStringLiteral(", %1 AS U").arg(QLatin1String(s.unit)) : QString(),
-                              QLatin1String(s.qty), QLatin1String(s.amount), QLatin1String(s.from)) +
-                     span;
-        }
-        sql.values.insert(sql.values.end(), {kYear, kYear, kMonth});
+        if (threeWays && qstrcmp(s.cls, "11") == 0) parts << openingThreeWays(e, withKind, withUnit, form == Form::PerSource, sql);
+        else parts << sourceRows(s, e, withKind, withUnit, form == Form::PerSource, sql);
     }
-    sql.add(parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") x GROUP BY M) g ON g.M = W.WZBM"));
+    sql.add(parts.join(QStringLiteral(" UNION ALL ")));
+    if (form == Form::GroupedOnce)
+        sql.add(QStringLiteral(") r GROUP BY M, C, S%1%2")
+                    .arg(withKind ? QStringLiteral(", K") : QString(), withUnit ? QStringLiteral(", U") : QString()));
+    sql.add(QStringLiteral(") x GROUP BY M) INSERT INTO %1(%2, %3) SELECT W.WZBM, W.WZMC, W.WZGG, W.JZDW")
+                .arg(QLatin1String(table), QLatin1String(texts), columns.join(u',')));
+    for (int i = 0; i < columns.size(); ++i) sql.add(QStringLiteral(", COALESCE(g.F%1, 0)").arg(i));
+    sql.add(QStringLiteral(" FROM WZLB W LEFT JOIN g ON g.M = W.WZBM"));
     return {sql.text, sql.values};
 }
 
@@ -171,14 +231,14 @@ void standardFigures(Sql& sql) {
 
 const QStringList kStandardColumns{"SSL", "SJE", "RSL", "RJE", "OSL", "OJE", "JSL", "JJE"};
 
-std::vector<FloorStatement> standardFloor() {
-    return {layoutFloor("BB_JXC", "BM, MC, GG, JZDW", kStandardColumns, standardFigures, false, false, false)};
+std::vector<FloorStatement> standardFloor(db::Engine e, Form f) {
+    return {layoutFloor(e, f, "BB_JXC", "BM, MC, GG, JZDW", kStandardColumns, standardFigures, false, false, false)};
 }
 
-std::vector<FloorStatement> cumulativeFloor() {
+std::vector<FloorStatement> cumulativeFloor(db::Engine e, Form f) {
     // The year's receipts with the opening vouchers' own; its issues with
     // theirs, stocktake losses left out.
-    return {layoutFloor("BB_JXC", "BM, MC, GG, JZDW",
+    return {layoutFloor(e, f, "BB_JXC", "BM, MC, GG, JZDW",
                         kStandardColumns + QStringList{"LRSL", "LRJE", "LOSL", "LOJE"},
                         [](Sql& sql) {
                             standardFigures(sql);
@@ -188,12 +248,12 @@ std::vector<FloorStatement> cumulativeFloor() {
                         false, false, true)};
 }
 
-std::vector<FloorStatement> byKindFloor() {
+std::vector<FloorStatement> byKindFloor(db::Engine e, Form f) {
     QStringList columns{"SSL", "SJE", "JSL", "JJE"};
     for (const char* k : {"RC", "RD", "RJ", "RZ", "LC", "LD", "LX", "LQ"})
         columns << QLatin1String(k) + QStringLiteral("SL") << QLatin1String(k) + QStringLiteral("JE");
     columns << QStringLiteral("PYSL") << QStringLiteral("PYJE") << QStringLiteral("SL") << QStringLiteral("JE");
-    return {layoutFloor("BB_JXC", "BM, MC, GG, JZDW", columns,
+    return {layoutFloor(e, f, "BB_JXC", "BM, MC, GG, JZDW", columns,
                         [](Sql& sql) {
                             figure(sql, When::Before, QLatin1String(kNet));
                             figure(sql, When::UpToEnd, QLatin1String(kNet));
@@ -212,10 +272,10 @@ std::vector<FloorStatement> byKindFloor() {
                         true, false, false)};
 }
 
-std::vector<FloorStatement> byUnitsFloor(const QStringList& units) {
+std::vector<FloorStatement> byUnitsFloor(db::Engine e, Form f, const QStringList& units) {
     QStringList columns{"CSL", "CJE", "RSL", "RJE", "JSL", "JJE"};
     for (int n = 1; n <= units.size(); ++n) columns << QStringLiteral("LSL%1").arg(n) << QStringLiteral("LJE%1").arg(n);
-    return {layoutFloor("BB_JXCLLDW", "BH, MC, GG, DW", columns,
+    return {layoutFloor(e, f, "BB_JXCLLDW", "BH, MC, GG, DW", columns,
                         [&](Sql& sql) {
                             figure(sql, When::Before, QLatin1String(kNet));
                             figure(sql, When::Period, QLatin1String(kReceipts));
@@ -247,23 +307,31 @@ bench::TableCheck amountsOf(const ReportTable& table, const char* codeColumn) {
     return check;
 }
 
+// The fastest form of a layout's floor on each engine, as timed on the
+// generated million lines: SQLite sums each material, class, span and
+// sub-kind's lines once (one sort of every line; the figures' CASEs then run
+// over the few groups); PostgreSQL takes the figures' CASEs over the lines
+// themselves, grouped by material alone in parallel, or the cumulative
+// layout's many figures over each source's own grouping.
 void measureLayout(benchmark::State& state, Set* set, const ReportTable& table,
                    void (*fill)(const db::Connection&, const db::Connection&, const InventoryConditions&, ReportRows&),
-                   const std::vector<FloorStatement>& floor) {
+                   std::vector<FloorStatement> (*floor)(db::Engine, Form), Form onServer = Form::Lines) {
+    const db::Engine e = set->c.engine();
     bench::measureReport(state, set->c, set->common, table,
-                         [&](ReportRows& r) { fill(set->c, set->common, june(), r); }, floor, amountsOf(table, "BM"));
+                         [&](ReportRows& r) { fill(set->c, set->common, june(), r); },
+                         floor(e, e == db::Engine::Sqlite ? Form::GroupedOnce : onServer), amountsOf(table, "BM"));
 }
 
 void BM_Standard(benchmark::State& state, Set* set) {
-    measureLayout(state, set, inventoryStandardTable(), FillInventoryStandard, standardFloor());
+    measureLayout(state, set, inventoryStandardTable(), FillInventoryStandard, standardFloor);
 }
 
 void BM_Cumulative(benchmark::State& state, Set* set) {
-    measureLayout(state, set, inventoryCumulativeTable(), FillInventoryCumulative, cumulativeFloor());
+    measureLayout(state, set, inventoryCumulativeTable(), FillInventoryCumulative, cumulativeFloor, Form::PerSource);
 }
 
 void BM_ByKind(benchmark::State& state, Set* set) {
-    measureLayout(state, set, inventoryByKindTable(), FillInventoryByKind, byKindFloor());
+    measureLayout(state, set, inventoryByKindTable(), FillInventoryByKind, byKindFloor);
 }
 
 void BM_ByUnits(benchmark::State& state, Set* set) {
@@ -276,13 +344,18 @@ void BM_ByUnits(benchmark::State& state, Set* set) {
     ic.units = units;
     const ReportTable table = inventoryByUnitsTable();
     bench::measureReport(state, c, set->common, table, [&](ReportRows& r) { FillInventoryByUnits(c, ic, r); },
-                         byUnitsFloor(units), amountsOf(table, "BH"));
+                         byUnitsFloor(c.engine(), c.isPostgres() ? Form::Lines : Form::GroupedOnce, units), amountsOf(table, "BH"));
 }
 
 // Every supplier with every category and the amount of the stock-in lines
 // under it: the lines grouped by supplier and the code's prefix at the
 // longest category length, those groups again at each shorter one.
-FloorStatement bySupplierFloor(const db::Connection& c) {
+//
+// The zero rows: on SQLite every supplier and category left-joined to the
+// groups; on PostgreSQL the pairs with a zero amount added to the groups in
+// one UNION ALL and grouped again, since the server would merge-join the
+// left join on the code alone and filter millions of pairs by the supplier.
+FloorStatement bySupplierFloor(const db::Connection& c, bool zeroRowsByUnion) {
     std::vector<int> lengths;
     db::Statement s(c, QStringLiteral("SELECT DISTINCT LENGTH(WZBM) FROM WZLB WHERE MJ = 0 ORDER BY 1"));
     s.exec();
@@ -296,6 +369,14 @@ FloorStatement bySupplierFloor(const db::Connection& c) {
             {lengths.back()});
     for (std::size_t i = 0; i + 1 < lengths.size(); ++i)
         sql.add(QStringLiteral(" UNION ALL SELECT P, CAST(SUBSTR(K, 1, CAST(? AS INTEGER)) AS TEXT), SUM(A) FROM g GROUP BY 1, 2"), {lengths[i]});
+    if (zeroRowsByUnion) {
+        sql.add(QStringLiteral(") INSERT INTO BB_RKGYS(GYSBH, MC, JC, WZBM, WZMC, GG, JZDW, PP, CD, JE) "
+                               "SELECT G.BH, G.MC, G.JC, W.WZBM, W.WZMC, W.WZGG, W.JZDW, W.PP, W.CD, t.A FROM ("
+                               "SELECT P, K, SUM(A) AS A FROM (SELECT G.BH AS P, W.WZBM AS K, 0 AS A FROM GYS G CROSS JOIN WZLB W "
+                               "WHERE W.MJ = 0 UNION ALL SELECT P, K, A FROM s) u GROUP BY P, K) t "
+                               "JOIN GYS G ON G.BH = t.P JOIN WZLB W ON W.WZBM = t.K WHERE W.MJ = 0"));
+        return {sql.text, sql.values};
+    }
     sql.add(QStringLiteral(") INSERT INTO BB_RKGYS(GYSBH, MC, JC, WZBM, WZMC, GG, JZDW, PP, CD, JE) "
                            "SELECT G.BH, G.MC, G.JC, W.WZBM, W.WZMC, W.WZGG, W.JZDW, W.PP, W.CD, COALESCE(s.A, 0) "
                            "FROM WZLB W CROSS JOIN GYS G LEFT JOIN s ON s.P = G.BH AND s.K = W.WZBM WHERE W.MJ = 0"));
@@ -309,7 +390,7 @@ void BM_StockInBySupplier(benchmark::State& state, Set* set) {
     bench::measureReport(
         state, c, set->common, statisticsTable(),
         [&](ReportRows& r) { FillStatistics(statisticsMember(StatisticsMember::StockInBySupplier), c, sc, r); },
-        {bySupplierFloor(c)}, {{QStringLiteral("JE")}, {}});
+        {bySupplierFloor(c, c.isPostgres())}, {{QStringLiteral("JE")}, {}});
 }
 
 void BM_CumulativeInOut(benchmark::State& state, Set* set) {

@@ -2,15 +2,21 @@
 // lines of every kind over two years (VURN_BENCH_LINES, default 1,000,000),
 // each figure next to a hand-written floor over the same rows, as ratios:
 //   - the totals of every kind grouped by material over a year, against ONE
-//     hand-written statement read bare that reads each source once: every
-//     line table grouped by material in one UNION ALL, the opening balance's
-//     three pairs of columns and the stocktake's gains and losses (by CASE)
-//     as columns of one grouping, a transfer's lines once for both its sides;
+//     hand-written statement read whole that reads each source once: on
+//     SQLite every line table grouped by material in one UNION ALL, the
+//     opening balance's three pairs of columns and the stocktake's gains and
+//     losses (by CASE) as columns of one grouping, a transfer's lines once
+//     for both its sides; on PostgreSQL every line of the large sources in
+//     one UNION ALL grouped once by material and kind, which the server runs
+//     in parallel, and the opening balances grouped apart;
 //   - the stock figures of every material and warehouse at the end of the
 //     year, checked against the stock book KC, against the one grouped
 //     statement of the posted effect read bare.
 // On SQLite a floor groups by a line column written with a unary plus, the
 // form that engine runs best on an analysed set (bench::groupedForEngine).
+// The grouped floor is read whole through the database's own client
+// interface, as the program reads a grouped result (a forward-only driver
+// query costs more per row than the statement on the server).
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_read.h"
 #include "bench_timing.h"
@@ -19,6 +25,7 @@
 #include "support/stock_invariant.h"
 #include "support/test_support.h"
 
+#include "db/row_reader.h"
 #include "db/schema.h"
 
 #include <QCoreApplication>
@@ -52,6 +59,23 @@ std::unique_ptr<Set> newSet(db::Engine e) {
 }
 
 
+// Reads a grouped floor of seven columns whole through the database's own
+// client interface (as the program reads a grouped result: the fastest read
+// either engine offers), the material as text and the last `numbers`
+// columns as numbers.
+qint64 readWhole(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values, int numbers) {
+    db::RowReader r(c, sql);
+    r.exec(values);
+    qint64 rows = 0, touched = 0;
+    while (r.next()) {
+        ++rows;
+        touched += r.text(0).size();
+        for (int i = 7 - numbers; i < 7; ++i) touched += r.integer(i);
+    }
+    benchmark::DoNotOptimize(touched);
+    return rows;
+}
+
 void BM_TotalsByMaterialOverAYear(benchmark::State& state, const Set* set) {
     const db::Connection& c = set->c;
     reports::MovementRequest r;
@@ -81,18 +105,43 @@ void BM_TotalsByMaterialOverAYear(benchmark::State& state, const Set* set) {
         "UNION ALL SELECT WZBM, SUM(CASE WHEN ZL = ? THEN SL ELSE 0 END), SUM(CASE WHEN ZL = ? THEN JE ELSE 0 END), "
         "SUM(CASE WHEN ZL = ? THEN 0 ELSE SL END), SUM(CASE WHEN ZL = ? THEN 0 ELSE JE END), 0, 0 FROM PYK "
         "WHERE ZN = ? AND ZY <= ? GROUP BY WZBM";
+    // On the server: the large sources' lines in one UNION ALL grouped once
+    // by material and kind (T), which the server splits across its workers
+    // (the groupings above run one after another there); the opening
+    // balances' three pairs of columns in a grouping of their own.
+    const char* const linesGroupedOnce =
+        "SELECT M, T, SUM(Q), SUM(A), 0, 0, 0, 0 FROM ("
+        "SELECT L.WZBM AS M, 1 AS T, L.SL AS Q, L.JE AS A FROM RKDT H JOIN RKDM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? "
+        "UNION ALL SELECT L.WZBM, 2, L.SL, L.JE FROM THDT H JOIN THDM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? "
+        "UNION ALL SELECT L.WZBM, 3, L.SL, L.JE FROM LLDT H JOIN LLDM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? "
+        "UNION ALL SELECT L.WZBM, 4, L.SL, L.JE FROM TKDT H JOIN TKDM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? "
+        "UNION ALL SELECT L.WZBM, 5, L.SL, L.JE FROM CKDT H JOIN CKDM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? "
+        "UNION ALL SELECT L.CWZBM, 6, L.CSL, L.CJE FROM GTDT H JOIN GTDM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? "
+        "UNION ALL SELECT L.RWZBM, 7, L.RSL, L.RJE FROM GTDT H JOIN GTDM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? "
+        "UNION ALL SELECT L.WZBM, 8, L.SL, L.JE FROM PFDT H JOIN PFDM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? "
+        "UNION ALL SELECT WZBM, CASE WHEN ZL = ? THEN 9 ELSE 10 END, SL, JE FROM PYK WHERE ZN = ? AND ZY <= ?"
+        ") u GROUP BY M, T "
+        "UNION ALL SELECT L.WZBM, 0, SUM(L.SL), SUM(L.JE), SUM(L.RSL), SUM(L.RJE), SUM(L.CSL), SUM(L.CJE) FROM QCYET H "
+        "JOIN QCYEM L ON H.BH = L.BH WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM";
     std::vector<db::Value> floorValues;
-    for (int part = 0; part < 9; ++part) floorValues.insert(floorValues.end(), {kYear, 12});
-    for (int i = 0; i < 4; ++i) floorValues.emplace_back(QStringLiteral("盘盈"));
-    floorValues.insert(floorValues.end(), {kYear, 12});
-    const QString floorSql = bench::groupedForEngine(c.engine(), QString::fromLatin1(groupedOnce));
+    QString floorSql;
+    if (c.isPostgres()) {
+        for (int part = 0; part < 8; ++part) floorValues.insert(floorValues.end(), {kYear, 12});
+        floorValues.insert(floorValues.end(), {QStringLiteral("盘盈"), kYear, 12, kYear, 12});
+        floorSql = QString::fromUtf8(linesGroupedOnce);
+    } else {
+        for (int part = 0; part < 9; ++part) floorValues.insert(floorValues.end(), {kYear, 12});
+        for (int i = 0; i < 4; ++i) floorValues.emplace_back(QStringLiteral("盘盈"));
+        floorValues.insert(floorValues.end(), {kYear, 12});
+        floorSql = bench::groupedForEngine(c.engine(), QString::fromLatin1(groupedOnce));
+    }
     bench::FloorRatio ratio;
     qint64 rows = 0, floorRows = 0;
     for (auto _ : state) {
         rows = 0;
         const double ours = timeMs([&] { reports::streamMovementTotals(c, r, [&](const reports::MovementTotal&) { ++rows; }); });
         const double floor = timeMs([&] {
-            floorRows = bench::readBare(c, floorSql, floorValues, 6);
+            floorRows = readWhole(c, floorSql, floorValues, 6);
         });
         state.SetIterationTime(ours / 1000);
         ratio.add(ours, floor);
