@@ -4,6 +4,7 @@
 // that nothing is left unread.
 
 #include "db/connection.h"
+#include "db/row_reader.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -43,6 +44,22 @@ inline qint64 readBare(const db::Connection& c, const QString& sql, const std::v
         } else {
             for (int i = columns - lastNumbers; i < columns; ++i) touched += q.value(i).toLongLong();
         }
+    }
+    benchmark::DoNotOptimize(touched);
+    return rows;
+}
+
+// Reads the statement whole through the database's own client interface, as
+// the program reads its grouped results (the fastest read either engine
+// offers), each of the first `columns` cells of every row touched; returns
+// the rows read.
+inline qint64 readWhole(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values, int columns) {
+    db::RowReader r(c, sql);
+    r.exec(values);
+    qint64 rows = 0, touched = 0;
+    while (r.next()) {
+        ++rows;
+        for (int i = 0; i < columns; ++i) touched += r.isNull(i) ? 0 : 1;
     }
     benchmark::DoNotOptimize(touched);
     return rows;

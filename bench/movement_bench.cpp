@@ -25,7 +25,6 @@
 #include "support/stock_invariant.h"
 #include "support/test_support.h"
 
-#include "db/row_reader.h"
 #include "db/schema.h"
 
 #include <QCoreApplication>
@@ -58,23 +57,6 @@ std::unique_ptr<Set> newSet(db::Engine e) {
     return s;
 }
 
-
-// Reads a grouped floor of seven columns whole through the database's own
-// client interface (as the program reads a grouped result: the fastest read
-// either engine offers), the material as text and the last `numbers`
-// columns as numbers.
-qint64 readWhole(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values, int numbers) {
-    db::RowReader r(c, sql);
-    r.exec(values);
-    qint64 rows = 0, touched = 0;
-    while (r.next()) {
-        ++rows;
-        touched += r.text(0).size();
-        for (int i = 7 - numbers; i < 7; ++i) touched += r.integer(i);
-    }
-    benchmark::DoNotOptimize(touched);
-    return rows;
-}
 
 void BM_TotalsByMaterialOverAYear(benchmark::State& state, const Set* set) {
     const db::Connection& c = set->c;
@@ -141,7 +123,7 @@ void BM_TotalsByMaterialOverAYear(benchmark::State& state, const Set* set) {
         rows = 0;
         const double ours = timeMs([&] { reports::streamMovementTotals(c, r, [&](const reports::MovementTotal&) { ++rows; }); });
         const double floor = timeMs([&] {
-            floorRows = readWhole(c, floorSql, floorValues, 6);
+            floorRows = bench::readWhole(c, floorSql, floorValues, 7);
         });
         state.SetIterationTime(ours / 1000);
         ratio.add(ours, floor);

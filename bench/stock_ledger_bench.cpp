@@ -21,7 +21,6 @@
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_read.h"
 #include "bench_timing.h"
-#include "db/row_reader.h"
 #include "db/schema.h"
 #include "bench_set.h"
 #include "queries/stock_status.h"
@@ -111,20 +110,6 @@ std::vector<Span> spans() {
             {"dates", byDates, QStringLiteral("H.RQ <= ?"), {QDate(2026, 6, 30)}}};
 }
 
-// Reads a statement whole through the engine's own interface, as the
-// stock status reads its pairs and figures, every cell touched; the rows read.
-qint64 readWhole(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values, int columns) {
-    db::RowReader r(c, sql);
-    r.exec(values);
-    qint64 rows = 0, touched = 0;
-    while (r.next()) {
-        ++rows;
-        for (int i = 0; i < columns; ++i) touched += r.isNull(i) ? 0 : 1;
-    }
-    benchmark::DoNotOptimize(touched);
-    return rows;
-}
-
 void BM_StockAtPeriodOfEveryPair(benchmark::State& state, const Set* set, const Span span) {
     const db::Connection& c = set->base->c;
     // The floor: every pair of the stock book with its names and its signed
@@ -153,10 +138,10 @@ void BM_StockAtPeriodOfEveryPair(benchmark::State& state, const Set* set, const 
                 benchmark::DoNotOptimize(r.amount);
             });
         });
-        const double joined = timeMs([&] { floorRows = readWhole(c, floorSql, floorValues, 11); });
+        const double joined = timeMs([&] { floorRows = bench::readWhole(c, floorSql, floorValues, 11); });
         const double apart = timeMs([&] {
-            readWhole(c, pairsSql, {}, 9);
-            readWhole(c, grouped, floorValues, 4);
+            bench::readWhole(c, pairsSql, {}, 9);
+            bench::readWhole(c, grouped, floorValues, 4);
         });
         const double floor = std::min(joined, apart);
         state.SetIterationTime(ours / 1000);
