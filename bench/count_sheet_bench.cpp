@@ -9,11 +9,15 @@
 //   - the sheet at the end of an account month and at the end of a date
 //     range: one INSERT ... SELECT of every catalogue row left-joined to one grouped statement of the signed
 //     movements of every kind up to the period's end;
-//   - the sheet from the stock book: the same over one grouped statement
-//     over KC;
+//   - the sheet from the stock book: one WITH ... INSERT ... SELECT that
+//     groups KC by material once, re-keys the grouped rows once for each
+//     category code length to roll them up, and writes every catalogue row
+//     as the report prints it (indented names, quantities in the accounting
+//     unit and average prices rounded half to even in whole numbers, the
+//     categories' amounts); every row and column of the table is compared;
 //   - the two-column sheets of both sources: the numbered half-rows written
 //     by one INSERT ... SELECT and paired into lines by a second one.
-// The floors leave out what the rules keep in C++ (prices, the factor
+// The other floors leave out what the rules keep in C++ (prices, the factor
 // conversion, the categories' roll-up), so they are lower than any real
 // report of the same rows.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
@@ -159,8 +163,42 @@ Floor datesFloor(bool twoColumns) {
     return {g, spanBinds({QDate(kYear, kMonth, 30)}), twoColumns ? twoColumnWrites(g, false) : standardWrites(g)};
 }
 
+// x ÷ d in whole numbers, rounded half to even; d > 0.
+QString halfEven(const QString& x, const QString& d) {
+    return QStringLiteral("(%1 / %2 + CASE WHEN 2 * ABS(%1 % %2) > %2 OR (2 * ABS(%1 % %2) = %2 AND (%1 / %2) % 2 <> 0) "
+                          "THEN CASE WHEN %1 < 0 THEN -1 ELSE 1 END ELSE 0 END)")
+        .arg(x, d);
+}
+
+// The sheet from the stock book as it prints: a material's quantity in the
+// accounting unit and its average price (amount × 10^8 ÷ (quantity × XS),
+// divided in two steps so no product leaves 64 bits), a category's amount
+// over every code under it (the grouped book re-keyed once for each category
+// code length) with quantity and price 0, the names indented by level.
+QStringList stockStandardWrites() {
+    const QString x = QStringLiteral("(CASE WHEN D0 < 0 THEN -A ELSE A END * 10000)");
+    const QString d = QStringLiteral("ABS(D0)");
+    // Q0 = x / d and R0 = x % d; the price is (Q0 × 10^4 + R0 × 10^4 / d), rounded.
+    const QString price =
+        QStringLiteral("CASE WHEN D0 = 0 THEN 0 ELSE (%1 / %2) * 10000 + %3 END")
+            .arg(x, d, halfEven(QStringLiteral("((%1 % %2) * 10000)").arg(x, d), d));
+    return {QStringLiteral(
+                "WITH G AS MATERIALIZED (SELECT WZBM AS M, CAST(SUM(KSL) AS BIGINT) AS QTY, CAST(SUM(KJE) AS BIGINT) AS AMT FROM KC GROUP BY WZBM), "
+                "R AS MATERIALIZED (SELECT SUBSTR(G.M, 1, N.N) AS M, CAST(SUM(G.AMT) AS BIGINT) AS AMT FROM G JOIN "
+                "(SELECT DISTINCT LENGTH(WZBM) AS N FROM WZLB WHERE MJ IS NULL OR MJ = 0) N ON LENGTH(G.M) >= N.N "
+                "GROUP BY SUBSTR(G.M, 1, N.N)) "
+                "INSERT INTO BB_KCBBL (BH, MC, GG, DW, SL, DJ, JE) "
+                "SELECT BH, MC, GG, DW, CASE WHEN MT THEN %1 ELSE 0 END, CASE WHEN MT THEN %2 ELSE 0 END, A FROM "
+                "(SELECT W.WZBM AS BH, SUBSTR('   ', 1, CASE WHEN W.JB BETWEEN 1 AND 4 THEN W.JB - 1 ELSE 3 END) || W.WZMC AS MC, "
+                "W.WZGG AS GG, W.JZDW AS DW, (W.MJ IS NOT NULL AND W.MJ <> 0) AS MT, COALESCE(W.XS, 0) AS XS, "
+                "COALESCE(U.QTY, 0) AS Q, COALESCE(U.AMT, 0) AS A, COALESCE(U.QTY, 0) * COALESCE(W.XS, 0) AS D0 "
+                "FROM WZLB W LEFT JOIN (SELECT M, QTY, AMT, 1 AS K FROM G UNION ALL SELECT M, 0, AMT, 0 FROM R) U "
+                "ON U.M = W.WZBM AND U.K = CASE WHEN W.MJ IS NOT NULL AND W.MJ <> 0 THEN 1 ELSE 0 END) S")
+                .arg(halfEven(QStringLiteral("(Q * XS)"), QStringLiteral("10000")), price)};
+}
+
 Floor stockFloor(bool twoColumns) {
-    return {kStock, {}, twoColumns ? twoColumnWrites(kStock, true) : standardWrites(kStock)};
+    return {kStock, {}, twoColumns ? twoColumnWrites(kStock, true) : stockStandardWrites()};
 }
 
 // The material rows' amounts of the one-column sheet; the two-column sheet
@@ -179,10 +217,13 @@ void BM_ByDates(benchmark::State& state, Set* set) {
             kMaterialAmounts);
 }
 
+// Every row of the sheet from the stock book, every column.
+const bench::TableCheck kEveryRow{{}, {}, reports::countSheetStandardTable().columns};
+
 void BM_FromStock(benchmark::State& state, Set* set) {
     measure(state, set, reports::countSheetStandardTable(),
             [&](reports::ReportRows& rows) { reports::FillCountSheetFromStock(set->c, {}, rows); }, stockFloor(false),
-            kMaterialAmounts);
+            kEveryRow);
 }
 
 void BM_TwoColumnByPeriod(benchmark::State& state, Set* set) {

@@ -19,8 +19,8 @@
 //   - arrivals against stock-in over a year, plans against actual over a
 //     year and the plan summary of a year: one INSERT ... SELECT of every
 //     catalogue row left-joined to each source grouped by material (the
-//     summary's months as CASE, its rows in no order: its print orders them
-//     by code).
+//     summary's months as CASE), its rows in no order: the tables have no
+//     row number and their prints order the rows by code.
 // The floors leave out what the rules keep in C++ (prices, the factor
 // conversions, the categories' roll-up by code prefix), so they are lower
 // than any real report of the same rows.
@@ -159,7 +159,7 @@ void BM_ArrivalVsStockIn(benchmark::State& state, Set* set) {
                 "LEFT JOIN (SELECT L.WZBM AS M, SUM(L.SL) AS Q, SUM(L.JE) AS A FROM DHDT H JOIN DHDM L ON H.BH = L.BH "
                 "WHERE H.RQ >= ? AND H.RQ <= ? GROUP BY L.WZBM) a ON a.M = W.WZBM "
                 "LEFT JOIN (SELECT L.WZBM AS M, SUM(L.SL) AS Q, SUM(L.JE) AS A FROM RKDT H JOIN RKDM L ON H.BH = L.BH "
-                "WHERE H.RQ >= ? AND H.RQ <= ? GROUP BY L.WZBM) s ON s.M = W.WZBM ORDER BY W.WZBM",
+                "WHERE H.RQ >= ? AND H.RQ <= ? GROUP BY L.WZBM) s ON s.M = W.WZBM",
                 {kFrom, kTo, kFrom, kTo})},
             {{QStringLiteral("DJE"), QStringLiteral("RJE"), QStringLiteral("JJE")}, bench::materialRows("BH")});
 }
@@ -179,7 +179,7 @@ void BM_PlanVsActual(benchmark::State& state, Set* set) {
                 "SELECT L.WZBM AS M, SUM(L.SL) AS Q, SUM(L.JE) AS A FROM RKDT H JOIN RKDM L ON H.BH = L.BH "
                 "WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM UNION ALL "
                 "SELECT L.WZBM, -SUM(L.SL), -SUM(L.JE) FROM THDT H JOIN THDM L ON H.BH = L.BH "
-                "WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM) u GROUP BY M) s ON s.M = W.WZBM ORDER BY W.WZBM",
+                "WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM) u GROUP BY M) s ON s.M = W.WZBM",
                 {kYear, kYear, 12, kYear, 12})},
             {{QStringLiteral("JJE"), QStringLiteral("SJE"), QStringLiteral("CJE")}, bench::materialRows("BH")});
 }

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace vurn::bench {
@@ -95,11 +96,38 @@ inline double timeFloor(db::Connection& c, const QString& table, const std::vect
 
 // What must be equal in the report's table and the floor's after a run,
 // besides the number of rows: the sums of `sums` over the rows `where`
-// selects (a condition on the table's own columns; empty: every row).
+// selects (a condition on the table's own columns; empty: every row), and
+// every row's values in the columns `rows` names (empty: none compared).
 struct TableCheck {
     QStringList sums;
     QString where;
+    QStringList rows = {};
 };
+
+// Every row of a table in the given columns, in the order of those columns.
+inline QStringList tableRows(const db::Connection& c, const QString& table, const QStringList& columns) {
+    QStringList order;
+    for (int i = 1; i <= columns.size(); ++i) order << QString::number(i);
+    QSqlQuery q(c.qt());
+    q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(columns.join(u','), table, order.join(u',')));
+    QStringList out;
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < columns.size(); ++i) values << (q.isNull(i) ? QStringLiteral("NULL") : q.value(i).toString());
+        out << values.join(u'|');
+    }
+    return out;
+}
+
+// The first row in which two tables' rows differ, or nothing.
+inline std::optional<QString> firstDifference(const QStringList& ours, const QStringList& floor) {
+    for (qsizetype i = 0; i < std::max(ours.size(), floor.size()); ++i) {
+        const QString a = i < ours.size() ? ours[i] : QStringLiteral("(none)");
+        const QString b = i < floor.size() ? floor[i] : QStringLiteral("(none)");
+        if (a != b) return QStringLiteral("row %1: report %2, floor %3").arg(i + 1).arg(a, b);
+    }
+    return std::nullopt;
+}
 
 // The rows in a table, and the sums of the checked columns, as text.
 inline QString tableContent(const db::Connection& c, const QString& table, const TableCheck& check) {
@@ -152,6 +180,12 @@ inline void measureReport(benchmark::State& state, db::Connection& accountSet, d
             std::printf("%s: report table %s, floor %s\n", qPrintable(table.name), qPrintable(ourContent),
                         qPrintable(floorContent));
             state.SkipWithError("the report's table holds other rows than the floor's");
+        } else if (!check.rows.isEmpty()) {
+            if (const auto d = firstDifference(tableRows(common, table.name, check.rows),
+                                               tableRows(accountSet, table.name, check.rows))) {
+                std::printf("%s: %s\n", qPrintable(table.name), qPrintable(*d));
+                state.SkipWithError("the report's table holds other rows than the floor's");
+            }
         }
         state.SetIterationTime(ours / 1000);
         ratio.add(ours, floorMs);

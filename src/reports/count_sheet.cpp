@@ -137,6 +137,8 @@ std::vector<CatalogueRow> chosenCatalogue(const db::Connection& accountSet, cons
 void writeStandard(const std::vector<CatalogueRow>& catalogue, const RawFigures& raw, const CountSheetConditions& c,
                    ReportRows& rows) {
     rows.setProgressMaximum(std::max(1, int(catalogue.size())));
+    // Every read is done: the server stores the first rows while the next are made.
+    rows.sendAsAdded();
     for (const CatalogueRow& row : catalogue) {
         const SheetRow r = sheetRow(row, figuresOf(raw, row.code), c.exchangeFactor);
         rows.add({r.code, r.name, r.spec, r.unit, r.quantity, r.price, r.amount});

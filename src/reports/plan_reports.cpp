@@ -164,6 +164,8 @@ void FillArrivalVsStockIn(const db::Connection& accountSet, const ArrivalConditi
     PrefixRollUp categories = PrefixRollUp::categoriesOf(catalogue);
     const std::vector<Money> arrivedAmounts = ppr::categoryAmounts(arrivals, categories, f);
     const std::vector<Money> takenAmounts = ppr::categoryAmounts(stockIn, categories, f);
+    // Every read is done: the server stores the first rows while the next are made.
+    rows.sendAsAdded();
     for (const CatalogueRow& r : catalogue) {
         const QString name = indentedName(r.name, r.level, 4);
         if (!r.material) {
@@ -210,6 +212,8 @@ void FillPlanVsActual(const db::Connection& accountSet, const PlanActualConditio
     PrefixRollUp categories = PrefixRollUp::categoriesOf(catalogue);
     const std::vector<Money> plannedAmounts = ppr::categoryAmounts(plans, categories, f);
     const std::vector<Money> receivedAmounts = ppr::categoryAmounts(actual, categories, f);
+    // Every read is done: the server stores the first rows while the next are made.
+    rows.sendAsAdded();
     for (const CatalogueRow& r : catalogue) {
         const QString name = indentedName(r.name, r.level, 4);
         if (!r.material) {
