@@ -4,22 +4,20 @@
 // transaction (the three tables emptied first, as a preview does), next to a
 // hand-written floor that writes the same rows in one transaction, as
 // ratios, with the process's peak memory during each fill; the tables must
-// then hold as many rows (and the one-column sheet the same material
-// amounts):
-//   - the sheet at the end of an account month and at the end of a date
-//     range: one INSERT ... SELECT of every catalogue row left-joined to one grouped statement of the signed
-//     movements of every kind up to the period's end;
-//   - the sheet from the stock book: one WITH ... INSERT ... SELECT that
-//     groups KC by material once, re-keys the grouped rows once for each
-//     category code length to roll them up, and writes every catalogue row
-//     as the report prints it (indented names, quantities in the accounting
-//     unit and average prices rounded half to even in whole numbers, the
-//     categories' amounts); every row and column of the table is compared;
+// then hold as many rows, and the one-column sheet the same rows in every
+// column:
+//   - the one-column sheets: one WITH ... INSERT ... SELECT that writes
+//     every catalogue row as the report prints it (indented names,
+//     quantities in the accounting unit and average prices rounded half to
+//     even in whole numbers) from one grouped statement: at the end of an
+//     account month or of a date range, the signed movements of every kind
+//     up to the period's end (a category shows its own code's amount); from
+//     the stock book, KC grouped by material once and re-keyed once for each
+//     category code length to roll the categories up;
 //   - the two-column sheets of both sources: the numbered half-rows written
-//     by one INSERT ... SELECT and paired into lines by a second one.
-// The other floors leave out what the rules keep in C++ (prices, the factor
-// conversion, the categories' roll-up), so they are lower than any real
-// report of the same rows.
+//     by one INSERT ... SELECT and paired into lines by a second one. These
+//     floors leave out the prices and the categories' roll-up, so they are
+//     lower than the report of the same rows.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_set.h"
 #include "report_bench.h"
@@ -90,14 +88,6 @@ const QString kPeriodEnd = QStringLiteral("(H.ZN < ? OR (H.ZN = ? AND H.ZY <= ?)
 const QString kUpToDate = QStringLiteral("H.RQ <= ?");
 const QString kStock = QStringLiteral("SELECT WZBM AS M, SUM(KSL) AS QTY, SUM(KJE) AS AMT FROM KC GROUP BY WZBM");
 
-// The hand-written writes of the same rows from a grouped statement G (M, QTY, AMT).
-QStringList standardWrites(const QString& grouped) {
-    return {QStringLiteral("INSERT INTO BB_KCBBL (BH, MC, GG, DW, SL, DJ, JE) "
-                           "SELECT W.WZBM, W.WZMC, W.WZGG, W.JZDW, COALESCE(G.QTY, 0) * W.XS / 10000, 0, COALESCE(G.AMT, 0) "
-                           "FROM WZLB W LEFT JOIN (%1) G ON G.M = W.WZBM")
-                .arg(grouped)};
-}
-
 // From the stock book a category row carries its subtree's figures, which
 // the floor does not roll up: it numbers every category row instead.
 QStringList twoColumnWrites(const QString& grouped, bool categoryRows) {
@@ -153,14 +143,16 @@ reports::CountSheetConditions byDates() {
     return c;
 }
 
+QStringList standardWrites(const QString& grouped, bool rollUp);
+
 Floor periodFloor(bool twoColumns) {
     const QString g = signedMovements(kPeriodEnd);
-    return {g, spanBinds({kYear, kYear, kMonth}), twoColumns ? twoColumnWrites(g, false) : standardWrites(g)};
+    return {g, spanBinds({kYear, kYear, kMonth}), twoColumns ? twoColumnWrites(g, false) : standardWrites(g, false)};
 }
 
 Floor datesFloor(bool twoColumns) {
     const QString g = signedMovements(kUpToDate);
-    return {g, spanBinds({QDate(kYear, kMonth, 30)}), twoColumns ? twoColumnWrites(g, false) : standardWrites(g)};
+    return {g, spanBinds({QDate(kYear, kMonth, 30)}), twoColumns ? twoColumnWrites(g, false) : standardWrites(g, false)};
 }
 
 // x ÷ d in whole numbers, rounded half to even; d > 0.
@@ -170,55 +162,62 @@ QString halfEven(const QString& x, const QString& d) {
         .arg(x, d);
 }
 
-// The sheet from the stock book as it prints: a material's quantity in the
-// accounting unit and its average price (amount × 10^8 ÷ (quantity × XS),
-// divided in two steps so no product leaves 64 bits), a category's amount
-// over every code under it (the grouped book re-keyed once for each category
-// code length) with quantity and price 0, the names indented by level.
-QStringList stockStandardWrites() {
+// The one-column sheet as it prints, from a grouped statement G (M, QTY,
+// AMT): a material's quantity in the accounting unit and its average price
+// (amount × 10^8 ÷ (quantity × XS), divided in two steps so no product
+// leaves 64 bits), rounded half to even in whole numbers, and the names
+// indented by level. A category shows only an amount, quantity and price 0:
+// from the stock book its subtree's (the grouped book re-keyed once for each
+// category code length), over a period its own code's.
+QStringList standardWrites(const QString& grouped, bool rollUp) {
     const QString x = QStringLiteral("(CASE WHEN D0 < 0 THEN -A ELSE A END * 10000)");
     const QString d = QStringLiteral("ABS(D0)");
     // Q0 = x / d and R0 = x % d; the price is (Q0 × 10^4 + R0 × 10^4 / d), rounded.
     const QString price =
         QStringLiteral("CASE WHEN D0 = 0 THEN 0 ELSE (%1 / %2) * 10000 + %3 END")
             .arg(x, d, halfEven(QStringLiteral("((%1 % %2) * 10000)").arg(x, d), d));
-    return {QStringLiteral(
-                "WITH G AS MATERIALIZED (SELECT WZBM AS M, CAST(SUM(KSL) AS BIGINT) AS QTY, CAST(SUM(KJE) AS BIGINT) AS AMT FROM KC GROUP BY WZBM), "
-                "R AS MATERIALIZED (SELECT SUBSTR(G.M, 1, N.N) AS M, CAST(SUM(G.AMT) AS BIGINT) AS AMT FROM G JOIN "
-                "(SELECT DISTINCT LENGTH(WZBM) AS N FROM WZLB WHERE MJ IS NULL OR MJ = 0) N ON LENGTH(G.M) >= N.N "
-                "GROUP BY SUBSTR(G.M, 1, N.N)) "
-                "INSERT INTO BB_KCBBL (BH, MC, GG, DW, SL, DJ, JE) "
+    // PostgreSQL sums whole numbers as numeric: the arithmetic wants them whole.
+    const QString g = QStringLiteral("G AS MATERIALIZED (SELECT M, CAST(QTY AS BIGINT) AS QTY, CAST(AMT AS BIGINT) AS AMT FROM (%1) G0)")
+                          .arg(grouped);
+    const QString figures =
+        rollUp ? QStringLiteral("(SELECT M, QTY, AMT, 1 AS K FROM G UNION ALL SELECT M, 0, AMT, 0 FROM R) U "
+                                "ON U.M = W.WZBM AND U.K = CASE WHEN W.MJ IS NOT NULL AND W.MJ <> 0 THEN 1 ELSE 0 END")
+               : QStringLiteral("G U ON U.M = W.WZBM");
+    const QString r = rollUp ? QStringLiteral(
+                                   ", R AS MATERIALIZED (SELECT SUBSTR(G.M, 1, N.N) AS M, CAST(SUM(G.AMT) AS BIGINT) AS AMT FROM G JOIN "
+                                   "(SELECT DISTINCT LENGTH(WZBM) AS N FROM WZLB WHERE MJ IS NULL OR MJ = 0) N ON LENGTH(G.M) >= N.N "
+                                   "GROUP BY SUBSTR(G.M, 1, N.N))")
+                             : QString();
+    return {QStringLiteral("WITH ") + g + r +
+            QStringLiteral(
+                " INSERT INTO BB_KCBBL (BH, MC, GG, DW, SL, DJ, JE) "
                 "SELECT BH, MC, GG, DW, CASE WHEN MT THEN %1 ELSE 0 END, CASE WHEN MT THEN %2 ELSE 0 END, A FROM "
                 "(SELECT W.WZBM AS BH, SUBSTR('   ', 1, CASE WHEN W.JB BETWEEN 1 AND 4 THEN W.JB - 1 ELSE 3 END) || W.WZMC AS MC, "
                 "W.WZGG AS GG, W.JZDW AS DW, (W.MJ IS NOT NULL AND W.MJ <> 0) AS MT, COALESCE(W.XS, 0) AS XS, "
                 "COALESCE(U.QTY, 0) AS Q, COALESCE(U.AMT, 0) AS A, COALESCE(U.QTY, 0) * COALESCE(W.XS, 0) AS D0 "
-                "FROM WZLB W LEFT JOIN (SELECT M, QTY, AMT, 1 AS K FROM G UNION ALL SELECT M, 0, AMT, 0 FROM R) U "
-                "ON U.M = W.WZBM AND U.K = CASE WHEN W.MJ IS NOT NULL AND W.MJ <> 0 THEN 1 ELSE 0 END) S")
-                .arg(halfEven(QStringLiteral("(Q * XS)"), QStringLiteral("10000")), price)};
+                "FROM WZLB W LEFT JOIN %3) S")
+                .arg(halfEven(QStringLiteral("(Q * XS)"), QStringLiteral("10000")), price, figures)};
 }
 
 Floor stockFloor(bool twoColumns) {
-    return {kStock, {}, twoColumns ? twoColumnWrites(kStock, true) : stockStandardWrites()};
+    return {kStock, {}, twoColumns ? twoColumnWrites(kStock, true) : standardWrites(kStock, true)};
 }
 
-// The material rows' amounts of the one-column sheet; the two-column sheet
+// Every row of the one-column sheet, every column; the two-column sheet
 // pairs rows into lines, so only its lines are counted.
-const bench::TableCheck kMaterialAmounts{{QStringLiteral("JE")}, bench::materialRows("BH")};
+const bench::TableCheck kEveryRow{{}, {}, reports::countSheetStandardTable().columns};
 
 void BM_ByPeriod(benchmark::State& state, Set* set) {
     measure(state, set, reports::countSheetStandardTable(),
             [&](reports::ReportRows& rows) { reports::FillCountSheet(set->c, byPeriod(), rows); }, periodFloor(false),
-            kMaterialAmounts);
+            kEveryRow);
 }
 
 void BM_ByDates(benchmark::State& state, Set* set) {
     measure(state, set, reports::countSheetStandardTable(),
             [&](reports::ReportRows& rows) { reports::FillCountSheet(set->c, byDates(), rows); }, datesFloor(false),
-            kMaterialAmounts);
+            kEveryRow);
 }
-
-// Every row of the sheet from the stock book, every column.
-const bench::TableCheck kEveryRow{{}, {}, reports::countSheetStandardTable().columns};
 
 void BM_FromStock(benchmark::State& state, Set* set) {
     measure(state, set, reports::countSheetStandardTable(),
