@@ -114,27 +114,6 @@ Oid typeOid(const QString& type) {
     return 25;  // TEXT
 }
 
-// A value's text and type as the client library takes a parameter: a NULL
-// keeps its type where it has one.
-struct Parameters {
-    explicit Parameters(const std::vector<Value>& values) {
-        texts.reserve(values.size());
-        for (const Value& v : values) {
-            const QString type = v.pgType();
-            const QVariant bound = v.toVariant(Engine::Postgres);
-            types.push_back(type.isEmpty() ? 0 : typeOid(type));
-            if (type.isEmpty() || bound.isNull() || (bound.metaType().id() == QMetaType::QString && bound.toString().isNull())) {
-                params.push_back(nullptr);
-                continue;
-            }
-            texts.push_back(bound.toString().toUtf8());
-            params.push_back(texts.back().constData());
-        }
-    }
-    std::vector<QByteArray> texts;
-    std::vector<const char*> params;
-    std::vector<Oid> types;
-};
 
 QByteArray newStatementName() {
     static QAtomicInt counter;
@@ -142,6 +121,21 @@ QByteArray newStatementName() {
 }
 
 }  // namespace
+
+PostgresParameters::PostgresParameters(const std::vector<Value>& values) {
+    texts.reserve(values.size());
+    for (const Value& v : values) {
+        const QString type = v.pgType();
+        const QVariant bound = v.toVariant(Engine::Postgres);
+        types.push_back(type.isEmpty() ? 0 : typeOid(type));
+        if (type.isEmpty() || bound.isNull() || (bound.metaType().id() == QMetaType::QString && bound.toString().isNull())) {
+            params.push_back(nullptr);
+            continue;
+        }
+        texts.push_back(bound.toString().toUtf8());
+        params.push_back(texts.back().constData());
+    }
+}
 
 PostgresBatch::PostgresBatch(const Connection& c) : c_(c) {}
 
@@ -187,7 +181,7 @@ void PostgresBatch::run() {
     bool sending = true;
     for (int i = 0; i < int(queued.size()) && sending; ++i) {
         const Queued& q = queued[size_t(i)];
-        const Parameters p(q.values);
+        const PostgresParameters p(q.values);
         QByteArray name = prepared_.value(q.sql);
         if (name.isEmpty()) {
             name = newStatementName();

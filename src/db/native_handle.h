@@ -62,6 +62,16 @@ private:
     int row_ = -1;
 };
 
+// A statement's values as the PostgreSQL client library takes parameters:
+// each value's text (a NULL none) and type (an Oid; a NULL keeps its type
+// where it has one, a bare one takes its context's).
+struct PostgresParameters {
+    explicit PostgresParameters(const std::vector<Value>& values);
+    std::vector<QByteArray> texts;
+    std::vector<const char*> params;
+    std::vector<unsigned int> types;
+};
+
 // Statements sent to PostgreSQL in one round trip and answered together
 // (the client library's pipeline mode), for a transaction whose statements
 // depend only on the earlier ones having run: the server runs them in order,

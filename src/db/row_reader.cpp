@@ -206,26 +206,10 @@ public:
 
     void exec(const std::vector<Value>& values) override {
         PQclear(std::exchange(result_, nullptr));
-        std::vector<QByteArray> texts;
-        std::vector<const char*> params;
-        std::vector<Oid> types;
-        texts.reserve(values.size());
-        for (const Value& v : values) {
-            const QString type = v.pgType();
-            const QVariant bound = v.toVariant(Engine::Postgres);
-            if (type.isEmpty() || isNullValue(bound)) {
-                // A typed NULL keeps its type; a bare one takes its context's.
-                params.push_back(nullptr);
-                types.push_back(type.isEmpty() ? 0 : typeOid(type));
-                continue;
-            }
-            texts.push_back(bound.toString().toUtf8());
-            params.push_back(texts.back().constData());
-            types.push_back(typeOid(type));
-        }
-        PGresult* r = serial_ ? execSerial(params, types)
-                              : PQexecParams(pg_, numbered_.constData(), int(params.size()), types.data(),
-                                             params.data(), nullptr, nullptr, 0);
+        const PostgresParameters p(values);
+        PGresult* r = serial_ ? execSerial(p.params, p.types)
+                              : PQexecParams(pg_, numbered_.constData(), int(p.params.size()), p.types.data(),
+                                             p.params.data(), nullptr, nullptr, 0);
         const ExecStatusType status = PQresultStatus(r);
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) throwPostgresError(pg_, r, sql_);
         result_ = r;
@@ -314,12 +298,6 @@ private:
         return rows;
     }
 
-    static Oid typeOid(const QString& type) {
-        if (type == u"BIGINT") return 20;
-        if (type == u"DATE") return 1082;
-        if (type == u"TIMESTAMP") return 1114;
-        return 25;  // TEXT
-    }
     int column(int i) const {
         if (i < 0 || i >= columns_) throw DbError(QStringLiteral("没有第 %1 列").arg(i), sql_);
         return i;
