@@ -1,5 +1,6 @@
 #include "db/row_reader.h"
 
+#include "base/iso_date.h"
 #include "db/native_handle.h"
 
 #include <libpq-fe.h>
@@ -28,23 +29,6 @@ qint64 leadingInteger(const char* text, std::size_t size) {
 // No value, as the driver binds it: NULL, or a null text.
 bool isNullValue(const QVariant& v) {
     return v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isNull());
-}
-
-QDate isoDate(const char* text, std::size_t size) {
-    // The stored form "YYYY-MM-DD" read at once; anything else as Qt reads it.
-    auto digits = [&](std::size_t at, std::size_t n) {
-        int v = 0;
-        for (std::size_t i = at; i < at + n; ++i) {
-            if (text[i] < '0' || text[i] > '9') return -1;
-            v = v * 10 + (text[i] - '0');
-        }
-        return v;
-    };
-    if (size >= 10 && text[4] == '-' && text[7] == '-' && (size == 10 || text[10] == ' ' || text[10] == 'T')) {
-        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
-        if (y >= 0 && m >= 0 && d >= 0) return QDate(y, m, d);
-    }
-    return QDate::fromString(QString::fromLatin1(text, qsizetype(std::min<std::size_t>(size, 10))), Qt::ISODate);
 }
 
 }  // namespace
@@ -169,7 +153,7 @@ public:
     QDate date(int row, int i) const override {
         const Cell& c = cell(row, i);
         if (c.type != SQLITE_TEXT) return QDate();
-        return isoDate(texts_.constData() + c.value, std::size_t(c.size));
+        return isoDateOf(texts_.constData() + c.value, std::size_t(c.size));
     }
 
 private:
@@ -243,7 +227,7 @@ public:
         const int c = column(i);
         if (PQgetisnull(result_, row, c)) return QDate();
         // The driver's session shows dates in ISO form.
-        return isoDate(PQgetvalue(result_, row, c), std::size_t(PQgetlength(result_, row, c)));
+        return isoDateOf(PQgetvalue(result_, row, c), std::size_t(PQgetlength(result_, row, c)));
     }
 
 private:

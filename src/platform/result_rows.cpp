@@ -1,5 +1,6 @@
 #include "platform/result_rows.h"
 
+#include "base/iso_date.h"
 #include "base/money.h"
 #include "platform/skins.h"
 
@@ -198,31 +199,13 @@ std::int64_t figureOf(const QVariant& v) {
     return v.toLongLong();
 }
 
-// A date SQLite keeps as text "YYYY-MM-DD...", read without the general
-// parser, which costs more than the rest of a row's cells; nothing when the
-// text is not of that shape.
-std::optional<QDate> isoDay(const QString& s) {
-    if (s.size() < 10 || s[4] != u'-' || s[7] != u'-') return std::nullopt;
-    int parts[3] = {0, 0, 0};
-    const int starts[3] = {0, 5, 8}, ends[3] = {4, 7, 10};
-    for (int p = 0; p < 3; ++p)
-        for (int i = starts[p]; i < ends[p]; ++i) {
-            const char16_t ch = s[i].unicode();
-            if (ch < u'0' || ch > u'9') return std::nullopt;
-            parts[p] = parts[p] * 10 + (ch - u'0');
-        }
-    return QDate(parts[0], parts[1], parts[2]);
-}
-
 QDate dateOf(const QVariant& v) {
     switch (v.metaType().id()) {
     case QMetaType::QDate: return v.toDate();
     case QMetaType::QDateTime: return v.toDateTime().date();
-    case QMetaType::QString: {
-        const QString text = v.toString();
-        if (const std::optional<QDate> d = isoDay(text)) return *d;
-        return QDate::fromString(text.left(10), Qt::ISODate);
-    }
+    // SQLite keeps a date as text; the general parser would cost more than
+    // the rest of a row's cells.
+    case QMetaType::QString: return isoDateOf(v.toString());
     default: return QDate::fromString(v.toString().left(10), Qt::ISODate);
     }
 }

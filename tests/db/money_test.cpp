@@ -195,4 +195,33 @@ TEST(IsoDateText, WritesTheStoredFormAsQtDoes) {
     EXPECT_TRUE(isoDateText(QDate()).isNull());
 }
 
+// Dates come back from both engines as bytes and from the result model as
+// UTF-16 texts; the quick reading must agree with Qt's on every shape.
+TEST(IsoDateOf, ReadsTheStoredFormAsQtDoes) {
+    struct Case {
+        const char* text;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {"2026-06-30", QDate(2026, 6, 30)},
+        {"2026-06-30 12:34:56", QDate(2026, 6, 30)},
+        {"2026-06-30T12:34:56.000", QDate(2026, 6, 30)},
+        {"0001-01-01", QDate(1, 1, 1)},
+        {"2026-02-30", QDate()},
+        {"2026-13-01", QDate()},
+        {"2026-6-30", QDate()},
+        {"2026/06/30", QDate()},
+        {"2026-06-3x", QDate()},
+        {"", QDate()},
+        {"2026-06", QDate()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QByteArray bytes(c.text);
+        EXPECT_EQ(vurn::isoDateOf(bytes.constData(), std::size_t(bytes.size())), c.expected);
+        EXPECT_EQ(vurn::isoDateOf(QString::fromUtf8(bytes)), c.expected);
+        EXPECT_EQ(vurn::isoDateOf(QString::fromUtf8(bytes)), QDate::fromString(QString::fromUtf8(bytes).left(10), Qt::ISODate));
+    }
+}
+
 }  // namespace
