@@ -64,6 +64,20 @@ CodeMatch materialsOf(const CountSheetConditions& c) {
     return common::isBlank(c.catalogue.codePrefix) ? CodeMatch::any() : CodeMatch::prefix(c.catalogue.codePrefix);
 }
 
+// The kinds that change a material's stock, each with its sign. A transfer
+// takes a line out of one warehouse and puts it into another, so over every
+// warehouse it changes no material's stock and is not read.
+std::vector<SignedKind> stockKinds(const CountSheetConditions& c) {
+    const bool everyWarehouse = common::isBlank(c.warehouse);
+    std::vector<SignedKind> kinds;
+    for (MovementKind k : allMovementKinds()) {
+        if (k == MovementKind::OpeningVoucherIn || k == MovementKind::OpeningVoucherOut) continue;
+        if (everyWarehouse && (k == MovementKind::TransferOut || k == MovementKind::TransferIn)) continue;
+        kinds.push_back({k, !addsToStock(k)});
+    }
+    return kinds;
+}
+
 // The stock at the end of the period by exact code: every movement of an
 // account period up to the chosen month, or dated up to the last date
 // (the first date only divides what came before from the period, and a
@@ -78,8 +92,8 @@ RawFigures periodFigures(const db::Connection& accountSet, const CountSheetCondi
     filter.material = materialsOf(c);
     // One grouped statement of the signed movements of every kind, by material.
     RawFigures net;
-    streamMaterialStockFigures(accountSet, span, filter,
-                               [&](const StockFigure& f) { net[f.material] += QuantityAmount{f.quantity, f.amount}; });
+    streamMaterialNetFigures(accountSet, span, filter, stockKinds(c),
+                             [&](const StockFigure& f) { net[f.material] += QuantityAmount{f.quantity, f.amount}; });
     return net;
 }
 

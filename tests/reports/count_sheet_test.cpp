@@ -1,12 +1,21 @@
 // The stock count sheet's four fills on both engines: the sheet at the end
 // of an account month or of a date range from every voucher, the sheet from
 // the stock book, and the two-column sheet's numbering, sides and pairing,
-// as worked figures; a failure and two workstations at once.
+// as worked figures; a failure and two workstations at once; the sheet at
+// the current period against the stock book on a generated set.
 
 #include "reports/count_sheet.h"
 #include "stock_report_fixture.h"
 
+#include "db/schema.h"
+#include "report_generator.h"
+#include "support/test_support.h"
+
+#include <QSqlQuery>
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace vurn;
 using namespace vurn::reports;
@@ -481,6 +490,59 @@ TEST_P(CountSheetTest, LongNamesPrintWholeOnBothSheets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CountSheetTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+// On a generated set with every voucher posted and every factor 1, the
+// sheet at the current period (every voucher, transfers between warehouses
+// included) shows each material as the stock book does, over every
+// warehouse and in each one.
+class CountSheetOnAGeneratedSetTest : public ::testing::TestWithParam<db::Engine> {};
+
+TEST_P(CountSheetOnAGeneratedSetTest, TheSheetAtTheCurrentPeriodShowsTheStockBookInEveryWarehouseAndEachOne) {
+    test::ScratchDatabase scratch(GetParam());
+    db::Connection c = scratch.connect();
+    db::createAccountSetSchema(c);
+    db::Connection common = scratch.connect();
+    db::createPerConnectionTables(common);
+    const bench::ReportSet set = bench::generateReportSet(c, bench::ReportSetSize::small(true));
+    ASSERT_GT(c.scalar(QStringLiteral("SELECT COUNT(*) FROM CKDM")).toInt(), 0);
+
+    auto materialRows = [&](bool fromStockBook, const QString& warehouse) {
+        CountSheetConditions k;
+        k.warehouse = warehouse;
+        if (!fromStockBook)
+            k.period = {DateMode::AccountPeriod, QString::number(set.currentYear), QString::number(set.currentMonth), {}, {}};
+        const ReportTable table = countSheetStandardTable();
+        db::Transaction tx(common);
+        common.exec(QStringLiteral("DELETE FROM ") + table.name);
+        ReportRows rows(common, table.name, table.columns, {});
+        if (fromStockBook) FillCountSheetFromStock(c, k, rows);
+        else FillCountSheet(c, k, rows);
+        rows.flush();
+        tx.commit();
+        std::vector<std::string> out;
+        QSqlQuery q(common.qt());
+        q.exec(QStringLiteral("SELECT BH, SL, DJ, JE FROM BB_KCBBL WHERE BH IN (SELECT WZBM FROM WZLB WHERE MJ = 1) ORDER BY BH"));
+        while (q.next())
+            out.push_back(QStringLiteral("%1 %2 %3 %4")
+                              .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString())
+                              .toStdString());
+        return out;
+    };
+    QStringList warehouses{QString()};
+    QSqlQuery q(c.qt());
+    q.exec(QStringLiteral("SELECT DISTINCT CKBH FROM KC ORDER BY CKBH"));
+    while (q.next()) warehouses << q.value(0).toString();
+    ASSERT_GT(warehouses.size(), 2);
+    for (const QString& warehouse : warehouses) {
+        SCOPED_TRACE(warehouse.toStdString());
+        const auto book = materialRows(true, warehouse);
+        ASSERT_GT(book.size(), 10u);
+        EXPECT_EQ(materialRows(false, warehouse), book);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CountSheetOnAGeneratedSetTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
 }  // namespace count_sheet_test
