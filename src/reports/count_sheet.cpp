@@ -68,13 +68,11 @@ CodeMatch materialsOf(const CountSheetConditions& c) {
 // takes a line out of one warehouse and puts it into another, so over every
 // warehouse it changes no material's stock and is not read.
 std::vector<SignedKind> stockKinds(const CountSheetConditions& c) {
-    const bool everyWarehouse = common::isBlank(c.warehouse);
-    std::vector<SignedKind> kinds;
-    for (MovementKind k : allMovementKinds()) {
-        if (k == MovementKind::OpeningVoucherIn || k == MovementKind::OpeningVoucherOut) continue;
-        if (everyWarehouse && (k == MovementKind::TransferOut || k == MovementKind::TransferIn)) continue;
-        kinds.push_back({k, !addsToStock(k)});
-    }
+    std::vector<SignedKind> kinds = reports::stockKinds();
+    if (common::isBlank(c.warehouse))
+        std::erase_if(kinds, [](const SignedKind& k) {
+            return k.kind == MovementKind::TransferOut || k.kind == MovementKind::TransferIn;
+        });
     return kinds;
 }
 

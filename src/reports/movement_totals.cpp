@@ -300,9 +300,6 @@ void streamMovementTotals(const db::Connection& c, const MovementRequest& reques
     for (const auto& [key, t] : groups) sink(t);
 }
 
-namespace {
-
-// The kinds of a stock figure, each with the sign it takes.
 std::vector<SignedKind> stockKinds() {
     std::vector<SignedKind> kinds;
     for (MovementKind k : allMovementKinds())
@@ -310,6 +307,8 @@ std::vector<SignedKind> stockKinds() {
             kinds.push_back({k, !addsToStock(k)});
     return kinds;
 }
+
+namespace {
 
 // The statement of a net figure: the signed rows of every kind in one
 // UNION ALL, grouped once.

@@ -143,6 +143,8 @@ struct SignedKind {
     MovementKind kind;
     bool subtracted = false;
 };
+// The kinds of a stock figure, each with the sign it takes.
+std::vector<SignedKind> stockKinds();
 // The net of the given kinds (each added or subtracted) of every material
 // that has a movement of one of them in the span under the filter, summed
 // over the warehouses by the database in one grouped statement (each
