@@ -160,9 +160,11 @@ inline QString halfEvenSql(const QString& x, const QString& d) {
         .arg(x, d);
 }
 
-// A stored quantity q in the accounting unit of a material of factor xs.
+// A stored quantity q in the accounting unit of a material of factor xs;
+// most are 0, and skip the rounding.
 inline QString accountingQuantitySql(const QString& q, const QString& xs) {
-    return halfEvenSql(QStringLiteral("(%1 * %2)").arg(q, xs), QStringLiteral("10000"));
+    return QStringLiteral("CASE WHEN %1 = 0 THEN 0 ELSE %2 END")
+        .arg(q, halfEvenSql(QStringLiteral("(%1 * %2)").arg(q, xs), QStringLiteral("10000")));
 }
 
 // The average price of amount a over stored quantity q at factor xs (a ×
