@@ -10,12 +10,17 @@
 //     and the same two parts read one after the other (SQLite runs the join
 //     of the grouped movements slower than reading them apart), each read
 //     whole through the engine's own interface as the query reads them;
+//     checked once before timing to read the pairs KCSJD gives, with the
+//     same names, quantities and amounts;
 //   - a twelve-month ledger of the busiest material over every warehouse,
 //     written into the private BB_LS on the common connection, against two
 //     hand-written INSERT ... SELECT into the account set connection's own
 //     BB_LS: the brought-forward row, then the span's lines with the balance
-//     running on by a window; both tables must then hold as many rows. Each
-//     runs once untimed first, so neither alone pays for a fresh session.
+//     running on by a window in the ledger's order within a day (its kinds'
+//     places, then number and line), each row as the ledger prints it (kind
+//     texts, prices rounded half to even); both tables must then hold the
+//     same rows in every column. Each runs once untimed first, so neither
+//     alone pays for a fresh session.
 // Before timing, KCSJD at the last period with every factor 1 is checked to
 // equal KCDQ (the stock book) row by row.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
