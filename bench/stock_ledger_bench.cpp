@@ -256,7 +256,8 @@ void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, Set* set) {
         values.insert(values.end(), spanValues.begin(), spanValues.end());
         return sql.join(QStringLiteral(" UNION ALL "));
     };
-    // A quantity's or balance's price as the ledger rounds it.
+    // A quantity's or balance's price as the ledger rounds it (PostgreSQL
+    // sums whole numbers as numeric: the sums are cast back to whole ones).
     auto price = [](const char* q, const char* a) {
         return bench::averagePriceSql(QLatin1String(q), QLatin1String(a), QStringLiteral("10000"));
     };
@@ -273,8 +274,8 @@ void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, Set* set) {
                        "SELECT D, B, Z, RSL, %1, RJE, LSL, %2, LJE, JSL, %3, JJE, NULL FROM ("
                        "SELECT D, B, Z, CASE WHEN I = 1 THEN Q ELSE 0 END AS RSL, CASE WHEN I = 1 THEN A ELSE 0 END AS RJE, "
                        "CASE WHEN I = 1 THEN 0 ELSE Q END AS LSL, CASE WHEN I = 1 THEN 0 ELSE A END AS LJE, "
-                       "f.JSL + SUM(CASE WHEN I = 1 THEN Q ELSE -Q END) OVER w AS JSL, "
-                       "f.JJE + SUM(CASE WHEN I = 1 THEN A ELSE -A END) OVER w AS JJE "
+                       "CAST(f.JSL + SUM(CASE WHEN I = 1 THEN Q ELSE -Q END) OVER w AS BIGINT) AS JSL, "
+                       "CAST(f.JJE + SUM(CASE WHEN I = 1 THEN A ELSE -A END) OVER w AS BIGINT) AS JJE "
                        "FROM (%4) x CROSS JOIN (SELECT JSL, JJE FROM BB_LS) f "
                        "WINDOW w AS (ORDER BY D, R, B, K ROWS UNBOUNDED PRECEDING)) y")
             .arg(price("RSL", "RJE"), price("LSL", "LJE"), price("JSL", "JJE"),
