@@ -163,7 +163,8 @@ QString catalogueSide(const QStringList& figures, const QString& rolledUp) {
 // materials under its code only, then the second side less the first.
 QString comparisonFloor(const QString& table, const QString& lead, const QStringList& columns, const QString& grouped) {
     const QString q = QStringLiteral("Q%1"), a = QStringLiteral("A%1"), xs = QStringLiteral("XS");
-    // A category's quantities are 0, and so its quantities and prices.
+    // A category's stored quantities are 0 (its roll-up carries amounts
+    // only), and so are its printed quantities and prices.
     QStringList printed;
     for (const QString& side : {QStringLiteral("1"), QStringLiteral("2")})
         printed << QStringLiteral("%1 AS Q%2").arg(bench::accountingQuantitySql(q.arg(side), xs), side)
