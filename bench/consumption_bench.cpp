@@ -9,9 +9,9 @@
 // The floor is one statement: the stock-out lines and the returns (negated)
 // in one UNION ALL, grouped by unit and by the code's prefix as long as the
 // longest column's code, the groups summed into the fourteen columns by the
-// code's prefix (CASE), and every chosen unit written with the sums of its
-// own and the units below it. After each run
-// the two tables must hold as many rows and the same column sums.
+// code's prefix (CASE), and every chosen unit written, its name indented by
+// its level, with the sums of its own and the units below it. After each run
+// the two tables must hold the same rows in every column.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_set.h"
 #include "report_bench.h"
@@ -60,14 +60,15 @@ bench::FloorStatement floorOf(const ConsumptionConditions& c, const QString& lin
         sums << QStringLiteral("COALESCE(SUM(p.J%1), 0)").arg(i + 1);
         total << QStringLiteral("p.J%1").arg(i + 1);
     }
-    text += QStringLiteral(" FROM g GROUP BY U) INSERT INTO BB_CLHY(BH, MC, %1, J0) SELECT D.BH, D.MC, %2, "
+    text += QStringLiteral(" FROM g GROUP BY U) INSERT INTO BB_CLHY(BH, MC, %1, J0) SELECT D.BH, %4, %2, "
                            "COALESCE(SUM(%3), 0) FROM LLDW D LEFT JOIN p ON SUBSTR(p.U, 1, LENGTH(D.BH)) = D.BH")
-                .arg(columns.join(u','), sums.join(u','), total.join(u'+'));
+                .arg(columns.join(u','), sums.join(u','), total.join(u'+'),
+                     bench::indentedNameSql(QStringLiteral("D.MC"), QStringLiteral("D.JB")));
     if (!unitPrefix.isEmpty()) {
         text += QStringLiteral(" WHERE SUBSTR(D.BH, 1, CAST(? AS INTEGER)) = ?");
         values.insert(values.end(), {int(unitPrefix.size()), unitPrefix});
     }
-    text += QStringLiteral(" GROUP BY D.BH, D.MC");
+    text += QStringLiteral(" GROUP BY D.BH, D.MC, D.JB");
     return {text, values};
 }
 
@@ -75,11 +76,9 @@ bench::FloorStatement floorOf(const ConsumptionConditions& c, const QString& lin
 void measure(benchmark::State& state, Set* set, const ConsumptionConditions& conditions,
              const bench::FloorStatement& floor) {
     const ReportTable table = consumptionTable();
-    bench::TableCheck sums;
-    for (const QString& column : table.columns)
-        if (column.startsWith(u'J')) sums.sums << column;
     bench::measureReport(state, set->c, set->common, table,
-                         [&](ReportRows& out) { FillConsumptionByUnit(set->c, conditions, out); }, {floor}, sums);
+                         [&](ReportRows& out) { FillConsumptionByUnit(set->c, conditions, out); }, {floor},
+                         {{}, {}, table.columns});
 }
 
 // Eight sub-categories of the first top category, two of the second and of

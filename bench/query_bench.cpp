@@ -23,7 +23,9 @@
 //    material row is gone, which the query lists, so any statement for the
 //    same rows must read the month's lines;
 // each as x_of_floor, with the peak memory of the fill and what a model row
-// costs beyond the texts it holds.
+// costs beyond the texts it holds. Before timing, each floor is checked to
+// stream the rows the model holds, in its order (voucher number, material
+// code and name, warehouse name of every row).
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_read.h"
 #include "bench_timing.h"
@@ -44,7 +46,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace vurn;
 
@@ -164,8 +168,9 @@ QStringList floorSql(db::Engine e, bool selective) {
 }
 
 // The floor: the sources' selects streamed bare one after another, every
-// column's value fetched and dropped.
-qint64 readFloor(const db::Connection& c, bool selective, const QString& code, int year, int month) {
+// column's value fetched and dropped; or, with `each`, each row given to it.
+qint64 readFloor(const db::Connection& c, bool selective, const QString& code, int year, int month,
+                 const std::function<void(const db::Statement&)>& each = {}) {
     std::vector<db::Value> values;
     if (selective) {
         // In each branch's order: the month, on the server the month again
@@ -181,9 +186,37 @@ qint64 readFloor(const db::Connection& c, bool selective, const QString& code, i
     for (const QString& sql : floorSql(c.engine(), selective)) {
         db::Statement s(c, sql, db::Statement::Mode::Streaming);
         s.exec(values);
-        rows += bench::streamBare(s);
+        if (!each) {
+            rows += bench::streamBare(s);
+            continue;
+        }
+        for (; s.next(); ++rows) each(s);
     }
     return rows;
+}
+
+// The first row in which the model and the floor's rows differ, in order,
+// by voucher number, material code and name and warehouse name (the texts
+// both hold as they are), or nothing.
+std::optional<QString> firstDifferentRow(const db::Connection& c, const platform::ResultRows& model, bool selective,
+                                         const QString& code, int year, int month) {
+    std::optional<QString> difference;
+    int row = 0;
+    const qint64 floorRows = readFloor(c, selective, code, year, month, [&](const db::Statement& s) {
+        if (difference) return;
+        const QString floor = QStringList{s.text(1), s.text(4), s.text(5), s.text(14)}.join(u'|');
+        const QString ours = row < model.rowCount() ? QStringList{model.text(row, queries::VoucherNumberColumn),
+                                                                  model.text(row, queries::MaterialCodeColumn),
+                                                                  model.text(row, queries::MaterialNameColumn),
+                                                                  model.text(row, queries::WarehouseColumn)}
+                                                          .join(u'|')
+                                                    : QStringLiteral("(none)");
+        if (ours != floor) difference = QStringLiteral("row %1: model %2, floor %3").arg(row + 1).arg(ours, floor);
+        ++row;
+    });
+    if (!difference && floorRows != model.rowCount())
+        difference = QStringLiteral("model %1 rows, floor %2").arg(model.rowCount()).arg(floorRows);
+    return difference;
 }
 
 void BM_Query(benchmark::State& state, const Set* set, bool selective) {
@@ -195,6 +228,18 @@ void BM_Query(benchmark::State& state, const Set* set, bool selective) {
         conditions.dateMode = queries::DateMode::AccountPeriod;
         conditions.year = set->year;
         conditions.month = month;
+    }
+    // Outside the timing: the floor streams the rows the model holds, in its order.
+    {
+        platform::ResultRows rows;
+        rows.setColumns(queries::queryResultColumns());
+        selective ? queries::RunConditionQuery(c, rows, QStringLiteral("全部账类"), conditions)
+                  : queries::RunQueryByName(c, rows, QStringLiteral("全部账类"), conditions);
+        if (const auto d = firstDifferentRow(c, rows, selective, set->material, set->year, month)) {
+            std::printf("%s\n", qPrintable(*d));
+            state.SkipWithError("the floor streams other rows than the model holds");
+            return;
+        }
     }
     // Sizes are the same every run; the peak is the highest of them.
     bench::FloorRatio ratio;

@@ -149,6 +149,53 @@ inline QString materialRows(const char* codeColumn) {
     return QStringLiteral("%1 IN (SELECT WZBM FROM WZLB WHERE MJ = 1)").arg(QLatin1String(codeColumn));
 }
 
+// Pieces of a floor's SQL that write a figure as the reports print it, over
+// whole numbers (money and quantities in ten-thousandths; PostgreSQL sums
+// them as numeric, so a floor casts its sums to BIGINT first).
+
+// x ÷ d in whole numbers, rounded half to even; d > 0.
+inline QString halfEvenSql(const QString& x, const QString& d) {
+    return QStringLiteral("(%1 / %2 + CASE WHEN 2 * ABS(%1 % %2) > %2 OR (2 * ABS(%1 % %2) = %2 AND (%1 / %2) % 2 <> 0) "
+                          "THEN CASE WHEN %1 < 0 THEN -1 ELSE 1 END ELSE 0 END)")
+        .arg(x, d);
+}
+
+// A stored quantity q in the accounting unit of a material of factor xs;
+// most are 0, and skip the rounding.
+inline QString accountingQuantitySql(const QString& q, const QString& xs) {
+    return QStringLiteral("CASE WHEN %1 = 0 THEN 0 ELSE %2 END")
+        .arg(q, halfEvenSql(QStringLiteral("(%1 * %2)").arg(q, xs), QStringLiteral("10000")));
+}
+
+// The average price of amount a over stored quantity q at factor xs (a ×
+// 10^8 ÷ (q × xs), divided in two steps so no product leaves 64 bits),
+// rounded half to even; 0 without a quantity.
+inline QString averagePriceSql(const QString& q, const QString& a, const QString& xs) {
+    const QString d0 = QStringLiteral("(%1 * %2)").arg(q, xs);
+    const QString x = QStringLiteral("(CASE WHEN %1 < 0 THEN -(%2) ELSE %2 END * 10000)").arg(d0, a);
+    const QString d = QStringLiteral("ABS(%1)").arg(d0);
+    return QStringLiteral("CASE WHEN %1 = 0 THEN 0 ELSE (%2 / %3) * 10000 + %4 END")
+        .arg(d0, x, d, halfEvenSql(QStringLiteral("((%1 % %2) * 10000)").arg(x, d), d));
+}
+
+// A name behind one blank for each level below the first (levels 1 to 4;
+// any other level as the fourth).
+inline QString indentedNameSql(const QString& name, const QString& level) {
+    return QStringLiteral("SUBSTR('   ', 1, CASE WHEN %2 BETWEEN 1 AND 4 THEN %2 - 1 ELSE 3 END) || %1").arg(name, level);
+}
+
+// The catalogue's categories rolled up from a grouping `grouped` by
+// material code (column M): each category code's sums of `columns` over the
+// materials whose codes begin with it, keyed M, the grouping re-keyed once
+// for each category code length.
+inline QString categoryRollUpSql(const QString& grouped, const QStringList& columns) {
+    QStringList sums;
+    for (const QString& c : columns) sums << QStringLiteral("CAST(SUM(G.%1) AS BIGINT) AS %1").arg(c);
+    return QStringLiteral("SELECT SUBSTR(G.M, 1, N.N) AS M, %1 FROM %2 G JOIN (SELECT DISTINCT LENGTH(WZBM) AS N FROM WZLB "
+                          "WHERE MJ IS NULL OR MJ = 0) N ON LENGTH(G.M) >= N.N GROUP BY SUBSTR(G.M, 1, N.N)")
+        .arg(sums.join(QStringLiteral(", ")), grouped);
+}
+
 // Runs the report and its floor; the report's time is the benchmark's.
 // `fill` reads on the account set's connection and writes into the rows it
 // gets (on the common connection); `alsoEmptied` names the other tables a

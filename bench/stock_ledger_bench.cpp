@@ -10,17 +10,23 @@
 //     and the same two parts read one after the other (SQLite runs the join
 //     of the grouped movements slower than reading them apart), each read
 //     whole through the engine's own interface as the query reads them;
+//     checked once before timing to read the pairs KCSJD gives, with the
+//     same names, quantities and amounts;
 //   - a twelve-month ledger of the busiest material over every warehouse,
 //     written into the private BB_LS on the common connection, against two
 //     hand-written INSERT ... SELECT into the account set connection's own
 //     BB_LS: the brought-forward row, then the span's lines with the balance
-//     running on by a window; both tables must then hold as many rows. Each
-//     runs once untimed first, so neither alone pays for a fresh session.
+//     running on by a window in the ledger's order within a day (its kinds'
+//     places, then number and line), each row as the ledger prints it (kind
+//     texts, prices rounded half to even); both tables must then hold the
+//     same rows in every column. Each runs once untimed first, so neither
+//     alone pays for a fresh session.
 // Before timing, KCSJD at the last period with every factor 1 is checked to
 // equal KCDQ (the stock book) row by row.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_read.h"
 #include "bench_timing.h"
+#include "report_bench.h"
 #include "db/schema.h"
 #include "bench_set.h"
 #include "queries/stock_status.h"
@@ -129,6 +135,31 @@ void BM_StockAtPeriodOfEveryPair(benchmark::State& state, const Set* set, const 
         if (part == 10) floorValues.insert(floorValues.end(), {QStringLiteral("盘盈"), QStringLiteral("盘盈")});
         floorValues.insert(floorValues.end(), span.values.begin(), span.values.end());
     }
+    // Outside the timing: the floor reads the pairs KCSJD gives, with the
+    // same names and figures (every factor 1: the stored quantities).
+    {
+        QStringList ours, floor;
+        queries::KCSJD(c, Money::fromInt(1), span.period, {}, [&](const queries::StockStatusRow& r) {
+            ours << QStringList{r.material, r.warehouse, r.name, r.warehouseName, QString::number(r.quantity.raw()),
+                                QString::number(r.amount.raw())}
+                        .join(u'|');
+        });
+        QSqlQuery q(c.qt());
+        q.prepare(floorSql);
+        for (std::size_t i = 0; i < floorValues.size(); ++i) q.bindValue(int(i), floorValues[i].toVariant(c.engine()));
+        q.exec();
+        while (q.next())
+            floor << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(8).toString(),
+                                 QString::number(q.value(9).toLongLong()), QString::number(q.value(10).toLongLong())}
+                         .join(u'|');
+        ours.sort();
+        floor.sort();
+        if (const auto d = bench::firstDifference(ours, floor)) {
+            std::printf("KCSJD: %s\n", qPrintable(*d));
+            state.SkipWithError("the floor reads other pairs than KCSJD gives");
+            return;
+        }
+    }
     bench::FloorRatio ratio;
     int rows = 0;
     qint64 floorRows = 0;
@@ -161,55 +192,94 @@ void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, Set* set) {
     // brought-forward row by one INSERT ... SELECT of the signed movements
     // before the first date, then every line of the span by one INSERT ...
     // SELECT, receipts and issues apart, the balance running on from the
-    // brought-forward row by a window.
+    // brought-forward row by a window, in the ledger's order within a day
+    // (its kinds' places, then number and line); each row as the ledger
+    // prints it, its prices rounded half to even (every factor is 1).
     struct Part {
         const char* from;
         const char* material;
         const char* qty;
         const char* amount;
-        const char* in;  // 1 when the line adds to stock (SQL)
+        const char* in;     // 1 when the line adds to stock (SQL)
+        const char* label;  // the kind text shown; empty: the voucher's own
+        int rank;           // the place in a day; 0: by the voucher's kind text from `kinds`
+        int firstRank;      // the place of the first of `kinds`, each next four on
+        int otherRank;      // the place of a kind text not among them
+        std::vector<const char*> kinds;
     };
+    const std::vector<const char*> stockIn{"采购入库", "调拨入库", "甲方供货", "暂估入库"};
+    const std::vector<const char*> purchaseReturn{"采购退货", "调拨退货", "甲方供货退货", "暂估退货"};
+    const std::vector<const char*> stockOut{"领料出库", "调拨出库", "销售出库", "其它出库"};
+    const std::vector<const char*> returnToStock{"领料退库", "调拨退库", "销售退库", "其它退库"};
     const Part parts[] = {
-        {"QCYET H JOIN QCYEM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "1"},
-        {"RKDT H JOIN RKDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "1"},
-        {"THDT H JOIN THDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "0"},
-        {"CKDT H JOIN CKDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "0"},
-        {"CKDT H JOIN CKDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "1"},
-        {"GTDT H JOIN GTDM L ON H.BH = L.BH", "L.CWZBM", "L.CSL", "L.CJE", "0"},
-        {"GTDT H JOIN GTDM L ON H.BH = L.BH", "L.RWZBM", "L.RSL", "L.RJE", "1"},
-        {"LLDT H JOIN LLDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "0"},
-        {"TKDT H JOIN TKDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "1"},
-        {"PFDT H JOIN PFDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "0"},
+        {"QCYET H JOIN QCYEM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "1", "期初余额", 2, 0, 0, {}},
+        {"RKDT H JOIN RKDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "1", "", 0, 4, 19, stockIn},
+        {"THDT H JOIN THDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "0", "", 0, 6, 19, purchaseReturn},
+        {"CKDT H JOIN CKDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "0", "仓库调库出", 20, 0, 0, {}},
+        {"CKDT H JOIN CKDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "1", "仓库调库入", 22, 0, 0, {}},
+        {"GTDT H JOIN GTDM L ON H.BH = L.BH", "L.CWZBM", "L.CSL", "L.CJE", "0", "规调出", 24, 0, 0, {}},
+        {"GTDT H JOIN GTDM L ON H.BH = L.BH", "L.RWZBM", "L.RSL", "L.RJE", "1", "规调入", 26, 0, 0, {}},
+        {"LLDT H JOIN LLDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "0", "", 0, 28, 43, stockOut},
+        {"TKDT H JOIN TKDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "1", "", 0, 30, 43, returnToStock},
+        {"PFDT H JOIN PFDM L ON H.BH = L.BH", "L.WZBM", "L.SL", "L.JE", "0", "物资报废", 44, 0, 0, {}},
     };
     auto movements = [&](const char* span, std::vector<db::Value>& values, const std::vector<db::Value>& spanValues) {
         QStringList sql;
-        int n = 0;
         for (const Part& p : parts) {
-            sql << QStringLiteral("SELECT H.RQ AS D, %1 AS S, H.BH AS B, L.ID AS K, %2 AS I, %3 AS Q, %4 AS A FROM %5 "
-                                  "WHERE %6 = ? AND %7")
-                       .arg(QString::number(n++), QLatin1String(p.in), QLatin1String(p.qty), QLatin1String(p.amount),
+            QString label = QStringLiteral("H.ZL"), rank = QString::number(p.rank);
+            std::vector<db::Value> texts;
+            if (*p.label) {
+                label = QStringLiteral("?");
+                texts.emplace_back(QString::fromUtf8(p.label));
+            }
+            if (!p.rank) {
+                rank = QStringLiteral("CASE H.ZL");
+                for (std::size_t i = 0; i < p.kinds.size(); ++i) {
+                    rank += QStringLiteral(" WHEN ? THEN %1").arg(p.firstRank + 4 * int(i));
+                    texts.emplace_back(QString::fromUtf8(p.kinds[i]));
+                }
+                rank += QStringLiteral(" ELSE %1 END").arg(p.otherRank);
+            }
+            sql << QStringLiteral("SELECT H.RQ AS D, %1 AS R, %2 AS Z, H.BH AS B, L.ID AS K, %3 AS I, %4 AS Q, %5 AS A FROM %6 "
+                                  "WHERE %7 = ? AND %8")
+                       .arg(rank, label, QLatin1String(p.in), QLatin1String(p.qty), QLatin1String(p.amount),
                             QLatin1String(p.from), QLatin1String(p.material), QLatin1String(span));
+            // A part binds either its label or its rank's kind texts.
+            values.insert(values.end(), texts.begin(), texts.end());
             values.emplace_back(request.material);
             values.insert(values.end(), spanValues.begin(), spanValues.end());
         }
-        sql << QStringLiteral("SELECT H.RQ, %1, '', H.ID, CASE WHEN H.ZL = ? THEN 1 ELSE 0 END, H.SL, H.JE FROM PYK H "
-                              "WHERE H.WZBM = ? AND %2")
-                   .arg(QString::number(n), QLatin1String(span));
-        values.insert(values.end(), {QStringLiteral("盘盈"), request.material});
+        sql << QStringLiteral("SELECT H.RQ, CASE WHEN H.ZL = ? THEN 46 ELSE 48 END, H.ZL, NULL, H.ID, "
+                              "CASE WHEN H.ZL = ? THEN 1 ELSE 0 END, H.SL, H.JE FROM PYK H WHERE H.WZBM = ? AND %1")
+                   .arg(QLatin1String(span));
+        values.insert(values.end(), {QStringLiteral("盘盈"), QStringLiteral("盘盈"), request.material});
         values.insert(values.end(), spanValues.begin(), spanValues.end());
         return sql.join(QStringLiteral(" UNION ALL "));
     };
+    // A quantity's or balance's price as the ledger rounds it (PostgreSQL
+    // sums whole numbers as numeric: the sums are cast back to whole ones).
+    auto price = [](const char* q, const char* a) {
+        return bench::averagePriceSql(QLatin1String(q), QLatin1String(a), QStringLiteral("10000"));
+    };
     std::vector<db::Value> forwardValues{QStringLiteral("上期结转")};
-    const QString forwardSql = QStringLiteral(
-        "INSERT INTO BB_LS(ZL, JSL, JJE) SELECT ?, COALESCE(SUM(CASE WHEN I = 1 THEN Q ELSE -Q END), 0), "
-        "COALESCE(SUM(CASE WHEN I = 1 THEN A ELSE -A END), 0) FROM (%1) x").arg(movements("H.RQ < ?", forwardValues, {request.from}));
+    const QString forwardSql =
+        QStringLiteral("INSERT INTO BB_LS(RQ, BH, ZL, RSL, RDJ, RJE, LSL, LDJ, LJE, JSL, JDJ, JJE, LB) "
+                       "SELECT NULL, NULL, ?, 0, 0, 0, 0, 0, 0, Q, %1, A, NULL FROM (SELECT "
+                       "CAST(COALESCE(SUM(CASE WHEN I = 1 THEN Q ELSE -Q END), 0) AS BIGINT) AS Q, "
+                       "CAST(COALESCE(SUM(CASE WHEN I = 1 THEN A ELSE -A END), 0) AS BIGINT) AS A FROM (%2) x) y")
+            .arg(price("Q", "A"), movements("H.RQ < ?", forwardValues, {request.from}));
     std::vector<db::Value> spanValues;
-    const QString spanSql = QStringLiteral(
-        "INSERT INTO BB_LS(RQ, BH, RSL, RJE, LSL, LJE, JSL, JJE) SELECT D, B, CASE WHEN I = 1 THEN Q ELSE 0 END, "
-        "CASE WHEN I = 1 THEN A ELSE 0 END, CASE WHEN I = 1 THEN 0 ELSE Q END, CASE WHEN I = 1 THEN 0 ELSE A END, "
-        "f.JSL + SUM(CASE WHEN I = 1 THEN Q ELSE -Q END) OVER w, f.JJE + SUM(CASE WHEN I = 1 THEN A ELSE -A END) OVER w "
-        "FROM (%1) x CROSS JOIN (SELECT JSL, JJE FROM BB_LS) f WINDOW w AS (ORDER BY D, S, B, K ROWS UNBOUNDED PRECEDING)")
-                                .arg(movements("H.RQ >= ? AND H.RQ <= ?", spanValues, {request.from, request.to}));
+    const QString spanSql =
+        QStringLiteral("INSERT INTO BB_LS(RQ, BH, ZL, RSL, RDJ, RJE, LSL, LDJ, LJE, JSL, JDJ, JJE, LB) "
+                       "SELECT D, B, Z, RSL, %1, RJE, LSL, %2, LJE, JSL, %3, JJE, NULL FROM ("
+                       "SELECT D, B, Z, CASE WHEN I = 1 THEN Q ELSE 0 END AS RSL, CASE WHEN I = 1 THEN A ELSE 0 END AS RJE, "
+                       "CASE WHEN I = 1 THEN 0 ELSE Q END AS LSL, CASE WHEN I = 1 THEN 0 ELSE A END AS LJE, "
+                       "CAST(f.JSL + SUM(CASE WHEN I = 1 THEN Q ELSE -Q END) OVER w AS BIGINT) AS JSL, "
+                       "CAST(f.JJE + SUM(CASE WHEN I = 1 THEN A ELSE -A END) OVER w AS BIGINT) AS JJE "
+                       "FROM (%4) x CROSS JOIN (SELECT JSL, JJE FROM BB_LS) f "
+                       "WINDOW w AS (ORDER BY D, R, B, K ROWS UNBOUNDED PRECEDING)) y")
+            .arg(price("RSL", "RJE"), price("LSL", "LJE"), price("JSL", "JJE"),
+                 movements("H.RQ >= ? AND H.RQ <= ?", spanValues, {request.from, request.to}));
     const reports::ReportTable table = reports::LedgerTable();
     bench::FloorRatio ratio;
     int lines = 0, floorLines = 0;
@@ -241,6 +311,11 @@ void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, Set* set) {
         lines = int(common.scalar(QStringLiteral("SELECT COUNT(*) FROM BB_LS")).toLongLong());
         floorLines = int(set->base->c.scalar(QStringLiteral("SELECT COUNT(*) FROM BB_LS")).toLongLong());
         if (lines != floorLines) state.SkipWithError("the ledger's table holds another number of rows than the floor's");
+        else if (const auto d = bench::firstDifference(bench::tableRows(common, table.name, table.columns),
+                                                       bench::tableRows(set->base->c, table.name, table.columns))) {
+            std::printf("BB_LS: %s\n", qPrintable(*d));
+            state.SkipWithError("the ledger's table holds other rows than the floor's");
+        }
         state.SetIterationTime(ours / 1000);
         ratio.add(ours, floor);
     }
