@@ -5,14 +5,18 @@
 // empties it first, as a preview does) next to a hand-written floor that
 // writes the same rows into the same table in one transaction, as ratios,
 // with the process's peak memory during each report. After each run the two
-// tables must hold as many rows, and the same amounts on the material rows.
+// tables must hold the same rows in every column.
 //   - the standard, cumulative, by-kind and by-units inventory layouts: ONE
-//     INSERT ... SELECT each: every source of movements in one UNION ALL
-//     (each line table read once; the opening balance's three pairs of
-//     columns by one scan in the cumulative layout), up to the period's end,
-//     the opening, the month and the year to date split by CASE over the
-//     source and its sub-kind or unit, grouped by material and left-joined
-//     to every catalogue row. Each engine runs the form it runs fastest (see
+//     WITH ... INSERT ... SELECT each: every source of movements in one
+//     UNION ALL (each line table read once; the opening balance's three
+//     pairs of columns by one scan in the cumulative layout), up to the
+//     period's end, the opening, the month and the year to date split by
+//     CASE over the source and its sub-kind or unit, grouped by material;
+//     every catalogue row then written as the report prints it: names
+//     indented by level, a material's quantities in the accounting unit and
+//     prices rounded half to even, a category's amounts of every material
+//     under its code (the grouped figures re-keyed once for each category
+//     code length). Each engine runs the form it runs fastest (see
 //     measureLayout): SQLite sums the lines by material, source, span and
 //     sub-kind or unit first and splits the few sums; PostgreSQL splits the
 //     lines themselves, grouped by material in parallel (the cumulative
@@ -20,16 +24,13 @@
 //   - the stock-in statistics by supplier (summary): one statement that
 //     groups the stock-in lines by supplier and by the code's prefix at the
 //     longest category length, those groups again at each shorter one, and
-//     writes every supplier with every category and its amount (the pairs
-//     without stock-in joined on SQLite, added as zeros by UNION ALL on
-//     PostgreSQL);
-//   - the cumulative stock-in table: one INSERT ... SELECT of every catalogue
-//     row left-joined to the opening vouchers' receipts, the stock-in and the
-//     purchase returns up to the date, grouped by material.
-// The floors leave out what the rules keep in C++ (prices, the factor
-// conversions and, in the layouts, the categories' roll-up by code prefix:
-// their category rows carry no figures), so they are lower than any real
-// report of the same rows.
+//     writes every supplier with every category and its amount, every column
+//     as the summary prints it (the pairs without stock-in joined on SQLite,
+//     added as zeros by UNION ALL on PostgreSQL);
+//   - the cumulative stock-in table: one statement that groups the opening
+//     vouchers' receipts, the stock-in and the purchase returns up to the
+//     date by material and writes every catalogue row as the layouts' floors
+//     do.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_set.h"
 #include "report_bench.h"
@@ -187,19 +188,102 @@ QString openingThreeWays(db::Engine e, bool withKind, bool withUnit, bool groupe
              e == db::Engine::Sqlite ? QStringLiteral("+") : QString(), span, where, ks);
 }
 
-// The layout's one statement into `table`: the catalogue's texts into
-// `texts`, the figures `figures` writes (a quantity and an amount each) into
-// `columns`, in order, over every source up to the period's end; `withKind`,
-// `withUnit` carry the sub-kind (K) and the unit (U) of each line;
-// `threeWays` reads the opening balance's receipts and issues too.
-FloorStatement layoutFloor(db::Engine e, Form form, const char* table, const char* texts, const QStringList& columns,
+// x ÷ d in whole numbers, rounded half to even; d > 0.
+QString halfEven(const QString& x, const QString& d) {
+    return QStringLiteral("(%1 / %2 + CASE WHEN 2 * ABS(%1 % %2) > %2 OR (2 * ABS(%1 % %2) = %2 AND (%1 / %2) % 2 <> 0) "
+                          "THEN CASE WHEN %1 < 0 THEN -1 ELSE 1 END ELSE 0 END)")
+        .arg(x, d);
+}
+
+// A material's figure as the report prints it from the stored sums Q and A
+// and the factor XS: the quantity in the accounting unit (Q × XS, four
+// decimals, half to even), the price A × 10^8 ÷ (Q × XS) (divided in two
+// steps so that no product leaves 64 bits; 0 at quantity 0), the amount.
+// A category's Q is 0, so that only its amount shows.
+QString quantityOf(const QString& q) { return halfEven(QStringLiteral("(%1 * XS)").arg(q), QStringLiteral("10000")); }
+QString priceOf(const QString& q, const QString& a) {
+    const QString d0 = QStringLiteral("(%1 * XS)").arg(q);
+    const QString x = QStringLiteral("(CASE WHEN %1 < 0 THEN -%2 ELSE %2 END * 10000)").arg(d0, a);
+    const QString d = QStringLiteral("ABS(%1)").arg(d0);
+    return QStringLiteral("CASE WHEN %1 = 0 THEN 0 ELSE (%2 / %3) * 10000 + %4 END")
+        .arg(d0, x, d, halfEven(QStringLiteral("((%1 % %2) * 10000)").arg(x, d), d));
+}
+
+// The report's columns after its texts, by figure: quantity, price (empty
+// where the layout prints none) and amount.
+struct FigureColumns {
+    QString quantity, price, amount;
+};
+std::vector<FigureColumns> figureColumnsOf(const ReportTable& table) {
+    std::vector<FigureColumns> out;
+    const QStringList& c = table.columns;
+    for (qsizetype i = 4; i + 1 < c.size();) {
+        if (i + 2 < c.size() && c[i + 1].contains(QStringLiteral("DJ"))) {
+            out.push_back({c[i], c[i + 1], c[i + 2]});
+            i += 3;
+        } else {
+            out.push_back({c[i], {}, c[i + 1]});
+            i += 2;
+        }
+    }
+    return out;
+}
+
+// The statement that writes every catalogue row of `table` as the report
+// prints it from the grouped figures G (M and the figures' F0, F1, ... as
+// quantity and amount pairs, by material): the names indented by level (at
+// most `deepest` - 1 blanks), a material's own figures, a category's the
+// amounts of every material under its code (G re-keyed once for each
+// category code length). `materialised` says how the statement's grouped
+// parts are kept (SQLite would run them again for each row).
+QString catalogueRows(const ReportTable& table, int deepest, const QString& grouped, bool materialised) {
+    const std::vector<FigureColumns> figures = figureColumnsOf(table);
+    const QString keep = materialised ? QStringLiteral("MATERIALIZED ") : QString();
+    // PostgreSQL sums whole numbers as numeric: the arithmetic wants them whole.
+    QStringList whole, rolled, picks, outs;
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        whole << QStringLiteral("CAST(F%1 AS BIGINT) AS F%1, CAST(F%2 AS BIGINT) AS F%2").arg(2 * i).arg(2 * i + 1);
+        rolled << QStringLiteral("CAST(SUM(G.F%1) AS BIGINT) AS F%1").arg(2 * i + 1);
+        picks << QStringLiteral("COALESCE(G.F%1, 0) AS Q%2, COALESCE(G.F%3, R.F%3, 0) AS A%2").arg(2 * i).arg(i).arg(2 * i + 1);
+        const QString q = QStringLiteral("Q%1").arg(i), a = QStringLiteral("A%1").arg(i);
+        outs << quantityOf(q);
+        if (!figures[i].price.isEmpty()) outs << priceOf(q, a);
+        outs << a;
+    }
+    QStringList columns = table.columns.mid(0, 4);
+    for (const FigureColumns& f : figures) {
+        columns << f.quantity;
+        if (!f.price.isEmpty()) columns << f.price;
+        columns << f.amount;
+    }
+    return QStringLiteral(
+               "WITH G0 AS %1(%2), G AS %1(SELECT M, %3 FROM G0), "
+               "R AS %1(SELECT SUBSTR(G.M, 1, N.N) AS M, %4 FROM G JOIN "
+               "(SELECT DISTINCT LENGTH(WZBM) AS N FROM WZLB WHERE MJ IS NULL OR MJ = 0) N ON LENGTH(G.M) >= N.N "
+               "GROUP BY SUBSTR(G.M, 1, N.N)) "
+               "INSERT INTO %5(%6) SELECT BM, MC, GG, DW, %7 FROM ("
+               "SELECT W.WZBM AS BM, SUBSTR('%8', 1, CASE WHEN W.JB BETWEEN 1 AND %9 THEN W.JB - 1 ELSE %9 - 1 END) || "
+               "W.WZMC AS MC, W.WZGG AS GG, W.JZDW AS DW, COALESCE(W.XS, 0) AS XS, %10 FROM WZLB W "
+               "LEFT JOIN G ON G.M = W.WZBM AND W.MJ IS NOT NULL AND W.MJ <> 0 "
+               "LEFT JOIN R ON R.M = W.WZBM AND (W.MJ IS NULL OR W.MJ = 0)) S")
+        .arg(keep, grouped, whole.join(QStringLiteral(", ")), rolled.join(QStringLiteral(", ")), table.name,
+             columns.join(u','), outs.join(QStringLiteral(", ")), QString(deepest - 1, u' '))
+        .arg(deepest)
+        .arg(picks.join(QStringLiteral(", ")));
+}
+
+// The layout's one statement into `table`: the figures `figures` writes (a
+// quantity and an amount each, in the order of the table's figure columns),
+// grouped by material over every source up to the period's end, written as
+// the report prints them; `withKind`, `withUnit` carry the sub-kind (K) and
+// the unit (U) of each line; `threeWays` reads the opening balance's receipts
+// and issues too.
+FloorStatement layoutFloor(db::Engine e, Form form, const ReportTable& table, int deepest,
                            const std::function<void(Sql&)>& figures, bool withKind, bool withUnit, bool threeWays) {
     Sql sql;
-    // Grouped once before the join: SQLite would otherwise push the join's
-    // code into the grouped UNION ALL and run it again for each material.
-    sql.add(QStringLiteral("WITH g AS %1(SELECT M").arg(e == db::Engine::Sqlite ? QStringLiteral("MATERIALIZED ") : QString()));
+    sql.add(QStringLiteral("SELECT M"));
     figures(sql);
-    Q_ASSERT(sql.figures == columns.size());
+    Q_ASSERT(std::size_t(sql.figures) == 2 * figureColumnsOf(table).size());
     sql.add(QStringLiteral(" FROM ("));
     if (form == Form::GroupedOnce) {
         sql.add(QStringLiteral("SELECT M, C, S%1%2, SUM(Q) AS Q, SUM(A) AS A FROM (")
@@ -214,11 +298,10 @@ FloorStatement layoutFloor(db::Engine e, Form form, const char* table, const cha
     if (form == Form::GroupedOnce)
         sql.add(QStringLiteral(") r GROUP BY M, C, S%1%2")
                     .arg(withKind ? QStringLiteral(", K") : QString(), withUnit ? QStringLiteral(", U") : QString()));
-    sql.add(QStringLiteral(") x GROUP BY M) INSERT INTO %1(%2, %3) SELECT W.WZBM, W.WZMC, W.WZGG, W.JZDW")
-                .arg(QLatin1String(table), QLatin1String(texts), columns.join(u',')));
-    for (int i = 0; i < columns.size(); ++i) sql.add(QStringLiteral(", COALESCE(g.F%1, 0)").arg(i));
-    sql.add(QStringLiteral(" FROM WZLB W LEFT JOIN g ON g.M = W.WZBM"));
-    return {sql.text, sql.values};
+    sql.add(QStringLiteral(") x GROUP BY M"));
+    // Grouped once before the join: SQLite would otherwise push the join's
+    // code into the grouped UNION ALL and run it again for each material.
+    return {catalogueRows(table, deepest, sql.text, e == db::Engine::Sqlite), sql.values};
 }
 
 // The opening, the month's receipts and issues, the closing stock.
@@ -229,17 +312,14 @@ void standardFigures(Sql& sql) {
     figure(sql, When::UpToEnd, QLatin1String(kNet));
 }
 
-const QStringList kStandardColumns{"SSL", "SJE", "RSL", "RJE", "OSL", "OJE", "JSL", "JJE"};
-
 std::vector<FloorStatement> standardFloor(db::Engine e, Form f) {
-    return {layoutFloor(e, f, "BB_JXC", "BM, MC, GG, JZDW", kStandardColumns, standardFigures, false, false, false)};
+    return {layoutFloor(e, f, inventoryStandardTable(), 6, standardFigures, false, false, false)};
 }
 
 std::vector<FloorStatement> cumulativeFloor(db::Engine e, Form f) {
     // The year's receipts with the opening vouchers' own; its issues with
     // theirs, stocktake losses left out.
-    return {layoutFloor(e, f, "BB_JXC", "BM, MC, GG, JZDW",
-                        kStandardColumns + QStringList{"LRSL", "LRJE", "LOSL", "LOJE"},
+    return {layoutFloor(e, f, inventoryCumulativeTable(), 6,
                         [](Sql& sql) {
                             standardFigures(sql);
                             figure(sql, When::YearToDate, QStringLiteral("WHEN C IN (1,3,4,5,12) THEN V WHEN C = 2 THEN -V"));
@@ -249,11 +329,7 @@ std::vector<FloorStatement> cumulativeFloor(db::Engine e, Form f) {
 }
 
 std::vector<FloorStatement> byKindFloor(db::Engine e, Form f) {
-    QStringList columns{"SSL", "SJE", "JSL", "JJE"};
-    for (const char* k : {"RC", "RD", "RJ", "RZ", "LC", "LD", "LX", "LQ"})
-        columns << QLatin1String(k) + QStringLiteral("SL") << QLatin1String(k) + QStringLiteral("JE");
-    columns << QStringLiteral("PYSL") << QStringLiteral("PYJE") << QStringLiteral("SL") << QStringLiteral("JE");
-    return {layoutFloor(e, f, "BB_JXC", "BM, MC, GG, JZDW", columns,
+    return {layoutFloor(e, f, inventoryByKindTable(), 6,
                         [](Sql& sql) {
                             figure(sql, When::Before, QLatin1String(kNet));
                             figure(sql, When::UpToEnd, QLatin1String(kNet));
@@ -273,9 +349,7 @@ std::vector<FloorStatement> byKindFloor(db::Engine e, Form f) {
 }
 
 std::vector<FloorStatement> byUnitsFloor(db::Engine e, Form f, const QStringList& units) {
-    QStringList columns{"CSL", "CJE", "RSL", "RJE", "JSL", "JJE"};
-    for (int n = 1; n <= units.size(); ++n) columns << QStringLiteral("LSL%1").arg(n) << QStringLiteral("LJE%1").arg(n);
-    return {layoutFloor(e, f, "BB_JXCLLDW", "BH, MC, GG, DW", columns,
+    return {layoutFloor(e, f, inventoryByUnitsTable(), 4,
                         [&](Sql& sql) {
                             figure(sql, When::Before, QLatin1String(kNet));
                             figure(sql, When::Period, QLatin1String(kReceipts));
@@ -288,6 +362,8 @@ std::vector<FloorStatement> byUnitsFloor(db::Engine e, Form f, const QStringList
                                                       "WHEN C = 7 AND SUBSTR(U, 1, CAST(? AS INTEGER)) = ? THEN -V"),
                                        {n, u, n, u});
                             }
+                            // A blank slot's columns stay empty.
+                            for (qsizetype n = units.size(); n < 4; ++n) figure(sql, When::Period, QStringLiteral("WHEN C = 0 THEN V"));
                         },
                         false, true, false)};
 }
@@ -298,14 +374,8 @@ InventoryConditions june() {
     return ic;
 }
 
-// The amounts of the material rows must be the floor's.
-bench::TableCheck amountsOf(const ReportTable& table, const char* codeColumn) {
-    bench::TableCheck check;
-    for (const QString& column : table.columns)
-        if (column.endsWith(QStringLiteral("JE"))) check.sums << column;
-    check.where = bench::materialRows(codeColumn);
-    return check;
-}
+// Every row of the report's table must be the floor's, in every column.
+bench::TableCheck everyRow(const ReportTable& table) { return {{}, {}, table.columns}; }
 
 // The fastest form of a layout's floor on each engine, as timed on the
 // generated million lines: SQLite sums each material, class, span and
@@ -319,7 +389,7 @@ void measureLayout(benchmark::State& state, Set* set, const ReportTable& table,
     const db::Engine e = set->c.engine();
     bench::measureReport(state, set->c, set->common, table,
                          [&](ReportRows& r) { fill(set->c, set->common, june(), r); },
-                         floor(e, e == db::Engine::Sqlite ? Form::GroupedOnce : onServer), amountsOf(table, "BM"));
+                         floor(e, e == db::Engine::Sqlite ? Form::GroupedOnce : onServer), everyRow(table));
 }
 
 void BM_Standard(benchmark::State& state, Set* set) {
@@ -344,7 +414,7 @@ void BM_ByUnits(benchmark::State& state, Set* set) {
     ic.units = units;
     const ReportTable table = inventoryByUnitsTable();
     bench::measureReport(state, c, set->common, table, [&](ReportRows& r) { FillInventoryByUnits(c, ic, r); },
-                         byUnitsFloor(c.engine(), c.isPostgres() ? Form::Lines : Form::GroupedOnce, units), amountsOf(table, "BH"));
+                         byUnitsFloor(c.engine(), c.isPostgres() ? Form::Lines : Form::GroupedOnce, units), everyRow(table));
 }
 
 // Every supplier with every category and the amount of the stock-in lines
@@ -369,17 +439,21 @@ FloorStatement bySupplierFloor(const db::Connection& c, bool zeroRowsByUnion) {
             {lengths.back()});
     for (std::size_t i = 0; i + 1 < lengths.size(); ++i)
         sql.add(QStringLiteral(" UNION ALL SELECT P, CAST(SUBSTR(K, 1, CAST(? AS INTEGER)) AS TEXT), SUM(A) FROM g GROUP BY 1, 2"), {lengths[i]});
+    // Every column as the summary prints it: a category row carries its
+    // amount alone, and none of a line's own texts.
+    const QString row = QStringLiteral(
+        "SELECT G.BH, G.MC, G.JC, NULL, W.WZBM, SUBSTR('   ', 1, CASE WHEN W.JB BETWEEN 1 AND 4 THEN W.JB - 1 ELSE 3 END) || W.WZMC, "
+        "W.WZGG, W.JZDW, W.PP, W.CD, 0, 0, %1, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM ");
+    sql.add(QStringLiteral(") INSERT INTO BB_RKGYS(") + statisticsTable().columns.join(u',') + QStringLiteral(") "));
     if (zeroRowsByUnion) {
-        sql.add(QStringLiteral(") INSERT INTO BB_RKGYS(GYSBH, MC, JC, WZBM, WZMC, GG, JZDW, PP, CD, JE) "
-                               "SELECT G.BH, G.MC, G.JC, W.WZBM, W.WZMC, W.WZGG, W.JZDW, W.PP, W.CD, t.A FROM ("
-                               "SELECT P, K, SUM(A) AS A FROM (SELECT G.BH AS P, W.WZBM AS K, 0 AS A FROM GYS G CROSS JOIN WZLB W "
+        sql.add(row.arg(QStringLiteral("t.A")) +
+                QStringLiteral("(SELECT P, K, SUM(A) AS A FROM (SELECT G.BH AS P, W.WZBM AS K, 0 AS A FROM GYS G CROSS JOIN WZLB W "
                                "WHERE W.MJ = 0 UNION ALL SELECT P, K, A FROM s) u GROUP BY P, K) t "
                                "JOIN GYS G ON G.BH = t.P JOIN WZLB W ON W.WZBM = t.K WHERE W.MJ = 0"));
         return {sql.text, sql.values};
     }
-    sql.add(QStringLiteral(") INSERT INTO BB_RKGYS(GYSBH, MC, JC, WZBM, WZMC, GG, JZDW, PP, CD, JE) "
-                           "SELECT G.BH, G.MC, G.JC, W.WZBM, W.WZMC, W.WZGG, W.JZDW, W.PP, W.CD, COALESCE(s.A, 0) "
-                           "FROM WZLB W CROSS JOIN GYS G LEFT JOIN s ON s.P = G.BH AND s.K = W.WZBM WHERE W.MJ = 0"));
+    sql.add(row.arg(QStringLiteral("COALESCE(s.A, 0)")) +
+            QStringLiteral("WZLB W CROSS JOIN GYS G LEFT JOIN s ON s.P = G.BH AND s.K = W.WZBM WHERE W.MJ = 0"));
     return {sql.text, sql.values};
 }
 
@@ -390,7 +464,7 @@ void BM_StockInBySupplier(benchmark::State& state, Set* set) {
     bench::measureReport(
         state, c, set->common, statisticsTable(),
         [&](ReportRows& r) { FillStatistics(statisticsMember(StatisticsMember::StockInBySupplier), c, sc, r); },
-        {bySupplierFloor(c, c.isPostgres())}, {{QStringLiteral("JE")}, {}});
+        {bySupplierFloor(c, c.isPostgres())}, everyRow(statisticsTable()));
 }
 
 void BM_CumulativeInOut(benchmark::State& state, Set* set) {
@@ -399,17 +473,15 @@ void BM_CumulativeInOut(benchmark::State& state, Set* set) {
     cc.kind = QStringLiteral("入");
     cc.cutOff = QDate(kYear, kMonth, 30);
     const QDate d = cc.cutOff;
-    bench::measureReport(
-        state, c, set->common, cumulativeInOutTable(), [&](ReportRows& r) { FillCumulativeInOut(c, cc, r); },
-        {bench::floorStatement(
-            "INSERT INTO BB_CRKLJ(BH, MC, GG, DW, SL, JE) SELECT W.WZBM, W.WZMC, W.WZGG, W.JZDW, COALESCE(x.Q, 0), "
-            "COALESCE(x.A, 0) FROM WZLB W LEFT JOIN (SELECT M, SUM(Q) AS Q, SUM(A) AS A FROM ("
-            "SELECT L.WZBM AS M, L.RSL AS Q, L.RJE AS A FROM QCYET H JOIN QCYEM L ON H.BH = L.BH WHERE H.RQ <= ? "
-            "UNION ALL SELECT L.WZBM, L.SL, L.JE FROM RKDT H JOIN RKDM L ON H.BH = L.BH WHERE H.RQ <= ? "
-            "UNION ALL SELECT L.WZBM, -L.SL, -L.JE FROM THDT H JOIN THDM L ON H.BH = L.BH WHERE H.RQ <= ?"
-            ") u GROUP BY M) x ON x.M = W.WZBM",
-            {d, d, d})},
-        {{QStringLiteral("JE")}, bench::materialRows("BH")});
+    const QString grouped = QStringLiteral(
+        "SELECT M, SUM(Q) AS F0, SUM(A) AS F1 FROM ("
+        "SELECT L.WZBM AS M, L.RSL AS Q, L.RJE AS A FROM QCYET H JOIN QCYEM L ON H.BH = L.BH WHERE H.RQ <= ? "
+        "UNION ALL SELECT L.WZBM, L.SL, L.JE FROM RKDT H JOIN RKDM L ON H.BH = L.BH WHERE H.RQ <= ? "
+        "UNION ALL SELECT L.WZBM, -L.SL, -L.JE FROM THDT H JOIN THDM L ON H.BH = L.BH WHERE H.RQ <= ?"
+        ") u GROUP BY M");
+    const ReportTable table = cumulativeInOutTable();
+    bench::measureReport(state, c, set->common, table, [&](ReportRows& r) { FillCumulativeInOut(c, cc, r); },
+                         {{catalogueRows(table, 4, grouped, !c.isPostgres()), {d, d, d}}}, everyRow(table));
 }
 
 }  // namespace
