@@ -30,8 +30,8 @@
 //     added as zeros by UNION ALL on PostgreSQL);
 //   - the cumulative stock-in table: one statement that sums the opening
 //     vouchers' receipts, the stock-in and the purchase returns up to the
-//     date by material, each source in a part of its own, and writes every
-//     catalogue row as the layouts' floors do.
+//     date by material (on SQLite each source in a part of its own first),
+//     and writes every catalogue row as the layouts' floors do.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_set.h"
 #include "report_bench.h"
@@ -506,18 +506,24 @@ void BM_CumulativeInOut(benchmark::State& state, Set* set) {
     cc.kind = QStringLiteral("入");
     cc.cutOff = QDate(kYear, kMonth, 30);
     const QDate d = cc.cutOff;
-    // Each source summed by material in a part of its own, then the parts
-    // once more (on SQLite by the column with a unary plus, so that the
-    // lines' material index does not order the grouping).
+    // SQLite sums each source by material in a part of its own (by the
+    // column with a unary plus, so that the lines' material index does not
+    // order the grouping), then the parts once more; the server groups every
+    // line once, in parallel.
     const QString grouped =
-        QStringLiteral("SELECT M, SUM(Q) AS F0, SUM(A) AS F1 FROM ("
-                       "SELECT L.WZBM AS M, SUM(L.RSL) AS Q, SUM(L.RJE) AS A FROM QCYET H JOIN QCYEM L ON H.BH = L.BH "
-                       "WHERE H.RQ <= ? GROUP BY %1L.WZBM "
-                       "UNION ALL SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM RKDT H JOIN RKDM L ON H.BH = L.BH WHERE H.RQ <= ? "
-                       "GROUP BY %1L.WZBM "
-                       "UNION ALL SELECT L.WZBM, -SUM(L.SL), -SUM(L.JE) FROM THDT H JOIN THDM L ON H.BH = L.BH WHERE H.RQ <= ? "
-                       "GROUP BY %1L.WZBM) u GROUP BY M")
-            .arg(c.isPostgres() ? QString() : QStringLiteral("+"));
+        c.isPostgres()
+            ? QStringLiteral("SELECT M, SUM(Q) AS F0, SUM(A) AS F1 FROM ("
+                             "SELECT L.WZBM AS M, L.RSL AS Q, L.RJE AS A FROM QCYET H JOIN QCYEM L ON H.BH = L.BH WHERE H.RQ <= ? "
+                             "UNION ALL SELECT L.WZBM, L.SL, L.JE FROM RKDT H JOIN RKDM L ON H.BH = L.BH WHERE H.RQ <= ? "
+                             "UNION ALL SELECT L.WZBM, -L.SL, -L.JE FROM THDT H JOIN THDM L ON H.BH = L.BH WHERE H.RQ <= ?"
+                             ") u GROUP BY M")
+            : QStringLiteral("SELECT M, SUM(Q) AS F0, SUM(A) AS F1 FROM ("
+                             "SELECT L.WZBM AS M, SUM(L.RSL) AS Q, SUM(L.RJE) AS A FROM QCYET H JOIN QCYEM L ON H.BH = L.BH "
+                             "WHERE H.RQ <= ? GROUP BY +L.WZBM "
+                             "UNION ALL SELECT L.WZBM, SUM(L.SL), SUM(L.JE) FROM RKDT H JOIN RKDM L ON H.BH = L.BH WHERE H.RQ <= ? "
+                             "GROUP BY +L.WZBM "
+                             "UNION ALL SELECT L.WZBM, -SUM(L.SL), -SUM(L.JE) FROM THDT H JOIN THDM L ON H.BH = L.BH WHERE H.RQ <= ? "
+                             "GROUP BY +L.WZBM) u GROUP BY M");
     const ReportTable table = cumulativeInOutTable();
     bench::measureReport(state, c, set->common, table, [&](ReportRows& r) { FillCumulativeInOut(c, cc, r); },
                          {{catalogueRows(table, 4, grouped, !c.isPostgres()), {d, d, d}}}, everyRow(table));

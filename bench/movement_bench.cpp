@@ -65,15 +65,13 @@ std::unique_ptr<Set> newSet(db::Engine e) {
     return s;
 }
 
-
 // The floor's rows are wide: material M, source T, up to three pairs of
-// quantity and amount (Q1 A1, Q2 A2, Q3 A3) and the lines counted for the
-// first two (N1, N2). What a row stands for, by T: 0 the opening balance's
+// quantity and amount (Q1 A1, Q2 A2, Q3 A3) and whether the first two
+// hold lines (N1, N2: their lines counted, or 1 and 0). What a row stands for, by T: 0 the opening balance's
 // three kinds (pairs 1-3); 7 a transfer's lines, both its sides (pair 1);
 // 12 the stocktake's gains (pair 1, N1) and losses (pair 2, N2); 13 the
 // stocktake's losses alone (pair 1); any other T the kind T (pair 1). Kinds
 // are numbered as MovementKind.
-const char* const kWideColumns = "M, T, Q1, A1, Q2, A2, Q3, A3, N1, N2";
 
 // One source's lines grouped by material in a part of its own: `select`
 // gives the columns after M and T.
