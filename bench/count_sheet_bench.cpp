@@ -154,13 +154,6 @@ Floor datesFloor(db::Engine e, bool twoColumns) {
     return {g, spanBinds({QDate(kYear, kMonth, 30)}), twoColumns ? twoColumnWrites(g, false) : standardWrites(g, false)};
 }
 
-// x ÷ d in whole numbers, rounded half to even; d > 0.
-QString halfEven(const QString& x, const QString& d) {
-    return QStringLiteral("(%1 / %2 + CASE WHEN 2 * ABS(%1 % %2) > %2 OR (2 * ABS(%1 % %2) = %2 AND (%1 / %2) % 2 <> 0) "
-                          "THEN CASE WHEN %1 < 0 THEN -1 ELSE 1 END ELSE 0 END)")
-        .arg(x, d);
-}
-
 // Every catalogue row with its figures as the report computes them, from a
 // grouped statement G (M, QTY, AMT): the WITH clauses, and a SELECT of BH,
 // the name indented by level (MC), GG, DW, whether the row is a material
@@ -181,7 +174,7 @@ SheetSql sheetRows(const QString& grouped, bool rollUp) {
     // Q0 = x / d and R0 = x % d; the price is (Q0 × 10^4 + R0 × 10^4 / d), rounded.
     const QString price =
         QStringLiteral("CASE WHEN D0 = 0 THEN 0 ELSE (%1 / %2) * 10000 + %3 END")
-            .arg(x, d, halfEven(QStringLiteral("((%1 % %2) * 10000)").arg(x, d), d));
+            .arg(x, d, bench::halfEvenSql(QStringLiteral("((%1 % %2) * 10000)").arg(x, d), d));
     // PostgreSQL sums whole numbers as numeric: the arithmetic wants them whole.
     const QString g = QStringLiteral("G AS MATERIALIZED (SELECT M, CAST(QTY AS BIGINT) AS QTY, CAST(AMT AS BIGINT) AS AMT FROM (%1) G0)")
                           .arg(grouped);
@@ -204,7 +197,7 @@ SheetSql sheetRows(const QString& grouped, bool rollUp) {
                 "W.WZGG AS GG, W.JZDW AS DW, (W.MJ IS NOT NULL AND W.MJ <> 0) AS MT, COALESCE(W.XS, 0) AS XS, "
                 "COALESCE(U.QTY, 0) AS Q, COALESCE(U.AMT, 0) AS A, COALESCE(U.QTY, 0) * COALESCE(W.XS, 0) AS D0 "
                 "FROM %3) S")
-                .arg(halfEven(QStringLiteral("(Q * XS)"), QStringLiteral("10000")), price, figures)};
+                .arg(bench::halfEvenSql(QStringLiteral("(Q * XS)"), QStringLiteral("10000")), price, figures)};
 }
 
 // The half-row's columns as printed: a category shows its amount alone.

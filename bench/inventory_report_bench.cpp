@@ -235,26 +235,13 @@ QString openingThreeWaysSpanSums(db::Engine e, bool withKind, bool withUnit, Sql
              e == db::Engine::Sqlite ? QStringLiteral("+") : QString());
 }
 
-// x ÷ d in whole numbers, rounded half to even; d > 0.
-QString halfEven(const QString& x, const QString& d) {
-    return QStringLiteral("(%1 / %2 + CASE WHEN 2 * ABS(%1 % %2) > %2 OR (2 * ABS(%1 % %2) = %2 AND (%1 / %2) % 2 <> 0) "
-                          "THEN CASE WHEN %1 < 0 THEN -1 ELSE 1 END ELSE 0 END)")
-        .arg(x, d);
-}
-
 // A material's figure as the report prints it from the stored sums Q and A
 // and the factor XS: the quantity in the accounting unit (Q × XS, four
 // decimals, half to even), the price A × 10^8 ÷ (Q × XS) (divided in two
 // steps so that no product leaves 64 bits; 0 at quantity 0), the amount.
 // A category's Q is 0, so that only its amount shows.
-QString quantityOf(const QString& q) { return halfEven(QStringLiteral("(%1 * XS)").arg(q), QStringLiteral("10000")); }
-QString priceOf(const QString& q, const QString& a) {
-    const QString d0 = QStringLiteral("(%1 * XS)").arg(q);
-    const QString x = QStringLiteral("(CASE WHEN %1 < 0 THEN -%2 ELSE %2 END * 10000)").arg(d0, a);
-    const QString d = QStringLiteral("ABS(%1)").arg(d0);
-    return QStringLiteral("CASE WHEN %1 = 0 THEN 0 ELSE (%2 / %3) * 10000 + %4 END")
-        .arg(d0, x, d, halfEven(QStringLiteral("((%1 % %2) * 10000)").arg(x, d), d));
-}
+QString quantityOf(const QString& q) { return bench::accountingQuantitySql(q, QStringLiteral("XS")); }
+QString priceOf(const QString& q, const QString& a) { return bench::averagePriceSql(q, a, QStringLiteral("XS")); }
 
 // The report's columns after its texts, by figure: quantity, price (empty
 // where the layout prints none) and amount.
