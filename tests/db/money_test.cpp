@@ -210,7 +210,7 @@ TEST(IsoDateOf, ReadsTheStoredFormAsQtDoes) {
         {"2026-02-30", QDate()},
         {"2026-13-01", QDate()},
         {"2026-6-30", QDate()},
-        {"2026/06/30", QDate()},
+        {"2026/06/30", QDate(2026, 6, 30)},  // Qt takes any punctuation between the parts
         {"2026-06-3x", QDate()},
         {"", QDate()},
         {"2026-06", QDate()},
