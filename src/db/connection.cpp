@@ -1,5 +1,6 @@
 #include "db/connection.h"
 
+#include "base/iso_date.h"
 #include "db/sqlite_like.h"
 
 #include <QAtomicInt>
@@ -634,7 +635,7 @@ QDate Statement::date(int i) const {
     if (v.isNull()) return QDate();
     if (v.metaType().id() == QMetaType::QDate) return v.toDate();
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    return isoDateOf(v.toString());
 }
 
 QDateTime Statement::timestamp(int i) const {

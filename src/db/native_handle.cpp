@@ -1,5 +1,7 @@
 #include "db/native_handle.h"
 
+#include "base/iso_date.h"
+
 #include <QAtomicInt>
 #include <QSqlDriver>
 
@@ -102,7 +104,7 @@ qint64 PostgresRows::integer(int i) const {
 
 QDate PostgresRows::date(int i) const {
     // The driver's session shows dates in ISO form.
-    return isNull(i) ? QDate() : QDate::fromString(text(i).left(10), Qt::ISODate);
+    return isNull(i) ? QDate() : isoDateOf(PQgetvalue(result_, row_, i), std::size_t(PQgetlength(result_, row_, i)));
 }
 
 namespace {
