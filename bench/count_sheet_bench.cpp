@@ -169,12 +169,7 @@ struct SheetSql {
 };
 
 SheetSql sheetRows(const QString& grouped, bool rollUp) {
-    const QString x = QStringLiteral("(CASE WHEN D0 < 0 THEN -A ELSE A END * 10000)");
-    const QString d = QStringLiteral("ABS(D0)");
-    // Q0 = x / d and R0 = x % d; the price is (Q0 × 10^4 + R0 × 10^4 / d), rounded.
-    const QString price =
-        QStringLiteral("CASE WHEN D0 = 0 THEN 0 ELSE (%1 / %2) * 10000 + %3 END")
-            .arg(x, d, bench::halfEvenSql(QStringLiteral("((%1 % %2) * 10000)").arg(x, d), d));
+    const QString price = bench::averagePriceSql(QStringLiteral("Q"), QStringLiteral("A"), QStringLiteral("XS"));
     // PostgreSQL sums whole numbers as numeric: the arithmetic wants them whole.
     const QString g = QStringLiteral("G AS MATERIALIZED (SELECT M, CAST(QTY AS BIGINT) AS QTY, CAST(AMT AS BIGINT) AS AMT FROM (%1) G0)")
                           .arg(grouped);
@@ -184,20 +179,18 @@ SheetSql sheetRows(const QString& grouped, bool rollUp) {
         rollUp ? QStringLiteral("(SELECT M, QTY, AMT, 1 AS K FROM G UNION ALL SELECT M, QTY, AMT, 0 FROM R) U RIGHT JOIN WZLB W "
                                 "ON U.M = W.WZBM AND U.K = CASE WHEN W.MJ IS NOT NULL AND W.MJ <> 0 THEN 1 ELSE 0 END")
                : QStringLiteral("G U RIGHT JOIN WZLB W ON U.M = W.WZBM");
-    const QString r = rollUp ? QStringLiteral(
-                                   ", R AS MATERIALIZED (SELECT SUBSTR(G.M, 1, N.N) AS M, CAST(SUM(G.QTY) AS BIGINT) AS QTY, "
-                                   "CAST(SUM(G.AMT) AS BIGINT) AS AMT FROM G JOIN "
-                                   "(SELECT DISTINCT LENGTH(WZBM) AS N FROM WZLB WHERE MJ IS NULL OR MJ = 0) N ON LENGTH(G.M) >= N.N "
-                                   "GROUP BY SUBSTR(G.M, 1, N.N))")
+    const QString r = rollUp ? QStringLiteral(", R AS MATERIALIZED (%1)")
+                                   .arg(bench::categoryRollUpSql(QStringLiteral("G"), {QStringLiteral("QTY"), QStringLiteral("AMT")}))
                              : QString();
     return {QStringLiteral("WITH ") + g + r,
             QStringLiteral(
                 "SELECT BH, MC, GG, DW, MT, %1 AS CQ, %2 AS CP, A FROM "
-                "(SELECT W.WZBM AS BH, SUBSTR('   ', 1, CASE WHEN W.JB BETWEEN 1 AND 4 THEN W.JB - 1 ELSE 3 END) || W.WZMC AS MC, "
+                "(SELECT W.WZBM AS BH, %4 AS MC, "
                 "W.WZGG AS GG, W.JZDW AS DW, (W.MJ IS NOT NULL AND W.MJ <> 0) AS MT, COALESCE(W.XS, 0) AS XS, "
-                "COALESCE(U.QTY, 0) AS Q, COALESCE(U.AMT, 0) AS A, COALESCE(U.QTY, 0) * COALESCE(W.XS, 0) AS D0 "
+                "COALESCE(U.QTY, 0) AS Q, COALESCE(U.AMT, 0) AS A "
                 "FROM %3) S")
-                .arg(bench::halfEvenSql(QStringLiteral("(Q * XS)"), QStringLiteral("10000")), price, figures)};
+                .arg(bench::accountingQuantitySql(QStringLiteral("Q"), QStringLiteral("XS")), price, figures,
+                     bench::indentedNameSql(QStringLiteral("W.WZMC"), QStringLiteral("W.JB")))};
 }
 
 // The half-row's columns as printed: a category shows its amount alone.

@@ -84,8 +84,8 @@ QString groupedPart(db::Engine e, const char* table, const char* material, int t
         .arg(select, head.left(head.size() - 1), e == db::Engine::Sqlite ? QStringLiteral("+") : QString());
 }
 
-// Each source read once (a specification adjustment's lines once for each
-// of their two sides, which are different materials), grouped by material in
+// Each source read once (an adjustment's lines once for each of their two
+// sides, which are different materials), grouped by material in
 // a part of its own, the parts in one UNION ALL, which the server runs side
 // by side when every part gives the same column types: the opening balance's
 // three pairs of columns and the stocktake's gains and losses (by CASE) as
