@@ -115,22 +115,6 @@ QString writeSql(int n, const QString& companion) {
            QStringLiteral(", ") + companionCount;
 }
 
-// The texts a checked write fails with: its result is cast to a number, and
-// only the text of a mismatch is none.
-const char* const kRowMissing = "stock row missing while posting";
-const char* const kCompanionUnchanged = "companion row unchanged";
-
-// writeSql's statement, answering one number or failing: a CASE that depends
-// on the counts is cast as a whole, so the server casts it only when it runs.
-QString checkedWriteSql(int n, const QString& companion) {
-    auto [updates, count] = rowUpdates(n);
-    updates << QStringLiteral("C AS (") + companion + QStringLiteral(" RETURNING 1)");
-    return QStringLiteral("WITH ") + updates.join(QStringLiteral(", ")) + QStringLiteral(" SELECT CAST(CASE WHEN ") +
-           count +
-           QStringLiteral(" <> %1 THEN '%2' WHEN (SELECT COUNT(*) FROM C) <> 1 THEN '%3' ELSE '1' END AS INTEGER)")
-               .arg(QString::number(n), QLatin1String(kRowMissing), QLatin1String(kCompanionUnchanged));
-}
-
 // The rows a lock found, with their values.
 template <class Rows>
 void takeLocked(Rows& read, std::map<StockKey, LockedStockRow>& rows) {
@@ -167,14 +151,17 @@ void StockRowLocks::insertMissing(const std::vector<StockKey>& sorted, std::map<
         }
         return;
     }
-    // A row another workstation has inserted but not committed makes the
-    // insert wait on the unique index, then do nothing.
+    // Each key in its order is either inserted or, where its row exists,
+    // locked (the update that changes nothing locks the row it meets), so
+    // the rows are taken key by key in the one sorted order, as an
+    // optimistic posting takes them. A row another workstation has inserted
+    // or locked makes the statement wait for it. Only inserted rows answer.
     const int total = int(sorted.size());
     for (int from = 0; from < total; from += kRowsPerStatement) {
         const int n = std::min(kRowsPerStatement, total - from);
         Statement& add = statement(add_, n, QString(), [n] {
             return QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES ") + repeated(QStringLiteral("(?, ?, 0, 0)"), n) +
-                   QStringLiteral(" ON CONFLICT (WZBM, CKBH) DO NOTHING RETURNING ID, WZBM, CKBH");
+                   QStringLiteral(" ON CONFLICT (WZBM, CKBH) DO UPDATE SET KSL = KC.KSL WHERE FALSE RETURNING ID, WZBM, CKBH");
         });
         add.exec(keyValues(sorted, from, n));
         while (add.next()) made({add.text(1), add.text(2)}, add.integer(0));
@@ -269,24 +256,6 @@ int StockRowLocks::write(const std::vector<StockRowValues>& rows, const Companio
         from += n;
     } while (from < total);
     return companionRows;
-}
-
-std::optional<StockRowLocks::CheckedWrite> StockRowLocks::checkedWrite(const std::vector<StockRowValues>& rows,
-                                                                        const CompanionUpdate& companion) {
-    if (companion.sql.isEmpty() || int(rows.size()) > kRowsPerStatement) return std::nullopt;
-    CheckedWrite w{checkedWriteSql(int(rows.size()), companion.sql), {}};
-    w.values.reserve(3 * rows.size() + companion.values.size());
-    for (const StockRowValues& row : rows) w.values.insert(w.values.end(), {row.quantity, row.amount, row.id});
-    w.values.insert(w.values.end(), companion.values.begin(), companion.values.end());
-    return w;
-}
-
-std::optional<StockRowLocks::Mismatch> StockRowLocks::mismatchOf(const DbError& e) {
-    // The server quotes the text it could not read as a number.
-    auto quoted = [&](const char* text) { return e.message().contains(QLatin1Char('"') + QLatin1String(text) + QLatin1Char('"')); };
-    if (quoted(kRowMissing)) return Mismatch::RowMissing;
-    if (quoted(kCompanionUnchanged)) return Mismatch::CompanionUnchanged;
-    return std::nullopt;
 }
 
 std::map<StockKey, qint64> lockStockRows(const Connection& c, const std::vector<StockKey>& keys) {

@@ -53,13 +53,14 @@ struct CompanionUpdate {
 // Locks stock rows for the rest of the open transaction and writes them back.
 // A key without a row gets one with zero quantity and amount, as posting does.
 // On PostgreSQL a voucher's rows take a few statements, however many lines it
-// has: missing rows are inserted first, then all rows are locked at once (FOR
-// UPDATE). On SQLite the write transaction already holds the whole database,
-// and rows are inserted and written one by one through the engine's own
-// interface, which costs less there than any statement over a list of rows.
-// Both steps go in one order, keys sorted by their bytes, and a workstation
-// holds no other stock row while it inserts, so two workstations posting the
-// same rows wait for each other instead of deadlocking. The caller locks
+// has: the missing rows are inserted and the others locked by one statement
+// that takes the keys one by one in one order, keys sorted by their bytes,
+// then the rows' values are read. Every workstation takes stock rows in that
+// order (an optimistic posting's upsert as well), so two workstations posting
+// the same rows wait for each other instead of deadlocking. On SQLite the
+// write transaction already holds the whole database, and rows are inserted
+// and written one by one through the engine's own interface, which costs
+// less there than any statement over a list of rows. The caller locks
 // nothing of the stock book before (a voucher's transaction holds only the
 // period, shared, and its own head), and takes no table lock. Statements are
 // prepared once per number of keys, for many vouchers.
@@ -86,29 +87,14 @@ public:
     // Returns the number of rows the companion update changed.
     int write(const std::vector<StockRowValues>& rows, const CompanionUpdate& companion);
 
-    // PostgreSQL: write()'s work as one statement for the caller to send,
-    // which fails unless every row and exactly one row of the companion
-    // changed, so the caller may send COMMIT right behind it in the same round
-    // trip: a mismatch then aborts the transaction instead of committing it
-    // (mismatchOf() tells it from other failures). Nothing when the rows take
-    // more than one statement or there is no companion; the caller uses
-    // write() then.
-    struct CheckedWrite {
-        QString sql;
-        std::vector<Value> values;
-    };
-    static std::optional<CheckedWrite> checkedWrite(const std::vector<StockRowValues>& rows,
-                                                    const CompanionUpdate& companion);
-    enum class Mismatch { RowMissing, CompanionUnchanged };
-    static std::optional<Mismatch> mismatchOf(const DbError& e);
-
 private:
     template <class Reader>
     using CacheOf = std::map<std::pair<int, QString>, std::unique_ptr<Reader>>;
     using Cache = CacheOf<Statement>;
     template <class Reader>
     Reader& statement(CacheOf<Reader>& cache, int count, const QString& extra, const std::function<QString()>& sql);
-    // Adds the rows it made to `rows`, marked created.
+    // Adds the rows it made to `rows`, marked created; on PostgreSQL it locks
+    // the others on the way.
     void insertMissing(const std::vector<StockKey>& sorted, std::map<StockKey, LockedStockRow>& rows);
     void lockRows(const std::vector<StockKey>& sorted, std::map<StockKey, LockedStockRow>& rows);
     const Connection& c_;

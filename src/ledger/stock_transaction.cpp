@@ -186,46 +186,65 @@ QString warehouseOf(const PostingRule& rule, int side) {
     return QStringLiteral("COALESCE(H.%1, '')").arg(rule.sides[size_t(side)].warehouseColumn);
 }
 
-// The stock keys the voucher's lines move, one row each (a side's material
-// and warehouse as M and W), of the head whose ID is each side's value.
-QString keysOfHead(const PostingRule& rule) {
-    QStringList keys;
-    for (int i = 0; i < int(rule.sides.size()); ++i)
-        keys << QStringLiteral("SELECT L.%1 AS M, ").arg(rule.sides[size_t(i)].materialColumn) + warehouseOf(rule, i) +
-                    QStringLiteral(" AS W") + ofHead(rule) + QStringLiteral(" WHERE H.ID = ?");
-    return keys.join(QStringLiteral(" UNION "));
-}
-
-// The stock rows the voucher moves that do not exist yet, inserted with zero
-// quantity and amount in the one sorted order (as StockRowLocks inserts
-// them), before the lines statement, which then finds every row and locks
-// them all: the workstation holds no stock row while it inserts. Rows that
-// exist are passed over before an insert is tried (the usual case costs a
-// lookup per key); a row another workstation has inserted but not committed
-// makes the insert wait, then do nothing. Lines without a material are left
-// to StockRowLocks. Values: the head's ID, once per side. Rows: ID, WZBM,
-// CKBH of each row made.
-QString batchInsertSql(const PostingRule& rule) {
-    return QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT M, W, 0, 0 FROM (") + keysOfHead(rule) +
-           QStringLiteral(") AS V WHERE M IS NOT NULL AND NOT EXISTS (SELECT 1 FROM KC WHERE WZBM = V.M AND CKBH = V.W) "
-                          "ORDER BY M COLLATE \"C\", W COLLATE \"C\" ON CONFLICT (WZBM, CKBH) DO NOTHING RETURNING ID, WZBM, CKBH");
-}
-
-// The lines in the stock book's order with the stock rows they move, locked
-// in the same statement key by key in the one sorted order, as linesSql's.
-// The insert before it has made every row, so it locks them without waiting
-// for all to exist: one missing now was deleted by hand meanwhile, and
-// StockRowLocks makes it afresh. Values: the head's ID, once per side and
-// once more.
-QString batchLinesSql(const PostingRule& rule, StockTransaction::Columns columns) {
-    const QString locked =
-        QStringLiteral("WITH K AS MATERIALIZED (SELECT S.ID, S.WZBM, S.CKBH, S.KSL, S.KJE FROM (SELECT M, W FROM (") +
-        keysOfHead(rule) +
-        QStringLiteral(") AS U GROUP BY M, W ORDER BY M COLLATE \"C\", W COLLATE \"C\") AS V CROSS JOIN LATERAL "
-                       "(SELECT ID, WZBM, CKBH, KSL, KJE FROM KC WHERE WZBM = V.M AND CKBH = V.W FOR UPDATE) AS S) ");
-    const LineSelect lines = lineSelect(rule, columns, QStringLiteral("K"), [&](int i) { return warehouseOf(rule, i); });
-    return locked + QStringLiteral("SELECT ") + lines.cols.join(QStringLiteral(", ")) + ofHead(rule) + lines.joins +
-           QStringLiteral(" WHERE H.ID = ?") + lineOrder(rule);
+// PostgreSQL's optimistic posting, one statement run once the head is locked:
+// the voucher's movements summed per stock row, added to the rows in the one
+// sorted key order (a missing row made with them, as StockRowLocks takes its
+// rows, key by key in that order), the action's flag changed, and the lines
+// answered as the lines statement answers them, each side with its row's ID
+// and its values before (K_, KQ_, KA_) and after the voucher (KN_, KAN_), and
+// the rows the flag update changed (F_ROWS). The caller checks the lines
+// against the rows before, and commits only when its own movements give the
+// values after exactly; otherwise it rolls back and posts the careful way.
+// Quantities and amounts stand as the program reads them, NULL as zero.
+// `flag` is the action's flag update; values: the head's ID (after the gain
+// text for a stocktake row) per side, the flag update's values, the head's ID.
+QString optimisticSql(const PostingRule& rule, StockTransaction::Columns columns, Operation op, const QString& flag) {
+    const bool lines = rule.hasLines();
+    const QString source = lines ? ofHead(rule) : QStringLiteral(" FROM %1 H").arg(rule.headTable);
+    const QString row = lines ? QStringLiteral("L.") : QStringLiteral("H.");
+    QStringList sides;
+    for (const StockSide& s : rule.sides) {
+        const bool adds = (s.direction == Direction::In) == (op == Operation::Post);
+        QString sign = adds ? QStringLiteral("1") : QStringLiteral("-1");
+        if (rule.isStocktake())
+            sign = QStringLiteral("(CASE WHEN H.%1 = CAST(? AS VARCHAR) THEN %2 ELSE %3 END)")
+                       .arg(rule.gainColumn, sign, adds ? QStringLiteral("-1") : QStringLiteral("1"));
+        sides << QStringLiteral("SELECT %1%2 AS M, COALESCE(H.%3, '') AS W, %4 * COALESCE(%1%5, 0) AS Q, "
+                                "%4 * COALESCE(%1%6, 0) AS A")
+                         .arg(row, s.materialColumn, s.warehouseColumn, sign, s.quantityColumn, s.amountColumn) +
+                     source + QStringLiteral(" WHERE H.ID = ?");
+    }
+    QString sql =
+        QStringLiteral("WITH D AS (SELECT M, W, SUM(Q) AS Q, SUM(A) AS A FROM (") + sides.join(QStringLiteral(" UNION ALL ")) +
+        QStringLiteral(") AS S WHERE M IS NOT NULL GROUP BY M, W), "
+                       "U AS (INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT M, W, Q, A FROM D "
+                       "ORDER BY M COLLATE \"C\", W COLLATE \"C\" ON CONFLICT (WZBM, CKBH) DO UPDATE SET "
+                       "KSL = KC.KSL + excluded.KSL, KJE = KC.KJE + excluded.KJE RETURNING ID, WZBM, CKBH, KSL, KJE), "
+                       "K AS (SELECT U.ID, U.WZBM, U.CKBH, CAST(U.KSL - D.Q AS BIGINT) AS KSL, "
+                       "CAST(U.KJE - D.A AS BIGINT) AS KJE, U.KSL AS NQ, U.KJE AS NA "
+                       "FROM U JOIN D ON D.M = U.WZBM AND D.W = U.CKBH), F AS (") +
+        flag + QStringLiteral(" RETURNING 1) SELECT ");
+    QStringList cols;
+    QString joins;
+    if (lines) {
+        const LineSelect l = lineSelect(rule, columns, QStringLiteral("K"), [&](int i) { return warehouseOf(rule, i); });
+        cols = l.cols;
+        joins = l.joins;
+    } else {
+        QStringList own;
+        addSides(own, rule);
+        for (const QString& c : own) cols << QStringLiteral("H.%1 AS %1").arg(c);
+        for (int i = 0; i < int(rule.sides.size()); ++i) {
+            cols << QStringLiteral("K%1.ID AS K_%1, K%1.KSL AS KQ_%1, K%1.KJE AS KA_%1").arg(i);
+            joins += QStringLiteral(" LEFT JOIN K K%1 ON K%1.WZBM = H.%2 AND K%1.CKBH = %3")
+                         .arg(QString::number(i), rule.sides[size_t(i)].materialColumn, warehouseOf(rule, i));
+        }
+    }
+    for (int i = 0; i < int(rule.sides.size()); ++i) cols << QStringLiteral("K%1.NQ AS KN_%1, K%1.NA AS KAN_%1").arg(i);
+    cols << QStringLiteral("(SELECT COUNT(*) FROM F) AS F_ROWS");
+    sql += cols.join(QStringLiteral(", ")) + source + joins + QStringLiteral(" WHERE H.ID = ?");
+    if (lines) sql += lineOrder(rule);
+    return sql;
 }
 
 }  // namespace
@@ -302,16 +321,13 @@ struct StockTransaction::KindStatements {
         : headText(headSql(c, period, rule, columns)), head(transaction_rows::rowsOf(c, headText)) {
         if (rule.hasLines() && !linesWithHead(c, rule))
             lines = std::make_unique<transaction_rows::RowsOf<db::Statement>>(c, linesSql(rule, columns, lineValues));
-        if (c.isPostgres() && rule.hasLines()) {
-            batchInsert = batchInsertSql(rule);
-            batchLines = batchLinesSql(rule, columns);
-        }
         const QString prefix = rule.hasLines() ? QStringLiteral("L_") : QString();
         for (int i = 0; i < int(rule.sides.size()); ++i) {
             const QString n = QString::number(i);
             const StockSide& s = rule.sides[size_t(i)];
             sides.push_back({prefix + s.materialColumn, prefix + s.quantityColumn, prefix + s.amountColumn,
-                             QStringLiteral("K_") + n, QStringLiteral("KQ_") + n, QStringLiteral("KA_") + n});
+                             QStringLiteral("K_") + n, QStringLiteral("KQ_") + n, QStringLiteral("KA_") + n,
+                             QStringLiteral("KN_") + n, QStringLiteral("KAN_") + n});
         }
     }
 
@@ -319,14 +335,14 @@ struct StockTransaction::KindStatements {
     std::unique_ptr<RowSource> head;
     std::unique_ptr<RowSource> lines;
     std::vector<int> lineValues;  // kNumber or a side's warehouse, in order
-    // PostgreSQL's batch: the missing stock rows made and the lines read by
-    // the head's ID, and the answers of the head and the lines.
-    QString batchInsert, batchLines;
+    // PostgreSQL's optimistic statements, by operation and flag update, and
+    // the batch's answers of the head and the lines.
+    QHash<QString, QString> optimistic;
     transaction_rows::BatchRows headAnswer, linesAnswer;
     // Per side: the line's material, quantity and amount, and the stock row's
-    // ID, quantity and amount.
+    // ID, quantity and amount, and (optimistic) its quantity and amount after.
     struct SideColumns {
-        QString material, quantity, amount, stockId, stockQuantity, stockAmount;
+        QString material, quantity, amount, stockId, stockQuantity, stockAmount, quantityAfter, amountAfter;
     };
     std::vector<SideColumns> sides;
 };
@@ -341,7 +357,7 @@ StockTransaction::StockTransaction(db::Connection& accountSet, NegativeStock rul
     if (c_.isPostgres()) batch_ = std::make_unique<db::PostgresBatch>(accountSet);
 }
 
-bool StockTransaction::batched(const VoucherAction& action) const {
+bool StockTransaction::optimistic(const VoucherAction& action) const {
     return batch_ && c_.transactionDepth() == 0 && !action.completes();
 }
 
@@ -354,32 +370,50 @@ StockTransaction::KindStatements& StockTransaction::statementsOf(const PostingRu
 }
 
 TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherAction& action, Columns columns) {
-    TransactionResult r;
     const PostingRule* rule = postingRule(kind);
     if (!rule) {
+        TransactionResult r;
         r.end = TransactionEnd::Missing;
         return r;
     }
-    const db::DocumentKindDef& d = db::documentKind(kind);
+    if (optimistic(action)) {
+        if (auto r = attempt(*rule, id, action, columns, true)) return *r;
+    }
+    return *attempt(*rule, id, action, columns, false);
+}
+
+std::optional<TransactionResult> StockTransaction::attempt(const PostingRule& rule, qint64 id, VoucherAction& action,
+                                                           Columns columns, bool optimistic) {
+    TransactionResult r;
+    const db::DocumentKindDef& d = db::documentKind(rule.kind);
     try {
-        KindStatements& st = statementsOf(*rule, columns);
-        const bool batched = this->batched(action);
+        KindStatements& st = statementsOf(rule, columns);
         std::optional<db::Transaction> tx;
-        if (batched) tx.emplace(c_, db::Transaction::BegunByCaller{});
+        if (optimistic) tx.emplace(c_, db::Transaction::BegunByCaller{});
         else tx.emplace(c_);
 
         // The period first, shared: month-end waits for this voucher, and a
         // month closed meanwhile by another workstation refuses it. The year
         // is locked on its own, the month read with the head.
         std::optional<QString> year;
-        // Stock rows the batch made, its own until it commits.
-        std::map<StockKey, db::LockedStockRow> created;
         RowSource* headRows = st.head.get();
         RowSource* lineRows = st.lines.get();
-        if (batched) {
+        if (optimistic) {
             // In one round trip, each statement run once the one before it
-            // has (its locks granted): the lines are read after the head's
-            // lock, through the head's ID.
+            // has (its locks granted): the voucher is posted once its head is
+            // locked, and the lines read with it.
+            const db::CompanionUpdate flag = action.flagUpdate(id);
+            const Operation op = action.movements();
+            const QString key = QString::number(int(op)) + flag.sql;
+            auto sql = st.optimistic.constFind(key);
+            if (sql == st.optimistic.constEnd()) sql = st.optimistic.insert(key, optimisticSql(rule, columns, op, flag.sql));
+            std::vector<db::Value> values;
+            for (std::size_t i = 0; i < rule.sides.size(); ++i) {
+                if (rule.isStocktake()) values.emplace_back(rule.gainText);
+                values.emplace_back(id);
+            }
+            values.insert(values.end(), flag.values.begin(), flag.values.end());
+            values.emplace_back(id);
             batch_->add(QStringLiteral("BEGIN"));
             // The voucher's statements look rows up by their keys: the plan
             // made once serves every voucher, where the server would plan
@@ -387,28 +421,13 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
             batch_->add(QStringLiteral("SELECT set_config('plan_cache_mode', 'force_generic_plan', true)"));
             batch_->add(period_.lockYearSql());
             batch_->add(st.headText, {db::Value(id)});
-            const bool lines = !st.batchLines.isEmpty();
-            const std::vector<db::Value> ofHead(rule->sides.size(), db::Value(id));
-            if (lines) {
-                batch_->add(st.batchInsert, ofHead);
-                std::vector<db::Value> andOnce = ofHead;
-                andOnce.emplace_back(id);
-                batch_->add(st.batchLines, andOnce);
-            }
+            batch_->add(*sql, values);
             batch_->run();
             if (db::PostgresRows& y = batch_->rows(2); y.next()) year = y.text(0);
             st.headAnswer.reader().rows = &batch_->rows(3);
             headRows = &st.headAnswer;
-            if (lines) {
-                for (db::PostgresRows& made = batch_->rows(4); made.next();) {
-                    db::LockedStockRow row;
-                    row.id = made.integer(0);
-                    row.created = true;
-                    created.insert_or_assign(StockKey{made.text(1), made.text(2)}, row);
-                }
-                st.linesAnswer.reader().rows = &batch_->rows(5);
-                lineRows = &st.linesAnswer;
-            }
+            st.linesAnswer.reader().rows = &batch_->rows(4);
+            lineRows = &st.linesAnswer;
         } else {
             if (c_.isPostgres()) year = period_.lockYear();
             headRows->exec({db::Value(id)});
@@ -422,6 +441,8 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
         } else {
             stored = period_.read();
         }
+        // Refusals read from the head and the period alone end here; the
+        // transaction rolls back whatever an optimistic statement wrote.
         if (working_ && stored && *stored != *working_) {
             r.end = TransactionEnd::PeriodMoved;
             r.storedPeriod = stored;
@@ -432,13 +453,13 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
             return r;
         }
         LockedHead h{.row = head, .id = id};
-        h.number = rule->isStocktake() ? head.text(rule->sides.front().materialColumn) : head.text(rule->numberColumn);
+        h.number = rule.isStocktake() ? head.text(rule.sides.front().materialColumn) : head.text(rule.numberColumn);
         r.number = h.number;
-        h.posted = head.flag(rule->flagColumn);
+        h.posted = head.flag(rule.flagColumn);
         h.reversed = !d.reversedColumn.isEmpty() && head.flag(d.reversedColumn);
         if (d.hasPeriod()) h.period = {int(head.integer(d.yearColumn)), int(head.integer(d.monthColumn))};
         h.setPeriod = stored ? stored : working_;
-        for (const StockSide& s : rule->sides) h.warehouses.push_back(head.text(s.warehouseColumn));
+        for (const StockSide& s : rule.sides) h.warehouses.push_back(head.text(s.warehouseColumn));
         if (!action.admit(h)) {
             r.end = TransactionEnd::Refused;
             return r;
@@ -448,9 +469,13 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
         // (and on PostgreSQL locked) them.
         VoucherContent voucher;
         voucher.warehouses = h.warehouses;
-        if (rule->isStocktake()) voucher.gain = head.text(rule->gainColumn) == rule->gainText;
+        if (rule.isStocktake()) voucher.gain = head.text(rule.gainColumn) == rule.gainText;
         bool rowsExist = true;
         std::map<StockKey, db::LockedStockRow> held;
+        // Optimistic: each row's values after the statement, and the rows
+        // the flag update changed.
+        std::map<StockKey, StockValues> written;
+        qint64 flagRows = -1;
         auto takeLine = [&](const StoredRow& row, bool withValues) {
             std::vector<SideValues>& line = voucher.lines.emplace_back();
             line.reserve(st.sides.size());
@@ -461,15 +486,18 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
                 if (row.isNull(k)) {
                     rowsExist = false;
                 } else if (withValues) {
-                    held.insert_or_assign(StockKey{line.back().material, h.warehouses[i]},
-                                          db::LockedStockRow{row.integer(k), row.money(side.stockQuantity),
-                                                             row.money(side.stockAmount)});
+                    const StockKey key{line.back().material, h.warehouses[i]};
+                    held.insert_or_assign(key, db::LockedStockRow{row.integer(k), row.money(side.stockQuantity),
+                                                                  row.money(side.stockAmount)});
+                    if (optimistic)
+                        written.insert_or_assign(key, StockValues{row.money(side.quantityAfter), row.money(side.amountAfter)});
                 }
             }
+            if (optimistic) flagRows = row.integer(QStringLiteral("F_ROWS"));
         };
-        if (!rule->hasLines()) {
+        if (!rule.hasLines() && !optimistic) {
             takeLine(head, false);
-        } else if (!st.lines) {
+        } else if (!lineRows) {
             // The head's rows, one per line, the first one current.
             if (!head.isNull(QStringLiteral("L_ID"))) {
                 do {
@@ -478,7 +506,7 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
                 } while (head.next());
             }
         } else {
-            if (!batched) {
+            if (!optimistic) {
                 std::vector<db::Value> values;
                 values.reserve(st.lineValues.size());
                 for (int v : st.lineValues)
@@ -487,24 +515,40 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
             }
             while (lineRows->next()) {
                 takeLine(*lineRows, true);
-                action.takeLine(*lineRows);
+                if (rule.hasLines()) action.takeLine(*lineRows);
             }
         }
+        // An optimistic statement that left a line without its row (a line
+        // without a material) or the flag unchanged is settled the careful way.
+        if (optimistic && (!rowsExist || flagRows != 1)) return std::nullopt;
         // PostgreSQL locked the rows only when every one existed; SQLite's
         // rows read stand as read.
         if (!rowsExist && c_.isPostgres()) held.clear();
-        // Rows this transaction made stand at zero and are its own.
-        for (const auto& [key, row] : created) held.insert_or_assign(key, row);
 
-        const std::vector<Movement> movements = planMovements(*rule, voucher, action.movements());
+        const std::vector<Movement> movements = planMovements(rule, voucher, action.movements());
         std::vector<StockKey> keys;
         keys.reserve(movements.size());
         for (const Movement& m : movements) keys.push_back(m.key);
-        const auto rows = locks_.lock(keys, rowsExist, std::move(held));
+        std::map<StockKey, db::LockedStockRow> rows;
+        if (optimistic) rows = std::move(held);
+        else rows = locks_.lock(keys, rowsExist, std::move(held));
         std::map<StockKey, StockValues> before;
         for (const auto& [key, locked] : rows) before.emplace(key, StockValues{locked.quantity, locked.amount});
 
         const StockCheck check = checkMovements(movements, before, rule_);
+        if (optimistic) {
+            // Committed only as the careful way would have written it: every
+            // row passes the check and holds exactly the values it gives.
+            if (check.refused() || check.after != written) return std::nullopt;
+            batch_->add(QStringLiteral("COMMIT"));
+            batch_->run();
+            // An aborted transaction answers COMMIT with ROLLBACK.
+            if (batch_->rows(0).command() != QLatin1String("COMMIT"))
+                throw db::DbError(QStringLiteral("the server did not commit the voucher"), QString());
+            tx->committedByCaller();
+            r.end = TransactionEnd::Done;
+            return r;
+        }
         if (check.refused()) {
             // The zero rows of the lines up to the refused one stay where the
             // action keeps them; those of later lines were never reached.
@@ -522,29 +566,7 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
         changed.reserve(check.after.size());
         for (const auto& [key, values] : check.after) changed.push_back({rows.at(key).id, values.quantity, values.amount});
         // The flag goes with the stock rows, expecting its old value.
-        const db::CompanionUpdate flag = action.flagUpdate(id);
-        if (const auto write = batched ? db::StockRowLocks::checkedWrite(changed, flag) : std::nullopt) {
-            // The commit in the same round trip: the write fails, and the
-            // server then runs no commit, unless every row and the flag changed.
-            batch_->add(write->sql, write->values);
-            batch_->add(QStringLiteral("COMMIT"));
-            try {
-                batch_->run();
-            } catch (const db::DbError& e) {
-                const auto mismatch = db::StockRowLocks::mismatchOf(e);
-                if (!mismatch) throw;
-                if (*mismatch == db::StockRowLocks::Mismatch::RowMissing)
-                    throw db::DbError(QStringLiteral("stock row missing while posting"), QString());
-                r.end = TransactionEnd::FlagChanged;
-                return r;
-            }
-            if (batch_->rows(1).command() != QLatin1String("COMMIT"))
-                throw db::DbError(QStringLiteral("the server did not commit the voucher"), QString());
-            tx->committedByCaller();
-            r.end = TransactionEnd::Done;
-            return r;
-        }
-        if (locks_.write(changed, flag) != 1) {
+        if (locks_.write(changed, action.flagUpdate(id)) != 1) {
             r.end = TransactionEnd::FlagChanged;
             return r;
         }
@@ -552,9 +574,13 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
         tx->commit();
         r.end = TransactionEnd::Done;
     } catch (const db::DbError& e) {
+        // Whatever failed optimistically is tried again the careful way,
+        // which tells a lasting failure from a passing one.
+        if (optimistic) return std::nullopt;
         r.end = TransactionEnd::Failed;
         r.error = e.userText();
     } catch (const MoneyOverflow&) {
+        if (optimistic) return std::nullopt;
         r.end = TransactionEnd::Failed;
         r.error = common::outOfRangeText();
     }

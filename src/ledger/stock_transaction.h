@@ -21,12 +21,15 @@
 //   8. the action's own rows (a reversal's counter-voucher), then commit.
 //
 // On PostgreSQL, where every statement is a round trip to the server, a
-// voucher whose action writes nothing besides sends steps 1 to 3 in one batch
-// (its lines read by the head's ID once the head is locked, with the stock
-// rows they move made before them, so that the lines' statement locks them
-// all), and step 7 with the commit in another, which commits only when every
-// row and the flag changed.
-//
+// voucher whose action writes nothing besides is first posted optimistically
+// in one batch: steps 1 and 2, then one statement that adds the voucher's
+// movements to its stock rows (made where missing), taking the rows key by
+// key in the one sorted order, changes the flag and answers the lines with
+// each row's values before and after. The transaction commits only when the
+// action admits the head, the check passes on the values before, and its
+// movements give exactly the values after; otherwise it rolls back and the
+// voucher runs the steps above one by one, which decide every refusal.
+
 // The action says which way the stock moves, which stored vouchers it takes,
 // which flag it changes and what it writes besides.
 
@@ -179,10 +182,12 @@ private:
     KindStatements& statementsOf(const PostingRule& rule, Columns columns);
 
     // PostgreSQL, outside another transaction, for an action that completes
-    // nothing: the transaction's beginning, the period's year, the head and
-    // its lines go in one round trip, and the stock rows' write with the
-    // commit in another.
-    bool batched(const VoucherAction& action) const;
+    // nothing: the voucher is tried optimistically first.
+    bool optimistic(const VoucherAction& action) const;
+    // One try at the voucher; an optimistic one answers nothing when it
+    // leaves the voucher to the careful way, having rolled back.
+    std::optional<TransactionResult> attempt(const PostingRule& rule, qint64 id, VoucherAction& action, Columns columns,
+                                             bool optimistic);
 
     db::Connection& c_;
     NegativeStock rule_;

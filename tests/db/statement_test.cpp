@@ -401,54 +401,6 @@ TEST_P(StatementTest, RowsSaidToExistAreMadeWhenTheyAreGoneAndOnlyThoseAreMarked
     tx.commit();
 }
 
-// PostgreSQL sends a voucher's BEGIN with its reads, and its COMMIT right
-// behind the checked write of its stock rows and flag: when a row or the flag
-// did not change, the write fails, the server runs no COMMIT, and nothing of
-// the transaction stays; the connection takes the next one at once.
-TEST_P(StatementTest, ACheckedWriteThatMissesARowOrTheFlagCommitsNothing) {
-    if (GetParam() != Engine::Postgres) GTEST_SKIP() << "SQLite writes the rows one by one and commits apart";
-    const qint64 row = c_.insertReturningId(QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES ('01', '1', 5, 50)"));
-    const qint64 head = c_.insertReturningId(QStringLiteral("INSERT INTO RKDT(BH, XZ) VALUES('R1', 0)"));
-    const CompanionUpdate flag{QStringLiteral("UPDATE RKDT SET XZ = 1 WHERE ID = ? AND XZ = 0"), {head}};
-    PostgresBatch batch(c_);
-    auto run = [&](const std::vector<StockRowValues>& rows, const CompanionUpdate& companion) -> std::optional<StockRowLocks::Mismatch> {
-        Transaction tx(c_, Transaction::BegunByCaller{});
-        EXPECT_EQ(c_.transactionDepth(), 1);
-        batch.add(QStringLiteral("BEGIN"));
-        batch.add(QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES ('02', '1', 0, 0)"));
-        const auto write = StockRowLocks::checkedWrite(rows, companion);
-        EXPECT_TRUE(write);
-        batch.add(write->sql, write->values);
-        batch.add(QStringLiteral("COMMIT"));
-        try {
-            batch.run();
-        } catch (const DbError& e) {
-            const auto mismatch = StockRowLocks::mismatchOf(e);
-            EXPECT_TRUE(mismatch) << e.message().toStdString();
-            return mismatch;
-        }
-        EXPECT_EQ(batch.rows(3).command(), QStringLiteral("COMMIT"));
-        tx.committedByCaller();
-        return std::nullopt;
-    };
-    const StockRowValues changed{row, Money::fromInt(7), Money::fromInt(70)};
-    const StockRowValues gone{999999, Money::fromInt(1), Money()};
-    const CompanionUpdate elsewhere{QStringLiteral("UPDATE RKDT SET XZ = 1 WHERE ID = ? AND XZ = 0"), {head + 1}};
-    EXPECT_EQ(run({changed, gone}, flag), StockRowLocks::Mismatch::RowMissing);
-    EXPECT_EQ(run({changed}, elsewhere), StockRowLocks::Mismatch::CompanionUnchanged);
-    EXPECT_EQ(c_.transactionDepth(), 0);
-    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM KC")).toInt(), 1);
-    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT KSL FROM KC WHERE ID = ?"), {row}).toLongLong(), 5);
-    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT XZ FROM RKDT")).toInt(), 0);
-    // Every row and the flag changed: committed with the rows made before.
-    EXPECT_EQ(run({changed}, flag), std::nullopt);
-    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM KC")).toInt(), 2);
-    EXPECT_EQ(Money::fromRaw(c_.scalar(QStringLiteral("SELECT KSL FROM KC WHERE ID = ?"), {row}).toLongLong()), Money::fromInt(7));
-    EXPECT_EQ(c_.scalar(QStringLiteral("SELECT XZ FROM RKDT")).toInt(), 1);
-    // More rows than one statement takes are left to write().
-    EXPECT_FALSE(StockRowLocks::checkedWrite(std::vector<StockRowValues>(65, changed), flag));
-}
-
 TEST_P(StatementTest, NoDialogWhileAWriteTransactionIsOpen) {
     platform::refuseDialogsWhile(writeTransactionOpen);
     EXPECT_FALSE(platform::dialogsRefused());

@@ -213,7 +213,11 @@ TEST_P(PostingTest, EmptyVoucherAndNullRule) {
 
 // A failing statement rolls the whole voucher back (its zero rows too) and
 // ends the run under either policy; the voucher posts once the fault is gone.
+// Row A stands before, so the voucher changes a row as well as making one.
 TEST_P(PostingTest, DatabaseErrorRollsTheVoucherBackAndStopsTheRun) {
+    const qint64 opening = addVoucher(set(), VoucherKind::OpeningBalance, "Q1", "1", {{"A", "5", "50"}}, 2026, 11);
+    ASSERT_EQ(outcomes(post(VoucherKind::OpeningBalance, {opening})), std::vector{Posted});
+    const auto before = test::stockBook(set());
     const qint64 a = addVoucher(set(), VoucherKind::StockIn, "C1", "1", {{"A", "1", "10"}, {"B", "2", "20"}});
     const qint64 b = addVoucher(set(), VoucherKind::StockIn, "C2", "1", {{"A", "1", "10"}});
     for (const QString& table : {QStringLiteral("KC"), QStringLiteral("RKDT")}) {
@@ -224,11 +228,11 @@ TEST_P(PostingTest, DatabaseErrorRollsTheVoucherBackAndStopsTheRun) {
         EXPECT_TRUE(r.stopped);
         EXPECT_TRUE(r.failed());
         EXPECT_TRUE(messageOf(r.results[0]).contains(table + QStringLiteral(" refused"))) << table.toStdString();
-        EXPECT_TRUE(test::stockBook(set()).empty()) << table.toStdString();
+        EXPECT_EQ(test::stockBook(set()), before) << table.toStdString();
         EXPECT_FALSE(isPosted(set(), VoucherKind::StockIn, a));
     }
     EXPECT_EQ(outcomes(post(VoucherKind::StockIn, {a, b})), (std::vector{Posted, Posted}));
-    EXPECT_EQ(stockRow(set(), "A", "1"), values("2", "20"));
+    EXPECT_EQ(stockRow(set(), "A", "1"), values("7", "70"));
     expectBookMatchesPostedVouchers();
 }
 
@@ -242,11 +246,11 @@ TEST_P(PostingTest, SetWithoutItsRowFailsTheRun) {
     EXPECT_FALSE(isPosted(set(), VoucherKind::StockIn, a));
 }
 
-// A workstation that has to make a stock row waits for another workstation
-// making the same row, and holds none of the voucher's other rows meanwhile:
-// the other one takes them at once, in whatever order, so the two never wait
+// A workstation that has to make a stock row another workstation is making
+// waits for it holding none of the voucher's rows after it in the one sorted
+// order: every workstation takes its rows in that order, so two never wait
 // for each other in a cycle. (An embedded set has one writer at a time.)
-TEST_P(PostingTest, AWorkstationWaitingToMakeAStockRowHoldsNoneOfItsOtherRows) {
+TEST_P(PostingTest, AWorkstationWaitingToMakeAStockRowHoldsNoneOfTheRowsAfterIt) {
     if (!inst->server()) GTEST_SKIP() << "an embedded set has one writer at a time";
     const qint64 opening =
         addVoucher(set(), VoucherKind::OpeningBalance, "Q1", "1", {{"A", "5", "50"}, {"C", "5", "50"}}, 2026, 11);
@@ -278,9 +282,9 @@ TEST_P(PostingTest, AWorkstationWaitingToMakeAStockRowHoldsNoneOfItsOtherRows) {
                                               "AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"))
                       .toInt() == 1;
     EXPECT_TRUE(waiting);
-    // Rows A and C are free: the other workstation takes them without waiting.
-    EXPECT_NO_THROW(other.exec(QStringLiteral("SELECT ID FROM KC WHERE WZBM IN (?, ?) AND CKBH = ? FOR UPDATE NOWAIT"),
-                               {QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("1")}));
+    // Row C, after B, is free: the other workstation takes it without waiting.
+    EXPECT_NO_THROW(other.exec(QStringLiteral("SELECT ID FROM KC WHERE WZBM = ? AND CKBH = ? FOR UPDATE NOWAIT"),
+                               {QStringLiteral("C"), QStringLiteral("1")}));
     // It gives up: row B was never made there, and this workstation makes it.
     otherTx.reset();
     poster.join();
