@@ -84,6 +84,9 @@ public:
     // the period of its reversal, is un-posted in that period like any other.
     PostingResult unpost(VoucherKind kind, qint64 id, std::optional<Period> current);
 
+    // Vouchers posted or un-posted by the one-statement try on PostgreSQL.
+    int optimisticCommits() const { return tx_.optimisticCommits(); }
+
 private:
     PostingResult run(VoucherKind kind, qint64 id, Operation op, std::optional<Period> current);
 

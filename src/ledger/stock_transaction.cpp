@@ -196,8 +196,9 @@ QString warehouseOf(const PostingRule& rule, int side) {
 // against the rows before, and commits only when its own movements give the
 // values after exactly; otherwise it rolls back and posts the careful way.
 // Quantities and amounts stand as the program reads them, NULL as zero.
-// `flag` is the action's flag update; values: the head's ID (after the gain
-// text for a stocktake row) per side, the flag update's values, the head's ID.
+// `flag` is the action's flag update; values: per side the head's ID (after
+// the gain text, for the quantity and the amount, for a stocktake row), the
+// flag update's values, the head's ID.
 QString optimisticSql(const PostingRule& rule, StockTransaction::Columns columns, Operation op, const QString& flag) {
     const bool lines = rule.hasLines();
     const QString source = lines ? ofHead(rule) : QStringLiteral(" FROM %1 H").arg(rule.headTable);
@@ -409,7 +410,7 @@ std::optional<TransactionResult> StockTransaction::attempt(const PostingRule& ru
             if (sql == st.optimistic.constEnd()) sql = st.optimistic.insert(key, optimisticSql(rule, columns, op, flag.sql));
             std::vector<db::Value> values;
             for (std::size_t i = 0; i < rule.sides.size(); ++i) {
-                if (rule.isStocktake()) values.emplace_back(rule.gainText);
+                if (rule.isStocktake()) values.insert(values.end(), 2, db::Value(rule.gainText));
                 values.emplace_back(id);
             }
             values.insert(values.end(), flag.values.begin(), flag.values.end());
@@ -546,6 +547,7 @@ std::optional<TransactionResult> StockTransaction::attempt(const PostingRule& ru
             if (batch_->rows(0).command() != QLatin1String("COMMIT"))
                 throw db::DbError(QStringLiteral("the server did not commit the voucher"), QString());
             tx->committedByCaller();
+            ++optimisticCommits_;
             r.end = TransactionEnd::Done;
             return r;
         }

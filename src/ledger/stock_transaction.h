@@ -176,6 +176,9 @@ public:
     TransactionResult run(VoucherKind kind, qint64 id, VoucherAction& action, Columns columns = Columns::Stock);
 
     db::Connection& connection() const { return c_; }
+    // Vouchers committed by their optimistic try, the rest having taken the
+    // careful way.
+    int optimisticCommits() const { return optimisticCommits_; }
 
 private:
     struct KindStatements;
@@ -197,6 +200,7 @@ private:
     db::Statement drop_;
     std::unique_ptr<db::PostgresBatch> batch_;
     std::map<std::pair<VoucherKind, Columns>, std::unique_ptr<KindStatements>> statements_;
+    int optimisticCommits_ = 0;
 };
 
 // A run over several vouchers: one result per voucher tried, in order.

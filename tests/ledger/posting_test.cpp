@@ -294,6 +294,51 @@ TEST_P(PostingTest, AWorkstationWaitingToMakeAStockRowHoldsNoneOfTheRowsAfterIt)
     expectBookMatchesPostedVouchers();
 }
 
+// On the server every kind posts and un-posts in its one-statement try, the
+// stock book as the careful way writes it; a refusal, a negative stock and a
+// line without a material take the careful way, which decides them.
+TEST_P(PostingTest, EveryKindPostsInItsOneStatementTryOnTheServer) {
+    if (!inst->server()) GTEST_SKIP() << "the embedded engine has no such try";
+    setNegativeStockFlag(false);
+    using K = VoucherKind;
+    const std::vector<std::pair<K, qint64>> vouchers = {
+        {K::OpeningBalance, addVoucher(set(), K::OpeningBalance, "Q1", "1", {{"A", "10", "100"}, {"B", "6", "66"}}, 2026, 11)},
+        {K::StockIn, addVoucher(set(), K::StockIn, "C1", "1", {{"A", "5", "55"}, {"C", "2", "20"}, {"A", "1", "10"}})},
+        {K::PurchaseReturn, addVoucher(set(), K::PurchaseReturn, "T1", "1", {{"A", "1", "11"}})},
+        {K::Transfer, addVoucher(set(), K::Transfer, "K1", "1", {{"A", "3", "30"}, {"C", "2", "20"}}, 2026, 12, "2")},
+        {K::SpecAdjust, addVoucher(set(), K::SpecAdjust, "G1", "1", {{"B", "5", "55", "D", "4", "50"}})},
+        {K::StockOut, addVoucher(set(), K::StockOut, "L1", "2", {{"A", "2", "20"}})},
+        {K::ReturnToStock, addVoucher(set(), K::ReturnToStock, "F1", "2", {{"A", "0.5", "5"}})},
+        {K::Scrap, addVoucher(set(), K::Scrap, "P1", "1", {{"D", "1", "12.5"}})},
+        {K::Stocktake, addVoucher(set(), K::Stocktake, "", "1", {{"B", "0.25", "2.75"}}, 2026, 12, {}, true)},
+        {K::Stocktake, addVoucher(set(), K::Stocktake, "", "2", {{"A", "0.5", "5"}}, 2026, 12, {}, false)},
+    };
+    StockEngine engine(set(), NegativeStock::Forbidden);
+    for (const auto& [kind, id] : vouchers) EXPECT_EQ(engine.post(kind, id).outcome, Posted) << int(kind);
+    EXPECT_EQ(engine.optimisticCommits(), int(vouchers.size()));
+    expectBookMatchesPostedVouchers();
+    EXPECT_EQ(stockRow(set(), "A", "1"), values("12", "124"));
+
+    // Refused by its flag, by negative stock, and a line without a material:
+    // each decided the careful way, nothing committed by the try.
+    const qint64 tooMuch = addVoucher(set(), K::StockOut, "L2", "1", {{"B", "1", "10"}, {"A", "100", "1000"}});
+    const qint64 noMaterial = addVoucher(set(), K::StockIn, "C2", "1", {{"E", "1", "10"}});
+    set().exec(QStringLiteral("UPDATE RKDM SET WZBM = NULL WHERE BH = 'C2'"));
+    EXPECT_EQ(engine.post(K::StockIn, vouchers[1].second).outcome, PostingOutcome::AlreadyPosted);
+    EXPECT_EQ(engine.post(K::StockOut, tooMuch).outcome, PostingOutcome::NegativeStock);
+    engine.post(K::StockIn, noMaterial);
+    EXPECT_EQ(engine.optimisticCommits(), int(vouchers.size()));
+    expectBookMatchesPostedVouchers();
+
+    // Un-posting in reverse order takes every row back to zero.
+    const int posted = engine.optimisticCommits();
+    for (auto it = vouchers.rbegin(); it != vouchers.rend(); ++it)
+        EXPECT_EQ(engine.unpost(it->first, it->second, std::nullopt).outcome, PostingOutcome::Unposted) << int(it->first);
+    EXPECT_EQ(engine.optimisticCommits(), posted + int(vouchers.size()));
+    expectBookMatchesPostedVouchers();
+    EXPECT_EQ(stockRow(set(), "A", "1"), values("0", "0"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostingTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
