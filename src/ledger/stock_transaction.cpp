@@ -576,9 +576,11 @@ std::optional<TransactionResult> StockTransaction::attempt(const PostingRule& ru
         tx->commit();
         r.end = TransactionEnd::Done;
     } catch (const db::DbError& e) {
-        // Whatever failed optimistically is tried again the careful way,
-        // which tells a lasting failure from a passing one.
-        if (optimistic) return std::nullopt;
+        // Whatever failed optimistically is tried again the careful way, but
+        // rows still locked past the wait limit or a lost connection: the
+        // careful way would only meet them again.
+        if (optimistic && e.kind() != db::DbError::Kind::InUse && e.kind() != db::DbError::Kind::ConnectionLost)
+            return std::nullopt;
         r.end = TransactionEnd::Failed;
         r.error = e.userText();
     } catch (const MoneyOverflow&) {
