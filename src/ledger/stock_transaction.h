@@ -29,7 +29,7 @@
 // action admits the head, the check passes on the values before, and its
 // movements give exactly the values after; otherwise it rolls back and the
 // voucher runs the steps above one by one, which decide every refusal.
-
+//
 // The action says which way the stock moves, which stored vouchers it takes,
 // which flag it changes and what it writes besides.
 
