@@ -141,8 +141,8 @@ constexpr int kNumber = -1;
 // (so an edit that held the head has committed its lines by then), with the
 // stock rows they move, locked in the same statement, key by key in the one
 // sorted order (bytes, as the "C" collation sorts), but only when every one
-// of them exists: a workstation that has to insert a row first holds no other
-// stock row meanwhile. Each key is looked up once, on its own, by the unique
+// of them exists: otherwise StockRowLocks takes them all, making the missing
+// ones, key by key in that order. Each key is looked up once, on its own, by the unique
 // index, so the plan the server keeps stays an index lookup as the table
 // grows. `values` gets the bound values in order.
 QString linesSql(const PostingRule& rule, StockTransaction::Columns columns, std::vector<int>& values) {
