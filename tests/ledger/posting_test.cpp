@@ -10,7 +10,10 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <atomic>
+#include <barrier>
 #include <optional>
+#include <string>
 #include <thread>
 
 using namespace vurn;
@@ -337,6 +340,73 @@ TEST_P(PostingTest, EveryKindPostsInItsOneStatementTryOnTheServer) {
     EXPECT_EQ(engine.optimisticCommits(), posted + int(vouchers.size()));
     expectBookMatchesPostedVouchers();
     EXPECT_EQ(stockRow(set(), "A", "1"), values("0", "0"));
+}
+
+// A workstation posting in its one-statement try and another taking the same
+// rows the careful way at the same moment, round after round, each round one
+// row that stands before the two they both make: they never wait for each
+// other in a cycle (the server would end one of them), and neither loses the
+// other's change.
+TEST_P(PostingTest, APostingAndACarefulTakingOfTheSameNewRowsNeverDeadlock) {
+    if (!inst->server()) GTEST_SKIP() << "an embedded set has one writer at a time";
+    constexpr int kRounds = 40;
+    std::vector<std::vector<std::string>> materials;
+    std::vector<qint64> vouchers;
+    for (int r = 0; r < kRounds; ++r) {
+        const std::string m = "M" + std::to_string(r);
+        const auto& k = materials.emplace_back(std::vector<std::string>{m + "A", m + "B", m + "C"});
+        vouchers.push_back(addVoucher(set(), VoucherKind::StockIn, QStringLiteral("C%1").arg(r), "1",
+                                      {{k[2].c_str(), "3", "30"}, {k[0].c_str(), "1", "10"}, {k[1].c_str(), "2", "20"}}));
+        set().exec(QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) VALUES (?, '1', 0, 0)"), {QString::fromStdString(k[0])});
+    }
+    auto keysOf = [&](int r) {
+        std::vector<db::StockKey> keys;
+        // The careful way sorts them itself.
+        for (auto it = materials[size_t(r)].rbegin(); it != materials[size_t(r)].rend(); ++it)
+            keys.push_back({QString::fromStdString(*it), QStringLiteral("1")});
+        return keys;
+    };
+    std::barrier together(2);
+    std::atomic<int> failures{0};
+    // Each round's failure is counted and the rounds go on, so neither
+    // workstation is left waiting for the other at the next round.
+    auto fail = [&](int r, const QString& why) {
+        ++failures;
+        ADD_FAILURE() << "round " << r << ": " << why.toStdString();
+    };
+    std::thread poster([&] {
+        db::Connection c = inst->openSet();
+        StockEngine engine(c, NegativeStock::Forbidden);
+        for (int r = 0; r < kRounds; ++r) {
+            together.arrive_and_wait();
+            const PostingResult p = engine.post(VoucherKind::StockIn, vouchers[size_t(r)]);
+            if (p.outcome != Posted) fail(r, p.error);
+        }
+    });
+    std::thread taker([&] {
+        db::Connection c = inst->openSet();
+        db::StockRowLocks locks(c);
+        db::Statement add(c, QStringLiteral("UPDATE KC SET KSL = KSL + ? WHERE ID = ?"));
+        for (int r = 0; r < kRounds; ++r) {
+            together.arrive_and_wait();
+            try {
+                db::Transaction tx(c);
+                for (const auto& [key, row] : locks.lock(keysOf(r))) add.exec({Money::fromInt(1), row.id});
+                tx.commit();
+            } catch (const db::DbError& e) {
+                fail(r, e.message());
+            }
+        }
+    });
+    poster.join();
+    taker.join();
+    EXPECT_EQ(failures.load(), 0);
+    for (int r = 0; r < kRounds; ++r) {
+        const auto& k = materials[size_t(r)];
+        EXPECT_EQ(stockRow(set(), k[0].c_str(), "1"), values("2", "10")) << r;
+        EXPECT_EQ(stockRow(set(), k[1].c_str(), "1"), values("3", "20")) << r;
+        EXPECT_EQ(stockRow(set(), k[2].c_str(), "1"), values("4", "30")) << r;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostingTest, ::testing::ValuesIn(test::engines()),
