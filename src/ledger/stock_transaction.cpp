@@ -79,16 +79,24 @@ struct LineSelect {
     QString joins;
 };
 
+// Each side's stock row, from `rowsOf` by the material of the row `alias`
+// ("L", a line; "H", a stocktake row) and `warehouse(side)`.
+template <class Warehouse>
+void addStockRows(LineSelect& s, const PostingRule& rule, const QString& alias, const QString& rowsOf,
+                  Warehouse warehouse) {
+    for (int i = 0; i < int(rule.sides.size()); ++i) {
+        s.cols << QStringLiteral("K%1.ID AS K_%1, K%1.KSL AS KQ_%1, K%1.KJE AS KA_%1").arg(i);
+        s.joins += QStringLiteral(" LEFT JOIN %1 K%2 ON K%2.WZBM = %3.%4 AND K%2.CKBH = %5")
+                       .arg(rowsOf, QString::number(i), alias, rule.sides[size_t(i)].materialColumn, warehouse(i));
+    }
+}
+
 template <class Warehouse>
 LineSelect lineSelect(const PostingRule& rule, StockTransaction::Columns columns, const QString& rowsOf,
                       Warehouse warehouse) {
     LineSelect s{{QStringLiteral("L.ID AS L_ID")}, {}};
     for (const QString& l : lineColumns(rule, columns)) s.cols << QStringLiteral("L.%1 AS L_%1").arg(l);
-    for (int i = 0; i < int(rule.sides.size()); ++i) {
-        s.cols << QStringLiteral("K%1.ID AS K_%1, K%1.KSL AS KQ_%1, K%1.KJE AS KA_%1").arg(i);
-        s.joins += QStringLiteral(" LEFT JOIN %1 K%2 ON K%2.WZBM = L.%3 AND K%2.CKBH = %4")
-                       .arg(rowsOf, QString::number(i), rule.sides[size_t(i)].materialColumn, warehouse(i));
-    }
+    addStockRows(s, rule, QStringLiteral("L"), rowsOf, warehouse);
     return s;
 }
 
@@ -225,25 +233,19 @@ QString optimisticSql(const PostingRule& rule, StockTransaction::Columns columns
                        "CAST(U.KJE - D.A AS BIGINT) AS KJE, U.KSL AS NQ, U.KJE AS NA "
                        "FROM U JOIN D ON D.M = U.WZBM AND D.W = U.CKBH), F AS (") +
         flag + QStringLiteral(" RETURNING 1) SELECT ");
-    QStringList cols;
-    QString joins;
+    const auto warehouse = [&](int i) { return warehouseOf(rule, i); };
+    LineSelect s;
     if (lines) {
-        const LineSelect l = lineSelect(rule, columns, QStringLiteral("K"), [&](int i) { return warehouseOf(rule, i); });
-        cols = l.cols;
-        joins = l.joins;
+        s = lineSelect(rule, columns, QStringLiteral("K"), warehouse);
     } else {
         QStringList own;
         addSides(own, rule);
-        for (const QString& c : own) cols << QStringLiteral("H.%1 AS %1").arg(c);
-        for (int i = 0; i < int(rule.sides.size()); ++i) {
-            cols << QStringLiteral("K%1.ID AS K_%1, K%1.KSL AS KQ_%1, K%1.KJE AS KA_%1").arg(i);
-            joins += QStringLiteral(" LEFT JOIN K K%1 ON K%1.WZBM = H.%2 AND K%1.CKBH = %3")
-                         .arg(QString::number(i), rule.sides[size_t(i)].materialColumn, warehouseOf(rule, i));
-        }
+        for (const QString& c : own) s.cols << QStringLiteral("H.%1 AS %1").arg(c);
+        addStockRows(s, rule, QStringLiteral("H"), QStringLiteral("K"), warehouse);
     }
-    for (int i = 0; i < int(rule.sides.size()); ++i) cols << QStringLiteral("K%1.NQ AS KN_%1, K%1.NA AS KAN_%1").arg(i);
-    cols << QStringLiteral("(SELECT COUNT(*) FROM F) AS F_ROWS");
-    sql += cols.join(QStringLiteral(", ")) + source + joins + QStringLiteral(" WHERE H.ID = ?");
+    for (int i = 0; i < int(rule.sides.size()); ++i) s.cols << QStringLiteral("K%1.NQ AS KN_%1, K%1.NA AS KAN_%1").arg(i);
+    s.cols << QStringLiteral("(SELECT COUNT(*) FROM F) AS F_ROWS");
+    sql += s.cols.join(QStringLiteral(", ")) + source + s.joins + QStringLiteral(" WHERE H.ID = ?");
     if (lines) sql += lineOrder(rule);
     return sql;
 }

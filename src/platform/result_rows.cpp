@@ -205,8 +205,7 @@ QDate dateOf(const QVariant& v) {
     case QMetaType::QDateTime: return v.toDateTime().date();
     // SQLite keeps a date as text; the general parser would cost more than
     // the rest of a row's cells.
-    case QMetaType::QString: return isoDateOf(v.toString());
-    default: return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    default: return isoDateOf(v.toString());
     }
 }
 
