@@ -245,6 +245,7 @@ void InstalmentEntryWindow::remove() {
     try {
         const InstalmentDeletion d = deleteInstalment(dbs_.AccountSetDatabase, session_, side_.side, number);
         if (d.periodMoved) return common::showPeriodMoved(this, session_, *d.periodMoved);
+        if (d.outOfRange) return platform::information(this, common::outOfRangeText());
     } catch (const db::DbError& e) {
         showError(e.userText());
         return;

@@ -2,6 +2,7 @@
 
 #include "accounts/instalment_entry.h"
 #include "accounts/instalment_store.h"
+#include "common/line_arithmetic.h"
 #include "common/list_fill.h"
 #include "common/list_queries.h"
 #include "common/period_notice.h"
@@ -89,6 +90,7 @@ void InstalmentList::deleteSelected() {
         try {
             const InstalmentDeletion d = deleteInstalment(dbs_.AccountSetDatabase, session_, side_.side, number);
             if (d.periodMoved) common::showPeriodMoved(this, session_, *d.periodMoved);
+            if (d.outOfRange) return platform::information(this, common::outOfRangeText());
         } catch (const db::DbError& e) {
             showError(e.userText());
             return;

@@ -3,6 +3,7 @@
 #include "common/voucher_number.h"
 #include "db/column_width.h"
 #include "db/dialect.h"
+#include "partners/partner_accounts.h"
 
 namespace vurn::accounts {
 
@@ -12,11 +13,20 @@ QString fit(PartnerSide side, const QString& column, const QString& text) {
     return db::fitTextColumn(db::DatabaseKind::AccountSet, accountSide(side).instalmentTable(), column, text);
 }
 
+// The partners of the stored instalments of that number.
+std::vector<QString> partnersNumbered(const db::Connection& c, PartnerSide side, const QString& number) {
+    db::Statement q(c, QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE RBH = ?")
+                           .arg(accountSide(side).partnerColumn(), accountSide(side).instalmentTable()));
+    q.exec({number});
+    std::vector<QString> out;
+    while (q.next()) out.push_back(q.text(0));
+    return out;
+}
+
 }  // namespace
 
 void lockBalance(const db::Connection& c, PartnerSide side, const QString& partnerCode) {
-    db::dialect::lockName(c, QStringLiteral("balance of ") + accountSide(side).instalmentTable() + QStringLiteral(" ") +
-                                 partnerCode);
+    reports::lockPartnerFigures(c, side, partnerCode);
 }
 
 bool withinBound(Money amount, Money outstanding) {
@@ -33,7 +43,7 @@ bool balanceInRange(const masterdata::PartnerBalance& b, Money amount) {
         // The figures the windows show once this instalment is stored.
         (void)(b.instalments + amount);
         (void)(b.paid + amount);
-        (void)(b.outstanding - amount);
+        (void)(b.owed - (b.paid + amount));
         return true;
     } catch (const MoneyOverflow&) {
         return false;
@@ -61,10 +71,14 @@ InstalmentResult saveInstalment(db::Connection& c, const Session& s, PartnerSide
         r.outcome = InstalmentOutcome::NumberTaken;
         return r;
     }
-    if (!stored.isEmpty() &&
-        c.exec(QStringLiteral("DELETE FROM %1 WHERE RBH = ?").arg(t), {stored}) == 0) {
-        r.outcome = InstalmentOutcome::Gone;
-        return r;
+    QString formerPartner;
+    if (!stored.isEmpty()) {
+        const std::vector<QString> former = partnersNumbered(c, side, stored);
+        if (!former.empty()) formerPartner = former.front();
+        if (c.exec(QStringLiteral("DELETE FROM %1 WHERE RBH = ?").arg(t), {stored}) == 0) {
+            r.outcome = InstalmentOutcome::Gone;
+            return r;
+        }
     }
 
     // The bound, against the balance as it stands now; saves for one partner
@@ -92,6 +106,14 @@ InstalmentResult saveInstalment(db::Connection& c, const Session& s, PartnerSide
                {partner, e.date, fit(side, QStringLiteral("FKBH"), e.kindCode), e.amount, number,
                 qint64(s.periodYear()), qint64(s.periodMonth())});
     }
+    // A changed instalment may have left another partner, whose figures
+    // lose its amount.
+    std::vector<QString> partners{partner};
+    if (!stored.isEmpty()) partners.push_back(formerPartner);
+    if (!reports::partnerFiguresInRange(c, side, partners)) {
+        r.outcome = InstalmentOutcome::OutOfRange;
+        return r;
+    }
     tx.commit();
     r.number = number;
     return r;
@@ -101,7 +123,14 @@ InstalmentDeletion deleteInstalment(db::Connection& c, const Session& s, Partner
     db::Transaction tx(c);
     InstalmentDeletion d;
     if ((d.periodMoved = common::movedPeriod(c, s))) return d;
+    const std::vector<QString> partners = partnersNumbered(c, side, number);
     d.deleted = c.exec(QStringLiteral("DELETE FROM %1 WHERE RBH = ?").arg(accountSide(side).instalmentTable()), {number});
+    // Taking an amount away may take the partner's figures out of range.
+    if (d.deleted > 0 && !reports::partnerFiguresInRange(c, side, partners)) {
+        d.deleted = 0;
+        d.outOfRange = true;
+        return d;
+    }
     tx.commit();
     return d;
 }

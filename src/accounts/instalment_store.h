@@ -72,9 +72,11 @@ InstalmentResult saveInstalment(db::Connection& accountSet, const Session& s, Pa
 struct InstalmentDeletion {
     int deleted = 0;
     std::optional<common::AccountPeriod> periodMoved;
+    bool outOfRange = false;  // the partner's figures without it would leave the money range: nothing deleted
 };
 
-// Deletes the instalment of that number (nothing when there is none).
+// Deletes the instalment of that number (nothing when there is none), unless
+// the partner's figures without it would leave the money range.
 InstalmentDeletion deleteInstalment(db::Connection& accountSet, const Session& s, PartnerSide side, const QString& number);
 
 }  // namespace vurn::accounts

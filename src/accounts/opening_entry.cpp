@@ -10,6 +10,8 @@
 #include "platform/text_boxes.h"
 #include "platform/text_fit.h"
 
+#include <QRegularExpression>
+
 #include <QKeyEvent>
 
 namespace vurn::accounts {
@@ -128,9 +130,20 @@ bool OpeningEntryWindow::eventFilter(QObject* watched, QEvent* event) {
     return platform::WorkingWindow::eventFilter(watched, event);
 }
 
+OpeningEntryWindow::AmountText OpeningEntryWindow::amountTextOf(const QString& text) {
+    if (Money::parse(text)) return AmountText::Number;
+    // Blanks, a sign, digits and one point that still do not parse: a number
+    // the money range cannot hold.
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)\\s*$"));
+    return number.match(text).hasMatch() ? AmountText::BeyondRange : AmountText::NoNumber;
+}
+
 void OpeningEntryWindow::reformatAmount() {
-    const std::optional<Money> m = Money::parse(TB1(1)->text());
-    TB1(1)->setText(m && !common::trimBlanks(TB1(1)->text()).isEmpty() ? formatAmount(*m) : QStringLiteral("0.00"));
+    const QString text = TB1(1)->text();
+    // A number beyond the money range stays as typed, for the save to refuse.
+    if (amountTextOf(text) == AmountText::BeyondRange) return;
+    const std::optional<Money> m = Money::parse(text);
+    TB1(1)->setText(m && !common::trimBlanks(text).isEmpty() ? formatAmount(*m) : QStringLiteral("0.00"));
 }
 
 void OpeningEntryWindow::enableBoxes(bool on) {
@@ -178,8 +191,12 @@ void OpeningEntryWindow::save() {
 void OpeningEntryWindow::saveNew() {
     if (!platform::askYesNo(this, side_.saveQuestionStart + TB1(0)->text() + side_.saveQuestionEnd)) return;
     if (blankIsEmpty(TB1(3)->text()).isEmpty()) return platform::information(this, side_.noPartner);
+    switch (amountTextOf(TB1(1)->text())) {
+    case AmountText::Number: break;
+    case AmountText::BeyondRange: return platform::information(this, common::outOfRangeText());
+    case AmountText::NoNumber: return platform::information(this, side_.noAmount);
+    }
     const std::optional<Money> amount = Money::parse(TB1(1)->text());
-    if (blankIsEmpty(TB1(1)->text()).isEmpty() || !amount) return platform::information(this, side_.noAmount);
     const OpeningEntry entry{TB1(3)->text(), DTP1->date(), *amount, TB1(2)->text()};
     try {
         if (openingCount(dbs_.AccountSetDatabase, side_.side, entry.partnerCode) != 0 &&
@@ -241,6 +258,7 @@ void OpeningEntryWindow::remove() {
         Check1->setChecked(true);
         return platform::information(this, side_.deleteAudited);
     }
+    if (o == OpeningOutcome::OutOfRange) return platform::information(this, common::outOfRangeText());
     if (o == OpeningOutcome::Gone) platform::information(this, kOpeningGone);
     refillList();
     accept();

@@ -56,6 +56,10 @@ protected:
 private:
     void saveNew();
     void saveChange();
+    // The amount box's text: a number, a number beyond the money range, or
+    // no number at all (blank or other text).
+    enum class AmountText { Number, BeyondRange, NoNumber };
+    static AmountText amountTextOf(const QString& text);
     void reformatAmount();
     void enableBoxes(bool on);
     void refillList();

@@ -2,6 +2,7 @@
 
 #include "accounts/opening_entry.h"
 #include "accounts/opening_store.h"
+#include "common/line_arithmetic.h"
 #include "common/list_fill.h"
 #include "common/list_queries.h"
 #include "common/text.h"
@@ -138,6 +139,7 @@ void OpeningList::deleteSelected() {
                 auditedMeanwhile = true;
                 continue;
             }
+            if (o == OpeningOutcome::OutOfRange) return platform::information(this, common::outOfRangeText());
         } catch (const db::DbError& e) {
             showFailure(e.userText());
             return;
@@ -168,6 +170,8 @@ void OpeningList::setAudit(bool audited) {
         setOpeningAudit(dbs_.AccountSetDatabase, side_.side, ids, audited);
     } catch (const db::DbError& e) {
         showFailure(e.userText());
+    } catch (const MoneyOverflow&) {
+        platform::information(this, common::outOfRangeText());
     }
     reload();
 }

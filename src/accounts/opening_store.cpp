@@ -1,6 +1,5 @@
 #include "accounts/opening_store.h"
 
-#include "accounts/instalment_store.h"
 #include "db/column_width.h"
 #include "db/dialect.h"
 #include "partners/partner_accounts.h"
@@ -22,36 +21,17 @@ qint64 insertRow(const db::Connection& c, PartnerSide side, const OpeningEntry& 
                                {code, e.date, e.amount, maker});
 }
 
-// The row's audit mark, held for the rest of the transaction.
-std::optional<bool> storedMark(const db::Connection& c, PartnerSide side, qint64 id) {
-    db::Statement s(c, QStringLiteral("SELECT SH FROM %1 WHERE ID = ?").arg(table(side)) +
+// The row's audit mark and partner, held for the rest of the transaction.
+struct StoredRow {
+    bool audited = false;
+    QString partner;
+};
+std::optional<StoredRow> storedRow(const db::Connection& c, PartnerSide side, qint64 id) {
+    db::Statement s(c, QStringLiteral("SELECT SH, %1 FROM %2 WHERE ID = ?").arg(accountSide(side).partnerColumn(), table(side)) +
                            db::dialect::forUpdate(c.engine()));
     s.exec({id});
     if (!s.next()) return std::nullopt;
-    return s.flag(0);
-}
-
-// Whether the partner's balance stays in the money range with one more
-// opening amount. Opening amounts are audited later, so every one counts
-// here, audited or not; the partner's saves run one after the other from here.
-bool inRangeWith(const db::Connection& c, PartnerSide side, const QString& code, Money amount) {
-    lockBalance(c, side, code);
-    reports::PartnerRules rules = reports::instalmentBalanceRules();
-    rules.openings.auditedOnly = false;
-    reports::PartnerRequest r;
-    r.side = side;
-    r.part = reports::SpanPart::Whole;
-    r.partners.codes = {code};
-    try {
-        const auto figures = reports::partnerFigures(c, r, rules);
-        const auto it = figures.find(code);
-        const reports::PartnerFigures f = it == figures.end() ? reports::PartnerFigures{} : it->second;
-        const Money owed = f.openings + amount + f.voucherLines;
-        (void)(owed - f.instalments - f.paidOnVouchers);
-        return true;
-    } catch (const MoneyOverflow&) {
-        return false;
-    }
+    return StoredRow{s.flag(0), s.text(1)};
 }
 
 QString fitCode(PartnerSide side, const QString& code) {
@@ -76,33 +56,35 @@ std::optional<bool> openingAudited(const db::Connection& c, PartnerSide side, qi
 OpeningWrite addOpening(db::Connection& c, PartnerSide side, const OpeningEntry& e) {
     if (e.amount.isZero()) return {};
     db::Transaction tx(c);
-    if (!inRangeWith(c, side, fitCode(side, e.partnerCode), e.amount)) return {OpeningOutcome::OutOfRange, 0};
     const qint64 id = insertRow(c, side, e);
+    if (!reports::partnerFiguresInRange(c, side, {fitCode(side, e.partnerCode)})) return {OpeningOutcome::OutOfRange, 0};
     tx.commit();
     return {OpeningOutcome::Done, id};
 }
 
 OpeningWrite changeOpening(db::Connection& c, PartnerSide side, qint64 id, const OpeningEntry& e) {
     db::Transaction tx(c);
-    const std::optional<bool> audited = storedMark(c, side, id);
-    if (!audited) return {OpeningOutcome::Gone, 0};
-    if (*audited) return {OpeningOutcome::Audited, id};
+    const std::optional<StoredRow> stored = storedRow(c, side, id);
+    if (!stored) return {OpeningOutcome::Gone, 0};
+    if (stored->audited) return {OpeningOutcome::Audited, id};
     if (c.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ? AND SH = 0").arg(table(side)), {id}) != 1)
         return {OpeningOutcome::Gone, 0};
-    if (!e.amount.isZero() && !inRangeWith(c, side, fitCode(side, e.partnerCode), e.amount))
-        return {OpeningOutcome::OutOfRange, id};
     const qint64 newId = e.amount.isZero() ? 0 : insertRow(c, side, e);
+    // The former partner loses the amount, the new one gains it.
+    if (!reports::partnerFiguresInRange(c, side, {stored->partner, fitCode(side, e.partnerCode)}))
+        return {OpeningOutcome::OutOfRange, id};
     tx.commit();
     return {OpeningOutcome::Done, newId};
 }
 
 OpeningOutcome deleteOpening(db::Connection& c, PartnerSide side, qint64 id) {
     db::Transaction tx(c);
-    const std::optional<bool> audited = storedMark(c, side, id);
-    if (!audited) return OpeningOutcome::Gone;
-    if (*audited) return OpeningOutcome::Audited;
+    const std::optional<StoredRow> stored = storedRow(c, side, id);
+    if (!stored) return OpeningOutcome::Gone;
+    if (stored->audited) return OpeningOutcome::Audited;
     if (c.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ? AND SH = 0").arg(table(side)), {id}) != 1)
         return OpeningOutcome::Gone;
+    if (!reports::partnerFiguresInRange(c, side, {stored->partner})) return OpeningOutcome::OutOfRange;
     tx.commit();
     return OpeningOutcome::Done;
 }
@@ -111,11 +93,18 @@ int setOpeningAudit(db::Connection& c, PartnerSide side, const std::vector<qint6
     if (ids.empty()) return 0;
     db::Transaction tx(c);
     db::Statement s(c, QStringLiteral("UPDATE %1 SET SH = ? WHERE ID = ? AND SH = ?").arg(table(side)));
+    db::Statement partnerOf(c, QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(accountSide(side).partnerColumn(), table(side)));
     int changed = 0;
+    std::vector<QString> partners;
     for (qint64 id : ids) {
         s.exec({db::Flag{audited}, id, db::Flag{!audited}});
+        if (s.rowsAffected() == 0) continue;
         changed += s.rowsAffected();
+        partnerOf.exec({id});
+        if (partnerOf.next()) partners.push_back(partnerOf.text(0));
     }
+    // An audited amount counts in the balance from now on.
+    if (!reports::partnerFiguresInRange(c, side, partners)) throw MoneyOverflow();
     tx.commit();
     return changed;
 }

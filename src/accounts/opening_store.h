@@ -51,11 +51,14 @@ OpeningWrite addOpening(db::Connection& accountSet, PartnerSide side, const Open
 // that row is touched. A zero amount removes the row.
 OpeningWrite changeOpening(db::Connection& accountSet, PartnerSide side, qint64 id, const OpeningEntry& entry);
 
+// Deletes an unaudited row, unless the partner's figures without it would
+// leave the money range (OutOfRange).
 OpeningOutcome deleteOpening(db::Connection& accountSet, PartnerSide side, qint64 id);
 
 // Audits (or cancels the audit of) the rows in one transaction; each update
 // expects the other mark, so a row already so marked is passed over. The
-// rows changed.
+// rows changed. Throws MoneyOverflow, changing nothing, when a partner's
+// figures would leave the money range.
 int setOpeningAudit(db::Connection& accountSet, PartnerSide side, const std::vector<qint64>& ids, bool audited);
 
 }  // namespace vurn::accounts

@@ -9,7 +9,10 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 
@@ -41,17 +44,55 @@ struct Where {
     }
 };
 
-// Runs a grouped statement; a sum beyond 64 bits is a sum beyond the money range.
+// How a statement sums an amount. SQLite's SUM fails as soon as a running
+// total leaves 64 bits, even where the whole total lies in range (-9e14,
+// -9e14, +9e14); PostgreSQL sums exactly. Split, each amount is summed as its
+// high part and its remainder, two sums far from the limit, and put together
+// here in a wider type: exact however the rows fall.
+enum class SumForm { Plain, Split };
+
+const QString kSplitDivisor = QStringLiteral("4294967296");
+constexpr __int128 kSplitFactor = __int128(1) << 32;
+
+QString sumOf(const QString& value, SumForm form) {
+    if (form == SumForm::Plain) return QStringLiteral("SUM(%1)").arg(value);
+    return QStringLiteral("SUM((%1) / %2), SUM((%1) % %2)").arg(value, kSplitDivisor);
+}
+
+int sumWidth(SumForm form) { return form == SumForm::Plain ? 1 : 2; }
+
+// The sum at a column as sumOf() wrote it; a total beyond 64 bits is a total
+// beyond the money range.
 template <typename Reader>
-void execSums(const db::Connection& c, Reader& s, const std::vector<db::Value>& binds) {
-    try {
-        s.exec(binds);
-    } catch (const db::DbError& e) {
-        // SQLite's SUM refuses a total beyond 64 bits; the reader refuses
-        // PostgreSQL's. Both are a sum beyond the money range.
-        if (c.engine() == db::Engine::Sqlite && e.message().contains(QStringLiteral("integer overflow")))
-            throw MoneyOverflow();
-        throw;
+Money sumAt(const Reader& s, int column, SumForm form) {
+    if (form == SumForm::Plain) return s.money(column);
+    const __int128 total = __int128(s.integer(column)) * kSplitFactor + s.integer(column + 1);
+    if (total > std::numeric_limits<std::int64_t>::max() || total < std::numeric_limits<std::int64_t>::min())
+        throw MoneyOverflow();
+    return Money::fromRaw(std::int64_t(total));
+}
+
+// Runs a grouped statement built in the form asked and hands the reader to
+// `take`. A running total that SQLite cannot hold runs the statement again
+// split; a sum beyond 64 bits is a sum beyond the money range (the reader
+// refuses PostgreSQL's).
+template <typename Build, typename Take>
+void readSums(const db::Connection& c, db::Breadth breadth, const Build& build, const Take& take) {
+    for (SumForm form : {SumForm::Plain, SumForm::Split}) {
+        const PartnerStatement st = build(form);
+        if (st.sql.isEmpty()) return;
+        db::Rows s(c, st.sql, breadth);
+        try {
+            s.exec(st.binds);
+        } catch (const db::DbError& e) {
+            if (c.engine() == db::Engine::Sqlite && e.message().contains(QStringLiteral("integer overflow"))) {
+                if (form == SumForm::Plain) continue;
+                throw MoneyOverflow();
+            }
+            throw;
+        }
+        take(s, form);
+        return;
     }
 }
 
@@ -63,8 +104,12 @@ std::optional<MovementSpan> spanOfPart(const PartnerRequest& r, const SourceRule
     if (part == SpanPart::Whole || rule.wholeHistory) return MovementSpan::any();
     const ReportPeriod& p = r.period;
     const bool before = part == SpanPart::Before;
-    if (p.mode == DateMode::BusinessDates)
-        return before ? MovementSpan::beforeDate(p.from) : MovementSpan::dates(p.from, p.to);
+    if (p.mode == DateMode::BusinessDates) {
+        if (before) return MovementSpan::beforeDate(p.from);
+        // A first date after the last: everything lies before, nothing within.
+        if (p.throughDate() != p.to) return std::nullopt;
+        return MovementSpan::dates(p.from, p.to);
+    }
     if (rule.source == PartnerSource::Openings || p.mode == DateMode::All) {
         // Opening amounts have no account period: all of them lie before the
         // period, none in it; "every voucher" leaves nothing before it.
@@ -80,7 +125,7 @@ std::optional<MovementSpan> spanOfPart(const PartnerRequest& r, const SourceRule
 MovementSpan upToTheEnd(const PartnerRequest& r) {
     const ReportPeriod& p = r.period;
     switch (p.mode) {
-    case DateMode::BusinessDates: return MovementSpan::upToDate(p.to);
+    case DateMode::BusinessDates: return MovementSpan::upToDate(p.throughDate());
     case DateMode::AccountPeriod: return MovementSpan::upToPeriodEnd(p.year(), p.month());
     case DateMode::All: break;
     }
@@ -145,13 +190,21 @@ QString amountOf(const DocumentKindDef& d, PartnerSource s) {
     return d.head(kAmount);
 }
 
-PartnerRules rules(bool posted, bool audited, bool withLines, bool openingsWhole) {
+// What a window or report counts, by name; unnamed choices count every row.
+struct Counting {
+    bool postedVouchersOnly = false;    // voucher lines and paid amounts of posted heads only
+    bool auditedOpeningsOnly = false;   // audited opening amounts only
+    bool paidWithLinesOnly = false;     // a head pays only when it has a line
+    bool openingsWholeHistory = false;  // every opening amount, whatever the span
+};
+
+PartnerRules rules(const Counting& c) {
     PartnerRules r;
-    r.openings.auditedOnly = audited;
-    r.openings.wholeHistory = openingsWhole;
-    r.voucherLines.postedOnly = posted;
-    r.paidOnVouchers.postedOnly = posted;
-    r.paidOnVouchers.withLinesOnly = withLines;
+    r.openings.auditedOnly = c.auditedOpeningsOnly;
+    r.openings.wholeHistory = c.openingsWholeHistory;
+    r.voucherLines.postedOnly = c.postedVouchersOnly;
+    r.paidOnVouchers.postedOnly = c.postedVouchersOnly;
+    r.paidOnVouchers.withLinesOnly = c.paidWithLinesOnly;
     return r;
 }
 
@@ -159,15 +212,14 @@ PartnerRules rules(bool posted, bool audited, bool withLines, bool openingsWhole
 
 namespace {
 
-// The rule sets side by side: posted vouchers only, audited openings only,
-// paid only with a line, openings whatever the span.
+// The rule sets side by side.
 struct RuleSets {
-    PartnerRules balance = rules(true, true, false, false);
-    PartnerRules report = rules(true, true, false, false);
-    PartnerRules ledger = rules(false, false, true, false);
-    PartnerRules query = rules(false, false, false, true);
-    PartnerRules pie = rules(false, false, false, false);
-    PartnerRules detail = rules(false, false, false, false);
+    PartnerRules balance = rules({.postedVouchersOnly = true, .auditedOpeningsOnly = true});
+    PartnerRules report = rules({.postedVouchersOnly = true, .auditedOpeningsOnly = true});
+    PartnerRules ledger = rules({.paidWithLinesOnly = true});
+    PartnerRules query = rules({.openingsWholeHistory = true});
+    PartnerRules pie = rules({});
+    PartnerRules detail = rules({});
 };
 
 const RuleSets& ruleSets() {
@@ -208,23 +260,27 @@ std::vector<PartnerSum> sumSource(const db::Connection& c, const PartnerRequest&
     case PartnerGrouping::PaymentKindAndKindText: keys << d.head(d.paymentKindColumn) << d.head(d.kindColumn); break;
     }
     const QString amount = amountOf(d, rule.source);
-    QString select = keys.join(QStringLiteral(", ")) + QStringLiteral(", SUM(%1)").arg(amount);
-    if (r.refuseEmptyAmounts) select += QStringLiteral(", SUM(CASE WHEN %1 IS NULL THEN 1 ELSE 0 END)").arg(amount);
     // On SQLite a bare head column would let the planner walk the heads'
     // partner index to order the grouping, looking up each head and its
     // lines at random: over a wide span many times slower than scanning and
     // sorting. The unary plus keeps the value but not the index.
     QStringList groups;
     for (const QString& k : keys) groups << (c.engine() == db::Engine::Sqlite ? QStringLiteral("+") + k : k);
-    db::RowReader s(c, QStringLiteral("SELECT %1 FROM %2%3 GROUP BY %4")
-                           .arg(select, fromOf(d, rule.source), w.sql(), groups.join(QStringLiteral(", "))));
-    execSums(c, s, w.binds);
+    auto build = [&](SumForm form) {
+        QString select = keys.join(QStringLiteral(", ")) + QStringLiteral(", ") + sumOf(amount, form);
+        if (r.refuseEmptyAmounts) select += QStringLiteral(", SUM(CASE WHEN %1 IS NULL THEN 1 ELSE 0 END)").arg(amount);
+        return PartnerStatement{QStringLiteral("SELECT %1 FROM %2%3 GROUP BY %4")
+                                    .arg(select, fromOf(d, rule.source), w.sql(), groups.join(QStringLiteral(", "))),
+                                w.binds};
+    };
     const int n = int(keys.size());
     std::vector<PartnerSum> out;
-    while (s.next()) {
-        if (r.refuseEmptyAmounts && s.integer(n + 1) != 0) throw PartnerAmountMissing();
-        out.push_back({s.text(0), n > 1 ? s.text(1) : QString(), s.money(n)});
-    }
+    readSums(c, db::Breadth::Many, build, [&](db::Rows& s, SumForm form) {
+        while (s.next()) {
+            if (r.refuseEmptyAmounts && s.integer(n + sumWidth(form)) != 0) throw PartnerAmountMissing();
+            out.push_back({s.text(0), n > 1 ? s.text(1) : QString(), sumAt(s, n, form)});
+        }
+    });
     return out;
 }
 
@@ -263,8 +319,11 @@ Money& figureOf(PartnerFigures& f, PartnerSource s) {
 
 }  // namespace
 
-PartnerStatement figuresStatement(db::Engine engine, const PartnerRequest& r, const PartnerRules& rules,
-                                  const std::vector<SpanPart>& parts) {
+namespace {
+
+PartnerStatement figuresStatementIn(SumForm form, db::Engine engine, const PartnerRequest& r,
+                                    const PartnerRules& rules, const std::vector<SpanPart>& parts) {
+    const QString none = form == SumForm::Plain ? QStringLiteral("0") : QStringLiteral("0, 0");
     QStringList branches;
     std::vector<db::Value> binds;
     for (std::size_t tag = 0; tag < kSources.size(); ++tag) {
@@ -280,19 +339,19 @@ PartnerStatement figuresStatement(db::Engine engine, const PartnerRequest& r, co
         for (SpanPart part : parts) {
             const std::optional<MovementSpan> span = spanOfPart(r, rule, part);
             if (!span) {
-                sums << QStringLiteral("0");
+                sums << none;
                 continue;
             }
             anyRow = true;
             const SqlCondition in = spanCondition(*span, spanColumns(d));
             if (in.holdsAlways()) {
                 everyRow = true;
-                sums << QStringLiteral("SUM(%1)").arg(amount);
+                sums << sumOf(amount, form);
                 continue;
             }
             spans.push_back(*span);
-            sums << QStringLiteral("SUM(CASE WHEN %1 THEN %2 END)").arg(in.sql, amount);
-            sumBinds.insert(sumBinds.end(), in.values.begin(), in.values.end());
+            sums << sumOf(QStringLiteral("CASE WHEN %1 THEN %2 END").arg(in.sql, amount), form);
+            for (int k = 0; k < sumWidth(form); ++k) sumBinds.insert(sumBinds.end(), in.values.begin(), in.values.end());
         }
         if (!anyRow) continue;
         if (r.refuseEmptyAmounts) sums << QStringLiteral("SUM(CASE WHEN %1 IS NULL THEN 1 ELSE 0 END)").arg(amount);
@@ -324,8 +383,10 @@ PartnerStatement figuresStatement(db::Engine engine, const PartnerRequest& r, co
         // in the index's order (the order they were written in), and each
         // head then finds its one sum; each group reads its rows in their
         // stored order too (the unary plus keeps the partner index out).
+        // (A voucher's own sum could overflow there too: the split form
+        // reads the lines themselves.)
         const bool wholeTables = engine == db::Engine::Sqlite && everyRow && r.partners.all() &&
-                                 !r.refuseEmptyAmounts;
+                                 !r.refuseEmptyAmounts && form == SumForm::Plain;
         QString from = fromOf(d, rule.source);
         if (wholeTables && rule.source == PartnerSource::VoucherLines) {
             const QString number = qualified(d.lineTable, d.numberColumn);
@@ -344,29 +405,75 @@ PartnerStatement figuresStatement(db::Engine engine, const PartnerRequest& r, co
     return {branches.join(QStringLiteral(" UNION ALL ")), std::move(binds)};
 }
 
+}  // namespace
+
+PartnerStatement figuresStatement(db::Engine engine, const PartnerRequest& r, const PartnerRules& rules,
+                                  const std::vector<SpanPart>& parts) {
+    return figuresStatementIn(SumForm::Plain, engine, r, rules, parts);
+}
+
 std::vector<std::map<QString, PartnerFigures>> partnerFiguresByPart(const db::Connection& c,
                                                                      const PartnerRequest& request,
                                                                      const PartnerRules& rules,
                                                                      const std::vector<SpanPart>& parts) {
     std::vector<std::map<QString, PartnerFigures>> out(parts.size());
-    const PartnerStatement st = figuresStatement(c.engine(), request, rules, parts);
-    if (st.sql.isEmpty()) return out;
     const int n = int(parts.size());
     // A few partners' rows are found through the partner index.
-    db::Rows s(c, st.sql, request.partners.codes.empty() ? db::Breadth::Many : db::Breadth::Few);
-    execSums(c, s, st.binds);
-    while (s.next()) {
-        if (request.refuseEmptyAmounts && s.integer(2 + n) != 0) throw PartnerAmountMissing();
-        const PartnerSource source = kSources.at(std::size_t(s.integer(0)));
-        const QString partner = s.text(1);
-        for (int i = 0; i < n; ++i) figureOf(out[std::size_t(i)][partner], source) += s.money(2 + i);
-    }
+    const db::Breadth breadth = request.partners.codes.empty() ? db::Breadth::Many : db::Breadth::Few;
+    readSums(
+        c, breadth, [&](SumForm form) { return figuresStatementIn(form, c.engine(), request, rules, parts); },
+        [&](db::Rows& s, SumForm form) {
+            const int w = sumWidth(form);
+            while (s.next()) {
+                if (request.refuseEmptyAmounts && s.integer(2 + n * w) != 0) throw PartnerAmountMissing();
+                const PartnerSource source = kSources.at(std::size_t(s.integer(0)));
+                const QString partner = s.text(1);
+                for (int i = 0; i < n; ++i)
+                    figureOf(out[std::size_t(i)][partner], source) += sumAt(s, 2 + i * w, form);
+            }
+        });
     return out;
 }
 
 std::map<QString, PartnerFigures> partnerFigures(const db::Connection& c, const PartnerRequest& request,
                                                  const PartnerRules& rules) {
     return std::move(partnerFiguresByPart(c, request, rules, {request.part}).front());
+}
+
+PartnerTotals totalsOf(const PartnerFigures& f) {
+    PartnerTotals t;
+    t.owed = f.openings + f.voucherLines;
+    t.paid = f.instalments + f.paidOnVouchers;
+    // Owed less paid at once: each in range, no step between can overflow
+    // where the outstanding amount does not.
+    t.outstanding = t.owed - t.paid;
+    return t;
+}
+
+void lockPartnerFigures(const db::Connection& c, db::PartnerSide side, const QString& code) {
+    db::dialect::lockName(c, QStringLiteral("balance of ") + sourceKind(side, PartnerSource::Instalments).headTable +
+                                 QStringLiteral(" ") + code);
+}
+
+bool partnerFiguresInRange(const db::Connection& c, db::PartnerSide side, std::vector<QString> codes) {
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    for (const QString& code : codes) lockPartnerFigures(c, side, code);
+    if (codes.empty()) return true;
+    PartnerRequest r;
+    r.side = side;
+    r.part = SpanPart::Whole;
+    r.partners.codes.assign(codes.begin(), codes.end());
+    try {
+        // Every way a balance is counted: the instalment balance (audited,
+        // posted), the ledger's and the outstanding-amounts query's (every
+        // opening amount and voucher, whatever its marks).
+        for (const PartnerRules* rules : {&instalmentBalanceRules(), &paymentLedgerRules(), &paymentQueryRules()})
+            for (const auto& [code, figures] : partnerFigures(c, r, *rules)) (void)totalsOf(figures);
+        return true;
+    } catch (const MoneyOverflow&) {
+        return false;
+    }
 }
 
 PartnerStatement entriesStatement(const PartnerRequest& r, const std::vector<SourceRule>& rules, EntryOrder order) {
@@ -458,7 +565,8 @@ const QString kMaterials = QStringLiteral("WZLB");
 QString listingColumn(const DocumentKindDef& d, PartnerSource s, db::PartnerSide side, ListingField f) {
     const bool lines = s == PartnerSource::VoucherLines;
     switch (f) {
-    case ListingField::Number: return d.head(d.numberColumn);
+    case ListingField::Number: return d.numberColumn.isEmpty() ? QString() : d.head(d.numberColumn);
+    case ListingField::PartnerCode: return d.head(d.partnerColumn);
     case ListingField::PartnerName: return qualified(db::partnerTable(side), QStringLiteral("MC"));
     case ListingField::PaymentKindName: return qualified(kKinds, QStringLiteral("MC"));
     case ListingField::ManualNumber: return lines ? d.head(d.manualNumberColumn) : QString();
@@ -472,7 +580,52 @@ QString listingColumn(const DocumentKindDef& d, PartnerSource s, db::PartnerSide
     return {};
 }
 
+// Adds the listing texts' conditions; throws for a field the source has not.
+void addTexts(Where& w, db::Engine engine, const DocumentKindDef& d, const PartnerRequest& r, PartnerSource source,
+              const std::vector<ListingText>& texts) {
+    for (const ListingText& t : texts) {
+        if (common::isBlank(t.text)) continue;
+        const QString column = listingColumn(d, source, r.side, t.field);
+        if (column.isEmpty()) throw db::DbError(QStringLiteral("A listing text on a field the rows have not"));
+        w.add(db::dialect::likeClause(engine, column), db::dialect::containsPattern(t.text));
+    }
+}
+
 }  // namespace
+
+PartnerStatement instalmentRowsStatement(db::Engine engine, const PartnerRequest& request,
+                                         const std::vector<ListingText>& texts) {
+    const SourceRule rule{PartnerSource::Instalments};
+    const DocumentKindDef& d = sourceKind(request.side, rule.source);
+    Where w;
+    if (!conditions(w, d, request, rule)) w.add(QStringLiteral("1 = 0"));
+    addTexts(w, engine, d, request, rule.source, texts);
+    return {QStringLiteral("SELECT * FROM %1%2 ORDER BY %3, %4")
+                .arg(d.headTable, w.sql(), d.head(d.numberColumn), d.head(QStringLiteral("ID"))),
+            std::move(w.binds)};
+}
+
+PartnerStatement openingRowsStatement(db::Engine engine, const PartnerRequest& request, std::optional<bool> audited,
+                                      const std::vector<ListingText>& texts) {
+    const SourceRule rule{PartnerSource::Openings};
+    const DocumentKindDef& d = sourceKind(request.side, rule.source);
+    Where w;
+    if (!conditions(w, d, request, rule)) w.add(QStringLiteral("1 = 0"));
+    if (audited)
+        w.add(d.head(d.auditedColumn) + (*audited ? QStringLiteral(" <> 0") : QStringLiteral(" = 0")));
+    addTexts(w, engine, d, request, rule.source, texts);
+    const QString partners = db::partnerTable(request.side);
+    const QString partner = d.head(d.partnerColumn);
+    const QStringList columns{partner + QStringLiteral(" AS BH"), qualified(partners, QStringLiteral("MC")),
+                              d.head(QStringLiteral("ID")),      d.head(d.dateColumn),
+                              d.head(kAmount),                   d.head(QStringLiteral("ZD")),
+                              d.head(d.auditedColumn)};
+    return {QStringLiteral("SELECT %1 FROM %2 LEFT JOIN %3 ON %4 = %5%6 ORDER BY %7, %8")
+                .arg(columns.join(QStringLiteral(", ")), d.headTable, partners,
+                     qualified(partners, QStringLiteral("BH")), partner, w.sql(), d.head(d.dateColumn),
+                     d.head(QStringLiteral("ID"))),
+            std::move(w.binds)};
+}
 
 PartnerStatement listingStatement(db::Engine engine, const PartnerRequest& request, const SourceRule& rule,
                                   const std::vector<ListingText>& texts) {
@@ -484,12 +637,7 @@ PartnerStatement listingStatement(db::Engine engine, const PartnerRequest& reque
     r.paymentKind.reset();
     Where w;
     if (!conditions(w, d, r, rule)) w.add(QStringLiteral("1 = 0"));
-    for (const ListingText& t : texts) {
-        if (common::isBlank(t.text)) continue;
-        const QString column = listingColumn(d, rule.source, r.side, t.field);
-        if (column.isEmpty()) throw db::DbError(QStringLiteral("A listing text on a field the rows have not"));
-        w.add(db::dialect::likeClause(engine, column), db::dialect::containsPattern(t.text));
-    }
+    addTexts(w, engine, d, r, rule.source, texts);
 
     const QString partners = db::partnerTable(r.side);
     const QString kindName = qualified(kKinds, QStringLiteral("MC")) + QStringLiteral(" AS FKMC");

@@ -158,6 +158,32 @@ std::vector<std::map<QString, PartnerFigures>> partnerFiguresByPart(const db::Co
                                                                      const PartnerRules& rules,
                                                                      const std::vector<SpanPart>& parts);
 
+// The totals a balance shows: what is owed (opening amounts and voucher
+// lines), what is paid (instalments and paid on vouchers) and what is still
+// outstanding (owed less paid). Throws MoneyOverflow when one leaves the
+// money range.
+struct PartnerTotals {
+    Money owed;
+    Money paid;
+    Money outstanding;
+};
+PartnerTotals totalsOf(const PartnerFigures& figures);
+
+// Writes that change one partner's figures run one after the other from here
+// to the end of the transaction.
+void lockPartnerFigures(const db::Connection& accountSet, db::PartnerSide side, const QString& code);
+
+// The check of every write that adds to or takes from partners' rows (a
+// voucher's lines or paid amount, an opening amount, an instalment, a
+// deletion of any of them), run inside its transaction after it has written:
+// takes each partner's lock, then tells whether every figure of those
+// partners -- each source and the owed, paid and outstanding totals, over
+// the whole history, counted by the instalment balance's rules and by those
+// that count every opening amount and voucher whatever its marks -- lies in
+// the money range. When false the write rolls back and shows
+// moneyOutOfRangeText(). Throws db::DbError.
+bool partnerFiguresInRange(const db::Connection& accountSet, db::PartnerSide side, std::vector<QString> codes);
+
 // One row of a source: a voucher line, a voucher head's payment, an
 // instalment or an opening amount.
 struct PartnerEntry {
@@ -208,6 +234,7 @@ PartnerStatement entriesStatement(const PartnerRequest& request, const std::vect
 // text adds no condition.
 enum class ListingField {
     Number,           // voucher or instalment number
+    PartnerCode,      // the partner's code as the row stores it
     ManualNumber,     // voucher lines: the head's manual number
     PartnerName,      // the partner's name
     PaymentKindName,  // the payment kind's name
@@ -237,5 +264,19 @@ struct ListingText {
 // Throws db::DbError for another source or a text on a field the source has not.
 PartnerStatement listingStatement(db::Engine engine, const PartnerRequest& request, const SourceRule& rule,
                                   const std::vector<ListingText>& texts);
+
+// The instalment query's rows: every column of the stored instalments under
+// the request (its partners, span and payment kind), with the texts asked,
+// by number and row. Throws db::DbError for a text on a field they have not.
+PartnerStatement instalmentRowsStatement(db::Engine engine, const PartnerRequest& request,
+                                         const std::vector<ListingText>& texts);
+
+// The opening amounts query's rows, as the opening list reads them: the
+// partner's code as BH, its name MC (joined LEFT: a row whose partner is gone
+// still shows), ID, RQ, JE, ZD and SH; under the request's partners and span,
+// audited, unaudited or either (nothing), with the texts asked (the partner's
+// code or name), by date and row. Throws db::DbError for another field.
+PartnerStatement openingRowsStatement(db::Engine engine, const PartnerRequest& request, std::optional<bool> audited,
+                                      const std::vector<ListingText>& texts);
 
 }  // namespace vurn::reports

@@ -7,6 +7,7 @@
 #include "db/column_width.h"
 #include "db/dialect.h"
 #include "db/schema.h"
+#include "partners/partner_accounts.h"
 
 #include <QStringList>
 
@@ -159,6 +160,21 @@ std::optional<LockedHead> lockHead(const db::Connection& c, const VoucherKindDes
     return LockedHead{q.integer(0), q.flag(1)};
 }
 
+// The side whose partners' figures count the kind's vouchers (stock-in:
+// suppliers, stock-out: units); nothing for every other kind.
+std::optional<db::PartnerSide> figuresSide(const VoucherKindDescription& k) {
+    for (db::PartnerSide side : {db::PartnerSide::Supplier, db::PartnerSide::Unit})
+        if (reports::sourceKind(side, reports::PartnerSource::VoucherLines).headTable == k.headTable) return side;
+    return std::nullopt;
+}
+
+QString partnerColumnOf(const VoucherKindDescription& k) { return db::documentKind(k.kind).partnerColumn; }
+
+// The partner a stored head names.
+QString storedPartner(const db::Connection& c, const VoucherKindDescription& k, qint64 id) {
+    return c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(partnerColumnOf(k), k.headTable), {id}).toString();
+}
+
 // UPDATE of every column but ID, by ID, while the voucher is unposted.
 QString updateSql(const db::TableDef& t, const QString& flagColumn) {
     QStringList sets;
@@ -299,6 +315,15 @@ SaveResult SaveVoucher(db::Connection& c, const Session& s, const VoucherKindDes
         }
         r.number = number;
 
+        // The partners whose figures the save changes: the one the voucher
+        // names now and, for a stored voucher, the one it named.
+        const std::optional<db::PartnerSide> side = figuresSide(k);
+        std::vector<QString> partners;
+        if (side) {
+            partners.push_back(textOf(v.head, partnerColumnOf(k)));
+            if (edit) partners.push_back(storedPartner(c, k, stored->id));
+        }
+
         Fields set = {{k.numberColumn, number}, {k.flagColumn, qint64(0)}};
         if (!k.reversedColumn.isEmpty()) set[k.reversedColumn] = qint64(0);
         if (hasColumn(head, kYear)) {
@@ -325,6 +350,11 @@ SaveResult SaveVoucher(db::Connection& c, const Session& s, const VoucherKindDes
         db::Statement insertLine(c, insertSql(lines));
         const Fields lineSet = {{k.numberColumn, number}};
         for (const Fields* line : kept) insertLine.exec(rowValues(lines, lineSet, *line));
+        if (side && !reports::partnerFiguresInRange(c, *side, partners)) {
+            r.outcome = SaveOutcome::Failed;
+            r.message = common::outOfRangeText();
+            return r;
+        }
         tx.commit();
         r.lines = int(kept.size());
         r.outcome = SaveOutcome::Saved;
@@ -364,6 +394,8 @@ DeleteResult DeleteVoucher(db::Connection& c, const Session& s, const VoucherKin
             r.message = withNumber(stored ? k.messages.postedNoDelete : k.messages.gone, storedNumber);
             return r;
         }
+        const std::optional<db::PartnerSide> side = figuresSide(k);
+        const QString partner = side ? storedPartner(c, k, stored->id) : QString();
         const int heads = c.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ? AND %2")
                                      .arg(k.headTable, common::unpostedCondition(k.flagColumn)),
                                  {stored->id});
@@ -375,6 +407,14 @@ DeleteResult DeleteVoucher(db::Connection& c, const Session& s, const VoucherKin
         if (k.hasLines())
             r.lines = c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(k.lineTable, k.numberColumn),
                              {storedNumber});
+        // Taking the voucher's amounts away may take its partner's figures
+        // out of range.
+        if (side && !reports::partnerFiguresInRange(c, *side, {partner})) {
+            r.outcome = DeleteOutcome::Failed;
+            r.message = common::outOfRangeText();
+            r.lines = 0;
+            return r;
+        }
         tx.commit();
         r.outcome = DeleteOutcome::Deleted;
         r.message = withNumber(k.messages.deleted, storedNumber);

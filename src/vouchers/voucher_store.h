@@ -96,7 +96,10 @@ struct SaveResult {
 // updated in place (it keeps its ID) and its lines, and only they, are
 // replaced, once its flag is re-read and found unposted. A number other than
 // storedNumber is checked like an add's, under the numbering lock. The head's
-// total is the sum of the lines' amounts as the total box shows it.
+// total is the sum of the lines' amounts as the total box shows it. A
+// stock-in or stock-out voucher that would take its partner's figures (or,
+// changing partner, the former partner's) out of the money range fails with
+// the range text; so does the delete of one.
 SaveResult SaveVoucher(db::Connection& accountSet, const Session& session, const VoucherKindDescription& kind,
                        const VoucherData& voucher, const QString& storedNumber = QString());
 

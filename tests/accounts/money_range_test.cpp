@@ -63,6 +63,81 @@ TEST_P(MoneyRangeTest, ASaveBeyondTheRangeIsRefusedAndThePartnersNextSaveWorks) 
               InstalmentOutcome::Saved);
 }
 
+// Instalments of -9e14, +9e14, -9e14, +9e14 leave the balance at 100.00.
+// Deleting the first +9e14 leaves a total in range, though a running total
+// over the rows leaves it; deleting the second would take the instalments
+// out of range and is refused. The balances read the same on both engines.
+TEST_P(MoneyRangeTest, ADeletionThatWouldLeaveTheRangeIsRefusedAndBalancesStayComputable) {
+    addOpening(QStringLiteral("P01"), "100", true);
+    std::vector<QString> numbers;
+    for (const char* amount : {"-900000000000000", "900000000000000", "-900000000000000", "900000000000000"}) {
+        const InstalmentResult r = saveInstalment(set(), inst->session, sideKind(), entry(QStringLiteral("P01"), Money::of(amount)),
+                                                  QString(), QString());
+        ASSERT_EQ(r.outcome, InstalmentOutcome::Saved) << amount;
+        numbers.push_back(r.number);
+    }
+    auto balance = [&] { return masterdata::outstandingBalance(set(), sideKind(), QStringLiteral("P01")); };
+    ASSERT_TRUE(balance());
+    EXPECT_EQ(formatAmount(balance()->outstanding), "100.00");
+
+    const InstalmentDeletion first = deleteInstalment(set(), inst->session, sideKind(), numbers[1]);
+    EXPECT_EQ(first.deleted, 1);
+    EXPECT_FALSE(first.outOfRange);
+    ASSERT_TRUE(balance()) << "a total in range reads whatever order the rows are summed in";
+    EXPECT_EQ(formatAmount(balance()->instalments), "-900000000000000.00");
+    EXPECT_EQ(formatAmount(balance()->outstanding), "900000000000100.00");
+
+    const InstalmentDeletion second = deleteInstalment(set(), inst->session, sideKind(), numbers[3]);
+    EXPECT_EQ(second.deleted, 0);
+    EXPECT_TRUE(second.outOfRange);
+    EXPECT_EQ(rows(side().instalmentTable()), 3);
+    ASSERT_TRUE(balance());
+    EXPECT_EQ(formatAmount(balance()->outstanding), "900000000000100.00");
+
+    // The partner's next instalment is taken.
+    EXPECT_EQ(saveInstalment(set(), inst->session, sideKind(), entry(QStringLiteral("P01"), Money::of("60")), QString(), QString())
+                  .outcome,
+              InstalmentOutcome::Saved);
+    EXPECT_EQ(formatAmount(balance()->outstanding), "900000000000040.00");
+}
+
+// The list's delete says the range text and keeps the row.
+TEST_P(MoneyRangeTest, TheListRefusesADeletionBeyondTheRange) {
+    addOpening(QStringLiteral("P01"), "100", true);
+    addInstalment(QStringLiteral("H1"), QStringLiteral("P01"), "-900000000000000");
+    addInstalment(QStringLiteral("H2"), QStringLiteral("P01"), "-900000000000000");
+    addInstalment(QStringLiteral("H3"), QStringLiteral("P01"), "900000000000000");
+    throughMenu<InstalmentList>(instalmentItem(), [&](InstalmentList& list) {
+        for (int i = 1; i <= list.LV1->lineCount(); ++i)
+            if (list.LV1->text(i, 0) == QStringLiteral("H3")) list.LV1->selectLine(i);
+        dialogs.clear();
+        dialogs.answer(Answer::Yes);
+        test::click(list.ImageButton1(InstalmentList::Delete));
+        EXPECT_EQ(dialogs.lastText(), common::outOfRangeText());
+        EXPECT_EQ(list.LV1->lineCount(), 3);
+    });
+    EXPECT_EQ(rows(side().instalmentTable()), 3);
+}
+
+// Opening amounts: a deletion or an audit that would take the partner's
+// figures out of range is refused and changes nothing. A partner that was
+// paid -9e14 owes +9e14 and -9e14 in two unaudited amounts: without the
+// -9e14, or with the +9e14 alone audited, it would be owed 1.8e15.
+TEST_P(MoneyRangeTest, OpeningDeletionsAndAuditsStayInRange) {
+    addInstalment(QStringLiteral("H1"), QStringLiteral("P01"), "-900000000000000");
+    const qint64 plus = addOpening(QStringLiteral("P01"), "900000000000000", false);
+    const qint64 minus = addOpening(QStringLiteral("P01"), "-900000000000000", false);
+    EXPECT_EQ(deleteOpening(set(), sideKind(), minus), OpeningOutcome::OutOfRange);
+    EXPECT_EQ(openingAmountOf(minus), Money::of("-900000000000000"));
+    EXPECT_THROW(setOpeningAudit(set(), sideKind(), {plus}, true), MoneyOverflow);
+    EXPECT_EQ(openingAudited(set(), sideKind(), plus), false);
+    // Both audited together keep the balance in range.
+    EXPECT_EQ(setOpeningAudit(set(), sideKind(), {plus, minus}, true), 2);
+    ASSERT_TRUE(masterdata::outstandingBalance(set(), sideKind(), QStringLiteral("P01")));
+    EXPECT_EQ(formatAmount(masterdata::outstandingBalance(set(), sideKind(), QStringLiteral("P01"))->outstanding),
+              "900000000000000.00");
+}
+
 TEST_P(MoneyRangeTest, TheWindowSaysWhatItRefuses) {
     addOpening(QStringLiteral("P01"), "100", true);
     // P02's balance cannot be worked out: one of its instalments has no amount.

@@ -10,6 +10,7 @@
 #include "accounts/opening_list.h"
 #include "accounts/opening_query.h"
 #include "accounts_fixture.h"
+#include "common/line_arithmetic.h"
 #include "platform/list_view.h"
 #include "reports/dialogs/FrmBBGYSFK.h"
 #include "reports/dialogs/FrmBBLLDWFK.h"
@@ -213,6 +214,48 @@ TEST_P(OpeningWindowTest, ZeroAmountsStoreNothingAndTouchNoOtherRow) {
     });
     EXPECT_EQ(storedRows(QStringLiteral("P01")), 0);
     EXPECT_TRUE(openingAmountOf(otherZero));
+}
+
+// A number beyond the money range is refused with the range text, by the
+// button and by Ctrl+S alike: nothing is stored, the form keeps the entry.
+// Text that is no number keeps the blank-amount refusal.
+TEST_P(OpeningWindowTest, AnAmountBeyondTheRangeIsRefusedNotSavedAsNothing) {
+    throughMenu<List>(openingItem(), [&](List& list) {
+        onForm([&](Form& f) {
+            const QString beyond = u("99999999999999999999");
+            for (const bool byKey : {false, true}) {
+                SCOPED_TRACE(byKey ? "Ctrl+S" : "button");
+                pickPartner(QStringLiteral("P01"));
+                test::click(f.IB2);
+                typeInto(f.TB1(1), beyond);
+                dialogs.clear();
+                dialogs.answer(Answer::Yes);
+                if (byKey) QTest::keyClick(f.TB1(1), Qt::Key_S, Qt::ControlModifier);
+                else test::click(f.ImageButton1(Form::Save));
+                EXPECT_EQ(dialogs.lastText(), common::outOfRangeText());
+                EXPECT_EQ(f.state(), kAddState);
+                EXPECT_EQ(f.TB1(0)->text(), nameOf(QStringLiteral("P01"))) << "the entry stays on screen";
+                EXPECT_EQ(f.TB1(1)->text(), beyond);
+            }
+            // The largest amount the range holds is a number like any other.
+            typeInto(f.TB1(1), u("922337203685477"));
+            dialogs.clear();
+            dialogs.answer(Answer::Yes);
+            test::click(f.ImageButton1(Form::Save));
+            EXPECT_EQ(f.TB1(0)->text(), QString()) << "saved: a new entry starts";
+            // Points alone are no number: the blank-amount refusal.
+            pickPartner(QStringLiteral("P02"));
+            test::click(f.IB2);
+            typeInto(f.TB1(1), u(".."));
+            dialogs.clear();
+            dialogs.answer(Answer::Yes);
+            QTest::keyClick(f.TB1(1), Qt::Key_S, Qt::ControlModifier);
+            EXPECT_EQ(dialogs.lastText(), side().noAmount);
+        });
+        test::click(list.ImageButton1(List::Add));
+    });
+    EXPECT_EQ(storedRows(QStringLiteral("P01")), 1);
+    EXPECT_EQ(storedRows(QStringLiteral("P02")), 0);
 }
 
 // A change-save whose insert fails leaves the row as it was.

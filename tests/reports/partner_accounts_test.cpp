@@ -81,6 +81,8 @@ protected:
 ReportPeriod month3() { return {DateMode::AccountPeriod, QStringLiteral("2026"), QStringLiteral("3"), {}, {}}; }
 ReportPeriod march() { return {DateMode::BusinessDates, {}, {}, QDate(2026, 3, 1), QDate(2026, 3, 31)}; }
 ReportPeriod every() { return {}; }
+// A first date after the last: everything before the first date, nothing within.
+ReportPeriod reversed() { return {DateMode::BusinessDates, {}, {}, QDate(2026, 3, 31), QDate(2026, 3, 1)}; }
 
 // The rule sets of the windows and reports side by side: P1's four sums
 // (openings, voucher lines, paid on vouchers, instalments).
@@ -103,10 +105,13 @@ TEST_P(PartnerAccountsTest, OnePartnerRulesTable) {
         {"report in a month", paymentReportRules, SpanPart::Within, month3, nullptr, {"0.00", "-80.00", "1.00", "20.00"}},
         {"report before dates", paymentReportRules, SpanPart::Before, march, nullptr, {"1000.00", "580.00", "108.00", "30.00"}},
         {"report in dates", paymentReportRules, SpanPart::Within, march, nullptr, {"0.00", "-80.00", "1.00", "20.00"}},
+        {"report before reversed dates", paymentReportRules, SpanPart::Before, reversed, nullptr, {"1000.00", "500.00", "109.00", "50.00"}},
+        {"report in reversed dates", paymentReportRules, SpanPart::Within, reversed, nullptr, {"0.00", "0.00", "0.00", "0.00"}},
         {"report before every voucher", paymentReportRules, SpanPart::Before, every, nullptr, {"1000.00", "0.00", "0.00", "0.00"}},
         {"report detail of a kind", paymentReportRules, SpanPart::Within, every, "K1", {"0.00", "500.00", "109.00", "30.00"}},
         // The ledger: audited or not, posted or not, a head pays with a line.
         {"ledger brought forward", paymentLedgerRules, SpanPart::Before, march, nullptr, {"1000.00", "580.00", "108.00", "30.00"}},
+        {"ledger before reversed dates", paymentLedgerRules, SpanPart::Before, reversed, nullptr, {"1007.00", "550.00", "140.00", "50.00"}},
         {"ledger days", paymentLedgerRules, SpanPart::Within, march, nullptr, {"7.00", "-30.00", "32.00", "20.00"}},
         // The outstanding-amounts query: every opening in every period,
         // every voucher head whatever its marks.
@@ -190,6 +195,46 @@ TEST_P(PartnerAccountsTest, ASumBeyondTheMoneyRangeIsNeverAnotherFigure) {
         EXPECT_EQ(sumByPartner(set(), r, paymentQueryRules().instalments), (std::map<QString, Money>{{"P8", Money()}}));
         r.refuseEmptyAmounts = true;
         EXPECT_THROW(sumByPartner(set(), r, paymentQueryRules().instalments), PartnerAmountMissing);
+    }
+}
+
+// A total in range is read whatever order the rows are summed in: SQLite's
+// running SUM of -9e14, -9e14, +9e14 would leave 64 bits on the way. Every
+// reader gives -9e14, every partner's and one partner's, by source and in
+// one scan of the parts; a total beyond the range stays an error.
+TEST_P(PartnerAccountsTest, ATotalInRangeNeverFailsOnARunningSum) {
+    for (const SideTables& t : kSides) {
+        SCOPED_TRACE(t.head);
+        instalment(t, "H1", "P7", 3, "2026-03-01", "K1", "-900000000000000");
+        instalment(t, "H2", "P7", 3, "2026-03-02", "K1", "-900000000000000");
+        instalment(t, "H3", "P7", 3, "2026-03-03", "K1", "900000000000000");
+        voucher(t, "V7", "P7", 1, 0, 3, "2026-03-04", "K1", "0",
+                {"-900000000000000", "-900000000000000", "900000000000000"});
+        const Money minus = Money::of("-900000000000000");
+        for (const bool one : {false, true}) {
+            SCOPED_TRACE(one ? "one partner" : "every partner");
+            PartnerRequest r;
+            r.side = t.side;
+            r.part = SpanPart::Whole;
+            if (one) r.partners.codes = {QStringLiteral("P7")};
+            EXPECT_EQ(sumByPartner(set(), r, paymentQueryRules().instalments).at(QStringLiteral("P7")), minus);
+            EXPECT_EQ(sumByPartner(set(), r, paymentQueryRules().voucherLines).at(QStringLiteral("P7")), minus);
+            const PartnerFigures f = partnerFigures(set(), r, paymentQueryRules()).at(QStringLiteral("P7"));
+            EXPECT_EQ(f.instalments, minus);
+            EXPECT_EQ(f.voucherLines, minus);
+            r.period = march();
+            const auto byPart = partnerFiguresByPart(set(), r, paymentQueryRules(), {SpanPart::Before, SpanPart::Within});
+            EXPECT_EQ(byPart[1].at(QStringLiteral("P7")).instalments, minus);
+            EXPECT_EQ(byPart[1].at(QStringLiteral("P7")).voucherLines, minus);
+            EXPECT_TRUE(partnerFiguresInRange(set(), t.side, {QStringLiteral("P7")}));
+        }
+        instalment(t, "H4", "P7", 3, "2026-03-05", "K1", "-900000000000000");
+        PartnerRequest r;
+        r.side = t.side;
+        r.part = SpanPart::Whole;
+        EXPECT_THROW(sumByPartner(set(), r, paymentQueryRules().instalments), MoneyOverflow);
+        EXPECT_THROW(partnerFigures(set(), r, paymentQueryRules()), MoneyOverflow);
+        EXPECT_FALSE(partnerFiguresInRange(set(), t.side, {QStringLiteral("P7")}));
     }
 }
 

@@ -162,6 +162,46 @@ TEST_P(PaymentReportTest, SummaryByEveryPeriodModeWithRedInkAndTheExchangeFactor
     }
 }
 
+// A first date after the last: everything before the first date opens and
+// closes the row, nothing lies within, on both sides. The opening is the one
+// a span starting on the first date opens with.
+TEST_P(PaymentReportTest, SummaryOverAFirstDateAfterTheLastOpensAndClosesBeforeTheFirst) {
+    supplierFigures();
+    unit("01", "一分公司", "一");
+    opening(false, "01", "2004-01-01", "10", true);
+    voucher(false, "L1", "2004-03-02", "01", true, 2004, 3, "K1", "30", {"80"}, "领料出库");
+    instalment(false, "R1", "01", "2004-03-03", 2004, 3, "K1", "20");
+    voucher(false, "L2", "2004-03-20", "01", true, 2004, 3, nullptr, "0", {"7"}, "领料出库");
+    struct Case {
+        db::PartnerSide side;
+        QDate first, last;
+        QStringList row;  // the first partner's
+    } const cases[] = {
+        // Before 2004-03-31: 500 audited, C1 500 and C2 1,000 posted, C1's 100
+        // paid, H1 150 and H2 50. Capped at the last date it would be 1,850.
+        {db::PartnerSide::Supplier, QDate(2004, 3, 31), QDate(2004, 3, 5),
+         texts({"", "S01", "甲建材公司", "甲", "1700.00", "0.00", "0.00", "1700.00"})},
+        // Before 2004-03-10: 10 + 80 - 30 - 20; L2 comes later. Capped: 10.
+        {db::PartnerSide::Unit, QDate(2004, 3, 10), QDate(2004, 3, 1),
+         texts({"", "01", "一分公司", "一", "40.00", "0.00", "0.00", "40.00"})},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.row[1].toStdString());
+        auto summary = [&](QDate first, QDate last) {
+            return fill(paymentSummaryTable(), [&](ReportRows& r) {
+                FillPaymentSummary(paymentMember(k.side), dbs_.AccountSetDatabase,
+                                   conditions(DateMode::BusinessDates, "", "", first, last), r);
+            });
+        };
+        const auto reversed = summary(k.first, k.last);
+        ASSERT_FALSE(reversed.empty());
+        EXPECT_EQ(reversed.front(), k.row);
+        const auto onward = summary(k.first, QDate(2004, 12, 31));
+        ASSERT_FALSE(onward.empty());
+        EXPECT_EQ(onward.front()[4], k.row[4]) << "the balance before the first date";
+    }
+}
+
 TEST_P(PaymentReportTest, PartnersByCodePrefixElseByNameAndTheUnitSide) {
     supplierFigures();
     struct Case {

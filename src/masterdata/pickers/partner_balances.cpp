@@ -20,9 +20,10 @@ std::optional<PartnerBalance> outstandingBalance(const db::Connection& accountSe
         b.vouchers = f.voucherLines;
         b.instalments = f.instalments;
         b.paidOnVouchers = f.paidOnVouchers;
-        b.owed = b.opening + b.vouchers;
-        b.paid = b.instalments + b.paidOnVouchers;
-        b.outstanding = b.owed - b.instalments - b.paidOnVouchers;
+        const reports::PartnerTotals t = reports::totalsOf(f);
+        b.owed = t.owed;
+        b.paid = t.paid;
+        b.outstanding = t.outstanding;
         return b;
     } catch (const db::DbError&) {
         return std::nullopt;
