@@ -8,36 +8,39 @@
 #include "plans/plan_query.h"
 #include "plans/plan_store.h"
 #include "platform/dialogs.h"
-#include "platform/geometry.h"
-#include "platform/image_list.h"
-#include "platform/pictures.h"
 
 #include <QMenu>
-#include <QMouseEvent>
 
 namespace vurn::plans {
 
-using platform::placeTwips;
-
 namespace {
 
-constexpr int kListTop = 210;
 constexpr int kListHeight = 5805;
 constexpr int kMarkColumn = 1;
 const QString kMark = QStringLiteral("√");
 
-platform::ImageList marks(std::initializer_list<platform::Mark> list) {
-    platform::ImageList icons;
-    for (platform::Mark m : list) icons.add(platform::markIcon(m));
-    return icons;
-}
-
-platform::ListView* newList(QWidget* parent, const QString& name) {
-    auto* l = new platform::ListView(parent);
-    l->setObjectName(name);
+// The list's parts in the kind's places.
+common::HeadLinesLayout listLayout(const PlanKindDescription& k) {
     using platform::Mark;
-    l->setSmallIcons(marks({Mark::Done, Mark::Pending, Mark::Item}));
-    l->setSortOnColumnClick(true);
+    common::HeadLinesLayout l;
+    l.caption = k.listCaption;
+    l.frameCaption = k.frameCaption;
+    l.client = {k.buttonLeft + 1155 + 150, 150 + k.frameHeight + 150};
+    l.frame = {90, 150, k.frameWidth, k.frameHeight};
+    l.listLeft = k.listLeft;
+    l.listHeight = kListHeight;
+    l.splitter = k.splitter;
+    l.rowMarks = {Mark::Done, Mark::Pending, Mark::Item};
+    l.buttons = {QStringLiteral("&Q 退 出"), QStringLiteral("&P 打 印"), QStringLiteral("凭单查询"),
+                 QStringLiteral("&D 删 除"), QStringLiteral("&B 浏 览"), QStringLiteral("&A 增 加"),
+                 QStringLiteral("&R 刷 新"), QStringLiteral("计划审核"), QStringLiteral("取消审核")};
+    l.buttonLeft = k.buttonLeft;
+    l.buttonTops = {5730, 5250, 3630, 3150, 2670, 2070, 1500, 4200, 4680};
+    for (int& top : l.buttonTops) top += k.buttonShift;
+    l.legend = {{Mark::Done, k.legend[0]}, {Mark::Pending, k.legend[1]}, {Mark::Done, k.legend[2]}};
+    l.legendTops.assign(std::begin(k.legendTops), std::end(k.legendTops));
+    l.legendLeft = k.legendLeft;
+    l.legendLabelWidth = 1000;
     return l;
 }
 
@@ -56,56 +59,14 @@ void layOutLines(platform::ListView& l) {
 }  // namespace
 
 PlanList::PlanList(Session& session, db::Databases& databases, PlanKind kind, QWidget* parent)
-    : platform::WorkingWindow(parent),
-      session_(session),
-      dbs_(databases),
-      kind_(planKind(kind)),
-      splitter_(planKind(kind).splitter) {
-    setWindowTitle(kind_.listCaption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    setFixedTwipsSize(kind_.buttonLeft + 1155 + 150, 150 + kind_.frameHeight + 150);
-
-    SpecialFrame1 = new QGroupBox(kind_.frameCaption, this);
-    SpecialFrame1->setObjectName(QStringLiteral("SpecialFrame1"));
-    placeTwips(SpecialFrame1, 90, 150, kind_.frameWidth, kind_.frameHeight);
-
-    LVL = newList(SpecialFrame1, QStringLiteral("LVL"));
-    LVL->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    : common::HeadLinesList(listLayout(planKind(kind)), parent), session_(session), dbs_(databases), kind_(planKind(kind)) {
     common::layOutList(*LVL, kind_.list);
-    LVR = newList(SpecialFrame1, QStringLiteral("LVR"));
-    LVR->setSelectionMode(QAbstractItemView::SingleSelection);
     layOutLines(*LVR);
-    PS1 = new platform::SplitterBar(SpecialFrame1);
-    PS1->setObjectName(QStringLiteral("PS1"));
-    splitter_.attach(PS1, [this] { place(); });
-
-    const QString captions[9] = {QStringLiteral("&Q 退 出"), QStringLiteral("&P 打 印"), QStringLiteral("凭单查询"),
-                                 QStringLiteral("&D 删 除"), QStringLiteral("&B 浏 览"), QStringLiteral("&A 增 加"),
-                                 QStringLiteral("&R 刷 新"), QStringLiteral("计划审核"), QStringLiteral("取消审核")};
-    const int tops[9] = {5730, 5250, 3630, 3150, 2670, 2070, 1500, 4200, 4680};
-    for (int i = 0; i < 9; ++i) {
-        auto* b = ImageButton1.add(i, new QPushButton(captions[i], this));
-        b->setAutoDefault(false);
-        placeTwips(b, kind_.buttonLeft, tops[i] + kind_.buttonShift, 1155, 465);
-    }
-    ImageButton1.onClicked([this](int i) { command(i); });
+    for (int i = 0; i < 9; ++i) ImageButton1(i)->setAutoDefault(false);
     // The query button has no underlined letter; the whole-project list
     // answers Ctrl+F all the same, the monthly list does not.
     if (kind_.ctrlFQueries) keys().bind(u'F', ImageButton1(Query));
     else keys().block(u'F');
-
-    const platform::Mark legendMarks[] = {platform::Mark::Done, platform::Mark::Pending, platform::Mark::Done};
-    for (int i = 0; i < 3; ++i) {
-        auto* picture = Image1.add(i, new QLabel(this));
-        picture->setPixmap(platform::markIcon(legendMarks[i]).pixmap(16, 16));
-        placeTwips(picture, kind_.legendLeft, kind_.legendTops[i], 240, 240);
-        placeTwips(Label1.add(i, new QLabel(kind_.legend[i], this)), kind_.legendLeft + 270, kind_.legendTops[i] + 30,
-                   1000, 180);
-    }
-
-    connect(LVL, &platform::ListView::lineClicked, this, [this](int) { showLines(); });
-    connect(LVL, &platform::ListView::lineDoubleClicked, this, [this](int) { browse(); });
-    LVL->viewport()->installEventFilter(this);
 
     applySkin(session_.SkinFile);
     refresh();
@@ -265,26 +226,12 @@ void PlanList::toggleAudit() {
 
 QMenu* PlanList::popupMenu() {
     const QList<int> lines = LVL->selectedLines();
-    if (lines.isEmpty()) return popup_;
+    if (lines.isEmpty()) return lastPopup();
     // The last selected plan chooses the audit tool.
     const bool last = !LVL->text(lines.back(), kMarkColumn).isEmpty();
-    delete popup_;
-    popup_ = new QMenu(this);
-    popup_->setObjectName(QStringLiteral("TBCONT"));
-    const auto tool = [&](const char* name, const char* caption, const char* picture) {
-        QAction* a = popup_->addAction(platform::loadPictureIcon(QString::fromLatin1(picture)), QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [this, n = a->objectName()] { toolClicked(n); });
-    };
-    tool("WMX", "浏览工程计划详细资料", "FIND.GIF");
-    popup_->addSeparator();
-    tool("JHADD", "新增工程计划", "ADD.GIF");
-    tool("JHDEL", "删除工程计划", "DELETE.BMP");
-    if (last) tool("SFHG", "取消审核工程计划", "cancel.GIF");
-    else tool("SFHG", "审核工程计划", "HEGE.GIF");
-    popup_->addSeparator();
-    tool("FMX", "工程计划信息查询", "FIND.GIF");
-    return popup_;
+    return newPopup({QStringLiteral("浏览工程计划详细资料"), QStringLiteral("新增工程计划"), QStringLiteral("删除工程计划"),
+                     QStringLiteral("审核工程计划"), QStringLiteral("取消审核工程计划"), QStringLiteral("工程计划信息查询")},
+                    last);
 }
 
 void PlanList::toolClicked(const QString& tool) {
@@ -293,23 +240,6 @@ void PlanList::toolClicked(const QString& tool) {
     else if (tool == QLatin1String("JHDEL")) deleteSelected();
     else if (tool == QLatin1String("FMX")) openQuery();
     else if (tool == QLatin1String("SFHG")) toggleAudit();
-}
-
-bool PlanList::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == LVL->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        auto* me = static_cast<QMouseEvent*>(event);
-        QMenu* menu = popupMenu();
-        if (menu && me->button() == Qt::RightButton && LVL->lineAt(me->position().toPoint()) > 0)
-            menu->popup(me->globalPosition().toPoint());
-    }
-    return platform::WorkingWindow::eventFilter(watched, event);
-}
-
-void PlanList::place() {
-    const platform::SplitterLayout& l = splitter_.layout();
-    placeTwips(LVL, kind_.listLeft, kListTop, l.leftWidth, kListHeight);
-    placeTwips(PS1, l.barLeft, kListTop, kind_.splitter.barWidth, kListHeight);
-    placeTwips(LVR, l.rightLeft, kListTop, l.rightWidth, kListHeight);
 }
 
 }  // namespace vurn::plans

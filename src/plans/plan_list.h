@@ -8,17 +8,10 @@
 // FrmGCJHALLGL and FrmGCJHMGL are this list configured by the kind.
 
 #include "base/session.h"
+#include "common/head_lines_list.h"
 #include "common/list_queries.h"
 #include "db/databases.h"
 #include "plans/plan_kind.h"
-#include "platform/control_array.h"
-#include "platform/list_view.h"
-#include "platform/splitter_bar.h"
-#include "platform/working_window.h"
-
-#include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
 
 #include <memory>
 
@@ -28,36 +21,25 @@ namespace vurn::plans {
 
 class PlanEntryWindow;
 
-class PlanList : public platform::WorkingWindow {
+class PlanList : public common::HeadLinesList {
     Q_OBJECT
 public:
     enum Command { Quit = 0, Print, Query, Delete, Browse, Add, Refresh, Audit, CancelAudit };
 
     const PlanKindDescription& kind() const { return kind_; }
 
-    // Runs the command of ImageButton1(index).
-    void command(int index);
+    void command(int index) override;
     // Empties both lists and lists every plan of the kind, newest date first.
     void refresh();
     // Empties both lists and lists the plans of a query.
     void showSelection(const common::BoundQuery& query);
     // Shows the lines of the selected plans, plan after plan.
-    void showLines();
+    void showLines() override;
     // The pop-up menu for the selected plans: its audit tool cancels the
-    // audit when the last selected plan is audited.
-    QMenu* popupMenu();
-    // Runs the pop-up tool of that name ("WMX", "JHADD", "JHDEL", "SFHG", "FMX").
-    void toolClicked(const QString& tool);
-
-    platform::SplitterDrag& splitter() { return splitter_; }
-
-    QGroupBox* SpecialFrame1 = nullptr;
-    platform::ListView* LVL = nullptr;
-    platform::ListView* LVR = nullptr;
-    platform::SplitterBar* PS1 = nullptr;
-    platform::ControlArray<QPushButton> ImageButton1;
-    platform::ControlArray<QLabel> Image1;
-    platform::ControlArray<QLabel> Label1;
+    // audit when the last selected plan is audited; with none selected, the
+    // last one made.
+    QMenu* popupMenu() override;
+    void toolClicked(const QString& tool) override;
 
 signals:
     // The entry form opened from the list (browse or add), before it shows.
@@ -66,17 +48,14 @@ signals:
 protected:
     PlanList(Session& session, db::Databases& databases, PlanKind kind, QWidget* parent);
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void print();
     void openQuery();
     void deleteSelected();
-    void browse();
+    void browse() override;
     void add();
     void setAudit(bool audit);
     void toggleAudit();
-    void place();
     // Shows the form modally; true when it had the list refilled meanwhile.
     bool showEntry(PlanEntryWindow& w);
     bool audited(int line) const;
@@ -85,8 +64,6 @@ private:
     Session& session_;
     db::Databases& dbs_;
     const PlanKindDescription& kind_;
-    QMenu* popup_ = nullptr;
-    platform::SplitterDrag splitter_;
     int refills_ = 0;
 };
 

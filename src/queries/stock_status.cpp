@@ -1,6 +1,7 @@
 #include "queries/stock_status.h"
 
 #include "common/text.h"
+#include "db/column_width.h"
 #include "db/dialect.h"
 #include "db/row_reader.h"
 #include "reports/movement_totals.h"
@@ -18,6 +19,13 @@ namespace vurn::queries {
 
 namespace {
 
+// The boxes as they are searched: without the characters the store never
+// keeps (a NUL typed or picked), so both engines answer as for the text
+// without them and a box left blank by it adds no condition.
+StockStatusFilter searched(const StockStatusFilter& f) {
+    return {db::withoutUnstoredCharacters(f.warehouse), db::withoutUnstoredCharacters(f.materialCode),
+            db::withoutUnstoredCharacters(f.materialName)};
+}
 
 // A whole number: digits only after the blanks around it.
 std::optional<int> wholeNumber(const QString& text, int maxDigits) {
@@ -74,10 +82,10 @@ StockStatusRow rowOf(const Reader& s) {
 
 }  // namespace
 
-int KCDQ(const db::Connection& accountSet, const StockStatusFilter& filter, const StockStatusSink& sink,
+int KCDQ(const db::Connection& accountSet, const StockStatusFilter& boxes, const StockStatusSink& sink,
          const StockStatusProgress& progress) {
     std::vector<db::Value> values;
-    const QString sql = stockBookSql(accountSet.engine(), filter, values);
+    const QString sql = stockBookSql(accountSet.engine(), searched(boxes), values);
     // The rows to come, for the bar's maximum: it steps by one per row.
     int expected = 0;
     if (progress) {
@@ -122,8 +130,9 @@ std::optional<QString> refuseStockPeriod(const StockPeriod& period) {
 }
 
 int KCSJD(const db::Connection& accountSet, Money exchangeFactor, const StockPeriod& period,
-          const StockStatusFilter& filter, const StockStatusSink& sink, const StockStatusProgress& progress) {
+          const StockStatusFilter& boxes, const StockStatusSink& sink, const StockStatusProgress& progress) {
     if (refuseStockPeriod(period)) throw std::invalid_argument("the account year and month must be whole numbers");
+    const StockStatusFilter filter = searched(boxes);
 
     // The pairs of the stock book, whole, for the progress bar's maximum.
     struct Pair {

@@ -38,15 +38,6 @@ std::vector<ConsumingUnit> readConsumingUnits(const db::Connection& c, const Con
     return units;
 }
 
-MovementSpan consumptionSpan(const ReportPeriod& p) {
-    switch (p.mode) {
-    case DateMode::All: return MovementSpan::any();
-    case DateMode::AccountPeriod: return MovementSpan::period(p.year(), p.month());
-    case DateMode::BusinessDates: return MovementSpan::dates(p.from, p.to);
-    }
-    return MovementSpan::any();
-}
-
 // The codes match as the statements' LIKE does, whatever the letters' case.
 bool beginsWith(const QString& code, const QString& prefix) { return code.startsWith(prefix, Qt::CaseInsensitive); }
 
@@ -86,7 +77,7 @@ void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionCo
         // decide every column, so the database groups by those alone.
         int longest = 0;
         for (int i : filled) longest = std::max(longest, int(c.categoryCodes[size_t(i)].size()));
-        streamPartnerNetFigures(accountSet, consumptionSpan(c.period), filter,
+        streamPartnerNetFigures(accountSet, spanOf(c.period), filter,
                                 {{MovementKind::StockOut}, {MovementKind::ReturnToStock, true}}, longest,
                                 [&](const StockFigure& t) {
                                     Columns* columns = nullptr;

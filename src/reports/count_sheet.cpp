@@ -1,6 +1,7 @@
 #include "reports/count_sheet.h"
 
 #include "common/text.h"
+#include "db/column_width.h"
 #include "db/dialect.h"
 #include "db/row_reader.h"
 #include "reports/movement_totals.h"
@@ -102,9 +103,9 @@ RawFigures stockFigures(const db::Connection& accountSet, const CountSheetCondit
     QString sql = QStringLiteral("SELECT WZBM, SUM(KSL), SUM(KJE) FROM KC");
     QStringList where;
     std::vector<db::Value> binds;
-    if (!common::isBlank(c.warehouse)) {
+    if (const QString warehouse = db::withoutUnstoredCharacters(c.warehouse); !common::isBlank(warehouse)) {
         where << QStringLiteral("CKBH = ?");
-        binds.emplace_back(c.warehouse);
+        binds.emplace_back(warehouse);
     }
     const CodeMatch codes = materialsOf(c);
     if (codes.type == CodeMatch::Type::Prefix) {

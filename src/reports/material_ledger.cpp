@@ -1,5 +1,6 @@
 #include "reports/material_ledger.h"
 
+#include "db/column_width.h"
 #include "db/row_reader.h"
 #include "reports/movement_lines.h"
 #include "reports/movement_totals.h"
@@ -131,7 +132,7 @@ Money priceOf(Money amount, Money quantity) {
 Money LedgerFactor(const db::Connection& accountSet, const QString& material) {
     // One round trip: the driver's prepared statement takes three.
     db::RowReader s(accountSet, QStringLiteral("SELECT XS FROM WZLB WHERE WZBM = ? ORDER BY ID"));
-    s.exec({material});
+    s.exec({db::withoutUnstoredCharacters(material)});
     Money factor;  // no catalogue row: 0, never another material's
     while (s.next()) factor = s.money(0);
     return factor;
@@ -205,12 +206,16 @@ ReportTable LedgerTable() {
 }
 
 void WriteLedger(const db::Connection& accountSet, Money exchangeFactor, const LedgerRequest& request, ReportRows& rows) {
+    // A text the line lacks (the brought-forward line's date and number, a
+    // stocktake row's number, LB) is stored as empty text, never as NULL.
+    const QString empty = QStringLiteral("");
+    const auto text = [&](const QString& t) { return t.isNull() ? empty : t; };
     int shown = 0;
     WZLIUS(
         accountSet, exchangeFactor, request,
         [&](const LedgerLine& l) {
-            rows.add({l.date, l.number, l.kind, l.inQuantity, l.inPrice, l.inAmount, l.outQuantity, l.outPrice, l.outAmount,
-                      l.quantity, l.price, l.amount, QString()});
+            rows.add({text(l.date), text(l.number), text(l.kind), l.inQuantity, l.inPrice, l.inAmount, l.outQuantity,
+                      l.outPrice, l.outAmount, l.quantity, l.price, l.amount, empty});
         },
         [&](int value, int maximum) {
             rows.setProgressMaximum(maximum);

@@ -1,6 +1,7 @@
 #include "reports/movement_source.h"
 
 #include "common/text.h"
+#include "db/column_width.h"
 #include "db/dialect.h"
 
 #include <algorithm>
@@ -295,16 +296,17 @@ QString fromWhere(db::Engine e, const MovementSource& s, const std::vector<Movem
         where << head(d.postedColumn) + QStringLiteral(" = ?");
         binds.emplace_back(db::Flag{true});
     }
-    if (!common::isBlank(f.warehouse)) {
+    // Texts compared whole drop what the store never keeps, as the patterns do.
+    if (const QString warehouse = db::withoutUnstoredCharacters(f.warehouse); !common::isBlank(warehouse)) {
         where << head(s.warehouseColumn) + QStringLiteral(" = ?");
-        binds.emplace_back(f.warehouse);
+        binds.emplace_back(warehouse);
     }
     const QString material = field(s, LineField::Material);
     switch (f.material.type) {
     case CodeMatch::Type::Any: break;
     case CodeMatch::Type::Exact:
         where << material + QStringLiteral(" = ?");
-        binds.emplace_back(f.material.code);
+        binds.emplace_back(db::withoutUnstoredCharacters(f.material.code));
         break;
     case CodeMatch::Type::Prefix:
         if (!f.material.code.isEmpty()) {
@@ -313,21 +315,22 @@ QString fromWhere(db::Engine e, const MovementSource& s, const std::vector<Movem
         }
         break;
     }
-    if (!common::isBlank(f.partner) && !d.partnerColumn.isEmpty()) {
+    if (const QString partner = db::withoutUnstoredCharacters(f.partner);
+        !common::isBlank(partner) && !d.partnerColumn.isEmpty()) {
         if (d.partner == db::PartnerSide::Unit) {
             // A unit covers the units whose codes begin with its code.
             where << db::dialect::likeClause(e, head(d.partnerColumn));
-            binds.emplace_back(db::dialect::startsWithPattern(f.partner));
+            binds.emplace_back(db::dialect::startsWithPattern(partner));
         } else {
             where << head(d.partnerColumn) + QStringLiteral(" = ?");
-            binds.emplace_back(f.partner);
+            binds.emplace_back(partner);
         }
     }
     if (!f.subKinds.isEmpty() && !d.kindColumn.isEmpty()) {
         QStringList marks;
         for (const QString& text : f.subKinds) {
             marks << QStringLiteral("?");
-            binds.emplace_back(text);
+            binds.emplace_back(db::withoutUnstoredCharacters(text));
         }
         where << head(d.kindColumn) + QStringLiteral(" IN (") + marks.join(u',') + u')';
     }

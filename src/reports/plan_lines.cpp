@@ -1,6 +1,7 @@
 #include "reports/plan_lines.h"
 
 #include "common/text.h"
+#include "db/column_width.h"
 #include "db/dialect.h"
 #include "db/document_kinds.h"
 #include "db/row_reader.h"
@@ -20,13 +21,15 @@ void streamPlanTotals(const db::Connection& c, const PlanRequest& r, const std::
     addSpanCondition(r.span, {head(d.dateColumn), d.hasPeriod() ? head(d.yearColumn) : QString(),
                               d.hasPeriod() ? head(d.monthColumn) : QString()},
                      where, values);
-    if (!common::isBlank(r.warehouse) && !d.warehouseColumns.isEmpty()) {
+    // Texts compared whole drop what the store never keeps, as the patterns do.
+    if (const QString warehouse = db::withoutUnstoredCharacters(r.warehouse);
+        !common::isBlank(warehouse) && !d.warehouseColumns.isEmpty()) {
         where << head(d.warehouseColumns.first()) + QStringLiteral(" = ?");
-        values.emplace_back(r.warehouse);
+        values.emplace_back(warehouse);
     }
     if (r.material.type == CodeMatch::Type::Exact) {
         where << material + QStringLiteral(" = ?");
-        values.emplace_back(r.material.code);
+        values.emplace_back(db::withoutUnstoredCharacters(r.material.code));
     } else if (r.material.type == CodeMatch::Type::Prefix && !r.material.code.isEmpty()) {
         where << db::dialect::likeClause(c.engine(), material);
         values.emplace_back(db::dialect::startsWithPattern(r.material.code));

@@ -1,7 +1,7 @@
 #include "reports/plan_reports.h"
 
 #include "common/text.h"
-#include "db/row_reader.h"
+#include "db/utf8_text.h"
 #include "reports/movement_totals.h"
 #include "reports/plan_lines.h"
 #include "reports/report_catalogue.h"
@@ -11,20 +11,24 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <string_view>
 #include <vector>
 
 namespace vurn::reports {
 
 namespace plan_reports_parts {
 
-// The chosen catalogue rows in code order.
-std::vector<CatalogueRow> catalogueRows(const db::Connection& c, const CatalogueChoice& choice) {
+// The catalogue rows a choice names, without the texts no plan report lists.
+CatalogueFilter catalogueFilter(const CatalogueChoice& choice) {
     CatalogueFilter f;
     f.codePrefix = choice.codePrefix;
     f.nameContains = choice.namePart;
     f.allTexts = false;
-    return readCatalogue(c, f);
+    return f;
+}
+
+// The chosen catalogue rows in code order.
+std::vector<CatalogueRow> catalogueRows(const db::Connection& c, const CatalogueChoice& choice) {
+    return readCatalogue(c, catalogueFilter(choice));
 }
 
 // The lines of a code prefix (a blank prefix: every line).
@@ -47,68 +51,6 @@ std::vector<Money> categoryAmounts(const ByMaterial& sums, PrefixRollUp& categor
     }
     return out;
 }
-
-// The chosen catalogue rows in code order, each text as the read holds it:
-// the plan summary writes them on into its rows as they came, with no
-// QString made of each. Read in the table's order and put in code order
-// here, as readCatalogue does, so neither engine sorts by its collation.
-class CatalogueTexts {
-public:
-    struct Row {
-        db::Utf8Text code, name, spec, unit;
-        Money factor;
-        int level = 0;
-        bool material = false;
-    };
-
-    CatalogueTexts(const db::Connection& c, const CatalogueChoice& choice) : read_(c, sql(c, choice)) {
-        read_.exec(binds_);
-        rows_.reserve(size_t(read_.rows()));
-        bool ascii = true;
-        while (read_.next()) {
-            Row r;
-            r.code = read_.utf8(0);
-            r.name = read_.utf8(1);
-            r.spec = read_.utf8(2);
-            r.unit = read_.utf8(3);
-            const CatalogueMarks marks = catalogueMarks(read_);
-            r.factor = marks.factor;
-            r.level = marks.level;
-            r.material = marks.material;
-            for (qsizetype i = 0; i < r.code.size && ascii; ++i) ascii = uchar(r.code.data[i]) < 0x80;
-            rows_.push_back(r);
-        }
-        // In code order as QString compares codes; for ASCII codes the bytes
-        // compare alike, and cost less.
-        if (ascii) {
-            const auto byBytes = [](const Row& a, const Row& b) { return bytes(a.code) < bytes(b.code); };
-            if (!std::is_sorted(rows_.begin(), rows_.end(), byBytes)) std::stable_sort(rows_.begin(), rows_.end(), byBytes);
-        } else {
-            const auto byCode = [](const Row& a, const Row& b) { return text(a.code) < text(b.code); };
-            if (!std::is_sorted(rows_.begin(), rows_.end(), byCode)) std::stable_sort(rows_.begin(), rows_.end(), byCode);
-        }
-    }
-
-    const std::vector<Row>& rows() const { return rows_; }
-
-    static QString text(db::Utf8Text t) { return t.isNull() ? QString() : QString::fromUtf8(t.data, t.size); }
-    // The bytes as a hash key, without a copy.
-    static QByteArray key(db::Utf8Text t) { return QByteArray::fromRawData(t.data, t.size); }
-
-private:
-    static std::string_view bytes(db::Utf8Text t) { return {t.data, size_t(t.size)}; }
-
-    QString sql(const db::Connection& c, const CatalogueChoice& choice) {
-        CatalogueFilter f;
-        f.codePrefix = choice.codePrefix;
-        f.nameContains = choice.namePart;
-        return QStringLiteral("SELECT WZBM, WZMC, WZGG, JZDW, XS, JB, MJ FROM WZLB") + catalogueCondition(c, f, binds_);
-    }
-
-    std::vector<db::Value> binds_;
-    db::RowReader read_;  // holds the texts
-    std::vector<Row> rows_;
-};
 
 QuantityAmount find(const ByMaterial& sums, const QString& material) {
     const auto it = sums.find(material);
@@ -240,18 +182,19 @@ ReportTable planSummaryTable() {
 }
 
 void FillPlanSummary(const db::Connection& accountSet, const CatalogueChoice& choice, int year, ReportRows& rows) {
-    const ppr::CatalogueTexts catalogue(accountSet, choice);
+    // The texts go on into the rows as they came, with no QString made of each.
+    const CatalogueRead catalogue(accountSet, ppr::catalogueFilter(choice));
     if (catalogue.rows().empty()) return;
 
     // The stored quantity of each material in each month of the year, and
     // of each category (the materials under its code) by the roll-up.
     using Months = std::array<Money, 13>;
-    using Row = ppr::CatalogueTexts::Row;
+    using Row = CatalogueRead::Row;
     std::vector<int> categoryOf(catalogue.rows().size(), -1);  // by row
     QStringList categoryCodes;
     for (size_t i = 0; i < catalogue.rows().size(); ++i) {
         if (catalogue.rows()[i].material) continue;
-        categoryCodes << ppr::CatalogueTexts::text(catalogue.rows()[i].code);
+        categoryCodes << CatalogueRead::text(catalogue.rows()[i].code);
     }
     PrefixRollUp categories(categoryCodes);
     for (size_t i = 0, c = 0; i < catalogue.rows().size(); ++i)
@@ -280,7 +223,7 @@ void FillPlanSummary(const db::Connection& accountSet, const CatalogueChoice& ch
         // by its own factor.
         Months stored{};
         if (r.material) {
-            const auto it = material.constFind(ppr::CatalogueTexts::key(r.code));
+            const auto it = material.constFind(CatalogueRead::key(r.code));
             if (it != material.cend()) stored = *it;
         } else {
             stored = category[size_t(categoryOf[i])];

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 namespace vurn::reports {
 
@@ -24,42 +25,65 @@ ReportReads::ReportReads(const db::Connection& accountSet) {
     c.exec(QStringLiteral("SET LOCAL cursor_tuple_fraction = 1"));
 }
 
-std::vector<CatalogueRow> readCatalogue(const db::Connection& c, const CatalogueFilter& filter) {
-    QString sql = filter.allTexts ? QStringLiteral("SELECT WZBM, WZMC, WZGG, JZDW, XS, JB, MJ, PP, CD, DW FROM WZLB")
-                                  : QStringLiteral("SELECT WZBM, WZMC, WZGG, JZDW, XS, JB, MJ FROM WZLB");
-    std::vector<db::Value> binds;
-    sql += catalogueCondition(c, filter, binds);
-    // The server sorts the rows faster than they are sorted here; SQLite
-    // would walk the code index and look every row up apart, so its rows
-    // come in the table's order and are put in code order below.
-    if (c.isPostgres()) sql += QStringLiteral(" ORDER BY WZBM");
-    // Kept whole anyway: one round trip rather than a cursor.
-    db::RowReader s(c, sql);
-    s.exec(binds);
-    std::vector<CatalogueRow> rows;
-    rows.reserve(size_t(s.rows()));
-    while (s.next()) {
-        CatalogueRow r;
-        r.code = s.text(0);
-        r.name = s.text(1);
-        r.spec = s.text(2);
-        r.unit = s.text(3);
-        const CatalogueMarks marks = catalogueMarks(s);
+namespace {
+
+QString catalogueSql(const db::Connection& c, const CatalogueFilter& filter, std::vector<db::Value>& binds) {
+    return (filter.allTexts ? QStringLiteral("SELECT WZBM, WZMC, WZGG, JZDW, XS, JB, MJ, PP, CD, DW FROM WZLB")
+                            : QStringLiteral("SELECT WZBM, WZMC, WZGG, JZDW, XS, JB, MJ FROM WZLB")) +
+           catalogueCondition(c, filter, binds);
+}
+
+std::string_view bytesOf(db::Utf8Text t) { return {t.data, size_t(t.size)}; }
+
+}  // namespace
+
+CatalogueRead::CatalogueRead(const db::Connection& c, const CatalogueFilter& filter)
+    : read_(c, catalogueSql(c, filter, binds_)) {
+    // Read in the table's order, whole (one round trip rather than a
+    // cursor), and put in code order below, so neither engine sorts by its
+    // collation.
+    read_.exec(binds_);
+    rows_.reserve(size_t(read_.rows()));
+    bool ascii = true;
+    while (read_.next()) {
+        Row r;
+        r.code = read_.utf8(0);
+        r.name = read_.utf8(1);
+        r.spec = read_.utf8(2);
+        r.unit = read_.utf8(3);
+        const CatalogueMarks marks = catalogueMarks(read_);
         r.factor = marks.factor;
         r.level = marks.level;
         r.material = marks.material;
         if (filter.allTexts) {
-            r.brand = s.text(7);
-            r.origin = s.text(8);
-            r.commonUnit = s.text(9);
+            r.brand = read_.utf8(7);
+            r.origin = read_.utf8(8);
+            r.commonUnit = read_.utf8(9);
         }
-        rows.push_back(std::move(r));
+        for (qsizetype i = 0; i < r.code.size && ascii; ++i) ascii = uchar(r.code.data[i]) < 0x80;
+        rows_.push_back(r);
     }
     // The engines may collate codes differently; the reports list them in
-    // one order; a doubled code keeps the order it was read in. Rows read
-    // in code order (the login's copy writes them so) need no sort.
-    const auto byCode = [](const CatalogueRow& a, const CatalogueRow& b) { return a.code < b.code; };
-    if (!std::is_sorted(rows.begin(), rows.end(), byCode)) std::stable_sort(rows.begin(), rows.end(), byCode);
+    // one order, as QString compares codes. ASCII codes compare alike as
+    // bytes, and cost less; rows read in code order (the login's copy
+    // writes them so) need no sort.
+    if (ascii) {
+        const auto byBytes = [](const Row& a, const Row& b) { return bytesOf(a.code) < bytesOf(b.code); };
+        if (!std::is_sorted(rows_.begin(), rows_.end(), byBytes)) std::stable_sort(rows_.begin(), rows_.end(), byBytes);
+    } else {
+        const auto byCode = [](const Row& a, const Row& b) { return text(a.code) < text(b.code); };
+        if (!std::is_sorted(rows_.begin(), rows_.end(), byCode)) std::stable_sort(rows_.begin(), rows_.end(), byCode);
+    }
+}
+
+std::vector<CatalogueRow> readCatalogue(const db::Connection& c, const CatalogueFilter& filter) {
+    const CatalogueRead read(c, filter);
+    using T = CatalogueRead;
+    std::vector<CatalogueRow> rows;
+    rows.reserve(read.rows().size());
+    for (const CatalogueRead::Row& r : read.rows())
+        rows.push_back({T::text(r.code), T::text(r.name), T::text(r.spec), T::text(r.unit), T::text(r.commonUnit),
+                        T::text(r.brand), T::text(r.origin), r.factor, r.level, r.material});
     return rows;
 }
 

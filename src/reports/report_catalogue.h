@@ -62,6 +62,38 @@ struct CatalogueFilter {
 // The rows in ascending code order. Throws db::DbError.
 std::vector<CatalogueRow> readCatalogue(const db::Connection& c, const CatalogueFilter& filter);
 
+// The read behind readCatalogue: the chosen rows read whole in one round
+// trip, in ascending code order (a doubled code in the order read), each
+// text as the read holds it, with no QString made: for a report that writes
+// the texts on as they came. The texts last as long as the read. Throws
+// db::DbError.
+class CatalogueRead {
+public:
+    struct Row {
+        db::Utf8Text code, name, spec, unit;
+        db::Utf8Text brand, origin, commonUnit;  // null unless the filter reads every text
+        Money factor;
+        int level = 0;
+        bool material = false;
+    };
+
+    CatalogueRead(const db::Connection& c, const CatalogueFilter& filter);
+    CatalogueRead(const CatalogueRead&) = delete;
+    CatalogueRead& operator=(const CatalogueRead&) = delete;
+
+    const std::vector<Row>& rows() const { return rows_; }
+
+    // A text as the read's text() gives it (NULL: a null QString).
+    static QString text(db::Utf8Text t) { return t.isNull() ? QString() : QString::fromUtf8(t.data, t.size); }
+    // The bytes as a hash key, without a copy.
+    static QByteArray key(db::Utf8Text t) { return QByteArray::fromRawData(t.data, t.size); }
+
+private:
+    std::vector<db::Value> binds_;
+    db::RowReader read_;  // holds the texts
+    std::vector<Row> rows_;
+};
+
 // The factor, level and leaf mark of a catalogue read's row from its XS, JB
 // and MJ in columns 4 to 6 (NULL: 0, 0, a category).
 struct CatalogueMarks {

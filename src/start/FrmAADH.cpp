@@ -4,7 +4,7 @@
 #include "platform/pictures.h"
 #include "platform/shortcut_bar.h"
 #include "platform/shortcut_build.h"
-#include "start/MDIFrmMAIN.h"
+#include "start/command_runner.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -184,7 +184,7 @@ const FrmAADH::Shortcut* FrmAADH::shortcut(int index) {
     return nullptr;
 }
 
-FrmAADH::FrmAADH(MDIFrmMAIN& main, QWidget* parent) : QFrame(parent), main_(main) {
+FrmAADH::FrmAADH(CommandRunner& commands, QWidget* parent) : QFrame(parent), commands_(commands) {
     setObjectName(QStringLiteral("FrmAADH"));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
@@ -307,12 +307,12 @@ void FrmAADH::pictureClicked(int index) {
     if (!s || !*s->item) return;  // the diagram's stations and the legend
     // The guard is the Enabled flag of the item's top menu (and the right in
     // the session behind it); the item's own flag is not read.
-    main_.runCommand(QString::fromLatin1(s->item), CommandSource::Navigator);
+    commands_.runCommand(QString::fromLatin1(s->item), CommandSource::Navigator);
 }
 
 void FrmAADH::refreshCommandStates() {
     for (const Shortcut& s : shortcuts())
-        if (*s.item) P3(s.index)->setEnabled(MDIFrmMAIN::commandAvailable(QString::fromLatin1(s.item)));
+        if (*s.item) P3(s.index)->setEnabled(commands_.commandReady(QString::fromLatin1(s.item)));
 }
 
 }  // namespace vurn::start

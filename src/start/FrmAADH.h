@@ -20,13 +20,14 @@ class ShortcutBar;
 
 namespace vurn::start {
 
-class MDIFrmMAIN;
+class CommandRunner;
 
 class FrmAADH : public QFrame {
     Q_OBJECT
 public:
-    // Loads the panel inside `parent` (the main window's client area).
-    FrmAADH(MDIFrmMAIN& main, QWidget* parent);
+    // Loads the panel inside `parent` (the main window's client area);
+    // its pictures run their commands through `commands` (the main window).
+    FrmAADH(CommandRunner& commands, QWidget* parent);
 
     // One picture shortcut: its number, its page, its place and size in
     // twips, its label and the menu item whose command it repeats (empty for
@@ -69,7 +70,7 @@ private:
     QGroupBox* page(int i) const;
     void buildPages();
 
-    MDIFrmMAIN& main_;
+    CommandRunner& commands_;
 };
 
 }  // namespace vurn::start

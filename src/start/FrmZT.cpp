@@ -6,8 +6,7 @@
 #include "platform/geometry.h"
 #include "platform/text_boxes.h"
 #include "start/login.h"
-#include "start/MDIFrmMAIN.h"
-#include "start/menu_rights.h"
+#include "start/login_receiver.h"
 
 namespace vurn::start {
 
@@ -148,11 +147,7 @@ void FrmZT::CZYQX() {
         platform::information(this, result.message);
         return;
     }
-    if (auto* main = static_cast<MDIFrmMAIN*>(program_.mainWindow)) {
-        main->setEnabled(true);
-        main->applyMenuStates(MenuStatesAfterLogin(result.rights, result.started, main->menuStates()));
-        main->refreshStatusBar();
-    }
+    if (auto* main = dynamic_cast<LoginReceiver*>(program_.mainWindow)) main->loggedIn(result.rights, result.started);
     unload();
 }
 

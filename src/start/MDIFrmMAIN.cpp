@@ -218,6 +218,12 @@ void MDIFrmMAIN::applyMenuStates(const MenuStates& states) {
 
 MenuStates MDIFrmMAIN::menuStates() const { return states_; }
 
+void MDIFrmMAIN::loggedIn(const Rights& rights, bool started) {
+    setEnabled(true);
+    applyMenuStates(MenuStatesAfterLogin(rights, started, menuStates()));
+    refreshStatusBar();
+}
+
 void MDIFrmMAIN::refreshCommandStates() { updateEnabledStates(); }
 
 void MDIFrmMAIN::updateEnabledStates() {

@@ -4,6 +4,8 @@
 
 #include "platform/commands.h"
 #include "platform/program.h"
+#include "start/command_runner.h"
+#include "start/login_receiver.h"
 #include "start/menu_commands.h"
 #include "start/menu_rights.h"
 
@@ -24,19 +26,7 @@ namespace vurn::start {
 
 class FrmAADH;
 
-// Where a command was chosen: the menu bar, a toolbar button or a picture
-// of the navigator. Each source checks its own Enabled flags.
-enum class CommandSource { Menu, Toolbar, Navigator };
-
-enum class CommandOutcome {
-    Done,         // ran (its log row written, its window shown and closed)
-    Refused,      // no right: kNoRightText shown, nothing logged
-    Declined,     // the month-end or quit question was answered No: nothing logged
-    Unavailable,  // no command, or its window is not built yet
-    Failed,       // the log row could not be written: reported, nothing opened
-};
-
-class MDIFrmMAIN : public MainFrame {
+class MDIFrmMAIN : public MainFrame, public CommandRunner, public LoginReceiver {
     Q_OBJECT
 public:
     explicit MDIFrmMAIN(Program& program, QWidget* parent = nullptr);
@@ -56,6 +46,9 @@ public:
     // these say. They show the rights; the commands check the session's
     // rights themselves (mayUseItem, mayUseTopMenu).
     void applyMenuStates(const MenuStates& states);
+    // After a login: enabled, the menus the operator's rights and the set's
+    // state give, and the status bar.
+    void loggedIn(const Rights& rights, bool started) override;
     // The flags last applied (not narrowed by the registration of windows).
     MenuStates menuStates() const;
     // A menu item or top menu by the menu table's name; nullptr when unknown.
@@ -65,11 +58,12 @@ public:
     bool menuEnabled(const QString& name) const;
     // Runs an item's command as if it were chosen (the navigator, tests).
     void runCommand(const QString& itemName);
-    CommandOutcome runCommand(const QString& itemName, CommandSource source);
+    CommandOutcome runCommand(const QString& itemName, CommandSource source) override;
 
     // True when the item has a command that can run now: its window (if it
     // shows one) is registered in Commands().
     static bool commandAvailable(const QString& itemName);
+    bool commandReady(const QString& itemName) const override { return commandAvailable(itemName); }
     // Re-reads the registry: items of windows not registered are disabled.
     void refreshCommandStates();
 

@@ -7,36 +7,40 @@
 #include "ledger/posting_lines.h"
 #include "platform/commands.h"
 #include "platform/dialogs.h"
-#include "platform/geometry.h"
 #include "platform/image_list.h"
-#include "platform/pictures.h"
 #include "vouchers/entry_window.h"
 #include "vouchers/query_dialog.h"
 #include "vouchers/voucher_store.h"
 
 #include <QMenu>
-#include <QMouseEvent>
+
+#include <algorithm>
 
 namespace vurn::vouchers {
 
-using platform::placeTwips;
-
 namespace {
 
-constexpr int kListTop = 210;
-
-platform::ImageList marks(std::initializer_list<platform::Mark> list) {
-    platform::ImageList icons;
-    for (platform::Mark m : list) icons.add(platform::markIcon(m));
-    return icons;
-}
-
-platform::ListView* newList(QWidget* parent, const QString& name) {
-    auto* l = new platform::ListView(parent);
-    l->setObjectName(name);
+// The list's parts in the kind's places and words.
+common::HeadLinesLayout listLayout(const ManagementListTexts& t) {
     using platform::Mark;
-    l->setSmallIcons(marks({Mark::Done, Mark::Pending, Mark::Item, Mark::Item}));
-    l->setSortOnColumnClick(true);
+    const ManagementListGeometry& g = t.geometry;
+    common::HeadLinesLayout l;
+    l.caption = t.caption;
+    l.frameCaption = t.caption;
+    l.client = {g.width, g.height};
+    l.frame = {g.frameLeft, g.frameTop, g.splitter.frameWidth, g.frameHeight};
+    l.listHeight = g.listHeight;
+    l.splitter = g.splitter;
+    l.singleList = t.singleList;
+    l.rowMarks = {Mark::Done, Mark::Pending, Mark::Item, Mark::Item};
+    std::copy(std::begin(t.buttons), std::end(t.buttons), l.buttons.begin());
+    l.buttonLeft = g.buttonLeft;
+    std::copy(std::begin(t.buttonTops), std::end(t.buttonTops), l.buttonTops.begin());
+    const Mark legendMarks[] = {Mark::Done, Mark::Pending, Mark::Done, Mark::Disabled, Mark::Star};
+    for (int i = 0; i < 5; ++i) l.legend.emplace_back(legendMarks[i], t.legend[i]);
+    l.legendTops.assign(std::begin(g.legendTops), std::end(g.legendTops));
+    l.legendLeft = g.legendLeft;
+    l.legendLabelWidth = 915;
     return l;
 }
 
@@ -66,53 +70,17 @@ ManagementListTexts voucherListTexts(const QString& word, const QString& postQue
 VoucherManagementList::VoucherManagementList(Session& session, db::Databases& databases,
                                              const VoucherKindDescription& kind, const ManagementListTexts& texts,
                                              QWidget* parent)
-    : platform::WorkingWindow(parent),
+    : common::HeadLinesList(listLayout(texts), parent),
       session_(session),
       dbs_(databases),
       kind_(kind),
-      texts_(texts),
-      splitter_(texts.geometry.splitter) {
-    const ManagementListGeometry& g = texts_.geometry;
-    setWindowTitle(texts_.caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    setFixedTwipsSize(g.width, g.height);
-
-    SpecialFrame1 = new QGroupBox(texts_.caption, this);
-    SpecialFrame1->setObjectName(QStringLiteral("SpecialFrame1"));
-    placeTwips(SpecialFrame1, g.frameLeft, g.frameTop, g.splitter.frameWidth, g.frameHeight);
-
-    LVL = newList(SpecialFrame1, QStringLiteral("LVL"));
-    LVL->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    LVL->setHeaderIcons(marks({platform::Mark::Done, platform::Mark::Star, platform::Mark::Disabled}));
+      texts_(texts) {
+    LVL->setHeaderIcons(platform::ImageList{platform::markIcon(platform::Mark::Done), platform::markIcon(platform::Mark::Star),
+                                            platform::markIcon(platform::Mark::Disabled)});
     common::layOutList(*LVL, kind_.list);
-    LVR = newList(SpecialFrame1, QStringLiteral("LVR"));
-    LVR->setSelectionMode(QAbstractItemView::SingleSelection);
     ledger::layOutPostingLines(*LVR, kind_.kind);
     for (int c = 0; c < int(texts_.lineWidths.size()) && c < LVR->columnCount(); ++c)
         LVR->setColumnWidthTwips(c, texts_.lineWidths[size_t(c)]);
-    PS1 = new platform::SplitterBar(SpecialFrame1);
-    PS1->setObjectName(QStringLiteral("PS1"));
-    splitter_.attach(PS1, [this] { place(); });
-
-    for (int i = 0; i < 9; ++i)
-        placeTwips(ImageButton1.add(i, new QPushButton(texts_.buttons[i], this)), g.buttonLeft, texts_.buttonTops[i],
-                   1155, 465);
-    ImageButton1.onClicked([this](int i) { command(i); });
-
-    const platform::Mark legendMarks[] = {platform::Mark::Done, platform::Mark::Pending, platform::Mark::Done,
-                                          platform::Mark::Disabled, platform::Mark::Star};
-    for (int i = 0; i < 5; ++i) {
-        if (texts_.legend[i].isEmpty()) continue;  // a kind with a shorter legend
-        auto* picture = Image1.add(i, new QLabel(this));
-        picture->setPixmap(platform::markIcon(legendMarks[i]).pixmap(16, 16));
-        placeTwips(picture, g.legendLeft, g.legendTops[i], 240, 240);
-        placeTwips(Label1.add(i, new QLabel(texts_.legend[i], this)), g.legendLeft + 270, g.legendTops[i] + 30, 915,
-                   180);
-    }
-
-    connect(LVL, &platform::ListView::lineClicked, this, [this](int) { showLines(); });
-    connect(LVL, &platform::ListView::lineDoubleClicked, this, [this](int) { browse(); });
-    LVL->viewport()->installEventFilter(this);
 
     applySkin(session_.SkinFile);
     refresh();
@@ -358,25 +326,9 @@ QMenu* VoucherManagementList::popupMenu() {
 }
 
 QMenu* VoucherManagementList::popupMenu(bool posted) {
-    delete popup_;
-    popup_ = new QMenu(this);
-    popup_->setObjectName(QStringLiteral("TBCONT"));
-    const auto tool = [&](const char* name, const QString& caption, const char* picture) {
-        QAction* a = popup_->addAction(platform::loadPictureIcon(QString::fromLatin1(picture)), caption);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [this, n = a->objectName()] { toolClicked(n); });
-    };
-    tool("WMX", texts_.popupBrowse, "FIND.GIF");
-    popup_->addSeparator();
-    tool("JHADD", texts_.popupAdd, "ADD.GIF");
-    tool("JHDEL", texts_.popupDelete, "DELETE.BMP");
-    if (posted)
-        tool("SFHG", texts_.popupUnpost, "cancel.GIF");
-    else
-        tool("SFHG", texts_.popupPost, "HEGE.GIF");
-    popup_->addSeparator();
-    tool("FMX", texts_.popupQuery, "FIND.GIF");
-    return popup_;
+    return newPopup({texts_.popupBrowse, texts_.popupAdd, texts_.popupDelete, texts_.popupPost, texts_.popupUnpost,
+                     texts_.popupQuery},
+                    posted);
 }
 
 void VoucherManagementList::toolClicked(const QString& tool) {
@@ -403,30 +355,6 @@ void VoucherManagementList::toolClicked(const QString& tool) {
             }
         }
     }
-}
-
-bool VoucherManagementList::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == LVL->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        auto* me = static_cast<QMouseEvent*>(event);
-        QMenu* menu = popupMenu();
-        if (me->button() == Qt::RightButton && LVL->lineAt(me->position().toPoint()) > 0)
-            menu->popup(me->globalPosition().toPoint());
-    }
-    return platform::WorkingWindow::eventFilter(watched, event);
-}
-
-void VoucherManagementList::place() {
-    const ManagementListGeometry& g = texts_.geometry;
-    if (texts_.singleList) {
-        LVR->hide();
-        PS1->hide();
-        placeTwips(LVL, 60, kListTop, g.splitter.frameWidth - 120, g.listHeight);
-        return;
-    }
-    const platform::SplitterLayout& l = splitter_.layout();
-    placeTwips(LVL, 60, kListTop, l.leftWidth, g.listHeight);
-    placeTwips(PS1, l.barLeft, kListTop, g.splitter.barWidth, g.listHeight);
-    placeTwips(LVR, l.rightLeft, kListTop, l.rightWidth, g.listHeight);
 }
 
 }  // namespace vurn::vouchers

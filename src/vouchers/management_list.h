@@ -8,19 +8,14 @@
 // kind's window supplies its texts, its entry window and its query dialog.
 
 #include "base/session.h"
+#include "common/head_lines_list.h"
 #include "common/list_queries.h"
 #include "db/databases.h"
 #include "ledger/posting.h"
-#include "platform/control_array.h"
-#include "platform/list_view.h"
 #include "platform/splitter_bar.h"
-#include "platform/working_window.h"
 #include "prints/voucher_print.h"
 #include "vouchers/voucher_kind.h"
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
 
 #include <memory>
 #include <vector>
@@ -114,7 +109,7 @@ struct ManagementListTexts {
 ManagementListTexts voucherListTexts(const QString& word, const QString& postQuestion, const QString& unpostQuestion,
                                      const QString& modeName, const QString& modeValue);
 
-class VoucherManagementList : public platform::WorkingWindow {
+class VoucherManagementList : public common::HeadLinesList {
     Q_OBJECT
 public:
     enum Command { Quit = 0, Print, Query, Delete, Browse, Add, Refresh, Post, Unpost };
@@ -122,35 +117,22 @@ public:
 
     const VoucherKindDescription& kind() const { return kind_; }
 
-    // Runs the command of ImageButton1(index).
-    void command(int index);
+    void command(int index) override;
     // Empties both lists and lists the heads of the current period.
     void refresh();
     // Empties both lists and lists the heads the selection names (a query).
     void showSelection(const common::HeadSelection& selection);
     // Shows the lines of the selected heads, head after head.
-    void showLines();
+    void showLines() override;
     // The pop-up menu for the selected heads: its post tool cancels when the
     // last selected head is posted. Actions are named by their tools.
-    QMenu* popupMenu();
+    QMenu* popupMenu() override;
     // The pop-up menu for a posted (or unposted) head.
     QMenu* popupMenu(bool posted);
     // Posts (or un-posts) the voucher of one list line alone, showing its
     // refusal; the list is not reloaded.
     void postLine(int line, bool unpost);
-    // Runs the pop-up tool of that name ("WMX", "JHADD", "JHDEL", "SFHG", "FMX").
-    void toolClicked(const QString& tool);
-
-    // The splitter: the bar and the lists' places in twips within SpecialFrame1.
-    platform::SplitterDrag& splitter() { return splitter_; }
-
-    QGroupBox* SpecialFrame1 = nullptr;
-    platform::ListView* LVL = nullptr;
-    platform::ListView* LVR = nullptr;
-    platform::SplitterBar* PS1 = nullptr;
-    platform::ControlArray<QPushButton> ImageButton1;
-    platform::ControlArray<QLabel> Image1;
-    platform::ControlArray<QLabel> Label1;
+    void toolClicked(const QString& tool) override;
 
 signals:
     // The entry window opened from the list (browse or add), before it shows.
@@ -184,12 +166,10 @@ protected:
     // Prints the selected vouchers, each by a run of its own.
     virtual void print();
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
     // The browse command (double-click, button 4, the pop-up's WMX): opens
     // the last selected head in the kind's entry window while the list's mode
     // value says so. A kind with another use of its list overrides it.
-    virtual void browse();
+    void browse() override;
     // Shows an entry window opened from the list, reloading the list on its request.
     void showEntry(VoucherEntryWindow& w);
 
@@ -220,12 +200,9 @@ private:
     // Commands 7 and 8 of a kind that sets its flag from the list.
     void setFlags(bool set);
     bool setsFlagItself() const { return kind_.posting() == nullptr; }
-    void place();
 
     const VoucherKindDescription& kind_;
     ManagementListTexts texts_;
-    QMenu* popup_ = nullptr;
-    platform::SplitterDrag splitter_;
 };
 
 }  // namespace vurn::vouchers

@@ -44,6 +44,22 @@ TEST_P(SearchNulTest, ANulInEveryBoxAnswersAsTheTextWithoutIt) {
     }
 }
 
+// A warehouse code filled by the picker matches exactly: the NUL goes as it
+// goes from a pattern.
+TEST_P(SearchNulTest, ANulInAPickedWarehouseAnswersAsTheCodeWithoutIt) {
+    world();
+    for (const char* code : {"1", "21"}) {
+        SCOPED_TRACE(code);
+        const QString plain = QString::fromLatin1(code);
+        QueryConditions picked = box(WarehouseCodeBox, plain);
+        picked.warehousePicked = true;
+        const QStringList want = identities(byCondition(), u8("全部账类"), picked);
+        EXPECT_NE(want, kAll) << "the code narrows the rows";
+        picked.boxes[WarehouseCodeBox] = plain.left(1) + kNul + plain.mid(1) + kNul;
+        EXPECT_EQ(identities(byCondition(), u8("全部账类"), picked), want);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SearchNulTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 

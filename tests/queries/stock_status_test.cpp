@@ -239,6 +239,36 @@ TEST_P(StockStatusTest, APrefixListsEachMaterialWithItsOwnFiguresAndAmountsConve
     EXPECT_TRUE(atPeriod(month("2004", "1"), {QStringLiteral("B"), QStringLiteral("02"), {}}).empty());
 }
 
+// A NUL typed into a box or brought by the warehouse picker: no stored text
+// holds one, so each box answers as its text without it, the stock book and
+// the stock at a period alike (PostgreSQL would otherwise refuse the
+// statement); a box of nothing else adds no condition.
+TEST_P(StockStatusTest, ANulInABoxAnswersAsTheTextWithoutIt) {
+    const QChar nul(u'\0');
+    const auto withNul = [&](const QString& text) { return text.isEmpty() ? QString(nul) : nul + text.left(1) + nul + text.mid(1) + nul; };
+    struct Case {
+        const char* what;
+        StockStatusFilter plain;
+    } const cases[] = {
+        {"warehouse", {QStringLiteral("A"), {}, {}}},
+        {"warehouse alone", {QString(), {}, {}}},
+        {"code", {{}, QStringLiteral("01"), {}}},
+        {"name", {{}, {}, u8("钢")}},
+        {"all three", {QStringLiteral("A"), QStringLiteral("0"), u8("泥")}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        StockStatusFilter nulled = k.plain;
+        nulled.warehouse = withNul(k.plain.warehouse);
+        if (!k.plain.materialCode.isEmpty()) nulled.materialCode = withNul(k.plain.materialCode);
+        if (!k.plain.materialName.isEmpty()) nulled.materialName = withNul(k.plain.materialName);
+        EXPECT_EQ(current(nulled), current(k.plain));
+        for (const StockPeriod& p : {month("2004", "1"), dates("2004-01-15", "2004-01-31")})
+            EXPECT_EQ(atPeriod(p, nulled), atPeriod(p, k.plain));
+    }
+    EXPECT_EQ(current({QString(nul), {}, {}}).size(), 7u);
+}
+
 TEST_P(StockStatusTest, AYearOrMonthThatIsNoWholeNumberIsRefused) {
     const QString refusal = u8("对不起，账套年月必须是数字，请重新输入！");
     struct Case {

@@ -397,6 +397,24 @@ TEST_P(LedgerDialogTest, ShowZeroRowsDecidesOverTheAllZeroLinesTheBroughtForward
     }
 }
 
+// BB_LS holds empty text where a line has none, never NULL: the
+// brought-forward line's date and number, a stocktake row's number, LB.
+TEST_P(LedgerDialogTest, TheTextsALineLacksAreStoredEmpty) {
+    stocktake("2006-03-05", "01", "盘盈", "2", "20");
+    auto d = dialog(dbs_);
+    test::click(d->IB1(0));
+    Document shown;
+    test::capturePreview(dialogs_, shown);
+    ASSERT_TRUE(d->preview());
+    QStringList rows;
+    db::Statement s(dbs_.CommonDatabase,
+                    QStringLiteral("SELECT COALESCE(RQ, '<null>'), COALESCE(BH, '<null>'), COALESCE(ZL, '<null>'), "
+                                   "COALESCE(LB, '<null>') FROM BB_LS ORDER BY ID"));
+    s.exec();
+    while (s.next()) rows << QStringList{s.text(0), s.text(1), s.text(2), s.text(3)}.join(u'|');
+    EXPECT_EQ(rows, (QStringList{u8("||上期结转|"), u8("2006-03-02|C1|采购入库|"), u8("2006-03-05||盘盈|")}));
+}
+
 TEST_P(LedgerDialogTest, AFailedBuildRollsBackShowsItsReasonAndTheDialogGoesOn) {
     auto d = dialog(dbs_);
     test::click(d->IB1(0));

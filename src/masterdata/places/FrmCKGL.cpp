@@ -8,39 +8,15 @@
 #include "masterdata/places/FrmCKADD.h"
 #include "masterdata/places/place_window_parts.h"
 #include "platform/dialogs.h"
-#include "platform/geometry.h"
 
 #include <QApplication>
-#include <QGroupBox>
 
 namespace vurn::masterdata {
 
-using platform::placeTwips;
-
 FrmCKGL::FrmCKGL(Session& session, db::Databases& databases, WarehouseRequest mode, QWidget* parent)
     : platform::WorkingWindow(parent), session_(session), dbs_(databases), mode_(mode) {
-    setWindowTitle(QStringLiteral("仓库资料"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    setFixedTwipsSize(7440, 4050);
-
-    LV1 = addPlaceList(this, QStringLiteral("仓库资料"), {120, 60, 5520, 3870}, {60, 210, 5400, 3600},
-                       common::ListKind::Warehouse);
-    connect(LV1, &platform::ListView::lineDoubleClicked, this, [this](int) { choose(); });
-
-    addPlaceLegend(this, Label1, 5760, 240, QStringLiteral("[可以使用]"), QStringLiteral("[停止使用]"));
-
-    addListButtons(this, ImageButton1, 5940, 1740, 540, [this](int i) {
-        switch (i) {
-        case 3: add(); break;
-        case 2: choose(); break;
-        case 1: disable(); break;
-        case 0: reject(); break;
-        default: break;
-        }
-    });
-
-    applySkin(session_.SkinFile);
-    refresh();
+    buildPlaceListWindow(this, PlaceList::Warehouse, session_.SkinFile, LV1, Label1, ImageButton1,
+                         {[this] { add(); }, [this] { choose(); }, [this] { disable(); }, [this] { refresh(); }});
 }
 
 bool FrmCKGL::refresh() {

@@ -7,38 +7,14 @@
 #include "masterdata/places/FrmFKGLADD.h"
 #include "masterdata/places/place_window_parts.h"
 #include "platform/dialogs.h"
-#include "platform/geometry.h"
 
-#include <QGroupBox>
 
 namespace vurn::masterdata {
 
-using platform::placeTwips;
-
 FrmFKGL::FrmFKGL(Session& session, db::Databases& databases, PaymentKindRequest mode, QWidget* parent)
     : platform::WorkingWindow(parent), session_(session), dbs_(databases), mode_(mode) {
-    setWindowTitle(QStringLiteral("设置收付款形式"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    setFixedTwipsSize(6510, 3375);
-
-    LV1 = addPlaceList(this, QStringLiteral("收付款形式一览"), {120, 60, 4800, 3195}, {60, 210, 4680, 2925},
-                       common::ListKind::PaymentKind);
-    connect(LV1, &platform::ListView::lineDoubleClicked, this, [this](int) { choose(); });
-
-    addPlaceLegend(this, Label1, 5040, 180, QStringLiteral("[通过审核]"), QStringLiteral("[尚未通过]"));
-
-    addListButtons(this, ImageButton1, 5160, 900, 570, [this](int i) {
-        switch (i) {
-        case 3: add(); break;
-        case 2: choose(); break;
-        case 1: disable(); break;
-        case 0: reject(); break;
-        default: break;
-        }
-    });
-
-    applySkin(session_.SkinFile);
-    refresh();
+    buildPlaceListWindow(this, PlaceList::PaymentKind, session_.SkinFile, LV1, Label1, ImageButton1,
+                         {[this] { add(); }, [this] { choose(); }, [this] { disable(); }, [this] { refresh(); }});
 }
 
 bool FrmFKGL::refresh() {

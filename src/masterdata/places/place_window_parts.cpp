@@ -8,6 +8,8 @@
 #include "platform/geometry.h"
 
 #include <QGroupBox>
+#include <QPoint>
+#include <QSize>
 
 namespace vurn::masterdata {
 
@@ -56,6 +58,62 @@ void addListButtons(QWidget* window, platform::ControlArray<QPushButton>& ImageB
         b->setAutoDefault(false);
     }
     ImageButton1.onClicked(std::move(clicked));
+}
+
+namespace {
+
+// A place list window's caption, client size, frame and list (places in
+// twips), legend and buttons (their first picture and button).
+struct PlaceListLayout {
+    QString caption;
+    QSize client;
+    QString frameCaption;
+    QRect frame, list;
+    common::ListKind kind;
+    QPoint legend;
+    QString inUse, disabled;
+    QPoint buttons;
+    int buttonStep = 0;
+};
+
+PlaceListLayout placeListLayout(PlaceList which) {
+    if (which == PlaceList::Warehouse)
+        return {QStringLiteral("仓库资料"), {7440, 4050}, QStringLiteral("仓库资料"), {120, 60, 5520, 3870},
+                {60, 210, 5400, 3600}, common::ListKind::Warehouse, {5760, 240}, QStringLiteral("[可以使用]"),
+                QStringLiteral("[停止使用]"), {5940, 1740}, 540};
+    return {QStringLiteral("设置收付款形式"), {6510, 3375}, QStringLiteral("收付款形式一览"), {120, 60, 4800, 3195},
+            {60, 210, 4680, 2925}, common::ListKind::PaymentKind, {5040, 180}, QStringLiteral("[通过审核]"),
+            QStringLiteral("[尚未通过]"), {5160, 900}, 570};
+}
+
+}  // namespace
+
+void buildPlaceListWindow(platform::WorkingWindow* window, PlaceList which, const QString& skinFile,
+                          platform::ListView*& LV1, platform::ControlArray<QLabel>& Label1,
+                          platform::ControlArray<QPushButton>& ImageButton1, const PlaceListActions& actions) {
+    const PlaceListLayout layout = placeListLayout(which);
+    window->setWindowTitle(layout.caption);
+    window->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowTitleHint);
+    window->setFixedTwipsSize(layout.client.width(), layout.client.height());
+
+    LV1 = addPlaceList(window, layout.frameCaption, layout.frame, layout.list, layout.kind);
+    QObject::connect(LV1, &platform::ListView::lineDoubleClicked, window, [choose = actions.choose](int) { choose(); });
+
+    addPlaceLegend(window, Label1, layout.legend.x(), layout.legend.y(), layout.inUse, layout.disabled);
+
+    addListButtons(window, ImageButton1, layout.buttons.x(), layout.buttons.y(), layout.buttonStep,
+                   [window, actions](int i) {
+                       switch (i) {
+                       case 3: actions.add(); break;
+                       case 2: actions.choose(); break;
+                       case 1: actions.disable(); break;
+                       case 0: window->reject(); break;
+                       default: break;
+                       }
+                   });
+    window->applySkin(skinFile);
+    actions.refresh();
 }
 
 PlaceWrite writePlace(QWidget* window, const std::function<void()>& write, const QString& noRowText,

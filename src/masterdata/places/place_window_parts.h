@@ -10,6 +10,7 @@
 #include "masterdata/places/place_store.h"
 #include "platform/image_list.h"
 #include "platform/list_view.h"
+#include "platform/working_window.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -36,6 +37,18 @@ void addPlaceLegend(QWidget* window, platform::ControlArray<QLabel>& Label1, int
 // bottom from (left, top) in twips, each click reaching `clicked` with its index.
 void addListButtons(QWidget* window, platform::ControlArray<QPushButton>& ImageButton1, int left, int top, int step,
                     std::function<void(int)> clicked);
+
+// The warehouse and payment-kind lists: a fixed window of its caption and
+// size holding the list in its frame, the legend and the four buttons. A
+// double click on a row and 修改 choose, 退出 closes; built, the window takes
+// the skin and fills its list (refresh).
+enum class PlaceList { Warehouse, PaymentKind };
+struct PlaceListActions {
+    std::function<void()> add, choose, disable, refresh;
+};
+void buildPlaceListWindow(platform::WorkingWindow* window, PlaceList which, const QString& skinFile,
+                          platform::ListView*& LV1, platform::ControlArray<QLabel>& Label1,
+                          platform::ControlArray<QPushButton>& ImageButton1, const PlaceListActions& actions);
 
 // "如果需要启用，请到[系统管理]中进行启用！"
 QString placeRestoreHint();
