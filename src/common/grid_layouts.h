@@ -125,8 +125,8 @@ const GridLayout& gridLayout(GridKind kind);
 void layOutGrid(platform::FlexGrid& grid, const GridLayout& layout, int rows);
 
 // A colour of the settings held as "&H00BBGGRR&" (blue, green, red) or as the
-// decimal digits of that value (common/system_settings.h); nothing for any
-// other text.
+// decimal digits of that value, read by the settings' one rule
+// (common/system_settings.h).
 std::optional<QColor> colorFromSettingText(const QString& text);
 
 // The colour of data row n (from 1) in the cycle of the three grid colours:

@@ -76,19 +76,26 @@ std::optional<quint32> settingColourValue(const QString& text) {
     auto hexDigit = [](QChar c) {
         return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
     };
+    auto decimalDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    // Blanks before the number are passed over, as a number typed by hand
+    // may have them.
+    qsizetype start = 0;
+    while (start < text.size() && (text[start] == u' ' || text[start] == u'\t')) ++start;
     QString digits;
     int base = 10;
-    if (text.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
+    if (QStringView(text).mid(start).startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
         // Hexadecimal digits up to the first other character, so "&HFAD1AF&",
         // "&H00FAD1AF&" and "&H00FAD1AF" all read the same.
-        qsizetype end = 2;
+        qsizetype end = start + 2;
         while (end < text.size() && hexDigit(text[end])) ++end;
-        digits = text.mid(2, end - 2);
+        digits = text.mid(start + 2, end - start - 2);
         base = 16;
     } else {
-        for (QChar c : text)
-            if (c < u'0' || c > u'9') return std::nullopt;
-        digits = text;
+        // Any other text is a decimal number: its leading digits, up to the
+        // first other character ("16437679 ", "255&").
+        qsizetype end = start;
+        while (end < text.size() && decimalDigit(text[end])) ++end;
+        digits = text.mid(start, end - start);
     }
     if (digits.isEmpty()) return std::nullopt;
     bool ok = false;

@@ -66,10 +66,12 @@ void InsertSystemSettings(const db::Connection& systemFile, const SystemSettings
 // then the table is as it was.
 void ReplaceSystemSettings(db::Connection& systemFile, const SystemSettings& s);
 
-// A settings colour text as its value 0x00BBGGRR: "&H" and hexadecimal digits
-// ending at the first other character ("&H00FAD1AF&", "&HFAD1AF&",
-// "&H00FAD1AF"), or decimal digits alone; nothing for any other text, no
-// digits, or a value beyond 24 bits (a system colour index).
+// A settings colour text as its value 0x00BBGGRR, blanks before it passed
+// over: "&H" and hexadecimal digits ending at the first other character
+// ("&H00FAD1AF&", "&HFAD1AF&", "&H00FAD1AF"); any other text is a decimal
+// number, its leading digits ("16437679", "16437679 ", "255&"). Nothing for a
+// text without digits there, or a value beyond 24 bits (a system colour
+// index).
 std::optional<quint32> settingColourValue(const QString& text);
 std::optional<QColor> settingColour(const QString& text);
 // The decimal text a chosen colour is stored as ("16437679").

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QLocale>
 #include <QPointer>
 #include <QTranslator>
 
@@ -184,6 +185,10 @@ public:
 QString chineseQtText(const char* context, const char* source) { return table().value(keyOf(context, source)); }
 
 void installChineseTexts() {
+    // The names of months and days (the date boxes' calendars) come from the
+    // locale, whatever the machine's own is.
+    static const QLocale chinese(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    if (QLocale() != chinese) QLocale::setDefault(chinese);
     static QPointer<QTranslator> installed;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || (installed && installed->parent() == app)) return;

@@ -3,12 +3,15 @@
 // questions (是, 否, 确定, 取消), the file and colour dialogs, the print
 // dialog and the edit menus of text boxes. The texts are the program's own
 // table, so they do not depend on a translation package being installed.
+// The program's locale is Chinese too, so the date boxes' calendars name the
+// months and days in Chinese.
 
 #include <QString>
 
 namespace vurn::platform {
 
-// Installs the texts on the running application; later calls do nothing.
+// Installs the texts and the Chinese locale on the running application;
+// later calls only make the locale Chinese again.
 // The programs call it at start, and the dialog seam before each dialog.
 void installChineseTexts();
 

@@ -241,9 +241,21 @@ TEST(GridLayouts, SettingColoursAreBlueGreenRed) {
         {"255", QColor(255, 0, 0)},
         {"0", QColor(0, 0, 0)},
         {"16777216", std::nullopt},  // beyond 24 bits
-        {"-1", std::nullopt},
-        {"1643 7679", std::nullopt},
         {"99999999999999999999", std::nullopt},
+        // Any other text is read as a decimal number: its leading digits,
+        // blanks before them passed over.
+        {" 16437679", QColor(175, 209, 250)},
+        {"16437679 ", QColor(175, 209, 250)},
+        {"\t16437679\t", QColor(175, 209, 250)},
+        {"16437679&", QColor(175, 209, 250)},
+        {"16437679abc", QColor(175, 209, 250)},
+        {"255.9", QColor(255, 0, 0)},
+        {"1643 7679", QColor(0x6B, 0x06, 0x00)},  // 1643
+        {" &H00FAD1AF&", QColor(0xAF, 0xD1, 0xFA)},
+        {"16777216 ", std::nullopt},  // still beyond 24 bits
+        {"-1", std::nullopt},         // no leading digit
+        {"abc", std::nullopt},
+        {"   ", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -5,6 +5,12 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QTableView>
+#include <QToolButton>
 #include <QColorDialog>
 #include <QGroupBox>
 #include <QMessageBox>
@@ -71,6 +77,37 @@ TEST(ChineseTextsTest, TheColourFileAndPrintDialogsTextsAreChinese) {
     EXPECT_TRUE(groups.contains(QStringLiteral("打印机"))) << groups.join(u'|').toStdString();
     // A text the table does not hold stays as Qt has it.
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "no such text"), QStringLiteral("no such text"));
+}
+
+// The date boxes' pop-up calendar names the month and the days in Chinese,
+// on a machine whose own locale is English.
+TEST(ChineseTextsTest, TheDateBoxesCalendarNamesMonthsAndDaysInChinese) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    platform::installChineseTexts();
+    QDateEdit box(QDate(2026, 11, 2));
+    box.setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    box.setCalendarPopup(true);
+    QCalendarWidget* calendar = box.calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->text(), QStringLiteral("十一月"));
+    auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(days, nullptr);
+    QStringList heads;
+    for (int c = 0; c < days->model()->columnCount(); ++c)
+        heads << days->model()->index(0, c).data().toString();
+    EXPECT_TRUE(heads.contains(QStringLiteral("周一"))) << heads.join(u'|').toStdString();
+    EXPECT_TRUE(heads.contains(QStringLiteral("周日"))) << heads.join(u'|').toStdString();
+    // The month menu too.
+    QStringList months;
+    if (QMenu* menu = month->menu())
+        for (QAction* a : menu->actions()) months << a->text();
+    EXPECT_TRUE(months.contains(QStringLiteral("一月"))) << months.join(u'|').toStdString();
+    EXPECT_FALSE(months.contains(QStringLiteral("November")));
+    EXPECT_EQ(box.text(), QStringLiteral("2026-11-02"));
+    QLocale::setDefault(before);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 #include "tools/createdb/FrmMAIN.h"
+#include "tools/createdb/create_common_database.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,12 +102,15 @@ TEST_F(ForgeWindowTest, CreatesTheDatabaseThenReportsItExists) {
         int ends = 0;
         w.endProgram = [&] { ++ends; };
         type(w);
+        // The bar ends full, though an earlier run had moved it.
+        w.PBar1->setValue(5);
         QTest::mouseClick(w.ImageButton1(1), Qt::LeftButton);
         ASSERT_EQ(dialogs_.messages().size(), 1u);
         EXPECT_EQ(dialogs_.lastText(), QStringLiteral("系统主库已经建立完毕！请重新运行 [Ketro软件—Kelvara6.0]，谢谢！ "));
         EXPECT_EQ(dialogs_.messages().back().icon, platform::Icon::Information);
         EXPECT_EQ(ends, 1);
-        EXPECT_EQ(w.PBar1->value(), 38);
+        EXPECT_EQ(w.PBar1->maximum(), createdb::CreationStatementCount());
+        EXPECT_EQ(w.PBar1->value(), w.PBar1->maximum());
     }
     dialogs_.clear();
     {

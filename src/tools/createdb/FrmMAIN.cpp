@@ -73,7 +73,9 @@ void FrmMAIN::buttonClicked(int index) {
 
 void FrmMAIN::runCreation() {
     ServerLogin login{TB1(0)->text(), TB1(2)->text(), TB1(3)->text()};
-    PBar1->setMaximum(100);
+    // One step per statement, so the bar stands full when the run is done.
+    PBar1->setRange(0, CreationStatementCount());
+    PBar1->setValue(0);
     bool shown = false;
     QString failure = CreateCommonDatabase(login, [&] {
         if (!shown) {
