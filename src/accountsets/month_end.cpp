@@ -111,11 +111,15 @@ MonthEndResult CloseMonth(Session& s, db::Databases& d, const MonthEndProgress& 
     }
     s.CurYear = year;
     s.CurMonth = month;
-    // A month's vouchers are in: the planner's statistics follow. They are
-    // only advice to the planner, so a failure here leaves the month closed.
-    try {
-        db::refreshPlannerStatistics(c);
-    } catch (const db::DbError&) {
+    // A month's vouchers are in: SQLite's planner statistics follow (the
+    // server's autovacuum keeps its own, without the user waiting for it).
+    // They are only advice to the planner, so a failure here leaves the
+    // month closed.
+    if (!c.isPostgres()) {
+        try {
+            db::refreshPlannerStatistics(c);
+        } catch (const db::DbError&) {
+        }
     }
     return {MonthEndOutcome::Closed, MonthEndDoneText(year, month), std::nullopt};
 }

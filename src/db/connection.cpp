@@ -403,6 +403,9 @@ Statement& Statement::exec(std::initializer_list<Value> values) { return exec(st
 
 Statement& Statement::exec(const std::vector<Value>& values) {
     ran_ = false;
+    holding_ = false;
+    heldRows_.clear();
+    heldAt_ = -1;
     if (mode_ == Mode::Streaming && engine_ == Engine::Postgres) {
         closeCursor();
         try {
@@ -518,6 +521,14 @@ void Statement::requireRun() const {
 
 bool Statement::next() {
     requireRun();
+    if (holding_) {
+        if (heldAt_ + 1 < qsizetype(heldRows_.size())) {
+            ++heldAt_;
+            return true;
+        }
+        heldAt_ = qsizetype(heldRows_.size());
+        return false;
+    }
     if (!q_.isActive() || !q_.isSelect()) return false;
     if (q_.next()) return true;
     // SQLite fails a row while stepping to it: never a quietly short read.
@@ -542,7 +553,7 @@ Statement& Statement::readAsMoney(const QStringList& columns) {
 void Statement::learnColumns() const {
     if (columnsKnown_) return;
     requireRun();
-    const QSqlRecord r = q_.record();
+    const QSqlRecord r = holding_ ? heldColumns_ : q_.record();
     columns_.clear();
     columnCount_ = r.count();
     moneyColumn_.assign(size_t(columnCount_), false);
@@ -563,7 +574,7 @@ int Statement::columnCount() const {
 
 QString Statement::columnName(int i) const {
     requireRun();
-    return q_.record().fieldName(i).toUpper();
+    return (holding_ ? heldColumns_ : q_.record()).fieldName(i).toUpper();
 }
 
 int Statement::indexOf(const QString& column) const {
@@ -575,12 +586,44 @@ int Statement::indexOf(const QString& column) const {
 
 QVariant Statement::cell(int i) const {
     requireRun();
+    if (holding_) {
+        if (heldAt_ < 0 || heldAt_ >= qsizetype(heldRows_.size())) return QVariant();
+        const auto& row = heldRows_[size_t(heldAt_)];
+        return i >= 0 && i < int(row.size()) ? row[size_t(i)] : QVariant();
+    }
     return q_.value(i);
 }
 
 bool Statement::isNull(int i) const {
     requireRun();
+    if (holding_) return cell(i).isNull();
     return q_.isNull(i);
+}
+
+void Statement::holdRest() {
+    heldColumns_ = q_.record();
+    const int n = heldColumns_.count();
+    auto row = [&] {
+        std::vector<QVariant> v;
+        v.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) v.push_back(q_.value(i));
+        return v;
+    };
+    heldRows_.clear();
+    heldAt_ = -1;
+    if (q_.isValid()) {
+        heldRows_.push_back(row());
+        heldAt_ = 0;
+    }
+    while (q_.next()) heldRows_.push_back(row());
+    const QSqlError e = q_.lastError();
+    q_.finish();
+    holding_ = true;
+    if (e.isValid()) {
+        // Never a quietly short read: the statement must be run again.
+        ran_ = false;
+        fail(e, sql_, engine_, conn_->isOpen());
+    }
 }
 QVariant Statement::value(int i) const { return cell(i); }
 
@@ -652,6 +695,17 @@ QDateTime Statement::timestamp(int i) const {
 
 Transaction::Transaction(const Connection& c, bool writes)
     : c_(const_cast<Connection&>(c)), level_(c.txDepth_), writes_(writes) {
+    if (level_ == 0 && !c_.isPostgres()) {
+        // A read run outside any transaction and not read to its end holds a
+        // read lock on the file; beside it BEGIN IMMEDIATE cannot wait for
+        // another workstation's writer and fails at once. Its remaining rows
+        // are taken into memory and the read ended first; it reads on as before.
+        const std::vector<Statement*> live = c_.statements_;
+        for (Statement* s : live)
+            if (s->execDepth_ == 0 && !s->holding_ && s->q_.isActive() && s->q_.isSelect() &&
+                s->q_.at() != QSql::AfterLastRow)
+                s->holdRest();
+    }
     if (level_ == 0) {
         // SQLite: take the write lock at once, so a read-then-write (numbering)
         // cannot be overtaken by another writer.

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -265,6 +266,9 @@ private:
     void openCursor(const std::vector<Value>& values);
     bool fetchBatch();
     void closeCursor() noexcept;
+    // SQLite: takes the rows this read has not yet given into memory and ends
+    // it, so that it holds no read lock on the file.
+    void holdRest();
 
     const Connection* conn_;
     Engine engine_;
@@ -288,6 +292,11 @@ private:
     // The transaction depth the statement last ran at; -1 once released.
     int execDepth_ = -1;
     std::unique_ptr<Transaction> ownTx_;
+    // The rows of a read ended by holdRest(): the current one (if any) first.
+    bool holding_ = false;
+    QSqlRecord heldColumns_;
+    std::vector<std::vector<QVariant>> heldRows_;
+    qsizetype heldAt_ = -1;
 };
 
 // Begins a transaction (a savepoint when one is already open on the

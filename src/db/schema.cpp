@@ -87,13 +87,82 @@ void createSystemFileSchema(Connection& c) {
     tx.commit();
 }
 
+namespace {
+
+// How long the index step waits for a lock before it leaves an index to a
+// later opening: long enough for a passing statement, never a hold-up.
+constexpr int kIndexLockWaitMs = 200;
+
+// PostgreSQL: the names (upper case) of this schema's indexes that an
+// interrupted concurrent build left unusable.
+QStringList invalidIndexes(const Connection& c) {
+    Statement s(c, QStringLiteral("SELECT UPPER(i.relname) FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                                  "WHERE NOT x.indisvalid AND i.relnamespace = to_regnamespace(current_schema())"));
+    s.exec();
+    QStringList out;
+    while (s.next()) out << s.text(0);
+    return out;
+}
+
+// PostgreSQL: the tables (upper case) of this schema that the login may index:
+// only a table's owner (or a member of its owning role) can.
+QStringList ownTables(const Connection& c) {
+    Statement s(c, QStringLiteral("SELECT UPPER(relname) FROM pg_class WHERE relkind = 'r' "
+                                  "AND relnamespace = to_regnamespace(current_schema()) "
+                                  "AND pg_has_role(relowner, 'USAGE')"));
+    s.exec();
+    QStringList out;
+    while (s.next()) out << s.text(0);
+    return out;
+}
+
+}  // namespace
+
 void ensureAccountSetIndexes(const Connection& c) {
-    std::map<QString, QStringList> present;
-    for (const auto& i : accountSetIndexes()) {
-        if (i.unique) continue;
-        auto it = present.find(i.table);
-        if (it == present.end()) it = present.emplace(i.table, c.indexNames(i.table)).first;
-        if (!it->second.contains(i.name.toUpper())) c.exec(createIndexSql(i));
+    if (c.transactionDepth() > 0) return;
+    try {
+        std::map<QString, QStringList> present;
+        const bool pg = c.isPostgres();
+        const QStringList invalid = pg ? invalidIndexes(c) : QStringList();
+        const QStringList mayIndex = pg ? ownTables(c) : QStringList();
+        std::vector<const IndexDef*> wanted;
+        for (const auto& i : accountSetIndexes()) {
+            if (i.unique) continue;
+            if (pg && !mayIndex.contains(i.table.toUpper())) continue;
+            auto it = present.find(i.table);
+            if (it == present.end()) it = present.emplace(i.table, c.indexNames(i.table)).first;
+            const QString name = i.name.toUpper();
+            if (!it->second.contains(name) || invalid.contains(name)) wanted.push_back(&i);
+        }
+        if (wanted.empty()) return;
+        c.setLockWait(kIndexLockWaitMs);
+        for (const IndexDef* i : wanted) {
+            try {
+                if (!pg) {
+                    c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                               .arg(i->name, i->table, i->columns.join(QStringLiteral(", "))));
+                    continue;
+                }
+                // Built beside the other workstations' writes, one at a time,
+                // each in its own transactions. A build cut short leaves an
+                // unusable index of the name: it is dropped and made again.
+                if (invalid.contains(i->name.toUpper()))
+                    c.exec(QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS %1").arg(i->name));
+                c.exec(QStringLiteral("CREATE INDEX CONCURRENTLY IF NOT EXISTS %1 ON %2 (%3)")
+                           .arg(i->name, i->table, i->columns.join(QStringLiteral(", "))));
+            } catch (const DbError& e) {
+                // Something holds the table (another workstation's write or
+                // build): the rest waits for a later opening as well.
+                if (e.kind() == DbError::Kind::InUse || e.kind() == DbError::Kind::ConnectionLost) break;
+            }
+        }
+        c.setLockWait(kDefaultLockWaitMs);
+    } catch (const DbError&) {
+        // An index only helps the planner: the opening goes on without it.
+        try {
+            c.setLockWait(kDefaultLockWaitMs);
+        } catch (const DbError&) {
+        }
     }
 }
 

@@ -83,7 +83,13 @@ void createSystemFileSchema(Connection& c);
 
 // The non-unique indexes of an account set that the set lacks: a set made
 // before an index joined the catalogue gets it when it next opens. Unique
-// indexes are left alone: existing rows could refuse one.
+// indexes are left alone: existing rows could refuse one. Runs outside any
+// transaction (inside one it does nothing) and never fails: an index is only
+// a help to the planner. On PostgreSQL each is built concurrently, so other
+// workstations write on meanwhile; an index whose table the login does not
+// own, or whose build would wait for another workstation, is left to a later
+// opening; one that an interrupted build left unusable is dropped and made
+// again.
 void ensureAccountSetIndexes(const Connection& c);
 
 // Keeps the planner's statistics current after the data changed in bulk (a

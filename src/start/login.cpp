@@ -155,9 +155,12 @@ LoginResult CompleteLogin(Session& session, db::Databases& d, const QString& ope
             if (accountSet.scalar(QStringLiteral("SELECT COUNT(*) FROM YY WHERE YY = ?"), {year}).toLongLong() == 0)
                 accountSet.exec(QStringLiteral("INSERT INTO YY(YY) VALUES(?)"), {year});
             CopyMasterData(s, d.CommonDatabase, accountSet);
-            db::ensureAccountSetIndexes(accountSet);
             tx.commit();
         }
+        // After the login's own writes, never inside them: building an index
+        // there held other workstations' writes and could deadlock with a
+        // second login.
+        db::ensureAccountSetIndexes(accountSet);
         // The copy above and the vouchers since the last login change what
         // the planner should know; PostgreSQL's autovacuum keeps its own.
         if (!accountSet.isPostgres()) db::refreshPlannerStatistics(accountSet);

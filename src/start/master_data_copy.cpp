@@ -1,5 +1,7 @@
 #include "start/master_data_copy.h"
 
+#include "db/dialect.h"
+
 #include <QStringList>
 
 #include <vector>
@@ -103,6 +105,9 @@ void copyTable(const CopiedTable& t, const Connection& common, Connection& accou
 void CopyMasterData(Session& s, const Connection& common, Connection& accountSet, const std::function<void()>& onRow) {
     readCurrency(s, common);
     db::Transaction tx(accountSet);
+    // Two logins copying at once would each delete only the rows they see and
+    // both insert: every master row twice. They copy one after the other.
+    db::dialect::lockName(accountSet, QStringLiteral("master data copy"));
     for (const auto& t : copiedTables()) copyTable(t, common, accountSet, onRow);
     tx.commit();
 }

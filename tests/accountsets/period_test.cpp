@@ -93,6 +93,30 @@ TEST_P(PeriodTest, MonthEndMovesToTheNextMonth) {
     EXPECT_EQ(text("SELECT KZY FROM KZTZY"), "1");
 }
 
+// The server keeps its own planner statistics: month-end there analyses
+// nothing, so the user never waits for it. SQLite's are brought up to date.
+TEST_P(PeriodTest, MonthEndLeavesTheServersStatisticsToTheServer) {
+    start(2026, 1);
+    for (int i = 0; i < 20; ++i)
+        set().exec(QStringLiteral("INSERT INTO RKDM(BH, WZBM, SL, JE) VALUES(?, ?, 1, 1)"),
+                   {QStringLiteral("C%1").arg(i % 4), QStringLiteral("M%1").arg(i)});
+    if (inst->server()) {
+        auto analyses = [&] {
+            return set().scalar(QStringLiteral("SELECT COALESCE(SUM(analyze_count), 0) FROM pg_stat_user_tables")).toLongLong();
+        };
+        const qint64 before = analyses();
+        ASSERT_EQ(CloseMonth(inst->session, inst->dbs).outcome, MonthEndOutcome::Closed);
+        EXPECT_EQ(analyses(), before);
+        // The count does see an analysis where there is one.
+        db::refreshPlannerStatistics(set());
+        EXPECT_GT(analyses(), before);
+    } else {
+        set().exec(QStringLiteral("DELETE FROM sqlite_stat1"));
+        ASSERT_EQ(CloseMonth(inst->session, inst->dbs).outcome, MonthEndOutcome::Closed);
+        EXPECT_GT(count("sqlite_stat1"), 0);
+    }
+}
+
 // Year and month move together or not at all.
 TEST_P(PeriodTest, MonthEndThatFailsMovesNothing) {
     start(2026, 12);

@@ -418,6 +418,48 @@ TEST_P(StatementTest, NoDialogWhileAWriteTransactionIsOpen) {
     platform::refuseDialogsWhile({});
 }
 
+// A read run outside any transaction and left before its end: a transaction
+// begun beside it waits for another workstation's write as any other does
+// (SQLite cannot wait while this connection still holds the read), and the
+// read goes on from where it was, its current row intact.
+TEST_P(StatementTest, AnUnfinishedReadLetsTheNextTransactionWaitForAnotherWriter) {
+    for (const char* year : {"2001", "2002", "2003"}) c_.exec(QStringLiteral("INSERT INTO YY(YY) VALUES(?)"), {year});
+    Statement read(c_, QStringLiteral("SELECT YY FROM YY ORDER BY YY"));
+    read.exec();
+    ASSERT_TRUE(read.next());
+
+    std::atomic<bool> writing{false};
+    std::thread other([&] {
+        Connection o = scratch_->connect();
+        Transaction tx(o);
+        o.exec(QStringLiteral("INSERT INTO YY(YY) VALUES('2010')"));
+        writing = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        tx.commit();
+    });
+    while (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    try {
+        Transaction tx(c_);
+        c_.exec(QStringLiteral("INSERT INTO YY(YY) VALUES('2020')"));
+        tx.commit();
+    } catch (const DbError& e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
+    other.join();
+
+    EXPECT_EQ(read.text(0), "2001");
+    EXPECT_EQ(read.columnName(0), "YY");
+    QStringList rest;
+    while (read.next()) rest << read.text("YY");
+    EXPECT_EQ(rest, (QStringList{"2002", "2003"}));
+    EXPECT_FALSE(read.next());
+    // Run again, it reads what is there now.
+    read.exec();
+    rest.clear();
+    while (read.next()) rest << read.text(0);
+    EXPECT_EQ(rest, (QStringList{"2001", "2002", "2003", "2010", "2020"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StatementTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 

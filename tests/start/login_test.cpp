@@ -10,6 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <barrier>
+#include <functional>
+#include <optional>
+#include <thread>
+
 using namespace vurn;
 using namespace vurn::db;
 using namespace vurn::start;
@@ -200,6 +207,154 @@ TEST_P(LoginTest, TheLoginWindowReadsTheSettingsAndMakesSystem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LoginTest, ::testing::ValuesIn(vurn::test::engines()),
+                         [](const auto& info) { return vurn::test::engineName(info.param); });
+
+// --- A set made before some of its indexes, on the server: the index step
+// never refuses, fails or holds up a login, and a later login completes it.
+
+class OldSetLoginTest : public LoginTest {
+protected:
+    void SetUp() override {
+        LoginTest::SetUp();
+        if (!inst_->server()) GTEST_SKIP() << "the server's locks and owners";
+        addOperator("1", "张三", QStringLiteral("pw"), Rights::all());
+        addSet(1, QStringLiteral("一号"));
+        startSet("1", "2026", "3");
+        for (int i = 0; i < 30; ++i)
+            common().exec(QStringLiteral("INSERT INTO WZLB(WZBM, WZMC) VALUES(?, ?)"),
+                          {QStringLiteral("M%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("物资%1").arg(i)});
+        dropIndexes();
+    }
+    // The indexes a set made before them lacks, in name order.
+    static QStringList newIndexes() {
+        return {"IX_GYSFK_GYSBH_RQ", "IX_LLDT_LBH_RQ", "IX_LLDWFK_LBH_RQ", "IX_RKDT_GBH_RQ", "IX_WZLB_WZBM"};
+    }
+    void dropIndexes() {
+        Connection c = inst_->openSet();
+        for (const QString& name : newIndexes()) c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(name));
+        ASSERT_EQ(missing(), newIndexes());
+    }
+    // The catalogue's non-unique indexes the set lacks or holds unusable, in name order.
+    QStringList missing() const {
+        Connection c = inst_->openSet();
+        Statement st(c, QStringLiteral("SELECT UPPER(i.relname) FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                                       "WHERE x.indisvalid AND i.relnamespace = to_regnamespace(current_schema())"));
+        st.exec();
+        QStringList valid;
+        while (st.next()) valid << st.text(0);
+        QStringList out;
+        for (const IndexDef& i : accountSetIndexes())
+            if (!i.unique && !valid.contains(i.name.toUpper())) out << i.name.toUpper();
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    qint64 rows(const Connection& c, const char* table) const {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toLongLong();
+    }
+    // A login as a workstation of its own would make it, on this thread.
+    LoginResult loginElsewhere(const QString& user = QString()) {
+        Session s = inst_->session;
+        if (!user.isEmpty()) s.ServerUser = user;
+        Databases d;
+        LoginResult r;
+        r.message = db::OpenCommonSql(s, d);
+        if (!r.message.isEmpty()) return r;
+        return CompleteLogin(s, d, "张三", "1 一号");
+    }
+};
+
+// Two workstations logging in at the same moment, round after round: both
+// get in, the copy of the master tables stands once, and a login after them
+// makes whatever index the two left.
+TEST_P(OldSetLoginTest, TwoLoginsAtTheSameMomentBothGetIn) {
+    for (int round = 0; round < 4; ++round) {
+        if (round > 0) dropIndexes();
+        std::barrier together(2);
+        std::array<LoginResult, 2> results;
+        auto login = [&](int k) {
+            Session s = inst_->session;
+            Databases d;
+            const QString failure = db::OpenCommonSql(s, d);
+            together.arrive_and_wait();
+            if (!failure.isEmpty()) {
+                results[size_t(k)].message = failure;
+                return;
+            }
+            results[size_t(k)] = CompleteLogin(s, d, "张三", "1 一号");
+        };
+        std::thread first(login, 0);
+        std::thread second(login, 1);
+        first.join();
+        second.join();
+        for (const LoginResult& r : results) EXPECT_TRUE(r.ok) << "round " << round << ": " << r.message.toStdString();
+        EXPECT_EQ(rows(inst_->openSet(), "WZLB"), rows(common(), "WZLB")) << "round " << round;
+    }
+    ASSERT_TRUE(loginElsewhere().ok);
+    EXPECT_EQ(missing(), QStringList{});
+}
+
+// A server login with every right on the tables but no ownership of them
+// gets in; the indexes wait for a login that may make them.
+TEST_P(OldSetLoginTest, ANonOwnerWithTableRightsLogsIn) {
+    const QString role = vurn::test::uniqueName(QStringLiteral("clerk"));
+    // The role's name is the test's own; a role name cannot be bound.
+    const QStringList grants = {QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(role),
+                                QStringLiteral("GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role)};
+    common().exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+    struct Cleanup {
+        std::function<void()> run;
+        ~Cleanup() { run(); }
+    } cleanup{[&] {
+        try {
+            common().exec(QStringLiteral("DROP OWNED BY %1").arg(role));
+            inst_->openSet().exec(QStringLiteral("DROP OWNED BY %1").arg(role));
+            common().exec(QStringLiteral("DROP ROLE %1").arg(role));
+        } catch (const DbError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    }};
+    for (const QString& g : grants) {
+        common().exec(g);
+        inst_->openSet().exec(g);
+    }
+
+    const LoginResult r = loginElsewhere(role);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(rows(inst_->openSet(), "WZLB"), rows(common(), "WZLB"));
+    EXPECT_EQ(missing(), newIndexes());
+
+    // The owner's login makes them.
+    ASSERT_TRUE(loginElsewhere().ok);
+    EXPECT_EQ(missing(), QStringList{});
+}
+
+// Another workstation holds an open write on each table that lacks an index:
+// the login completes at once beside it, and the next login after the write
+// makes the indexes, an unfinished build's leftover included.
+TEST_P(OldSetLoginTest, ALoginBesideAnotherWorkstationsOpenWriteGetsIn) {
+    Connection other = inst_->openSet();
+    std::optional<Transaction> write;
+    write.emplace(other);
+    other.exec(QStringLiteral("INSERT INTO RKDT(BH, GBH, ZN, ZY) VALUES('C9', '01', 2026, 3)"));
+    other.exec(QStringLiteral("INSERT INTO LLDT(BH, LBH, ZN, ZY) VALUES('L9', '01', 2026, 3)"));
+    other.exec(QStringLiteral("INSERT INTO WZLB(WZBM, WZMC) VALUES('X9', 'x')"));
+    other.exec(QStringLiteral("INSERT INTO GYSFK(RBH, GYSBH) VALUES('F9', '01')"));
+    other.exec(QStringLiteral("INSERT INTO LLDWFK(RBH, LBH) VALUES('F9', '01')"));
+
+    const LoginResult r = loginElsewhere();
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(r.started);
+    // Nothing was made while the write stood open.
+    EXPECT_EQ(missing(), newIndexes());
+
+    write->commit();
+    write.reset();
+    ASSERT_TRUE(loginElsewhere().ok);
+    EXPECT_EQ(missing(), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OldSetLoginTest, ::testing::ValuesIn(vurn::test::engines()),
                          [](const auto& info) { return vurn::test::engineName(info.param); });
 
 // --- Menu states: pure.
