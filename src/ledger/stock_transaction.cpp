@@ -313,6 +313,12 @@ inline std::unique_ptr<RowSource> rowsOf(const db::Connection& c, const QString&
     return std::make_unique<RowsOf<db::RowReader>>(c, sql);
 }
 
+// Per side: the line's material, quantity and amount, and the stock row's
+// ID, quantity and amount, and (the try's) its quantity and amount after.
+struct SideColumns {
+    QString material, quantity, amount, stockId, stockQuantity, stockAmount, quantityAfter, amountAfter;
+};
+
 }  // namespace transaction_rows
 
 using transaction_rows::RowSource;
@@ -342,13 +348,73 @@ struct StockTransaction::KindStatements {
     // the batch's answers of the head and the lines.
     QHash<QString, QString> optimistic;
     transaction_rows::BatchRows headAnswer, linesAnswer;
-    // Per side: the line's material, quantity and amount, and the stock row's
-    // ID, quantity and amount, and (optimistic) its quantity and amount after.
-    struct SideColumns {
-        QString material, quantity, amount, stockId, stockQuantity, stockAmount, quantityAfter, amountAfter;
-    };
-    std::vector<SideColumns> sides;
+    std::vector<transaction_rows::SideColumns> sides;
 };
+
+namespace transaction_rows {
+
+// What a voucher's lines give the stock book, as read with their stock rows.
+struct ReadLines {
+    VoucherContent voucher;
+    bool rowsExist = true;  // every side of every line found its stock row
+    std::map<StockKey, db::LockedStockRow> held;
+    // The try's: each row's values after its statement, and the rows its
+    // flag update changed (none read: -1).
+    std::map<StockKey, StockValues> written;
+    qint64 flagRows = -1;
+
+    ReadLines(const PostingRule& rule, const LockedHead& h, const StoredRow& head) {
+        voucher.warehouses = h.warehouses;
+        if (rule.isStocktake()) voucher.gain = head.text(rule.gainColumn) == rule.gainText;
+    }
+
+    // One line with the stock rows it found: with `withValues` their values
+    // as the statement read (and on PostgreSQL locked) them, with `tried`
+    // also the try's values after and its flag.
+    void take(const std::vector<SideColumns>& sides, const StoredRow& row, bool withValues, bool tried) {
+        std::vector<SideValues>& line = voucher.lines.emplace_back();
+        line.reserve(sides.size());
+        for (std::size_t i = 0; i < sides.size(); ++i) {
+            const SideColumns& side = sides[i];
+            line.push_back({row.text(side.material), row.money(side.quantity), row.money(side.amount)});
+            const int k = row.indexOf(side.stockId);
+            if (row.isNull(k)) {
+                rowsExist = false;
+            } else if (withValues) {
+                const StockKey key{line.back().material, voucher.warehouses[i]};
+                held.insert_or_assign(key, db::LockedStockRow{row.integer(k), row.money(side.stockQuantity),
+                                                              row.money(side.stockAmount)});
+                if (tried) written.insert_or_assign(key, StockValues{row.money(side.quantityAfter), row.money(side.amountAfter)});
+            }
+        }
+        if (tried) flagRows = row.integer(QStringLiteral("F_ROWS"));
+    }
+};
+
+}  // namespace transaction_rows
+
+namespace {
+
+std::vector<StockKey> keysOf(const std::vector<Movement>& movements) {
+    std::vector<StockKey> keys;
+    keys.reserve(movements.size());
+    for (const Movement& m : movements) keys.push_back(m.key);
+    return keys;
+}
+
+std::map<StockKey, StockValues> valuesOf(const std::map<StockKey, db::LockedStockRow>& rows) {
+    std::map<StockKey, StockValues> before;
+    for (const auto& [key, locked] : rows) before.emplace(key, StockValues{locked.quantity, locked.amount});
+    return before;
+}
+
+TransactionResult ended(TransactionEnd end) {
+    TransactionResult r;
+    r.end = end;
+    return r;
+}
+
+}  // namespace
 
 StockTransaction::StockTransaction(db::Connection& accountSet, NegativeStock rule, std::optional<Period> working)
     : c_(accountSet),
@@ -358,10 +424,6 @@ StockTransaction::StockTransaction(db::Connection& accountSet, NegativeStock rul
       locks_(accountSet),
       drop_(accountSet, QStringLiteral("DELETE FROM KC WHERE ID = ?")) {
     if (c_.isPostgres()) batch_ = std::make_unique<db::PostgresBatch>(accountSet);
-}
-
-bool StockTransaction::optimistic(const VoucherAction& action) const {
-    return batch_ && c_.transactionDepth() == 0 && !action.completes();
 }
 
 StockTransaction::~StockTransaction() = default;
@@ -374,221 +436,215 @@ StockTransaction::KindStatements& StockTransaction::statementsOf(const PostingRu
 
 TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherAction& action, Columns columns) {
     const PostingRule* rule = postingRule(kind);
-    if (!rule) {
-        TransactionResult r;
-        r.end = TransactionEnd::Missing;
-        return r;
+    if (!rule) return ended(TransactionEnd::Missing);
+    // On PostgreSQL, outside another transaction, a voucher whose action
+    // writes nothing besides is tried at once; what the try leaves undecided
+    // has rolled back and takes the careful way.
+    if (batch_ && c_.transactionDepth() == 0 && !action.completes()) {
+        if (auto r = tryAtOnce(*rule, id, action, columns)) return *r;
     }
-    if (optimistic(action)) {
-        if (auto r = attempt(*rule, id, action, columns, true)) return *r;
-    }
-    return *attempt(*rule, id, action, columns, false);
+    return carefully(*rule, id, action, columns);
 }
 
-std::optional<TransactionResult> StockTransaction::attempt(const PostingRule& rule, qint64 id, VoucherAction& action,
-                                                           Columns columns, bool optimistic) {
-    TransactionResult r;
+// Steps 1 and 2: the period as stored against the workstation's, the head
+// found, and the action's look at it. Answers the locked head, or nothing
+// with `r` saying why the voucher ends here.
+std::optional<LockedHead> StockTransaction::admitHead(const PostingRule& rule, qint64 id, RowSource& head,
+                                                      std::optional<QString> year, VoucherAction& action,
+                                                      TransactionResult& r) {
     const db::DocumentKindDef& d = db::documentKind(rule.kind);
+    const bool found = head.next();
+    std::optional<Period> stored;
+    if (found) {
+        if (!c_.isPostgres() && !head.isNull(QStringLiteral("P_N"))) year = head.text(QStringLiteral("P_N"));
+        if (year) stored = common::PeriodGuard::periodOf(*year, head.text(QStringLiteral("P_Y")));
+    } else {
+        stored = period_.read();
+    }
+    if (working_ && stored && *stored != *working_) {
+        r.end = TransactionEnd::PeriodMoved;
+        r.storedPeriod = stored;
+        return std::nullopt;
+    }
+    if (!found) {
+        r.end = TransactionEnd::Missing;
+        return std::nullopt;
+    }
+    LockedHead h{.row = head, .id = id};
+    h.number = rule.isStocktake() ? head.text(rule.sides.front().materialColumn) : head.text(rule.numberColumn);
+    r.number = h.number;
+    h.posted = head.flag(rule.flagColumn);
+    h.reversed = !d.reversedColumn.isEmpty() && head.flag(d.reversedColumn);
+    if (d.hasPeriod()) h.period = {int(head.integer(d.yearColumn)), int(head.integer(d.monthColumn))};
+    h.setPeriod = stored ? stored : working_;
+    for (const StockSide& s : rule.sides) h.warehouses.push_back(head.text(s.warehouseColumn));
+    if (!action.admit(h)) {
+        r.end = TransactionEnd::Refused;
+        return std::nullopt;
+    }
+    return h;
+}
+
+// Step 3 the careful way: a stocktake row is its own line; SQLite's lines
+// come with the head, PostgreSQL's by their own statement.
+void StockTransaction::readLines(KindStatements& st, const PostingRule& rule, const LockedHead& h, RowSource& head,
+                                 VoucherAction& action, ReadLines& lines) {
+    if (!rule.hasLines()) {
+        lines.take(st.sides, head, false, false);
+    } else if (!st.lines) {
+        // The head's rows, one per line, the first one current.
+        if (head.isNull(QStringLiteral("L_ID"))) return;
+        do {
+            lines.take(st.sides, head, true, false);
+            action.takeLine(head);
+        } while (head.next());
+    } else {
+        std::vector<db::Value> values;
+        values.reserve(st.lineValues.size());
+        for (int v : st.lineValues) values.emplace_back(v == kNumber ? h.number : h.warehouses[size_t(v)]);
+        st.lines->exec(values);
+        while (st.lines->next()) {
+            lines.take(st.sides, *st.lines, true, false);
+            action.takeLine(*st.lines);
+        }
+    }
+    // PostgreSQL locked the rows only when every one existed; SQLite's
+    // rows read stand as read.
+    if (!lines.rowsExist && c_.isPostgres()) lines.held.clear();
+}
+
+// The careful way: each step a statement of its own, deciding every refusal.
+TransactionResult StockTransaction::carefully(const PostingRule& rule, qint64 id, VoucherAction& action, Columns columns) {
+    TransactionResult r;
     try {
         KindStatements& st = statementsOf(rule, columns);
-        std::optional<db::Transaction> tx;
-        if (optimistic) tx.emplace(c_, db::Transaction::BegunByCaller{});
-        else tx.emplace(c_);
-
-        // The period first, shared: month-end waits for this voucher, and a
-        // month closed meanwhile by another workstation refuses it. The year
-        // is locked on its own, the month read with the head.
+        db::Transaction tx(c_);
+        // The period first, shared: month-end waits for this voucher. The
+        // year is locked on its own, the month read with the head.
         std::optional<QString> year;
-        RowSource* headRows = st.head.get();
-        RowSource* lineRows = st.lines.get();
-        if (optimistic) {
-            // In one round trip, each statement run once the one before it
-            // has (its locks granted): the voucher is posted once its head is
-            // locked, and the lines read with it.
-            const db::CompanionUpdate flag = action.flagUpdate(id);
-            const Operation op = action.movements();
-            const QString key = QString::number(int(op)) + flag.sql;
-            auto sql = st.optimistic.constFind(key);
-            if (sql == st.optimistic.constEnd()) sql = st.optimistic.insert(key, optimisticSql(rule, columns, op, flag.sql));
-            std::vector<db::Value> values;
-            for (std::size_t i = 0; i < rule.sides.size(); ++i) {
-                if (rule.isStocktake()) values.insert(values.end(), 2, db::Value(rule.gainText));
-                values.emplace_back(id);
-            }
-            values.insert(values.end(), flag.values.begin(), flag.values.end());
-            values.emplace_back(id);
-            batch_->add(QStringLiteral("BEGIN"));
-            // The voucher's statements look rows up by their keys: the plan
-            // made once serves every voucher, where the server would plan
-            // some afresh for each one's values.
-            batch_->add(QStringLiteral("SELECT set_config('plan_cache_mode', 'force_generic_plan', true)"));
-            batch_->add(period_.lockYearSql());
-            batch_->add(st.headText, {db::Value(id)});
-            batch_->add(*sql, values);
-            batch_->run();
-            if (db::PostgresRows& y = batch_->rows(2); y.next()) year = y.text(0);
-            st.headAnswer.reader().rows = &batch_->rows(3);
-            headRows = &st.headAnswer;
-            st.linesAnswer.reader().rows = &batch_->rows(4);
-            lineRows = &st.linesAnswer;
-        } else {
-            if (c_.isPostgres()) year = period_.lockYear();
-            headRows->exec({db::Value(id)});
-        }
-        RowSource& head = *headRows;
-        const bool found = head.next();
-        std::optional<Period> stored;
-        if (found) {
-            if (!c_.isPostgres() && !head.isNull(QStringLiteral("P_N"))) year = head.text(QStringLiteral("P_N"));
-            if (year) stored = common::PeriodGuard::periodOf(*year, head.text(QStringLiteral("P_Y")));
-        } else {
-            stored = period_.read();
-        }
-        // Refusals read from the head and the period alone end here; the
-        // transaction rolls back whatever an optimistic statement wrote.
-        if (working_ && stored && *stored != *working_) {
-            r.end = TransactionEnd::PeriodMoved;
-            r.storedPeriod = stored;
-            return r;
-        }
-        if (!found) {
-            r.end = TransactionEnd::Missing;
-            return r;
-        }
-        LockedHead h{.row = head, .id = id};
-        h.number = rule.isStocktake() ? head.text(rule.sides.front().materialColumn) : head.text(rule.numberColumn);
-        r.number = h.number;
-        h.posted = head.flag(rule.flagColumn);
-        h.reversed = !d.reversedColumn.isEmpty() && head.flag(d.reversedColumn);
-        if (d.hasPeriod()) h.period = {int(head.integer(d.yearColumn)), int(head.integer(d.monthColumn))};
-        h.setPeriod = stored ? stored : working_;
-        for (const StockSide& s : rule.sides) h.warehouses.push_back(head.text(s.warehouseColumn));
-        if (!action.admit(h)) {
-            r.end = TransactionEnd::Refused;
-            return r;
-        }
-
-        // The lines, with the stock rows they move as the statement found
-        // (and on PostgreSQL locked) them.
-        VoucherContent voucher;
-        voucher.warehouses = h.warehouses;
-        if (rule.isStocktake()) voucher.gain = head.text(rule.gainColumn) == rule.gainText;
-        bool rowsExist = true;
-        std::map<StockKey, db::LockedStockRow> held;
-        // Optimistic: each row's values after the statement, and the rows
-        // the flag update changed.
-        std::map<StockKey, StockValues> written;
-        qint64 flagRows = -1;
-        auto takeLine = [&](const StoredRow& row, bool withValues) {
-            std::vector<SideValues>& line = voucher.lines.emplace_back();
-            line.reserve(st.sides.size());
-            for (std::size_t i = 0; i < st.sides.size(); ++i) {
-                const KindStatements::SideColumns& side = st.sides[i];
-                line.push_back({row.text(side.material), row.money(side.quantity), row.money(side.amount)});
-                const int k = row.indexOf(side.stockId);
-                if (row.isNull(k)) {
-                    rowsExist = false;
-                } else if (withValues) {
-                    const StockKey key{line.back().material, h.warehouses[i]};
-                    held.insert_or_assign(key, db::LockedStockRow{row.integer(k), row.money(side.stockQuantity),
-                                                                  row.money(side.stockAmount)});
-                    if (optimistic)
-                        written.insert_or_assign(key, StockValues{row.money(side.quantityAfter), row.money(side.amountAfter)});
-                }
-            }
-            if (optimistic) flagRows = row.integer(QStringLiteral("F_ROWS"));
-        };
-        if (!rule.hasLines() && !optimistic) {
-            takeLine(head, false);
-        } else if (!lineRows) {
-            // The head's rows, one per line, the first one current.
-            if (!head.isNull(QStringLiteral("L_ID"))) {
-                do {
-                    takeLine(head, true);
-                    action.takeLine(head);
-                } while (head.next());
-            }
-        } else {
-            if (!optimistic) {
-                std::vector<db::Value> values;
-                values.reserve(st.lineValues.size());
-                for (int v : st.lineValues)
-                    values.emplace_back(v == kNumber ? h.number : h.warehouses[size_t(v)]);
-                lineRows->exec(values);
-            }
-            while (lineRows->next()) {
-                takeLine(*lineRows, true);
-                if (rule.hasLines()) action.takeLine(*lineRows);
-            }
-        }
-        // An optimistic statement that left a line without its row (a line
-        // without a material) or the flag unchanged is settled the careful way.
-        if (optimistic && (!rowsExist || flagRows != 1)) return std::nullopt;
-        // PostgreSQL locked the rows only when every one existed; SQLite's
-        // rows read stand as read.
-        if (!rowsExist && c_.isPostgres()) held.clear();
-
-        const std::vector<Movement> movements = planMovements(rule, voucher, action.movements());
-        std::vector<StockKey> keys;
-        keys.reserve(movements.size());
-        for (const Movement& m : movements) keys.push_back(m.key);
-        std::map<StockKey, db::LockedStockRow> rows;
-        if (optimistic) rows = std::move(held);
-        else rows = locks_.lock(keys, rowsExist, std::move(held));
-        std::map<StockKey, StockValues> before;
-        for (const auto& [key, locked] : rows) before.emplace(key, StockValues{locked.quantity, locked.amount});
-
-        const StockCheck check = checkMovements(movements, before, rule_);
-        if (optimistic) {
-            // Committed only as the careful way would have written it: every
-            // row passes the check and holds exactly the values it gives.
-            if (check.refused() || check.after != written) return std::nullopt;
-            batch_->add(QStringLiteral("COMMIT"));
-            batch_->run();
-            // An aborted transaction answers COMMIT with ROLLBACK.
-            if (batch_->rows(0).command() != QLatin1String("COMMIT"))
-                throw db::DbError(QStringLiteral("the server did not commit the voucher"), QString());
-            tx->committedByCaller();
-            ++optimisticCommits_;
-            r.end = TransactionEnd::Done;
-            return r;
-        }
+        if (c_.isPostgres()) year = period_.lockYear();
+        st.head->exec({db::Value(id)});
+        const std::optional<LockedHead> h = admitHead(rule, id, *st.head, year, action, r);
+        if (!h) return r;
+        ReadLines lines(rule, *h, *st.head);
+        readLines(st, rule, *h, *st.head, action, lines);
+        const std::vector<Movement> movements = planMovements(rule, lines.voucher, action.movements());
+        const std::map<StockKey, db::LockedStockRow> rows =
+            locks_.lock(keysOf(movements), lines.rowsExist, std::move(lines.held));
+        const StockCheck check = checkMovements(movements, valuesOf(rows), rule_);
         if (check.refused()) {
             // The zero rows of the lines up to the refused one stay where the
             // action keeps them; those of later lines were never reached.
             if (action.keepsZeroRowsOnRefusal()) {
                 for (const auto& [key, locked] : rows)
                     if (locked.created && !check.reached.count(key)) drop_.exec({locked.id});
-                tx->commit();
+                tx.commit();
             }
             r.end = TransactionEnd::NegativeStock;
             r.refusedRow = check.refusedRow;
             r.refusedValues = check.refusedValues;
             return r;
         }
-        std::vector<db::StockRowValues> changed;
-        changed.reserve(check.after.size());
-        for (const auto& [key, values] : check.after) changed.push_back({rows.at(key).id, values.quantity, values.amount});
-        // The flag goes with the stock rows, expecting its old value.
-        if (locks_.write(changed, action.flagUpdate(id)) != 1) {
+        if (!writeWithFlag(check, rows, action, id)) {
             r.end = TransactionEnd::FlagChanged;
             return r;
         }
-        action.complete(h);
-        tx->commit();
+        action.complete(*h);
+        tx.commit();
         r.end = TransactionEnd::Done;
     } catch (const db::DbError& e) {
-        // Whatever failed optimistically is tried again the careful way, but
-        // rows still locked past the wait limit or a lost connection: the
-        // careful way would only meet them again.
-        if (optimistic && e.kind() != db::DbError::Kind::InUse && e.kind() != db::DbError::Kind::ConnectionLost)
-            return std::nullopt;
         r.end = TransactionEnd::Failed;
         r.error = e.userText();
     } catch (const MoneyOverflow&) {
-        if (optimistic) return std::nullopt;
         r.end = TransactionEnd::Failed;
         r.error = common::outOfRangeText();
+    }
+    return r;
+}
+
+// Step 7: the rows' new values with the flag update, which expects the flag's
+// old value; false when it changed no row.
+bool StockTransaction::writeWithFlag(const StockCheck& check, const std::map<StockKey, db::LockedStockRow>& rows,
+                                     const VoucherAction& action, qint64 id) {
+    std::vector<db::StockRowValues> changed;
+    changed.reserve(check.after.size());
+    for (const auto& [key, values] : check.after) changed.push_back({rows.at(key).id, values.quantity, values.amount});
+    return locks_.write(changed, action.flagUpdate(id)) == 1;
+}
+
+// Sends the try in one round trip, each statement run once the one before
+// it has (its locks granted): the voucher is posted once its head is locked,
+// and its lines answered with it.
+void StockTransaction::sendTry(KindStatements& st, const PostingRule& rule, qint64 id, const VoucherAction& action,
+                               Columns columns) {
+    const db::CompanionUpdate flag = action.flagUpdate(id);
+    const Operation op = action.movements();
+    const QString key = QString::number(int(op)) + flag.sql;
+    auto sql = st.optimistic.constFind(key);
+    if (sql == st.optimistic.constEnd()) sql = st.optimistic.insert(key, optimisticSql(rule, columns, op, flag.sql));
+    std::vector<db::Value> values;
+    for (std::size_t i = 0; i < rule.sides.size(); ++i) {
+        if (rule.isStocktake()) values.insert(values.end(), 2, db::Value(rule.gainText));
+        values.emplace_back(id);
+    }
+    values.insert(values.end(), flag.values.begin(), flag.values.end());
+    values.emplace_back(id);
+    batch_->add(QStringLiteral("BEGIN"));
+    // The voucher's statements look rows up by their keys: the plan made
+    // once serves every voucher, where the server would plan some afresh for
+    // each one's values.
+    batch_->add(QStringLiteral("SELECT set_config('plan_cache_mode', 'force_generic_plan', true)"));
+    batch_->add(period_.lockYearSql());
+    batch_->add(st.headText, {db::Value(id)});
+    batch_->add(*sql, values);
+    batch_->run();
+    st.headAnswer.reader().rows = &batch_->rows(3);
+    st.linesAnswer.reader().rows = &batch_->rows(4);
+}
+
+// The try: steps 1 to 7 in one batch, then the client's checks on what it
+// answered; commits only what the careful way would have written.
+std::optional<TransactionResult> StockTransaction::tryAtOnce(const PostingRule& rule, qint64 id, VoucherAction& action,
+                                                             Columns columns) {
+    TransactionResult r;
+    try {
+        KindStatements& st = statementsOf(rule, columns);
+        db::Transaction tx(c_, db::Transaction::BegunByCaller{});
+        sendTry(st, rule, id, action, columns);
+        std::optional<QString> year;
+        if (db::PostgresRows& y = batch_->rows(2); y.next()) year = y.text(0);
+        // Refusals read from the head and the period alone end here, the
+        // transaction rolling back what the statement wrote.
+        const std::optional<LockedHead> h = admitHead(rule, id, st.headAnswer, year, action, r);
+        if (!h) return r;
+        ReadLines lines(rule, *h, st.headAnswer);
+        while (st.linesAnswer.next()) {
+            lines.take(st.sides, st.linesAnswer, true, true);
+            if (rule.hasLines()) action.takeLine(st.linesAnswer);
+        }
+        // A line left without its row (without a material) or the flag
+        // unchanged is settled the careful way.
+        if (!lines.rowsExist || lines.flagRows != 1) return std::nullopt;
+        const std::vector<Movement> movements = planMovements(rule, lines.voucher, action.movements());
+        const StockCheck check = checkMovements(movements, valuesOf(lines.held), rule_);
+        // Every row passes the check and holds exactly the values it gives.
+        if (check.refused() || check.after != lines.written) return std::nullopt;
+        batch_->add(QStringLiteral("COMMIT"));
+        batch_->run();
+        // An aborted transaction answers COMMIT with ROLLBACK.
+        if (batch_->rows(0).command() != QLatin1String("COMMIT"))
+            throw db::DbError(QStringLiteral("the server did not commit the voucher"), QString());
+        tx.committedByCaller();
+        ++optimisticCommits_;
+        r.end = TransactionEnd::Done;
+    } catch (const db::DbError& e) {
+        // Rows still locked past the wait limit or a lost connection end the
+        // voucher: the careful way would only meet them again.
+        if (e.kind() != db::DbError::Kind::InUse && e.kind() != db::DbError::Kind::ConnectionLost) return std::nullopt;
+        r.end = TransactionEnd::Failed;
+        r.error = e.userText();
+    } catch (const MoneyOverflow&) {
+        return std::nullopt;
     }
     return r;
 }

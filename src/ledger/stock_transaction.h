@@ -52,6 +52,11 @@ class PostgresBatch;
 
 namespace vurn::ledger {
 
+namespace transaction_rows {
+class RowSource;
+struct ReadLines;
+}  // namespace transaction_rows
+
 using Period = common::AccountPeriod;
 
 // A stored row as the transaction read it (a head, or a line), its columns
@@ -182,15 +187,24 @@ public:
 
 private:
     struct KindStatements;
+    using RowSource = transaction_rows::RowSource;
+    using ReadLines = transaction_rows::ReadLines;
     KindStatements& statementsOf(const PostingRule& rule, Columns columns);
 
-    // PostgreSQL, outside another transaction, for an action that completes
-    // nothing: the voucher is tried optimistically first.
-    bool optimistic(const VoucherAction& action) const;
-    // One try at the voucher; an optimistic one answers nothing when it
-    // leaves the voucher to the careful way, having rolled back.
-    std::optional<TransactionResult> attempt(const PostingRule& rule, qint64 id, VoucherAction& action, Columns columns,
-                                             bool optimistic);
+    // The try, PostgreSQL's one batch: answers nothing, having rolled back,
+    // when it leaves the voucher to the careful way.
+    std::optional<TransactionResult> tryAtOnce(const PostingRule& rule, qint64 id, VoucherAction& action, Columns columns);
+    void sendTry(KindStatements& st, const PostingRule& rule, qint64 id, const VoucherAction& action, Columns columns);
+    // The careful way, step by step, which decides every refusal.
+    TransactionResult carefully(const PostingRule& rule, qint64 id, VoucherAction& action, Columns columns);
+
+    // The steps both share.
+    std::optional<LockedHead> admitHead(const PostingRule& rule, qint64 id, RowSource& head, std::optional<QString> year,
+                                        VoucherAction& action, TransactionResult& r);
+    void readLines(KindStatements& st, const PostingRule& rule, const LockedHead& h, RowSource& head,
+                   VoucherAction& action, ReadLines& lines);
+    bool writeWithFlag(const StockCheck& check, const std::map<StockKey, db::LockedStockRow>& rows,
+                       const VoucherAction& action, qint64 id);
 
     db::Connection& c_;
     NegativeStock rule_;
