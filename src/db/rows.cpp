@@ -17,6 +17,9 @@ Rows& Rows::exec(const std::vector<Value>& values) {
 }
 
 bool Rows::next() { return whole_ ? whole_->next() : streamed_->next(); }
+int Rows::indexOf(const QString& column) const {
+    return whole_ ? whole_->indexOf(column) : streamed_->indexOf(column);
+}
 bool Rows::isNull(int i) const { return whole_ ? whole_->isNull(i) : streamed_->isNull(i); }
 QString Rows::text(int i) const { return whole_ ? whole_->text(i) : streamed_->text(i); }
 Money Rows::money(int i) const { return whole_ ? whole_->money(i) : streamed_->money(i); }

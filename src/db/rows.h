@@ -38,6 +38,9 @@ public:
     // Runs with these values in place of the ?s; throws DbError.
     Rows& exec(const std::vector<Value>& values = {});
     bool next();
+    // A result column's position by its name, whatever its case; DbError
+    // when the result has none.
+    int indexOf(const QString& column) const;
 
     bool isNull(int i) const;
     QString text(int i) const;

@@ -202,15 +202,21 @@ std::vector<MovementStatement> statementsOf(db::Engine e, const MovementRequest&
     return out;
 }
 
+// How many rows a filter's totals or figures come to: one material's are a
+// few found through the material index; any other grouping is bounded by the
+// master data.
+db::Breadth breadthOf(const MovementFilter& filter) {
+    return filter.material.type == CodeMatch::Type::Exact ? db::Breadth::Few : db::Breadth::Many;
+}
+
 // Runs the request's statements and hands each stored total to the sink;
 // alsoByMaterial splits every group by material as well.
 void runTotals(const db::Connection& c, const MovementRequest& request, bool alsoByMaterial,
                const std::function<void(const MovementTotal&)>& sink) {
     for (const MovementStatement& statement : statementsOf(c.engine(), request, alsoByMaterial)) {
         // Grouped rows are bounded by the master data, not by the vouchers:
-        // read whole, which lets PostgreSQL scan in parallel (a cursor's
-        // plan cannot).
-        db::RowReader s(c, statement.sql);
+        // read whole; one material's rows are a few found through its index.
+        db::Rows s(c, statement.sql, breadthOf(request.filter));
         s.exec(statement.binds);
         const int kindCol = s.indexOf(kKindAlias);
         const int countCol = s.indexOf(QStringLiteral("N"));
@@ -342,9 +348,7 @@ void runNetFigures(const db::Connection& c, const MovementSpan& span, const Move
     const MovementStatement statement = netStatement(c.engine(), span, filter, kinds, g, prefixLength);
     std::map<QString, Money> factors;
     if (conversion.apply) factors = materialFactors(c);
-    // One material's rows are found through the material index; otherwise
-    // there is at most one row per material and warehouse.
-    db::Rows s(c, statement.sql, filter.material.type == CodeMatch::Type::Exact ? db::Breadth::Few : db::Breadth::Many);
+    db::Rows s(c, statement.sql, breadthOf(filter));
     s.exec(statement.binds);
     StockFigure f;
     while (s.next()) {
