@@ -125,10 +125,9 @@ enum class NetGrouping { MaterialWarehouse, Material, PartnerMaterial };
 // One kind's movements of a net figure with the sign the figure gives
 // them: material M (the code's first `prefixLength` characters when above
 // 0), warehouse W or partner P (empty for a kind without one), quantity Q,
-// amount A. The server takes them row by row, so that it can group all
-// kinds' rows once with a partial sum in each of its workers; SQLite sums
-// each kind's rows first, a sort of each table's rows alone being cheaper
-// than one sort of them all.
+// amount A. The server takes them row by row and groups all kinds' rows
+// once in one hash table; SQLite sums each kind's rows first, a sort of each
+// table's rows alone being cheaper than one sort of them all.
 QString signedRowsSql(db::Engine e, const SignedKind& k, NetGrouping g, int prefixLength, const MovementSpan& span,
                       const MovementFilter& filter, std::vector<db::Value>& binds) {
     const MovementSource& s = sourceOf(k.kind);
@@ -187,8 +186,8 @@ std::vector<MovementStatement> statementsOf(db::Engine e, const MovementRequest&
         statement.sql = parts.join(QStringLiteral(" UNION ALL "));
         out.push_back(std::move(statement));
     }
-    // PostgreSQL runs the tables' groupings side by side in one statement
-    // (a parallel append), about twice as fast as one after the other.
+    // PostgreSQL takes the tables' groupings in one statement: one round
+    // trip, one plan.
     if (e == db::Engine::Postgres && out.size() > 1) {
         MovementStatement all;
         QStringList sqls;
