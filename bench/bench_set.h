@@ -88,9 +88,49 @@ inline std::unique_ptr<BenchSet> generatedSet(db::Engine e, ReportSetSize size =
     return s;
 }
 
+// The connections a benchmark reads and writes through.
+inline std::vector<const db::Connection*> connectionsOf(const BenchSet& s) { return {&s.c, &s.common}; }
+
+// A serial run on PostgreSQL: no parallel workers on the given connections
+// while it lasts, for the program and its floor alike, as on a server whose
+// cores are busy with other work.
+class SerialPlans {
+public:
+    explicit SerialPlans(std::vector<const db::Connection*> connections) : connections_(std::move(connections)) {
+        for (const db::Connection* c : connections_)
+            if (c->isPostgres()) c->exec(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+    }
+    ~SerialPlans() {
+        for (const db::Connection* c : connections_)
+            if (c->isPostgres()) c->exec(QStringLiteral("SET max_parallel_workers_per_gather = DEFAULT"));
+    }
+    SerialPlans(const SerialPlans&) = delete;
+    SerialPlans& operator=(const SerialPlans&) = delete;
+
+private:
+    std::vector<const db::Connection*> connections_;
+};
+
+// Registers a benchmark as `name`, and on PostgreSQL once more as
+// "<name>/serial", run without parallel workers on `connections`: the
+// program and its floor are held to each plan. Returns what was registered,
+// for the caller's settings.
+inline std::vector<benchmark::internal::Benchmark*> registerEachPlan(const std::string& name, db::Engine e,
+                                                                     std::vector<const db::Connection*> connections,
+                                                                     std::function<void(benchmark::State&)> fn) {
+    std::vector<benchmark::internal::Benchmark*> out{benchmark::RegisterBenchmark(name.c_str(), fn)};
+    if (e == db::Engine::Postgres)
+        out.push_back(benchmark::RegisterBenchmark((name + "/serial").c_str(), [fn, connections](benchmark::State& s) {
+            SerialPlans serial(connections);
+            fn(s);
+        }));
+    return out;
+}
+
 // A benchmark program's main: makes one set per engine, registers each
-// named benchmark on it as "<prefix><name>/<engine>", and runs those the
-// command line selects.
+// named benchmark on it as "<prefix><name>/<engine>" (and on PostgreSQL
+// "<prefix><name>/<engine>/serial"), and runs those the command line
+// selects.
 template <class Set>
 int runOnEachEngine(int argc, char** argv, const std::function<std::unique_ptr<Set>(db::Engine)>& newSet,
                     const std::string& prefix,
@@ -104,8 +144,9 @@ int runOnEachEngine(int argc, char** argv, const std::function<std::unique_ptr<S
         Set* set = sets.back().get();
         const std::string engine = test::engineName(e);
         for (const auto& [name, fn] : benchmarks)
-            benchmark::RegisterBenchmark((prefix + name + "/" + engine).c_str(), fn, set)
-                ->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
+            for (benchmark::internal::Benchmark* b :
+                 registerEachPlan(prefix + name + "/" + engine, e, connectionsOf(*set), [fn, set](benchmark::State& s) { fn(s, set); }))
+                b->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -220,10 +220,10 @@ int main(int argc, char** argv) {
         const Set* set = sets.back().get();
         const std::string name = test::engineName(e);
         auto add = [&](const char* what, void (*f)(benchmark::State&, const Set*)) {
-            benchmark::RegisterBenchmark((std::string(what) + "/" + name).c_str(), f, set)
-                ->Iterations(3)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+            for (benchmark::internal::Benchmark* b : bench::registerEachPlan(
+                     std::string(what) + "/" + name, e, bench::connectionsOf(*set),
+                     [f, set](benchmark::State& s) { f(s, set); }))
+                b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
         };
         add("PaymentSummary", BM_PaymentSummary);
         add("PaymentPiesOverSuppliers", BM_PaymentPiesOverSuppliers);

@@ -278,10 +278,12 @@ int main(int argc, char** argv) {
         sets.push_back(newSet(e));
         const Set* set = sets.back().get();
         const std::string name = test::engineName(e);
-        benchmark::RegisterBenchmark(("TotalsByMaterialOverAYear/" + name).c_str(), BM_TotalsByMaterialOverAYear, set)
-            ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("StockOfEveryPairAtYearEnd/" + name).c_str(), BM_StockOfEveryPairAtYearEnd, set)
-            ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+        using Bench = void (*)(benchmark::State&, const Set*);
+        for (const auto& [what, f] : {std::pair<const char*, Bench>{"TotalsByMaterialOverAYear/", BM_TotalsByMaterialOverAYear},
+                                      std::pair<const char*, Bench>{"StockOfEveryPairAtYearEnd/", BM_StockOfEveryPairAtYearEnd}})
+            for (benchmark::internal::Benchmark* b : bench::registerEachPlan(
+                     what + name, e, bench::connectionsOf(*set), [f = f, set](benchmark::State& s) { f(s, set); }))
+                b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -65,6 +65,9 @@ std::unique_ptr<Set> newSet(db::Engine e) {
     return s;
 }
 
+// The connections a serial run sets.
+std::vector<const db::Connection*> connectionsOf(const Set& s) { return bench::connectionsOf(*s.base); }
+
 const QDate kFrom(kYear, 1, 1), kTo(kYear, 12, 31);
 
 // The report and its floor; the two tables must then hold the same rows in

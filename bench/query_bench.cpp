@@ -293,10 +293,12 @@ int main(int argc, char** argv) {
     for (db::Engine e : engines) {
         sets.push_back(newSet(e));
         const std::string name = test::engineName(e);
-        benchmark::RegisterBenchmark(("NameQueryFullRun/" + name).c_str(), BM_Query, sets.back().get(), false)
-            ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("ConditionQueryOneCodeOneMonth/" + name).c_str(), BM_Query, sets.back().get(), true)
-            ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+        Set* set = sets.back().get();
+        for (const auto& [what, oneCode] : {std::pair{"NameQueryFullRun/", false}, std::pair{"ConditionQueryOneCodeOneMonth/", true}})
+            for (benchmark::internal::Benchmark* b :
+                 bench::registerEachPlan(what + name, e, bench::connectionsOf(*set->base),
+                                         [set, oneCode = oneCode](benchmark::State& s) { BM_Query(s, set, oneCode); }))
+                b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,7 +7,9 @@
 // connection (in one transaction that empties that connection's table of the
 // same name, runs the hand-written statements and commits; on PostgreSQL the
 // faster of that and the same with each INSERT ... SELECT selecting into a
-// scratch table first, which may run in parallel). Afterwards the
+// scratch table first, which may run in parallel; in a serial run, the
+// benchmark's "/serial" twin, neither has workers, so the program's serial
+// plan meets a serial floor). Afterwards the
 // rows actually in the two tables are counted and must be equal, and so must
 // the sums of the columns a benchmark names over the rows it names (the
 // amounts, which the rules leave unchanged at an exchange factor of 1). Both
@@ -86,7 +88,7 @@ inline void runFloor(db::Connection& c, const QString& table, const std::vector<
 
 // The floor's time: on PostgreSQL the faster of the statements as they are
 // and through a scratch table (a small report does not pay for the scratch
-// table; a large one gains the parallel plan).
+// table; a large one gains the parallel plan where the run allows workers).
 inline double timeFloor(db::Connection& c, const QString& table, const std::vector<FloorStatement>& statements,
                         const QStringList& alsoEmptied) {
     const double direct = timeMs([&] { runFloor(c, table, statements, alsoEmptied); });

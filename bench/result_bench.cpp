@@ -144,9 +144,11 @@ int main(int argc, char** argv) {
     for (db::Engine e : engines) {
         sets.push_back(newSet(e));
         const std::string name = test::engineName(e);
-        benchmark::RegisterBenchmark(("ResultRowsIntoTheModel/" + name).c_str(), BM_ResultRowsIntoTheModel,
-                                     sets.back().get())
-            ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+        Set* set = sets.back().get();
+        for (benchmark::internal::Benchmark* b :
+             bench::registerEachPlan("ResultRowsIntoTheModel/" + name, e, bench::connectionsOf(*set),
+                                     [set](benchmark::State& s) { BM_ResultRowsIntoTheModel(s, set); }))
+            b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -354,13 +354,19 @@ int main(int argc, char** argv) {
             std::printf("KCSJD at the last period differs from the stock book on %s\n", name.c_str());
             return 1;
         }
+        const std::vector<const db::Connection*> connections{&set->base->c, &set->base->common, &set->common};
+        std::vector<benchmark::internal::Benchmark*> registered;
         for (const Span& s : spans())
-            benchmark::RegisterBenchmark(("StockAtPeriodOfEveryPair/" + std::string(s.name) + "/" + name).c_str(),
-                                         BM_StockAtPeriodOfEveryPair, set, s)
-                ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("LedgerOfTheBusiestMaterialOverAYear/" + name).c_str(),
-                                     BM_LedgerOfTheBusiestMaterialOverAYear, set)
-            ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+            for (benchmark::internal::Benchmark* b :
+                 bench::registerEachPlan("StockAtPeriodOfEveryPair/" + std::string(s.name) + "/" + name, e, connections,
+                                         [set, s](benchmark::State& st) { BM_StockAtPeriodOfEveryPair(st, set, s); }))
+                registered.push_back(b);
+        for (benchmark::internal::Benchmark* b :
+             bench::registerEachPlan("LedgerOfTheBusiestMaterialOverAYear/" + name, e, connections,
+                                     [set](benchmark::State& st) { BM_LedgerOfTheBusiestMaterialOverAYear(st, set); }))
+            registered.push_back(b);
+        for (benchmark::internal::Benchmark* b : registered)
+            b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

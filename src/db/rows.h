@@ -7,11 +7,11 @@
 //     s.exec(values);
 //     while (s.next()) ... s.text(0) ... s.money(1) ...
 //
-// PostgreSQL: a few rows found through an index are read whole on a serial
-// plan (starting parallel workers costs more than such reads, and the
-// planner does not see it); many rows are read whole, which lets the server
-// scan in parallel; rows without a bound are streamed through a cursor, a
-// batch at a time. SQLite: a few or many rows are read whole through the
+// PostgreSQL: a few rows or many are read whole on a serial plan (starting
+// parallel workers costs more than a few rows found through an index, and
+// on a server whose cores are busy with other work workers make a wide scan
+// slower, not faster: the statements are written to be fast without them);
+// rows without a bound are streamed through a cursor, a batch at a time. SQLite: a few or many rows are read whole through the
 // engine's own interface; rows without a bound are stepped one at a time.
 // Values read as RowReader and Statement read them.
 
@@ -38,6 +38,9 @@ public:
     // Runs with these values in place of the ?s; throws DbError.
     Rows& exec(const std::vector<Value>& values = {});
     bool next();
+    // A result column's position by its name, whatever its case; DbError
+    // when the result has none.
+    int indexOf(const QString& column) const;
 
     bool isNull(int i) const;
     QString text(int i) const;

@@ -124,8 +124,9 @@ RawFigures stockFigures(const db::Connection& accountSet, const CountSheetCondit
         }
 
     RawFigures out;
-    // One row a material: read whole, which lets PostgreSQL scan in parallel.
-    db::RowReader s(accountSet, sql);
+    // One row a material: read whole, on a serial plan as every wide read
+    // (db::Rows).
+    db::RowReader s(accountSet, sql, db::RowReader::Plan::Serial);
     s.exec(binds);
     while (s.next()) {
         const QString code = s.text(0);

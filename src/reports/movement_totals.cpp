@@ -125,10 +125,9 @@ enum class NetGrouping { MaterialWarehouse, Material, PartnerMaterial };
 // One kind's movements of a net figure with the sign the figure gives
 // them: material M (the code's first `prefixLength` characters when above
 // 0), warehouse W or partner P (empty for a kind without one), quantity Q,
-// amount A. The server takes them row by row, so that it can group all
-// kinds' rows once with a partial sum in each of its workers; SQLite sums
-// each kind's rows first, a sort of each table's rows alone being cheaper
-// than one sort of them all.
+// amount A. The server takes them row by row and groups all kinds' rows
+// once in one hash table; SQLite sums each kind's rows first, a sort of each
+// table's rows alone being cheaper than one sort of them all.
 QString signedRowsSql(db::Engine e, const SignedKind& k, NetGrouping g, int prefixLength, const MovementSpan& span,
                       const MovementFilter& filter, std::vector<db::Value>& binds) {
     const MovementSource& s = sourceOf(k.kind);
@@ -187,8 +186,8 @@ std::vector<MovementStatement> statementsOf(db::Engine e, const MovementRequest&
         statement.sql = parts.join(QStringLiteral(" UNION ALL "));
         out.push_back(std::move(statement));
     }
-    // PostgreSQL runs the tables' groupings side by side in one statement
-    // (a parallel append), about twice as fast as one after the other.
+    // PostgreSQL takes the tables' groupings in one statement: one round
+    // trip, one plan.
     if (e == db::Engine::Postgres && out.size() > 1) {
         MovementStatement all;
         QStringList sqls;
@@ -202,15 +201,21 @@ std::vector<MovementStatement> statementsOf(db::Engine e, const MovementRequest&
     return out;
 }
 
+// How many rows a filter's totals or figures come to: one material's are a
+// few found through the material index; any other grouping is bounded by the
+// master data.
+db::Breadth breadthOf(const MovementFilter& filter) {
+    return filter.material.type == CodeMatch::Type::Exact ? db::Breadth::Few : db::Breadth::Many;
+}
+
 // Runs the request's statements and hands each stored total to the sink;
 // alsoByMaterial splits every group by material as well.
 void runTotals(const db::Connection& c, const MovementRequest& request, bool alsoByMaterial,
                const std::function<void(const MovementTotal&)>& sink) {
     for (const MovementStatement& statement : statementsOf(c.engine(), request, alsoByMaterial)) {
         // Grouped rows are bounded by the master data, not by the vouchers:
-        // read whole, which lets PostgreSQL scan in parallel (a cursor's
-        // plan cannot).
-        db::RowReader s(c, statement.sql);
+        // read whole; one material's rows are a few found through its index.
+        db::Rows s(c, statement.sql, breadthOf(request.filter));
         s.exec(statement.binds);
         const int kindCol = s.indexOf(kKindAlias);
         const int countCol = s.indexOf(QStringLiteral("N"));
@@ -342,9 +347,7 @@ void runNetFigures(const db::Connection& c, const MovementSpan& span, const Move
     const MovementStatement statement = netStatement(c.engine(), span, filter, kinds, g, prefixLength);
     std::map<QString, Money> factors;
     if (conversion.apply) factors = materialFactors(c);
-    // One material's rows are found through the material index; otherwise
-    // there is at most one row per material and warehouse.
-    db::Rows s(c, statement.sql, filter.material.type == CodeMatch::Type::Exact ? db::Breadth::Few : db::Breadth::Many);
+    db::Rows s(c, statement.sql, breadthOf(filter));
     s.exec(statement.binds);
     StockFigure f;
     while (s.next()) {
