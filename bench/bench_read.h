@@ -12,6 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 namespace vurn::bench {
@@ -92,5 +98,59 @@ inline void resetPeak() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
+
+// The process's anonymous resident memory in kB (RssAnon): what the program
+// holds itself, heap and caches. A file mapped into memory (SQLite's memory
+// map of the database) is resident too but is not the program's to hold, and
+// VmRSS and VmHWM count it. Read with plain stdio, so a sampling thread costs
+// little.
+inline qint64 anonKb() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    qint64 kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "RssAnon:", 8) == 0) {
+            kb = std::strtoll(line + 8, nullptr, 10);
+            break;
+        }
+    std::fclose(f);
+    return kb;
+}
+
+// The peak of anonKb() from construction to stop(), sampled every
+// millisecond on a thread of its own (the kernel keeps no peak of the
+// anonymous part alone).
+class AnonPeak {
+public:
+    AnonPeak() : peak_(anonKb()), sampler_([this] {
+        while (!done_.load(std::memory_order_relaxed)) {
+            note(anonKb());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }) {}
+    ~AnonPeak() { stop(); }
+    AnonPeak(const AnonPeak&) = delete;
+    AnonPeak& operator=(const AnonPeak&) = delete;
+
+    // Ends the sampling (the last figure counted) and gives the peak in kB.
+    qint64 stop() {
+        if (!done_.exchange(true)) {
+            sampler_.join();
+            note(anonKb());
+        }
+        return peak_.load();
+    }
+
+private:
+    void note(qint64 kb) {
+        qint64 was = peak_.load();
+        while (kb > was && !peak_.compare_exchange_weak(was, kb)) {
+        }
+    }
+    std::atomic<qint64> peak_;
+    std::atomic<bool> done_{false};
+    std::thread sampler_;
+};
 
 }  // namespace vurn::bench

@@ -22,7 +22,8 @@
 //    by the material index) is no floor here: it drops the lines whose
 //    material row is gone, which the query lists, so any statement for the
 //    same rows must read the month's lines;
-// each as x_of_floor, with the peak memory of the fill and what a model row
+// each as x_of_floor, with the peak anonymous memory of the fill (not the
+// database file SQLite maps) and what a model row
 // costs beyond the texts it holds. Before timing, each floor is checked to
 // stream the rows the model holds, in its order (voucher number, material
 // code and name, warehouse name of every row).
@@ -253,14 +254,14 @@ void BM_Query(benchmark::State& state, const Set* set, bool selective) {
         auto rows = std::make_unique<platform::ResultRows>();
         rows->setColumns(queries::queryResultColumns());
         malloc_trim(0);
-        bench::resetPeak();
-        const qint64 baseKb = bench::procStatusKb("VmRSS:");
+        const qint64 baseKb = bench::anonKb();
+        bench::AnonPeak held;
         platform::ResultFill fill;
         const double ours = timeMs([&] {
             fill = selective ? queries::RunConditionQuery(c, *rows, QStringLiteral("全部账类"), conditions)
                              : queries::RunQueryByName(c, *rows, QStringLiteral("全部账类"), conditions);
         });
-        const qint64 peakKb = bench::procStatusKb("VmHWM:");
+        const qint64 peakKb = held.stop();
         if (!fill.complete) state.SkipWithError(fill.reason.toStdString().c_str());
         if (fill.rowsAdded != floorRows) state.SkipWithError("the model holds another number of rows than the floor");
         use = rows->memoryUse();

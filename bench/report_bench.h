@@ -13,8 +13,9 @@
 // rows actually in the two tables are counted and must be equal, and so must
 // the sums of the columns a benchmark names over the rows it names (the
 // amounts, which the rules leave unchanged at an exchange factor of 1). Both
-// times, their ratio, the rows in the table and the process's peak memory
-// during the report go into the benchmark's counters.
+// times, their ratio, the rows in the table and the process's peak
+// anonymous memory during the report (what it holds, without the database
+// file SQLite maps into memory) go into the benchmark's counters.
 
 #include "bench_read.h"
 #include "bench_timing.h"
@@ -210,7 +211,7 @@ inline void measureReport(benchmark::State& state, db::Connection& accountSet, d
     double peakMb = 0;
     qint64 rows = 0;
     for (auto _ : state) {
-        resetPeak();
+        AnonPeak held;
         const double ours = timeMs([&] {
             db::Transaction tx(common);
             emptyTables(common, table.name, alsoEmptied);
@@ -219,7 +220,7 @@ inline void measureReport(benchmark::State& state, db::Connection& accountSet, d
             out.flush();
             tx.commit();
         });
-        peakMb = std::max(peakMb, double(procStatusKb("VmHWM:")) / 1024);
+        peakMb = std::max(peakMb, double(held.stop()) / 1024);
         const double floorMs = timeFloor(accountSet, table.name, floor, alsoEmptied);
         // What is in the tables, not what the report says it wrote.
         rows = common.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table.name).toLongLong();

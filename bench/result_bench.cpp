@@ -4,8 +4,8 @@
 // columns, next to a bare streaming read of the
 // same statement (every column's value fetched, nothing kept), as a ratio;
 // and the memory the rows take beyond their texts, per row: the model's
-// own records, and the process's peak resident memory during the fill less
-// the texts.
+// own records, and the process's peak anonymous memory during the fill (not
+// the database file SQLite maps into memory) less the texts.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_read.h"
 #include "bench_timing.h"
@@ -113,11 +113,11 @@ void BM_ResultRowsIntoTheModel(benchmark::State& state, const Set* set) {
         auto rows = std::make_unique<platform::ResultRows>();
         rows->setColumns(queries::queryResultColumns());
         malloc_trim(0);
-        bench::resetPeak();
-        const qint64 baseKb = bench::procStatusKb("VmRSS:");
+        const qint64 baseKb = bench::anonKb();
+        bench::AnonPeak held;
         added = 0;
         const double ours = timeMs([&] { added = rows->appendSource(c, src); });
-        const qint64 peakKb = bench::procStatusKb("VmHWM:");
+        const qint64 peakKb = held.stop();
         if (added != floorRows) state.SkipWithError("the model holds another number of rows than the statement gives");
         use = rows->memoryUse();
         peakDeltaKb = std::max(peakDeltaKb, peakKb - baseKb);

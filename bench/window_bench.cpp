@@ -4,13 +4,20 @@
 // filled by the report data generator (VURN_BENCH_LINES voucher
 // lines of every kind over two account years, default 1,000,000; the
 // current period is the set's last month, half of its vouchers unposted)
-// over a catalogue of 5,000 materials:
+// over a catalogue of 5,000 materials, every stock-in voucher copied as an
+// arrival:
 //   - every menu item of those subsystems that shows a window, through the
 //     main window's command (log row, mode values, rights, window, fill),
 //     the first opening of each window of the session (first_ms) included;
-//   - each management list's entry window, new and browsing a stored
-//     voucher, and its query dialog.
-// A window "opens" when it is built, filled and rendered once (grab()).
+//   - each management list's entry window, new and browsing the stored
+//     voucher of the list's first line (the opening balances' first is one
+//     warehouse's 5,000 lines; `lines` counts the lines shown), and its
+//     query dialog; opening balances are added in the set's start period,
+//     the only one that takes them.
+// A window "opens" when it is built, filled and rendered once (grab()); an
+// entry whose command shows no window (for a list's entry, none of the kind
+// it names: an entry window, for browsing one showing the voucher browsed,
+// or a query dialog) fails instead of counting.
 // Before the benchmarks, the first posting of a session against the next
 // two: in the stock-in list and in the posting manager (the dialogs
 // answered by the benchmark), in the posting manager with the program's own
@@ -45,7 +52,9 @@
 #include "support/installation.h"
 #include "support/test_support.h"
 #include "vouchers/commands.h"
+#include "vouchers/entry_window.h"
 #include "vouchers/management_list.h"
+#include "vouchers/query_dialog.h"
 
 #include "common/password.h"
 
@@ -84,6 +93,18 @@ public:
     std::deque<std::function<int(QDialog*)>> next;
     QStringList messages;
 
+    // A window rendered: its class and object name; an entry window also
+    // the stored voucher it shows and its lines.
+    struct Shown {
+        QString className;
+        QString objectName;
+        bool entry = false;
+        bool query = false;
+        QString storedNumber;
+        int lines = 0;
+    };
+    std::vector<Shown> shown;
+
     platform::Answer message(QWidget*, const QString& text, platform::Icon, platform::Buttons buttons,
                              const QString&) override {
         messages << text;
@@ -96,6 +117,16 @@ public:
             next.pop_front();
             return h(d);
         }
+        Shown w;
+        w.className = QString::fromLatin1(d->metaObject()->className());
+        w.objectName = d->objectName();
+        if (auto* e = qobject_cast<vouchers::VoucherEntryWindow*>(d)) {
+            w.entry = true;
+            w.storedNumber = e->storedNumber();
+            w.lines = e->MFG1->rows() - 1;
+        }
+        w.query = qobject_cast<vouchers::QueryDialog*>(d) != nullptr;
+        shown.push_back(std::move(w));
         render(d);
         return QDialog::Rejected;
     }
@@ -144,6 +175,12 @@ public:
             bench::ReportSetSize size;
             size.voucherLines = bench::benchLines();
             generated = bench::generateReportSet(set, size);
+            // Every stock-in voucher arrived first: the arrival list has
+            // vouchers to browse, as many as the stock-in.
+            set.exec(QStringLiteral("INSERT INTO DHDT(BH, RQ, CBH, GBH, ZD, DJE, SHBIT) "
+                                    "SELECT BH, RQ, CBH, GBH, ZD, DJE, XZ FROM RKDT"));
+            set.exec(QStringLiteral("INSERT INTO DHDM(BH, WZBM, SL, DJ, JE) SELECT BH, WZBM, SL, DJ, JE FROM RKDM"));
+            db::refreshPlannerStatistics(set);
             set.exec(QStringLiteral("INSERT INTO ZN(N) VALUES(?)"), {QString::number(generated.currentYear)});
             set.exec(QStringLiteral("INSERT INTO ZY(Y) VALUES(?)"), {QString::number(generated.currentMonth)});
             set.exec(QStringLiteral("INSERT INTO KZTZY(KZN, KZY) VALUES(?, ?)"),
@@ -223,37 +260,98 @@ void BM_BareWindow(benchmark::State& state) { timed(state, [] { openBare(); }); 
 // started) opens its window through the window's opener, as the command would.
 void BM_MenuWindow(benchmark::State& state, QString item, QString window) {
     timed(state, [&] {
+        const size_t from = gDialogs->shown.size();
         start::CommandOutcome o = start::CommandOutcome::Unavailable;
         if (gInstall->window->menuStates().enabled(item))
             o = gInstall->window->runCommand(item, start::CommandSource::Menu);
         else if (Commands().open(window, gInstall->program, gInstall->window.get()))
             o = start::CommandOutcome::Done;
         if (o != start::CommandOutcome::Done) state.SkipWithError("not open now (the command refused or was unavailable)");
+        // A command that ends before its window shows opened nothing (a
+        // message box is no window here).
+        else if (gDialogs->shown.size() == from) state.SkipWithError(("no " + window + " window was shown").toStdString().c_str());
     });
 }
 
+// The session's period moved to the set's start period while it lives, as
+// in a set started this month (the opening balances are entered only then).
+class StartPeriodScope {
+public:
+    explicit StartPeriodScope(bool on) : on_(on) {
+        Session& s = gInstall->program.session;
+        year_ = s.CurYear;
+        month_ = s.CurMonth;
+        if (!on_) return;
+        s.CurYear = s.StartYear;
+        s.CurMonth = s.StartMonth;
+    }
+    ~StartPeriodScope() {
+        Session& s = gInstall->program.session;
+        s.CurYear = year_;
+        s.CurMonth = month_;
+    }
+
+private:
+    bool on_;
+    QString year_, month_;
+};
+
 // The list opened by its menu item, then the command of one of its buttons,
-// timed alone: the window it opens is built, filled and rendered.
-void BM_FromList(benchmark::State& state, QString item, int command, bool selectFirst) {
+// timed alone: the window it opens is built, filled and rendered. The
+// command must show its window: an entry window, which browsing fills with
+// the stored voucher of the list's first line, or the query dialog; an entry
+// that opens nothing fails. `startPeriod` runs it in the set's start period.
+void BM_FromList(benchmark::State& state, QString item, int command, bool startPeriod) {
+    using L = vouchers::VoucherManagementList;
+    const StartPeriodScope period(startPeriod);
     std::vector<double> all;
+    int lines = 0;
     for (auto _ : state) {
         double ms = 0;
+        QString failure = QStringLiteral("the list did not open");
         gDialogs->next.push_back([&](QDialog* d) {
-            auto* list = qobject_cast<vouchers::VoucherManagementList*>(d);
+            auto* list = qobject_cast<L*>(d);
             if (!list) return int(QDialog::Rejected);
-            if (selectFirst && list->LVL->lineCount() > 0) list->LVL->selectLine(1);
+            QString number;
+            if (command == L::Browse) {
+                if (list->LVL->lineCount() == 0) {
+                    failure = QStringLiteral("the list holds no voucher to browse");
+                    return int(QDialog::Rejected);
+                }
+                list->LVL->selectLine(1);
+                number = list->LVL->text(1, 0);
+            }
+            const size_t from = gDialogs->shown.size();
             QElapsedTimer t;
             t.start();
             list->command(command);
             ms = elapsedMs(t);
+            failure = QStringLiteral("no window was shown");
+            for (size_t i = from; i < gDialogs->shown.size(); ++i) {
+                const BenchDialogs::Shown& w = gDialogs->shown[i];
+                // Stocktake rows open an editor or a count sheet of their own.
+                if (command == L::Query ? w.query : !w.query) {
+                    failure.clear();
+                    lines = w.lines;
+                    if (command == L::Browse && w.entry && w.storedNumber != number)
+                        failure = QStringLiteral("the entry window shows [%1], not the voucher browsed [%2]")
+                                      .arg(w.storedNumber, number);
+                    break;
+                }
+            }
             return int(QDialog::Rejected);
         });
         gInstall->window->runCommand(item, start::CommandSource::Menu);
         gDialogs->next.clear();
+        if (!failure.isEmpty()) {
+            state.SkipWithError(failure.toStdString().c_str());
+            break;
+        }
         all.push_back(ms);
         state.SetIterationTime(ms / 1000.0);
     }
     report(state, all);
+    state.counters["lines"] = lines;
 }
 
 // The first posting of a session against the next two: the stock-in list's
@@ -456,11 +554,11 @@ int main(int argc, char** argv) {
         if (!lists.contains(e.window) || listsDone.contains(e.window)) continue;
         listsDone << e.window;
         using L = vouchers::VoucherManagementList;
-        const std::pair<const char*, std::pair<int, bool>> fromList[] = {
-            {"add", {L::Add, false}}, {"browse", {L::Browse, true}}, {"query", {L::Query, false}}};
+        const std::pair<const char*, int> fromList[] = {{"add", L::Add}, {"browse", L::Browse}, {"query", L::Query}};
         for (const auto& [what, cmd] : fromList)
+            // Opening balances are added in the set's start period alone.
             benchmark::RegisterBenchmark(("FromList/" + e.window + "/" + QLatin1String(what)).toStdString().c_str(), BM_FromList,
-                                         e.name, cmd.first, cmd.second)
+                                         e.name, cmd, cmd == L::Add && e.window == QLatin1String("FrmBEIFGL"))
                 ->UseManualTime()
                 ->Iterations(5)
                 ->Unit(benchmark::kMillisecond);
