@@ -444,6 +444,7 @@ void KindListsWindow::act(KindFrame& f) {
     // messages stand.
     acting_ = true;
     const std::unique_ptr<bool, void (*)(bool*)> resume(&acting_, [](bool* b) { *b = false; });
+    const platform::ListView::Place place = f.left->placeAround();
     const RunEnd end = runSelected(f);
     // After a month closed elsewhere every frame lists the set's period
     // anew: the others' rows belong to the period that was left.
@@ -451,7 +452,30 @@ void KindListsWindow::act(KindFrame& f) {
         loadLists();
     else
         reloadKind(f.kindText);
+    keepPlace(f, place);
     if (end.completed) platform::information(this, spec->completion);
+}
+
+void KindListsWindow::keepPlace(KindFrame& f, const platform::ListView::Place& place) {
+    if (place.empty()) return;
+    PagedFill& fill = fillOf(f);
+    if (f.left->isSorted()) {
+        // A sorted list's order is known once every row is in.
+        finishFill(f);
+    } else {
+        // The rows up to the first of the place still listed come in now.
+        std::size_t through = 0;
+        bool found = false;
+        for (const auto& [id, offset] : place.lines) {
+            const auto at = std::find(fill.ids.begin(), fill.ids.end(), id);
+            if (at == fill.ids.end()) continue;
+            through = std::size_t(at - fill.ids.begin());
+            found = true;
+            break;
+        }
+        while (found && fill.pending() && fill.next <= through) fillPage(f, kListedRowsPerTurn);
+    }
+    f.left->restorePlace(place);
 }
 
 void KindListsWindow::showLines(KindFrame& f) {

@@ -228,6 +228,9 @@ private:
     // Lists up to `rows` more heads; a failure is shown and ends the fill.
     void fillPage(KindFrame& f, std::size_t rows);
     void finishFill(KindFrame& f);
+    // After an action read the list anew: the rows around the acted ones
+    // stand where they stood, read in first where they come later.
+    void keepPlace(KindFrame& f, const platform::ListView::Place& place);
     // One page of the first list with rows to come, the shown one first.
     void fillSome();
     void scheduleFills();

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -26,6 +27,29 @@ Qt::SortOrder SortToggle::next() {
 bool SortToggle::descending() { return sortDescendingFlag; }
 
 void SortToggle::reset(bool descending) { sortDescendingFlag = descending; }
+
+namespace {
+bool breaksLine(QChar c) {
+    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator || c == QChar(0x85);
+}
+}  // namespace
+
+QString oneLineText(const QString& text) {
+    if (std::none_of(text.begin(), text.end(), breaksLine)) return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!breaksLine(text[i])) {
+            out.append(text[i]);
+            continue;
+        }
+        // "\r\n" is one break.
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        out.append(u' ');
+    }
+    return out;
+}
 
 struct ListColumn {
     QString heading;
@@ -55,7 +79,7 @@ public:
         const int c = index.column();
         switch (role) {
         case Qt::DisplayRole:
-            return l.text(c);
+            return oneLineText(l.text(c));
         case Qt::TextAlignmentRole:
             return int(columns[size_t(c)].alignment | Qt::AlignVCenter);
         case Qt::DecorationRole:
@@ -223,7 +247,7 @@ void ListView::measureLines(int first, int last) {
     // The text's margins, and a pixel for the fraction a text's exact width
     // passes its whole pixels by (the list elides a text it lacks it for).
     const int margin = 2 * (s->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
-    auto advance = [&fm](const QString& t) { return int(std::ceil(fm.horizontalAdvance(t))); };
+    auto advance = [&fm](const QString& t) { return int(std::ceil(fm.horizontalAdvance(oneLineText(t)))); };
     const int icon = iconSize().isValid() ? iconSize().width() : s->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
     const int check = s->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
     std::vector<int> widest(size_t(columns), 0);
@@ -392,6 +416,60 @@ void ListView::selectLine(int number, bool selected) {
         return;
     }
     selectionModel()->select(i, flags);
+}
+
+ListView::Place ListView::placeAround(QList<int> lines) const {
+    if (lines.isEmpty()) lines = selectedLines();
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [this](int l) { return l < 1 || l > lineCount(); }),
+                lines.end());
+    Place place;
+    if (lines.isEmpty()) return place;
+    std::sort(lines.begin(), lines.end());
+    // The heights are those of the lines as laid out now, one row apart.
+    const int first = lines.front(), last = lines.back();
+    const int row = std::max(1, visualRect(model_->index(first - 1, 0)).height());
+    const int top = visualRect(model_->index(first - 1, 0)).top();
+    auto add = [&](int line) { place.lines.emplace_back(recordId(line), top + (line - first) * row); };
+    for (int line : lines) add(line);
+    // The neighbours, nearest first: a page's worth on either side.
+    const int reach = std::max(1, viewport()->height() / row) + 1;
+    for (int d = 1; d <= reach; ++d) {
+        if (last + d <= lineCount()) add(last + d);
+        if (first - d >= 1) add(first - d);
+    }
+    return place;
+}
+
+int ListView::lineOfId(qint64 id) const {
+    if (id == 0) return 0;
+    for (std::size_t i = 0; i < model_->lines.size(); ++i)
+        if (model_->lines[i].id == id) return int(i) + 1;
+    return 0;
+}
+
+qint64 ListView::firstListed(const Place& place) const {
+    for (const auto& [id, offset] : place.lines)
+        if (lineOfId(id)) return id;
+    return 0;
+}
+
+bool ListView::restorePlace(const Place& place) {
+    for (const auto& [id, offset] : place.lines) {
+        const int line = lineOfId(id);
+        if (!line) continue;
+        executeDelayedItemsLayout();
+        const QModelIndex index = model_->index(line - 1, 0);
+        const int row = std::max(1, rowHeight(index));
+        // Where it stood, kept inside the viewport; the lines are one height.
+        const int wanted = std::clamp(offset, 0, std::max(0, viewport()->height() - row));
+        QScrollBar* bar = verticalScrollBar();
+        if (verticalScrollMode() == QAbstractItemView::ScrollPerItem)
+            bar->setValue(std::max(0, (line - 1) - wanted / row));
+        else
+            bar->setValue(std::max(0, (line - 1) * row - wanted));
+        return true;
+    }
+    return false;
 }
 
 int ListView::lineAt(const QPoint& viewportPoint) const { return hitTest(viewportPoint).line; }

@@ -13,6 +13,7 @@
 
 #include <QTreeView>
 
+#include <utility>
 #include <vector>
 
 namespace vurn::platform {
@@ -29,6 +30,10 @@ public:
     static bool descending();
     static void reset(bool descending = false);
 };
+
+// A list shows each text on one line: line breaks in a stored text (a name
+// typed with one) read as a blank, so every line of a list has one height.
+QString oneLineText(const QString& text);
 
 class ListView : public QTreeView {
     Q_OBJECT
@@ -89,6 +94,25 @@ public:
     QList<int> selectedLines() const;
     bool isLineSelected(int line) const;
     void selectLine(int line, bool selected = true);
+
+    // Where the reader stands around some lines (a run acts on them, then
+    // the list is read anew): the IDs of those lines, then of their
+    // neighbours nearest first, each with the height it stood at in the
+    // viewport (in pixels from its top).
+    struct Place {
+        std::vector<std::pair<qint64, int>> lines;
+        bool empty() const { return lines.empty(); }
+    };
+    // The place around the given lines (the selected ones when none are
+    // given); empty when the list has none of them.
+    Place placeAround(QList<int> lines = {}) const;
+    // The first ID of the place the list holds, nearest first; 0 when none.
+    qint64 firstListed(const Place& place) const;
+    // Scrolls so that the first line of the place still listed stands where
+    // it stood, within the viewport; true when one was found.
+    bool restorePlace(const Place& place);
+    // The line carrying a record ID; 0 when none.
+    int lineOfId(qint64 id) const;
 
     // Hit test: the line and column under a point of the viewport (line 0
     // when none, column -1 when none).

@@ -11,7 +11,12 @@
 #include "support/scripted_dialogs.h"
 #include "support/set_builder.h"
 
+#include <QCoreApplication>
+#include <QDate>
 #include <QHeaderView>
+#include <QSet>
+
+#include <map>
 #include <QTest>
 #include <QToolButton>
 
@@ -274,6 +279,70 @@ TEST_P(PostingManagerTest, HeaderClicksSortByTheSharedToggleAndPostingFollowsThe
     EXPECT_EQ(lineTexts(*scrap.left), QStringList{"P1"});
     EXPECT_EQ(dialogs.texts().value(1), negativeStockText());
     expectBookMatchesPostedVouchers();
+}
+
+// A material named with a line break: the stocktake list's rows are one
+// line high whichever row comes first. After posting one of many vouchers,
+// the list read anew shows the rows around it where they stood, though they
+// come after the rows listed at once.
+TEST_P(PostingManagerTest, RowsAreOneLineHighAndPostingKeepsTheReadersPlace) {
+    test::SetBuilder(set()).material(
+        {.code = u("B"), .name = u("中建材华北区域\n建筑材料供应链"), .unit = u("吨"), .leaf = std::nullopt});
+    const qint64 broken = addVoucher(set(), VoucherKind::Stocktake, "", "1", {{"B", "1", "10"}});
+    const qint64 plain = addVoucher(set(), VoucherKind::Stocktake, "", "1", {{"A", "1", "10"}});
+    set().exec(QStringLiteral("UPDATE PYK SET RQ = ? WHERE ID = ?"), {QDate(2026, 12, 2), plain});
+    std::map<QString, qint64> ids;
+    for (int i = 1; i <= 250; ++i) {
+        const QString number = QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0'));
+        ids[number] = addVoucher(set(), VoucherKind::StockIn, number, "1", {{"A", "1", "1"}});
+    }
+
+    FrmXZGL& w = open();
+    w.show();
+    auto heights = [](const platform::ListView& l) {
+        QSet<int> out;
+        for (int i = 0; i < l.lineCount(); ++i) out << l.visualRect(l.model()->index(i, 0)).height();
+        return out;
+    };
+    chooseFrame(w, u("物资盘点"));
+    FrmXZGL::KindFrame& counts = *w.frameOf(u("盘点"));
+    ASSERT_EQ(counts.left->lineCount(), 2);
+    ASSERT_TRUE(counts.left->text(1, 1).contains(u'\n'));
+    const QSet<int> brokenFirst = heights(*counts.left);
+    set().exec(QStringLiteral("UPDATE PYK SET RQ = ? WHERE ID = ?"), {QDate(2026, 12, 3), broken});
+    QTest::mouseClick(w.ImageButton1(counts.refreshButton), Qt::LeftButton);
+    w.finishFill(u("盘点"));
+    ASSERT_FALSE(counts.left->text(1, 1).contains(u'\n'));
+    EXPECT_EQ(brokenFirst.size(), 1);
+    EXPECT_EQ(brokenFirst, heights(*counts.left));
+
+    chooseFrame(w, u("入库凭单"));
+    FrmXZGL::KindFrame& in = *w.frameOf(u("入库"));
+    platform::ListView& l = *in.left;
+    ASSERT_EQ(l.lineCount(), 250);
+    l.scrollTo(l.model()->index(179, 0), QAbstractItemView::PositionAtCenter);
+    l.selectLine(180);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(l.text(180, 0), "R180");
+    auto rectOf = [&l](const QString& number) {
+        for (int line = 1; line <= l.lineCount(); ++line)
+            if (l.text(line, 0) == number) return l.visualRect(l.model()->index(line - 1, 0));
+        return QRect();
+    };
+    const QRect below = rectOf("R181");
+    ASSERT_TRUE(l.viewport()->rect().contains(below));
+
+    dialogs.answer(platform::Answer::Yes);
+    QTest::mouseClick(w.ImageButton1(in.actionButton), Qt::LeftButton);
+    EXPECT_TRUE(isPosted(set(), VoucherKind::StockIn, ids["R180"]));
+    EXPECT_EQ(rectOf("R180"), QRect());
+    EXPECT_EQ(rectOf("R181"), below);
+    EXPECT_TRUE(l.viewport()->rect().contains(rectOf("R179")));
+    EXPECT_TRUE(l.viewport()->rect().contains(rectOf("R182")));
+    // The rest of the list still comes.
+    w.finishFill(u("入库"));
+    EXPECT_EQ(l.lineCount(), 249);
+    EXPECT_EQ(rectOf("R181"), below);
 }
 
 TEST_P(PostingManagerTest, SplittersShareTheFrameWidth) {

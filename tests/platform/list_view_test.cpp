@@ -2,7 +2,9 @@
 
 #include "platform/list_view.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -128,6 +130,108 @@ TEST(ListLines, ThousandsOfLinesInOneStepReadByPosition) {
     lv.setText(7, 1, "x");
     EXPECT_EQ(lv.text(7, 1), "x");
     EXPECT_EQ(lv.text(20001, 0), QString());
+}
+
+// A name typed with a line break shows on one line: every row of a list has
+// one height, whichever row comes first, and the stored text is kept.
+TEST(ListLines, EveryRowOneLineHighWhicheverComesFirst) {
+    const QString broken = QString::fromUtf8("中建材华北区域\n建筑材料供应链");
+    const QString plain = QString::fromUtf8("水泥");
+    ListView lv;
+    lv.addColumn("   编号", 1440);
+    lv.addColumn("   名称", 2540);
+    lv.resize(400, 300);
+    lv.show();
+    auto fill = [&](const QStringList& names) {
+        lv.clearLines();
+        std::vector<ListLine> lines;
+        for (int i = 0; i < names.size(); ++i) {
+            ListLine l;
+            l.texts = {QStringLiteral("R%1").arg(i + 1), names[i]};
+            l.id = i + 1;
+            l.icon = i % 2;
+            lines.push_back(l);
+        }
+        lv.appendLines(std::move(lines));
+        QCoreApplication::processEvents();
+        QSet<int> heights;
+        for (int i = 0; i < lv.lineCount(); ++i) heights << lv.visualRect(lv.model()->index(i, 0)).height();
+        return heights;
+    };
+    const QSet<int> breakFirst = fill({broken, plain, plain, QString::fromUtf8("甲\r\n乙\r丙"), plain});
+    EXPECT_EQ(lv.text(1, 1), broken);  // read back as stored
+    EXPECT_EQ(lv.model()->index(0, 1).data().toString(), QString::fromUtf8("中建材华北区域 建筑材料供应链"));
+    EXPECT_EQ(lv.model()->index(3, 1).data().toString(), QString::fromUtf8("甲 乙 丙"));
+    const QSet<int> plainFirst = fill({plain, broken, plain});
+    const QSet<int> plainOnly = fill({plain, plain});
+    ASSERT_EQ(plainOnly.size(), 1);
+    EXPECT_EQ(breakFirst, plainOnly);
+    EXPECT_EQ(plainFirst, plainOnly);
+    // The column is as wide as the name on its one line.
+    fill({broken});
+    EXPECT_GE(lv.columnWidth(1), lv.fontMetrics().horizontalAdvance(oneLineText(broken)));
+}
+
+// After a run acted on some lines and the list was read anew, the lines
+// around them stand where they stood, the acted one too while it is listed.
+TEST(ListPlace, TheLinesAroundTheActedOneStandWhereTheyStood) {
+    ListView lv;
+    layOut(lv);
+    lv.resize(300, 200);
+    lv.show();
+    auto fill = [&](int count, std::initializer_list<qint64> without) {
+        lv.clearLines();
+        std::vector<ListLine> lines;
+        for (int id = 1; id <= count; ++id) {
+            if (std::find(without.begin(), without.end(), id) != without.end()) continue;
+            ListLine l;
+            l.texts = {QStringLiteral("R%1").arg(id), QString::number(id)};
+            l.id = id;
+            lines.push_back(l);
+        }
+        lv.appendLines(std::move(lines));
+        QCoreApplication::processEvents();
+    };
+    auto topOf = [&](qint64 id) { return lv.visualRect(lv.model()->index(lv.lineOfId(id) - 1, 0)).top(); };
+    auto shown = [&](qint64 id) {
+        return lv.lineOfId(id) && lv.viewport()->rect().contains(lv.visualRect(lv.model()->index(lv.lineOfId(id) - 1, 0)));
+    };
+
+    fill(300, {});
+    lv.scrollTo(lv.model()->index(149, 0), QAbstractItemView::PositionAtCenter);
+    lv.selectLine(150);
+    QCoreApplication::processEvents();
+    const int above = topOf(149), acted = topOf(150), below = topOf(151);
+    const ListView::Place place = lv.placeAround();
+    ASSERT_FALSE(place.empty());
+    EXPECT_EQ(place.lines.front().first, 150);
+
+    // The acted line is gone: its neighbours stand where they stood.
+    fill(300, {150});
+    ASSERT_TRUE(lv.restorePlace(place));
+    EXPECT_EQ(topOf(151), below);
+    EXPECT_TRUE(shown(149));
+    EXPECT_TRUE(shown(151));
+
+    // Still listed (a refused one): it stands where it stood.
+    fill(300, {});
+    ASSERT_TRUE(lv.restorePlace(place));
+    EXPECT_EQ(topOf(150), acted);
+    EXPECT_EQ(topOf(149), above);
+
+    // The last lines acted on: the one before them stays in view.
+    lv.scrollToBottom();
+    lv.selectLine(300);
+    QCoreApplication::processEvents();
+    const ListView::Place atEnd = lv.placeAround();
+    fill(299, {});
+    ASSERT_TRUE(lv.restorePlace(atEnd));
+    EXPECT_TRUE(shown(299));
+
+    // None of them listed any more: nothing moves.
+    fill(10, {});
+    EXPECT_FALSE(lv.restorePlace(place));
+    EXPECT_EQ(lv.firstListed(place), 0);
 }
 
 }  // namespace list_view_test
