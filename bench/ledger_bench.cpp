@@ -1,9 +1,11 @@
 // The stock engine on both engines, each figure next to a hand-written floor
 // over the same rows, as ratios:
 //   - posting 100,000 stock-in and stock-out lines (20,000 vouchers of five
-//     lines, one transaction each), against the set-based floor: per voucher
-//     one grouped upsert of its lines into the stock book and the flag, in a
-//     transaction of its own (no negative-stock check);
+//     lines, one transaction each), against the set-based floor (no
+//     negative-stock check): on PostgreSQL one statement per voucher in
+//     autocommit, one round trip, the flag update and the grouped upsert of
+//     its stock rows in one WITH; on SQLite, which has no round trips and no
+//     UPDATE inside WITH, the same two statements in a transaction per voucher;
 //   - the stock book's invariant check over 1,000,000 posted lines of every
 //     kind, against one grouped statement over the same lines;
 //   - filling the stock-in management list from 10,000 vouchers of the
@@ -100,24 +102,42 @@ void BM_Post100kLines(benchmark::State& state, db::Engine e) {
         if (posted != 2 * kVouchers) state.SkipWithError("a voucher was not posted");
         if (!test::stockDifferences(c).empty()) state.SkipWithError("the stock book differs");
 
-        // The floor: each voucher in a transaction of its own, its lines
-        // added to the stock book by one grouped upsert and its flag set.
+        // The floor: each voucher on its own, its flag set and its lines
+        // added to the stock book by one grouped upsert.
         unpostAll(c);
         const double floor = timeMs([&] {
             auto run = [&](const std::vector<qint64>& ids, const char* head, const char* lines, const char* sign) {
-                QSqlQuery add(c.qt()), mark(c.qt());
-                add.prepare(QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT L.WZBM, H.CBH, %3SUM(L.SL), "
-                                           "%3SUM(L.JE) FROM %1 H JOIN %2 L ON L.BH = H.BH WHERE H.ID = ? "
-                                           "GROUP BY L.WZBM, H.CBH ON CONFLICT (WZBM, CKBH) DO UPDATE SET "
-                                           "KSL = KC.KSL + excluded.KSL, KJE = KC.KJE + excluded.KJE")
-                                .arg(QLatin1String(head), QLatin1String(lines), QLatin1String(sign)));
-                mark.prepare(QStringLiteral("UPDATE %1 SET XZ = 1 WHERE ID = ?").arg(QLatin1String(head)));
+                const QString upsert = QStringLiteral(
+                    "INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT L.WZBM, H.CBH, %3SUM(L.SL), %3SUM(L.JE) FROM %1 H "
+                    "JOIN %2 L ON L.BH = H.BH WHERE H.ID = ? GROUP BY L.WZBM, H.CBH ON CONFLICT (WZBM, CKBH) DO UPDATE "
+                    "SET KSL = KC.KSL + excluded.KSL, KJE = KC.KJE + excluded.KJE");
+                const QString mark = QStringLiteral("UPDATE %1 SET XZ = 1 WHERE ID = ?");
+                const QString h = QLatin1String(head), l = QLatin1String(lines), sg = QLatin1String(sign);
+                QSqlQuery q(c.qt());
+                if (c.isPostgres()) {
+                    // One statement, one round trip: the flag, then the rows
+                    // from the head it returns.
+                    q.prepare(QStringLiteral("WITH F AS (UPDATE %1 SET XZ = 1 WHERE ID = ? RETURNING BH, CBH) "
+                                             "INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT L.WZBM, F.CBH, %3SUM(L.SL), "
+                                             "%3SUM(L.JE) FROM F JOIN %2 L ON L.BH = F.BH GROUP BY L.WZBM, F.CBH "
+                                             "ON CONFLICT (WZBM, CKBH) DO UPDATE SET KSL = KC.KSL + excluded.KSL, "
+                                             "KJE = KC.KJE + excluded.KJE")
+                                  .arg(h, l, sg));
+                    for (qint64 id : ids) {
+                        q.bindValue(0, id);
+                        if (!q.exec()) state.SkipWithError(q.lastError().text().toStdString().c_str());
+                    }
+                    return;
+                }
+                QSqlQuery add(c.qt());
+                add.prepare(upsert.arg(h, l, sg));
+                q.prepare(mark.arg(h));
                 for (qint64 id : ids) {
                     db::Transaction tx(c);
                     add.bindValue(0, id);
                     if (!add.exec()) state.SkipWithError(add.lastError().text().toStdString().c_str());
-                    mark.bindValue(0, id);
-                    mark.exec();
+                    q.bindValue(0, id);
+                    q.exec();
                     tx.commit();
                 }
             };

@@ -2,6 +2,8 @@
 
 #include "common/posted_flag.h"
 
+#include <QStringList>
+
 #include <memory>
 
 namespace vurn::ledger {
@@ -30,6 +32,22 @@ public:
         // lies in the period its reversal was made in (its source always in
         // an earlier one) and is un-posted there like any other voucher.
         return refuseIf(h.reversed && h.period != h.setPeriod, PostingOutcome::Reversed);
+    }
+
+    // admit() in SQL; the flag update's own condition refuses a posted
+    // voucher's posting and an unposted one's un-posting.
+    std::optional<HeadCondition> admitsWhere(const HeadTerms& t) const override {
+        HeadCondition c;
+        if (op_ == Operation::Post) return c;
+        QStringList all;
+        if (current_ && rule_.unpostInCurrentPeriodOnly) {
+            all << t.year + QStringLiteral(" = ? AND ") + t.month + QStringLiteral(" = ?");
+            c.values = {current_->year, current_->month};
+        }
+        all << QStringLiteral("NOT (%1 AND (%2, %3) IS DISTINCT FROM (%4, %5))")
+                   .arg(t.reversed, t.year, t.month, t.setYear, t.setMonth);
+        c.sql = all.join(QStringLiteral(" AND "));
+        return c;
     }
 
     db::CompanionUpdate flagUpdate(qint64 id) const override {

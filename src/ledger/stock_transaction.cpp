@@ -12,6 +12,13 @@
 
 namespace vurn::ledger {
 
+namespace transaction_rows {
+// What each bound value of the try's statement is.
+enum class TrySlot { Gain, Id, WorkingYear, WorkingMonth, Flag, Admits };
+}  // namespace transaction_rows
+
+using transaction_rows::TrySlot;
+
 namespace {
 
 void addOnce(QStringList& list, const QString& column) {
@@ -182,32 +189,34 @@ QString linesSql(const PostingRule& rule, StockTransaction::Columns columns, std
            QStringLiteral(" WHERE L.%1 = ?").arg(rule.numberColumn) + lineOrder(rule);
 }
 
-// PostgreSQL's batch reads a voucher by its head's ID alone, so that its
-// statements go in one round trip with the head's lock; run after it, each
-// reads the head as locked. The head is joined once, its number and
-// warehouses read as the head's statement reads them (NULL as empty text).
+// The try reads a voucher by its head's ID alone, so that its statement goes
+// in one round trip with the head's lock; run after it, it reads the head as
+// locked. The head is joined once, its number and warehouses read as the
+// head's statement reads them (NULL as empty text).
 QString ofHead(const PostingRule& rule) {
     return QStringLiteral(" FROM %1 H JOIN %2 L ON L.%3 = COALESCE(H.%3, '')").arg(rule.headTable, rule.lineTable, rule.numberColumn);
 }
 
-QString warehouseOf(const PostingRule& rule, int side) {
-    return QStringLiteral("COALESCE(H.%1, '')").arg(rule.sides[size_t(side)].warehouseColumn);
+// A stored period text as the careful way reads it (trimmed, an empty one 0),
+// NULL where it reads otherwise than as plain digits: the check then fails
+// and the careful way decides.
+QString periodNumber(const QString& text) {
+    return QStringLiteral("CASE WHEN BTRIM(%1) ~ '^[0-9]{1,9}$' THEN CAST(BTRIM(%1) AS INTEGER) "
+                          "WHEN COALESCE(BTRIM(%1), '') = '' THEN 0 END")
+        .arg(text);
 }
 
-// PostgreSQL's optimistic posting, one statement run once the head is locked:
-// the voucher's movements summed per stock row, added to the rows in the one
-// sorted key order (a missing row made with them, as StockRowLocks takes its
-// rows, key by key in that order), the action's flag changed, and the lines
-// answered as the lines statement answers them, each side with its row's ID
-// and its values before (K_, KQ_, KA_) and after the voucher (KN_, KAN_), and
-// the rows the flag update changed (F_ROWS). The caller checks the lines
-// against the rows before, and commits only when its own movements give the
-// values after exactly; otherwise it rolls back and posts the careful way.
-// Quantities and amounts stand as the program reads them, NULL as zero.
-// `flag` is the action's flag update; values: per side the head's ID (after
-// the gain text, for the quantity and the amount, for a stocktake row), the
-// flag update's values, the head's ID.
-QString optimisticSql(const PostingRule& rule, StockTransaction::Columns columns, Operation op, const QString& flag) {
+// The set's period as the careful way takes it (P: N, Y): as stored, else
+// the workstation's; NULL where neither is known.
+QString setPeriodSql() {
+    return QStringLiteral("P AS (SELECT %1 AS N, %2 AS Y FROM ZN UNION ALL SELECT CAST(? AS INTEGER), "
+                          "CAST(? AS INTEGER) WHERE NOT EXISTS (SELECT 1 FROM ZN))")
+        .arg(periodNumber(QStringLiteral("N")), periodNumber(QStringLiteral("(SELECT Y FROM ZY)")));
+}
+
+// The voucher's movements per stock row (D): their sums, the sums of their
+// decreases (LQ, LA) and of their sizes (SQ, SA).
+QString movementsSql(const PostingRule& rule, Operation op, std::vector<TrySlot>& order) {
     const bool lines = rule.hasLines();
     const QString source = lines ? ofHead(rule) : QStringLiteral(" FROM %1 H").arg(rule.headTable);
     const QString row = lines ? QStringLiteral("L.") : QStringLiteral("H.");
@@ -215,39 +224,81 @@ QString optimisticSql(const PostingRule& rule, StockTransaction::Columns columns
     for (const StockSide& s : rule.sides) {
         const bool adds = (s.direction == Direction::In) == (op == Operation::Post);
         QString sign = adds ? QStringLiteral("1") : QStringLiteral("-1");
-        if (rule.isStocktake())
+        if (rule.isStocktake()) {
             sign = QStringLiteral("(CASE WHEN H.%1 = CAST(? AS VARCHAR) THEN %2 ELSE %3 END)")
                        .arg(rule.gainColumn, sign, adds ? QStringLiteral("-1") : QStringLiteral("1"));
+            order.insert(order.end(), {TrySlot::Gain, TrySlot::Gain});
+        }
         sides << QStringLiteral("SELECT %1%2 AS M, COALESCE(H.%3, '') AS W, %4 * COALESCE(%1%5, 0) AS Q, "
                                 "%4 * COALESCE(%1%6, 0) AS A")
                          .arg(row, s.materialColumn, s.warehouseColumn, sign, s.quantityColumn, s.amountColumn) +
                      source + QStringLiteral(" WHERE H.ID = ?");
+        order.push_back(TrySlot::Id);
     }
-    QString sql =
-        QStringLiteral("WITH D AS (SELECT M, W, SUM(Q) AS Q, SUM(A) AS A FROM (") + sides.join(QStringLiteral(" UNION ALL ")) +
-        QStringLiteral(") AS S WHERE M IS NOT NULL GROUP BY M, W), "
-                       "U AS (INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT M, W, Q, A FROM D "
-                       "ORDER BY M COLLATE \"C\", W COLLATE \"C\" ON CONFLICT (WZBM, CKBH) DO UPDATE SET "
-                       "KSL = KC.KSL + excluded.KSL, KJE = KC.KJE + excluded.KJE RETURNING ID, WZBM, CKBH, KSL, KJE), "
-                       "K AS (SELECT U.ID, U.WZBM, U.CKBH, CAST(U.KSL - D.Q AS BIGINT) AS KSL, "
-                       "CAST(U.KJE - D.A AS BIGINT) AS KJE, U.KSL AS NQ, U.KJE AS NA "
-                       "FROM U JOIN D ON D.M = U.WZBM AND D.W = U.CKBH), F AS (") +
-        flag + QStringLiteral(" RETURNING 1) SELECT ");
-    const auto warehouse = [&](int i) { return warehouseOf(rule, i); };
-    LineSelect s;
-    if (lines) {
-        s = lineSelect(rule, columns, QStringLiteral("K"), warehouse);
-    } else {
-        QStringList own;
-        addSides(own, rule);
-        for (const QString& c : own) s.cols << QStringLiteral("H.%1 AS %1").arg(c);
-        addStockRows(s, rule, QStringLiteral("H"), QStringLiteral("K"), warehouse);
+    return QStringLiteral("D AS (SELECT M, W, SUM(Q) AS Q, SUM(A) AS A, SUM(LEAST(Q, 0)) AS LQ, SUM(LEAST(A, 0)) AS LA, "
+                          "SUM(ABS(Q)) AS SQ, SUM(ABS(A)) AS SA FROM (") +
+           sides.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS S WHERE M IS NOT NULL GROUP BY M, W)");
+}
+
+// The checks of the careful way, in the server: one row (OK) when they
+// hold, a division by zero that aborts the transaction when one fails.
+// Conservative where it must be: the rows must stand above zero (and within
+// the 64-bit range) after every decrease of the voucher taken first, which
+// holds whatever the order of its movements.
+QString checkSql(const PostingRule& rule, bool working, NegativeStock negative, std::vector<TrySlot>& order) {
+    const bool lines = rule.hasLines();
+    const QString source = lines ? ofHead(rule) : QStringLiteral(" FROM %1 H").arg(rule.headTable);
+    const QString row = lines ? QStringLiteral("L.") : QStringLiteral("H.");
+    QStringList missing;
+    for (const StockSide& s : rule.sides) missing << row + s.materialColumn + QStringLiteral(" IS NULL");
+    QString ok = QStringLiteral("(SELECT COUNT(*) FROM F) = 1 AND (SELECT COUNT(*) FROM P) = 1 AND NOT EXISTS (SELECT 1") +
+                 source + QStringLiteral(" WHERE H.ID = ? AND (") + missing.join(QStringLiteral(" OR ")) + QStringLiteral("))");
+    order.push_back(TrySlot::Id);
+    if (working) {
+        ok += QStringLiteral(" AND (SELECT N FROM P) = ? AND (SELECT Y FROM P) = ?");
+        order.insert(order.end(), {TrySlot::WorkingYear, TrySlot::WorkingMonth});
     }
-    for (int i = 0; i < int(rule.sides.size()); ++i) s.cols << QStringLiteral("K%1.NQ AS KN_%1, K%1.NA AS KAN_%1").arg(i);
-    s.cols << QStringLiteral("(SELECT COUNT(*) FROM F) AS F_ROWS");
-    sql += s.cols.join(QStringLiteral(", ")) + source + s.joins + QStringLiteral(" WHERE H.ID = ?");
-    if (lines) sql += lineOrder(rule);
-    return sql;
+    const QString limit = QStringLiteral("9223372036854775807");
+    QString refused = QStringLiteral("ABS(U.KSL - D.Q) + D.SQ > %1 OR ABS(U.KJE - D.A) + D.SA > %1").arg(limit);
+    if (negative == NegativeStock::Forbidden) refused += QStringLiteral(" OR U.KSL - D.Q + D.LQ < 0 OR U.KJE - D.A + D.LA < 0");
+    ok += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM U JOIN D ON D.M = U.WZBM AND D.W = U.CKBH WHERE ") + refused +
+          QStringLiteral(")");
+    return QStringLiteral("SELECT 1 / CASE WHEN ") + ok + QStringLiteral(" THEN 1 ELSE 0 END AS OK");
+}
+
+// The try's one statement, run once the head is locked: the movements summed
+// per stock row and added to the rows in the one sorted key order (a missing
+// row made with them, as StockRowLocks takes its rows, key by key in that
+// order), the flag changed where the action admits the head, then the checks.
+// `order` gets what each bound value is, in order.
+QString trySql(const PostingRule& rule, Operation op, const QString& flag, const QString& admits, bool working,
+               NegativeStock negative, std::vector<TrySlot>& order) {
+    order.insert(order.end(), {TrySlot::WorkingYear, TrySlot::WorkingMonth});
+    QString sql = QStringLiteral("WITH ") + setPeriodSql() + QStringLiteral(", ") + movementsSql(rule, op, order) +
+                  QStringLiteral(", U AS (INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT M, W, Q, A FROM D "
+                                 "ORDER BY M COLLATE \"C\", W COLLATE \"C\" ON CONFLICT (WZBM, CKBH) DO UPDATE SET "
+                                 "KSL = KC.KSL + excluded.KSL, KJE = KC.KJE + excluded.KJE RETURNING ID, WZBM, CKBH, KSL, KJE), "
+                                 "F AS (") +
+                  flag;
+    order.push_back(TrySlot::Flag);
+    if (!admits.isEmpty()) {
+        sql += QStringLiteral(" AND (") + admits + QStringLiteral(")");
+        order.push_back(TrySlot::Admits);
+    }
+    return sql + QStringLiteral(" RETURNING 1) ") + checkSql(rule, working, negative, order);
+}
+
+// The head's columns and the set's period as the try's admission reads them.
+HeadTerms headTerms(const PostingRule& rule) {
+    const db::DocumentKindDef& d = db::documentKind(rule.kind);
+    const auto stored = [](const QString& column) { return QStringLiteral("COALESCE(%1, 0)").arg(column); };
+    HeadTerms t;
+    t.year = d.hasPeriod() ? stored(d.yearColumn) : QStringLiteral("0");
+    t.month = d.hasPeriod() ? stored(d.monthColumn) : QStringLiteral("0");
+    t.reversed = d.reversedColumn.isEmpty() ? QStringLiteral("1 = 0") : stored(d.reversedColumn) + QStringLiteral(" <> 0");
+    t.setYear = QStringLiteral("(SELECT N FROM P)");
+    t.setMonth = QStringLiteral("(SELECT Y FROM P)");
+    return t;
 }
 
 }  // namespace
@@ -289,21 +340,6 @@ private:
     mutable QHash<QString, int> names_;
 };
 
-// The answer of one statement of a PostgreSQL batch, taken once the batch
-// has run: the batch runs the statement, never the reader.
-struct BatchAnswer {
-    db::PostgresRows* rows = nullptr;
-    void exec(const std::vector<db::Value>&) { throw db::DbError(QStringLiteral("a batch's statement runs with its batch")); }
-    bool next() { return rows->next(); }
-    int indexOf(const QString& column) const { return rows->indexOf(column); }
-    bool isNull(int i) const { return rows->isNull(i); }
-    QString text(int i) const { return rows->text(i); }
-    qint64 integer(int i) const { return rows->integer(i); }
-    QDate date(int i) const { return rows->date(i); }
-};
-
-using BatchRows = RowsOf<BatchAnswer>;
-
 // SQLite's head, with its lines, is read through the engine's own interface:
 // going through the driver costs more than the query, and its write
 // transaction holds the whole set, so nothing changes under the read.
@@ -314,9 +350,9 @@ inline std::unique_ptr<RowSource> rowsOf(const db::Connection& c, const QString&
 }
 
 // Per side: the line's material, quantity and amount, and the stock row's
-// ID, quantity and amount, and (the try's) its quantity and amount after.
+// ID, quantity and amount.
 struct SideColumns {
-    QString material, quantity, amount, stockId, stockQuantity, stockAmount, quantityAfter, amountAfter;
+    QString material, quantity, amount, stockId, stockQuantity, stockAmount;
 };
 
 }  // namespace transaction_rows
@@ -335,8 +371,7 @@ struct StockTransaction::KindStatements {
             const QString n = QString::number(i);
             const StockSide& s = rule.sides[size_t(i)];
             sides.push_back({prefix + s.materialColumn, prefix + s.quantityColumn, prefix + s.amountColumn,
-                             QStringLiteral("K_") + n, QStringLiteral("KQ_") + n, QStringLiteral("KA_") + n,
-                             QStringLiteral("KN_") + n, QStringLiteral("KAN_") + n});
+                             QStringLiteral("K_") + n, QStringLiteral("KQ_") + n, QStringLiteral("KA_") + n});
         }
     }
 
@@ -344,10 +379,13 @@ struct StockTransaction::KindStatements {
     std::unique_ptr<RowSource> head;
     std::unique_ptr<RowSource> lines;
     std::vector<int> lineValues;  // kNumber or a side's warehouse, in order
-    // PostgreSQL's optimistic statements, by operation and flag update, and
-    // the batch's answers of the head and the lines.
-    QHash<QString, QString> optimistic;
-    transaction_rows::BatchRows headAnswer, linesAnswer;
+    // PostgreSQL's try: its statement by operation, flag update and
+    // admission, with what each of its values is.
+    struct Try {
+        QString sql;
+        std::vector<TrySlot> order;
+    };
+    QHash<QString, Try> tries;
     std::vector<transaction_rows::SideColumns> sides;
 };
 
@@ -358,20 +396,15 @@ struct ReadLines {
     VoucherContent voucher;
     bool rowsExist = true;  // every side of every line found its stock row
     std::map<StockKey, db::LockedStockRow> held;
-    // The try's: each row's values after its statement, and the rows its
-    // flag update changed (none read: -1).
-    std::map<StockKey, StockValues> written;
-    qint64 flagRows = -1;
 
     ReadLines(const PostingRule& rule, const LockedHead& h, const StoredRow& head) {
         voucher.warehouses = h.warehouses;
         if (rule.isStocktake()) voucher.gain = head.text(rule.gainColumn) == rule.gainText;
     }
 
-    // One line with the stock rows it found: with `withValues` their values
-    // as the statement read (and on PostgreSQL locked) them, with `tried`
-    // also the try's values after and its flag.
-    void take(const std::vector<SideColumns>& sides, const StoredRow& row, bool withValues, bool tried) {
+    // One line with the stock rows it found, with `withValues` their values
+    // as the statement read (and on PostgreSQL locked) them.
+    void take(const std::vector<SideColumns>& sides, const StoredRow& row, bool withValues) {
         std::vector<SideValues>& line = voucher.lines.emplace_back();
         line.reserve(sides.size());
         for (std::size_t i = 0; i < sides.size(); ++i) {
@@ -381,13 +414,11 @@ struct ReadLines {
             if (row.isNull(k)) {
                 rowsExist = false;
             } else if (withValues) {
-                const StockKey key{line.back().material, voucher.warehouses[i]};
-                held.insert_or_assign(key, db::LockedStockRow{row.integer(k), row.money(side.stockQuantity),
-                                                              row.money(side.stockAmount)});
-                if (tried) written.insert_or_assign(key, StockValues{row.money(side.quantityAfter), row.money(side.amountAfter)});
+                held.insert_or_assign(StockKey{line.back().material, voucher.warehouses[i]},
+                                      db::LockedStockRow{row.integer(k), row.money(side.stockQuantity),
+                                                         row.money(side.stockAmount)});
             }
         }
-        if (tried) flagRows = row.integer(QStringLiteral("F_ROWS"));
     }
 };
 
@@ -490,12 +521,12 @@ std::optional<LockedHead> StockTransaction::admitHead(const PostingRule& rule, q
 void StockTransaction::readLines(KindStatements& st, const PostingRule& rule, const LockedHead& h, RowSource& head,
                                  VoucherAction& action, ReadLines& lines) {
     if (!rule.hasLines()) {
-        lines.take(st.sides, head, false, false);
+        lines.take(st.sides, head, false);
     } else if (!st.lines) {
         // The head's rows, one per line, the first one current.
         if (head.isNull(QStringLiteral("L_ID"))) return;
         do {
-            lines.take(st.sides, head, true, false);
+            lines.take(st.sides, head, true);
             action.takeLine(head);
         } while (head.next());
     } else {
@@ -504,7 +535,7 @@ void StockTransaction::readLines(KindStatements& st, const PostingRule& rule, co
         for (int v : st.lineValues) values.emplace_back(v == kNumber ? h.number : h.warehouses[size_t(v)]);
         st.lines->exec(values);
         while (st.lines->next()) {
-            lines.take(st.sides, *st.lines, true, false);
+            lines.take(st.sides, *st.lines, true);
             action.takeLine(*st.lines);
         }
     }
@@ -573,22 +604,33 @@ bool StockTransaction::writeWithFlag(const StockCheck& check, const std::map<Sto
 }
 
 // Sends the try in one round trip, each statement run once the one before
-// it has (its locks granted): the voucher is posted once its head is locked,
-// and its lines answered with it.
+// it has (its locks granted): the period's year, the head, the statement
+// that posts the voucher and checks it, and the commit.
 void StockTransaction::sendTry(KindStatements& st, const PostingRule& rule, qint64 id, const VoucherAction& action,
-                               Columns columns) {
+                               const HeadCondition& admits) {
     const db::CompanionUpdate flag = action.flagUpdate(id);
     const Operation op = action.movements();
-    const QString key = QString::number(int(op)) + flag.sql;
-    auto sql = st.optimistic.constFind(key);
-    if (sql == st.optimistic.constEnd()) sql = st.optimistic.insert(key, optimisticSql(rule, columns, op, flag.sql));
-    std::vector<db::Value> values;
-    for (std::size_t i = 0; i < rule.sides.size(); ++i) {
-        if (rule.isStocktake()) values.insert(values.end(), 2, db::Value(rule.gainText));
-        values.emplace_back(id);
+    const QString key = QString::number(int(op)) + flag.sql + QLatin1Char('\n') + admits.sql;
+    auto it = st.tries.find(key);
+    if (it == st.tries.end()) {
+        KindStatements::Try t;
+        t.sql = trySql(rule, op, flag.sql, admits.sql, working_.has_value(), rule_, t.order);
+        it = st.tries.insert(key, std::move(t));
     }
-    values.insert(values.end(), flag.values.begin(), flag.values.end());
-    values.emplace_back(id);
+    std::vector<db::Value> values;
+    const auto periodValue = [&](int Period::*part) {
+        return working_ ? db::Value(qint64((*working_).*part)) : db::Value(db::Null{});
+    };
+    for (TrySlot slot : it->order) {
+        switch (slot) {
+        case TrySlot::Gain: values.emplace_back(rule.gainText); break;
+        case TrySlot::Id: values.emplace_back(id); break;
+        case TrySlot::WorkingYear: values.push_back(periodValue(&Period::year)); break;
+        case TrySlot::WorkingMonth: values.push_back(periodValue(&Period::month)); break;
+        case TrySlot::Flag: values.insert(values.end(), flag.values.begin(), flag.values.end()); break;
+        case TrySlot::Admits: values.insert(values.end(), admits.values.begin(), admits.values.end()); break;
+        }
+    }
     batch_->add(QStringLiteral("BEGIN"));
     // The voucher's statements look rows up by their keys: the plan made
     // once serves every voucher, where the server would plan some afresh for
@@ -596,55 +638,38 @@ void StockTransaction::sendTry(KindStatements& st, const PostingRule& rule, qint
     batch_->add(QStringLiteral("SELECT set_config('plan_cache_mode', 'force_generic_plan', true)"));
     batch_->add(period_.lockYearSql());
     batch_->add(st.headText, {db::Value(id)});
-    batch_->add(*sql, values);
+    batch_->add(it->sql, values);
+    batch_->add(QStringLiteral("COMMIT"));
     batch_->run();
-    st.headAnswer.reader().rows = &batch_->rows(3);
-    st.linesAnswer.reader().rows = &batch_->rows(4);
 }
 
-// The try: steps 1 to 7 in one batch, then the client's checks on what it
-// answered; commits only what the careful way would have written.
+// The try: the whole voucher in one round trip, committed only where the
+// server found what the careful way would check.
 std::optional<TransactionResult> StockTransaction::tryAtOnce(const PostingRule& rule, qint64 id, VoucherAction& action,
                                                              Columns columns) {
+    const std::optional<HeadCondition> admits = action.admitsWhere(headTerms(rule));
+    if (!admits) return std::nullopt;
     TransactionResult r;
     try {
         KindStatements& st = statementsOf(rule, columns);
         db::Transaction tx(c_, db::Transaction::BegunByCaller{});
-        sendTry(st, rule, id, action, columns);
-        std::optional<QString> year;
-        if (db::PostgresRows& y = batch_->rows(2); y.next()) year = y.text(0);
-        // Refusals read from the head and the period alone end here, the
-        // transaction rolling back what the statement wrote.
-        const std::optional<LockedHead> h = admitHead(rule, id, st.headAnswer, year, action, r);
-        if (!h) return r;
-        ReadLines lines(rule, *h, st.headAnswer);
-        while (st.linesAnswer.next()) {
-            lines.take(st.sides, st.linesAnswer, true, true);
-            if (rule.hasLines()) action.takeLine(st.linesAnswer);
-        }
-        // A line left without its row (without a material) or the flag
-        // unchanged is settled the careful way.
-        if (!lines.rowsExist || lines.flagRows != 1) return std::nullopt;
-        const std::vector<Movement> movements = planMovements(rule, lines.voucher, action.movements());
-        const StockCheck check = checkMovements(movements, valuesOf(lines.held), rule_);
-        // Every row passes the check and holds exactly the values it gives.
-        if (check.refused() || check.after != lines.written) return std::nullopt;
-        batch_->add(QStringLiteral("COMMIT"));
-        batch_->run();
+        sendTry(st, rule, id, action, *admits);
         // An aborted transaction answers COMMIT with ROLLBACK.
-        if (batch_->rows(0).command() != QLatin1String("COMMIT"))
+        if (batch_->rows(5).command() != QLatin1String("COMMIT"))
             throw db::DbError(QStringLiteral("the server did not commit the voucher"), QString());
         tx.committedByCaller();
         ++optimisticCommits_;
+        db::PostgresRows& head = batch_->rows(3);
+        if (head.next())
+            r.number = head.text(head.indexOf(rule.isStocktake() ? rule.sides.front().materialColumn : rule.numberColumn));
         r.end = TransactionEnd::Done;
     } catch (const db::DbError& e) {
-        // Rows still locked past the wait limit or a lost connection end the
-        // voucher: the careful way would only meet them again.
+        // A failed check, or any other failure, leaves the voucher to the
+        // careful way; but rows still locked past the wait limit or a lost
+        // connection end it: the careful way would only meet them again.
         if (e.kind() != db::DbError::Kind::InUse && e.kind() != db::DbError::Kind::ConnectionLost) return std::nullopt;
         r.end = TransactionEnd::Failed;
         r.error = e.userText();
-    } catch (const MoneyOverflow&) {
-        return std::nullopt;
     }
     return r;
 }

@@ -21,14 +21,16 @@
 //   8. the action's own rows (a reversal's counter-voucher), then commit.
 //
 // On PostgreSQL, where every statement is a round trip to the server, a
-// voucher whose action writes nothing besides is first posted optimistically
-// in one batch: steps 1 and 2, then one statement that adds the voucher's
-// movements to its stock rows (made where missing), taking the rows key by
-// key in the one sorted order, changes the flag and answers the lines with
-// each row's values before and after. The transaction commits only when the
-// action admits the head, the check passes on the values before, and its
-// movements give exactly the values after; otherwise it rolls back and the
-// voucher runs the steps above one by one, which decide every refusal.
+// voucher whose action writes nothing besides is first tried at once: steps
+// 1 and 2, one statement and the commit go to the server together. The
+// statement adds the voucher's movements to its stock rows (made where
+// missing), taking the rows key by key in the one sorted order, changes the
+// flag where the action's admission, said in SQL, holds, and then checks in
+// the server what the careful way would check: the flag changed, every line
+// has its material, the period is the workstation's, and the rows stand
+// above zero however the movements are ordered. A failed check aborts the
+// transaction, the commit with it, and the voucher runs the steps above one
+// by one, which decide every refusal.
 //
 // The action says which way the stock moves, which stored vouchers it takes,
 // which flag it changes and what it writes besides.
@@ -105,6 +107,21 @@ struct LockedHead {
     std::vector<QString> warehouses = {};  // one per stock side of the kind
 };
 
+// The terms an action's admission is said in for the try: SQL expressions
+// over the head's own columns, unqualified, and over the set's period as the
+// careful way reads it (NULL while it has none).
+struct HeadTerms {
+    QString year, month;  // the voucher's own period; 0 where the kind has none
+    QString reversed;     // a condition: the kind's reversed mark is set
+    QString setYear, setMonth;
+};
+
+// A condition of fixed text with its bound values.
+struct HeadCondition {
+    QString sql;  // empty: nothing beyond the flag update's own condition
+    std::vector<db::Value> values;
+};
+
 // What one kind of transaction does beside the shared steps.
 class VoucherAction {
 public:
@@ -117,6 +134,13 @@ public:
     // Each line as stored, its columns prefixed "L_", in the order the stock
     // book takes them (by the first side's material, then as saved).
     virtual void takeLine(const StoredRow& line) { (void)line; }
+    // admit() for the try: a condition that holds of the head exactly when
+    // admit() admits it, where the flag update's own condition holds; none
+    // where the action cannot say it so (its vouchers take the careful way).
+    virtual std::optional<HeadCondition> admitsWhere(const HeadTerms& terms) const {
+        (void)terms;
+        return std::nullopt;
+    }
     // The flag update that goes with the stock rows: an UPDATE of the head by
     // its ID that expects the flag's old value.
     virtual db::CompanionUpdate flagUpdate(qint64 id) const = 0;
@@ -181,8 +205,7 @@ public:
     TransactionResult run(VoucherKind kind, qint64 id, VoucherAction& action, Columns columns = Columns::Stock);
 
     db::Connection& connection() const { return c_; }
-    // Vouchers committed by their optimistic try, the rest having taken the
-    // careful way.
+    // Vouchers committed by their try, the rest having taken the careful way.
     int optimisticCommits() const { return optimisticCommits_; }
 
 private:
@@ -191,10 +214,11 @@ private:
     using ReadLines = transaction_rows::ReadLines;
     KindStatements& statementsOf(const PostingRule& rule, Columns columns);
 
-    // The try, PostgreSQL's one batch: answers nothing, having rolled back,
-    // when it leaves the voucher to the careful way.
+    // The try, PostgreSQL's one round trip: answers nothing, having rolled
+    // back, when it leaves the voucher to the careful way.
     std::optional<TransactionResult> tryAtOnce(const PostingRule& rule, qint64 id, VoucherAction& action, Columns columns);
-    void sendTry(KindStatements& st, const PostingRule& rule, qint64 id, const VoucherAction& action, Columns columns);
+    void sendTry(KindStatements& st, const PostingRule& rule, qint64 id, const VoucherAction& action,
+                 const HeadCondition& admits);
     // The careful way, step by step, which decides every refusal.
     TransactionResult carefully(const PostingRule& rule, qint64 id, VoucherAction& action, Columns columns);
 
