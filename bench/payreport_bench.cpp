@@ -10,6 +10,8 @@
 //     INSERT ... SELECT of every supplier left-joined to the opening payables,
 //     the posted vouchers' lines and payments and the instalments, each
 //     grouped by supplier with the span before and in the month as CASE;
+//   - the same summary of a year of business dates: the same statement with
+//     CASE on the first date;
 //   - the supplier detail of one account month: one INSERT ... SELECT of the
 //     month's posted vouchers' payments and instalments joined to their
 //     supplier and payment kind;
@@ -100,6 +102,32 @@ void BM_PaymentSummary(benchmark::State& state, Set* set) {
         "SUM(CASE WHEN ZN = ? AND ZY = ? THEN FK ELSE 0 END) FROM RKDT WHERE XZ = 1 AND (ZN < ? OR (ZN = ? AND ZY <= ?)) GROUP BY GBH "
         "UNION ALL SELECT GYSBH, -SUM(CASE WHEN ZN < ? OR (ZN = ? AND ZY < ?) THEN JE ELSE 0 END), 0, "
         "SUM(CASE WHEN ZN = ? AND ZY = ? THEN JE ELSE 0 END) FROM GYSFK WHERE ZN < ? OR (ZN = ? AND ZY <= ?) GROUP BY GYSBH"
+        ") x ON x.P = G.BH GROUP BY G.BH, G.MC, G.JC ORDER BY G.BH", v)});
+}
+
+// The summary of a year of business dates against the one statement a
+// competent engineer writes for it: every supplier left-joined to one UNION
+// ALL of the audited openings, the posted lines, the amounts paid on posted
+// vouchers and the instalments, each grouped by supplier with CASE on the
+// first date (before it: the opening; from it: the year's).
+void BM_PaymentSummaryForAYear(benchmark::State& state, Set* set) {
+    reports::PaymentConditions c;
+    c.period = {reports::DateMode::BusinessDates, {}, {}, kFrom, kTo};
+    std::vector<db::Value> v;
+    for (int source = 0; source < 4; ++source) v.insert(v.end(), {kFrom, kFrom, kTo});
+    measure(state, set, reports::paymentSummaryTable(), [&](reports::ReportRows& rows) {
+        reports::FillPaymentSummary(reports::paymentMember(db::PartnerSide::Supplier), set->base->c, c, rows);
+    }, {floorStatement(
+        "INSERT INTO BB_FKHZ(LB, BH, MC, JC, CJE, RJE, LJE, JJE) SELECT NULL, G.BH, G.MC, G.JC, COALESCE(SUM(x.C), 0), "
+        "COALESCE(SUM(x.R), 0), COALESCE(SUM(x.L), 0), COALESCE(SUM(x.C + x.R - x.L), 0) FROM GYS G LEFT JOIN ("
+        "SELECT GYSBH AS P, SUM(CASE WHEN RQ < ? THEN JE ELSE 0 END) AS C, SUM(CASE WHEN RQ >= ? THEN JE ELSE 0 END) AS R, "
+        "0 AS L FROM GYSYF WHERE SH = 1 AND RQ <= ? GROUP BY GYSBH "
+        "UNION ALL SELECT H.GBH, SUM(CASE WHEN H.RQ < ? THEN L.JE ELSE 0 END), SUM(CASE WHEN H.RQ >= ? THEN L.JE ELSE 0 END), 0 "
+        "FROM RKDT H JOIN RKDM L ON H.BH = L.BH WHERE H.XZ = 1 AND H.RQ <= ? GROUP BY H.GBH "
+        "UNION ALL SELECT GBH, -SUM(CASE WHEN RQ < ? THEN FK ELSE 0 END), 0, SUM(CASE WHEN RQ >= ? THEN FK ELSE 0 END) "
+        "FROM RKDT WHERE XZ = 1 AND RQ <= ? GROUP BY GBH "
+        "UNION ALL SELECT GYSBH, -SUM(CASE WHEN RQ < ? THEN JE ELSE 0 END), 0, SUM(CASE WHEN RQ >= ? THEN JE ELSE 0 END) "
+        "FROM GYSFK WHERE RQ <= ? GROUP BY GYSBH"
         ") x ON x.P = G.BH GROUP BY G.BH, G.MC, G.JC ORDER BY G.BH", v)});
 }
 
@@ -252,6 +280,7 @@ void BM_PlanSummary(benchmark::State& state, Set* set) {
 int main(int argc, char** argv) {
     return bench::runOnEachEngine<Set>(argc, argv, newSet, "",
                                        {{"PaymentSummary", BM_PaymentSummary},
+                                        {"PaymentSummaryForAYear", BM_PaymentSummaryForAYear},
                                         {"PaymentDetail", BM_PaymentDetail},
                                         {"PaymentLedger", BM_PaymentLedger},
                                         {"ArrivalVsStockIn", BM_ArrivalVsStockIn},

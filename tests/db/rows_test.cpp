@@ -1,6 +1,6 @@
 // The reader that reads a few rows, many or rows without a bound: every
-// breadth reads what a statement reads, a few rows are planned serially on
-// PostgreSQL without touching the session's own setting, and a failure
+// breadth reads what a statement reads, a few rows or many are planned
+// serially on PostgreSQL without touching the session's own setting, and a failure
 // leaves the connection as it was.
 #include "common_schema_fixture.h"
 #include "db/rows.h"
@@ -85,14 +85,14 @@ TEST_P(RowsTest, EveryBreadthReadsTheRowsAStatementReads) {
     }
 }
 
-// PostgreSQL plans a few rows with no parallel workers; the session's own
-// setting stays as it was, inside a transaction and out of one, and so after
-// a failure.
+// PostgreSQL plans a few rows or many with no parallel workers (a cursor's
+// plan has none anyway); the session's own setting stays as it was, inside a
+// transaction and out of one, and so after a failure.
 TEST_P(RowsTest, AFewRowsArePlannedSeriallyAndTheSessionKeepsItsSetting) {
     if (!c_.isPostgres()) GTEST_SKIP() << "SQLite never plans in parallel";
     c_.exec(QStringLiteral("SET max_parallel_workers_per_gather = 3"));
     EXPECT_EQ(workersSeenBy(Breadth::Few), QStringLiteral("0"));
-    EXPECT_EQ(workersSeenBy(Breadth::Many), QStringLiteral("3"));
+    EXPECT_EQ(workersSeenBy(Breadth::Many), QStringLiteral("0"));
     EXPECT_EQ(sessionWorkers(), QStringLiteral("3"));
     {
         Transaction tx(c_);
