@@ -123,7 +123,7 @@ inline qint64 anonKb() {
 // anonymous part alone).
 class AnonPeak {
 public:
-    AnonPeak() : peak_(anonKb()), sampler_([this] {
+    AnonPeak() : start_(anonKb()), peak_(start_), sampler_([this] {
         while (!done_.load(std::memory_order_relaxed)) {
             note(anonKb());
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -141,6 +141,8 @@ public:
         }
         return peak_.load();
     }
+    // The figure when the sampling began.
+    qint64 startKb() const { return start_; }
 
 private:
     void note(qint64 kb) {
@@ -148,6 +150,7 @@ private:
         while (kb > was && !peak_.compare_exchange_weak(was, kb)) {
         }
     }
+    const qint64 start_;
     std::atomic<qint64> peak_;
     std::atomic<bool> done_{false};
     std::thread sampler_;

@@ -15,7 +15,8 @@
 // amounts, which the rules leave unchanged at an exchange factor of 1). Both
 // times, their ratio, the rows in the table and the process's peak
 // anonymous memory during the report (what it holds, without the database
-// file SQLite maps into memory) go into the benchmark's counters.
+// file SQLite maps into memory), and that peak less the figure before the
+// report (what the report itself took), go into the benchmark's counters.
 
 #include "bench_read.h"
 #include "bench_timing.h"
@@ -208,7 +209,7 @@ inline void measureReport(benchmark::State& state, db::Connection& accountSet, d
                           const std::vector<FloorStatement>& floor, const TableCheck& check = {},
                           const QStringList& alsoEmptied = {}) {
     FloorRatio ratio;
-    double peakMb = 0;
+    double peakMb = 0, addedMb = 0;
     qint64 rows = 0;
     for (auto _ : state) {
         AnonPeak held;
@@ -221,6 +222,7 @@ inline void measureReport(benchmark::State& state, db::Connection& accountSet, d
             tx.commit();
         });
         peakMb = std::max(peakMb, double(held.stop()) / 1024);
+        addedMb = std::max(addedMb, double(held.stop() - held.startKb()) / 1024);
         const double floorMs = timeFloor(accountSet, table.name, floor, alsoEmptied);
         // What is in the tables, not what the report says it wrote.
         rows = common.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table.name).toLongLong();
@@ -243,6 +245,7 @@ inline void measureReport(benchmark::State& state, db::Connection& accountSet, d
     ratio.report(state);
     state.counters["rows"] = double(rows);
     state.counters["peak_mb"] = peakMb;
+    state.counters["added_mb"] = addedMb;
 }
 
 }  // namespace vurn::bench
