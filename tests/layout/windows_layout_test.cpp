@@ -175,6 +175,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -1001,6 +1002,20 @@ TEST_P(WindowLayout, EveryControlReadableInEverySkin) {
                     EXPECT_EQ(q->ImageButton1(i)->size(), platform::twipsSize(1155, 465)) << i;
                 }
             }
+        }
+        // Fixed dialogs keep their designed size where their controls fit
+        // in it; the arrival dialog is as wide as designed and as tall as
+        // its date frame needs.
+        static const QMap<QString, QSize> designed{{QStringLiteral("FrmCRKBT"), platform::twipsSize(5460, 3525)},
+                                                   {QStringLiteral("FrmKCCX"), platform::twipsSize(5625, 3000)}};
+        const QString caseName = QLatin1String(GetParam().name);
+        if (const QString window = caseName.section(u'_', 0, 0); designed.contains(window)) {
+            EXPECT_EQ(w->size(), designed[window]) << skin.toStdString();
+        }
+        if (caseName == QLatin1String("FrmBBDHRK")) {
+            EXPECT_EQ(w->width(), platform::twips(5250)) << skin.toStdString();
+            EXPECT_GE(w->height(), platform::twips(2850)) << skin.toStdString();
+            std::cout << skin.toStdString() << " FrmBBDHRK " << w->width() << "x" << w->height() << "\n";
         }
         faults.removeDuplicates();
         EXPECT_TRUE(faults.isEmpty()) << skin.toStdString() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
