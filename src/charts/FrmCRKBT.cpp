@@ -14,13 +14,8 @@ using platform::placeTwips;
 
 FrmCRKBT::FrmCRKBT(Session& session, db::Databases& databases, QWidget* parent, const QDate& today)
     : platform::WorkingWindow(parent), session_(session), dbs_(databases), today_(today) {
-    setObjectName(QStringLiteral("FrmCRKBT"));
-    setWindowTitle(QStringLiteral("出入库物资所占比重饼图分析"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    setFixedTwipsSize(5460, 3525);
-
-    SpecialFrame1 = new QGroupBox(QStringLiteral("选择生成饼图的条件"), this);
-    placeTwips(SpecialFrame1, 120, 150, 3915, 3315);
+    SpecialFrame1 = setUpPieDialog(*this, QStringLiteral("FrmCRKBT"), QStringLiteral("出入库物资所占比重饼图分析"),
+                                   {5460, 3525}, QStringLiteral("选择生成饼图的条件"), {120, 150, 3915, 3315});
     auto* in = Option2.add(0, new QRadioButton(QStringLiteral("入库饼图分析(&R)"), SpecialFrame1));
     placeTwips(in, 150, 270, 1650, 255);
     auto* out = Option2.add(1, new QRadioButton(QStringLiteral("出库饼图分析(&O)"), SpecialFrame1));

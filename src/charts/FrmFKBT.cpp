@@ -13,13 +13,9 @@ using platform::placeTwips;
 
 FrmFKBT::FrmFKBT(Session& session, db::Databases& databases, QWidget* parent, const QDate& today)
     : platform::WorkingWindow(parent), session_(session), dbs_(databases), today_(today) {
-    setObjectName(QStringLiteral("FrmFKBT"));
-    setWindowTitle(QStringLiteral("付款饼图分析 [多样式]"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    setFixedTwipsSize(5460, 3990);
-
-    SpecialFrame1 = new QGroupBox(QStringLiteral("用户可以根据自身需要选择饼图内容"), this);
-    placeTwips(SpecialFrame1, 120, 90, 3915, 3810);
+    SpecialFrame1 = setUpPieDialog(*this, QStringLiteral("FrmFKBT"), QStringLiteral("付款饼图分析 [多样式]"),
+                                   {5460, 3990}, QStringLiteral("用户可以根据自身需要选择饼图内容"),
+                                   {120, 90, 3915, 3810});
     auto* bySupplier = Option1.add(3, new QRadioButton(QStringLiteral("同一供方不同付款形式"), SpecialFrame1));
     placeTwips(bySupplier, 150, 270, 3000, 255);
     auto* byKind = Option1.add(4, new QRadioButton(QStringLiteral("同一付款形式不同供方"), SpecialFrame1));

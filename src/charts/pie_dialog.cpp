@@ -7,6 +7,18 @@
 
 namespace vurn::charts {
 
+QGroupBox* setUpPieDialog(platform::WorkingWindow& window, const QString& name, const QString& caption,
+                          QSize sizeTwips, const QString& frameCaption, QRect frameTwips) {
+    window.setObjectName(name);
+    window.setWindowTitle(caption);
+    window.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowTitleHint);
+    window.setFixedTwipsSize(sizeTwips.width(), sizeTwips.height());
+    auto* frame = new QGroupBox(frameCaption, &window);
+    platform::placeTwips(frame, frameTwips.x(), frameTwips.y(), frameTwips.width(), frameTwips.height());
+    return frame;
+}
+
 void addPieButtons(QWidget* window, platform::ControlArray<QPushButton>& buttons, int left, int top) {
     const char* const captions[] = {"&S 生 成", "&C 取 消", "&Q 退 出"};
     for (int i = 0; i < 3; ++i) {

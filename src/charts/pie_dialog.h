@@ -9,14 +9,23 @@
 #include "charts/pie_result_window.h"
 #include "db/databases.h"
 #include "platform/control_array.h"
+#include "platform/working_window.h"
 #include "prints/period_frame.h"
 
 #include <QDate>
+#include <QGroupBox>
+#include <QRect>
+#include <QSize>
 #include <QPushButton>
 
 #include <functional>
 
 namespace vurn::charts {
+
+// The dialog's fixed window (object name, caption, inner size in twips) and
+// its condition frame SpecialFrame1 (caption, place in twips).
+QGroupBox* setUpPieDialog(platform::WorkingWindow& window, const QString& name, const QString& caption,
+                          QSize sizeTwips, const QString& frameCaption, QRect frameTwips);
 
 // "&S 生 成" (2), "&C 取 消" (1) and "&Q 退 出" (0), one below the other from
 // `top` (twips), 1155 x 465 twips each, at `left` in the window.
