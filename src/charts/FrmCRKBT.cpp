@@ -1,12 +1,12 @@
 #include "charts/FrmCRKBT.h"
 
-#include "charts/pie_result_window.h"
+#include "charts/pie_dialog.h"
 #include "masterdata/pickers/pickers.h"
 #include "platform/dialogs.h"
-#include "platform/errors.h"
 #include "platform/geometry.h"
-#include "platform/progress_window.h"
 #include "queries/payment_queries.h"
+
+#include <QStyle>
 
 namespace vurn::charts {
 
@@ -14,13 +14,8 @@ using platform::placeTwips;
 
 FrmCRKBT::FrmCRKBT(Session& session, db::Databases& databases, QWidget* parent, const QDate& today)
     : platform::WorkingWindow(parent), session_(session), dbs_(databases), today_(today) {
-    setObjectName(QStringLiteral("FrmCRKBT"));
-    setWindowTitle(QStringLiteral("出入库物资所占比重饼图分析"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    setFixedTwipsSize(5460, 3645);
-
-    SpecialFrame1 = new QGroupBox(QStringLiteral("选择生成饼图的条件"), this);
-    placeTwips(SpecialFrame1, 120, 60, 3915, 3510);
+    SpecialFrame1 = setUpPieDialog(*this, QStringLiteral("FrmCRKBT"), QStringLiteral("出入库物资所占比重饼图分析"),
+                                   {5460, 3525}, QStringLiteral("选择生成饼图的条件"), {120, 150, 3915, 3315});
     auto* in = Option2.add(0, new QRadioButton(QStringLiteral("入库饼图分析(&R)"), SpecialFrame1));
     placeTwips(in, 150, 270, 1650, 255);
     auto* out = Option2.add(1, new QRadioButton(QStringLiteral("出库饼图分析(&O)"), SpecialFrame1));
@@ -57,18 +52,17 @@ FrmCRKBT::FrmCRKBT(Session& session, db::Databases& databases, QWidget* parent, 
             }
         }
     }
-    period_ = std::make_unique<reports::PeriodFrame>(SpecialFrame1, reports::queryPeriodLayout(60, 1860),
-                                                      reports::PeriodFrameIndexes{}, Option1, CB1, DTP1);
+    reports::PeriodFrameLayout dates = reports::queryPeriodLayout(60, 1830);
+    dates.frame.setHeight(1425);
+    period_ = std::make_unique<reports::PeriodFrame>(SpecialFrame1, dates, reports::PeriodFrameIndexes{}, Option1, CB1,
+                                                      DTP1);
     Frame2 = period_->frame();
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32));
+    placeTwips(Picture1, 4447, 690, 480, 480);
 
-    auto button = [this](int i, const QString& caption, int top) {
-        auto* b = ImageButton1.add(i, new QPushButton(caption, this));
-        placeTwips(b, 4110, top, 1155, 465);
-        b->setAutoDefault(false);
-    };
-    button(2, QStringLiteral("&S 生 成"), 2040);
-    button(1, QStringLiteral("&C 取 消"), 2520);
-    button(0, QStringLiteral("&Q 退 出"), 3000);
+    addPieButtons(this, ImageButton1, 4110, 2040);
     ImageButton1.onClicked([this](int i) {
         if (i == 0) reject();
         else if (i == 1) cancel();
@@ -93,11 +87,7 @@ FrmCRKBT::FrmCRKBT(Session& session, db::Databases& databases, QWidget* parent, 
 
 void FrmCRKBT::load() {
     applySkin(session_.SkinFile);
-    try {
-        period_->load(dbs_.AccountSetDatabase, session_.CurMonth, today_);
-    } catch (const db::DbError& e) {
-        platform::showError(this, e.userText());
-    }
+    loadPiePeriod(this, *period_, session_, dbs_, today_);
     for (int i = 0; i < 6; ++i) TB1(i)->clear();
     chooseDirection(0);
 }
@@ -137,20 +127,8 @@ bool FrmCRKBT::generate() {
         platform::information(this, *refusal);
         return false;
     }
-    // The result window is filled while the bar shows: 0 once the slices are
-    // known, then 20 after each of the five pies.
-    PieResultWindow result(session_,
-                           c.direction == PieDirection::StockIn ? PieWindow::FrmCRKBTRKJG : PieWindow::FrmCRKBTLLJG, this);
-    platform::TimedProgressWindow progress(this);
-    if (!progress.compute([&](platform::ProgressWindow& p) {
-            p.setMaximum(100);
-            const PieSet pies = MaterialPies(dbs_.AccountSetDatabase, c);
-            p.setValue(0);
-            result.setPies(pies, [&p] { p.advance(20); });
-        }))
-        return false;
-    platform::showModal(&result);
-    return true;
+    const PieWindow which = c.direction == PieDirection::StockIn ? PieWindow::FrmCRKBTRKJG : PieWindow::FrmCRKBTLLJG;
+    return showPies(this, session_, which, [&] { return MaterialPies(dbs_.AccountSetDatabase, c); });
 }
 
 }  // namespace vurn::charts

@@ -41,6 +41,7 @@ public:
     QGroupBox* RK = nullptr;
     QGroupBox* LL = nullptr;
     QGroupBox* Frame2 = nullptr;
+    QLabel* Picture1 = nullptr;  // the small picture above the buttons
     platform::ControlArray<QRadioButton> Option2;  // 0 stock-in, 1 stock-out
     platform::ControlArray<QRadioButton> Option1;  // date limit
     platform::ControlArray<QLineEdit> TB1;         // 0-2 stock-in, 3-5 stock-out

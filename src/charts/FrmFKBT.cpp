@@ -1,12 +1,10 @@
 #include "charts/FrmFKBT.h"
 
-#include "charts/pie_result_window.h"
+#include "charts/pie_dialog.h"
 #include "masterdata/pickers/pickers.h"
 #include "masterdata/places/place_pickers.h"
 #include "platform/dialogs.h"
-#include "platform/errors.h"
 #include "platform/geometry.h"
-#include "platform/progress_window.h"
 #include "queries/payment_queries.h"
 
 namespace vurn::charts {
@@ -15,13 +13,9 @@ using platform::placeTwips;
 
 FrmFKBT::FrmFKBT(Session& session, db::Databases& databases, QWidget* parent, const QDate& today)
     : platform::WorkingWindow(parent), session_(session), dbs_(databases), today_(today) {
-    setObjectName(QStringLiteral("FrmFKBT"));
-    setWindowTitle(QStringLiteral("付款饼图分析 [多样式]"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    setFixedTwipsSize(5460, 3990);
-
-    SpecialFrame1 = new QGroupBox(QStringLiteral("用户可以根据自身需要选择饼图内容"), this);
-    placeTwips(SpecialFrame1, 120, 90, 3915, 3810);
+    SpecialFrame1 = setUpPieDialog(*this, QStringLiteral("FrmFKBT"), QStringLiteral("付款饼图分析 [多样式]"),
+                                   {5460, 3990}, QStringLiteral("用户可以根据自身需要选择饼图内容"),
+                                   {120, 90, 3915, 3810});
     auto* bySupplier = Option1.add(3, new QRadioButton(QStringLiteral("同一供方不同付款形式"), SpecialFrame1));
     placeTwips(bySupplier, 150, 270, 3000, 255);
     auto* byKind = Option1.add(4, new QRadioButton(QStringLiteral("同一付款形式不同供方"), SpecialFrame1));
@@ -45,14 +39,7 @@ FrmFKBT::FrmFKBT(Session& session, db::Databases& databases, QWidget* parent, co
                                                       reports::PeriodFrameIndexes{}, Option1, CB1, DTP1);
     Frame2 = period_->frame();
 
-    auto button = [this](int i, const QString& caption, int top) {
-        auto* b = ImageButton1.add(i, new QPushButton(caption, this));
-        placeTwips(b, 4170, top, 1155, 465);
-        b->setAutoDefault(false);
-    };
-    button(2, QStringLiteral("&S 生 成"), 2430);
-    button(1, QStringLiteral("&C 取 消"), 2910);
-    button(0, QStringLiteral("&Q 退 出"), 3390);
+    addPieButtons(this, ImageButton1, 4170, 2430);
     ImageButton1.onClicked([this](int i) {
         if (i == 0) reject();
         else if (i == 1) load();
@@ -72,11 +59,7 @@ FrmFKBT::FrmFKBT(Session& session, db::Databases& databases, QWidget* parent, co
 
 void FrmFKBT::load() {
     applySkin(session_.SkinFile);
-    try {
-        period_->load(dbs_.AccountSetDatabase, session_.CurMonth, today_);
-    } catch (const db::DbError& e) {
-        platform::showError(this, e.userText());
-    }
+    loadPiePeriod(this, *period_, session_, dbs_, today_);
     Option1(3)->setChecked(true);
     chooseStyle(3);
 }
@@ -126,19 +109,7 @@ bool FrmFKBT::generate() {
         platform::information(this, *refusal);
         return false;
     }
-    // The result window is filled while the bar shows: 0 once the slices are
-    // known, then 20 after each of the five pies.
-    PieResultWindow result(session_, PieWindow::FrmFKBTJG, this);
-    platform::TimedProgressWindow progress(this);
-    if (!progress.compute([&](platform::ProgressWindow& p) {
-            p.setMaximum(100);
-            const PieSet pies = PaymentPies(dbs_.AccountSetDatabase, c);
-            p.setValue(0);
-            result.setPies(pies, [&p] { p.advance(20); });
-        }))
-        return false;
-    platform::showModal(&result);
-    return true;
+    return showPies(this, session_, PieWindow::FrmFKBTJG, [&] { return PaymentPies(dbs_.AccountSetDatabase, c); });
 }
 
 }  // namespace vurn::charts

@@ -1,25 +1,13 @@
 #include "charts/FrmJHSJBTBT.h"
 
-#include "common/entry_grid.h"
+#include "common/result_grid.h"
 #include "platform/geometry.h"
 
 namespace vurn::charts {
 
 using platform::placeTwips;
 
-void InitPlanActualGrid(platform::FlexGrid& grid, int rows) {
-    grid.clearCells();
-    const auto columns = planActualColumns();
-    grid.setCols(int(columns.size()));
-    grid.setRows(rows);
-    grid.setFixedRows(1);
-    grid.setFixedCols(1);
-    for (int c = 0; c < int(columns.size()); ++c) {
-        grid.setText(0, c, columns[size_t(c)].heading);
-        grid.setColWidthTwips(c, columns[size_t(c)].widthTwips);
-        if (c >= 2) grid.setColAlignment(c, columns[size_t(c)].alignment & Qt::AlignHorizontal_Mask);
-    }
-}
+void InitPlanActualGrid(platform::FlexGrid& grid, int rows) { common::layOutResultGrid(grid, planActualColumns(), rows); }
 
 FrmJHSJBTBT::FrmJHSJBTBT(Session& session, QWidget* parent) : platform::WorkingWindow(parent), session_(session) {
     setObjectName(QStringLiteral("FrmJHSJBTBT"));
@@ -44,14 +32,9 @@ void FrmJHSJBTBT::showTable(const std::vector<PlanActualRow>& rows, const QStrin
                             const std::function<void()>& rowWritten) {
     InitPlanActualGrid(*MFG1);
     const common::GridColours colours = common::gridColours(session_);
-    int gridRow = 1;
     for (const PlanActualRow& r : rows) {
         const std::vector<QString> cells = planActualCells(r);
-        MFG1->addRow(QStringList(cells.begin(), cells.end()));
-        const std::optional<QColor>& c = colours.colour[gridRow % 3 == 1 ? 0 : gridRow % 3 == 2 ? 1 : 2];
-        if (c)
-            for (int col = 2; col < 12; ++col) MFG1->setCellBackground(gridRow, col, *c);
-        ++gridRow;
+        common::appendColouredRow(*MFG1, QStringList(cells.begin(), cells.end()), colours);
         if (rowWritten) rowWritten();
     }
     BG->setTitle(caption);

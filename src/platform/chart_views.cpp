@@ -1,5 +1,7 @@
 #include "platform/chart_views.h"
 
+#include "platform/text_fit.h"
+
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -13,6 +15,7 @@
 #include <QPixmap>
 #include <QStringList>
 #include <QStyle>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -23,6 +26,33 @@
 namespace vurn::platform {
 
 namespace {
+
+// A name shows on the lines the legend gives it, never on those it was
+// typed with.
+QString oneLine(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(u'\n', u' ').replace(u'\r', u' ');
+    return text;
+}
+
+// The text broken into lines of at most `width` pixels, at a word boundary
+// where there is one, otherwise between any two characters.
+QString wrapped(const QFont& font, const QString& text, int width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        QString piece = text.mid(line.textStart(), line.textLength());
+        while (piece.endsWith(u' ')) piece.chop(1);
+        lines << piece;
+    }
+    layout.endLayout();
+    return lines.join(u'\n');
+}
 
 double toDouble(Money m) { return double(m.raw()) / double(Money::kScale); }
 
@@ -69,6 +99,8 @@ PieChartView::PieChartView(QWidget* parent)
     legend_->setFocusPolicy(Qt::NoFocus);
     legend_->setTextElideMode(Qt::ElideNone);
     legend_->header()->setStretchLastSection(false);
+    legend_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    legend_->setUniformRowHeights(false);
     setData(ChartData{});
 }
 
@@ -78,21 +110,44 @@ void PieChartView::resizeEvent(QResizeEvent* event) {
 }
 
 // The legend takes the width its lines need, up to about half the view; a
-// longer line scrolls sideways.
+// longer name wraps onto more lines of its row, so every name and its share
+// are in sight without scrolling sideways.
 void PieChartView::fitLegend() {
     legend_->setVisible(!layout_.noData());
     if (layout_.noData()) return;
-    // A little room past the contents, so no style's margins cut a name.
-    for (int c = 0; c < legend_->columnCount(); ++c) {
-        legend_->resizeColumnToContents(c);
-        legend_->setColumnWidth(c, legend_->columnWidth(c) + 8);
+    legend_->ensurePolished();
+    const QFontMetrics fm = legend_->fontMetrics();
+    // The view's own margin on each side of a text, and a little more, so no
+    // skin's padding cuts a name.
+    const int margin = 2 * (legend_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, legend_) + 1) + 8;
+    const int frame = 2 * legend_->frameWidth();
+    const int scrollBar = legend_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, legend_);
+    for (int i = 0; i < legend_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* line = legend_->topLevelItem(i);
+        line->setText(1, line->data(1, Qt::UserRole).toString());
     }
-    int needed = 2 * legend_->frameWidth() + legend_->header()->length() + 4;
-    const int lines = legend_->topLevelItemCount();
-    const int lineHeight = lines > 0 ? legend_->sizeHintForRow(0) : 0;
-    if (lineHeight * lines + 2 * legend_->frameWidth() > legend_->height())
-        needed += legend_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, legend_);
-    legend_->setFixedWidth(std::max(0, std::min(needed, width() * 11 / 20)));
+    legend_->resizeColumnToContents(0);
+    const int share = legend_->columnWidth(0) + 8;
+    int widest = 0;
+    for (const PieSlice& s : layout_.slices) widest = std::max(widest, textAdvance(fm, oneLine(s.label)));
+    const int most = width() * 11 / 20 - frame - share;
+    // Twice at the most: wrapped names may make the rows taller than the
+    // view, and the scroll bar then takes its width from the names.
+    for (int bar : {0, scrollBar}) {
+        const int name = std::max(4 * fm.horizontalAdvance(QChar(0x6750)), std::min(widest + margin, most - bar));
+        for (int i = 0; i < legend_->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* line = legend_->topLevelItem(i);
+            line->setText(1, wrapped(legend_->font(), oneLine(line->data(1, Qt::UserRole).toString()), name - margin));
+        }
+        legend_->setColumnWidth(0, share);
+        legend_->setColumnWidth(1, name);
+        int rowsHeight = 0;
+        for (int i = 0; i < legend_->topLevelItemCount(); ++i)
+            rowsHeight += legend_->sizeHintForIndex(legend_->model()->index(i, 1)).height();
+        const bool scrolls = rowsHeight + frame > legend_->height();
+        legend_->setFixedWidth(frame + share + name + (scrolls ? scrollBar : 0));
+        if (!scrolls || bar) break;
+    }
 }
 
 QString PieChartView::noteText() const { return notes_->text(); }
@@ -111,6 +166,7 @@ void PieChartView::setData(const ChartData& data) {
         swatch.fill(chartColour(s.column));
         // The share beside the colour first: a long name that scrolls never takes it out of sight.
         auto* line = new QTreeWidgetItem(legend_, {s.shareText, s.label});
+        line->setData(1, Qt::UserRole, s.label);  // whole: the text shown is wrapped to the legend's width
         line->setIcon(0, QIcon(swatch));
         line->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
     }

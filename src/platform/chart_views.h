@@ -31,8 +31,10 @@ public:
     const PieLayout& pieLayout() const { return layout_; }
     // The text under the pie: the negative amounts, or "无数据".
     QString noteText() const;
-    // Beside the pie, one line per slice: its colour and share, then its
-    // name, each shown whole (a long name scrolls, it is never cut short).
+    // Beside the pie, one row per slice: its colour and share, then its
+    // name, each shown whole without scrolling sideways (a long name wraps
+    // onto more lines of its row; the name as given is the row's
+    // Qt::UserRole of column 1).
     const QTreeWidget* legend() const { return legend_; }
 
 protected:

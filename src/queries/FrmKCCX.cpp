@@ -25,15 +25,15 @@ FrmKCCX::FrmKCCX(Session& session, db::Databases& databases, QWidget* parent, co
     : platform::WorkingWindow(parent), session_(session), dbs_(databases), today_(today) {
     setWindowTitle(QStringLiteral("库存情况查询"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    setFixedTwipsSize(5985, 3570);
+    setFixedTwipsSize(5625, 3000);
 
     SpecialFrame1 = new QGroupBox(QStringLiteral("根据情况选择查询库存条件"), this);
-    placeTwips(SpecialFrame1, 90, 60, 4530, 3420);
-    const int boxLeft = 1500, boxWidth = 1680, noteLeft = 3240;
+    placeTwips(SpecialFrame1, 90, 60, 4185, 2880);
+    const int boxLeft = 1500, boxWidth = 1500, noteLeft = 3060;
     TB1.add(0, new QLineEdit(SpecialFrame1))->hide();
     const char* const labels[] = {"仓库名称(&A)：", "物资编码(&B)：", "物资名称(&D)："};
     for (int i = 1; i <= 3; ++i) {
-        const int top = 300 + (i - 1) * 390;
+        const int top = 270 + (i - 1) * 360;
         auto* box = TB1.add(i, new QLineEdit(SpecialFrame1));
         auto* l = label(QString::fromUtf8(labels[i - 1]), SpecialFrame1, 120, top + 30, 1380);
         l->setBuddy(box);
@@ -43,37 +43,37 @@ FrmKCCX::FrmKCCX(Session& session, db::Databases& databases, QWidget* parent, co
     TB1(1)->setReadOnly(true);
     IB1 = new QPushButton(QStringLiteral("…"), SpecialFrame1);
     IB1->setAutoDefault(false);
-    placeTwips(IB1, boxLeft + boxWidth - 285, 300, 285, 285);
+    placeTwips(IB1, boxLeft + boxWidth - 285, 270, 285, 285);
     connect(IB1, &QPushButton::clicked, this, [this] { pickWarehouse(); });
-    label(QStringLiteral("[前包含]"), SpecialFrame1, noteLeft, 690 + 30, 1200);
-    label(QStringLiteral("[前后包含]"), SpecialFrame1, noteLeft, 1080 + 30, 1200);
+    label(QStringLiteral("[前包含]"), SpecialFrame1, noteLeft, 630 + 30, 1080);
+    label(QStringLiteral("[前后包含]"), SpecialFrame1, noteLeft, 990 + 30, 1080);
 
     // The first option asks for the stock as it stands now.
     reports::PeriodFrameLayout l;
-    l.frame = {120, 1440, 4290, 1860};
-    for (int i = 0; i < 3; ++i) l.options[size_t(i)] = {150, 300 + i * 360, 1350, 255};
-    l.year = {1530, 645, 960, 285};
-    l.yearUnit = {2520, 660, 240, 255};
-    l.month = {2790, 645, 780, 285};
-    l.monthUnit = {3600, 660, 240, 255};
-    l.from = {390, 1380, 1650, 285};
-    l.between = {2070, 1395, 240, 255};
-    l.to = {2340, 1380, 1650, 285};
+    l.frame = {120, 1350, 3945, 1470};
+    for (int i = 0; i < 3; ++i) l.options[size_t(i)] = {150, 240 + i * 300, 1260, 255};
+    l.year = {1440, 525, 960, 285};
+    l.yearUnit = {2400, 540, 240, 255};
+    l.month = {2670, 525, 780, 285};
+    l.monthUnit = {3450, 540, 240, 255};
+    l.from = {240, 1110, 1500, 285};
+    l.between = {1740, 1125, 240, 255};
+    l.to = {1980, 1110, 1500, 285};
     l.unitAlignment = l.betweenAlignment = Qt::AlignCenter;
     period_ = std::make_unique<reports::PeriodFrame>(SpecialFrame1, l, reports::PeriodFrameIndexes{}, Option1, CB1,
                                                      DTP1, QStringLiteral("当前库存"));
     Frame2 = period_->frame();
-    label(QStringLiteral("[所有下账凭单]"), Frame2, 1530, 300, 2000);
-    label(QStringLiteral("[限时库存包括没有下账的凭单]"), Frame2, 1530, 1020, 2700);
+    label(QStringLiteral("[所有下账凭单]"), Frame2, 1425, 240, 2490);
+    label(QStringLiteral("[限时库存包括没有下账的凭单]"), Frame2, 1425, 840, 2490);
 
     const char* const captions[] = {"&Q 退 出", "&C 取 消", "&P 预 览"};
     for (int i = 0; i < 3; ++i) {
         auto* b = ImageButton1.add(i, new QPushButton(QString::fromUtf8(captions[i]), this));
         b->setAutoDefault(false);
     }
-    placeTwips(ImageButton1(2), 4725, 180, 1155, 465);
-    placeTwips(ImageButton1(1), 4725, 765, 1155, 465);
-    placeTwips(ImageButton1(0), 4725, 3015, 1155, 465);
+    placeTwips(ImageButton1(2), 4380, 180, 1155, 465);
+    placeTwips(ImageButton1(1), 4380, 765, 1155, 465);
+    placeTwips(ImageButton1(0), 4380, 2445, 1155, 465);
     ImageButton1.onClicked([this](int i) {
         if (i == 0) reject();
         else if (i == 1) load();

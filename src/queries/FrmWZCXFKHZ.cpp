@@ -1,6 +1,6 @@
 #include "queries/FrmWZCXFKHZ.h"
 
-#include "common/entry_grid.h"
+#include "common/result_grid.h"
 #include "platform/geometry.h"
 
 namespace vurn::queries {
@@ -8,17 +8,7 @@ namespace vurn::queries {
 using platform::placeTwips;
 
 void InitPaymentSummaryGrid(platform::FlexGrid& grid, PartnerSide side) {
-    grid.clearCells();
-    const auto columns = paymentSummaryColumns(side);
-    grid.setCols(int(columns.size()));
-    grid.setRows(1);
-    grid.setFixedRows(1);
-    grid.setFixedCols(1);
-    for (int c = 0; c < int(columns.size()); ++c) {
-        grid.setText(0, c, columns[size_t(c)].heading);
-        grid.setColWidthTwips(c, columns[size_t(c)].widthTwips);
-        if (c >= 2) grid.setColAlignment(c, columns[size_t(c)].alignment & Qt::AlignHorizontal_Mask);
-    }
+    common::layOutResultGrid(grid, paymentSummaryColumns(side));
 }
 
 FrmWZCXFKHZ::FrmWZCXFKHZ(Session& session, QWidget* parent) : platform::WorkingWindow(parent), session_(session) {
@@ -49,14 +39,9 @@ FrmWZCXFKHZ::FrmWZCXFKHZ(Session& session, QWidget* parent) : platform::WorkingW
 void FrmWZCXFKHZ::showRows(PartnerSide side, const std::vector<PaymentSummaryRow>& rows) {
     InitPaymentSummaryGrid(*MFG1, side);
     const common::GridColours colours = common::gridColours(session_);
-    int gridRow = 1;
     for (const PaymentSummaryRow& r : rows) {
         const std::vector<QString> cells = paymentSummaryCells(r);
-        MFG1->addRow(QStringList(cells.begin(), cells.end()));
-        const std::optional<QColor>& c = colours.colour[gridRow % 3 == 1 ? 0 : gridRow % 3 == 2 ? 1 : 2];
-        if (c)
-            for (int col = 2; col < 9; ++col) MFG1->setCellBackground(gridRow, col, *c);
-        ++gridRow;
+        common::appendColouredRow(*MFG1, QStringList(cells.begin(), cells.end()), colours);
     }
 }
 

@@ -102,7 +102,7 @@ void ReportDialog::buildPeriodFrame() {
     row += rdl::kPeriodPitch + 30;
     barRow_ = row;
     periodHeight_ = row + 180 + 150;
-    l.frame = {rdl::kPeriodLeft, 0, rdl::kFrameWidth - 2 * rdl::kPeriodLeft, periodHeight_};
+    l.frame = {rdl::kPeriodLeft, 0, frameWidth() - 2 * rdl::kPeriodLeft, periodHeight_};
     period_ = std::make_unique<PeriodFrame>(SpecialFrame1, l, PeriodFrameIndexes{}, Option1, CB1, DTP1,
                                             setup_.allVouchersOption ? setup_.allVouchersText : QString());
     Frame2 = period_->frame();
@@ -195,25 +195,25 @@ void ReportDialog::layOut() {
     for (const Row& r : rows_) {
         if (r.label) {
             placeTwips(r.label, rdl::kLabelLeft, top + 30, rdl::kLabelWidth, 255);
-            const int width = rdl::kBoxWidth - (r.picker ? rdl::kBoxHeight : 0);
+            const int width = frameWidth() - 2 * rdl::kLabelLeft - rdl::kLabelWidth - (r.picker ? rdl::kBoxHeight : 0);
             placeTwips(r.box, rdl::kLabelLeft + rdl::kLabelWidth, top, width, rdl::kBoxHeight);
             if (r.picker)
                 placeTwips(r.picker, rdl::kLabelLeft + rdl::kLabelWidth + width, top, rdl::kBoxHeight, rdl::kBoxHeight);
         } else {
-            placeTwips(r.box, rdl::kLabelLeft, top, rdl::kFrameWidth - 2 * rdl::kLabelLeft, r.heightTwips - 90);
+            placeTwips(r.box, rdl::kLabelLeft, top, frameWidth() - 2 * rdl::kLabelLeft, rowHeight(r) - 90);
         }
-        top += r.heightTwips;
+        top += rowHeight(r);
     }
 
     int frameHeight = 0;
     if (Frame2) {
         frameHeight = top + layOutPeriodFrame(top) + 120;
     } else {
-        placeTwips(PBar1, rdl::kLabelLeft, top + 30, rdl::kFrameWidth - 2 * rdl::kLabelLeft, 180);
+        placeTwips(PBar1, rdl::kLabelLeft, top + 30, frameWidth() - 2 * rdl::kLabelLeft, 180);
         frameHeight = top + 30 + 180 + 150;
     }
     const int frameLeft = rdl::kMargin + (sidePanel_ ? sideWidth_ + rdl::kButtonGap : 0);
-    placeTwips(SpecialFrame1, frameLeft, rdl::kMargin, rdl::kFrameWidth, frameHeight);
+    placeTwips(SpecialFrame1, frameLeft, rdl::kMargin, frameWidth(), frameHeight);
     if (sidePanel_) placeTwips(sidePanel_, rdl::kMargin, rdl::kMargin, sideWidth_, frameHeight);
 
     // The buttons stand at the right, level with the frame's lower part:
@@ -225,7 +225,7 @@ void ReportDialog::layOut() {
     order.erase(std::remove_if(order.begin(), order.end(), [this](int i) { return !ImageButton1.contains(i); }),
                 order.end());
     const int buttons = int(order.size());
-    const int buttonLeft = frameLeft + rdl::kFrameWidth + rdl::kButtonGap;
+    const int buttonLeft = frameLeft + frameWidth() + rdl::kButtonGap;
     const int buttonsTop =
         std::max(rdl::kMargin + 60, rdl::kMargin + frameHeight - buttons * rdl::kButtonPitch + 120);
     for (int i = 0; i < buttons; ++i)
@@ -237,8 +237,19 @@ void ReportDialog::layOut() {
     laidOut_ = true;
 }
 
+int ReportDialog::frameWidth() const { return setup_.frameWidth > 0 ? setup_.frameWidth : rdl::kFrameWidth; }
+
+// A row of its own control that gives no height is as tall as the control
+// needs in the skin it shows in, with the rows' gap below it.
+int ReportDialog::rowHeight(const Row& r) const {
+    if (r.heightTwips > 0) return r.heightTwips;
+    r.box->ensurePolished();
+    const int pixels = std::max(r.box->sizeHint().height(), r.box->minimumSizeHint().height());
+    return pixels * 15 + 90;
+}
+
 int ReportDialog::layOutPeriodFrame(int top) {
-    const int periodWidth = rdl::kFrameWidth - 2 * rdl::kPeriodLeft;
+    const int periodWidth = frameWidth() - 2 * rdl::kPeriodLeft;
     placeTwips(PBar1, rdl::kLabelLeft, barRow_, periodWidth - 2 * rdl::kLabelLeft, 180);
     placeTwips(Frame2, rdl::kPeriodLeft, top, periodWidth, periodHeight_);
     return periodHeight_;

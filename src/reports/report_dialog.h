@@ -74,6 +74,9 @@ struct ReportDialogSetup {
     int quitButton = 0;
     int cancelButton = 1;
     int previewButton = 2;
+    // The condition frame's width in twips; 0: the width the report dialogs
+    // share. The boxes take what the labels leave.
+    int frameWidth = 0;
     // The buttons stacked at the right, from the top, by index (the dialog's
     // own buttons, such as a wizard's next and back, among them); empty:
     // preview, cancel, quit.
@@ -115,7 +118,7 @@ public:
     // A "…" button at the right end of a box's row; it runs pick.
     QPushButton* addPicker(QLineEdit* beside, std::function<void()> pick);
     // A row of any other control (options of the report kind, a list);
-    // height in twips.
+    // height in twips, 0: the height the control needs in the skin shown.
     void addRow(QWidget* widget, int heightTwips);
     // A button of the dialog's own in ImageButton1 (a wizard's "下一步 >>"),
     // placed by the setup's button order; its caption's letter is a Ctrl key.
@@ -164,6 +167,7 @@ private:
     void buildPeriodFrame();
     void layOut();
     int layOutPeriodFrame(int top);  // its height
+    int frameWidth() const;          // twips
     void showProgress(int value, int maximum);
 
     Session& session_;
@@ -182,6 +186,7 @@ private:
         QPushButton* picker = nullptr;
         int heightTwips = 0;
     };
+    int rowHeight(const Row& r) const;  // twips
     std::vector<Row> rows_;
     std::unique_ptr<PeriodFrame> period_;
     int periodHeight_ = 0;  // twips

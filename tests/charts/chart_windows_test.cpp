@@ -17,6 +17,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/set_builder.h"
 
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTreeWidget>
@@ -550,13 +551,24 @@ TEST(PieWindowLayout, EverySliceIsNamedWholeWithItsShare) {
         EXPECT_TRUE(w.rect().contains(inWindow));
         // 12 of 78 thousand is "15.38%".
         EXPECT_EQ(legend->topLevelItem(11)->text(0), "15.38%");
+        // Nothing lies beside the visible width: the legend does not scroll sideways.
+        EXPECT_EQ(legend->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        const int visible = legend->viewport()->width();
         for (int c = 0; c < slices; ++c) {
             const QTreeWidgetItem* line = legend->topLevelItem(c);
             EXPECT_TRUE(line->text(0).endsWith(u'%'));
-            EXPECT_EQ(line->text(1), u8(names[c]));
-            // Whole in its column: the column holds the text, nothing is elided.
-            for (int col = 0; col < 2; ++col)
-                EXPECT_GE(legend->columnWidth(col), legend->fontMetrics().horizontalAdvance(line->text(col))) << c;
+            EXPECT_EQ(line->data(1, Qt::UserRole).toString(), u8(names[c]));
+            EXPECT_EQ(line->text(1).remove(u'\n'), u8(names[c])) << "wrapped, nothing left out";
+            // Whole in sight: each line of the share and the name ends inside the viewport,
+            // and the row is as tall as its lines.
+            for (int col = 0; col < 2; ++col) {
+                const QRect cell = legend->visualItemRect(line);
+                const int left = legend->header()->sectionViewportPosition(col);
+                const QStringList lines = line->text(col).split(u'\n');
+                for (const QString& l : lines)
+                    EXPECT_LE(left + legend->fontMetrics().horizontalAdvance(l), visible) << c << " " << l.toStdString();
+                EXPECT_GE(cell.height(), legend->fontMetrics().height() * int(lines.size())) << c;
+            }
         }
         EXPECT_EQ(legend->textElideMode(), Qt::ElideNone);
         // The pie keeps the room the legend leaves.

@@ -156,6 +156,7 @@
 #include <QApplication>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -167,12 +168,14 @@
 #include <QPointer>
 #include <QTest>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -367,6 +370,42 @@ Factory pies(charts::PieWindow which) {
         w->setPies(charts::MaterialPies(p.dbs.AccountSetDatabase, k));
         return w;
     };
+}
+
+// The payment pies of the longest names a supplier list holds: a group's
+// full name, a name of one unbroken run of letters and figures, and one typed
+// with a line break.
+Factory longNamedPies() {
+    return [](Program& p) -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<charts::PieResultWindow>(p.session, charts::PieWindow::FrmFKBTJG, nullptr);
+        const QStringList names{QString::fromUtf8("中建材华北区域建筑材料供应链管理集团有限公司"),
+                                QStringLiteral("01001001001001001001001001  HRB400E-25X12000-SHOUGANG-TANGSHAN-2026"),
+                                QString::fromUtf8("唐山钢铁集团建材销售有限公司\n第1分公司"), QString::fromUtf8("首钢")};
+        charts::PieSet set;
+        set.title = QString::fromUtf8("付款形式为 [现金] 的供方 全部凭单 饼图分析");
+        for (platform::ChartData& pie : set.pies) {
+            pie.setRowCount(1);
+            pie.setColumnCount(int(names.size()));
+            for (int c = 0; c < int(names.size()); ++c) {
+                pie.setColumnLabel(c, names[c]);
+                pie.setValue(0, c, Money::of("123456789.12"));
+            }
+        }
+        w->setPies(set);
+        return w;
+    };
+}
+
+// Beside a pie every share and name is read without scrolling sideways.
+QStringList legendsScrollingSideways(QWidget* window) {
+    QStringList faults;
+    for (const platform::PieChartView* pie : window->findChildren<platform::PieChartView*>()) {
+        const QTreeWidget* legend = pie->legend();
+        if (pie->isVisible() && legend->isVisible() && legend->horizontalScrollBar()->maximum() > 0)
+            faults << QStringLiteral("the list beside the pie hides %1 px sideways")
+                          .arg(legend->horizontalScrollBar()->maximum());
+    }
+    return faults;
 }
 
 Factory statistics(reports::StatisticsMember m) {
@@ -725,6 +764,7 @@ const std::vector<WindowCase>& windowCases() {
         {"FrmFKBTJG", pies(charts::PieWindow::FrmFKBTJG)},
         {"FrmCRKBTRKJG", pies(charts::PieWindow::FrmCRKBTRKJG)},
         {"FrmCRKBTLLJG", pies(charts::PieWindow::FrmCRKBTLLJG)},
+        {"FrmFKBTJG_LongNames", longNamedPies()},
         // Payment and receipt reports, plan and arrival comparisons.
         {"FrmBBGYSFK", list<reports::FrmBBGYSFK>()},
         {"FrmBBLLDWFK", list<reports::FrmBBLLDWFK>()},
@@ -942,6 +982,7 @@ TEST_P(WindowLayout, EveryControlReadableInEverySkin) {
             shot.save(QDir(dir).filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(GetParam().name), skin)));
         QStringList faults = test::layoutFaults(w.get());
         if (placesAtShow) faults << placesAtShow->moved();
+        faults << legendsScrollingSideways(w.get());
         if (GetParam().pages) {
             if (auto* bar = w->findChild<platform::ShortcutBar*>()) {
                 const QList<QToolButton*> tools = bar->toolButtons();
@@ -961,6 +1002,20 @@ TEST_P(WindowLayout, EveryControlReadableInEverySkin) {
                     EXPECT_EQ(q->ImageButton1(i)->size(), platform::twipsSize(1155, 465)) << i;
                 }
             }
+        }
+        // Fixed dialogs keep their designed size where their controls fit
+        // in it; the arrival dialog is as wide as designed and as tall as
+        // its date frame needs.
+        static const QMap<QString, QSize> designed{{QStringLiteral("FrmCRKBT"), platform::twipsSize(5460, 3525)},
+                                                   {QStringLiteral("FrmKCCX"), platform::twipsSize(5625, 3000)}};
+        const QString caseName = QLatin1String(GetParam().name);
+        if (const QString window = caseName.section(u'_', 0, 0); designed.contains(window)) {
+            EXPECT_EQ(w->size(), designed[window]) << skin.toStdString();
+        }
+        if (caseName == QLatin1String("FrmBBDHRK")) {
+            EXPECT_EQ(w->width(), platform::twips(5250)) << skin.toStdString();
+            EXPECT_GE(w->height(), platform::twips(2850)) << skin.toStdString();
+            std::cout << skin.toStdString() << " FrmBBDHRK " << w->width() << "x" << w->height() << "\n";
         }
         faults.removeDuplicates();
         EXPECT_TRUE(faults.isEmpty()) << skin.toStdString() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
@@ -1043,6 +1098,57 @@ TEST(LayoutCheck, FindsOverlapsCutTextsAndLiteralAmpersands) {
     b->setGeometry(10, 40, 200, 20);
     c->setGeometry(10, 66, 200, 26);
     dots->setGeometry(110, 100, 20, 20);
+    EXPECT_EQ(test::layoutFaults(&w).join(u'\n').toStdString(), "");
+}
+
+// A box lower than its text is found whatever it holds; so is a list text
+// beyond the visible width of a list that does not scroll sideways, and a
+// line of a wrapped text that its row has no room for.
+TEST(LayoutCheck, FindsControlsBelowTheirLeastSizeAndTextsOutOfTheVisibleWidth) {
+    QWidget w;
+    w.resize(400, 300);
+    auto* date = new QDateEdit(&w);
+    date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    date->setGeometry(10, 10, 120, 5);  // the dialog's old date boxes
+    auto* edit = new QLineEdit(&w);
+    edit->setGeometry(10, 30, 120, 4);  // empty: no text to cut, still unreadable
+    auto* combo = new QComboBox(&w);
+    combo->setEditable(true);
+    combo->setGeometry(10, 50, 120, 6);
+    auto* legend = new QTreeWidget(&w);
+    legend->setGeometry(150, 10, 120, 200);
+    legend->setHeaderHidden(true);
+    legend->setRootIsDecorated(false);
+    legend->setColumnCount(2);
+    legend->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    legend->setColumnWidth(0, 60);
+    legend->setColumnWidth(1, 300);  // whole in its column, beyond the view
+    new QTreeWidgetItem(legend, {QStringLiteral("15.38%"), QString::fromUtf8("中建材华北区域建筑材料供应链管理集团")});
+    auto* oneLine = new QTreeWidget(&w);
+    oneLine->setGeometry(280, 10, 110, 200);
+    oneLine->setUniformRowHeights(true);
+    oneLine->setRootIsDecorated(false);
+    new QTreeWidgetItem(oneLine, {QStringLiteral("A")});  // sets the rows' height
+    new QTreeWidgetItem(oneLine, {QString::fromUtf8("唐山钢铁\n第1分公司")});
+    w.show();
+    const QString faults = test::layoutFaults(&w).join(u'\n');
+    for (const char* low : {"QDateEdit: is 120x5 px, its text needs", "QLineEdit: is 120x4 px, its text needs",
+                            "QComboBox: is 120x6 px, its text needs"})
+        EXPECT_TRUE(faults.contains(QLatin1String(low))) << low << "\n" << faults.toStdString();
+    EXPECT_TRUE(faults.contains(QString::fromUtf8("\"中建材华北区域建筑材料供应链管理集团\" needs"))) << faults.toStdString();
+    EXPECT_TRUE(faults.contains(QString::fromUtf8("\"唐山钢铁 第1分公司\" needs"))) << faults.toStdString();
+
+    // At their least size, inside the view and with rows as tall as their lines, they pass.
+    for (QWidget* box : {static_cast<QWidget*>(date), static_cast<QWidget*>(edit), static_cast<QWidget*>(combo)})
+        box->resize(120, box->minimumSizeHint().height());
+    edit->move(10, 40);
+    combo->move(10, 75);
+    legend->setColumnWidth(1, legend->viewport()->width() - 60);
+    legend->topLevelItem(0)->setText(1, QString::fromUtf8("中建材\n华北区域"));
+    legend->setUniformRowHeights(false);
+    oneLine->setUniformRowHeights(false);
+    oneLine->doItemsLayout();
+    legend->doItemsLayout();
     EXPECT_EQ(test::layoutFaults(&w).join(u'\n').toStdString(), "");
 }
 

@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -26,6 +27,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -124,6 +126,7 @@ private:
     }
 
     void visit(QWidget* w) {
+        checkMinimumSize(w);
         if (auto* l = qobject_cast<QLabel*>(w)) checkLabel(l);
         else if (auto* b = qobject_cast<QPushButton*>(w)) checkButton(b, QStyle::SE_PushButtonContents);
         else if (auto* c = qobject_cast<QCheckBox*>(w)) checkButton(c, QStyle::SE_CheckBoxContents);
@@ -220,6 +223,75 @@ private:
             fault(g, QStringLiteral("title \"%1\" needs %2 px, has %3").arg(shown).arg(needed).arg(g->width()));
     }
 
+    // A box lower than the text it shows (its inside, within its frame),
+    // and any other control below the least size its style draws it at.
+    // Labels, frames and buttons have checks of their own (a caption's
+    // lines, a title's width); a plain container has no least size.
+    void checkMinimumSize(QWidget* w) {
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w) || qobject_cast<QAbstractButton*>(w) ||
+            isHandle(w))
+            return;
+        if (const int inside = textRoom(w); inside >= 0) {
+            // The ink of what it shows, or would show: a full-height
+            // ideograph and the box's own text.
+            const int needed = w->fontMetrics().tightBoundingRect(QString(QChar(0x56fd)) + shownText(w)).height();
+            if (inside < needed)
+                fault(w, QStringLiteral("is %1x%2 px, its text needs %3 px high inside, has %4")
+                             .arg(w->width()).arg(w->height()).arg(needed).arg(inside));
+            return;
+        }
+        // A list's least size is its scroll bars'; its texts are checked
+        // line by line. A container's children are checked themselves; a
+        // bar without its text needs no room for one.
+        if (qobject_cast<QAbstractScrollArea*>(w) || !shownChildren(w).isEmpty()) return;
+        if (auto* bar = qobject_cast<QProgressBar*>(w); bar && !bar->isTextVisible()) return;
+        const QSize least = w->minimumSizeHint();
+        if (least.isValid() && (w->width() < least.width() || w->height() < least.height()))
+            fault(w, QStringLiteral("is %1x%2 px, needs at least %3x%4")
+                         .arg(w->width()).arg(w->height()).arg(least.width()).arg(least.height()));
+    }
+
+    static QString shownText(QWidget* w) {
+        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->displayText();
+        if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) return s->text();
+        if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+        return {};
+    }
+
+    // The height a box leaves its text: a line edit's inside, the edit field
+    // of a date box or combo; -1 for any other control.
+    static int textRoom(QWidget* w) {
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            QStyleOptionFrame opt;
+            opt.initFrom(e);
+            opt.rect = e->rect();
+            opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+            opt.midLineWidth = 0;
+            opt.state |= QStyle::State_Sunken;
+            const QMargins tm = e->textMargins();
+            return std::max(0, e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).height() - tm.top() -
+                                   tm.bottom());
+        }
+        if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
+            QStyleOptionSpinBox opt;
+            opt.initFrom(s);
+            opt.rect = s->rect();
+            opt.frame = s->hasFrame();
+            opt.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp |
+                              QStyle::SC_SpinBoxDown;
+            return std::max(0, s->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxEditField, s).height());
+        }
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(c);
+            opt.rect = c->rect();
+            opt.editable = c->isEditable();
+            opt.frame = c->hasFrame();
+            return std::max(0, c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).height());
+        }
+        return -1;
+    }
+
     // Figures, and the symbol or mark a read-only box shows, must show
     // whole; names and remarks may scroll in their box.
     void checkLineEdit(QLineEdit* e, QWidget* owner = nullptr) {
@@ -265,15 +337,24 @@ private:
             for (int r = 0; r < m->rowCount() && rows.size() < options_.rowsPerView; ++r)
                 if (!table || !table->isRowHidden(r)) rows << m->index(r, 0);
         }
+        const bool scrollsSideways = v->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
         int cut = 0, faint = 0;
         QString first, firstFaint;
         for (const QModelIndex& row : rows) {
             for (int c = 0; c < m->columnCount(row.parent()); ++c) {
                 if ((tree && tree->isColumnHidden(c)) || (table && table->isColumnHidden(c))) continue;
                 const QModelIndex index = row.siblingAtColumn(c);
-                const QString text = index.data(Qt::DisplayRole).toString().split(u'\n').value(0);
-                const QRect r = v->visualRect(index);
-                if (r.width() <= 0) continue;
+                const QStringList lines = index.data(Qt::DisplayRole).toString().split(u'\n');
+                const QString text = lines.value(0);
+                QRect r = v->visualRect(index);
+                // A view that cannot scroll sideways shows only what lies
+                // in its viewport.
+                if (!scrollsSideways) r = r.intersected(QRect(r.left(), r.top(), v->viewport()->width() - r.left(), r.height()));
+                if (r.width() <= 0) {
+                    if (!scrollsSideways && v->visualRect(index).width() > 0 && !text.isEmpty() && cut++ == 0)
+                        first = QStringLiteral("row %1 column %2 \"%3\" lies outside the view").arg(row.row()).arg(c).arg(text);
+                    continue;
+                }
                 const bool hasIcon = !index.data(Qt::DecorationRole).isNull();
                 const bool hasCheck = index.data(Qt::CheckStateRole).isValid();
                 if (text.isEmpty() && !hasIcon && !hasCheck) continue;
@@ -287,7 +368,13 @@ private:
                 }
                 const QVariant fontData = index.data(Qt::FontRole);
                 const QFontMetrics fm(fontData.isValid() ? fontData.value<QFont>() : v->font());
-                int needed = text.isEmpty() ? 0 : advance(fm, text) + 2 * textMargin;
+                // A cell of several lines (a wrapped name) shows each whole.
+                int widest = 0;
+                for (const QString& l : lines) widest = std::max(widest, advance(fm, l));
+                int needed = text.isEmpty() ? 0 : widest + 2 * textMargin;
+                if (lines.size() > 1 && fm.height() * int(lines.size()) > r.height() && cut++ == 0)
+                    first = QStringLiteral("row %1 column %2 \"%3\" needs %4 px high, has %5")
+                                .arg(row.row()).arg(c).arg(lines.join(u' ')).arg(fm.height() * lines.size()).arg(r.height());
                 if (hasIcon) needed += iconSize.width() + 2 * textMargin;
                 if (hasCheck) needed += indicator + 2 * textMargin;
                 if (needed > r.width()) {

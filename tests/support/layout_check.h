@@ -1,9 +1,11 @@
 #pragma once
 // Looks at a shown window the way a reader does and lists what cannot be
-// read: child controls that overlap a sibling, captions, numbers and dates
-// wider than their control, list and tree texts cut by their column or too
-// faint against their row's colour, labels that show a literal "&", and "…"
-// buttons taller than the box beside them.
+// read: child controls that overlap a sibling, controls below their least
+// size (a box lower than its text), captions, numbers and dates wider than
+// their control, list and tree texts cut by their column (or, in a view that
+// does not scroll sideways, by its visible width; every line of a wrapped
+// text) or too faint against their row's colour, labels that show a literal
+// "&", and "…" buttons taller than the box beside them.
 
 #include <QString>
 #include <QStringList>

@@ -35,6 +35,8 @@ FrmBBDHRK::FrmBBDHRK(Session& session, db::Databases& databases, QWidget* parent
                    [] {
                        ReportDialogSetup s = cdp::setupOf("物资到货入库对比分析", "报表生成条件");
                        s.defaultMode = DateMode::BusinessDates;
+                       // 5250 twips wide with the buttons beside the frame.
+                       s.frameWidth = 3810;
                        return s;
                    }(),
                    parent, today) {
@@ -45,7 +47,8 @@ FrmBBDHRK::FrmBBDHRK(Session& session, db::Databases& databases, QWidget* parent
     addBox(2, QStringLiteral("包含编码(&B)："));
     addBox(3, QStringLiteral("包含名称(&D)："));
     addPicker(TB1(3), [this] { pickCategory(); });
-    // The two dates stand in a frame of their own.
+    // The two dates stand in a frame of their own, as tall as its two rows
+    // need in the skin.
     auto* period = new QGroupBox(QStringLiteral("时间段"));
     auto* dates = new QFormLayout(period);
     const QString dateLabels[] = {QStringLiteral("开始日期(&E)："), QStringLiteral("结束日期(&F)：")};
@@ -54,7 +57,7 @@ FrmBBDHRK::FrmBBDHRK(Session& session, db::Databases& databases, QWidget* parent
         dates->addRow(dateLabels[i], box);
         keys().bindFocus(platform::CtrlKeys::mnemonic(dateLabels[i]), box);
     }
-    addRow(period, 900);
+    addRow(period, 0);
     setRun([this](const ReportConditions& c) -> std::optional<ReportRun> {
         ArrivalConditions ac;
         ac.catalogue = {c.text(2), c.text(3)};
