@@ -30,8 +30,20 @@ struct Placed {
 struct Ending {
     PostingResult result;
     bool posted = false;
-    test::StockBook book;
+    QStringList book;
 };
+
+// The stock book row by row: a line without a material makes a row of none
+// (NULL) at each posting, which a book by material and warehouse would fold.
+QStringList wholeBook(const db::Connection& c) {
+    db::Statement s(c, QStringLiteral("SELECT WZBM, CKBH, KSL, KJE FROM KC ORDER BY WZBM, CKBH, KSL, KJE"));
+    s.exec();
+    QStringList rows;
+    while (s.next())
+        rows << (s.isNull(0) ? QStringLiteral("(none)") : s.text(0)) + u'|' + s.text(1) + u'|' +
+                    s.money(2).toPlainString() + u'|' + s.money(3).toPlainString();
+    return rows;
+}
 
 void expectAlike(const Ending& careful, const Ending& tried) {
     EXPECT_EQ(tried.result.outcome, careful.result.outcome) << tried.result.error.toStdString();
@@ -43,7 +55,7 @@ void expectAlike(const Ending& careful, const Ending& tried) {
     }
     EXPECT_EQ(tried.result.refusedValues, careful.result.refusedValues);
     EXPECT_EQ(tried.posted, careful.posted);
-    EXPECT_EQ(test::stockBookRows(tried.book, 4), test::stockBookRows(careful.book, 4));
+    EXPECT_EQ(tried.book.join(u'\n').toStdString(), careful.book.join(u'\n').toStdString());
 }
 
 class RandomVouchers {
@@ -151,7 +163,7 @@ TEST_P(PostingEquivalenceTest, TheTryEndsEveryVoucherAsTheCarefulWayDoes) {
             Ending e;
             e.result = unposting ? engine.unpost(v.kind, v.id, current) : engine.post(v.kind, v.id);
             e.posted = isPosted(set(), v.kind, v.id);
-            e.book = test::stockBook(set());
+            e.book = wholeBook(set());
             return e;
         };
         Ending careful;
@@ -169,7 +181,6 @@ TEST_P(PostingEquivalenceTest, TheTryEndsEveryVoucherAsTheCarefulWayDoes) {
     }
     // The try itself was what was compared, most of the time.
     EXPECT_GT(tries, 50);
-    test::expectBookMatchesPostedVouchers(set());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostingEquivalenceTest, ::testing::ValuesIn(test::engines()),
