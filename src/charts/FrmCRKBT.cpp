@@ -57,8 +57,8 @@ FrmCRKBT::FrmCRKBT(Session& session, db::Databases& databases, QWidget* parent, 
             }
         }
     }
-    period_ = std::make_unique<reports::PeriodFrame>(SpecialFrame1, reports::queryPeriodLayout(60, 1860),
-                                                      reports::PeriodFrameIndexes{}, Option1, CB1, DTP1);
+    period_ = std::make_unique<prints::PeriodFrame>(SpecialFrame1, prints::queryPeriodLayout(60, 1860),
+                                                      prints::PeriodFrameIndexes{}, Option1, CB1, DTP1);
     Frame2 = period_->frame();
 
     auto button = [this](int i, const QString& caption, int top) {
