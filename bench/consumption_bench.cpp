@@ -24,6 +24,8 @@
 
 using namespace vurn;
 using namespace vurn::reports;
+using namespace vurn::prints;
+using namespace vurn::prints;
 
 namespace {
 

@@ -105,8 +105,8 @@ struct Floor {
 };
 
 // Runs a fill into its tables and the floor with its writes.
-void measure(benchmark::State& state, Set* set, const reports::ReportTable& table,
-             const std::function<void(reports::ReportRows&)>& fill, const Floor& floor, const bench::TableCheck& check) {
+void measure(benchmark::State& state, Set* set, const prints::ReportTable& table,
+             const std::function<void(prints::ReportRows&)>& fill, const Floor& floor, const bench::TableCheck& check) {
     std::vector<bench::FloorStatement> statements;
     for (const QString& w : floor.writes)
         statements.push_back({w, w.contains(u'?') ? floor.binds : std::vector<db::Value>{}});
@@ -131,13 +131,13 @@ void measure(benchmark::State& state, Set* set, const reports::ReportTable& tabl
 
 reports::CountSheetConditions byPeriod() {
     reports::CountSheetConditions c;
-    c.period = {reports::DateMode::AccountPeriod, QString::number(kYear), QString::number(kMonth), {}, {}};
+    c.period = {prints::DateMode::AccountPeriod, QString::number(kYear), QString::number(kMonth), {}, {}};
     return c;
 }
 
 reports::CountSheetConditions byDates() {
     reports::CountSheetConditions c;
-    c.period = {reports::DateMode::BusinessDates, {}, {}, QDate(kYear, kMonth, 1), QDate(kYear, kMonth, 30)};
+    c.period = {prints::DateMode::BusinessDates, {}, {}, QDate(kYear, kMonth, 1), QDate(kYear, kMonth, 30)};
     return c;
 }
 
@@ -238,31 +238,31 @@ const bench::TableCheck kEveryLine{{}, {}, reports::countSheetTwoColumnTable().c
 
 void BM_ByPeriod(benchmark::State& state, Set* set) {
     measure(state, set, reports::countSheetStandardTable(),
-            [&](reports::ReportRows& rows) { reports::FillCountSheet(set->c, byPeriod(), rows); }, periodFloor(set->c.engine(), false),
+            [&](prints::ReportRows& rows) { reports::FillCountSheet(set->c, byPeriod(), rows); }, periodFloor(set->c.engine(), false),
             kEveryRow);
 }
 
 void BM_ByDates(benchmark::State& state, Set* set) {
     measure(state, set, reports::countSheetStandardTable(),
-            [&](reports::ReportRows& rows) { reports::FillCountSheet(set->c, byDates(), rows); }, datesFloor(set->c.engine(), false),
+            [&](prints::ReportRows& rows) { reports::FillCountSheet(set->c, byDates(), rows); }, datesFloor(set->c.engine(), false),
             kEveryRow);
 }
 
 void BM_FromStock(benchmark::State& state, Set* set) {
     measure(state, set, reports::countSheetStandardTable(),
-            [&](reports::ReportRows& rows) { reports::FillCountSheetFromStock(set->c, {}, rows); }, stockFloor(false),
+            [&](prints::ReportRows& rows) { reports::FillCountSheetFromStock(set->c, {}, rows); }, stockFloor(false),
             kEveryRow);
 }
 
 void BM_TwoColumnByPeriod(benchmark::State& state, Set* set) {
     measure(state, set, reports::countSheetTwoColumnTable(),
-            [&](reports::ReportRows& rows) { reports::FillCountSheetTwoColumn(set->c, set->common, byPeriod(), rows); },
+            [&](prints::ReportRows& rows) { reports::FillCountSheetTwoColumn(set->c, set->common, byPeriod(), rows); },
             periodFloor(set->c.engine(), true), kEveryLine);
 }
 
 void BM_TwoColumnFromStock(benchmark::State& state, Set* set) {
     measure(state, set, reports::countSheetTwoColumnTable(),
-            [&](reports::ReportRows& rows) { reports::FillCountSheetTwoColumnFromStock(set->c, set->common, {}, rows); },
+            [&](prints::ReportRows& rows) { reports::FillCountSheetTwoColumnFromStock(set->c, set->common, {}, rows); },
             stockFloor(true), kEveryLine);
 }
 

@@ -45,6 +45,7 @@
 
 using namespace vurn;
 using namespace vurn::reports;
+using namespace vurn::prints;
 
 namespace {
 

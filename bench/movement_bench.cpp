@@ -192,7 +192,7 @@ QStringList floorTotals(const db::Connection& c, const WideFloor& f) {
 void BM_TotalsByMaterialOverAYear(benchmark::State& state, const Set* set) {
     const db::Connection& c = set->c;
     reports::MovementRequest r;
-    r.span = reports::MovementSpan::yearToDate(kYear, 12);
+    r.span = prints::MovementSpan::yearToDate(kYear, 12);
     r.grouping = reports::MovementGrouping::Material;
     // The candidate floors: each timed, the faster one taken.
     std::vector<WideFloor> floors{groupedOnce(c.engine(), kYear, 12)};
@@ -236,7 +236,7 @@ void BM_StockOfEveryPairAtYearEnd(benchmark::State& state, const Set* set) {
     const db::Connection& c = set->c;
     reports::MovementFilter posted;
     posted.postedOnly = true;
-    const reports::MovementSpan span = reports::MovementSpan::upToPeriodEnd(kYear, 12);
+    const prints::MovementSpan span = prints::MovementSpan::upToPeriodEnd(kYear, 12);
     const test::PostedEffectQuery effect = test::postedEffectQuery();
     bench::FloorRatio ratio;
     std::size_t books = 0;

@@ -74,8 +74,8 @@ const QDate kFrom(kYear, 1, 1), kTo(kYear, 12, 31);
 
 // The report and its floor; the two tables must then hold the same rows in
 // every column.
-void measure(benchmark::State& state, Set* set, const reports::ReportTable& table,
-             const std::function<void(reports::ReportRows&)>& fill, const std::vector<bench::FloorStatement>& floor) {
+void measure(benchmark::State& state, Set* set, const prints::ReportTable& table,
+             const std::function<void(prints::ReportRows&)>& fill, const std::vector<bench::FloorStatement>& floor) {
     std::vector<bench::FloorStatement> written = floor;
     for (bench::FloorStatement& s : written) s.sql = bench::groupedForEngine(set->base->c.engine(), s.sql);
     bench::measureReport(state, set->base->c, set->base->common, table, fill, written, {{}, {}, table.columns});
@@ -83,13 +83,13 @@ void measure(benchmark::State& state, Set* set, const reports::ReportTable& tabl
 
 void BM_PaymentSummary(benchmark::State& state, Set* set) {
     reports::PaymentConditions c;
-    c.period = {reports::DateMode::AccountPeriod, QString::number(kYear), QString::number(kMonth), {}, {}};
+    c.period = {prints::DateMode::AccountPeriod, QString::number(kYear), QString::number(kMonth), {}, {}};
     // Before the month, in the month, up to its end.
     const std::vector<db::Value> spans{kYear, kYear, kMonth, kYear, kMonth, kYear, kYear, kMonth};
     std::vector<db::Value> v = spans;
     v.insert(v.end(), spans.begin(), spans.end());
     v.insert(v.end(), spans.begin(), spans.end());
-    measure(state, set, reports::paymentSummaryTable(), [&](reports::ReportRows& rows) {
+    measure(state, set, reports::paymentSummaryTable(), [&](prints::ReportRows& rows) {
         reports::FillPaymentSummary(reports::paymentMember(db::PartnerSide::Supplier), set->base->c, c, rows);
     }, {floorStatement(
         "INSERT INTO BB_FKHZ(LB, BH, MC, JC, CJE, RJE, LJE, JJE) SELECT NULL, G.BH, G.MC, G.JC, COALESCE(SUM(x.C), 0), "
@@ -133,8 +133,8 @@ void BM_PaymentSummaryForAYear(benchmark::State& state, Set* set) {
 
 void BM_PaymentDetail(benchmark::State& state, Set* set) {
     reports::PaymentConditions c;
-    c.period = {reports::DateMode::AccountPeriod, QString::number(kYear), QString::number(kMonth), {}, {}};
-    measure(state, set, reports::paymentDetailTable(), [&](reports::ReportRows& rows) {
+    c.period = {prints::DateMode::AccountPeriod, QString::number(kYear), QString::number(kMonth), {}, {}};
+    measure(state, set, reports::paymentDetailTable(), [&](prints::ReportRows& rows) {
         reports::FillPaymentDetail(reports::paymentMember(db::PartnerSide::Supplier), set->base->c, c, rows);
     }, {floorStatement(
         "INSERT INTO BB_FKMX(LB, BH, MC, JC, DJH, RQ, FK, JE, ZN, ZY, ZL) "
@@ -148,10 +148,10 @@ void BM_PaymentDetail(benchmark::State& state, Set* set) {
 
 void BM_PaymentLedger(benchmark::State& state, Set* set) {
     reports::PaymentConditions c;
-    c.period = {reports::DateMode::BusinessDates, {}, {}, kFrom, kTo};
+    c.period = {prints::DateMode::BusinessDates, {}, {}, kFrom, kTo};
     c.partnerCode = set->supplier;
     const QString s = set->supplier;
-    measure(state, set, reports::paymentLedgerTable(), [&](reports::ReportRows& rows) {
+    measure(state, set, reports::paymentLedgerTable(), [&](prints::ReportRows& rows) {
         reports::FillPaymentLedger(reports::paymentMember(db::PartnerSide::Supplier), set->base->c, c, rows);
     }, {floorStatement(
             "WITH B AS (SELECT COALESCE(SUM(x.A), 0) AS A FROM ("
@@ -229,7 +229,7 @@ void BM_ArrivalVsStockIn(benchmark::State& state, Set* set) {
                          QStringLiteral("SELECT L.WZBM, 0, 0, SUM(L.SL), SUM(L.JE) FROM RKDT H JOIN RKDM L ON H.BH = L.BH "
                                         "WHERE H.RQ >= ? AND H.RQ <= ? GROUP BY L.WZBM")}));
     measure(state, set, reports::arrivalVsStockInTable(),
-            [&](reports::ReportRows& rows) { reports::FillArrivalVsStockIn(set->base->c, c, rows); },
+            [&](prints::ReportRows& rows) { reports::FillArrivalVsStockIn(set->base->c, c, rows); },
             {{floor, {kFrom, kTo, kFrom, kTo}}});
 }
 
@@ -245,7 +245,7 @@ void BM_PlanVsActual(benchmark::State& state, Set* set) {
                          QStringLiteral("SELECT L.WZBM, 0, 0, -SUM(L.SL), -SUM(L.JE) FROM THDT H JOIN THDM L ON H.BH = L.BH "
                                         "WHERE H.ZN = ? AND H.ZY <= ? GROUP BY L.WZBM")}));
     measure(state, set, reports::planVsActualTable(),
-            [&](reports::ReportRows& rows) { reports::FillPlanVsActual(set->base->c, c, rows); },
+            [&](prints::ReportRows& rows) { reports::FillPlanVsActual(set->base->c, c, rows); },
             {{floor, {kYear, kYear, 12, kYear, 12}}});
 }
 
@@ -272,7 +272,7 @@ void BM_PlanSummary(benchmark::State& state, Set* set) {
                  reports::planSummaryTable().columns.join(u','), total.join(u'+'), total.join(u','), printed.join(u','),
                  catalogueSide(quantities, quantities.join(u',')));
     measure(state, set, reports::planSummaryTable(),
-            [&](reports::ReportRows& rows) { reports::FillPlanSummary(set->base->c, {}, kYear, rows); }, {{sql, v}});
+            [&](prints::ReportRows& rows) { reports::FillPlanSummary(set->base->c, {}, kYear, rows); }, {{sql, v}});
 }
 
 }  // namespace

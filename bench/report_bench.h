@@ -205,7 +205,7 @@ inline QString categoryRollUpSql(const QString& grouped, const QStringList& colu
 // gets (on the common connection); `alsoEmptied` names the other tables a
 // report writes besides its own.
 inline void measureReport(benchmark::State& state, db::Connection& accountSet, db::Connection& common,
-                          const reports::ReportTable& table, const std::function<void(reports::ReportRows&)>& fill,
+                          const prints::ReportTable& table, const std::function<void(prints::ReportRows&)>& fill,
                           const std::vector<FloorStatement>& floor, const TableCheck& check = {},
                           const QStringList& alsoEmptied = {}) {
     FloorRatio ratio;
@@ -216,7 +216,7 @@ inline void measureReport(benchmark::State& state, db::Connection& accountSet, d
         const double ours = timeMs([&] {
             db::Transaction tx(common);
             emptyTables(common, table.name, alsoEmptied);
-            reports::ReportRows out(common, table.name, table.columns, {});
+            prints::ReportRows out(common, table.name, table.columns, {});
             fill(out);
             out.flush();
             tx.commit();

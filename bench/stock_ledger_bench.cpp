@@ -280,13 +280,13 @@ void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, Set* set) {
                        "WINDOW w AS (ORDER BY D, R, B, K ROWS UNBOUNDED PRECEDING)) y")
             .arg(price("RSL", "RJE"), price("LSL", "LJE"), price("JSL", "JJE"),
                  movements("H.RQ >= ? AND H.RQ <= ?", spanValues, {request.from, request.to}));
-    const reports::ReportTable table = reports::LedgerTable();
+    const prints::ReportTable table = reports::LedgerTable();
     bench::FloorRatio ratio;
     int lines = 0, floorLines = 0;
     auto runOurs = [&] {
         db::Transaction tx(common);
         common.exec(QStringLiteral("DELETE FROM BB_LS"));
-        reports::ReportRows rows(common, table.name, table.columns, {});
+        prints::ReportRows rows(common, table.name, table.columns, {});
         reports::WriteLedger(c, Money::fromInt(1), request, rows);
         rows.flush();
         tx.commit();

@@ -20,26 +20,26 @@ std::optional<int> wholeNumber(const QString& text) {
 }  // namespace
 
 common::BoundQuery openingQuery(PartnerSide side, db::Engine e, const OpeningConditions& c) {
-    reports::PartnerRequest r;
+    partners::PartnerRequest r;
     r.side = side;
-    r.period = {reports::DateMode::BusinessDates, {}, {}, c.from, c.to};
-    r.part = reports::SpanPart::Within;
-    const reports::PartnerStatement st =
-        reports::openingRowsStatement(e, r, c.audited,
-                                      {{reports::ListingField::PartnerCode, c.code},
-                                       {reports::ListingField::PartnerName, c.name}});
+    r.period = {prints::DateMode::BusinessDates, {}, {}, c.from, c.to};
+    r.part = partners::SpanPart::Within;
+    const partners::PartnerStatement st =
+        partners::openingRowsStatement(e, r, c.audited,
+                                      {{partners::ListingField::PartnerCode, c.code},
+                                       {partners::ListingField::PartnerName, c.name}});
     return {st.sql, st.binds};
 }
 
 common::BoundQuery instalmentQuery(PartnerSide side, db::Engine e, const InstalmentConditions& c) {
-    reports::PartnerRequest r;
+    partners::PartnerRequest r;
     r.side = side;
     r.period = {c.rule, QString::number(c.year), QString::number(c.month), c.from, c.to};
-    r.part = reports::SpanPart::Within;
+    r.part = partners::SpanPart::Within;
     if (!emptyBox(c.partnerCode)) r.partners.codes = {c.partnerCode};
     if (!emptyBox(c.kindCode)) r.paymentKind = c.kindCode;
-    const reports::PartnerStatement st =
-        reports::instalmentRowsStatement(e, r, {{reports::ListingField::Number, c.number}});
+    const partners::PartnerStatement st =
+        partners::instalmentRowsStatement(e, r, {{partners::ListingField::Number, c.number}});
     return {st.sql, st.binds};
 }
 

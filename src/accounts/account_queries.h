@@ -32,7 +32,7 @@ struct InstalmentConditions {
     QString number;
     QString partnerCode;
     QString kindCode;
-    reports::DateMode rule = reports::DateMode::All;
+    prints::DateMode rule = prints::DateMode::All;
     int year = 0;
     int month = 0;
     QDate from;

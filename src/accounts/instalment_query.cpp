@@ -46,7 +46,7 @@ InstalmentQueryDialog::InstalmentQueryDialog(PartnerSide side, Session& session,
     Label1(1)->setBuddy(TB1(2));
     Label1(2)->setBuddy(TB1(4));
 
-    reports::PeriodFrameLayout l;
+    prints::PeriodFrameLayout l;
     l.frame = {150, 1590, 4920, 1620};
     for (int i = 0; i < 3; ++i) l.options[size_t(i)] = {150, 300 + i * 420, 1380, 285};
     l.year = {1560, 720, 1200, 285};
@@ -57,7 +57,7 @@ InstalmentQueryDialog::InstalmentQueryDialog(PartnerSide side, Session& session,
     l.between = {3000, 1170, 300, 255};
     l.to = {3300, 1140, 1440, 285};
     l.betweenAlignment = Qt::AlignCenter;
-    period_ = std::make_unique<reports::PeriodFrame>(Frame1, l, reports::PeriodFrameIndexes{}, Option1, CB1, DTP1);
+    period_ = std::make_unique<prints::PeriodFrame>(Frame1, l, prints::PeriodFrameIndexes{}, Option1, CB1, DTP1);
     Frame2 = period_->frame();
     Label1.add(3, period_->yearUnit());
     Label1.add(4, period_->monthUnit());
@@ -105,11 +105,11 @@ void InstalmentQueryDialog::search() {
         if (!year) return platform::information(this, QStringLiteral("对不起，账套年份必须是整数，请重新输入！"));
         const std::optional<int> month = wholeMonth(CB1(2)->currentText());
         if (!month) return platform::information(this, QStringLiteral("对不起，账套月份必须是1至12的整数，请重新输入！"));
-        c.rule = reports::DateMode::AccountPeriod;
+        c.rule = prints::DateMode::AccountPeriod;
         c.year = *year;
         c.month = *month;
     } else if (Option1(2)->isChecked()) {
-        c.rule = reports::DateMode::BusinessDates;
+        c.rule = prints::DateMode::BusinessDates;
         c.from = DTP1(0)->date();
         c.to = DTP1(1)->date();
     }

@@ -56,7 +56,7 @@ private:
     Session& session_;
     db::Databases& dbs_;
     InstalmentList& list_;
-    std::unique_ptr<reports::PeriodFrame> period_;
+    std::unique_ptr<prints::PeriodFrame> period_;
 };
 
 }  // namespace vurn::accounts

@@ -26,7 +26,7 @@ std::vector<QString> partnersNumbered(const db::Connection& c, PartnerSide side,
 }  // namespace
 
 void lockBalance(const db::Connection& c, PartnerSide side, const QString& partnerCode) {
-    reports::lockPartnerFigures(c, side, partnerCode);
+    partners::lockPartnerFigures(c, side, partnerCode);
 }
 
 bool withinBound(Money amount, Money outstanding) {
@@ -110,7 +110,7 @@ InstalmentResult saveInstalment(db::Connection& c, const Session& s, PartnerSide
     // lose its amount.
     std::vector<QString> partners{partner};
     if (!stored.isEmpty()) partners.push_back(formerPartner);
-    if (!reports::partnerFiguresInRange(c, side, partners)) {
+    if (!partners::partnerFiguresInRange(c, side, partners)) {
         r.outcome = InstalmentOutcome::OutOfRange;
         return r;
     }
@@ -126,7 +126,7 @@ InstalmentDeletion deleteInstalment(db::Connection& c, const Session& s, Partner
     const std::vector<QString> partners = partnersNumbered(c, side, number);
     d.deleted = c.exec(QStringLiteral("DELETE FROM %1 WHERE RBH = ?").arg(accountSide(side).instalmentTable()), {number});
     // Taking an amount away may take the partner's figures out of range.
-    if (d.deleted > 0 && !reports::partnerFiguresInRange(c, side, partners)) {
+    if (d.deleted > 0 && !partners::partnerFiguresInRange(c, side, partners)) {
         d.deleted = 0;
         d.outOfRange = true;
         return d;

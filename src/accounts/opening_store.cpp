@@ -57,7 +57,7 @@ OpeningWrite addOpening(db::Connection& c, PartnerSide side, const OpeningEntry&
     if (e.amount.isZero()) return {};
     db::Transaction tx(c);
     const qint64 id = insertRow(c, side, e);
-    if (!reports::partnerFiguresInRange(c, side, {fitCode(side, e.partnerCode)})) return {OpeningOutcome::OutOfRange, 0};
+    if (!partners::partnerFiguresInRange(c, side, {fitCode(side, e.partnerCode)})) return {OpeningOutcome::OutOfRange, 0};
     tx.commit();
     return {OpeningOutcome::Done, id};
 }
@@ -71,7 +71,7 @@ OpeningWrite changeOpening(db::Connection& c, PartnerSide side, qint64 id, const
         return {OpeningOutcome::Gone, 0};
     const qint64 newId = e.amount.isZero() ? 0 : insertRow(c, side, e);
     // The former partner loses the amount, the new one gains it.
-    if (!reports::partnerFiguresInRange(c, side, {stored->partner, fitCode(side, e.partnerCode)}))
+    if (!partners::partnerFiguresInRange(c, side, {stored->partner, fitCode(side, e.partnerCode)}))
         return {OpeningOutcome::OutOfRange, id};
     tx.commit();
     return {OpeningOutcome::Done, newId};
@@ -84,7 +84,7 @@ OpeningOutcome deleteOpening(db::Connection& c, PartnerSide side, qint64 id) {
     if (stored->audited) return OpeningOutcome::Audited;
     if (c.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ? AND SH = 0").arg(table(side)), {id}) != 1)
         return OpeningOutcome::Gone;
-    if (!reports::partnerFiguresInRange(c, side, {stored->partner})) return OpeningOutcome::OutOfRange;
+    if (!partners::partnerFiguresInRange(c, side, {stored->partner})) return OpeningOutcome::OutOfRange;
     tx.commit();
     return OpeningOutcome::Done;
 }
@@ -104,7 +104,7 @@ int setOpeningAudit(db::Connection& c, PartnerSide side, const std::vector<qint6
         if (partnerOf.next()) partners.push_back(partnerOf.text(0));
     }
     // An audited amount counts in the balance from now on.
-    if (!reports::partnerFiguresInRange(c, side, partners)) throw MoneyOverflow();
+    if (!partners::partnerFiguresInRange(c, side, partners)) throw MoneyOverflow();
     tx.commit();
     return changed;
 }

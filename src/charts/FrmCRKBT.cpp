@@ -52,9 +52,9 @@ FrmCRKBT::FrmCRKBT(Session& session, db::Databases& databases, QWidget* parent, 
             }
         }
     }
-    reports::PeriodFrameLayout dates = reports::queryPeriodLayout(60, 1830);
+    prints::PeriodFrameLayout dates = prints::queryPeriodLayout(60, 1830);
     dates.frame.setHeight(1425);
-    period_ = std::make_unique<reports::PeriodFrame>(SpecialFrame1, dates, reports::PeriodFrameIndexes{}, Option1, CB1,
+    period_ = std::make_unique<prints::PeriodFrame>(SpecialFrame1, dates, prints::PeriodFrameIndexes{}, Option1, CB1,
                                                       DTP1);
     Frame2 = period_->frame();
     Picture1 = new QLabel(this);

@@ -57,7 +57,7 @@ private:
     Session& session_;
     db::Databases& dbs_;
     QDate today_;
-    std::unique_ptr<reports::PeriodFrame> period_;
+    std::unique_ptr<prints::PeriodFrame> period_;
 };
 
 }  // namespace vurn::charts

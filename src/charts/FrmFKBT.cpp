@@ -35,8 +35,8 @@ FrmFKBT::FrmFKBT(Session& session, db::Databases& databases, QWidget* parent, co
         placeTwips(pick, 3390, top, 375, 300);
         pick->setAutoDefault(false);
     }
-    period_ = std::make_unique<reports::PeriodFrame>(SpecialFrame1, reports::queryPeriodLayout(60, 1800),
-                                                      reports::PeriodFrameIndexes{}, Option1, CB1, DTP1);
+    period_ = std::make_unique<prints::PeriodFrame>(SpecialFrame1, prints::queryPeriodLayout(60, 1800),
+                                                      prints::PeriodFrameIndexes{}, Option1, CB1, DTP1);
     Frame2 = period_->frame();
 
     addPieButtons(this, ImageButton1, 4170, 2430);

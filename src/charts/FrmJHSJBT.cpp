@@ -83,11 +83,11 @@ FrmJHSJBT::FrmJHSJBT(Session& session, db::Databases& databases, QWidget* parent
 
 bool FrmJHSJBT::generate() {
     const QString yearText = CB1(0)->currentText();
-    reports::ReportPeriod check;
-    check.mode = reports::DateMode::AccountPeriod;
+    prints::ReportPeriod check;
+    check.mode = prints::DateMode::AccountPeriod;
     check.yearText = yearText;
     check.monthText = QStringLiteral("1");
-    if (const auto refusal = reports::refusePeriod(check)) {
+    if (const auto refusal = prints::refusePeriod(check)) {
         platform::information(this, *refusal);
         return false;
     }

@@ -14,13 +14,13 @@
 
 namespace vurn::charts {
 
-using reports::DateMode;
+using prints::DateMode;
 
 namespace {
 
 
 // The period as the titles write it: "全部凭单", "[ 2024-3 ]", "[ 2024-03-01至2024-03-31 ]".
-QString periodPiece(const reports::ReportPeriod& p) {
+QString periodPiece(const prints::ReportPeriod& p) {
     switch (p.mode) {
     case DateMode::All: return QStringLiteral("全部凭单");
     case DateMode::AccountPeriod: return QStringLiteral("[ ") + p.yearText + u'-' + p.monthText + QStringLiteral(" ]");
@@ -104,19 +104,19 @@ PieSet PaymentPies(const db::Connection& c, const PaymentPieConditions& k) {
 
     // The amounts by slice code and voucher kind, of the one supplier or
     // the one payment kind chosen.
-    reports::PartnerRequest r;
+    partners::PartnerRequest r;
     r.side = db::PartnerSide::Supplier;
     r.period = k.period;
     if (bySupplier) {
         r.paymentKind = k.kindCode;
-        r.grouping = reports::PartnerGrouping::PartnerAndKindText;
+        r.grouping = partners::PartnerGrouping::PartnerAndKindText;
     } else {
         r.partners.codes = {k.supplierCode};
-        r.grouping = reports::PartnerGrouping::PaymentKindAndKindText;
+        r.grouping = partners::PartnerGrouping::PaymentKindAndKindText;
     }
     std::map<QString, std::array<Money, kPieCount>> sums;
     const QStringList kinds = stockInPieKinds();
-    for (const reports::PartnerSum& sum : reports::sumSource(c, r, reports::paymentPieRules().voucherLines)) {
+    for (const partners::PartnerSum& sum : partners::sumSource(c, r, partners::paymentPieRules().voucherLines)) {
         auto& slot = sums[sum.key];
         classify(sum.kindText, kinds, [&](int pie) { slot[size_t(pie)] += sum.amount; });
     }
@@ -144,7 +144,7 @@ PieSet MaterialPies(const db::Connection& c, const MaterialPieConditions& k) {
     // still counts.
     reports::MovementRequest r;
     r.kinds = {in ? reports::MovementKind::StockIn : reports::MovementKind::StockOut};
-    r.span = reports::spanOf(k.period);
+    r.span = prints::spanOf(k.period);
     r.grouping = reports::MovementGrouping::MaterialSubKind;
     if (!k.partnerName.trimmed().isEmpty())
         r.filter.contains.push_back({reports::LineField::PartnerName, k.partnerName, db::PartnerSide::None});

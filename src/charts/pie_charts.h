@@ -37,7 +37,7 @@ struct PaymentPieConditions {
     QString supplierName;
     QString kindCode;
     QString kindName;
-    reports::ReportPeriod period;
+    prints::ReportPeriod period;
 };
 
 // The kinds of the five stock-in pies: labels "全部入库", "采购入库",
@@ -62,7 +62,7 @@ struct MaterialPieConditions {
     QString partnerName;   // contains; blank: any (a line whose partner is gone counts then)
     QString materialCode;  // code begins with it
     QString materialName;  // contains
-    reports::ReportPeriod period;
+    prints::ReportPeriod period;
 };
 
 // One column per material with lines of the direction under the conditions,

@@ -30,7 +30,7 @@ struct YearFigures {
 
 YearFigures readYear(const db::Connection& c, const QString& code, int year) {
     // The months 1 to 12 of the year, as the months of the curves.
-    const reports::MovementSpan span = reports::MovementSpan::yearToDate(year, 12);
+    const prints::MovementSpan span = prints::MovementSpan::yearToDate(year, 12);
     YearFigures y;
     reports::PlanRequest plans;
     plans.span = span;
@@ -83,7 +83,7 @@ std::array<Money, 12> monthlyAmounts(const Months& m) {
 PlanActualMonths ReadPlanActualMonths(const db::Connection& c, const QString& code, int year) {
     PlanActualMonths m;
     reports::PlanRequest plans;
-    plans.span = reports::MovementSpan::wholeYear(year);
+    plans.span = prints::MovementSpan::wholeYear(year);
     plans.material = linesOf(code);
     plans.byMonth = true;
     reports::streamPlanTotals(c, plans, [&](const reports::PlanTotal& t) {
@@ -94,7 +94,7 @@ PlanActualMonths ReadPlanActualMonths(const db::Connection& c, const QString& co
     });
     // Actual: stock-in less purchase returns, by material and month.
     reports::MovementRequest actual;
-    actual.span = reports::MovementSpan::wholeYear(year);
+    actual.span = prints::MovementSpan::wholeYear(year);
     actual.filter.material = linesOf(code);
     actual.kinds = {reports::MovementKind::StockIn, reports::MovementKind::PurchaseReturn};
     actual.grouping = reports::MovementGrouping::MaterialMonth;

@@ -16,7 +16,7 @@
 #include <optional>
 
 
-namespace vurn::reports {
+namespace vurn::partners {
 
 namespace {
 
@@ -100,48 +100,48 @@ bool isVoucherSource(PartnerSource s) { return s == PartnerSource::VoucherLines 
 
 // The span a part of the request covers for a source; nothing when the part
 // holds no row of it.
-std::optional<MovementSpan> spanOfPart(const PartnerRequest& r, const SourceRule& rule, SpanPart part) {
-    if (part == SpanPart::Whole || rule.wholeHistory) return MovementSpan::any();
-    const ReportPeriod& p = r.period;
+std::optional<prints::MovementSpan> spanOfPart(const PartnerRequest& r, const SourceRule& rule, SpanPart part) {
+    if (part == SpanPart::Whole || rule.wholeHistory) return prints::MovementSpan::any();
+    const prints::ReportPeriod& p = r.period;
     const bool before = part == SpanPart::Before;
-    if (p.mode == DateMode::BusinessDates) {
-        if (before) return MovementSpan::beforeDate(p.from);
+    if (p.mode == prints::DateMode::BusinessDates) {
+        if (before) return prints::MovementSpan::beforeDate(p.from);
         // A first date after the last: everything lies before, nothing within.
         if (p.throughDate() != p.to) return std::nullopt;
-        return MovementSpan::dates(p.from, p.to);
+        return prints::MovementSpan::dates(p.from, p.to);
     }
-    if (rule.source == PartnerSource::Openings || p.mode == DateMode::All) {
+    if (rule.source == PartnerSource::Openings || p.mode == prints::DateMode::All) {
         // Opening amounts have no account period: all of them lie before the
         // period, none in it; "every voucher" leaves nothing before it.
         const bool holds = rule.source == PartnerSource::Openings ? before : !before;
-        return holds ? std::optional(MovementSpan::any()) : std::nullopt;
+        return holds ? std::optional(prints::MovementSpan::any()) : std::nullopt;
     }
-    return before ? MovementSpan::beforePeriod(p.year(), p.month()) : MovementSpan::period(p.year(), p.month());
+    return before ? prints::MovementSpan::beforePeriod(p.year(), p.month()) : prints::MovementSpan::period(p.year(), p.month());
 }
 
 // The span from the first row before the request's period to its end: the
 // rows of the parts before and within together, as one condition a planner
 // can range over.
-MovementSpan upToTheEnd(const PartnerRequest& r) {
-    const ReportPeriod& p = r.period;
+prints::MovementSpan upToTheEnd(const PartnerRequest& r) {
+    const prints::ReportPeriod& p = r.period;
     switch (p.mode) {
-    case DateMode::BusinessDates: return MovementSpan::upToDate(p.throughDate());
-    case DateMode::AccountPeriod: return MovementSpan::upToPeriodEnd(p.year(), p.month());
-    case DateMode::All: break;
+    case prints::DateMode::BusinessDates: return prints::MovementSpan::upToDate(p.throughDate());
+    case prints::DateMode::AccountPeriod: return prints::MovementSpan::upToPeriodEnd(p.year(), p.month());
+    case prints::DateMode::All: break;
     }
-    return MovementSpan::any();
+    return prints::MovementSpan::any();
 }
 
-SpanColumns spanColumns(const DocumentKindDef& d) {
+prints::SpanColumns spanColumns(const DocumentKindDef& d) {
     return {d.head(d.dateColumn), d.yearColumn.isEmpty() ? QString() : d.head(d.yearColumn),
             d.monthColumn.isEmpty() ? QString() : d.head(d.monthColumn)};
 }
 
 // Adds the span's conditions; false when the part holds nothing.
 bool addSpan(Where& w, const DocumentKindDef& d, const PartnerRequest& r, const SourceRule& rule) {
-    const std::optional<MovementSpan> span = spanOfPart(r, rule, r.part);
+    const std::optional<prints::MovementSpan> span = spanOfPart(r, rule, r.part);
     if (!span) return false;
-    addSpanCondition(*span, spanColumns(d), w.parts, w.binds);
+    prints::addSpanCondition(*span, spanColumns(d), w.parts, w.binds);
     return true;
 }
 
@@ -334,16 +334,16 @@ PartnerStatement figuresStatementIn(SumForm form, db::Engine engine, const Partn
         // reads every part; the rows are those of any part.
         QStringList sums;
         std::vector<db::Value> sumBinds;
-        std::vector<MovementSpan> spans;
+        std::vector<prints::MovementSpan> spans;
         bool anyRow = false, everyRow = false;
         for (SpanPart part : parts) {
-            const std::optional<MovementSpan> span = spanOfPart(r, rule, part);
+            const std::optional<prints::MovementSpan> span = spanOfPart(r, rule, part);
             if (!span) {
                 sums << none;
                 continue;
             }
             anyRow = true;
-            const SqlCondition in = spanCondition(*span, spanColumns(d));
+            const prints::SqlCondition in = prints::spanCondition(*span, spanColumns(d));
             if (in.holdsAlways()) {
                 everyRow = true;
                 sums << sumOf(amount, form);
@@ -364,11 +364,11 @@ PartnerStatement figuresStatementIn(SumForm form, db::Engine engine, const Partn
                                          std::find(parts.begin(), parts.end(), SpanPart::Before) != parts.end() &&
                                          std::find(parts.begin(), parts.end(), SpanPart::Within) != parts.end();
             if (beforeAndWithin || spans.size() == 1) {
-                addSpanCondition(beforeAndWithin ? upToTheEnd(r) : spans.front(), spanColumns(d), w.parts, w.binds);
+                prints::addSpanCondition(beforeAndWithin ? upToTheEnd(r) : spans.front(), spanColumns(d), w.parts, w.binds);
             } else {
                 QStringList any;
-                for (const MovementSpan& sp : spans) {
-                    const SqlCondition c = spanCondition(sp, spanColumns(d));
+                for (const prints::MovementSpan& sp : spans) {
+                    const prints::SqlCondition c = prints::spanCondition(sp, spanColumns(d));
                     any << QStringLiteral("(%1)").arg(c.sql);
                     w.binds.insert(w.binds.end(), c.values.begin(), c.values.end());
                 }
@@ -679,4 +679,4 @@ PartnerStatement listingStatement(db::Engine engine, const PartnerRequest& reque
             std::move(w.binds)};
 }
 
-}  // namespace vurn::reports
+}  // namespace vurn::partners

@@ -25,7 +25,7 @@
 #include "db/connection.h"
 #include "db/document_kinds.h"
 #include "db/rows.h"
-#include "prints/report_run.h"
+#include "prints/report_period.h"
 
 #include <QDate>
 #include <QString>
@@ -36,7 +36,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace vurn::reports {
+namespace vurn::partners {
 
 enum class PartnerSource { Openings, VoucherLines, PaidOnVouchers, Instalments };
 
@@ -105,7 +105,7 @@ enum class PartnerGrouping {
 
 struct PartnerRequest {
     db::PartnerSide side = db::PartnerSide::Supplier;
-    ReportPeriod period;  // mode All: no period condition
+    prints::ReportPeriod period;  // mode All: no period condition
     SpanPart part = SpanPart::Within;
     PartnerFilter partners;
     // A payment-kind code the vouchers and instalments must carry exactly
@@ -279,4 +279,4 @@ PartnerStatement instalmentRowsStatement(db::Engine engine, const PartnerRequest
 PartnerStatement openingRowsStatement(db::Engine engine, const PartnerRequest& request, std::optional<bool> audited,
                                       const std::vector<ListingText>& texts);
 
-}  // namespace vurn::reports
+}  // namespace vurn::partners

@@ -124,7 +124,7 @@ void PlanList::print() {
         r.auditor = LVL->text(line, 5);
         r.totalText = LVL->text(line, 6);
         if (kind_.monthly) r.periodText = planPeriodText(LVL->text(line, 7), LVL->text(line, 8));
-        if (PrintPlan(this, session_, dbs_, r) == reports::PrintOutcome::Failed) return;
+        if (PrintPlan(this, session_, dbs_, r) == prints::PrintOutcome::Failed) return;
     }
 }
 

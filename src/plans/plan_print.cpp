@@ -40,7 +40,7 @@ void FillPlanPrintTables(const db::Connection& common, const db::Connection& acc
     const auto factorOf = [&](const QString& code) {
         const auto it = factors.constFind(code);
         if (it != factors.constEnd()) return *it;
-        const Money factor = reports::MaterialFactor(accountSet, code);
+        const Money factor = prints::MaterialFactor(accountSet, code);
         factors.insert(code, factor);
         return factor;
     };
@@ -66,7 +66,7 @@ pr::ReportRequest PlanReportRequest(const Session& session, const db::Connection
                                     const PlanPrintRequest& request) {
     pr::ReportRequest r;
     r.templateName = QStringLiteral("dy_jh.rpt");
-    r.formulas.insert(QStringLiteral("DWMC"), reports::CompanyName(accountSet));
+    r.formulas.insert(QStringLiteral("DWMC"), prints::CompanyName(accountSet));
     r.formulas.insert(QStringLiteral("ZTMC"), session.CurSetName);
     r.formulas.insert(QStringLiteral("SJD"), request.periodText);
     r.parameters.emplace(QStringLiteral("BH"),
@@ -75,25 +75,25 @@ pr::ReportRequest PlanReportRequest(const Session& session, const db::Connection
     return r;
 }
 
-reports::PrintOutcome PrintPlan(QWidget* parent, const Session& session, db::Databases& databases,
+prints::PrintOutcome PrintPlan(QWidget* parent, const Session& session, db::Databases& databases,
                                 const PlanPrintRequest& request, pr::Destination destination, const QString& pdfPath) {
     pr::ReportRequest r;
     try {
         if (!PlanIsSaved(databases.AccountSetDatabase, request.kind, request.number)) {
             platform::information(parent, texts::kPrintNotSaved);
-            return reports::PrintOutcome::NotSaved;
+            return prints::PrintOutcome::NotSaved;
         }
         r = PlanReportRequest(session, databases.AccountSetDatabase, request);
     } catch (const db::DbError& e) {
         platform::warning(parent, e.userText());
-        return reports::PrintOutcome::Failed;
+        return prints::PrintOutcome::Failed;
     }
     r.destination = destination;
     r.pdfPath = pdfPath;
     const bool delivered = pr::runReport(parent, databases.CommonDatabase, r, [&](db::Connection& common) {
         FillPlanPrintTables(common, databases.AccountSetDatabase, session, request);
     });
-    return delivered ? reports::PrintOutcome::Delivered : reports::PrintOutcome::Failed;
+    return delivered ? prints::PrintOutcome::Delivered : prints::PrintOutcome::Failed;
 }
 
 }  // namespace vurn::plans

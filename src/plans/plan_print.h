@@ -51,7 +51,7 @@ platform::report::ReportRequest PlanReportRequest(const Session& session, const 
 // stored ("对不起，当前计划没有保存，不得进行打印！"), fills the print tables and reads
 // them back in one transaction, and delivers the report. A list printing
 // several plans goes on after a refusal and stops after a failure.
-reports::PrintOutcome PrintPlan(QWidget* parent, const Session& session, db::Databases& databases,
+prints::PrintOutcome PrintPlan(QWidget* parent, const Session& session, db::Databases& databases,
                                 const PlanPrintRequest& request,
                                 platform::report::Destination destination = platform::report::Destination::Preview,
                                 const QString& pdfPath = QString());

@@ -2,7 +2,7 @@
 
 #include "platform/dialogs.h"
 
-namespace vurn::reports {
+namespace vurn::prints {
 
 namespace pr = platform::report;
 
@@ -24,4 +24,4 @@ bool deliverListPrint(QWidget* parent, db::Databases& databases, const ListPrint
     });
 }
 
-}  // namespace vurn::reports
+}  // namespace vurn::prints

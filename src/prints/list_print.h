@@ -13,7 +13,7 @@
 
 class QWidget;
 
-namespace vurn::reports {
+namespace vurn::prints {
 
 using ListPrintRequest = std::function<platform::report::ReportRequest(const db::Connection& accountSet)>;
 using ListPrintFill = std::function<void(const db::Connection& common)>;
@@ -24,4 +24,4 @@ bool deliverListPrint(QWidget* parent, db::Databases& databases, const ListPrint
                       const QString& printTable, platform::report::Destination destination, const QString& pdfPath,
                       const ListPrintFill& fill);
 
-}  // namespace vurn::reports
+}  // namespace vurn::prints

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace vurn::reports {
+namespace vurn::prints {
 
 namespace pr = platform::report;
 
@@ -69,4 +69,4 @@ bool PreviewMaterialList(QWidget* parent, db::Databases& databases, const Materi
                             });
 }
 
-}  // namespace vurn::reports
+}  // namespace vurn::prints

@@ -13,7 +13,7 @@
 
 class QWidget;
 
-namespace vurn::reports {
+namespace vurn::prints {
 
 // The two boxes as typed. A box that is empty after trimming counts as empty;
 // a code decides alone when both are filled.
@@ -42,4 +42,4 @@ bool PreviewMaterialList(QWidget* parent, db::Databases& databases, const Materi
                          platform::report::Destination destination = platform::report::Destination::Preview,
                          const QString& pdfPath = QString());
 
-}  // namespace vurn::reports
+}  // namespace vurn::prints

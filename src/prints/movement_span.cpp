@@ -1,10 +1,10 @@
 #include "prints/movement_span.h"
 
-#include "prints/report_run.h"
+#include "prints/report_period.h"
 
 #include <QStringList>
 
-namespace vurn::reports {
+namespace vurn::prints {
 
 MovementSpan spanOf(DateMode mode, int year, int month, const QDate& from, const QDate& to) {
     switch (mode) {
@@ -69,4 +69,4 @@ void addSpanCondition(const MovementSpan& span, const SpanColumns& columns, QStr
     values.insert(values.end(), std::make_move_iterator(c.values.begin()), std::make_move_iterator(c.values.end()));
 }
 
-}  // namespace vurn::reports
+}  // namespace vurn::prints

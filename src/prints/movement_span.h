@@ -12,7 +12,7 @@
 
 #include <vector>
 
-namespace vurn::reports {
+namespace vurn::prints {
 
 struct ReportPeriod;
 enum class DateMode;
@@ -84,4 +84,4 @@ SqlCondition spanCondition(const MovementSpan& span, const SpanColumns& columns)
 void addSpanCondition(const MovementSpan& span, const SpanColumns& columns, QStringList& where,
                       std::vector<db::Value>& values);
 
-}  // namespace vurn::reports
+}  // namespace vurn::prints

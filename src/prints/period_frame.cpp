@@ -3,7 +3,7 @@
 #include "common/account_period.h"
 #include "platform/geometry.h"
 
-namespace vurn::reports {
+namespace vurn::prints {
 
 namespace {
 
@@ -130,4 +130,4 @@ ReportPeriod PeriodFrame::period() const {
     return p;
 }
 
-}  // namespace vurn::reports
+}  // namespace vurn::prints

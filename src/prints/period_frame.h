@@ -19,7 +19,7 @@
 
 #include <array>
 
-namespace vurn::reports {
+namespace vurn::prints {
 
 struct PeriodFrameIndexes {
     int all = 0, byPeriod = 1, byDates = 2;  // Option1
@@ -88,4 +88,4 @@ private:
     QLabel* between_ = nullptr;
 };
 
-}  // namespace vurn::reports
+}  // namespace vurn::prints

@@ -7,7 +7,7 @@
 
 #include <QHash>
 
-namespace vurn::reports {
+namespace vurn::prints {
 
 namespace pr = platform::report;
 
@@ -190,4 +190,4 @@ PrintOutcome PrintVoucher(QWidget* parent, const Session& session, db::Databases
     return delivered ? PrintOutcome::Delivered : PrintOutcome::Failed;
 }
 
-}  // namespace vurn::reports
+}  // namespace vurn::prints

@@ -20,7 +20,7 @@
 
 class QWidget;
 
-namespace vurn::reports {
+namespace vurn::prints {
 
 // The seven printable kinds are kinds of the kind catalogue: stock-in,
 // arrival, stock-out, purchase return, return to stock, transfer and scrap.
@@ -115,4 +115,4 @@ PrintOutcome PrintVoucher(QWidget* parent, const Session& session, db::Databases
                   platform::report::Destination destination = platform::report::Destination::Preview,
                   const QString& pdfPath = QString());
 
-}  // namespace vurn::reports
+}  // namespace vurn::prints

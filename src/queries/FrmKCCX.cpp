@@ -49,7 +49,7 @@ FrmKCCX::FrmKCCX(Session& session, db::Databases& databases, QWidget* parent, co
     label(QStringLiteral("[前后包含]"), SpecialFrame1, noteLeft, 990 + 30, 1080);
 
     // The first option asks for the stock as it stands now.
-    reports::PeriodFrameLayout l;
+    prints::PeriodFrameLayout l;
     l.frame = {120, 1350, 3945, 1470};
     for (int i = 0; i < 3; ++i) l.options[size_t(i)] = {150, 240 + i * 300, 1260, 255};
     l.year = {1440, 525, 960, 285};
@@ -60,7 +60,7 @@ FrmKCCX::FrmKCCX(Session& session, db::Databases& databases, QWidget* parent, co
     l.between = {1740, 1125, 240, 255};
     l.to = {1980, 1110, 1500, 285};
     l.unitAlignment = l.betweenAlignment = Qt::AlignCenter;
-    period_ = std::make_unique<reports::PeriodFrame>(SpecialFrame1, l, reports::PeriodFrameIndexes{}, Option1, CB1,
+    period_ = std::make_unique<prints::PeriodFrame>(SpecialFrame1, l, prints::PeriodFrameIndexes{}, Option1, CB1,
                                                      DTP1, QStringLiteral("当前库存"));
     Frame2 = period_->frame();
     label(QStringLiteral("[所有下账凭单]"), Frame2, 1425, 240, 2490);
@@ -108,15 +108,15 @@ void FrmKCCX::pickWarehouse() {
 
 bool FrmKCCX::preview() {
     const StockStatusFilter filter{TB1(0)->text(), TB1(2)->text(), TB1(3)->text()};
-    const reports::DateMode option = period_->chosen();
+    const prints::DateMode option = period_->chosen();
     StockPeriod period;
-    period.mode = option == reports::DateMode::BusinessDates ? StockPeriod::Mode::BusinessDates
+    period.mode = option == prints::DateMode::BusinessDates ? StockPeriod::Mode::BusinessDates
                                                              : StockPeriod::Mode::AccountPeriod;
     period.yearText = CB1(1)->currentText();
     period.monthText = CB1(2)->currentText();
     period.from = DTP1(0)->date();
     period.to = DTP1(1)->date();
-    if (option == reports::DateMode::AccountPeriod) {
+    if (option == prints::DateMode::AccountPeriod) {
         if (const auto refusal = refuseStockPeriod(period)) {
             platform::information(this, *refusal);
             return false;
@@ -127,7 +127,7 @@ bool FrmKCCX::preview() {
     InitStockStatusGrid(*result_);
     FRMKCCXGC progress(session_, dbs_, this);
     const bool ok = progress.compute([&](platform::ProgressWindow&) {
-        if (option == reports::DateMode::All) progress.KCDQ(filter, *result_);
+        if (option == prints::DateMode::All) progress.KCDQ(filter, *result_);
         else progress.KCSJD(period, filter, *result_);
     });
     if (!ok) return false;  // closed, its reason shown

@@ -54,8 +54,8 @@ FrmWZCXFK::FrmWZCXFK(Session& session, db::Databases& databases, PartnerSide sid
     IB1.add(0, new QPushButton(QStringLiteral("…"), HZ));
     placeTwips(IB1(0), 4440, 780, 375, 300);
     IB1(0)->setAutoDefault(false);
-    summaryPeriod_ = std::make_unique<reports::PeriodFrame>(HZ, reports::queryPeriodLayout(180, 1680),
-                                                             reports::PeriodFrameIndexes{2, 3, 4, 1, 2, 0, 1},
+    summaryPeriod_ = std::make_unique<prints::PeriodFrame>(HZ, prints::queryPeriodLayout(180, 1680),
+                                                             prints::PeriodFrameIndexes{2, 3, 4, 1, 2, 0, 1},
                                                              Option1, CB1, DTP1);
 
     // The detail frame: two columns of five boxes.
@@ -79,8 +79,8 @@ FrmWZCXFK::FrmWZCXFK(Session& session, db::Databases& databases, PartnerSide sid
     // Labels 3 to 12 run down the left column, then the right.
     combo(7, 5, QStringLiteral("付款形式(&J)："), 120);
     combo(12, 0, QStringLiteral("所属账类(&O)："), 3480);
-    detailPeriod_ = std::make_unique<reports::PeriodFrame>(MX, reports::queryPeriodLayout(120, 2280),
-                                                            reports::PeriodFrameIndexes{7, 6, 5, 3, 4, 2, 3},
+    detailPeriod_ = std::make_unique<prints::PeriodFrame>(MX, prints::queryPeriodLayout(120, 2280),
+                                                            prints::PeriodFrameIndexes{7, 6, 5, 3, 4, 2, 3},
                                                             Option1, CB1, DTP1);
 
     auto button = [this](int i, const QString& caption, int top) {
@@ -150,10 +150,10 @@ void FrmWZCXFK::focusIf(QGroupBox* frame, QWidget* box) {
 void FrmWZCXFK::cancel() {
     if (Option1(0)->isChecked()) {
         for (int i = 0; i <= 2; ++i) TB1(i)->clear();
-        summaryPeriod_->choose(reports::DateMode::All);
+        summaryPeriod_->choose(prints::DateMode::All);
     } else {
         for (int i = 3; i <= 10; ++i) TB1(i)->clear();
-        detailPeriod_->choose(reports::DateMode::All);
+        detailPeriod_->choose(prints::DateMode::All);
     }
 }
 

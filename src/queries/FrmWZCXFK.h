@@ -63,8 +63,8 @@ private:
     db::Databases& dbs_;
     PartnerSide side_;
     QDate today_;
-    std::unique_ptr<reports::PeriodFrame> summaryPeriod_;
-    std::unique_ptr<reports::PeriodFrame> detailPeriod_;
+    std::unique_ptr<prints::PeriodFrame> summaryPeriod_;
+    std::unique_ptr<prints::PeriodFrame> detailPeriod_;
 };
 
 }  // namespace vurn::queries

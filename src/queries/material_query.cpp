@@ -200,7 +200,7 @@ QueryStatement sourceStatement(db::Engine e, const SourceRun& run, const QueryCo
         r.filter.contains.push_back(boxMatch(QueryBox(b), text));
     }
     if (!run.kind.isEmpty()) r.filter.subKinds = QStringList{run.kind};
-    r.span = reports::spanOf(c.dateMode, c.year, c.month, c.from, c.to);
+    r.span = prints::spanOf(c.dateMode, c.year, c.month, c.from, c.to);
     // By business date (rows without one last on both engines), then as the
     // voucher keeps its lines.
     r.order = reports::LineRequest::Order::ByDate;

@@ -64,7 +64,7 @@ enum QueryBox : int {
 };
 
 // The query windows' date modes are the report dialogs' own.
-using reports::DateMode;
+using prints::DateMode;
 
 // A snapshot of a query window's conditions when its query button is pressed.
 struct QueryConditions {

@@ -54,7 +54,7 @@ int MaterialQueryWindow::addDateFrame(QWidget* parent, int left, int top, int wi
     // The year and month beside their choice, the dates in the row under theirs.
     const int height = 1560;
     const int dateWidth = (width - 240 - 300) / 2;
-    reports::PeriodFrameLayout l;
+    prints::PeriodFrameLayout l;
     l.frame = {left, top, width, height};
     const int rows[] = {240, 555, 870};
     for (int i = 0; i < 3; ++i) l.options[size_t(i)] = {120, rows[i], 1320, mql::kRowHeight};
@@ -66,7 +66,7 @@ int MaterialQueryWindow::addDateFrame(QWidget* parent, int left, int top, int wi
     l.between = {120 + dateWidth, 1200, 300, 255};
     l.to = {420 + dateWidth, 1185, dateWidth, mql::kRowHeight};
     l.betweenAlignment = Qt::AlignCenter;
-    period_ = std::make_unique<reports::PeriodFrame>(parent, l, reports::PeriodFrameIndexes{}, Option1, CB1, DTP1);
+    period_ = std::make_unique<prints::PeriodFrame>(parent, l, prints::PeriodFrameIndexes{}, Option1, CB1, DTP1);
     period_->frame()->setObjectName(QStringLiteral("DateFrame"));
     return height;
 }

@@ -71,7 +71,7 @@ protected:
     db::Databases& dbs_;
 
 private:
-    std::unique_ptr<reports::PeriodFrame> period_;
+    std::unique_ptr<prints::PeriodFrame> period_;
     bool running_ = false;
 };
 

@@ -17,7 +17,7 @@ using platform::CellFormat;
 using platform::ResultCell;
 using platform::ResultColumn;
 using platform::ResultSource;
-using reports::DateMode;
+using prints::DateMode;
 
 namespace {
 
@@ -31,9 +31,9 @@ QString yearOutOfRangeText() { return QStringLiteral("对不起，账套年份�
 
 QString monthOutOfRangeText() { return QStringLiteral("对不起，账套月份必须是1至12之间的数字，请重新输入！"); }
 
-std::optional<QString> refuseYearMonth(const reports::ReportPeriod& period) {
+std::optional<QString> refuseYearMonth(const prints::ReportPeriod& period) {
     if (period.mode != DateMode::AccountPeriod) return std::nullopt;
-    const std::optional<QString> refusal = reports::refusePeriod(period);
+    const std::optional<QString> refusal = prints::refusePeriod(period);
     if (!refusal) return std::nullopt;
     // A number that names no year or month is told so, not that it is no number.
     const std::optional<AccountPeriod> numbers = accountPeriod(period.yearText, period.monthText);
@@ -77,11 +77,11 @@ std::vector<PaymentSummaryRow> PaymentSummary(const db::Connection& c, PartnerSi
     if (rows.empty()) return rows;
 
     // Every partner's sums: the partners are most of the table.
-    reports::PartnerRequest request;
+    partners::PartnerRequest request;
     request.side = side;
     request.period = k.period;
-    const std::map<QString, reports::PartnerFigures> figures =
-        reports::partnerFigures(c, request, reports::paymentQueryRules());
+    const std::map<QString, partners::PartnerFigures> figures =
+        partners::partnerFigures(c, request, partners::paymentQueryRules());
     for (PaymentSummaryRow& r : rows) {
         const auto it = figures.find(r.code);
         if (it == figures.end()) continue;
@@ -189,8 +189,8 @@ namespace {
 
 // The request of a detail listing: the side's rows of the period, whatever
 // their marks.
-reports::PartnerRequest detailRequest(PartnerSide side, const PaymentDetailConditions& k) {
-    reports::PartnerRequest r;
+partners::PartnerRequest detailRequest(PartnerSide side, const PaymentDetailConditions& k) {
+    partners::PartnerRequest r;
     r.side = side;
     r.period = k.period;
     return r;
@@ -199,9 +199,9 @@ reports::PartnerRequest detailRequest(PartnerSide side, const PaymentDetailCondi
 // "全部付款形式" asks for every kind, as a blank box does.
 QString paymentKindText(const QString& text) { return text == allPaymentKindsText() ? QString() : text; }
 
-ResultSource sourceOf(db::Engine e, PartnerSide side, const reports::SourceRule& rule, const PaymentDetailConditions& k,
-                      const std::vector<reports::ListingText>& texts, std::vector<ResultCell> cells) {
-    reports::PartnerStatement s = reports::listingStatement(e, detailRequest(side, k), rule, texts);
+ResultSource sourceOf(db::Engine e, PartnerSide side, const partners::SourceRule& rule, const PaymentDetailConditions& k,
+                      const std::vector<partners::ListingText>& texts, std::vector<ResultCell> cells) {
+    partners::PartnerStatement s = partners::listingStatement(e, detailRequest(side, k), rule, texts);
     return ResultSource{std::move(s.sql), std::move(s.binds), std::move(cells)};
 }
 
@@ -209,8 +209,8 @@ ResultSource sourceOf(db::Engine e, PartnerSide side, const reports::SourceRule&
 
 ResultSource voucherPaymentSource(db::Engine e, PartnerSide side, const QString& kindText,
                                   const PaymentDetailConditions& k) {
-    using F = reports::ListingField;
-    const std::vector<reports::ListingText> texts{
+    using F = partners::ListingField;
+    const std::vector<partners::ListingText> texts{
         {F::PaymentKindName, paymentKindText(k.paymentKind)}, {F::Number, k.voucherNumber},
         {F::ManualNumber, k.manualNumber},  {F::PartnerName, k.partnerName},
         {F::WarehouseName, k.warehouseName}, {F::Material, k.materialCode},
@@ -222,19 +222,19 @@ ResultSource voucherPaymentSource(db::Engine e, PartnerSide side, const QString&
         {9, "WZBM"},  {10, "WZMC"}, {11, "WZGG"}, {12, "DW"},  {13, "PP"}, {14, "CD"},   {15, "SL"},
         {16, "DJ"},   {17, "JE"},   {18, "F1"},   {19, "F2"},  {20, "ZN"}, {21, "ZY"},   {22, "ZL"}};
     for (const auto& [col, name] : fields) cells[size_t(col)] = ResultCell::field(QLatin1String(name));
-    return sourceOf(e, side, reports::paymentDetailRules().voucherLines, k, texts, std::move(cells));
+    return sourceOf(e, side, partners::paymentDetailRules().voucherLines, k, texts, std::move(cells));
 }
 
 ResultSource instalmentSource(db::Engine e, PartnerSide side, const PaymentDetailConditions& k) {
-    using F = reports::ListingField;
-    const std::vector<reports::ListingText> texts{{F::PaymentKindName, paymentKindText(k.paymentKind)},
+    using F = partners::ListingField;
+    const std::vector<partners::ListingText> texts{{F::PaymentKindName, paymentKindText(k.paymentKind)},
                                                   {F::PartnerName, k.partnerName}};
     std::vector<ResultCell> cells(kDetailColumns);
     const std::pair<int, const char*> fields[] = {{2, "RBH"}, {4, "RQ"}, {6, "PMC"}, {7, "FKMC"},
                                                   {8, "JE"},  {20, "ZN"}, {21, "ZY"}};
     for (const auto& [col, name] : fields) cells[size_t(col)] = ResultCell::field(QLatin1String(name));
     cells[22] = ResultCell::fixed(side == PartnerSide::Supplier ? QStringLiteral("分期付款") : QStringLiteral("分期收款"));
-    return sourceOf(e, side, reports::paymentDetailRules().instalments, k, texts, std::move(cells));
+    return sourceOf(e, side, partners::paymentDetailRules().instalments, k, texts, std::move(cells));
 }
 
 QStringList paymentDetailKinds(PartnerSide side) {

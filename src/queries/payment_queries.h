@@ -34,7 +34,7 @@ struct PaymentSummaryConditions {
     QString code;
     QString name;
     QString shortName;
-    reports::ReportPeriod period;
+    prints::ReportPeriod period;
 };
 
 struct PaymentSummaryRow {
@@ -81,7 +81,7 @@ struct PaymentDetailConditions {
     QString size;  // 规格
     QString brand;
     QString paymentKind;  // "全部付款形式" or blank: every kind; else names containing it
-    reports::ReportPeriod period;
+    prints::ReportPeriod period;
 };
 
 // The 23 columns of the detail grid (the side's headings of 6, 8, 18, 19).
@@ -118,7 +118,7 @@ namespace vurn::queries {
 // year one from 1 to 9999 (yearOutOfRangeText) and the month one from 1 to 12
 // (monthOutOfRangeText); other modes pass (a first date after the last simply
 // finds nothing).
-std::optional<QString> refuseYearMonth(const reports::ReportPeriod& period);
+std::optional<QString> refuseYearMonth(const prints::ReportPeriod& period);
 // "对不起，账套年份必须是1至9999之间的数字，请重新输入！"
 QString yearOutOfRangeText();
 // "对不起，账套月份必须是1至12之间的数字，请重新输入！"

@@ -100,7 +100,7 @@ int FillQueryResultPrint(const db::Connection& common, const platform::ResultRow
 pr::ReportRequest QueryResultReportRequest(const Session& session, const db::Connection& accountSet) {
     pr::ReportRequest r;
     r.templateName = QStringLiteral("dy_tjcx.rpt");
-    r.formulas.insert(QStringLiteral("DWMC"), reports::CompanyName(accountSet));
+    r.formulas.insert(QStringLiteral("DWMC"), prints::CompanyName(accountSet));
     r.formulas.insert(QStringLiteral("ZTMC"), session.CurSetName);
     return r;
 }
@@ -108,7 +108,7 @@ pr::ReportRequest QueryResultReportRequest(const Session& session, const db::Con
 bool PrintQueryResult(QWidget* parent, const Session& session, db::Databases& databases,
                       const platform::ResultRows& rows, pr::Destination destination, const QString& pdfPath) {
     if (rows.columnCount() != QueryResultColumnCount) return false;
-    return reports::deliverListPrint(
+    return prints::deliverListPrint(
         parent, databases,
         [&session](const db::Connection& accountSet) { return QueryResultReportRequest(session, accountSet); },
         QStringLiteral("DY_TJCX"), destination, pdfPath,

@@ -125,7 +125,7 @@ int KCDQ(const db::Connection& accountSet, const StockStatusFilter& boxes, const
 std::optional<QString> refuseStockPeriod(const StockPeriod& period) {
     if (period.mode != StockPeriod::Mode::AccountPeriod) return std::nullopt;
     const auto y = wholeNumber(period.yearText, 4);
-    if (!y || *y < 1 || !wholeNumber(period.monthText, 4)) return reports::periodNotNumberText();
+    if (!y || *y < 1 || !wholeNumber(period.monthText, 4)) return prints::periodNotNumberText();
     return std::nullopt;
 }
 
@@ -158,15 +158,15 @@ int KCSJD(const db::Connection& accountSet, Money exchangeFactor, const StockPer
     if (progress) progress(0, std::max<int>(int(pairs.size()), 1));
 
     // Every movement up to the period's end, netted per pair by the database.
-    reports::MovementSpan span;
+    prints::MovementSpan span;
     if (period.mode == StockPeriod::Mode::AccountPeriod) {
         const int year = *wholeNumber(period.yearText, 4);
         const int month = std::min(*wholeNumber(period.monthText, 4), 13);  // above 12: the year's end
-        span = reports::MovementSpan::upToPeriodEnd(year, month);
+        span = prints::MovementSpan::upToPeriodEnd(year, month);
     } else if (period.from.isValid() && period.to.isValid() && period.from > period.to) {
-        span = reports::MovementSpan::beforeDate(period.from);
+        span = prints::MovementSpan::beforeDate(period.from);
     } else {
-        span = reports::MovementSpan::upToDate(period.to);
+        span = prints::MovementSpan::upToDate(period.to);
     }
     reports::MovementFilter f;
     if (!common::isBlank(filter.warehouse)) f.warehouse = filter.warehouse;

@@ -45,14 +45,14 @@ using Columns = std::array<Money, kConsumptionColumns>;
 
 }  // namespace
 
-ReportTable consumptionTable() {
+prints::ReportTable consumptionTable() {
     QStringList figures;
     for (int i = 1; i <= kConsumptionColumns; ++i) figures << QStringLiteral("J%1").arg(i);
     figures << QStringLiteral("J0");
     return {QStringLiteral("BB_CLHY"), QStringList{QStringLiteral("BH"), QStringLiteral("MC")} + figures, figures};
 }
 
-void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionConditions& c, ReportRows& rows) {
+void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionConditions& c, prints::ReportRows& rows) {
     const ReportReads reads(accountSet);
     const std::vector<ConsumingUnit> units = readConsumingUnits(accountSet, c);
     rows.setProgressMaximum(std::max<int>(1, int(units.size())));
@@ -77,7 +77,7 @@ void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionCo
         // decide every column, so the database groups by those alone.
         int longest = 0;
         for (int i : filled) longest = std::max(longest, int(c.categoryCodes[size_t(i)].size()));
-        streamPartnerNetFigures(accountSet, spanOf(c.period), filter,
+        streamPartnerNetFigures(accountSet, prints::spanOf(c.period), filter,
                                 {{MovementKind::StockOut}, {MovementKind::ReturnToStock, true}}, longest,
                                 [&](const StockFigure& t) {
                                     Columns* columns = nullptr;
@@ -95,7 +95,7 @@ void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionCo
         for (const auto& [partner, columns] : byPartner)
             if (beginsWith(partner, unit.code))
                 for (int i : filled) net[size_t(i)] += columns[size_t(i)];
-        std::vector<ReportValue> v{unit.code, indentedName(unit.name, unit.level, 4)};
+        std::vector<prints::ReportValue> v{unit.code, indentedName(unit.name, unit.level, 4)};
         Money total;
         for (const Money& raw : net) {
             const Money amount = converted({Money(), raw}, Money::fromInt(1), c.exchangeFactor).amount;

@@ -29,7 +29,7 @@ struct ConsumptionConditions {
     // "全部凭单" counts every voucher whatever its period and date; by
     // account period the one year and month; by business dates both dates
     // included.
-    ReportPeriod period;
+    prints::ReportPeriod period;
     // The units: a code chooses the units whose codes begin with it; else a
     // part of a name chooses those whose names hold it; both blank: every
     // unit. Matched literally.
@@ -42,11 +42,11 @@ struct ConsumptionConditions {
 };
 
 // BB_CLHY: BH, MC, J1 to J14, J0; the all-zero rows the settings may hide.
-ReportTable consumptionTable();
+prints::ReportTable consumptionTable();
 
 // One row per chosen unit in code order: its code, its name behind one
 // blank per level below the first (at most three), the fourteen columns and
 // their total. Throws db::DbError, MoneyOverflow.
-void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionConditions& c, ReportRows& rows);
+void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionConditions& c, prints::ReportRows& rows);
 
 }  // namespace vurn::reports

@@ -83,9 +83,9 @@ std::vector<SignedKind> stockKinds(const CountSheetConditions& c) {
 // movement on it counts once either way; a first date after the last
 // leaves the stock dated before the first).
 RawFigures periodFigures(const db::Connection& accountSet, const CountSheetConditions& c) {
-    const MovementSpan span = c.period.mode == DateMode::AccountPeriod
-                                  ? MovementSpan::upToPeriodEnd(c.period.year(), c.period.month())
-                                  : MovementSpan::upToDate(c.period.throughDate());
+    const prints::MovementSpan span = c.period.mode == prints::DateMode::AccountPeriod
+                                  ? prints::MovementSpan::upToPeriodEnd(c.period.year(), c.period.month())
+                                  : prints::MovementSpan::upToDate(c.period.throughDate());
     MovementFilter filter;
     filter.warehouse = c.warehouse;
     filter.material = materialsOf(c);
@@ -149,7 +149,7 @@ std::vector<CatalogueRow> chosenCatalogue(const db::Connection& accountSet, cons
 }
 
 void writeStandard(const std::vector<CatalogueRow>& catalogue, const RawFigures& raw, const CountSheetConditions& c,
-                   ReportRows& rows) {
+                   prints::ReportRows& rows) {
     rows.setProgressMaximum(std::max(1, int(catalogue.size())));
     // Every read is done: the server stores the first rows while the next are made.
     rows.sendAsAdded();
@@ -163,7 +163,7 @@ void writeStandard(const std::vector<CatalogueRow>& catalogue, const RawFigures&
 // Numbers the rows that are not all zero, writes each as a half-row on its
 // side, and pairs left number n with right number n + 25 on one line.
 void writeTwoColumns(const std::vector<CatalogueRow>& catalogue, const RawFigures& raw, const CountSheetConditions& c,
-                     const db::Connection& common, ReportRows& lines) {
+                     const db::Connection& common, prints::ReportRows& lines) {
     lines.setProgressMaximum(std::max(1, int(catalogue.size())));
     std::vector<SheetRow> numbered;
     for (const CatalogueRow& row : catalogue) {
@@ -175,8 +175,8 @@ void writeTwoColumns(const std::vector<CatalogueRow>& catalogue, const RawFigure
 
     const QStringList half{QStringLiteral("BH"), QStringLiteral("MC"), QStringLiteral("GG"), QStringLiteral("DW"),
                            QStringLiteral("SL"), QStringLiteral("DJ"), QStringLiteral("JE")};
-    ReportRows left(common, QStringLiteral("BB_KCBBL"), QStringList{QStringLiteral("LN"), QStringLiteral("LB")} + half, {});
-    ReportRows right(common, QStringLiteral("BB_KCBBR"), QStringList{QStringLiteral("RN"), QStringLiteral("LB")} + half, {});
+    prints::ReportRows left(common, QStringLiteral("BB_KCBBL"), QStringList{QStringLiteral("LN"), QStringLiteral("LB")} + half, {});
+    prints::ReportRows right(common, QStringLiteral("BB_KCBBR"), QStringList{QStringLiteral("RN"), QStringLiteral("LB")} + half, {});
     auto isLeft = [](std::size_t i) { return i % (2 * kCountSheetBlockRows) < std::size_t(kCountSheetBlockRows); };
     for (std::size_t i = 0; i < numbered.size(); ++i) {
         const SheetRow& r = numbered[i];
@@ -193,7 +193,7 @@ void writeTwoColumns(const std::vector<CatalogueRow>& catalogue, const RawFigure
     for (std::size_t i = 0; i < numbered.size(); ++i) {
         if (!isLeft(i)) continue;
         const SheetRow& l = numbered[i];
-        std::vector<ReportValue> v{qint64(i + 1), l.code, l.name, l.spec, l.unit, l.quantity, l.price, l.amount};
+        std::vector<prints::ReportValue> v{qint64(i + 1), l.code, l.name, l.spec, l.unit, l.quantity, l.price, l.amount};
         const std::size_t partner = i + kCountSheetBlockRows;
         if (partner < numbered.size()) {
             const SheetRow& r = numbered[partner];
@@ -208,14 +208,14 @@ void writeTwoColumns(const std::vector<CatalogueRow>& catalogue, const RawFigure
 
 }  // namespace
 
-ReportTable countSheetStandardTable() {
+prints::ReportTable countSheetStandardTable() {
     return {QStringLiteral("BB_KCBBL"),
             {QStringLiteral("BH"), QStringLiteral("MC"), QStringLiteral("GG"), QStringLiteral("DW"), QStringLiteral("SL"),
              QStringLiteral("DJ"), QStringLiteral("JE")},
             {QStringLiteral("SL"), QStringLiteral("DJ"), QStringLiteral("JE")}};
 }
 
-ReportTable countSheetTwoColumnTable() {
+prints::ReportTable countSheetTwoColumnTable() {
     QStringList columns{QStringLiteral("LN")};
     for (const char* side : {"L", "R"}) {
         if (*side == 'R') columns << QStringLiteral("RN");
@@ -230,27 +230,27 @@ QStringList countSheetTables() {
     return {QStringLiteral("BB_KCBBL"), QStringLiteral("BB_KCBBR"), QStringLiteral("BB_KCBB")};
 }
 
-void FillCountSheet(const db::Connection& accountSet, const CountSheetConditions& c, ReportRows& rows) {
+void FillCountSheet(const db::Connection& accountSet, const CountSheetConditions& c, prints::ReportRows& rows) {
     const ReportReads reads(accountSet);
     const std::vector<CatalogueRow> catalogue = chosenCatalogue(accountSet, c);
     writeStandard(catalogue, periodFigures(accountSet, c), c, rows);
 }
 
-void FillCountSheetFromStock(const db::Connection& accountSet, const CountSheetConditions& c, ReportRows& rows) {
+void FillCountSheetFromStock(const db::Connection& accountSet, const CountSheetConditions& c, prints::ReportRows& rows) {
     const ReportReads reads(accountSet);
     const std::vector<CatalogueRow> catalogue = chosenCatalogue(accountSet, c);
     writeStandard(catalogue, stockFigures(accountSet, c, catalogue), c, rows);
 }
 
 void FillCountSheetTwoColumn(const db::Connection& accountSet, const db::Connection& common,
-                             const CountSheetConditions& c, ReportRows& rows) {
+                             const CountSheetConditions& c, prints::ReportRows& rows) {
     const ReportReads reads(accountSet);
     const std::vector<CatalogueRow> catalogue = chosenCatalogue(accountSet, c);
     writeTwoColumns(catalogue, periodFigures(accountSet, c), c, common, rows);
 }
 
 void FillCountSheetTwoColumnFromStock(const db::Connection& accountSet, const db::Connection& common,
-                                      const CountSheetConditions& c, ReportRows& rows) {
+                                      const CountSheetConditions& c, prints::ReportRows& rows) {
     const ReportReads reads(accountSet);
     const std::vector<CatalogueRow> catalogue = chosenCatalogue(accountSet, c);
     writeTwoColumns(catalogue, stockFigures(accountSet, c, catalogue), c, common, rows);

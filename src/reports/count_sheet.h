@@ -36,8 +36,8 @@
 namespace vurn::reports {
 
 struct CountSheetConditions {
-    // DateMode::All: the current stock; otherwise the end of the period.
-    ReportPeriod period;
+    // prints::DateMode::All: the current stock; otherwise the end of the period.
+    prints::ReportPeriod period;
     QString warehouse;  // exact code; blank: every warehouse
     CatalogueFilter catalogue;
     Money exchangeFactor = Money::fromInt(1);
@@ -49,19 +49,19 @@ inline constexpr int kCountSheetBlockRows = 25;
 // The report tables: the standard sheet's rows (BB_KCBBL, all-zero rows
 // hidden by the settings), and the two-column sheet's printed lines
 // (BB_KCBB), whose fill also writes both half tables.
-ReportTable countSheetStandardTable();
-ReportTable countSheetTwoColumnTable();
+prints::ReportTable countSheetStandardTable();
+prints::ReportTable countSheetTwoColumnTable();
 // The three tables every count sheet empties, whatever its layout.
 QStringList countSheetTables();
 
 // The fills. Throws db::DbError, or MoneyOverflow for a figure beyond the
 // money range.
-void FillCountSheet(const db::Connection& accountSet, const CountSheetConditions& c, ReportRows& rows);
-void FillCountSheetFromStock(const db::Connection& accountSet, const CountSheetConditions& c, ReportRows& rows);
+void FillCountSheet(const db::Connection& accountSet, const CountSheetConditions& c, prints::ReportRows& rows);
+void FillCountSheetFromStock(const db::Connection& accountSet, const CountSheetConditions& c, prints::ReportRows& rows);
 // rows: BB_KCBB; the half-rows go into BB_KCBBL and BB_KCBBR on common.
 void FillCountSheetTwoColumn(const db::Connection& accountSet, const db::Connection& common,
-                             const CountSheetConditions& c, ReportRows& rows);
+                             const CountSheetConditions& c, prints::ReportRows& rows);
 void FillCountSheetTwoColumnFromStock(const db::Connection& accountSet, const db::Connection& common,
-                                      const CountSheetConditions& c, ReportRows& rows);
+                                      const CountSheetConditions& c, prints::ReportRows& rows);
 
 }  // namespace vurn::reports

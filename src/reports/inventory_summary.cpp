@@ -26,7 +26,7 @@ const QStringList kTextColumns{QStringLiteral("BM"), QStringLiteral("MC"), QStri
 
 // A row's three figures: a material carries quantity, price and amount, a
 // category its amount alone.
-void putFigures(std::vector<ReportValue>& v, const CatalogueRow& row, const Converted& f) {
+void putFigures(std::vector<prints::ReportValue>& v, const CatalogueRow& row, const Converted& f) {
     if (row.material) {
         v.emplace_back(f.quantity);
         v.emplace_back(f.price());
@@ -38,12 +38,12 @@ void putFigures(std::vector<ReportValue>& v, const CatalogueRow& row, const Conv
 }
 
 // Quantity and amount without a price (stocktake and other columns).
-void putPair(std::vector<ReportValue>& v, const CatalogueRow& row, const Converted& f) {
+void putPair(std::vector<prints::ReportValue>& v, const CatalogueRow& row, const Converted& f) {
     v.emplace_back(row.material ? f.quantity : Money());
     v.emplace_back(f.amount);
 }
 
-std::vector<ReportValue> textsOf(const CatalogueRow& row, int deepest) {
+std::vector<prints::ReportValue> textsOf(const CatalogueRow& row, int deepest) {
     return {row.code, indentedName(row.name, row.level, deepest), row.spec, row.unit};
 }
 
@@ -63,7 +63,7 @@ struct StockFigures {
 
 StockFigures readStock(const db::Connection& accountSet, const std::vector<CatalogueRow>& catalogue,
                        const InventoryConditions& c, bool withYearToDate = false) {
-    std::vector<MovementSpan> spans{openingSpan(c.period), periodSpan(c.period)};
+    std::vector<prints::MovementSpan> spans{openingSpan(c.period), periodSpan(c.period)};
     if (withYearToDate) spans.push_back(cumulativeSpan(c.period));
     std::vector<TotalsByCode> t = readTotals(accountSet, catalogue, spans, warehouseFilter(c));
     StockFigures out{std::move(t[0]), std::move(t[1]), std::nullopt};
@@ -73,20 +73,20 @@ StockFigures readStock(const db::Connection& accountSet, const std::vector<Catal
 
 }  // namespace
 
-MovementSpan openingSpan(const ReportPeriod& p) {
-    if (p.mode == DateMode::AccountPeriod) return MovementSpan::beforePeriod(p.year(), p.month());
-    return MovementSpan::beforeDate(p.from);
+prints::MovementSpan openingSpan(const prints::ReportPeriod& p) {
+    if (p.mode == prints::DateMode::AccountPeriod) return prints::MovementSpan::beforePeriod(p.year(), p.month());
+    return prints::MovementSpan::beforeDate(p.from);
 }
 
-MovementSpan periodSpan(const ReportPeriod& p) {
-    if (p.mode == DateMode::AccountPeriod) return MovementSpan::period(p.year(), p.month());
-    return MovementSpan::dates(p.from, p.to);
+prints::MovementSpan periodSpan(const prints::ReportPeriod& p) {
+    if (p.mode == prints::DateMode::AccountPeriod) return prints::MovementSpan::period(p.year(), p.month());
+    return prints::MovementSpan::dates(p.from, p.to);
 }
 
 // The opening's movements and the period's together.
-MovementSpan cumulativeSpan(const ReportPeriod& p) {
-    if (p.mode == DateMode::AccountPeriod) return MovementSpan::yearToDate(p.year(), p.month());
-    return MovementSpan::upToDate(p.throughDate());
+prints::MovementSpan cumulativeSpan(const prints::ReportPeriod& p) {
+    if (p.mode == prints::DateMode::AccountPeriod) return prints::MovementSpan::yearToDate(p.year(), p.month());
+    return prints::MovementSpan::upToDate(p.throughDate());
 }
 
 const std::vector<KindPair>& inventoryKindPairs() {
@@ -104,23 +104,23 @@ const std::vector<KindPair>& inventoryKindPairs() {
     return pairs;
 }
 
-ReportTable inventoryStandardTable() {
+prints::ReportTable inventoryStandardTable() {
     const QStringList figures = figureColumns({"S", "R", "O", "J"});
     return {QStringLiteral("BB_JXC"), kTextColumns + figures, figures};
 }
 
-ReportTable inventoryCumulativeTable() {
+prints::ReportTable inventoryCumulativeTable() {
     const QStringList figures = figureColumns({"S", "R", "O", "J", "LR", "LO"});
     return {QStringLiteral("BB_JXC"), kTextColumns + figures, figures};
 }
 
-ReportTable inventoryByKindTable() {
+prints::ReportTable inventoryByKindTable() {
     QStringList figures = figureColumns({"S", "J", "RC", "RD", "RJ", "RZ", "LC", "LD", "LX", "LQ"});
     figures << QStringLiteral("PYSL") << QStringLiteral("PYJE") << QStringLiteral("SL") << QStringLiteral("JE");
     return {QStringLiteral("BB_JXC"), kTextColumns + figures, figures};
 }
 
-ReportTable inventoryByUnitsTable() {
+prints::ReportTable inventoryByUnitsTable() {
     QStringList figures{QStringLiteral("CSL"), QStringLiteral("CJE"), QStringLiteral("RSL"),
                         QStringLiteral("RJE"), QStringLiteral("JSL"), QStringLiteral("JJE")};
     for (int n = 1; n <= 4; ++n) figures << QStringLiteral("LSL%1").arg(n) << QStringLiteral("LJE%1").arg(n);
@@ -130,7 +130,7 @@ ReportTable inventoryByUnitsTable() {
 }
 
 void FillInventoryStandard(const db::Connection& accountSet, const db::Connection& common,
-                           const InventoryConditions& c, ReportRows& rows) {
+                           const InventoryConditions& c, prints::ReportRows& rows) {
     const ReportReads reads(accountSet);
     const std::vector<CatalogueRow> catalogue = readCatalogue(common, c.catalogue);
     const StockFigures stock = readStock(accountSet, catalogue, c);
@@ -139,7 +139,7 @@ void FillInventoryStandard(const db::Connection& accountSet, const db::Connectio
         const KindTotals& before = stock.opening.of(row);
         const KindTotals& within = stock.period.of(row);
         const QuantityAmount opening = netMovement(before);
-        std::vector<ReportValue> v = textsOf(row, 6);
+        std::vector<prints::ReportValue> v = textsOf(row, 6);
         putFigures(v, row, convert(opening, row.factor, c.exchangeFactor));
         putFigures(v, row, convert(receipts(within), row.factor, c.exchangeFactor));
         putFigures(v, row, convert(issues(within), row.factor, c.exchangeFactor));
@@ -150,7 +150,7 @@ void FillInventoryStandard(const db::Connection& accountSet, const db::Connectio
 }
 
 void FillInventoryCumulative(const db::Connection& accountSet, const db::Connection& common,
-                             const InventoryConditions& c, ReportRows& rows) {
+                             const InventoryConditions& c, prints::ReportRows& rows) {
     const ReportReads reads(accountSet);
     const std::vector<CatalogueRow> catalogue = readCatalogue(common, c.catalogue);
     // The year to date, opening-balance vouchers' own receipts and issues included.
@@ -164,7 +164,7 @@ void FillInventoryCumulative(const db::Connection& accountSet, const db::Connect
         const QuantityAmount cumulativeIn = at(ytd, K::OpeningVoucherIn) + receipts(ytd);
         // Stocktake losses are no cumulative issue.
         const QuantityAmount cumulativeOut = at(ytd, K::OpeningVoucherOut) + issues(ytd) - at(ytd, K::StocktakeLoss);
-        std::vector<ReportValue> v = textsOf(row, 6);
+        std::vector<prints::ReportValue> v = textsOf(row, 6);
         putFigures(v, row, convert(opening, row.factor, c.exchangeFactor));
         putFigures(v, row, convert(receipts(within), row.factor, c.exchangeFactor));
         putFigures(v, row, convert(issues(within), row.factor, c.exchangeFactor));
@@ -177,7 +177,7 @@ void FillInventoryCumulative(const db::Connection& accountSet, const db::Connect
 }
 
 void FillInventoryByKind(const db::Connection& accountSet, const db::Connection& common,
-                         const InventoryConditions& c, ReportRows& rows) {
+                         const InventoryConditions& c, prints::ReportRows& rows) {
     const ReportReads reads(accountSet);
     const std::vector<CatalogueRow> catalogue = readCatalogue(common, c.catalogue);
     const StockFigures stock = readStock(accountSet, catalogue, c);
@@ -208,7 +208,7 @@ void FillInventoryByKind(const db::Connection& accountSet, const db::Connection&
     for (const CatalogueRow& row : catalogue) {
         const KindTotals& within = stock.period.of(row);
         const QuantityAmount opening = netMovement(stock.opening.of(row));
-        std::vector<ReportValue> v = textsOf(row, 6);
+        std::vector<prints::ReportValue> v = textsOf(row, 6);
         putFigures(v, row, convert(opening, row.factor, c.exchangeFactor));
         putFigures(v, row, convert(opening + netMovement(within), row.factor, c.exchangeFactor));
         for (size_t i = 0; i < kinds.size(); ++i) {
@@ -225,7 +225,7 @@ void FillInventoryByKind(const db::Connection& accountSet, const db::Connection&
     }
 }
 
-void FillInventoryByUnits(const db::Connection& accountSet, const InventoryConditions& c, ReportRows& rows) {
+void FillInventoryByUnits(const db::Connection& accountSet, const InventoryConditions& c, prints::ReportRows& rows) {
     const ReportReads reads(accountSet);
     CatalogueFilter filter = c.catalogue;
     filter.categoriesOnly = false;
@@ -248,7 +248,7 @@ void FillInventoryByUnits(const db::Connection& accountSet, const InventoryCondi
     for (const CatalogueRow& row : catalogue) {
         const KindTotals& within = stock.period.of(row);
         const QuantityAmount opening = netMovement(stock.opening.of(row));
-        std::vector<ReportValue> v = textsOf(row, 4);
+        std::vector<prints::ReportValue> v = textsOf(row, 4);
         putPair(v, row, convert(opening, row.factor, c.exchangeFactor));
         putPair(v, row, convert(receipts(within), row.factor, c.exchangeFactor));
         putPair(v, row, convert(opening + netMovement(within), row.factor, c.exchangeFactor));

@@ -31,7 +31,7 @@ namespace vurn::reports {
 
 // What the inventory layouts read of their dialog.
 struct InventoryConditions {
-    ReportPeriod period;  // by account period or by business dates
+    prints::ReportPeriod period;  // by account period or by business dates
     QString warehouse;    // exact code; blank: every warehouse
     CatalogueFilter catalogue;
     Money exchangeFactor = Money::fromInt(1);
@@ -42,9 +42,9 @@ struct InventoryConditions {
 // The spans of the opening, the period and the year to date, by the
 // conditions' period: by account period (Y, m) before (Y, m), (Y, m) and
 // months 1 to m of Y; by dates before F, F to T and up to T.
-MovementSpan openingSpan(const ReportPeriod& p);
-MovementSpan periodSpan(const ReportPeriod& p);
-MovementSpan cumulativeSpan(const ReportPeriod& p);
+prints::MovementSpan openingSpan(const prints::ReportPeriod& p);
+prints::MovementSpan periodSpan(const prints::ReportPeriod& p);
+prints::MovementSpan cumulativeSpan(const prints::ReportPeriod& p);
 
 // The sub-kind pairs of the by-kind layout, in column order: a kind and the
 // return kind netted against it.
@@ -59,19 +59,19 @@ const std::vector<KindPair>& inventoryKindPairs();
 // The report table's columns of each layout (BB_JXC, BB_JXCLLDW), in the
 // order the rows give them, and the figure columns whose all-zero rows the
 // settings may hide.
-ReportTable inventoryStandardTable();
-ReportTable inventoryCumulativeTable();
-ReportTable inventoryByKindTable();
-ReportTable inventoryByUnitsTable();
+prints::ReportTable inventoryStandardTable();
+prints::ReportTable inventoryCumulativeTable();
+prints::ReportTable inventoryByKindTable();
+prints::ReportTable inventoryByUnitsTable();
 
 // The fills. The three layouts of the inventory dialog read the common
 // catalogue; the by-units layout the account set's copy. Throws db::DbError.
 void FillInventoryStandard(const db::Connection& accountSet, const db::Connection& common,
-                           const InventoryConditions& c, ReportRows& rows);
+                           const InventoryConditions& c, prints::ReportRows& rows);
 void FillInventoryCumulative(const db::Connection& accountSet, const db::Connection& common,
-                             const InventoryConditions& c, ReportRows& rows);
+                             const InventoryConditions& c, prints::ReportRows& rows);
 void FillInventoryByKind(const db::Connection& accountSet, const db::Connection& common,
-                         const InventoryConditions& c, ReportRows& rows);
-void FillInventoryByUnits(const db::Connection& accountSet, const InventoryConditions& c, ReportRows& rows);
+                         const InventoryConditions& c, prints::ReportRows& rows);
+void FillInventoryByUnits(const db::Connection& accountSet, const InventoryConditions& c, prints::ReportRows& rows);
 
 }  // namespace vurn::reports

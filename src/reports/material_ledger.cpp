@@ -93,7 +93,7 @@ std::vector<Item> readLines(const db::Connection& c, const LedgerRequest& r) {
     using F = LineField;
     LineRequest request;
     for (const LineSource& s : lineSources()) request.sources.push_back(MovementSource::of(s.kind));
-    request.span = MovementSpan::dates(r.from, r.to);
+    request.span = prints::MovementSpan::dates(r.from, r.to);
     request.filter.warehouse = r.warehouse;
     request.filter.material = CodeMatch::exact(r.material);
     request.fields = {F::Date, F::Number, F::SubKind, F::LineId, F::Quantity, F::Amount};
@@ -149,7 +149,7 @@ void WZLIUS(const db::Connection& accountSet, Money exchangeFactor, const Ledger
     filter.warehouse = request.warehouse;
     filter.material = CodeMatch::exact(request.material);
     QuantityAmount net;
-    streamStockFigures(accountSet, MovementSpan::beforeDate(request.from), filter,
+    streamStockFigures(accountSet, prints::MovementSpan::beforeDate(request.from), filter,
                        [&](const StockFigure& f) { net += QuantityAmount{f.quantity, f.amount}; });
     LedgerLine balance;
     balance.kind = QStringLiteral("上期结转");
@@ -196,7 +196,7 @@ void WZLIUS(const db::Connection& accountSet, Money exchangeFactor, const Ledger
     if (progress) progress(days, days);
 }
 
-ReportTable LedgerTable() {
+prints::ReportTable LedgerTable() {
     return {QStringLiteral("BB_LS"),
             {QStringLiteral("RQ"), QStringLiteral("BH"), QStringLiteral("ZL"), QStringLiteral("RSL"), QStringLiteral("RDJ"),
              QStringLiteral("RJE"), QStringLiteral("LSL"), QStringLiteral("LDJ"), QStringLiteral("LJE"), QStringLiteral("JSL"),
@@ -205,7 +205,7 @@ ReportTable LedgerTable() {
              QStringLiteral("LJE"), QStringLiteral("JSL"), QStringLiteral("JDJ"), QStringLiteral("JJE")}};
 }
 
-void WriteLedger(const db::Connection& accountSet, Money exchangeFactor, const LedgerRequest& request, ReportRows& rows) {
+void WriteLedger(const db::Connection& accountSet, Money exchangeFactor, const LedgerRequest& request, prints::ReportRows& rows) {
     // A text the line lacks (the brought-forward line's date and number, a
     // stocktake row's number, LB) is stored as empty text, never as NULL.
     const QString empty = QStringLiteral("");

@@ -55,9 +55,9 @@ void WZLIUS(const db::Connection& accountSet, Money exchangeFactor, const Ledger
 
 // The BB_LS table of the report: its columns and the nine figures whose
 // all-zero lines the settings may hide.
-ReportTable LedgerTable();
+prints::ReportTable LedgerTable();
 // Writes the ledger into BB_LS through the report's rows.
 void WriteLedger(const db::Connection& accountSet, Money exchangeFactor, const LedgerRequest& request,
-                 ReportRows& rows);
+                 prints::ReportRows& rows);
 
 }  // namespace vurn::reports

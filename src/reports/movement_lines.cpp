@@ -6,7 +6,7 @@ namespace vurn::reports {
 
 namespace {
 
-QString orderOf(db::Engine e, const MovementSource& s, const MovementSpan& span, LineRequest::Order order) {
+QString orderOf(db::Engine e, const MovementSource& s, const prints::MovementSpan& span, LineRequest::Order order) {
     const db::DocumentKindDef& d = *s.def;
     // Then as the voucher keeps its lines (a row without lines by its ID).
     const QString byNumber = d.isNumbered() && d.hasLines() ? QStringLiteral("H.%1, L.ID").arg(d.numberColumn)

@@ -8,7 +8,7 @@
 //
 //     LineRequest r;
 //     r.sources = {MovementSource::of(MovementKind::StockIn)};
-//     r.span = MovementSpan::dates(from, to);
+//     r.span = prints::MovementSpan::dates(from, to);
 //     r.fields = {LineField::Number, LineField::Material, LineField::Amount};
 //     streamMovementLines(c, r, [&](const MovementLine& l) { ... l.text(LineField::Number) ... });
 
@@ -29,7 +29,7 @@ namespace vurn::reports {
 
 struct LineRequest {
     std::vector<MovementSource> sources;
-    MovementSpan span = MovementSpan::any();
+    prints::MovementSpan span = prints::MovementSpan::any();
     MovementFilter filter;
     // Each under its lineFieldName(); a field a source's kind lacks is NULL.
     std::vector<LineField> fields;

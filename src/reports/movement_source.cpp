@@ -84,8 +84,8 @@ bool periodAtMost(int y1, int m1, int y2, int m2) { return y1 < y2 || (y1 == y2 
 
 // Whether every row in span b lies in span a, judged on the conditions as
 // the statements write them (so a month 13 is just a larger number).
-bool covers(const MovementSpan& a, const MovementSpan& b) {
-    using T = MovementSpan::Type;
+bool covers(const prints::MovementSpan& a, const prints::MovementSpan& b) {
+    using T = prints::MovementSpan::Type;
     if (a.type == T::Any) return true;
     if (b.type == T::Any) return false;
     if (a.type == b.type && a.year == b.year && a.month == b.month && a.from == b.from && a.to == b.to) return true;
@@ -113,29 +113,29 @@ bool covers(const MovementSpan& a, const MovementSpan& b) {
 
 // Two spans that join into one: one holds the other, or the opening before
 // a period or a date meets the span that starts there.
-std::optional<MovementSpan> joined(const MovementSpan& a, const MovementSpan& b) {
-    using T = MovementSpan::Type;
+std::optional<prints::MovementSpan> joined(const prints::MovementSpan& a, const prints::MovementSpan& b) {
+    using T = prints::MovementSpan::Type;
     if (covers(a, b)) return a;
     if (covers(b, a)) return b;
     for (const auto& [before, within] : {std::pair{a, b}, std::pair{b, a}}) {
         if (before.type == T::BeforePeriod && (within.type == T::Period || within.type == T::YearToDate) &&
             before.year == within.year && before.month == within.month)
-            return MovementSpan::upToPeriodEnd(within.year, within.month);
+            return prints::MovementSpan::upToPeriodEnd(within.year, within.month);
         if (before.type == T::BeforeDate && within.type == T::Dates && before.from.isValid() &&
             before.from == within.from && within.to.isValid() && within.from <= within.to)
-            return MovementSpan::upToDate(within.to);
+            return prints::MovementSpan::upToDate(within.to);
     }
     return std::nullopt;
 }
 
 // The fewest spans whose rows are exactly those of the given spans.
-std::vector<MovementSpan> unionOf(const std::vector<MovementSpan>& spans) {
-    std::vector<MovementSpan> out = spans;
+std::vector<prints::MovementSpan> unionOf(const std::vector<prints::MovementSpan>& spans) {
+    std::vector<prints::MovementSpan> out = spans;
     for (bool merged = true; merged;) {
         merged = false;
         for (size_t i = 0; i < out.size() && !merged; ++i)
             for (size_t j = i + 1; j < out.size() && !merged; ++j)
-                if (const std::optional<MovementSpan> u = joined(out[i], out[j])) {
+                if (const std::optional<prints::MovementSpan> u = joined(out[i], out[j])) {
                     out[i] = *u;
                     out.erase(out.begin() + std::ptrdiff_t(j));
                     merged = true;
@@ -246,27 +246,27 @@ QString field(const MovementSource& s, LineField f) {
     return QString();
 }
 
-SqlCondition spanCondition(const MovementSource& s, const MovementSpan& span) {
+prints::SqlCondition spanCondition(const MovementSource& s, const prints::MovementSpan& span) {
     const DocumentKindDef& d = *s.def;
     auto head = [](const QString& column) { return QStringLiteral("H.") + column; };
-    return reports::spanCondition(span, {head(d.dateColumn), d.hasPeriod() ? head(d.yearColumn) : QString(),
+    return prints::spanCondition(span, {head(d.dateColumn), d.hasPeriod() ? head(d.yearColumn) : QString(),
                                          d.hasPeriod() ? head(d.monthColumn) : QString()});
 }
 
-QString fromWhere(db::Engine e, const MovementSource& s, const MovementSpan& sp, const MovementFilter& f,
+QString fromWhere(db::Engine e, const MovementSource& s, const prints::MovementSpan& sp, const MovementFilter& f,
                   const std::vector<LineField>& fields, std::vector<db::Value>& binds) {
-    return fromWhere(e, s, std::vector<MovementSpan>{sp}, f, fields, binds);
+    return fromWhere(e, s, std::vector<prints::MovementSpan>{sp}, f, fields, binds);
 }
 
-QString fromWhere(db::Engine e, const MovementSource& s, const std::vector<MovementSpan>& spans, const MovementFilter& f,
+QString fromWhere(db::Engine e, const MovementSource& s, const std::vector<prints::MovementSpan>& spans, const MovementFilter& f,
                   const std::vector<LineField>& fields, std::vector<db::Value>& binds) {
     const DocumentKindDef& d = *s.def;
     auto head = [](const QString& column) { return QStringLiteral("H.") + column; };
 
     QStringList where;
-    std::vector<SqlCondition> either;
-    for (const MovementSpan& sp : unionOf(spans)) either.push_back(spanCondition(s, sp));
-    const bool always = std::any_of(either.begin(), either.end(), [](const SqlCondition& c) { return c.holdsAlways(); });
+    std::vector<prints::SqlCondition> either;
+    for (const prints::MovementSpan& sp : unionOf(spans)) either.push_back(spanCondition(s, sp));
+    const bool always = std::any_of(either.begin(), either.end(), [](const prints::SqlCondition& c) { return c.holdsAlways(); });
     // A text found anywhere inside a line's material code matches no index,
     // so on the server the span's heads lead: their numbers are taken first
     // and the lines come by the line table's number index, the text tested
@@ -279,7 +279,7 @@ QString fromWhere(db::Engine e, const MovementSource& s, const std::vector<Movem
     if (!always && !either.empty()) {
         QStringList parts;
         std::vector<db::Value> spanValues;
-        for (SqlCondition& c : either) {
+        for (prints::SqlCondition& c : either) {
             parts << c.sql;
             spanValues.insert(spanValues.end(), std::make_move_iterator(c.values.begin()), std::make_move_iterator(c.values.end()));
         }

@@ -147,16 +147,16 @@ namespace movement_sql {
 QString field(const MovementSource& s, LineField f);
 // The FROM and WHERE of the source's rows in the span under the filter,
 // joining what the fields need; its values appended to binds.
-QString fromWhere(db::Engine e, const MovementSource& s, const MovementSpan& span, const MovementFilter& filter,
+QString fromWhere(db::Engine e, const MovementSource& s, const prints::MovementSpan& span, const MovementFilter& filter,
                   const std::vector<LineField>& fields, std::vector<db::Value>& binds);
 // The same for the rows that lie in any of several spans: one span that
 // holds all the others when there is one (the opening before a period and
 // the period make every period up to its end), else the spans' conditions
 // joined by OR.
-QString fromWhere(db::Engine e, const MovementSource& s, const std::vector<MovementSpan>& spans,
+QString fromWhere(db::Engine e, const MovementSource& s, const std::vector<prints::MovementSpan>& spans,
                   const MovementFilter& filter, const std::vector<LineField>& fields, std::vector<db::Value>& binds);
 // The condition that one of the source's rows lies in the span.
-SqlCondition spanCondition(const MovementSource& s, const MovementSpan& span);
+prints::SqlCondition spanCondition(const MovementSource& s, const prints::MovementSpan& span);
 
 }  // namespace movement_sql
 

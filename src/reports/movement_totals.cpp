@@ -103,7 +103,7 @@ QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool 
         // One scan for every span: each span's sums take its rows alone.
         sql += QStringLiteral(", COUNT(*) AS N");
         for (size_t i = 0; i < r.spans.size(); ++i) {
-            const SqlCondition in = movement_sql::spanCondition(s, r.spans[i]);
+            const prints::SqlCondition in = movement_sql::spanCondition(s, r.spans[i]);
             for (const auto& [column, alias] : {std::pair{qty, QStringLiteral("Q")}, std::pair{amt, QStringLiteral("A")}}) {
                 if (in.holdsAlways()) {
                     sql += QStringLiteral(", SUM(%1) AS %2%3").arg(column, alias).arg(i);
@@ -128,7 +128,7 @@ enum class NetGrouping { MaterialWarehouse, Material, PartnerMaterial };
 // amount A. The server takes them row by row and groups all kinds' rows
 // once in one hash table; SQLite sums each kind's rows first, a sort of each
 // table's rows alone being cheaper than one sort of them all.
-QString signedRowsSql(db::Engine e, const SignedKind& k, NetGrouping g, int prefixLength, const MovementSpan& span,
+QString signedRowsSql(db::Engine e, const SignedKind& k, NetGrouping g, int prefixLength, const prints::MovementSpan& span,
                       const MovementFilter& filter, std::vector<db::Value>& binds) {
     const MovementSource& s = sourceOf(k.kind);
     const bool preSummed = e == db::Engine::Sqlite;
@@ -317,7 +317,7 @@ namespace {
 
 // The statement of a net figure: the signed rows of every kind in one
 // UNION ALL, grouped once.
-MovementStatement netStatement(db::Engine e, const MovementSpan& span, const MovementFilter& filter,
+MovementStatement netStatement(db::Engine e, const prints::MovementSpan& span, const MovementFilter& filter,
                                const std::vector<SignedKind>& kinds, NetGrouping g, int prefixLength) {
     MovementStatement out;
     QStringList parts;
@@ -340,7 +340,7 @@ MovementStatement netStatement(db::Engine e, const MovementSpan& span, const Mov
 
 // The net figures of the signed kinds, grouped once over all their rows;
 // `prefixLength` above 0 groups by the material code's first characters.
-void runNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+void runNetFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                    const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink,
                    const MovementConversion& conversion, NetGrouping g, int prefixLength = 0) {
     if (kinds.empty()) return;
@@ -368,27 +368,27 @@ void runNetFigures(const db::Connection& c, const MovementSpan& span, const Move
 
 }  // namespace
 
-void streamStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+void streamStockFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                         const std::function<void(const StockFigure&)>& sink, const MovementConversion& conversion) {
     runNetFigures(c, span, filter, stockKinds(), sink, conversion, NetGrouping::MaterialWarehouse);
 }
 
-void streamMaterialStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+void streamMaterialStockFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                                 const std::function<void(const StockFigure&)>& sink) {
     runNetFigures(c, span, filter, stockKinds(), sink, {}, NetGrouping::Material);
 }
 
-void streamMaterialNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+void streamMaterialNetFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                               const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink) {
     runNetFigures(c, span, filter, kinds, sink, {}, NetGrouping::Material);
 }
 
-MovementStatement materialNetFiguresStatement(db::Engine e, const MovementSpan& span, const MovementFilter& filter,
+MovementStatement materialNetFiguresStatement(db::Engine e, const prints::MovementSpan& span, const MovementFilter& filter,
                                               const std::vector<SignedKind>& kinds) {
     return netStatement(e, span, filter, kinds, NetGrouping::Material, 0);
 }
 
-void streamPartnerNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+void streamPartnerNetFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                              const std::vector<SignedKind>& kinds, int materialPrefixLength,
                              const std::function<void(const StockFigure&)>& sink) {
     runNetFigures(c, span, filter, kinds, sink, {}, NetGrouping::PartnerMaterial, materialPrefixLength);
@@ -470,9 +470,9 @@ void MdlCXSLJE::sum(MovementKind kind, const QString& mode, int byPeriod, const 
         const int m = month.trimmed().toInt(&monthOk);
         if (!yearOk || !monthOk)
             throw db::DbError(QStringLiteral("The account year and month must be numbers: '%1' '%2'").arg(year, month));
-        r.span = before ? MovementSpan::beforePeriod(y, m) : MovementSpan::period(y, m);
+        r.span = before ? prints::MovementSpan::beforePeriod(y, m) : prints::MovementSpan::period(y, m);
     } else {
-        r.span = before ? MovementSpan::beforeDate(dateFrom) : MovementSpan::dates(dateFrom, dateTo);
+        r.span = before ? prints::MovementSpan::beforeDate(dateFrom) : prints::MovementSpan::dates(dateFrom, dateTo);
     }
     r.filter.warehouse = warehouse;
     r.filter.material = prefixMatch != 0 ? CodeMatch::prefix(material) : CodeMatch::exact(material);

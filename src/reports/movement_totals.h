@@ -52,12 +52,12 @@ struct MovementConversion {
 };
 
 struct MovementRequest {
-    MovementSpan span;
+    prints::MovementSpan span;
     // Several spans at once (an opening, a period, a year to date): when not
     // empty they take the place of span, each source table is read once for
     // all of them, and each total carries its value in every span, in this
     // order. A group comes when it moved in any of them.
-    std::vector<MovementSpan> spans;
+    std::vector<prints::MovementSpan> spans;
     MovementFilter filter;
     std::vector<MovementKind> kinds;  // empty: every kind
     MovementGrouping grouping = MovementGrouping::None;
@@ -131,11 +131,11 @@ struct StockFigure {
 // one grouped statement over the movements of every kind and handed to the
 // sink as read. A conversion converts each figure's exact net sum once.
 // Throws db::DbError.
-void streamStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+void streamStockFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                         const std::function<void(const StockFigure&)>& sink, const MovementConversion& conversion = {});
 // The same summed over the warehouses (the filter's warehouse still
 // chooses the movements): one figure per material, warehouse empty.
-void streamMaterialStockFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+void streamMaterialStockFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                                 const std::function<void(const StockFigure&)>& sink);
 
 // A kind of movement in a net figure, added or subtracted.
@@ -151,14 +151,14 @@ std::vector<SignedKind> stockKinds();
 // kind's rows signed, all of them grouped once) and handed to the sink as
 // read: one figure per material, warehouse empty, stored values. Throws
 // db::DbError.
-void streamMaterialNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+void streamMaterialNetFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                               const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink);
 // Its statement with its values, for a plan check.
-MovementStatement materialNetFiguresStatement(db::Engine e, const MovementSpan& span, const MovementFilter& filter,
+MovementStatement materialNetFiguresStatement(db::Engine e, const prints::MovementSpan& span, const MovementFilter& filter,
                                               const std::vector<SignedKind>& kinds);
 // The same by partner and material, the material being the code's first
 // `materialPrefixLength` characters when that is above 0.
-void streamPartnerNetFigures(const db::Connection& c, const MovementSpan& span, const MovementFilter& filter,
+void streamPartnerNetFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                              const std::vector<SignedKind>& kinds, int materialPrefixLength,
                              const std::function<void(const StockFigure&)>& sink);
 

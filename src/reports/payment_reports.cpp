@@ -26,8 +26,8 @@ struct Partner {
 // The partners the code box or the name box choose, as a condition on the
 // partner table: a code prefix, else part of a name, else every partner
 // (no condition, so a partner without a code is not dropped).
-PartnerFilter partnerChoice(db::Engine e, const PaymentConditions& c) {
-    PartnerFilter p;
+partners::PartnerFilter partnerChoice(db::Engine e, const PaymentConditions& c) {
+    partners::PartnerFilter p;
     if (!common::trimBlanks(c.partnerCode).isEmpty()) {
         p.condition = db::dialect::likeClause(e, QStringLiteral("BH"));
         p.binds.emplace_back(db::dialect::startsWithPattern(c.partnerCode));
@@ -38,7 +38,7 @@ PartnerFilter partnerChoice(db::Engine e, const PaymentConditions& c) {
     return p;
 }
 
-std::vector<Partner> choosePartners(const PaymentMember& m, const db::Connection& c, const PartnerFilter& choice) {
+std::vector<Partner> choosePartners(const PaymentMember& m, const db::Connection& c, const partners::PartnerFilter& choice) {
     QString sql = QStringLiteral("SELECT BH, MC, JC FROM ") + db::partnerTable(m.side);
     if (!choice.condition.isEmpty()) sql += QStringLiteral(" WHERE ") + choice.condition;
     sql += QStringLiteral(" ORDER BY BH");
@@ -52,7 +52,7 @@ std::vector<Partner> choosePartners(const PaymentMember& m, const db::Connection
 // The chosen partners named by their codes when they are few: the engines
 // find their rows faster by a list than through the partner table. A
 // partner without a code stays with the partner table's condition.
-void nameChosen(PartnerFilter& choice, const std::vector<Partner>& partners) {
+void nameChosen(partners::PartnerFilter& choice, const std::vector<Partner>& partners) {
     constexpr std::size_t kMaxListed = 200;
     if (choice.condition.isEmpty() || partners.size() > kMaxListed) return;
     for (const Partner& p : partners)
@@ -61,9 +61,9 @@ void nameChosen(PartnerFilter& choice, const std::vector<Partner>& partners) {
 }
 
 // The request of a run: the side, the period, the chosen partners and kind.
-PartnerRequest requestOf(const PaymentMember& m, const PaymentConditions& c, const PartnerFilter& partners,
+partners::PartnerRequest requestOf(const PaymentMember& m, const PaymentConditions& c, const partners::PartnerFilter& partners,
                          bool byKind) {
-    PartnerRequest r;
+    partners::PartnerRequest r;
     r.side = m.side;
     r.period = c.period;
     r.partners = partners;
@@ -112,41 +112,41 @@ QString instalmentText() { return QStringLiteral("分期付款"); }
 QString broughtForwardText() { return QStringLiteral("上期结转"); }
 QString openingEntryText() { return QStringLiteral("期初余额"); }
 
-ReportTable paymentSummaryTable() {
+prints::ReportTable paymentSummaryTable() {
     return {QStringLiteral("BB_FKHZ"),
             {"LB", "BH", "MC", "JC", "CJE", "RJE", "LJE", "JJE"},
             {"CJE", "RJE", "LJE", "JJE"}};
 }
 
-ReportTable paymentDetailTable() {
+prints::ReportTable paymentDetailTable() {
     return {QStringLiteral("BB_FKMX"), {"LB", "BH", "MC", "JC", "DJH", "RQ", "FK", "JE", "ZN", "ZY", "ZL"}, {"JE"}};
 }
 
-ReportTable paymentLedgerTable() {
+prints::ReportTable paymentLedgerTable() {
     return {QStringLiteral("BB_FKLS"), {"RQ", "BH", "ZL", "RJE", "LJE", "JJE", "FK", "LB"}, {"RJE", "LJE", "JJE"}};
 }
 
 
 void FillPaymentSummary(const PaymentMember& member, const db::Connection& accountSet, const PaymentConditions& c,
-                        ReportRows& rows) {
-    PartnerFilter choice = prp::partnerChoice(accountSet.engine(), c);
+                        prints::ReportRows& rows) {
+    partners::PartnerFilter choice = prp::partnerChoice(accountSet.engine(), c);
     const std::vector<prp::Partner> partners = prp::choosePartners(member, accountSet, choice);
     if (partners.empty()) return;
     prp::nameChosen(choice, partners);
 
     // Before the period and within it, each source by its rule, in one scan.
-    const PartnerRequest r = prp::requestOf(member, c, choice, false);
-    const auto parts = partnerFiguresByPart(accountSet, r, paymentReportRules(), {SpanPart::Before, SpanPart::Within});
+    const partners::PartnerRequest r = prp::requestOf(member, c, choice, false);
+    const auto parts = partners::partnerFiguresByPart(accountSet, r, partners::paymentReportRules(), {partners::SpanPart::Before, partners::SpanPart::Within});
     const auto& before = parts[0];
     const auto& within = parts[1];
 
     const Money f = c.exchangeFactor;
-    auto of = [](const std::map<QString, PartnerFigures>& m, const QString& code) {
+    auto of = [](const std::map<QString, partners::PartnerFigures>& m, const QString& code) {
         const auto it = m.find(code);
-        return it == m.end() ? PartnerFigures{} : it->second;
+        return it == m.end() ? partners::PartnerFigures{} : it->second;
     };
     for (const prp::Partner& p : partners) {
-        const PartnerFigures b = of(before, p.code), w = of(within, p.code);
+        const partners::PartnerFigures b = of(before, p.code), w = of(within, p.code);
         const Money opening = (b.openings + b.voucherLines - b.paidOnVouchers - b.instalments).times(f);
         // An opening amount dated within the span is an increase of the span.
         const Money increase = (w.voucherLines + w.openings).times(f);
@@ -156,8 +156,8 @@ void FillPaymentSummary(const PaymentMember& member, const db::Connection& accou
 }
 
 void FillPaymentDetail(const PaymentMember& member, const db::Connection& accountSet, const PaymentConditions& c,
-                       ReportRows& rows) {
-    PartnerFilter choice = prp::partnerChoice(accountSet.engine(), c);
+                       prints::ReportRows& rows) {
+    partners::PartnerFilter choice = prp::partnerChoice(accountSet.engine(), c);
     const std::vector<prp::Partner> partners = prp::choosePartners(member, accountSet, choice);
     if (partners.empty()) return;
     prp::nameChosen(choice, partners);
@@ -175,14 +175,14 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
     // partner, vouchers before instalments, then by number.
     struct Item {
         int code;
-        PartnerEntry entry;
+        partners::PartnerEntry entry;
     };
     std::vector<Item> items;
-    const PartnerRequest r = prp::requestOf(member, c, choice, true);
-    const PartnerRules& rules = paymentReportRules();
-    forEachEntry(
-        accountSet, r, {rules.paidOnVouchers, rules.instalments}, EntryOrder::None,
-        [&](const PartnerEntry& e) {
+    const partners::PartnerRequest r = prp::requestOf(member, c, choice, true);
+    const partners::PartnerRules& rules = partners::paymentReportRules();
+    partners::forEachEntry(
+        accountSet, r, {rules.paidOnVouchers, rules.instalments}, partners::EntryOrder::None,
+        [&](const partners::PartnerEntry& e) {
             const auto it = codeIndex.constFind(e.partner);
             if (it != codeIndex.constEnd()) items.push_back({it.value(), e});
         },
@@ -197,7 +197,7 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
         const Item& a = items[i];
         const Item& b = items[j];
         if (a.code != b.code) return a.code < b.code;
-        const bool ai = a.entry.source == PartnerSource::Instalments, bi = b.entry.source == PartnerSource::Instalments;
+        const bool ai = a.entry.source == partners::PartnerSource::Instalments, bi = b.entry.source == partners::PartnerSource::Instalments;
         if (ai != bi) return bi;
         return a.entry.number < b.entry.number;
     });
@@ -209,14 +209,14 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
     // The few dates of a period, each written as text once.
     QHash<qint64, QString> dateTexts;
     const QString instalment = instalmentText();
-    std::vector<ReportValue> row(11);
+    std::vector<prints::ReportValue> row(11);
     for (const prp::Partner& p : partners) {
         const std::size_t k = std::size_t(codeIndex.value(p.code));
         row[1] = p.code;
         row[2] = p.name;
         row[3] = p.shortName;
         for (std::size_t i = first[k]; i < first[k + 1]; ++i) {
-            const PartnerEntry& x = items[order[i]].entry;
+            const partners::PartnerEntry& x = items[order[i]].entry;
             auto date = dateTexts.find(x.date.toJulianDay());
             if (date == dateTexts.end()) date = dateTexts.insert(x.date.toJulianDay(), isoDateText(x.date));
             row[0] = QString();
@@ -226,15 +226,15 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
             row[7] = x.amount.times(c.exchangeFactor);
             row[8] = x.year;
             row[9] = x.month;
-            row[10] = x.source == PartnerSource::Instalments ? instalment : x.kindText;
+            row[10] = x.source == partners::PartnerSource::Instalments ? instalment : x.kindText;
             rows.add(row);
         }
     }
 }
 
 void FillPaymentLedger(const PaymentMember& member, const db::Connection& accountSet, const PaymentConditions& c,
-                       ReportRows& rows) {
-    PartnerFilter choice = prp::partnerChoice(accountSet.engine(), c);
+                       prints::ReportRows& rows) {
+    partners::PartnerFilter choice = prp::partnerChoice(accountSet.engine(), c);
     const std::vector<prp::Partner> partners = prp::choosePartners(member, accountSet, choice);
     if (partners.empty()) return;
     prp::nameChosen(choice, partners);
@@ -244,13 +244,13 @@ void FillPaymentLedger(const PaymentMember& member, const db::Connection& accoun
 
     // The ledger always runs over the business dates.
     PaymentConditions dates = c;
-    dates.period.mode = DateMode::BusinessDates;
-    PartnerRequest r = prp::requestOf(member, dates, choice, true);
-    const PartnerRules& rules = paymentLedgerRules();
+    dates.period.mode = prints::DateMode::BusinessDates;
+    partners::PartnerRequest r = prp::requestOf(member, dates, choice, true);
+    const partners::PartnerRules& rules = partners::paymentLedgerRules();
 
     // Brought forward: everything dated before the first date.
-    r.part = SpanPart::Before;
-    const std::map<QString, PartnerFigures> broughtForward = partnerFigures(accountSet, r, rules);
+    r.part = partners::SpanPart::Before;
+    const std::map<QString, partners::PartnerFigures> broughtForward = partners::partnerFigures(accountSet, r, rules);
 
     // The days: the four sources in one statement, a day's rows in the
     // order of the sources.
@@ -264,19 +264,19 @@ void FillPaymentLedger(const PaymentMember& member, const db::Connection& accoun
     };
     std::map<QString, std::vector<Event>> events;  // by partner
     if (days > 0) {
-        r.part = SpanPart::Within;
-        forEachEntry(accountSet, r, {rules.openings, rules.voucherLines, rules.paidOnVouchers, rules.instalments},
-                     EntryOrder::None, [&](const PartnerEntry& e) {
+        r.part = partners::SpanPart::Within;
+        partners::forEachEntry(accountSet, r, {rules.openings, rules.voucherLines, rules.paidOnVouchers, rules.instalments},
+                     partners::EntryOrder::None, [&](const partners::PartnerEntry& e) {
                          std::vector<Event>& list = events[e.partner];
                          switch (e.source) {
-                         case PartnerSource::Openings:
+                         case partners::PartnerSource::Openings:
                              list.push_back(
                                  {e.date, Opening, QString(), openingEntryText(), QString(), e.amount, Money(), e.row});
                              break;
-                         case PartnerSource::VoucherLines:
+                         case partners::PartnerSource::VoucherLines:
                              list.push_back({e.date, Line, e.number, e.kindText, QString(), e.amount, Money(), e.row});
                              break;
-                         case PartnerSource::PaidOnVouchers:
+                         case partners::PartnerSource::PaidOnVouchers:
                              // A voucher pays on its day when it names a kind or
                              // pays something: the same payments the
                              // brought-forward counts.
@@ -284,7 +284,7 @@ void FillPaymentLedger(const PaymentMember& member, const db::Connection& accoun
                              list.push_back(
                                  {e.date, Paid, e.number, e.kindText, e.paymentKind, Money(), e.amount, e.row});
                              break;
-                         case PartnerSource::Instalments:
+                         case partners::PartnerSource::Instalments:
                              list.push_back({e.date, Instalment, e.number, instalmentText(), e.paymentKind, Money(),
                                              e.amount, e.row});
                              break;
@@ -306,7 +306,7 @@ void FillPaymentLedger(const PaymentMember& member, const db::Connection& accoun
     rows.setProgressMaximum(int(std::min<qint64>(days * qint64(partners.size()), 1 << 30)));
     for (const prp::Partner& p : partners) {
         const auto bf = broughtForward.find(p.code);
-        const PartnerFigures b = bf == broughtForward.end() ? PartnerFigures{} : bf->second;
+        const partners::PartnerFigures b = bf == broughtForward.end() ? partners::PartnerFigures{} : bf->second;
         Money balance = (b.openings + b.voucherLines - b.paidOnVouchers - b.instalments).times(f);
         rows.add({QString(), QString(), broughtForwardText(), Money(), Money(), balance, QString(), p.code});
         qint64 walked = 0;

@@ -42,7 +42,7 @@ QString broughtForwardText();
 QString openingEntryText();
 
 struct PaymentConditions {
-    ReportPeriod period;  // the ledger always reads its two dates
+    prints::ReportPeriod period;  // the ledger always reads its two dates
     QString partnerCode;  // TB1(0) as typed: a code prefix
     QString partnerName;  // TB1(1) as typed: part of a name (used when the code is blank)
     QString kindCode;     // TB1(2): a payment-kind code; blank: every kind
@@ -51,9 +51,9 @@ struct PaymentConditions {
 
 // BB_FKHZ, BB_FKMX and BB_FKLS with the columns the computations give and
 // the columns whose all-zero rows the settings hide.
-ReportTable paymentSummaryTable();
-ReportTable paymentDetailTable();
-ReportTable paymentLedgerTable();
+prints::ReportTable paymentSummaryTable();
+prints::ReportTable paymentDetailTable();
+prints::ReportTable paymentLedgerTable();
 
 // Summary: for every matching partner in code order, CJE owed before the
 // period, RJE the posted voucher lines of the period, LJE what was paid on
@@ -64,13 +64,13 @@ ReportTable paymentLedgerTable();
 // within the span is an increase of the span (RJE), as the ledger shows it.
 // The payment kind plays no part. Throws db::DbError.
 void FillPaymentSummary(const PaymentMember& member, const db::Connection& accountSet, const PaymentConditions& c,
-                        ReportRows& rows);
+                        prints::ReportRows& rows);
 
 // Detail: for every matching partner in code order, its posted vouchers of
 // the period in number order (the paid amount), then its instalments in
 // number order; a chosen kind restricts both. Throws db::DbError.
 void FillPaymentDetail(const PaymentMember& member, const db::Connection& accountSet, const PaymentConditions& c,
-                       ReportRows& rows);
+                       prints::ReportRows& rows);
 
 // Ledger over the business dates: for every matching partner in code order
 // a brought-forward line (everything dated before the first date), then day
@@ -82,6 +82,6 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
 // counts. A chosen kind restricts vouchers and instalments. The progress
 // moves one step a day for each partner. Throws db::DbError.
 void FillPaymentLedger(const PaymentMember& member, const db::Connection& accountSet, const PaymentConditions& c,
-                       ReportRows& rows);
+                       prints::ReportRows& rows);
 
 }  // namespace vurn::reports

@@ -18,7 +18,7 @@ void streamPlanTotals(const db::Connection& c, const PlanRequest& r, const std::
 
     QStringList where;
     std::vector<db::Value> values;
-    addSpanCondition(r.span, {head(d.dateColumn), d.hasPeriod() ? head(d.yearColumn) : QString(),
+    prints::addSpanCondition(r.span, {head(d.dateColumn), d.hasPeriod() ? head(d.yearColumn) : QString(),
                               d.hasPeriod() ? head(d.monthColumn) : QString()},
                      where, values);
     // Texts compared whole drop what the store never keeps, as the patterns do.

@@ -23,7 +23,7 @@ enum class PlanSource {
 
 struct PlanRequest {
     PlanSource source = PlanSource::MonthPlan;
-    MovementSpan span = MovementSpan::any();
+    prints::MovementSpan span = prints::MovementSpan::any();
     CodeMatch material;  // on the line's material
     QString warehouse;   // exact head warehouse (arrivals); blank: every warehouse
     bool byMonth = false;  // by material and account month (monthly plans)

@@ -57,7 +57,7 @@ QuantityAmount find(const ByMaterial& sums, const QString& material) {
     return it == sums.end() ? QuantityAmount{} : it->second;
 }
 
-ByMaterial movementsByMaterial(const db::Connection& c, MovementKind kind, const MovementSpan& span,
+ByMaterial movementsByMaterial(const db::Connection& c, MovementKind kind, const prints::MovementSpan& span,
                                const MovementFilter& filter) {
     MovementRequest r;
     r.span = span;
@@ -79,20 +79,20 @@ ByMaterial plansByMaterial(const db::Connection& c, const PlanRequest& r) {
 
 namespace ppr = plan_reports_parts;
 
-ReportTable arrivalVsStockInTable() {
+prints::ReportTable arrivalVsStockInTable() {
     return {QStringLiteral("BB_DHRK"),
             {"LB", "BH", "MC", "GG", "JZDW", "DSL", "DDJ", "DJE", "RSL", "RDJ", "RJE", "JSL", "JJE"},
             {"DSL", "DDJ", "DJE", "RSL", "RDJ", "RJE", "JSL", "JJE"}};
 }
 
-void FillArrivalVsStockIn(const db::Connection& accountSet, const ArrivalConditions& c, ReportRows& rows) {
+void FillArrivalVsStockIn(const db::Connection& accountSet, const ArrivalConditions& c, prints::ReportRows& rows) {
     const std::vector<CatalogueRow> catalogue = ppr::catalogueRows(accountSet, c.catalogue);
     if (catalogue.empty()) return;
     const CodeMatch lines = ppr::linesOf(c.catalogue);
 
     PlanRequest arrived;
     arrived.source = PlanSource::Arrival;
-    arrived.span = MovementSpan::dates(c.from, c.to);
+    arrived.span = prints::MovementSpan::dates(c.from, c.to);
     arrived.material = lines;
     arrived.warehouse = c.warehouse;
     const ppr::ByMaterial arrivals = ppr::plansByMaterial(accountSet, arrived);
@@ -100,7 +100,7 @@ void FillArrivalVsStockIn(const db::Connection& accountSet, const ArrivalConditi
     filter.warehouse = c.warehouse;
     filter.material = lines;
     const ppr::ByMaterial stockIn =
-        ppr::movementsByMaterial(accountSet, MovementKind::StockIn, MovementSpan::dates(c.from, c.to), filter);
+        ppr::movementsByMaterial(accountSet, MovementKind::StockIn, prints::MovementSpan::dates(c.from, c.to), filter);
 
     const Money f = c.exchangeFactor;
     PrefixRollUp categories = PrefixRollUp::categoriesOf(catalogue);
@@ -124,22 +124,22 @@ void FillArrivalVsStockIn(const db::Connection& accountSet, const ArrivalConditi
     }
 }
 
-ReportTable planVsActualTable() {
+prints::ReportTable planVsActualTable() {
     return {QStringLiteral("BB_JHSJ"),
             {"BH", "MC", "GG", "DW", "JSL", "JDJ", "JJE", "SSL", "SDJ", "SJE", "CSL", "CJE"},
             {"JSL", "JDJ", "JJE", "SSL", "SDJ", "SJE", "CSL", "CJE"}};
 }
 
-void FillPlanVsActual(const db::Connection& accountSet, const PlanActualConditions& c, ReportRows& rows) {
+void FillPlanVsActual(const db::Connection& accountSet, const PlanActualConditions& c, prints::ReportRows& rows) {
     const std::vector<CatalogueRow> catalogue = ppr::catalogueRows(accountSet, c.catalogue);
     if (catalogue.empty()) return;
     const CodeMatch lines = ppr::linesOf(c.catalogue);
 
     PlanRequest planned;
-    planned.span = c.byMonth ? MovementSpan::period(c.year, c.month) : MovementSpan::wholeYear(c.year);
+    planned.span = c.byMonth ? prints::MovementSpan::period(c.year, c.month) : prints::MovementSpan::wholeYear(c.year);
     planned.material = lines;
     const ppr::ByMaterial plans = ppr::plansByMaterial(accountSet, planned);
-    const MovementSpan span = c.byMonth ? MovementSpan::period(c.year, c.month) : MovementSpan::yearToDate(c.year, 12);
+    const prints::MovementSpan span = c.byMonth ? prints::MovementSpan::period(c.year, c.month) : prints::MovementSpan::yearToDate(c.year, 12);
     MovementFilter filter;
     filter.material = lines;
     // Actual: stock-in less purchase returns, each material's net sum converted once.
@@ -172,8 +172,8 @@ void FillPlanVsActual(const db::Connection& accountSet, const PlanActualConditio
     }
 }
 
-ReportTable planSummaryTable() {
-    ReportTable t{QStringLiteral("BB_JHHZ"), {"BH", "MC", "GG", "DW"}, {}};
+prints::ReportTable planSummaryTable() {
+    prints::ReportTable t{QStringLiteral("BB_JHHZ"), {"BH", "MC", "GG", "DW"}, {}};
     for (int m = 0; m <= 12; ++m) {
         t.columns << QStringLiteral("SL%1").arg(m);
         t.zeroColumns << QStringLiteral("SL%1").arg(m);
@@ -181,7 +181,7 @@ ReportTable planSummaryTable() {
     return t;
 }
 
-void FillPlanSummary(const db::Connection& accountSet, const CatalogueChoice& choice, int year, ReportRows& rows) {
+void FillPlanSummary(const db::Connection& accountSet, const CatalogueChoice& choice, int year, prints::ReportRows& rows) {
     // The texts go on into the rows as they came, with no QString made of each.
     const CatalogueRead catalogue(accountSet, ppr::catalogueFilter(choice));
     if (catalogue.rows().empty()) return;
@@ -203,7 +203,7 @@ void FillPlanSummary(const db::Connection& accountSet, const CatalogueChoice& ch
     std::vector<Months> category(size_t(categories.count()));
     {
         PlanRequest r;
-        r.span = MovementSpan::wholeYear(year);
+        r.span = prints::MovementSpan::wholeYear(year);
         r.material = ppr::linesOf(choice);
         r.byMonth = true;
         streamPlanTotals(accountSet, r, [&](const PlanTotal& t) {
@@ -215,7 +215,7 @@ void FillPlanSummary(const db::Connection& accountSet, const CatalogueChoice& ch
 
     // Every read is done: the server stores the first rows while the next are made.
     rows.sendAsAdded();
-    std::vector<ReportValue> values(17);
+    std::vector<prints::ReportValue> values(17);
     QByteArray indented;  // the name behind its blanks, while its row is added
     for (size_t i = 0; i < catalogue.rows().size(); ++i) {
         const Row& r = catalogue.rows()[i];

@@ -36,13 +36,13 @@ struct ArrivalConditions {
 };
 
 // BB_DHRK; all-zero rows are those of the eight figures.
-ReportTable arrivalVsStockInTable();
+prints::ReportTable arrivalVsStockInTable();
 
 // Arrivals (audited or not) against stock-in (posted or not, red ink
 // included) dated in the span: DSL/DDJ/DJE the arrivals, RSL/RDJ/RJE the
 // stock-in, JSL = RSL - DSL, JJE = RJE - DJE; a category carries amounts
 // only. Throws db::DbError.
-void FillArrivalVsStockIn(const db::Connection& accountSet, const ArrivalConditions& c, ReportRows& rows);
+void FillArrivalVsStockIn(const db::Connection& accountSet, const ArrivalConditions& c, prints::ReportRows& rows);
 
 struct PlanActualConditions {
     CatalogueChoice catalogue;
@@ -53,21 +53,21 @@ struct PlanActualConditions {
 };
 
 // BB_JHSJ; all-zero rows are those of the eight figures.
-ReportTable planVsActualTable();
+prints::ReportTable planVsActualTable();
 
 // Monthly plans (audited or not) of the year or month against stock-in less
 // purchase returns (posted or not) stamped with the same account period:
 // JSL/JDJ/JJE the plan, SSL/SDJ/SJE the actual, CSL and CJE actual less
 // plan; a category carries amounts only. Throws db::DbError.
-void FillPlanVsActual(const db::Connection& accountSet, const PlanActualConditions& c, ReportRows& rows);
+void FillPlanVsActual(const db::Connection& accountSet, const PlanActualConditions& c, prints::ReportRows& rows);
 
 // BB_JHHZ; all-zero rows are those of SL0 to SL12.
-ReportTable planSummaryTable();
+prints::ReportTable planSummaryTable();
 
 // The monthly plans of one year, month by month: SLm = the exact sum of the
 // month's planned quantities × XS, rounded once (every month alike), SL0 the
 // twelve added up. A row's factor is its own XS, so a category (factor 0)
 // shows zeros. Throws db::DbError.
-void FillPlanSummary(const db::Connection& accountSet, const CatalogueChoice& catalogue, int year, ReportRows& rows);
+void FillPlanSummary(const db::Connection& accountSet, const CatalogueChoice& catalogue, int year, prints::ReportRows& rows);
 
 }  // namespace vurn::reports

@@ -158,7 +158,7 @@ const KindTotals& TotalsByCode::of(const CatalogueRow& row) const {
 }
 
 TotalsByCode readTotals(const db::Connection& accountSet, const std::vector<CatalogueRow>& catalogue,
-                        const MovementSpan& span, const MovementFilter& filter, const std::vector<MovementKind>& kinds) {
+                        const prints::MovementSpan& span, const MovementFilter& filter, const std::vector<MovementKind>& kinds) {
     TotalsByCode totals(catalogue);
     MovementRequest r;
     r.span = span;
@@ -170,7 +170,7 @@ TotalsByCode readTotals(const db::Connection& accountSet, const std::vector<Cata
 }
 
 std::vector<TotalsByCode> readTotals(const db::Connection& accountSet, const std::vector<CatalogueRow>& catalogue,
-                                     const std::vector<MovementSpan>& spans, const MovementFilter& filter,
+                                     const std::vector<prints::MovementSpan>& spans, const MovementFilter& filter,
                                      const std::vector<MovementKind>& kinds) {
     std::vector<TotalsByCode> totals(spans.size(), TotalsByCode(catalogue));
     if (spans.empty()) return totals;

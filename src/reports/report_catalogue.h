@@ -158,12 +158,12 @@ private:
 
 // Reads the totals of one span grouped by material into a TotalsByCode.
 TotalsByCode readTotals(const db::Connection& accountSet, const std::vector<CatalogueRow>& catalogue,
-                        const MovementSpan& span, const MovementFilter& filter,
+                        const prints::MovementSpan& span, const MovementFilter& filter,
                         const std::vector<MovementKind>& kinds = {});
 // The totals of several spans, one per span in their order, read in one
 // scan of each source table.
 std::vector<TotalsByCode> readTotals(const db::Connection& accountSet, const std::vector<CatalogueRow>& catalogue,
-                                     const std::vector<MovementSpan>& spans, const MovementFilter& filter,
+                                     const std::vector<prints::MovementSpan>& spans, const MovementFilter& filter,
                                      const std::vector<MovementKind>& kinds = {});
 
 // One kind's total of a row's totals, and totals added and netted.

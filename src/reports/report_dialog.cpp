@@ -78,7 +78,7 @@ void ReportDialog::buildPeriodFrame() {
     // One row per option, the year and month beside their option, the dates
     // under theirs, the bar at the bottom; the frame's top follows the rows
     // of the condition frame, so layOut places it.
-    PeriodFrameLayout l;
+    prints::PeriodFrameLayout l;
     int row = 270;
     if (setup_.allVouchersOption) {
         l.options[0] = {rdl::kLabelLeft, row, rdl::kOptionWidth + 200, 255};
@@ -103,7 +103,7 @@ void ReportDialog::buildPeriodFrame() {
     barRow_ = row;
     periodHeight_ = row + 180 + 150;
     l.frame = {rdl::kPeriodLeft, 0, frameWidth() - 2 * rdl::kPeriodLeft, periodHeight_};
-    period_ = std::make_unique<PeriodFrame>(SpecialFrame1, l, PeriodFrameIndexes{}, Option1, CB1, DTP1,
+    period_ = std::make_unique<prints::PeriodFrame>(SpecialFrame1, l, prints::PeriodFrameIndexes{}, Option1, CB1, DTP1,
                                             setup_.allVouchersOption ? setup_.allVouchersText : QString());
     Frame2 = period_->frame();
     PBar1 = new QProgressBar(Frame2);
@@ -261,7 +261,7 @@ void ReportDialog::placeControls() {
 
 void ReportDialog::fillYears(QComboBox* box) {
     try {
-        loadPeriodBoxes(box, nullptr, nullptr, nullptr, dbs_.AccountSetDatabase, session_.CurMonth, today_);
+        prints::loadPeriodBoxes(box, nullptr, nullptr, nullptr, dbs_.AccountSetDatabase, session_.CurMonth, today_);
     } catch (const db::DbError& e) {
         platform::showError(this, e.userText());
     }
@@ -272,7 +272,7 @@ void ReportDialog::load() {
     // The calendar year, which need not be a listed one; the account month.
     try {
         if (period_) period_->load(dbs_.AccountSetDatabase, session_.CurMonth, today_, setup_.defaultMode);
-        else loadPeriodBoxes(CB1.find(1), CB1.find(2), DTP1.find(0), DTP1.find(1), dbs_.AccountSetDatabase,
+        else prints::loadPeriodBoxes(CB1.find(1), CB1.find(2), DTP1.find(0), DTP1.find(1), dbs_.AccountSetDatabase,
                              session_.CurMonth, today_);
     } catch (const db::DbError& e) {
         platform::showError(this, e.userText());
@@ -282,15 +282,15 @@ void ReportDialog::load() {
     if (loadSteps_) loadSteps_();
 }
 
-void ReportDialog::choosePeriod(DateMode mode) {
+void ReportDialog::choosePeriod(prints::DateMode mode) {
     // Without the options the dialog's own period boxes stay as it set them.
     if (period_) period_->choose(mode);
 }
 
-DateMode ReportDialog::chosenPeriod() const { return period_ ? period_->chosen() : setup_.defaultMode; }
+prints::DateMode ReportDialog::chosenPeriod() const { return period_ ? period_->chosen() : setup_.defaultMode; }
 
-ReportConditions ReportDialog::snapshot() const {
-    ReportConditions c;
+prints::ReportConditions ReportDialog::snapshot() const {
+    prints::ReportConditions c;
     c.period.mode = chosenPeriod();
     if (const QComboBox* year = CB1.find(1)) c.period.yearText = year->currentText();
     if (const QComboBox* month = CB1.find(2)) c.period.monthText = month->currentText();
@@ -316,12 +316,12 @@ void ReportDialog::showProgress(int value, int maximum) {
 
 bool ReportDialog::preview(pr::Destination destination, const QString& pdfPath) {
     if (computing_) return false;
-    const ReportConditions conditions = snapshot();
-    if (const auto refusal = refusePeriod(conditions.period)) {
+    const prints::ReportConditions conditions = snapshot();
+    if (const auto refusal = prints::refusePeriod(conditions.period)) {
         platform::information(this, *refusal);
         return false;
     }
-    std::optional<ReportRun> run;
+    std::optional<prints::ReportRun> run;
     try {
         run = run_ ? run_(conditions) : std::nullopt;
     } catch (...) {
@@ -341,7 +341,7 @@ bool ReportDialog::preview(pr::Destination destination, const QString& pdfPath) 
         setEnabled(false);
         platform::BusyCursor busy;
         try {
-            prepared = FillReport(session_, dbs_, *run, [this](int v, int m) { showProgress(v, m); });
+            prepared = prints::FillReport(session_, dbs_, *run, [this](int v, int m) { showProgress(v, m); });
         } catch (...) {
             failed = true;
             failure = platform::exceptionText(std::current_exception());

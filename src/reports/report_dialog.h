@@ -22,7 +22,7 @@
 //             ReportRun r;
 //             r.table = {QStringLiteral("BB_RKGYS"), {...}, {"SL", "DJ", "JE"}};
 //             r.templateName = QStringLiteral("rkgys.rpt");
-//             r.formulas = {{"MC", title(c.caption)}, {"SJD", ReadReportPeriod(c.period, PeriodWording::styleA())}};
+//             r.formulas = {{"MC", title(c.caption)}, {"SJD", ReadReportPeriod(c.period, prints::PeriodWording::styleA())}};
 //             r.compute = [this, c](ReportRows& rows) { RunStockInBySupplier(..., c, rows); };
 //             return r;
 //         });
@@ -68,7 +68,7 @@ struct ReportDialogSetup {
     bool allVouchersOption = true;
     QString allVouchersText = QStringLiteral("全部凭单");
     // The option chosen at load and cancel.
-    DateMode defaultMode = DateMode::All;
+    prints::DateMode defaultMode = prints::DateMode::All;
     // The indexes of the buttons of ImageButton1; a negative index: the
     // dialog has no such button (a wizard has no cancel).
     int quitButton = 0;
@@ -132,7 +132,7 @@ public:
 
     // The run of a preview for the snapshot, or nothing when the dialog
     // refuses it (having shown its own message).
-    using RunFor = std::function<std::optional<ReportRun>(const ReportConditions&)>;
+    using RunFor = std::function<std::optional<prints::ReportRun>(const prints::ReportConditions&)>;
     void setRun(RunFor run) { run_ = std::move(run); }
     // Dialog-specific load steps (a kind combo's items), run after the frame's.
     void setLoadSteps(std::function<void()> steps) { loadSteps_ = std::move(steps); }
@@ -143,10 +143,10 @@ public:
     // dates today minus 30 days and today; the caption stays.
     void load();
     // Chooses a period option and enables its boxes.
-    void choosePeriod(DateMode mode);
-    DateMode chosenPeriod() const;
+    void choosePeriod(prints::DateMode mode);
+    prints::DateMode chosenPeriod() const;
     // The boxes as they stand.
-    ReportConditions snapshot() const;
+    prints::ReportConditions snapshot() const;
     // The preview button. True when the report reached its destination.
     bool preview(platform::report::Destination destination = platform::report::Destination::Preview,
                  const QString& pdfPath = QString());
@@ -188,7 +188,7 @@ private:
     };
     int rowHeight(const Row& r) const;  // twips
     std::vector<Row> rows_;
-    std::unique_ptr<PeriodFrame> period_;
+    std::unique_ptr<prints::PeriodFrame> period_;
     int periodHeight_ = 0;  // twips
     int barRow_ = 0;        // of PBar1 in the period frame
     QWidget* sidePanel_ = nullptr;

@@ -97,14 +97,14 @@ std::optional<QString> statisticsKindOf(const StatisticsMemberDef& member, const
     return comboText;
 }
 
-ReportTable statisticsTable() {
+prints::ReportTable statisticsTable() {
     const QStringList columns{"GYSBH", "MC", "JC", "RQ", "WZBM", "WZMC", "GG", "JZDW", "PP", "CD",
                               "SL",    "DJ", "JE", "ZN", "ZY",   "ZL",   "HTH", "FPH", "BH", "CK"};
     return {QStringLiteral("BB_RKGYS"), columns, {QStringLiteral("SL"), QStringLiteral("DJ"), QStringLiteral("JE")}};
 }
 
 void FillStatistics(const StatisticsMemberDef& member, const db::Connection& accountSet, const StatisticsConditions& c,
-                    ReportRows& rows) {
+                    prints::ReportRows& rows) {
     const std::optional<QString> kind = statisticsKindOf(member, c.kindText);
     if (!kind) {
         rows.setProgressMaximum(1);
@@ -126,7 +126,7 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
     lines.warehouse = c.warehouse;
     if (!kind->isEmpty()) lines.subKinds = QStringList{*kind};
     if (!blank(c.codePrefix)) lines.material = CodeMatch::prefix(c.codePrefix);
-    const MovementSpan span = spanOf(c.period);
+    const prints::MovementSpan span = prints::spanOf(c.period);
 
     // Category amounts by the line's own partner, rolled up by code prefix;
     // the lines of each partner and material for the detail rows.
@@ -246,14 +246,14 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
     }
 }
 
-ReportTable cumulativeInOutTable() {
+prints::ReportTable cumulativeInOutTable() {
     return {QStringLiteral("BB_CRKLJ"),
             {QStringLiteral("BH"), QStringLiteral("MC"), QStringLiteral("GG"), QStringLiteral("DW"), QStringLiteral("SL"),
              QStringLiteral("DJ"), QStringLiteral("JE")},
             {QStringLiteral("SL"), QStringLiteral("DJ"), QStringLiteral("JE")}};
 }
 
-void FillCumulativeInOut(const db::Connection& accountSet, const CumulativeConditions& c, ReportRows& rows) {
+void FillCumulativeInOut(const db::Connection& accountSet, const CumulativeConditions& c, prints::ReportRows& rows) {
     using K = MovementKind;
     const bool in = c.kind == QStringLiteral("入");
     if (!in && c.kind != QStringLiteral("出")) return;
@@ -273,7 +273,7 @@ void FillCumulativeInOut(const db::Connection& accountSet, const CumulativeCondi
     // signed lines in one grouping; it is kept in the main kind's place and
     // rolled up to the categories from there.
     TotalsByCode totals(catalogue);
-    streamMaterialNetFigures(accountSet, MovementSpan::upToDate(c.cutOff), f, {{opening}, {main}, {opposite, true}},
+    streamMaterialNetFigures(accountSet, prints::MovementSpan::upToDate(c.cutOff), f, {{opening}, {main}, {opposite, true}},
                              [&](const StockFigure& n) { totals.add(main, n.material, {n.quantity, n.amount}); });
     rows.setProgressMaximum(std::max<int>(1, int(catalogue.size())));
     for (const CatalogueRow& row : catalogue) {

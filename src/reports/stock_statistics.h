@@ -54,7 +54,7 @@ const StatisticsMemberDef& statisticsMember(StatisticsMember m);
 std::optional<QString> statisticsKindOf(const StatisticsMemberDef& member, const QString& comboText);
 
 struct StatisticsConditions {
-    ReportPeriod period;   // every voucher, an account period or business dates
+    prints::ReportPeriod period;   // every voucher, an account period or business dates
     QString partner;       // the partner box as typed; blank: every partner
     QString warehouse;     // exact warehouse code; blank: every warehouse
     QString codePrefix;    // the category-code box
@@ -66,11 +66,11 @@ struct StatisticsConditions {
 
 // The report table BB_RKGYS with its twenty columns; all-zero rows are
 // those of SL, DJ and JE.
-ReportTable statisticsTable();
+prints::ReportTable statisticsTable();
 
 // Throws db::DbError.
 void FillStatistics(const StatisticsMemberDef& member, const db::Connection& accountSet,
-                    const StatisticsConditions& c, ReportRows& rows);
+                    const StatisticsConditions& c, prints::ReportRows& rows);
 
 // The cumulative table: "入" the opening balances' received figures +
 // stock-in − purchase returns, "出" the opening balances' issued figures +
@@ -84,7 +84,7 @@ struct CumulativeConditions {
     QString nameContains;
     Money exchangeFactor = Money::fromInt(1);
 };
-ReportTable cumulativeInOutTable();
-void FillCumulativeInOut(const db::Connection& accountSet, const CumulativeConditions& c, ReportRows& rows);
+prints::ReportTable cumulativeInOutTable();
+void FillCumulativeInOut(const db::Connection& accountSet, const CumulativeConditions& c, prints::ReportRows& rows);
 
 }  // namespace vurn::reports

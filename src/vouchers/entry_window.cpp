@@ -232,9 +232,9 @@ void VoucherEntryWindow::addKindOptions(const std::vector<const char*>& captions
     }
 }
 
-reports::VoucherPrintHead VoucherEntryWindow::shownPrintHead() const {
+prints::VoucherPrintHead VoucherEntryWindow::shownPrintHead() const {
     const auto box = [this](int i) { return TB1.contains(i) ? TB1(i)->text() : QString(); };
-    reports::VoucherPrintHead h;
+    prints::VoucherPrintHead h;
     h.manualNumber = box(1);
     if (DTP1) h.date = DTP1->date();
     h.maker = box(3);
@@ -664,8 +664,8 @@ void VoucherEntryWindow::save() {
     emit listReloadRequested();
 }
 
-reports::VoucherPrintHead VoucherEntryWindow::printHead() const {
-    reports::VoucherPrintHead h = shownPrintHead();
+prints::VoucherPrintHead VoucherEntryWindow::printHead() const {
+    prints::VoucherPrintHead h = shownPrintHead();
     h.contractNumber = TB1.contains(9) ? TB1(9)->text() : QString();
     h.invoiceNumber = TB1.contains(10) ? TB1(10)->text() : QString();
     return h;
@@ -673,11 +673,11 @@ reports::VoucherPrintHead VoucherEntryWindow::printHead() const {
 
 void VoucherEntryWindow::print() {
     if (!kind_.print) return;
-    reports::VoucherPrintRequest request;
+    prints::VoucherPrintRequest request;
     request.kind = *kind_.print;
     request.head = printHead();
     request.head.number = storedNumber();
-    reports::PrintVoucher(this, session_, dbs_, request);
+    prints::PrintVoucher(this, session_, dbs_, request);
 }
 
 }  // namespace vurn::vouchers

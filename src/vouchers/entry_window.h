@@ -141,7 +141,7 @@ protected:
     // The print head from the boxes most kinds share: manual number TB1(1),
     // the date, maker TB1(3), auditor TB1(4), total TB1(5), the kind text,
     // partner name TB1(6) and warehouse name TB1(8).
-    reports::VoucherPrintHead shownPrintHead() const;
+    prints::VoucherPrintHead shownPrintHead() const;
     // A picker's choice into a code box and a name box; nothing when none.
     template <typename Picked>
     void writePicked(const std::optional<Picked>& p, int codeBox, int nameBox) {
@@ -188,7 +188,7 @@ protected:
     // and a warehouse share: TB1(1) manual number, DTP1, TB1(3) maker, TB1(4)
     // auditor, TB1(5) total, TB1(6) partner, TB1(8) warehouse, TB1(9) and
     // TB1(10) the two further numbers, and the kind text.
-    virtual reports::VoucherPrintHead printHead() const;
+    virtual prints::VoucherPrintHead printHead() const;
     // Whether the Add button may start a new voucher; a kind that refuses
     // shows why. Opening the window is never refused.
     virtual bool addAllowed() { return true; }

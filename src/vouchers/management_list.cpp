@@ -139,7 +139,7 @@ void VoucherManagementList::showLines() {
 void VoucherManagementList::print() {
     if (!kind_.print) return;
     for (int line : LVL->selectedLines()) {
-        reports::VoucherPrintRequest request;
+        prints::VoucherPrintRequest request;
         request.kind = *kind_.print;
         request.head = printHead(line);
         request.head.number = LVL->text(line, 0);
@@ -153,14 +153,14 @@ void VoucherManagementList::print() {
             platform::warning(this, e.userText());
             return;
         }
-        if (reports::PrintVoucher(this, session_, dbs_, request) == reports::PrintOutcome::Failed) return;
+        if (prints::PrintVoucher(this, session_, dbs_, request) == prints::PrintOutcome::Failed) return;
     }
 }
 
-reports::VoucherPrintHead VoucherManagementList::printHead(int line) const { return partnerListPrintHead(line); }
+prints::VoucherPrintHead VoucherManagementList::printHead(int line) const { return partnerListPrintHead(line); }
 
-reports::VoucherPrintHead VoucherManagementList::partnerListPrintHead(int line) const {
-    reports::VoucherPrintHead h;
+prints::VoucherPrintHead VoucherManagementList::partnerListPrintHead(int line) const {
+    prints::VoucherPrintHead h;
     h.manualNumber = LVL->text(line, 5);
     h.date = QDate::fromString(LVL->text(line, 6), QStringLiteral("yyyy-MM-dd"));
     h.partyName = LVL->text(line, 7);

@@ -148,11 +148,11 @@ protected:
     // by the list). By default the columns the kinds with a partner, a
     // warehouse and two further numbers share: 5 manual number, 6 date, 7
     // partner, 8 warehouse, 9 and 10 the numbers, 11 maker, 12 auditor, 13 total.
-    virtual reports::VoucherPrintHead printHead(int line) const;
+    virtual prints::VoucherPrintHead printHead(int line) const;
     // The head from the columns of the lists that show a partner: manual
     // number 5, date 6, partner 7, warehouse 8, contract (building) 9,
     // invoice (block) 10, maker 11, auditor 12, total 13.
-    reports::VoucherPrintHead partnerListPrintHead(int line) const;
+    prints::VoucherPrintHead partnerListPrintHead(int line) const;
     // The kind's query dialog, not yet shown.
     virtual std::unique_ptr<QueryDialog> newQueryDialog() = 0;
     // The refusal of a command the kind does not allow now (add, post,

@@ -45,9 +45,9 @@ VoucherKindDescription described(VoucherKind kind) {
     d.grid = common::gridOf(kind);
     d.list = common::listOf(kind);
     d.messages = sharedMessages();
-    if (reports::printsVoucher(kind)) {
+    if (prints::printsVoucher(kind)) {
         d.print = kind;
-        const reports::VoucherKindInfo& info = reports::voucherKindInfo(kind);
+        const prints::VoucherKindInfo& info = prints::voucherKindInfo(kind);
         d.printTemplate = info.templateName;
         d.printTitle = info.title;
     }

@@ -77,7 +77,7 @@ struct VoucherKindDescription {
 
     // Print: the kinds with a voucher print of the shared print tables name
     // it; the others carry their template name (and title when known) only.
-    std::optional<reports::VoucherKind> print;
+    std::optional<prints::VoucherKind> print;
     QString printTemplate;  // "dy_dj.rpt"; empty: the kind prints no voucher
     QString printTitle;     // "物 资 入 库 凭 单"; empty: the template's own
     // The management list's template where it differs from the entry window's.

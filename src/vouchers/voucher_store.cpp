@@ -164,7 +164,7 @@ std::optional<LockedHead> lockHead(const db::Connection& c, const VoucherKindDes
 // suppliers, stock-out: units); nothing for every other kind.
 std::optional<db::PartnerSide> figuresSide(const VoucherKindDescription& k) {
     for (db::PartnerSide side : {db::PartnerSide::Supplier, db::PartnerSide::Unit})
-        if (reports::sourceKind(side, reports::PartnerSource::VoucherLines).headTable == k.headTable) return side;
+        if (partners::sourceKind(side, partners::PartnerSource::VoucherLines).headTable == k.headTable) return side;
     return std::nullopt;
 }
 
@@ -350,7 +350,7 @@ SaveResult SaveVoucher(db::Connection& c, const Session& s, const VoucherKindDes
         db::Statement insertLine(c, insertSql(lines));
         const Fields lineSet = {{k.numberColumn, number}};
         for (const Fields* line : kept) insertLine.exec(rowValues(lines, lineSet, *line));
-        if (side && !reports::partnerFiguresInRange(c, *side, partners)) {
+        if (side && !partners::partnerFiguresInRange(c, *side, partners)) {
             r.outcome = SaveOutcome::Failed;
             r.message = common::outOfRangeText();
             return r;
@@ -409,7 +409,7 @@ DeleteResult DeleteVoucher(db::Connection& c, const Session& s, const VoucherKin
                              {storedNumber});
         // Taking the voucher's amounts away may take its partner's figures
         // out of range.
-        if (side && !reports::partnerFiguresInRange(c, *side, {partner})) {
+        if (side && !partners::partnerFiguresInRange(c, *side, {partner})) {
             r.outcome = DeleteOutcome::Failed;
             r.message = common::outOfRangeText();
             r.lines = 0;

@@ -13,8 +13,8 @@ using test::u8;
 
 namespace {
 
-reports::ReportPeriod period(reports::DateMode mode) {
-    reports::ReportPeriod p;
+prints::ReportPeriod period(prints::DateMode mode) {
+    prints::ReportPeriod p;
     p.mode = mode;
     p.yearText = QStringLiteral("2024");
     p.monthText = QStringLiteral("3");
@@ -117,19 +117,19 @@ TEST_P(PaymentPieTest, EverySupplierAColumnAndKindsMatchInsideTheKindText) {
 TEST(PaymentPieTitles, SixFrameCaptions) {
     struct Case {
         PaymentPieStyle style;
-        reports::DateMode mode;
+        prints::DateMode mode;
         const char* title;
     };
     const Case cases[] = {
-        {PaymentPieStyle::SuppliersOfKind, reports::DateMode::All, "名称为 [现金] 的付款形式 全部凭单 不同供方 饼图分析"},
-        {PaymentPieStyle::SuppliersOfKind, reports::DateMode::AccountPeriod,
+        {PaymentPieStyle::SuppliersOfKind, prints::DateMode::All, "名称为 [现金] 的付款形式 全部凭单 不同供方 饼图分析"},
+        {PaymentPieStyle::SuppliersOfKind, prints::DateMode::AccountPeriod,
          "名称为 [现金] 的付款形式 [ 2024-3 ] 不同供方 饼图分析"},
-        {PaymentPieStyle::SuppliersOfKind, reports::DateMode::BusinessDates,
+        {PaymentPieStyle::SuppliersOfKind, prints::DateMode::BusinessDates,
          "名称为 [现金] 的付款形式 [ 2024-03-01至2024-03-31 ] 不同供方 饼图分析"},
-        {PaymentPieStyle::KindsOfSupplier, reports::DateMode::All, "名称为 [唐钢] 的供方 全部凭单 不同付款形式 饼图分析"},
-        {PaymentPieStyle::KindsOfSupplier, reports::DateMode::AccountPeriod,
+        {PaymentPieStyle::KindsOfSupplier, prints::DateMode::All, "名称为 [唐钢] 的供方 全部凭单 不同付款形式 饼图分析"},
+        {PaymentPieStyle::KindsOfSupplier, prints::DateMode::AccountPeriod,
          "名称为 [唐钢] 的供方 [ 2024-3 ] 不同付款形式 饼图分析"},
-        {PaymentPieStyle::KindsOfSupplier, reports::DateMode::BusinessDates,
+        {PaymentPieStyle::KindsOfSupplier, prints::DateMode::BusinessDates,
          "名称为 [唐钢] 的供方 [ 2024-03-01至2024-03-31 ] 不同付款形式 饼图分析"},
     };
     for (const Case& c : cases) {
@@ -150,8 +150,8 @@ TEST_P(PaymentPieTest, PeriodLimitsTheSlices) {
     voucher("RKDT", "RKDM", {.number = "C3", .year = 2024, .month = 3, .date = QDate(2024, 4, 1)}, {{"0101", "40"}});
     PaymentPieConditions k;
     k.supplierCode = QStringLiteral("001");
-    const std::pair<reports::DateMode, const char*> cases[] = {
-        {reports::DateMode::All, "70.00"}, {reports::DateMode::AccountPeriod, "50.00"}, {reports::DateMode::BusinessDates, "30.00"}};
+    const std::pair<prints::DateMode, const char*> cases[] = {
+        {prints::DateMode::All, "70.00"}, {prints::DateMode::AccountPeriod, "50.00"}, {prints::DateMode::BusinessDates, "30.00"}};
     for (const auto& [mode, total] : cases) {
         k.period = period(mode);
         EXPECT_EQ(values(PaymentPies(a, k).pies[0]), (std::vector<QString>{QLatin1String(total)})) << int(mode);
@@ -211,17 +211,17 @@ TEST_P(MaterialPieTest, TheFifthStockOutPieTakesTheStoredOtherKind) {
 TEST(MaterialPieTitles, ThreeDateModesAndTheUnitSide) {
     struct Case {
         PieDirection direction;
-        reports::DateMode mode;
+        prints::DateMode mode;
         const char* title;
     };
     const Case cases[] = {
-        {PieDirection::StockIn, reports::DateMode::All,
+        {PieDirection::StockIn, prints::DateMode::All,
          "名称为 [唐] 的供方 全部凭单 物资编码包含 [01] 物资名称包含 [钢] 饼图分析"},
-        {PieDirection::StockIn, reports::DateMode::AccountPeriod,
+        {PieDirection::StockIn, prints::DateMode::AccountPeriod,
          "名称为 [唐] 的供方 [ 2024-3 ] 物资编码包含 [01] 物资名称包含 [钢] 饼图分析"},
-        {PieDirection::StockIn, reports::DateMode::BusinessDates,
+        {PieDirection::StockIn, prints::DateMode::BusinessDates,
          "名称为 [唐] 的供方 [ 2024-03-01至2024-03-31 ] 物资编码包含 [01] 物资名称包含 [钢] 饼图分析"},
-        {PieDirection::StockOut, reports::DateMode::All,
+        {PieDirection::StockOut, prints::DateMode::All,
          "名称为 [唐] 的领料单位 全部凭单 物资编码包含 [01] 物资名称包含 [钢] 饼图分析"},
     };
     for (const Case& c : cases) {

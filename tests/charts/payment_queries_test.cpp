@@ -11,10 +11,10 @@ using test::u8;
 
 namespace {
 
-reports::ReportPeriod allVouchers() { return {}; }
-reports::ReportPeriod accountPeriod(int y, int m) {
-    reports::ReportPeriod p;
-    p.mode = reports::DateMode::AccountPeriod;
+prints::ReportPeriod allVouchers() { return {}; }
+prints::ReportPeriod accountPeriod(int y, int m) {
+    prints::ReportPeriod p;
+    p.mode = prints::DateMode::AccountPeriod;
     p.yearText = QString::number(y);
     p.monthText = QString::number(m);
     return p;
@@ -77,7 +77,7 @@ TEST_P(PaymentSummaryTest, EveryPartnerListedAndOpeningsCountInEveryPeriod) {
     row("GYSFK", {{"GYSBH", u8("001")}, {"RBH", u8("H2")}, {"JE", Money::of("4")}, {"ZN", 2005}, {"ZY", 5},
                   {"RQ", QDate(2005, 5, 2)}});
 
-    auto run = [&](const reports::ReportPeriod& p) {
+    auto run = [&](const prints::ReportPeriod& p) {
         return PaymentSummary(a, PartnerSide::Supplier, {{}, {}, {}, p});
     };
     const auto all = run(allVouchers());
@@ -89,8 +89,8 @@ TEST_P(PaymentSummaryTest, EveryPartnerListedAndOpeningsCountInEveryPeriod) {
     // 2005-3: every opening amount plus that period's vouchers and instalments.
     const auto march = run(accountPeriod(2005, 3));
     EXPECT_EQ(figures(march[0]), (std::vector<QString>{"160.00", "8.00", "152.00", "5.000%"}));
-    reports::ReportPeriod dates;
-    dates.mode = reports::DateMode::BusinessDates;
+    prints::ReportPeriod dates;
+    dates.mode = prints::DateMode::BusinessDates;
     dates.from = QDate(2005, 3, 10);
     dates.to = QDate(2005, 5, 2);
     EXPECT_EQ(figures(run(dates)[0]), (std::vector<QString>{"1160.00", "16.00", "1144.00", "1.379%"}))
@@ -222,19 +222,19 @@ TEST_P(PaymentDetailTest, ReceiptSideReadsStockOutAndUnitInstalments) {
 
 TEST(PaymentPeriodCheck, YearAndMonthMustBeNumbers) {
     struct Case {
-        reports::DateMode mode;
+        prints::DateMode mode;
         const char* year;
         const char* month;
         bool refused;
     };
-    const Case cases[] = {{reports::DateMode::AccountPeriod, "2005", "3", false},
-                          {reports::DateMode::AccountPeriod, "20x5", "3", true},
-                          {reports::DateMode::AccountPeriod, "2005", "13", true},
-                          {reports::DateMode::AccountPeriod, "", "3", true},
-                          {reports::DateMode::All, "x", "y", false},
-                          {reports::DateMode::BusinessDates, "x", "y", false}};
+    const Case cases[] = {{prints::DateMode::AccountPeriod, "2005", "3", false},
+                          {prints::DateMode::AccountPeriod, "20x5", "3", true},
+                          {prints::DateMode::AccountPeriod, "2005", "13", true},
+                          {prints::DateMode::AccountPeriod, "", "3", true},
+                          {prints::DateMode::All, "x", "y", false},
+                          {prints::DateMode::BusinessDates, "x", "y", false}};
     for (const Case& c : cases) {
-        reports::ReportPeriod p;
+        prints::ReportPeriod p;
         p.mode = c.mode;
         p.yearText = QString::fromLatin1(c.year);
         p.monthText = QString::fromLatin1(c.month);

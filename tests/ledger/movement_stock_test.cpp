@@ -41,7 +41,7 @@ TEST_P(MovementStockTest, StockFromThePostedMovementsEqualsTheStockBook) {
     test::addVoucher(set(), K::Stocktake, "", "1", {{"A", "7", "70"}}, 2026, 12, {}, true);
 
     reports::MovementRequest r;
-    r.span = reports::MovementSpan::upToPeriodEnd(2026, 12);
+    r.span = prints::MovementSpan::upToPeriodEnd(2026, 12);
     r.filter.postedOnly = true;
     r.grouping = reports::MovementGrouping::MaterialWarehouse;
     for (MovementKind k : reports::allMovementKinds())

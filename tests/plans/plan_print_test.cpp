@@ -107,13 +107,13 @@ TEST_P(PlanPrintTest, WholeProjectPlanHasNoPeriodAndUnsavedPlanIsRefused) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
     EXPECT_EQ(PrintPlan(nullptr, session(), dbs(), r, platform::report::Destination::Pdf, pdf),
-              reports::PrintOutcome::Delivered);
+              prints::PrintOutcome::Delivered);
     EXPECT_GT(QFileInfo(pdf).size(), 0);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
 
     // A number no plan of the kind holds: the monthly table has none.
     r.kind = PlanKind::Month;
-    EXPECT_EQ(PrintPlan(nullptr, session(), dbs(), r), reports::PrintOutcome::NotSaved);
+    EXPECT_EQ(PrintPlan(nullptr, session(), dbs(), r), prints::PrintOutcome::NotSaved);
     EXPECT_EQ(dialogs.texts(), QStringList{u8("对不起，当前计划没有保存，不得进行打印！")});
 }
 

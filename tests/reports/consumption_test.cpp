@@ -13,6 +13,7 @@
 
 using namespace vurn;
 using namespace vurn::reports;
+using namespace vurn::prints;
 
 namespace consumption_test {
 

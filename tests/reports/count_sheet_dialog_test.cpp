@@ -22,6 +22,7 @@
 
 using namespace vurn;
 using namespace vurn::reports;
+using namespace vurn::prints;
 using platform::report::Document;
 using platform::report::Role;
 

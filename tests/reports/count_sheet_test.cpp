@@ -19,6 +19,7 @@
 
 using namespace vurn;
 using namespace vurn::reports;
+using namespace vurn::prints;
 
 namespace count_sheet_test {
 

@@ -10,6 +10,7 @@
 
 using namespace vurn;
 using namespace vurn::reports;
+using namespace vurn::prints;
 
 namespace inventory_summary_test {
 

@@ -27,7 +27,7 @@ using reports::CodeMatch;
 using reports::MovementGrouping;
 using reports::MovementKind;
 using reports::MovementRequest;
-using reports::MovementSpan;
+using prints::MovementSpan;
 using reports::QuantityAmount;
 
 enum class PartnerRule { None, Exact, Prefix };

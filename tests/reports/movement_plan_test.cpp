@@ -22,7 +22,7 @@ using db::Connection;
 using reports::MovementGrouping;
 using reports::MovementKind;
 using reports::MovementRequest;
-using reports::MovementSpan;
+using prints::MovementSpan;
 
 // A year of stock-in and requisition vouchers: 120 of each, ten lines of
 // 300 materials each, spread over the months and three warehouses.

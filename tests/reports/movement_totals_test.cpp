@@ -34,7 +34,7 @@ using reports::MdlCXSLJE;
 using reports::MovementGrouping;
 using reports::MovementKind;
 using reports::MovementRequest;
-using reports::MovementSpan;
+using prints::MovementSpan;
 using reports::QuantityAmount;
 using test::u8;
 
@@ -156,41 +156,41 @@ Reference referenceOf(MovementKind k) {
     return {};
 }
 
-QuantityAmount reference(const Connection& c, MovementKind k, const QString& material, const MovementSpan& sp) {
+QuantityAmount reference(const Connection& c, MovementKind k, const QString& material, const prints::MovementSpan& sp) {
     const Reference r = referenceOf(k);
     std::vector<db::Value> values{material};
     QString span;
     switch (sp.type) {
-    case MovementSpan::Type::BeforeDate: span = QStringLiteral("H.RQ < ?"); values.emplace_back(sp.from); break;
-    case MovementSpan::Type::Dates:
+    case prints::MovementSpan::Type::BeforeDate: span = QStringLiteral("H.RQ < ?"); values.emplace_back(sp.from); break;
+    case prints::MovementSpan::Type::Dates:
         span = QStringLiteral("H.RQ >= ? AND H.RQ <= ?");
         values.emplace_back(sp.from);
         values.emplace_back(sp.to);
         break;
-    case MovementSpan::Type::UpToDate: span = QStringLiteral("H.RQ <= ?"); values.emplace_back(sp.to); break;
-    case MovementSpan::Type::BeforePeriod:
+    case prints::MovementSpan::Type::UpToDate: span = QStringLiteral("H.RQ <= ?"); values.emplace_back(sp.to); break;
+    case prints::MovementSpan::Type::BeforePeriod:
         span = QStringLiteral("H.ZN * 100 + H.ZY < ?");
         values.emplace_back(sp.year * 100 + sp.month);
         break;
-    case MovementSpan::Type::Period:
+    case prints::MovementSpan::Type::Period:
         span = QStringLiteral("H.ZN = ? AND H.ZY = ?");
         values.emplace_back(sp.year);
         values.emplace_back(sp.month);
         break;
-    case MovementSpan::Type::UpToPeriodEnd:
+    case prints::MovementSpan::Type::UpToPeriodEnd:
         span = QStringLiteral("H.ZN * 100 + H.ZY <= ?");
         values.emplace_back(sp.year * 100 + sp.month);
         break;
-    case MovementSpan::Type::YearToDate:
+    case prints::MovementSpan::Type::YearToDate:
         span = QStringLiteral("H.ZN = ? AND H.ZY >= 1 AND H.ZY <= ?");
         values.emplace_back(sp.year);
         values.emplace_back(sp.month);
         break;
-    case MovementSpan::Type::Year:
+    case prints::MovementSpan::Type::Year:
         span = QStringLiteral("H.ZN = ?");
         values.emplace_back(sp.year);
         break;
-    case MovementSpan::Type::Any: span = QStringLiteral("1 = 1"); break;
+    case prints::MovementSpan::Type::Any: span = QStringLiteral("1 = 1"); break;
     }
     QString sql = QStringLiteral("SELECT SUM(%1) AS Q, SUM(%2) AS A FROM %3 WHERE %4 = ? AND %5")
                       .arg(QString::fromLatin1(r.qty), QString::fromLatin1(r.amount), QString::fromLatin1(r.from),
@@ -205,14 +205,14 @@ QuantityAmount reference(const Connection& c, MovementKind k, const QString& mat
     return {s.money(0), s.money(1)};
 }
 
-const std::vector<MovementSpan>& spans() {
-    static const std::vector<MovementSpan> list{
-        MovementSpan::beforeDate(day("2004-05-01")),  MovementSpan::dates(day("2004-05-01"), day("2004-05-31")),
-        MovementSpan::upToDate(day("2004-05-31")),    MovementSpan::beforePeriod(2004, 13),
-        MovementSpan::beforePeriod(2004, 5),          MovementSpan::beforePeriod(2004, 3),
-        MovementSpan::period(2004, 5),                MovementSpan::period(2004, 2),
-        MovementSpan::upToPeriodEnd(2004, 5),         MovementSpan::yearToDate(2004, 5),
-        MovementSpan::wholeYear(2004),                MovementSpan::any(),
+const std::vector<prints::MovementSpan>& spans() {
+    static const std::vector<prints::MovementSpan> list{
+        prints::MovementSpan::beforeDate(day("2004-05-01")),  prints::MovementSpan::dates(day("2004-05-01"), day("2004-05-31")),
+        prints::MovementSpan::upToDate(day("2004-05-31")),    prints::MovementSpan::beforePeriod(2004, 13),
+        prints::MovementSpan::beforePeriod(2004, 5),          prints::MovementSpan::beforePeriod(2004, 3),
+        prints::MovementSpan::period(2004, 5),                prints::MovementSpan::period(2004, 2),
+        prints::MovementSpan::upToPeriodEnd(2004, 5),         prints::MovementSpan::yearToDate(2004, 5),
+        prints::MovementSpan::wholeYear(2004),                prints::MovementSpan::any(),
     };
     return list;
 }
@@ -228,7 +228,7 @@ protected:
         fill(c_);
     }
 
-    QuantityAmount total(MovementKind k, const MovementSpan& sp, reports::MovementFilter f = {}) {
+    QuantityAmount total(MovementKind k, const prints::MovementSpan& sp, reports::MovementFilter f = {}) {
         MovementRequest r;
         r.span = sp;
         r.filter = std::move(f);
@@ -308,16 +308,16 @@ TEST_P(MovementTotalsTest, OneFigureSumsEqualTheGroupedTotals) {
             call(QStringLiteral("Q"), 1, QString(), material, QStringLiteral("2004"), QStringLiteral("13"));
             call(QStringLiteral("Z"), 1, QStringLiteral("  "), material, QStringLiteral("2004"), QStringLiteral("05"));
             EXPECT_EQ((QuantityAmount{sums.totals(kind).priorQty, sums.totals(kind).priorAmount}),
-                      total(kind, MovementSpan::beforePeriod(2004, 13), f)) << what;
+                      total(kind, prints::MovementSpan::beforePeriod(2004, 13), f)) << what;
             EXPECT_EQ((QuantityAmount{sums.totals(kind).periodQty, sums.totals(kind).periodAmount}),
-                      total(kind, MovementSpan::period(2004, 5), f)) << what;
+                      total(kind, prints::MovementSpan::period(2004, 5), f)) << what;
             // By dates, each mode leaving the other's pair alone.
             call(QStringLiteral("Z"), 0, QString(), material, QString(), QString());
-            EXPECT_EQ(sums.totals(kind).periodQty, total(kind, MovementSpan::dates(from, to), f).quantity) << what;
-            EXPECT_EQ(sums.totals(kind).priorQty, total(kind, MovementSpan::beforePeriod(2004, 13), f).quantity) << what;
+            EXPECT_EQ(sums.totals(kind).periodQty, total(kind, prints::MovementSpan::dates(from, to), f).quantity) << what;
+            EXPECT_EQ(sums.totals(kind).priorQty, total(kind, prints::MovementSpan::beforePeriod(2004, 13), f).quantity) << what;
             call(QStringLiteral("Q"), 2, QString(), material, QString(), QString());
-            EXPECT_EQ(sums.totals(kind).priorAmount, total(kind, MovementSpan::beforeDate(from), f).amount) << what;
-            EXPECT_EQ(sums.totals(kind).periodAmount, total(kind, MovementSpan::dates(from, to), f).amount) << what;
+            EXPECT_EQ(sums.totals(kind).priorAmount, total(kind, prints::MovementSpan::beforeDate(from), f).amount) << what;
+            EXPECT_EQ(sums.totals(kind).periodAmount, total(kind, prints::MovementSpan::dates(from, to), f).amount) << what;
             // Any other mode changes nothing.
             const auto before = sums.totals(kind);
             call(QStringLiteral("q"), 1, QString(), QStringLiteral(""), QStringLiteral("2004"), QStringLiteral("13"));
@@ -344,69 +344,69 @@ TEST_P(MovementTotalsTest, EdgeCases) {
     struct Case {
         const char* what;
         K kind;
-        MovementSpan span;
+        prints::MovementSpan span;
         reports::MovementFilter filter;
         QuantityAmount want;
     };
     const std::vector<Case> cases{
         // A movement on the first date of a span counts in the span, not before it.
-        {"before the first date", K::StockIn, MovementSpan::beforeDate(may1), f(p0101), {m("3"), m("33")}},
-        {"first to last date", K::StockIn, MovementSpan::dates(may1, may31), f(p0101), {m("12.5"), m("127.5")}},
-        {"up to the last date", K::StockIn, MovementSpan::upToDate(may31), f(p0101), {m("15.5"), m("160.5")}},
+        {"before the first date", K::StockIn, prints::MovementSpan::beforeDate(may1), f(p0101), {m("3"), m("33")}},
+        {"first to last date", K::StockIn, prints::MovementSpan::dates(may1, may31), f(p0101), {m("12.5"), m("127.5")}},
+        {"up to the last date", K::StockIn, prints::MovementSpan::upToDate(may31), f(p0101), {m("15.5"), m("160.5")}},
         // Month 13: every month of the year and of the years before.
-        {"before month 13", K::StockIn, MovementSpan::beforePeriod(2004, 13), f(cat01), {m("21.5"), m("230.5")}},
-        {"before month 13 of 2003", K::StockIn, MovementSpan::beforePeriod(2003, 13), f(CodeMatch::any()), {m("7"), m("70")}},
-        {"before month 5", K::StockIn, MovementSpan::beforePeriod(2004, 5), f(CodeMatch::any()), {m("10"), m("103")}},
-        {"year to May", K::StockIn, MovementSpan::yearToDate(2004, 5), f(CodeMatch::any()), {m("17.5"), m("190.5")}},
+        {"before month 13", K::StockIn, prints::MovementSpan::beforePeriod(2004, 13), f(cat01), {m("21.5"), m("230.5")}},
+        {"before month 13 of 2003", K::StockIn, prints::MovementSpan::beforePeriod(2003, 13), f(CodeMatch::any()), {m("7"), m("70")}},
+        {"before month 5", K::StockIn, prints::MovementSpan::beforePeriod(2004, 5), f(CodeMatch::any()), {m("10"), m("103")}},
+        {"year to May", K::StockIn, prints::MovementSpan::yearToDate(2004, 5), f(CodeMatch::any()), {m("17.5"), m("190.5")}},
         // A unit covers the units below it; a supplier is matched exactly.
-        {"unit 01", K::StockOut, MovementSpan::period(2004, 5), f(p0101, {}, QStringLiteral("01")), {m("2"), m("20")}},
-        {"unit 0102", K::StockOut, MovementSpan::period(2004, 5), f(p0101, {}, QStringLiteral("0102")), {m("2"), m("20")}},
-        {"supplier 01", K::StockIn, MovementSpan::upToPeriodEnd(2004, 5), f(p0101, {}, QStringLiteral("01")), {m("12.5"), m("127.5")}},
-        {"supplier 0102", K::StockIn, MovementSpan::upToPeriodEnd(2004, 5), f(p0101, {}, QStringLiteral("0102")), {m("3"), m("33")}},
+        {"unit 01", K::StockOut, prints::MovementSpan::period(2004, 5), f(p0101, {}, QStringLiteral("01")), {m("2"), m("20")}},
+        {"unit 0102", K::StockOut, prints::MovementSpan::period(2004, 5), f(p0101, {}, QStringLiteral("0102")), {m("2"), m("20")}},
+        {"supplier 01", K::StockIn, prints::MovementSpan::upToPeriodEnd(2004, 5), f(p0101, {}, QStringLiteral("01")), {m("12.5"), m("127.5")}},
+        {"supplier 0102", K::StockIn, prints::MovementSpan::upToPeriodEnd(2004, 5), f(p0101, {}, QStringLiteral("0102")), {m("3"), m("33")}},
         // A transfer's out and in are equal over all warehouses.
-        {"transfer out, all", K::TransferOut, MovementSpan::period(2004, 5), f(CodeMatch::any()), {m("4"), m("45")}},
-        {"transfer in, all", K::TransferIn, MovementSpan::period(2004, 5), f(CodeMatch::any()), {m("4"), m("45")}},
-        {"transfer out of 01", K::TransferOut, MovementSpan::period(2004, 5), f(CodeMatch::any(), QStringLiteral("01")), {m("4"), m("45")}},
-        {"transfer in to 01", K::TransferIn, MovementSpan::period(2004, 5), f(CodeMatch::any(), QStringLiteral("01")), {}},
-        {"transfer in to 02", K::TransferIn, MovementSpan::period(2004, 5), f(CodeMatch::any(), QStringLiteral("02")), {m("4"), m("45")}},
-        {"transfer out of 03", K::TransferOut, MovementSpan::period(2004, 5), f(CodeMatch::any(), QStringLiteral("03")), {}},
-        {"warehouse 0 is no prefix", K::TransferOut, MovementSpan::period(2004, 5), f(CodeMatch::any(), QStringLiteral("0")), {}},
+        {"transfer out, all", K::TransferOut, prints::MovementSpan::period(2004, 5), f(CodeMatch::any()), {m("4"), m("45")}},
+        {"transfer in, all", K::TransferIn, prints::MovementSpan::period(2004, 5), f(CodeMatch::any()), {m("4"), m("45")}},
+        {"transfer out of 01", K::TransferOut, prints::MovementSpan::period(2004, 5), f(CodeMatch::any(), QStringLiteral("01")), {m("4"), m("45")}},
+        {"transfer in to 01", K::TransferIn, prints::MovementSpan::period(2004, 5), f(CodeMatch::any(), QStringLiteral("01")), {}},
+        {"transfer in to 02", K::TransferIn, prints::MovementSpan::period(2004, 5), f(CodeMatch::any(), QStringLiteral("02")), {m("4"), m("45")}},
+        {"transfer out of 03", K::TransferOut, prints::MovementSpan::period(2004, 5), f(CodeMatch::any(), QStringLiteral("03")), {}},
+        {"warehouse 0 is no prefix", K::TransferOut, prints::MovementSpan::period(2004, 5), f(CodeMatch::any(), QStringLiteral("0")), {}},
         // 5 of A adjusted into 4 of B.
-        {"adjusted out of A", K::AdjustmentOut, MovementSpan::period(2004, 5), f(p0101, QStringLiteral("01")), {m("5"), m("50")}},
-        {"adjusted into B", K::AdjustmentIn, MovementSpan::period(2004, 5), f(p0102, QStringLiteral("01")), {m("4"), m("48")}},
-        {"nothing out of B", K::AdjustmentOut, MovementSpan::period(2004, 5), f(p0102), {}},
-        {"nothing into A", K::AdjustmentIn, MovementSpan::period(2004, 5), f(p0101), {}},
-        {"category out", K::AdjustmentOut, MovementSpan::period(2004, 5), f(cat01), {m("5"), m("50")}},
-        {"category in", K::AdjustmentIn, MovementSpan::period(2004, 5), f(cat01), {m("4"), m("48")}},
+        {"adjusted out of A", K::AdjustmentOut, prints::MovementSpan::period(2004, 5), f(p0101, QStringLiteral("01")), {m("5"), m("50")}},
+        {"adjusted into B", K::AdjustmentIn, prints::MovementSpan::period(2004, 5), f(p0102, QStringLiteral("01")), {m("4"), m("48")}},
+        {"nothing out of B", K::AdjustmentOut, prints::MovementSpan::period(2004, 5), f(p0102), {}},
+        {"nothing into A", K::AdjustmentIn, prints::MovementSpan::period(2004, 5), f(p0101), {}},
+        {"category out", K::AdjustmentOut, prints::MovementSpan::period(2004, 5), f(cat01), {m("5"), m("50")}},
+        {"category in", K::AdjustmentIn, prints::MovementSpan::period(2004, 5), f(cat01), {m("4"), m("48")}},
         // A set started in March 2004: the opening balance is stamped 2004/2.
-        {"opening before March", K::OpeningBalance, MovementSpan::beforePeriod(2004, 3), f(p0101), {m("20"), m("200")}},
-        {"opening before February", K::OpeningBalance, MovementSpan::beforePeriod(2004, 2), f(p0101), {}},
-        {"opening in February", K::OpeningBalance, MovementSpan::period(2004, 2), f(p0101), {m("20"), m("200")}},
-        {"opening in March", K::OpeningBalance, MovementSpan::period(2004, 3), f(p0101), {}},
-        {"opening dated on the first date", K::OpeningBalance, MovementSpan::beforeDate(day("2004-03-01")), f(p0101), {}},
-        {"opening receipts", K::OpeningVoucherIn, MovementSpan::beforePeriod(2004, 13), f(cat01), {m("5"), m("50")}},
-        {"opening issues", K::OpeningVoucherOut, MovementSpan::beforePeriod(2004, 13), f(cat01), {m("2"), m("20")}},
+        {"opening before March", K::OpeningBalance, prints::MovementSpan::beforePeriod(2004, 3), f(p0101), {m("20"), m("200")}},
+        {"opening before February", K::OpeningBalance, prints::MovementSpan::beforePeriod(2004, 2), f(p0101), {}},
+        {"opening in February", K::OpeningBalance, prints::MovementSpan::period(2004, 2), f(p0101), {m("20"), m("200")}},
+        {"opening in March", K::OpeningBalance, prints::MovementSpan::period(2004, 3), f(p0101), {}},
+        {"opening dated on the first date", K::OpeningBalance, prints::MovementSpan::beforeDate(day("2004-03-01")), f(p0101), {}},
+        {"opening receipts", K::OpeningVoucherIn, prints::MovementSpan::beforePeriod(2004, 13), f(cat01), {m("5"), m("50")}},
+        {"opening issues", K::OpeningVoucherOut, prints::MovementSpan::beforePeriod(2004, 13), f(cat01), {m("2"), m("20")}},
         // A reversed voucher and its red-ink copy: each in its own period,
         // nothing together; both sides of a reversed adjustment alike.
-        {"reversed in its period", K::StockOut, MovementSpan::period(2004, 4), f(p0201), {m("2"), m("20")}},
-        {"red-ink copy in its period", K::StockOut, MovementSpan::period(2004, 5), f(p0201), {m("-2"), m("-20")}},
-        {"reversal nets to 0", K::StockOut, MovementSpan::upToPeriodEnd(2004, 5), f(p0201), {}},
-        {"reversal nets to 0, posted", K::StockOut, MovementSpan::upToDate(may31), f(p0201, QStringLiteral("02"), QStringLiteral("02"), {}, true), {}},
-        {"reversed adjustment out", K::AdjustmentOut, MovementSpan::upToPeriodEnd(2004, 5), f(p0201, QStringLiteral("02")), {}},
-        {"reversed adjustment in", K::AdjustmentIn, MovementSpan::upToPeriodEnd(2004, 5), f(CodeMatch::prefix(QStringLiteral("02"))), {}},
-        {"reversed adjustment in, April", K::AdjustmentIn, MovementSpan::period(2004, 4), f(CodeMatch::exact(QStringLiteral("0202"))), {m("1"), m("15")}},
+        {"reversed in its period", K::StockOut, prints::MovementSpan::period(2004, 4), f(p0201), {m("2"), m("20")}},
+        {"red-ink copy in its period", K::StockOut, prints::MovementSpan::period(2004, 5), f(p0201), {m("-2"), m("-20")}},
+        {"reversal nets to 0", K::StockOut, prints::MovementSpan::upToPeriodEnd(2004, 5), f(p0201), {}},
+        {"reversal nets to 0, posted", K::StockOut, prints::MovementSpan::upToDate(may31), f(p0201, QStringLiteral("02"), QStringLiteral("02"), {}, true), {}},
+        {"reversed adjustment out", K::AdjustmentOut, prints::MovementSpan::upToPeriodEnd(2004, 5), f(p0201, QStringLiteral("02")), {}},
+        {"reversed adjustment in", K::AdjustmentIn, prints::MovementSpan::upToPeriodEnd(2004, 5), f(CodeMatch::prefix(QStringLiteral("02"))), {}},
+        {"reversed adjustment in, April", K::AdjustmentIn, prints::MovementSpan::period(2004, 4), f(CodeMatch::exact(QStringLiteral("0202"))), {m("1"), m("15")}},
         // Sub-kinds as stored, posted only, stocktake sides.
-        {"other stock-out", K::StockOut, MovementSpan::period(2004, 5), f(p0101, {}, {}, {u8("其它出库")}), {m("1"), m("10")}},
-        {"two sub-kinds", K::StockIn, MovementSpan::upToDate(may31), f(p0101, {}, {}, {u8("采购入库"), u8("暂估入库")}), {m("15.5"), m("160.5")}},
-        {"posted only", K::StockIn, MovementSpan::period(2004, 5), f(p0101, {}, {}, {}, true), {m("10"), m("100")}},
-        {"stocktake gain", K::StocktakeGain, MovementSpan::period(2004, 5), f(p0101), {m("1"), m("10")}},
-        {"stocktake loss", K::StocktakeLoss, MovementSpan::period(2004, 5), f(p0101), {m("0.5"), m("5")}},
-        {"stocktake gain posted", K::StocktakeGain, MovementSpan::period(2004, 5), f(p0101, {}, {}, {}, true), {m("1"), m("10")}},
-        {"stocktake loss posted", K::StocktakeLoss, MovementSpan::period(2004, 5), f(p0101, {}, {}, {}, true), {}},
+        {"other stock-out", K::StockOut, prints::MovementSpan::period(2004, 5), f(p0101, {}, {}, {u8("其它出库")}), {m("1"), m("10")}},
+        {"two sub-kinds", K::StockIn, prints::MovementSpan::upToDate(may31), f(p0101, {}, {}, {u8("采购入库"), u8("暂估入库")}), {m("15.5"), m("160.5")}},
+        {"posted only", K::StockIn, prints::MovementSpan::period(2004, 5), f(p0101, {}, {}, {}, true), {m("10"), m("100")}},
+        {"stocktake gain", K::StocktakeGain, prints::MovementSpan::period(2004, 5), f(p0101), {m("1"), m("10")}},
+        {"stocktake loss", K::StocktakeLoss, prints::MovementSpan::period(2004, 5), f(p0101), {m("0.5"), m("5")}},
+        {"stocktake gain posted", K::StocktakeGain, prints::MovementSpan::period(2004, 5), f(p0101, {}, {}, {}, true), {m("1"), m("10")}},
+        {"stocktake loss posted", K::StocktakeLoss, prints::MovementSpan::period(2004, 5), f(p0101, {}, {}, {}, true), {}},
         // An empty exact code is no code: it matches nothing; a prefix of
         // wildcards is taken literally.
-        {"empty exact code", K::StockIn, MovementSpan::upToDate(may31), f(CodeMatch::exact(QString())), {}},
-        {"wildcard prefix", K::StockIn, MovementSpan::upToDate(may31), f(CodeMatch::prefix(QStringLiteral("_1"))), {}},
+        {"empty exact code", K::StockIn, prints::MovementSpan::upToDate(may31), f(CodeMatch::exact(QString())), {}},
+        {"wildcard prefix", K::StockIn, prints::MovementSpan::upToDate(may31), f(CodeMatch::prefix(QStringLiteral("_1"))), {}},
     };
     for (const Case& c : cases) EXPECT_EQ(total(c.kind, c.span, c.filter), c.want) << c.what;
 }
@@ -419,16 +419,16 @@ TEST_P(MovementTotalsTest, OnlyLossRowsAreStocktakeLosses) {
         stocktake(test::SetBuilder(c_), "0101", "01", "7", "70", 2004, 5, text, "2004-05-10", false);
     reports::MovementFilter f;
     f.material = CodeMatch::exact(QStringLiteral("0101"));
-    EXPECT_EQ(total(MovementKind::StocktakeLoss, MovementSpan::period(2004, 5), f), (QuantityAmount{m("0.5"), m("5")}));
-    EXPECT_EQ(total(MovementKind::StocktakeGain, MovementSpan::period(2004, 5), f), (QuantityAmount{m("1"), m("10")}));
+    EXPECT_EQ(total(MovementKind::StocktakeLoss, prints::MovementSpan::period(2004, 5), f), (QuantityAmount{m("0.5"), m("5")}));
+    EXPECT_EQ(total(MovementKind::StocktakeGain, prints::MovementSpan::period(2004, 5), f), (QuantityAmount{m("1"), m("10")}));
     QuantityAmount stock;
-    reports::streamStockFigures(c_, MovementSpan::upToPeriodEnd(2004, 5), f, [&](const reports::StockFigure& s) {
+    reports::streamStockFigures(c_, prints::MovementSpan::upToPeriodEnd(2004, 5), f, [&](const reports::StockFigure& s) {
         stock += QuantityAmount{s.quantity, s.amount};
     });
     // The same figure without the three rows.
     c_.exec(QStringLiteral("DELETE FROM PYK WHERE SL = ?"), {m("7")});
     QuantityAmount without;
-    reports::streamStockFigures(c_, MovementSpan::upToPeriodEnd(2004, 5), f, [&](const reports::StockFigure& s) {
+    reports::streamStockFigures(c_, prints::MovementSpan::upToPeriodEnd(2004, 5), f, [&](const reports::StockFigure& s) {
         without += QuantityAmount{s.quantity, s.amount};
     });
     EXPECT_EQ(stock, without);
@@ -436,7 +436,7 @@ TEST_P(MovementTotalsTest, OnlyLossRowsAreStocktakeLosses) {
 
 TEST_P(MovementTotalsTest, GroupsByMonthDayAndPartnerAndRollsUpCategories) {
     MovementRequest r;
-    r.span = MovementSpan::upToPeriodEnd(2004, 12);
+    r.span = prints::MovementSpan::upToPeriodEnd(2004, 12);
     r.kinds = {MovementKind::StockIn};
     r.filter.material = CodeMatch::exact(QStringLiteral("0101"));
     r.grouping = MovementGrouping::Month;
@@ -481,18 +481,18 @@ TEST_P(MovementTotalsTest, ConversionsRoundEachMaterialsSumOnce) {
     struct Case {
         const char* what;
         MovementKind kind;
-        MovementSpan span;
+        prints::MovementSpan span;
         CodeMatch material;
         Money exchange;
         QuantityAmount want;
     };
     const std::vector<Case> cases{
-        {"one material", MovementKind::StockIn, MovementSpan::period(2004, 5), CodeMatch::exact(QStringLiteral("0101")), rate, {m("4.1662"), m("138.1718")}},
-        {"each material by its factor", MovementKind::StockIn, MovementSpan::period(2004, 5), CodeMatch::prefix(QStringLiteral("01")), rate, {m("8.1662"), m("170.6828")}},
-        {"no factor row", MovementKind::StockIn, MovementSpan::beforePeriod(2004, 13), CodeMatch::exact(QStringLiteral("0201")), rate, {m("7"), m("75.859")}},
-        {"factor left empty", MovementKind::AdjustmentIn, MovementSpan::period(2004, 4), CodeMatch::exact(QStringLiteral("0202")), rate, {m("1"), m("16.2555")}},
-        {"both factors 1", MovementKind::StockIn, MovementSpan::beforePeriod(2004, 13), CodeMatch::exact(QStringLiteral("0201")), m("1"), {m("7"), m("70")}},
-        {"red ink", MovementKind::StockOut, MovementSpan::period(2004, 5), CodeMatch::exact(QStringLiteral("0201")), rate, {m("-2"), m("-21.674")}},
+        {"one material", MovementKind::StockIn, prints::MovementSpan::period(2004, 5), CodeMatch::exact(QStringLiteral("0101")), rate, {m("4.1662"), m("138.1718")}},
+        {"each material by its factor", MovementKind::StockIn, prints::MovementSpan::period(2004, 5), CodeMatch::prefix(QStringLiteral("01")), rate, {m("8.1662"), m("170.6828")}},
+        {"no factor row", MovementKind::StockIn, prints::MovementSpan::beforePeriod(2004, 13), CodeMatch::exact(QStringLiteral("0201")), rate, {m("7"), m("75.859")}},
+        {"factor left empty", MovementKind::AdjustmentIn, prints::MovementSpan::period(2004, 4), CodeMatch::exact(QStringLiteral("0202")), rate, {m("1"), m("16.2555")}},
+        {"both factors 1", MovementKind::StockIn, prints::MovementSpan::beforePeriod(2004, 13), CodeMatch::exact(QStringLiteral("0201")), m("1"), {m("7"), m("70")}},
+        {"red ink", MovementKind::StockOut, prints::MovementSpan::period(2004, 5), CodeMatch::exact(QStringLiteral("0201")), rate, {m("-2"), m("-21.674")}},
     };
     for (const Case& c : cases)
         for (MovementGrouping g : {MovementGrouping::None, MovementGrouping::Material}) {
@@ -540,18 +540,18 @@ TEST_P(MovementTotalsTest, ConversionsRoundEachMaterialsSumOnce) {
 // groupings and with conversions.
 TEST_P(MovementTotalsTest, SeveralSpansInOneScanGiveEachSpanItsOwnTotals) {
     c_.exec(QStringLiteral("INSERT INTO WZLB (WZBM, XS) VALUES (?, ?)"), {"0101", m("0.3333")});
-    const std::vector<std::vector<MovementSpan>> sets{
-        {MovementSpan::beforePeriod(2004, 5), MovementSpan::period(2004, 5)},
-        {MovementSpan::beforePeriod(2004, 5), MovementSpan::period(2004, 5), MovementSpan::yearToDate(2004, 5)},
-        {MovementSpan::beforeDate(day("2004-05-01")), MovementSpan::dates(day("2004-05-01"), day("2004-05-31")),
-         MovementSpan::upToDate(day("2004-05-31"))},
+    const std::vector<std::vector<prints::MovementSpan>> sets{
+        {prints::MovementSpan::beforePeriod(2004, 5), prints::MovementSpan::period(2004, 5)},
+        {prints::MovementSpan::beforePeriod(2004, 5), prints::MovementSpan::period(2004, 5), prints::MovementSpan::yearToDate(2004, 5)},
+        {prints::MovementSpan::beforeDate(day("2004-05-01")), prints::MovementSpan::dates(day("2004-05-01"), day("2004-05-31")),
+         prints::MovementSpan::upToDate(day("2004-05-31"))},
         // A first date after the last: the period is empty, the opening is not.
-        {MovementSpan::beforeDate(day("2004-05-31")), MovementSpan::dates(day("2004-05-31"), day("2004-05-01"))},
-        {MovementSpan::period(2004, 2), MovementSpan::period(2004, 5), MovementSpan::beforePeriod(2004, 3)},
-        {MovementSpan::period(2004, 6), MovementSpan::upToPeriodEnd(2004, 4), MovementSpan::wholeYear(2003)},
-        {MovementSpan::dates(day("2004-04-30"), day("2004-04-30")), MovementSpan::dates(day("2004-05-31"), day("2004-06-01"))},
-        {MovementSpan::period(2004, 5), MovementSpan::any()},
-        {MovementSpan::beforePeriod(2004, 13), MovementSpan::period(2004, 5)},
+        {prints::MovementSpan::beforeDate(day("2004-05-31")), prints::MovementSpan::dates(day("2004-05-31"), day("2004-05-01"))},
+        {prints::MovementSpan::period(2004, 2), prints::MovementSpan::period(2004, 5), prints::MovementSpan::beforePeriod(2004, 3)},
+        {prints::MovementSpan::period(2004, 6), prints::MovementSpan::upToPeriodEnd(2004, 4), prints::MovementSpan::wholeYear(2003)},
+        {prints::MovementSpan::dates(day("2004-04-30"), day("2004-04-30")), prints::MovementSpan::dates(day("2004-05-31"), day("2004-06-01"))},
+        {prints::MovementSpan::period(2004, 5), prints::MovementSpan::any()},
+        {prints::MovementSpan::beforePeriod(2004, 13), prints::MovementSpan::period(2004, 5)},
     };
     using Key = std::tuple<MovementKind, QString, QString, QString, int, int>;
     auto keyOf = [](const reports::MovementTotal& t) { return Key{t.kind, t.material, t.warehouse, t.partner, t.year, t.month}; };

@@ -9,6 +9,7 @@
 
 using namespace vurn;
 using namespace vurn::reports;
+using namespace vurn::prints;
 using vurn::test::u;
 
 namespace payment_reports_test {

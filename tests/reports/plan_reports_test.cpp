@@ -9,6 +9,7 @@
 
 using namespace vurn;
 using namespace vurn::reports;
+using namespace vurn::prints;
 
 namespace plan_reports_test {
 

@@ -16,6 +16,7 @@
 
 using namespace vurn;
 using namespace vurn::reports;
+using namespace vurn::prints;
 
 namespace report_commands_test {
 

@@ -123,8 +123,8 @@ std::map<QString, StoredRow> StockReportFixture::storedBy(const QString& table, 
     return out;
 }
 
-platform::report::PreparedReport StockReportFixture::fill(const reports::ReportRun& run) {
-    platform::report::PreparedReport p = reports::FillReport(session_, dbs_, run);
+platform::report::PreparedReport StockReportFixture::fill(const prints::ReportRun& run) {
+    platform::report::PreparedReport p = prints::FillReport(session_, dbs_, run);
     EXPECT_EQ(p.status, platform::report::PreparedReport::Status::Ready) << p.error.toStdString();
     return p;
 }

@@ -60,7 +60,7 @@ protected:
                                           const QStringList& figureColumns) const;
 
     // Fills the run's table on the fixture's databases; failures fail the test.
-    platform::report::PreparedReport fill(const reports::ReportRun& run);
+    platform::report::PreparedReport fill(const prints::ReportRun& run);
 };
 
 }  // namespace vurn::test

@@ -215,7 +215,7 @@ TEST_P(OpeningListTest, PrintConvertsByFactorAndExchangeFactor) {
     // A number that is not stored is refused before anything is written.
     auto w = open();
     head.number = QStringLiteral("F1202601999");
-    EXPECT_EQ(PrintOpeningVoucher(w.get(), inst->session, inst->dbs, head), reports::PrintOutcome::NotSaved);
+    EXPECT_EQ(PrintOpeningVoucher(w.get(), inst->session, inst->dbs, head), prints::PrintOutcome::NotSaved);
     EXPECT_EQ(dialogs.texts(), QStringList{u8("对不起，当前凭单没有保存，不得进行打印！")});
 }
 

@@ -54,7 +54,7 @@ void FrmLBDY::pickCategory() {
 }
 
 void FrmLBDY::preview() {
-    reports::PreviewMaterialList(this, dbs_, {TB1(0)->text(), TB1(1)->text()});
+    prints::PreviewMaterialList(this, dbs_, {TB1(0)->text(), TB1(1)->text()});
 }
 
 }  // namespace vurn::masterdata

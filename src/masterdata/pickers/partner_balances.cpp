@@ -6,21 +6,21 @@ namespace vurn::masterdata {
 
 std::optional<PartnerBalance> outstandingBalance(const db::Connection& accountSet, PartnerSide side,
                                                  const QString& code) {
-    reports::PartnerRequest r;
+    partners::PartnerRequest r;
     r.side = side;
-    r.part = reports::SpanPart::Whole;
+    r.part = partners::SpanPart::Whole;
     r.partners.codes = {code};
     r.refuseEmptyAmounts = true;
     try {
-        const auto figures = reports::partnerFigures(accountSet, r, reports::instalmentBalanceRules());
+        const auto figures = partners::partnerFigures(accountSet, r, partners::instalmentBalanceRules());
         const auto it = figures.find(code);
-        const reports::PartnerFigures f = it == figures.end() ? reports::PartnerFigures{} : it->second;
+        const partners::PartnerFigures f = it == figures.end() ? partners::PartnerFigures{} : it->second;
         PartnerBalance b;
         b.opening = f.openings;
         b.vouchers = f.voucherLines;
         b.instalments = f.instalments;
         b.paidOnVouchers = f.paidOnVouchers;
-        const reports::PartnerTotals t = reports::totalsOf(f);
+        const partners::PartnerTotals t = partners::totalsOf(f);
         b.owed = t.owed;
         b.paid = t.paid;
         b.outstanding = t.outstanding;
@@ -29,7 +29,7 @@ std::optional<PartnerBalance> outstandingBalance(const db::Connection& accountSe
         return std::nullopt;
     } catch (const MoneyOverflow&) {
         return std::nullopt;
-    } catch (const reports::PartnerAmountMissing&) {
+    } catch (const partners::PartnerAmountMissing&) {
         return std::nullopt;
     }
 }

@@ -46,10 +46,10 @@ bool PreviewUnitList(QWidget* parent, db::Databases& databases, const UnitListCo
     const auto request = [](const db::Connection& accountSet) {
         pr::ReportRequest r;
         r.templateName = QStringLiteral("dy_lldw.rpt");
-        r.formulas.insert(QStringLiteral("DWMC"), reports::CompanyName(accountSet));
+        r.formulas.insert(QStringLiteral("DWMC"), prints::CompanyName(accountSet));
         return r;
     };
-    return reports::deliverListPrint(parent, databases, request, QStringLiteral("DY_GYS"), destination, pdfPath,
+    return prints::deliverListPrint(parent, databases, request, QStringLiteral("DY_GYS"), destination, pdfPath,
                                      [&](const db::Connection& common) {
                                          FillUnitListPrint(common, databases.AccountSetDatabase, condition);
                                      });

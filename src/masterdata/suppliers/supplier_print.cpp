@@ -69,7 +69,7 @@ pr::ReportRequest supplierPrintRequest(const db::Connection& accountSet, Supplie
                                        QualifiedFilter qualified) {
     pr::ReportRequest r;
     r.templateName = list == SupplierPrintList::Suppliers ? QStringLiteral("dy_gys.rpt") : QStringLiteral("dy_gyswz.rpt");
-    r.formulas.insert(QStringLiteral("DWMC"), reports::CompanyName(accountSet));
+    r.formulas.insert(QStringLiteral("DWMC"), prints::CompanyName(accountSet));
     r.formulas.insert(QStringLiteral("SJD"), qualified == QualifiedFilter::Qualified      ? QStringLiteral("合格供方")
                                              : qualified == QualifiedFilter::NotQualified ? QStringLiteral("不合格供方")
                                                                                           : QStringLiteral("全部供方"));
@@ -81,7 +81,7 @@ pr::ReportRequest supplierPrintRequest(const db::Connection& accountSet, Supplie
 
 bool previewSupplierPrint(QWidget* parent, db::Databases& dbs, SupplierPrintList list,
                           const SupplierPrintCondition& condition, pr::Destination destination, const QString& pdfPath) {
-    return reports::deliverListPrint(
+    return prints::deliverListPrint(
         parent, dbs,
         [&](const db::Connection& accountSet) { return supplierPrintRequest(accountSet, list, condition.qualified); },
         QStringLiteral("DY_GYS"), destination, pdfPath,

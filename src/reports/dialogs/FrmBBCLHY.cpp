@@ -38,7 +38,7 @@ ReportDialogSetup consumptionSetup() {
     ReportDialogSetup s;
     s.caption = QStringLiteral("物资汇总汇总表");
     s.conditionsCaption = QStringLiteral("选择领料单位");
-    s.defaultMode = DateMode::All;
+    s.defaultMode = prints::DateMode::All;
     s.previewButton = cb::kPreview;
     s.cancelButton = -1;  // its own "&L 取 消" keeps the category names
     s.quitButton = cb::kQuit;
@@ -47,7 +47,7 @@ ReportDialogSetup consumptionSetup() {
 }
 
 // "时间段 2004 年 5 月 " (a blank after 月); "时间段 2004-05-01 至 2004-05-31".
-PeriodWording consumptionWording() {
+prints::PeriodWording consumptionWording() {
     return {QStringLiteral("全部凭单"), QStringLiteral("时间段 "), QStringLiteral(" 月 "), QStringLiteral(" 至 ")};
 }
 
@@ -105,7 +105,7 @@ FrmBBCLHY::FrmBBCLHY(Session& session, db::Databases& databases, QWidget* parent
 
     takeDigitsOnly(*this);
     setLoadSteps([this] { showStep(0); });
-    setRun([this](const ReportConditions& c) { return runFor(c); });
+    setRun([this](const prints::ReportConditions& c) { return runFor(c); });
     load();
     // The names the report is usually made with.
     const char* names[4] = {"主要材料", "低值易耗品", "机械配件", "其他材料"};
@@ -185,7 +185,7 @@ void FrmBBCLHY::fillSlots() {
     }
 }
 
-std::optional<ReportRun> FrmBBCLHY::runFor(const ReportConditions& c) {
+std::optional<prints::ReportRun> FrmBBCLHY::runFor(const prints::ReportConditions& c) {
     fillSlots();
     ConsumptionConditions k;
     k.period = c.period;
@@ -195,12 +195,12 @@ std::optional<ReportRun> FrmBBCLHY::runFor(const ReportConditions& c) {
     k.categoryCodes = slotCodes_;
     k.exchangeFactor = session().ExchangeFactor;
 
-    ReportRun r;
+    prints::ReportRun r;
     r.table = consumptionTable();
     r.templateName = QStringLiteral("clhy.rpt");
     const db::Connection& accountSet = databases().AccountSetDatabase;
-    r.compute = [k, &accountSet](ReportRows& rows) { FillConsumptionByUnit(accountSet, k, rows); };
-    r.formulas.insert(QStringLiteral("SJD"), ReadReportPeriod(c.period, consumptionWording()));
+    r.compute = [k, &accountSet](prints::ReportRows& rows) { FillConsumptionByUnit(accountSet, k, rows); };
+    r.formulas.insert(QStringLiteral("SJD"), prints::ReadReportPeriod(c.period, consumptionWording()));
     r.formulas.insert(QStringLiteral("CKMC"), warehouseCaption(c.text(6), c.text(7)));
     for (int i = 0; i < 4; ++i) r.formulas.insert(QStringLiteral("T%1").arg(i + 1), c.text(i));
     for (int i = 0; i < kConsumptionColumns; ++i)

@@ -48,7 +48,7 @@ public:
     const std::array<QString, kConsumptionColumns>& slotCodes() const { return slotCodes_; }
     const std::array<QString, kConsumptionColumns>& slotNames() const { return slotNames_; }
 
-    std::optional<ReportRun> runFor(const ReportConditions& c);
+    std::optional<prints::ReportRun> runFor(const prints::ReportConditions& c);
 
 protected:
     void placeControls() override;

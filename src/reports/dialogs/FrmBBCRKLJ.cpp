@@ -18,7 +18,7 @@ ReportDialogSetup cumulativeSetup() {
     s.conditionsCaption = QStringLiteral("生成报表条件");
     // The cut-off date is the only period.
     s.periodOptions = false;
-    s.defaultMode = DateMode::All;
+    s.defaultMode = prints::DateMode::All;
     return s;
 }
 
@@ -41,11 +41,11 @@ FrmBBCRKLJ::FrmBBCRKLJ(Session& session, db::Databases& databases, QWidget* pare
     addField(QStringLiteral("截止日期(&E)："), cutOff);
     addRow(new QLabel(QStringLiteral("[编码前包含,名称前后包含]")), 300);
     setLoadSteps([this] { DTP1(0)->setDate(today_); });
-    setRun([this](const ReportConditions& c) { return runFor(c); });
+    setRun([this](const prints::ReportConditions& c) { return runFor(c); });
     load();
 }
 
-std::optional<ReportRun> FrmBBCRKLJ::runFor(const ReportConditions& c) {
+std::optional<prints::ReportRun> FrmBBCRKLJ::runFor(const prints::ReportConditions& c) {
     const bool out = c.caption == stockOutTitle();
     CumulativeConditions cc;
     cc.kind = out ? QStringLiteral("出") : QStringLiteral("入");
@@ -55,11 +55,11 @@ std::optional<ReportRun> FrmBBCRKLJ::runFor(const ReportConditions& c) {
     cc.nameContains = c.text(3);
     cc.exchangeFactor = session().ExchangeFactor;
 
-    ReportRun r;
+    prints::ReportRun r;
     r.table = cumulativeInOutTable();
     r.templateName = QStringLiteral("crklj.rpt");
     const db::Connection& accountSet = databases().AccountSetDatabase;
-    r.compute = [cc, &accountSet](ReportRows& rows) { FillCumulativeInOut(accountSet, cc, rows); };
+    r.compute = [cc, &accountSet](prints::ReportRows& rows) { FillCumulativeInOut(accountSet, cc, rows); };
     r.formulas.insert(QStringLiteral("SJD"), cc.cutOff.toString(Qt::ISODate));
     r.formulas.insert(QStringLiteral("CKMC"), warehouseCaption(c.text(0), c.text(1)));
     r.formulas.insert(QStringLiteral("MC"), out ? stockOutTitle() : stockInTitle());

@@ -17,7 +17,7 @@ public:
     static QString stockInTitle();   // "入库物资累计汇总表"
     static QString stockOutTitle();  // "出库物资累计汇总表"
 
-    std::optional<ReportRun> runFor(const ReportConditions& c);
+    std::optional<prints::ReportRun> runFor(const prints::ReportConditions& c);
 
 private:
     void pickWarehouse();

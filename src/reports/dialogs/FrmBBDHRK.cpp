@@ -34,7 +34,7 @@ FrmBBDHRK::FrmBBDHRK(Session& session, db::Databases& databases, QWidget* parent
     : ReportDialog(session, databases,
                    [] {
                        ReportDialogSetup s = cdp::setupOf("物资到货入库对比分析", "报表生成条件");
-                       s.defaultMode = DateMode::BusinessDates;
+                       s.defaultMode = prints::DateMode::BusinessDates;
                        // 5250 twips wide with the buttons beside the frame.
                        s.frameWidth = 3810;
                        return s;
@@ -58,20 +58,20 @@ FrmBBDHRK::FrmBBDHRK(Session& session, db::Databases& databases, QWidget* parent
         keys().bindFocus(platform::CtrlKeys::mnemonic(dateLabels[i]), box);
     }
     addRow(period, 0);
-    setRun([this](const ReportConditions& c) -> std::optional<ReportRun> {
+    setRun([this](const prints::ReportConditions& c) -> std::optional<prints::ReportRun> {
         ArrivalConditions ac;
         ac.catalogue = {c.text(2), c.text(3)};
         ac.warehouse = c.text(0);
         ac.from = c.period.from;
         ac.to = c.period.to;
         ac.exchangeFactor = this->session().ExchangeFactor;
-        ReportRun r;
+        prints::ReportRun r;
         r.table = arrivalVsStockInTable();
         r.templateName = QStringLiteral("dhrk.rpt");
         r.formulas.insert(QStringLiteral("SJD"), isoDateText(ac.from) + QStringLiteral(" 至 ") + isoDateText(ac.to));
         r.formulas.insert(QStringLiteral("CKMC"),
                           common::trimBlanks(ac.warehouse).isEmpty() ? QStringLiteral("全部仓库") : c.text(1));
-        r.compute = [this, ac](ReportRows& rows) {
+        r.compute = [this, ac](prints::ReportRows& rows) {
             FillArrivalVsStockIn(this->databases().AccountSetDatabase, ac, rows);
         };
         return r;

@@ -19,17 +19,17 @@ FrmBBJHHZ::FrmBBJHHZ(Session& session, db::Databases& databases, QWidget* parent
     addBox(1, QStringLiteral("包含名称(&D)："));
     addPicker(TB1(1), [this] { pickCategory(); });
     setLoadSteps([this] { fillYears(CB1(0)); });
-    setRun([this](const ReportConditions& c) -> std::optional<ReportRun> {
+    setRun([this](const prints::ReportConditions& c) -> std::optional<prints::ReportRun> {
         const QString yearText = c.combo(0);
         const auto period = cdp::checkedPeriod(this, yearText, QStringLiteral("1"));
         if (!period) return std::nullopt;
         const CatalogueChoice choice{c.text(0), c.text(1)};
         const int year = period->year();
-        ReportRun r;
+        prints::ReportRun r;
         r.table = planSummaryTable();
         r.templateName = QStringLiteral("jhhz.rpt");
         r.formulas.insert(QStringLiteral("ZN"), yearText);
-        r.compute = [this, choice, year](ReportRows& rows) {
+        r.compute = [this, choice, year](prints::ReportRows& rows) {
             FillPlanSummary(this->databases().AccountSetDatabase, choice, year, rows);
         };
         return r;

@@ -50,7 +50,7 @@ FrmBBJHSJ::FrmBBJHSJ(Session& session, db::Databases& databases, QWidget* parent
         fillYears(CB1(0));
         chooseByMonth(false);
     });
-    setRun([this](const ReportConditions& c) -> std::optional<ReportRun> {
+    setRun([this](const prints::ReportConditions& c) -> std::optional<prints::ReportRun> {
         const bool byMonth = Option1(1)->isChecked();
         const QString yearText = byMonth ? c.period.yearText : c.combo(0);
         const auto period = cdp::checkedPeriod(this, yearText, byMonth ? c.period.monthText : QStringLiteral("1"));
@@ -61,12 +61,12 @@ FrmBBJHSJ::FrmBBJHSJ(Session& session, db::Databases& databases, QWidget* parent
         pc.year = period->year();
         pc.month = period->month();
         pc.exchangeFactor = this->session().ExchangeFactor;
-        ReportRun r;
+        prints::ReportRun r;
         r.table = planVsActualTable();
         r.templateName = QStringLiteral("jhsj.rpt");
         r.formulas.insert(QStringLiteral("SJD"), byMonth ? yearText + QStringLiteral(" 年 ") + c.period.monthText + QStringLiteral(" 月")
                                                          : yearText + QStringLiteral(" 年"));
-        r.compute = [this, pc](ReportRows& rows) {
+        r.compute = [this, pc](prints::ReportRows& rows) {
             FillPlanVsActual(this->databases().AccountSetDatabase, pc, rows);
         };
         return r;

@@ -30,7 +30,7 @@ ReportDialogSetup unitsSetup() {
     s.caption = QStringLiteral("进销存明细报表（明细4个领料单位）");
     s.conditionsCaption = QStringLiteral("仓库和类别");
     s.allVouchersOption = false;
-    s.defaultMode = DateMode::AccountPeriod;
+    s.defaultMode = prints::DateMode::AccountPeriod;
     s.previewButton = kPreview;
     s.cancelButton = -1;
     s.quitButton = kQuit;
@@ -70,7 +70,7 @@ FrmBBJXCLL::FrmBBJXCLL(Session& session, db::Databases& databases, QWidget* pare
         loadUnits();
         showPage(true);
     });
-    setRun([this](const ReportConditions& c) { return runFor(c); });
+    setRun([this](const prints::ReportConditions& c) { return runFor(c); });
     load();
 }
 
@@ -126,7 +126,7 @@ QStringList FrmBBJXCLL::tickedNames() const {
     return names;
 }
 
-std::optional<ReportRun> FrmBBJXCLL::runFor(const ReportConditions& c) {
+std::optional<prints::ReportRun> FrmBBJXCLL::runFor(const prints::ReportConditions& c) {
     const QStringList codes = tickedCodes().mid(0, kReported);
     const QStringList names = tickedNames().mid(0, kReported);
     const bool none = std::all_of(codes.begin(), codes.end(), [](const QString& s) {
@@ -144,13 +144,13 @@ std::optional<ReportRun> FrmBBJXCLL::runFor(const ReportConditions& c) {
     ic.exchangeFactor = session().ExchangeFactor;
     ic.units = codes;
 
-    ReportRun r;
+    prints::ReportRun r;
     r.table = inventoryByUnitsTable();
     r.templateName = QStringLiteral("jxc_lldw.rpt");
     const db::Connection& accountSet = databases().AccountSetDatabase;
-    r.compute = [ic, &accountSet](ReportRows& rows) { FillInventoryByUnits(accountSet, ic, rows); };
+    r.compute = [ic, &accountSet](prints::ReportRows& rows) { FillInventoryByUnits(accountSet, ic, rows); };
     r.formulas.insert(QStringLiteral("CKMC"), warehouseCaption(c.text(0), c.text(1)));
-    r.formulas.insert(QStringLiteral("SJD"), ReadReportPeriod(c.period, PeriodWording::styleB()));
+    r.formulas.insert(QStringLiteral("SJD"), prints::ReadReportPeriod(c.period, prints::PeriodWording::styleB()));
     for (int n = 0; n < kReported; ++n)
         r.formulas.insert(QStringLiteral("L%1").arg(n + 1), n < names.size() ? names[n] : QString());
     return r;

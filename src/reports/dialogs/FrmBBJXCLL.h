@@ -36,7 +36,7 @@ public:
     QStringList tickedCodes() const;
     QStringList tickedNames() const;
 
-    std::optional<ReportRun> runFor(const ReportConditions& c);
+    std::optional<prints::ReportRun> runFor(const prints::ReportConditions& c);
 
 protected:
     void placeControls() override;

@@ -15,7 +15,7 @@ ReportDialogSetup inventorySetup() {
     s.caption = QStringLiteral("物资进销存报表 [物资单位以记账单位进行换算]");
     s.conditionsCaption = QStringLiteral("选择条件进行报表预览");
     s.allVouchersOption = false;
-    s.defaultMode = DateMode::AccountPeriod;
+    s.defaultMode = prints::DateMode::AccountPeriod;
     return s;
 }
 
@@ -46,11 +46,11 @@ FrmBBJXCMX::FrmBBJXCMX(Session& session, db::Databases& databases, InventoryRepo
     addRow(layouts, 3 * 300 + 90);
 
     takeDigitsOnly(*this);
-    setRun([this](const ReportConditions& c) -> std::optional<ReportRun> { return runFor(c); });
+    setRun([this](const prints::ReportConditions& c) -> std::optional<prints::ReportRun> { return runFor(c); });
     load();
 }
 
-ReportRun FrmBBJXCMX::runFor(const ReportConditions& c) {
+prints::ReportRun FrmBBJXCMX::runFor(const prints::ReportConditions& c) {
     InventoryConditions ic;
     ic.period = c.period;
     ic.warehouse = c.text(0);
@@ -58,30 +58,30 @@ ReportRun FrmBBJXCMX::runFor(const ReportConditions& c) {
     ic.catalogue.categoriesOnly = mode_ == InventoryReportMode::Summary;
     ic.exchangeFactor = session().ExchangeFactor;
 
-    ReportRun r;
+    prints::ReportRun r;
     const db::Connection& accountSet = databases().AccountSetDatabase;
     const db::Connection& common = databases().CommonDatabase;
     if (Option2(1)->isChecked()) {
         r.table = inventoryCumulativeTable();
         r.templateName = QStringLiteral("jxc_lj.rpt");
-        r.compute = [ic, &accountSet, &common](ReportRows& rows) {
+        r.compute = [ic, &accountSet, &common](prints::ReportRows& rows) {
             FillInventoryCumulative(accountSet, common, ic, rows);
         };
     } else if (Option2(2)->isChecked()) {
         r.table = inventoryByKindTable();
         r.templateName = QStringLiteral("jxc_all.rpt");
-        r.compute = [ic, &accountSet, &common](ReportRows& rows) {
+        r.compute = [ic, &accountSet, &common](prints::ReportRows& rows) {
             FillInventoryByKind(accountSet, common, ic, rows);
         };
     } else {
         r.table = inventoryStandardTable();
         r.templateName = QStringLiteral("jxc_bz.rpt");
-        r.compute = [ic, &accountSet, &common](ReportRows& rows) {
+        r.compute = [ic, &accountSet, &common](prints::ReportRows& rows) {
             FillInventoryStandard(accountSet, common, ic, rows);
         };
     }
     r.formulas.insert(QStringLiteral("CKMC"), warehouseCaption(c.text(0), c.text(1)));
-    r.formulas.insert(QStringLiteral("SJD"), ReadReportPeriod(c.period, PeriodWording::styleB()));
+    r.formulas.insert(QStringLiteral("SJD"), prints::ReadReportPeriod(c.period, prints::PeriodWording::styleB()));
     r.formulas.insert(QStringLiteral("MC"), title_);
     return r;
 }

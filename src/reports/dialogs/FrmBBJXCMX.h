@@ -29,7 +29,7 @@ public:
     static QString detailTitle();   // "物  资  进  销  存  明  细  表"
 
     // The run of a preview for the snapshot (also what the tests inspect).
-    ReportRun runFor(const ReportConditions& c);
+    prints::ReportRun runFor(const prints::ReportConditions& c);
 
 private:
     void pickWarehouse();

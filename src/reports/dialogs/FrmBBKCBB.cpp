@@ -19,12 +19,12 @@ ReportDialogSetup countSheetSetup() {
     s.caption = QStringLiteral("定额资产清点表");
     s.conditionsCaption = QStringLiteral("选择条件进行打印预览");
     s.allVouchersText = QStringLiteral("当前库存");
-    s.defaultMode = DateMode::All;
+    s.defaultMode = prints::DateMode::All;
     return s;
 }
 
 // "当前库存"; "时间段 2003 年 8 月 " (a blank after 月); "时间段 2003-08-01 至 2003-08-31".
-PeriodWording countSheetWording() {
+prints::PeriodWording countSheetWording() {
     return {QStringLiteral("当前库存"), QStringLiteral("时间段 "), QStringLiteral(" 月 "), QStringLiteral(" 至 ")};
 }
 
@@ -54,11 +54,11 @@ FrmBBKCBB::FrmBBKCBB(Session& session, db::Databases& databases, QWidget* parent
 
     takeDigitsOnly(*this);
     setLoadSteps([this] { Option2(0)->setChecked(true); });
-    setRun([this](const ReportConditions& c) -> std::optional<ReportRun> { return runFor(c); });
+    setRun([this](const prints::ReportConditions& c) -> std::optional<prints::ReportRun> { return runFor(c); });
     load();
 }
 
-ReportRun FrmBBKCBB::runFor(const ReportConditions& c) {
+prints::ReportRun FrmBBKCBB::runFor(const prints::ReportConditions& c) {
     CountSheetConditions cc;
     cc.period = c.period;
     cc.warehouse = c.text(0);
@@ -66,9 +66,9 @@ ReportRun FrmBBKCBB::runFor(const ReportConditions& c) {
     cc.catalogue.nameContains = c.text(3);
     cc.exchangeFactor = session().ExchangeFactor;
     const bool twoColumns = Option2(1)->isChecked();
-    const bool fromStock = c.period.mode == DateMode::All;
+    const bool fromStock = c.period.mode == prints::DateMode::All;
 
-    ReportRun r;
+    prints::ReportRun r;
     r.table = twoColumns ? countSheetTwoColumnTable() : countSheetStandardTable();
     for (const QString& t : countSheetTables())
         if (t != r.table.name) r.alsoEmptied << t;
@@ -76,18 +76,18 @@ ReportRun FrmBBKCBB::runFor(const ReportConditions& c) {
     const db::Connection& accountSet = databases().AccountSetDatabase;
     const db::Connection& common = databases().CommonDatabase;
     if (twoColumns) {
-        r.compute = [cc, fromStock, &accountSet, &common](ReportRows& rows) {
+        r.compute = [cc, fromStock, &accountSet, &common](prints::ReportRows& rows) {
             if (fromStock) FillCountSheetTwoColumnFromStock(accountSet, common, cc, rows);
             else FillCountSheetTwoColumn(accountSet, common, cc, rows);
         };
     } else {
-        r.compute = [cc, fromStock, &accountSet](ReportRows& rows) {
+        r.compute = [cc, fromStock, &accountSet](prints::ReportRows& rows) {
             if (fromStock) FillCountSheetFromStock(accountSet, cc, rows);
             else FillCountSheet(accountSet, cc, rows);
         };
     }
     r.formulas.insert(QStringLiteral("CKMC"), warehouseCaption(c.text(0), c.text(1)));
-    r.formulas.insert(QStringLiteral("SJD"), ReadReportPeriod(c.period, countSheetWording()));
+    r.formulas.insert(QStringLiteral("SJD"), prints::ReadReportPeriod(c.period, countSheetWording()));
     return r;
 }
 

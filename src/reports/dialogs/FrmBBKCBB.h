@@ -24,7 +24,7 @@ public:
     QLabel* hintDates = nullptr;
 
     // The run of a preview for the snapshot (also what the tests inspect).
-    ReportRun runFor(const ReportConditions& c);
+    prints::ReportRun runFor(const prints::ReportConditions& c);
 
 protected:
     void placeControls() override;

@@ -15,7 +15,7 @@ ReportDialogSetup ledgerSetup() {
     // Two dates of its own and no period options; a first date after the
     // last is no refusal: the ledger then holds its brought-forward line.
     s.periodOptions = false;
-    s.defaultMode = DateMode::All;
+    s.defaultMode = prints::DateMode::All;
     return s;
 }
 
@@ -48,7 +48,7 @@ FrmBBLIUS::FrmBBLIUS(Session& session, db::Databases& databases, LedgerPickers p
     }
     addField(QStringLiteral("开始日期(&H)："), DTP1(0));
     addField(QStringLiteral("结束日期(&G)："), DTP1(1));
-    setRun([this](const ReportConditions& c) { return runFor(c); });
+    setRun([this](const prints::ReportConditions& c) { return runFor(c); });
     load();
 }
 
@@ -64,7 +64,7 @@ void FrmBBLIUS::setMaterialBoxes(const QString& code, const QString& name, const
     TB1(3)->setText(accountingUnit);
 }
 
-std::optional<ReportRun> FrmBBLIUS::runFor(const ReportConditions& c) {
+std::optional<prints::ReportRun> FrmBBLIUS::runFor(const prints::ReportConditions& c) {
     if (common::trimBlanks(c.text(0)).isEmpty()) {
         platform::information(this, noMaterialText());
         return std::nullopt;
@@ -75,7 +75,7 @@ std::optional<ReportRun> FrmBBLIUS::runFor(const ReportConditions& c) {
     request.from = c.period.from;
     request.to = c.period.to;
 
-    ReportRun r;
+    prints::ReportRun r;
     r.table = LedgerTable();
     r.templateName = QStringLiteral("lsz.rpt");
     r.formulas.insert(QStringLiteral("WZBM"), c.text(0));
@@ -90,7 +90,7 @@ std::optional<ReportRun> FrmBBLIUS::runFor(const ReportConditions& c) {
                                                  request.to.toString(QStringLiteral("yyyy-MM-dd")));
     Session& s = session();
     db::Databases& d = databases();
-    r.compute = [&s, &d, request](ReportRows& rows) {
+    r.compute = [&s, &d, request](prints::ReportRows& rows) {
         WriteLedger(d.AccountSetDatabase, s.ExchangeFactor, request, rows);
     };
     return r;

@@ -41,7 +41,7 @@ public:
                           const QString& accountingUnit) override;
 
 private:
-    std::optional<ReportRun> runFor(const ReportConditions& c);
+    std::optional<prints::ReportRun> runFor(const prints::ReportConditions& c);
 
     LedgerPickers pickers_;
 };

@@ -22,9 +22,9 @@ void digitsOnly(QComboBox* box, int digits) {
             QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), edit));
 }
 
-std::optional<ReportPeriod> checkedPeriod(QWidget* parent, const QString& year, const QString& month) {
-    const ReportPeriod p{DateMode::AccountPeriod, year, month, {}, {}};
-    if (const auto refusal = refusePeriod(p)) {
+std::optional<prints::ReportPeriod> checkedPeriod(QWidget* parent, const QString& year, const QString& month) {
+    const prints::ReportPeriod p{prints::DateMode::AccountPeriod, year, month, {}, {}};
+    if (const auto refusal = prints::refusePeriod(p)) {
         platform::information(parent, *refusal);
         return std::nullopt;
     }

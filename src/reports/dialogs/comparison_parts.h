@@ -16,6 +16,6 @@ ReportDialogSetup setupOf(const char* caption, const char* conditions);
 void digitsOnly(QComboBox* box, int digits);
 
 // The year (and month) as numbers, or the refusal shown.
-std::optional<ReportPeriod> checkedPeriod(QWidget* parent, const QString& year, const QString& month);
+std::optional<prints::ReportPeriod> checkedPeriod(QWidget* parent, const QString& year, const QString& month);
 
 }  // namespace vurn::reports::comparison_parts

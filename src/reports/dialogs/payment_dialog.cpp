@@ -21,13 +21,13 @@ ReportDialogSetup paymentSetup(const PaymentMember& m) {
     s.caption = m.caption;
     s.conditionsCaption = QStringLiteral("生成报表条件");
     s.allVouchersText = QStringLiteral("全部下账凭单");
-    s.defaultMode = DateMode::All;
+    s.defaultMode = prints::DateMode::All;
     return s;
 }
 
 // The period caption: the unit dialog calls every voucher "全部凭单下账凭单".
-PeriodWording paymentWording(const PaymentMember& m) {
-    PeriodWording w = PeriodWording::styleA();
+prints::PeriodWording paymentWording(const PaymentMember& m) {
+    prints::PeriodWording w = prints::PeriodWording::styleA();
     w.allVouchers = m.side == db::PartnerSide::Supplier ? QStringLiteral("全部下账凭单") : QStringLiteral("全部凭单下账凭单");
     w.dateSeparator = QStringLiteral(" 至 ");
     return w;
@@ -64,7 +64,7 @@ PaymentReportDialog::PaymentReportDialog(Session& session, db::Databases& databa
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), edit));
 
     setLoadSteps([this] { keepLedgerPeriod(); });
-    setRun([this](const ReportConditions& c) { return runFor(c); });
+    setRun([this](const prints::ReportConditions& c) { return runFor(c); });
     load();
 }
 
@@ -78,7 +78,7 @@ void PaymentReportDialog::chooseKind(Kind kind) {
     Option2(int(kind))->setChecked(true);
     const bool ledger = kind == Kind::Ledger;
     for (int i : Option1.indexes()) Option1(i)->setEnabled(!ledger);
-    choosePeriod(ledger ? DateMode::BusinessDates : DateMode::All);
+    choosePeriod(ledger ? prints::DateMode::BusinessDates : prints::DateMode::All);
     for (int i : TB1.indexes()) TB1(i)->clear();
 }
 
@@ -86,11 +86,11 @@ void PaymentReportDialog::chooseKind(Kind kind) {
 void PaymentReportDialog::keepLedgerPeriod() {
     if (chosenKind() == Kind::Ledger) {
         for (int i : Option1.indexes()) Option1(i)->setEnabled(false);
-        choosePeriod(DateMode::BusinessDates);
+        choosePeriod(prints::DateMode::BusinessDates);
     }
 }
 
-std::optional<ReportRun> PaymentReportDialog::runFor(const ReportConditions& c) {
+std::optional<prints::ReportRun> PaymentReportDialog::runFor(const prints::ReportConditions& c) {
     const Kind kind = chosenKind();
     PaymentConditions pc;
     pc.period = c.period;
@@ -99,32 +99,32 @@ std::optional<ReportRun> PaymentReportDialog::runFor(const ReportConditions& c) 
     pc.kindCode = c.text(2);
     pc.exchangeFactor = session().ExchangeFactor;
 
-    ReportRun r;
-    r.formulas.insert(QStringLiteral("SJD"), ReadReportPeriod(c.period, paymentWording(member_)));
+    prints::ReportRun r;
+    r.formulas.insert(QStringLiteral("SJD"), prints::ReadReportPeriod(c.period, paymentWording(member_)));
     const PaymentMember& m = member_;
     switch (kind) {
     case Kind::Summary:
         r.table = paymentSummaryTable();
         r.templateName = m.reportPrefix + QStringLiteral("_hz.rpt");
-        r.compute = [this, pc](ReportRows& rows) {
+        r.compute = [this, pc](prints::ReportRows& rows) {
             FillPaymentSummary(member_, databases().AccountSetDatabase, pc, rows);
         };
         break;
     case Kind::Detail:
         r.table = paymentDetailTable();
         r.templateName = m.reportPrefix + QStringLiteral("_mx.rpt");
-        r.compute = [this, pc](ReportRows& rows) {
+        r.compute = [this, pc](prints::ReportRows& rows) {
             FillPaymentDetail(member_, databases().AccountSetDatabase, pc, rows);
         };
         break;
     case Kind::Ledger:
-        if (c.period.mode != DateMode::BusinessDates) return std::nullopt;
+        if (c.period.mode != prints::DateMode::BusinessDates) return std::nullopt;
         if (common::trimBlanks(pc.partnerCode).isEmpty() && common::trimBlanks(pc.partnerName).isEmpty()) {
             platform::information(this, m.ledgerGuard);
             return std::nullopt;
         }
         // The ledger walks its range day by day: it needs a range.
-        if (const auto refusal = refuseReversedDates(c.period)) {
+        if (const auto refusal = prints::refuseReversedDates(c.period)) {
             platform::information(this, *refusal);
             return std::nullopt;
         }
@@ -132,7 +132,7 @@ std::optional<ReportRun> PaymentReportDialog::runFor(const ReportConditions& c) 
         r.templateName = m.reportPrefix + QStringLiteral("_ls.rpt");
         r.formulas.insert(QStringLiteral("GYSBH"), pc.partnerCode);
         r.formulas.insert(QStringLiteral("GYSMC"), pc.partnerName);
-        r.compute = [this, pc](ReportRows& rows) {
+        r.compute = [this, pc](prints::ReportRows& rows) {
             FillPaymentLedger(member_, databases().AccountSetDatabase, pc, rows);
         };
         break;

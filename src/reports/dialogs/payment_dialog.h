@@ -29,7 +29,7 @@ public:
     const PaymentMember& member() const { return member_; }
 
 private:
-    std::optional<ReportRun> runFor(const ReportConditions& c);
+    std::optional<prints::ReportRun> runFor(const prints::ReportConditions& c);
     void keepLedgerPeriod();
     void pickPartner();
     void pickKind();

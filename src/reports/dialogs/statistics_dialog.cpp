@@ -22,7 +22,7 @@ QString windowClassOf(StatisticsMember m) {
 ReportDialogSetup statisticsSetup(const StatisticsMemberDef& m) {
     ReportDialogSetup s;
     s.caption = m.designCaption;
-    s.defaultMode = DateMode::All;
+    s.defaultMode = prints::DateMode::All;
     return s;
 }
 
@@ -60,7 +60,7 @@ StatisticsReportDialog::StatisticsReportDialog(Session& session, db::Databases& 
         CB1(0)->setCurrentIndex(0);
     });
     takeDigitsOnly(*this);
-    setRun([this](const ReportConditions& c) -> std::optional<ReportRun> { return runFor(c); });
+    setRun([this](const prints::ReportConditions& c) -> std::optional<prints::ReportRun> { return runFor(c); });
     load();
 }
 
@@ -68,7 +68,7 @@ QString StatisticsReportDialog::title(const QString& caption) const {
     return caption == member_.summaryTitle ? member_.summaryTitle : member_.detailTitle;
 }
 
-ReportRun StatisticsReportDialog::runFor(const ReportConditions& c) {
+prints::ReportRun StatisticsReportDialog::runFor(const prints::ReportConditions& c) {
     StatisticsConditions sc;
     sc.period = c.period;
     sc.partner = byUnit(member_) ? c.text(5) : c.text(0);
@@ -79,14 +79,14 @@ ReportRun StatisticsReportDialog::runFor(const ReportConditions& c) {
     sc.detail = c.caption != member_.summaryTitle;
     sc.exchangeFactor = session().ExchangeFactor;
 
-    ReportRun r;
+    prints::ReportRun r;
     r.table = statisticsTable();
     r.templateName = member_.templateName;
     const db::Connection& accountSet = databases().AccountSetDatabase;
     const StatisticsMemberDef& m = member_;
-    r.compute = [sc, &m, &accountSet](ReportRows& rows) { FillStatistics(m, accountSet, sc, rows); };
+    r.compute = [sc, &m, &accountSet](prints::ReportRows& rows) { FillStatistics(m, accountSet, sc, rows); };
     r.formulas.insert(QStringLiteral("MC"), title(c.caption));
-    r.formulas.insert(QStringLiteral("SJD"), ReadReportPeriod(c.period, PeriodWording::styleA()));
+    r.formulas.insert(QStringLiteral("SJD"), prints::ReadReportPeriod(c.period, prints::PeriodWording::styleA()));
     return r;
 }
 

@@ -25,7 +25,7 @@ public:
     // The title of a preview: the summary title when the caption is exactly it.
     QString title(const QString& caption) const;
     // The run of a preview for the snapshot.
-    ReportRun runFor(const ReportConditions& c);
+    prints::ReportRun runFor(const prints::ReportConditions& c);
 
 private:
     void pickPartner();

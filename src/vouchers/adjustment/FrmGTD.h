@@ -18,7 +18,7 @@ protected:
     bool checkBeforeSave() override;
     masterdata::MaterialRequest materialRequest() const override;
     masterdata::MaterialRequest materialRequestAt(int col) const override;
-    reports::VoucherPrintHead printHead() const override { return {}; }
+    prints::VoucherPrintHead printHead() const override { return {}; }
 
 private:
     void pickWarehouse();

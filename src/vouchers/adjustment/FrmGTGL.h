@@ -13,7 +13,7 @@ public:
 
 protected:
     std::unique_ptr<VoucherEntryWindow> newEntryWindow() override;
-    reports::VoucherPrintHead printHead(int) const override { return {}; }
+    prints::VoucherPrintHead printHead(int) const override { return {}; }
     std::unique_ptr<QueryDialog> newQueryDialog() override;
 };
 

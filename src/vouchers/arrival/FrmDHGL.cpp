@@ -72,8 +72,8 @@ std::unique_ptr<VoucherEntryWindow> FrmDHGL::newEntryWindow() { return std::make
 
 std::unique_ptr<QueryDialog> FrmDHGL::newQueryDialog() { return std::make_unique<FrmDHCX>(session_, dbs_, this); }
 
-reports::VoucherPrintHead FrmDHGL::printHead(int line) const {
-    reports::VoucherPrintHead h;
+prints::VoucherPrintHead FrmDHGL::printHead(int line) const {
+    prints::VoucherPrintHead h;
     h.manualNumber = LVL->text(line, Manual);
     h.date = QDate::fromString(LVL->text(line, Date), QStringLiteral("yyyy-MM-dd"));
     h.partyName = LVL->text(line, Supplier);

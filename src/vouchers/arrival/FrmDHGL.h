@@ -21,7 +21,7 @@ public:
 
 protected:
     std::unique_ptr<VoucherEntryWindow> newEntryWindow() override;
-    reports::VoucherPrintHead printHead(int line) const override;
+    prints::VoucherPrintHead printHead(int line) const override;
     std::unique_ptr<QueryDialog> newQueryDialog() override;
     void browse() override;
 

@@ -24,7 +24,7 @@ protected:
     Fields headFields() const override;
     bool checkBeforeSave() override;
     masterdata::MaterialRequest materialRequest() const override { return masterdata::MaterialRequest::OpeningBalance; }
-    reports::VoucherPrintHead printHead() const override { return {}; }
+    prints::VoucherPrintHead printHead() const override { return {}; }
     bool addAllowed() override;
     void print() override;
 

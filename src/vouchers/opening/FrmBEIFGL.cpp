@@ -56,8 +56,8 @@ QString FrmBEIFGL::refusalOf(Command command) const {
     return periodBound && !InStartPeriod(session_) ? StartPeriodOnlyText() : QString();
 }
 
-reports::VoucherPrintHead FrmBEIFGL::printHead(int line) const {
-    reports::VoucherPrintHead h;
+prints::VoucherPrintHead FrmBEIFGL::printHead(int line) const {
+    prints::VoucherPrintHead h;
     h.date = QDate::fromString(LVL->text(line, opening_list::DateColumn), QStringLiteral("yyyy-MM-dd"));
     h.maker = LVL->text(line, opening_list::MakerColumn);
     h.auditor = LVL->text(line, opening_list::AuditorColumn);
@@ -68,7 +68,7 @@ reports::VoucherPrintHead FrmBEIFGL::printHead(int line) const {
 
 void FrmBEIFGL::print() {
     for (int line : LVL->selectedLines()) {
-        const reports::VoucherPrintHead row = printHead(line);
+        const prints::VoucherPrintHead row = printHead(line);
         OpeningPrintHead h;
         h.number = LVL->text(line, 0);
         h.date = row.date;
@@ -77,7 +77,7 @@ void FrmBEIFGL::print() {
         h.totalText = row.totalText;
         h.warehouseName = row.warehouseName;
         // A refusal goes on with the next voucher; a failure ends the command.
-        if (PrintOpeningVoucher(this, session_, dbs_, h) == reports::PrintOutcome::Failed) return;
+        if (PrintOpeningVoucher(this, session_, dbs_, h) == prints::PrintOutcome::Failed) return;
     }
 }
 

@@ -14,7 +14,7 @@ public:
 
 protected:
     std::unique_ptr<VoucherEntryWindow> newEntryWindow() override;
-    reports::VoucherPrintHead printHead(int line) const override;
+    prints::VoucherPrintHead printHead(int line) const override;
     std::unique_ptr<QueryDialog> newQueryDialog() override;
     QString refusalOf(Command command) const override;
     ledger::RunPolicy postingPolicy() const override { return ledger::RunPolicy::StopAtRefusal; }

@@ -34,7 +34,7 @@ std::vector<OpeningPrintedLine> OpeningPrintedLines(const db::Connection& accoun
         OpeningPrintedLine& l = out[i];
         const Stored& v = stored[i];
         auto it = factors.constFind(l.materialCode);
-        if (it == factors.constEnd()) it = factors.insert(l.materialCode, reports::MaterialFactor(accountSet, l.materialCode));
+        if (it == factors.constEnd()) it = factors.insert(l.materialCode, prints::MaterialFactor(accountSet, l.materialCode));
         const Money factor = *it;
         l.quantity = v.sl.times(factor);
         l.amount = v.je.times(exchangeFactor);
@@ -70,7 +70,7 @@ void FillOpeningPrintTables(const db::Connection& common, const db::Connection& 
 pr::ReportRequest OpeningReportRequest(const Session& session, const db::Connection& accountSet, const QString& number) {
     pr::ReportRequest r;
     r.templateName = QStringLiteral("dy_bei.rpt");
-    r.formulas.insert(QStringLiteral("DWMC"), reports::CompanyName(accountSet));
+    r.formulas.insert(QStringLiteral("DWMC"), prints::CompanyName(accountSet));
     r.formulas.insert(QStringLiteral("ZTMC"), session.CurSetName);
     r.parameters.emplace(QStringLiteral("BH"),
                          db::Value(pr::fitPrintColumn(QStringLiteral("DY_BEIT"), QStringLiteral("BH"), number)));
@@ -78,7 +78,7 @@ pr::ReportRequest OpeningReportRequest(const Session& session, const db::Connect
     return r;
 }
 
-reports::PrintOutcome PrintOpeningVoucher(QWidget* parent, const Session& session, db::Databases& databases,
+prints::PrintOutcome PrintOpeningVoucher(QWidget* parent, const Session& session, db::Databases& databases,
                                           const OpeningPrintHead& head, pr::Destination destination,
                                           const QString& pdfPath) {
     pr::ReportRequest r;
@@ -89,20 +89,20 @@ reports::PrintOutcome PrintOpeningVoucher(QWidget* parent, const Session& sessio
                                        {head.number})
                                .toLongLong() > 0;
         if (!saved) {
-            platform::information(parent, reports::voucherNotSavedText());
-            return reports::PrintOutcome::NotSaved;
+            platform::information(parent, prints::voucherNotSavedText());
+            return prints::PrintOutcome::NotSaved;
         }
         r = OpeningReportRequest(session, databases.AccountSetDatabase, head.number);
     } catch (const db::DbError& e) {
         platform::warning(parent, e.message());
-        return reports::PrintOutcome::Failed;
+        return prints::PrintOutcome::Failed;
     }
     r.destination = destination;
     r.pdfPath = pdfPath;
     const bool delivered = pr::runReport(parent, databases.CommonDatabase, r, [&](db::Connection& common) {
         FillOpeningPrintTables(common, databases.AccountSetDatabase, session, head);
     });
-    return delivered ? reports::PrintOutcome::Delivered : reports::PrintOutcome::Failed;
+    return delivered ? prints::PrintOutcome::Delivered : prints::PrintOutcome::Failed;
 }
 
 }  // namespace vurn::vouchers

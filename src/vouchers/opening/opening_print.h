@@ -56,7 +56,7 @@ platform::report::ReportRequest OpeningReportRequest(const Session& session, con
 // Refuses a voucher that is not stored, fills and reads the print tables in
 // one transaction and delivers the report; every refusal and failure ends in
 // a message.
-reports::PrintOutcome PrintOpeningVoucher(QWidget* parent, const Session& session, db::Databases& databases,
+prints::PrintOutcome PrintOpeningVoucher(QWidget* parent, const Session& session, db::Databases& databases,
                                           const OpeningPrintHead& head,
                                           platform::report::Destination destination = platform::report::Destination::Preview,
                                           const QString& pdfPath = QString());

@@ -203,8 +203,8 @@ bool ReturnEntryWindow::checkBeforeSave() {
     return !refuse(isBlank(TB1(7)), kWarehouseEmpty);
 }
 
-reports::VoucherPrintHead ReturnEntryWindow::printHead() const {
-    reports::VoucherPrintHead h = VoucherEntryWindow::printHead();
+prints::VoucherPrintHead ReturnEntryWindow::printHead() const {
+    prints::VoucherPrintHead h = VoucherEntryWindow::printHead();
     h.contractNumber = extraText(0);
     h.invoiceNumber = extraText(1);
     return h;

@@ -65,7 +65,7 @@ protected:
     void showHead(const Fields& head) override;
     bool checkBeforeSave() override;
     masterdata::MaterialRequest materialRequest() const override { return desc_.material; }
-    reports::VoucherPrintHead printHead() const override;
+    prints::VoucherPrintHead printHead() const override;
 
 private:
     void pickerClicked(int index);

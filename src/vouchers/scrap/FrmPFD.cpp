@@ -80,8 +80,8 @@ bool FrmPFD::checkBeforeSave() {
     return !refuse(isBlank(TB1(7)), scrap_entry::kWarehouseEmpty);
 }
 
-reports::VoucherPrintHead FrmPFD::printHead() const {
-    reports::VoucherPrintHead h = shownPrintHead();
+prints::VoucherPrintHead FrmPFD::printHead() const {
+    prints::VoucherPrintHead h = shownPrintHead();
     h.partyName = TB1(6)->text();  // the remark
     h.warehouseName = TB1(8)->text();
     return h;

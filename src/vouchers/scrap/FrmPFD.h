@@ -18,7 +18,7 @@ public:
 protected:
     bool checkBeforeSave() override;
     masterdata::MaterialRequest materialRequest() const override { return masterdata::MaterialRequest::Scrap; }
-    reports::VoucherPrintHead printHead() const override;
+    prints::VoucherPrintHead printHead() const override;
 
 private:
     void pickWarehouse();

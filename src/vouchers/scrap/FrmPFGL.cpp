@@ -33,8 +33,8 @@ std::unique_ptr<VoucherEntryWindow> FrmPFGL::newEntryWindow() { return std::make
 
 std::unique_ptr<QueryDialog> FrmPFGL::newQueryDialog() { return std::make_unique<FrmPFCXDY>(session_, dbs_, this); }
 
-reports::VoucherPrintHead FrmPFGL::printHead(int line) const {
-    reports::VoucherPrintHead h;
+prints::VoucherPrintHead FrmPFGL::printHead(int line) const {
+    prints::VoucherPrintHead h;
     h.manualNumber = LVL->text(line, 3);
     h.date = QDate::fromString(LVL->text(line, 4), QStringLiteral("yyyy-MM-dd"));
     h.warehouseName = LVL->text(line, 6);

@@ -142,8 +142,8 @@ bool FrmRKD::checkBeforeSave() {
     return !refuse(isBlank(TB1(13)) && !isBlank(TB1(14)), kPaymentKindMissing);
 }
 
-reports::VoucherPrintHead FrmRKD::printHead() const {
-    reports::VoucherPrintHead h = shownPrintHead();
+prints::VoucherPrintHead FrmRKD::printHead() const {
+    prints::VoucherPrintHead h = shownPrintHead();
     h.contractNumber = TB1(9)->text();
     h.invoiceNumber = TB1(10)->text();
     return h;

@@ -31,7 +31,7 @@ protected:
     void showHead(const Fields& head) override;
     bool checkBeforeSave() override;
     masterdata::MaterialRequest materialRequest() const override { return masterdata::MaterialRequest::StockIn; }
-    reports::VoucherPrintHead printHead() const override;
+    prints::VoucherPrintHead printHead() const override;
     void pickerClicked(int index) override;
     void kindChosen(int index) override;
 };

@@ -180,8 +180,8 @@ bool FrmLLD::checkBeforeSave() {
     return !refuse(isBlank(TB1(13)) && !isBlank(TB1(14)), stock_out_entry::kPaymentKindMissing);
 }
 
-reports::VoucherPrintHead FrmLLD::printHead() const {
-    reports::VoucherPrintHead h = shownPrintHead();
+prints::VoucherPrintHead FrmLLD::printHead() const {
+    prints::VoucherPrintHead h = shownPrintHead();
     h.contractNumber = CB1(0)->currentText();
     h.invoiceNumber = CB1(1)->currentText();
     return h;

@@ -31,7 +31,7 @@ protected:
     masterdata::MaterialRequest materialRequest() const override { return masterdata::MaterialRequest::StockOut; }
     QString pickerWarehouse() const override;
     void completeLines(std::vector<Fields>& lines) const override;
-    reports::VoucherPrintHead printHead() const override;
+    prints::VoucherPrintHead printHead() const override;
     void pickerClicked(int index) override;
     void kindChosen(int index) override;
 

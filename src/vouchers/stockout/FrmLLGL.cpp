@@ -58,6 +58,6 @@ std::unique_ptr<VoucherEntryWindow> FrmLLGL::newEntryWindow() { return std::make
 
 std::unique_ptr<QueryDialog> FrmLLGL::newQueryDialog() { return std::make_unique<FrmLLCXDY>(session_, dbs_, this); }
 
-reports::VoucherPrintHead FrmLLGL::printHead(int line) const { return partnerListPrintHead(line); }
+prints::VoucherPrintHead FrmLLGL::printHead(int line) const { return partnerListPrintHead(line); }
 
 }  // namespace vurn::vouchers

@@ -58,11 +58,11 @@ bool FrmPYKCXP::print(platform::report::Destination destination, const QString& 
     const auto request = [this](const db::Connection& accountSet) {
         platform::report::ReportRequest r;
         r.templateName = QStringLiteral("dy_pd.rpt");
-        r.formulas.insert(QStringLiteral("DWMC"), reports::CompanyName(accountSet));
+        r.formulas.insert(QStringLiteral("DWMC"), prints::CompanyName(accountSet));
         r.formulas.insert(QStringLiteral("ZTMC"), session_.CurSetName);
         return r;
     };
-    return reports::deliverListPrint(
+    return prints::deliverListPrint(
         this, dbs_, request, QStringLiteral("DY_PD"), destination, pdfPath, [&](const db::Connection& common) {
             stocktake::fillStocktakePrint(common, dbs_.AccountSetDatabase, session_.ExchangeFactor, query);
         });

@@ -31,7 +31,7 @@ signals:
 protected:
     // The sheet and the editor are windows of their own (add, browse).
     std::unique_ptr<VoucherEntryWindow> newEntryWindow() override;
-    reports::VoucherPrintHead printHead(int) const override { return {}; }
+    prints::VoucherPrintHead printHead(int) const override { return {}; }
     std::unique_ptr<QueryDialog> newQueryDialog() override;
     // A row is named by its warehouse ("%1") and material ("%2") and deleted by its ID.
     QString lineText(const QString& message, int line) const override;

@@ -70,8 +70,8 @@ bool FrmCKD::checkBeforeSave() {
     return !refuse(isBlank(TB1(7)), transfer_entry::kToEmpty);
 }
 
-reports::VoucherPrintHead FrmCKD::printHead() const {
-    reports::VoucherPrintHead h = shownPrintHead();
+prints::VoucherPrintHead FrmCKD::printHead() const {
+    prints::VoucherPrintHead h = shownPrintHead();
     h.partyName = TB1(6)->text();
     h.warehouseName = TB1(8)->text();
     return h;

@@ -19,7 +19,7 @@ public:
 protected:
     bool checkBeforeSave() override;
     masterdata::MaterialRequest materialRequest() const override { return masterdata::MaterialRequest::Transfer; }
-    reports::VoucherPrintHead printHead() const override;
+    prints::VoucherPrintHead printHead() const override;
 
 private:
     void pickerClicked(int index) override;

@@ -33,8 +33,8 @@ std::unique_ptr<VoucherEntryWindow> FrmCKDGL::newEntryWindow() { return std::mak
 
 std::unique_ptr<QueryDialog> FrmCKDGL::newQueryDialog() { return std::make_unique<FrmCKDCXP>(session_, dbs_, this); }
 
-reports::VoucherPrintHead FrmCKDGL::printHead(int line) const {
-    reports::VoucherPrintHead h;
+prints::VoucherPrintHead FrmCKDGL::printHead(int line) const {
+    prints::VoucherPrintHead h;
     h.manualNumber = LVL->text(line, 3);
     h.date = QDate::fromString(LVL->text(line, 4), QStringLiteral("yyyy-MM-dd"));
     h.partyName = LVL->text(line, 5);      // from-warehouse

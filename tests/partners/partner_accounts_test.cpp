@@ -14,7 +14,8 @@
 #include <gtest/gtest.h>
 
 using namespace vurn;
-using namespace vurn::reports;
+using namespace vurn::prints;
+using namespace vurn::partners;
 
 namespace partner_accounts_test {
 

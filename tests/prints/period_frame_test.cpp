@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vurn::reports {
+namespace vurn::prints {
 namespace {
 
 struct Arrays {
@@ -22,20 +22,20 @@ struct Arrays {
 
 // The detail frame of the payment query: its options, boxes and dates
 // stand at indexes of their own among the window's other controls.
-const PeriodFrameIndexes kScattered{7, 6, 5, 3, 4, 2, 3};
+const prints::PeriodFrameIndexes kScattered{7, 6, 5, 3, 4, 2, 3};
 
 TEST(PeriodFrameTest, EachOptionEnablesOnlyItsOwnBoxesUnderTheDialogsIndexes) {
     QWidget parent;
     Arrays a;
-    PeriodFrame frame(&parent, queryPeriodLayout(120, 2280), kScattered, a.Option1, a.CB1, a.DTP1);
+    prints::PeriodFrame frame(&parent, prints::queryPeriodLayout(120, 2280), kScattered, a.Option1, a.CB1, a.DTP1);
     EXPECT_EQ(a.Option1.indexes(), (std::vector<int>{5, 6, 7}));
     EXPECT_EQ(a.Option1(7)->text(), QStringLiteral("全部凭单"));
     EXPECT_EQ(a.CB1.indexes(), (std::vector<int>{3, 4}));
     EXPECT_EQ(a.DTP1.indexes(), (std::vector<int>{2, 3}));
     struct Case {
-        DateMode mode;
+        prints::DateMode mode;
         int option;
-    } const cases[] = {{DateMode::BusinessDates, 5}, {DateMode::AccountPeriod, 6}, {DateMode::All, 7}};
+    } const cases[] = {{prints::DateMode::BusinessDates, 5}, {prints::DateMode::AccountPeriod, 6}, {prints::DateMode::All, 7}};
     // Clicked as a user does, and chosen as a dialog's load does.
     for (const bool click : {true, false}) {
         for (const Case& k : cases) {
@@ -48,7 +48,7 @@ TEST(PeriodFrameTest, EachOptionEnablesOnlyItsOwnBoxesUnderTheDialogsIndexes) {
             EXPECT_TRUE(a.Option1(k.option)->isChecked());
             EXPECT_EQ(frame.chosen(), k.mode);
             EXPECT_EQ(frame.period().mode, k.mode);
-            const bool byPeriod = k.mode == DateMode::AccountPeriod, byDates = k.mode == DateMode::BusinessDates;
+            const bool byPeriod = k.mode == prints::DateMode::AccountPeriod, byDates = k.mode == prints::DateMode::BusinessDates;
             EXPECT_EQ(a.CB1(3)->isEnabled(), byPeriod);
             EXPECT_EQ(a.CB1(4)->isEnabled(), byPeriod);
             EXPECT_EQ(a.DTP1(2)->isEnabled(), byDates);
@@ -60,12 +60,12 @@ TEST(PeriodFrameTest, EachOptionEnablesOnlyItsOwnBoxesUnderTheDialogsIndexes) {
 TEST(PeriodFrameTest, AFrameWithoutTheFirstOptionTakesNoPeriodAsTheAccountPeriod) {
     QWidget parent;
     Arrays a;
-    PeriodFrame frame(&parent, queryPeriodLayout(0, 0), {}, a.Option1, a.CB1, a.DTP1, QString());
+    prints::PeriodFrame frame(&parent, prints::queryPeriodLayout(0, 0), {}, a.Option1, a.CB1, a.DTP1, QString());
     EXPECT_EQ(a.Option1.indexes(), (std::vector<int>{1, 2}));
-    frame.choose(DateMode::BusinessDates);
-    frame.choose(DateMode::All);
+    frame.choose(prints::DateMode::BusinessDates);
+    frame.choose(prints::DateMode::All);
     EXPECT_TRUE(a.Option1(1)->isChecked());
-    EXPECT_EQ(frame.chosen(), DateMode::AccountPeriod);
+    EXPECT_EQ(frame.chosen(), prints::DateMode::AccountPeriod);
     EXPECT_TRUE(a.CB1(1)->isEnabled());
     EXPECT_FALSE(a.DTP1(0)->isEnabled());
 }
@@ -82,15 +82,15 @@ TEST(PeriodFrameTest, ALoadSetsEveryBoxEvenWhenTheAccountYearsCannotBeRead) {
         }
         QWidget parent;
         Arrays a;
-        PeriodFrame frame(&parent, queryPeriodLayout(0, 0), {}, a.Option1, a.CB1, a.DTP1);
+        prints::PeriodFrame frame(&parent, prints::queryPeriodLayout(0, 0), {}, a.Option1, a.CB1, a.DTP1);
         const QDate today(2006, 3, 20);
-        auto load = [&] { frame.load(c, QStringLiteral("7"), today, DateMode::BusinessDates); };
+        auto load = [&] { frame.load(c, QStringLiteral("7"), today, prints::DateMode::BusinessDates); };
         if (yearsReadable) {
             EXPECT_NO_THROW(load());
         } else {
             EXPECT_THROW(load(), db::DbError);
         }
-        EXPECT_EQ(frame.chosen(), DateMode::BusinessDates);
+        EXPECT_EQ(frame.chosen(), prints::DateMode::BusinessDates);
         EXPECT_TRUE(a.DTP1(0)->isEnabled());
         // The calendar year, listed or not, and the session's month.
         EXPECT_EQ(a.CB1(1)->currentText(), QStringLiteral("2006"));
@@ -104,4 +104,4 @@ TEST(PeriodFrameTest, ALoadSetsEveryBoxEvenWhenTheAccountYearsCannotBeRead) {
 }
 
 }  // namespace
-}  // namespace vurn::reports
+}  // namespace vurn::prints

@@ -18,7 +18,7 @@ namespace {
 
 using namespace vurn;
 using db::Connection;
-using reports::PartnerStatement;
+using partners::PartnerStatement;
 
 constexpr int kSuppliers = 150;
 
@@ -64,10 +64,10 @@ protected:
 };
 
 TEST_P(PartnerPlanTest, TheLedgerOfAFewSuppliersReadsTheirHeadsThroughTheSupplierIndex) {
-    reports::PartnerRequest r;
+    partners::PartnerRequest r;
     r.side = db::PartnerSide::Supplier;
-    r.period = {reports::DateMode::BusinessDates, {}, {}, QDate(2005, 1, 1), QDate(2005, 12, 31)};
-    const reports::PartnerRules& rules = reports::paymentLedgerRules();
+    r.period = {prints::DateMode::BusinessDates, {}, {}, QDate(2005, 1, 1), QDate(2005, 12, 31)};
+    const partners::PartnerRules& rules = partners::paymentLedgerRules();
     struct Case {
         const char* name;
         std::vector<db::Value> codes;
@@ -76,12 +76,12 @@ TEST_P(PartnerPlanTest, TheLedgerOfAFewSuppliersReadsTheirHeadsThroughTheSupplie
                           {"three suppliers", {supplierCode(3), supplierCode(70), supplierCode(140)}}};
     for (const Case& k : cases) {
         r.partners.codes = k.codes;
-        r.part = reports::SpanPart::Within;
+        r.part = partners::SpanPart::Within;
         // Brought forward, then the days.
         const PartnerStatement statements[] = {
-            reports::figuresStatement(c_.engine(), r, rules, {reports::SpanPart::Before}),
-            reports::entriesStatement(r, {rules.openings, rules.voucherLines, rules.paidOnVouchers, rules.instalments},
-                                      reports::EntryOrder::None)};
+            partners::figuresStatement(c_.engine(), r, rules, {partners::SpanPart::Before}),
+            partners::entriesStatement(r, {rules.openings, rules.voucherLines, rules.paidOnVouchers, rules.instalments},
+                                      partners::EntryOrder::None)};
         for (const PartnerStatement& s : statements) {
             const QStringList plan = test::planOf(c_, s.sql, s.binds);
             const QString shown = plan.join(u'\n');
@@ -111,11 +111,11 @@ TEST_P(PartnerPlanTest, TheLedgerOfAFewSuppliersReadsTheirHeadsThroughTheSupplie
 // and costs more per line as the tables outgrow the cache; the lines are
 // summed by voucher in their index's order and the heads read as stored.
 TEST_P(PartnerPlanTest, TheFiguresOfEveryPartnerReadTheLinesInTheirOrder) {
-    reports::PartnerRequest r;
+    partners::PartnerRequest r;
     r.side = db::PartnerSide::Supplier;
-    r.part = reports::SpanPart::Within;
-    for (const reports::PartnerRules* rules : {&reports::paymentQueryRules(), &reports::instalmentBalanceRules()}) {
-        const PartnerStatement s = reports::figuresStatement(c_.engine(), r, *rules, {reports::SpanPart::Within});
+    r.part = partners::SpanPart::Within;
+    for (const partners::PartnerRules* rules : {&partners::paymentQueryRules(), &partners::instalmentBalanceRules()}) {
+        const PartnerStatement s = partners::figuresStatement(c_.engine(), r, *rules, {partners::SpanPart::Within});
         const QStringList plan = test::planOf(c_, s.sql, s.binds);
         SCOPED_TRACE(s.sql.toStdString() + "\n" + plan.join(u'\n').toStdString());
         if (c_.engine() == db::Engine::Sqlite) {

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace vurn;
-using namespace vurn::reports;
+using namespace vurn::prints;
 using platform::report::Destination;
 using platform::report::Document;
 using platform::report::Role;
