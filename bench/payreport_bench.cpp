@@ -112,10 +112,10 @@ void BM_PaymentSummary(benchmark::State& state, Set* set) {
 // first date (before it: the opening; from it: the year's).
 void BM_PaymentSummaryForAYear(benchmark::State& state, Set* set) {
     reports::PaymentConditions c;
-    c.period = {reports::DateMode::BusinessDates, {}, {}, kFrom, kTo};
+    c.period = {prints::DateMode::BusinessDates, {}, {}, kFrom, kTo};
     std::vector<db::Value> v;
     for (int source = 0; source < 4; ++source) v.insert(v.end(), {kFrom, kFrom, kTo});
-    measure(state, set, reports::paymentSummaryTable(), [&](reports::ReportRows& rows) {
+    measure(state, set, reports::paymentSummaryTable(), [&](prints::ReportRows& rows) {
         reports::FillPaymentSummary(reports::paymentMember(db::PartnerSide::Supplier), set->base->c, c, rows);
     }, {floorStatement(
         "INSERT INTO BB_FKHZ(LB, BH, MC, JC, CJE, RJE, LJE, JJE) SELECT NULL, G.BH, G.MC, G.JC, COALESCE(SUM(x.C), 0), "

@@ -28,7 +28,7 @@ void addPieButtons(QWidget* window, platform::ControlArray<QPushButton>& buttons
     }
 }
 
-void loadPiePeriod(QWidget* window, reports::PeriodFrame& period, const Session& session, const db::Databases& dbs,
+void loadPiePeriod(QWidget* window, prints::PeriodFrame& period, const Session& session, const db::Databases& dbs,
                    const QDate& today) {
     try {
         period.load(dbs.AccountSetDatabase, session.CurMonth, today);

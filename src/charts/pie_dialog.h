@@ -33,7 +33,7 @@ void addPieButtons(QWidget* window, platform::ControlArray<QPushButton>& buttons
 
 // The year, month and date boxes as a dialog opens: a failure to read the
 // account years is shown and the rest still set.
-void loadPiePeriod(QWidget* window, reports::PeriodFrame& period, const Session& session, const db::Databases& dbs,
+void loadPiePeriod(QWidget* window, prints::PeriodFrame& period, const Session& session, const db::Databases& dbs,
                    const QDate& today);
 
 // Computes the pies behind the timed progress window (0 once the slices are

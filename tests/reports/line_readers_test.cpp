@@ -24,7 +24,7 @@ namespace {
 using namespace vurn;
 using reports::CodeMatch;
 using reports::MovementKind;
-using reports::MovementSpan;
+using prints::MovementSpan;
 using reports::QuantityAmount;
 
 using Sums = std::map<std::pair<QString, int>, QuantityAmount>;  // by material and month (0: none)
