@@ -8,10 +8,52 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
 
+#include <sys/mman.h>
+
 namespace vurn::platform {
+
+namespace slabs {
+
+// The rows' storage comes in 2 MB slabs, each asked to be one huge page: a
+// million rows hold a few hundred megabytes, and touching them page by page
+// costs the kernel a fault per 4 kB, more than reading the rows. A slab is
+// zero-filled, and a kernel without huge pages maps it as usual.
+constexpr std::size_t kSlabBytes = std::size_t(2) << 20;
+
+struct SlabRelease {
+    std::size_t bytes = 0;
+    void operator()(unsigned char* p) const noexcept { munmap(p, bytes); }
+};
+using Slab = std::unique_ptr<unsigned char, SlabRelease>;
+
+// At least `bytes`, in whole slabs, aligned to a slab so the kernel can map
+// it with huge pages.
+Slab newSlab(std::size_t bytes) {
+    const std::size_t size = (std::max<std::size_t>(bytes, 1) + kSlabBytes - 1) / kSlabBytes * kSlabBytes;
+    void* mapped = mmap(nullptr, size + kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    auto* raw = static_cast<unsigned char*>(mapped);
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(raw);
+    auto* aligned = reinterpret_cast<unsigned char*>((at + kSlabBytes - 1) & ~std::uintptr_t(kSlabBytes - 1));
+    // The slack on either side goes back at once.
+    if (const std::size_t head = std::size_t(aligned - raw); head > 0) munmap(raw, head);
+    if (const std::size_t tail = kSlabBytes - std::size_t(aligned - raw); tail > 0) munmap(aligned + size, tail);
+#ifdef MADV_HUGEPAGE
+    madvise(aligned, size, MADV_HUGEPAGE);
+#endif
+    return Slab(aligned, SlabRelease{size});
+}
+
+}  // namespace slabs
+
+using slabs::kSlabBytes;
+using slabs::newSlab;
+using slabs::Slab;
 
 // Rows are fixed-size records in blocks, the texts UTF-16 in pool chunks;
 // neither ever moves once written, so growing never copies what is there.
@@ -38,6 +80,7 @@ public:
             slots_.push_back(s);
         }
         stride_ = at;
+        rowsPerBlock_ = std::max(1, int(kSlabBytes / std::size_t(stride_)));
     }
 
     int rows() const { return rows_; }
@@ -56,8 +99,7 @@ public:
         std::uint32_t chunk = 0, start = 0;
         char16_t* out = reserveText(total, &chunk, &start);
 
-        if ((rows_ % kRowsPerBlock) == 0)
-            blocks_.push_back(std::make_unique<unsigned char[]>(size_t(stride_) * kRowsPerBlock));
+        if ((rows_ % rowsPerBlock_) == 0) blocks_.push_back(newSlab(size_t(stride_) * size_t(rowsPerBlock_)));
         unsigned char* r = record(rows_);
         std::memset(r, 0, size_t(stride_));
         std::memcpy(r, &chunk, 4);
@@ -98,7 +140,7 @@ public:
         std::memcpy(&chunk, r, 4);
         std::memcpy(&start, r + 4, 4);
         if (end == begin) return QString();
-        const char16_t* p = chunks_[chunk].data.get() + start + begin;
+        const char16_t* p = chunks_[chunk].data() + start + begin;
         return QString(reinterpret_cast<const QChar*>(p), qsizetype(end - begin));
     }
 
@@ -123,15 +165,14 @@ public:
             used += std::int64_t(c.used) * 2;
         }
         m.textBytes = used;
-        m.recordBytes = std::int64_t(blocks_.size()) * stride_ * kRowsPerBlock + (poolBytes - used) +
+        m.recordBytes = std::int64_t(blocks_.size()) * stride_ * rowsPerBlock_ + (poolBytes - used) +
                         std::int64_t(blocks_.capacity() * sizeof(void*)) +
                         std::int64_t(chunks_.capacity() * sizeof(Chunk));
         return m;
     }
 
 private:
-    static constexpr int kRowsPerBlock = 4096;
-    static constexpr std::uint32_t kChunkChars = 1u << 20;  // 2 MB of texts a chunk
+    static constexpr std::uint32_t kChunkChars = std::uint32_t(kSlabBytes / sizeof(char16_t));  // a slab of texts
 
     struct Slot {
         CellFormat format = CellFormat::Text;
@@ -139,9 +180,10 @@ private:
         int previousText = -1;  // the slot of the text column before, -1 for the first
     };
     struct Chunk {
-        std::unique_ptr<char16_t[]> data;
+        Slab slab;
         std::uint32_t capacity = 0;
         std::uint32_t used = 0;
+        char16_t* data() const { return reinterpret_cast<char16_t*>(slab.get()); }
     };
 
     static int slotSize(CellFormat f) {
@@ -153,10 +195,10 @@ private:
     }
 
     unsigned char* record(int row) {
-        return blocks_[size_t(row / kRowsPerBlock)].get() + size_t(row % kRowsPerBlock) * size_t(stride_);
+        return blocks_[size_t(row / rowsPerBlock_)].get() + size_t(row % rowsPerBlock_) * size_t(stride_);
     }
     const unsigned char* record(int row) const {
-        return blocks_[size_t(row / kRowsPerBlock)].get() + size_t(row % kRowsPerBlock) * size_t(stride_);
+        return blocks_[size_t(row / rowsPerBlock_)].get() + size_t(row % rowsPerBlock_) * size_t(stride_);
     }
 
     // Room for a row's texts in one chunk; a row longer than a chunk gets
@@ -165,21 +207,22 @@ private:
         if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < std::uint64_t(chars)) {
             Chunk c;
             c.capacity = std::max<std::uint32_t>(kChunkChars, std::uint32_t(chars));
-            c.data = std::make_unique_for_overwrite<char16_t[]>(c.capacity);
+            c.slab = newSlab(size_t(c.capacity) * sizeof(char16_t));
             chunks_.push_back(std::move(c));
         }
         Chunk& c = chunks_.back();
         *chunk = std::uint32_t(chunks_.size() - 1);
         *start = c.used;
         c.used += std::uint32_t(chars);
-        return c.data.get() + *start;
+        return c.data() + *start;
     }
 
     std::vector<Slot> slots_;
     int nullBytes_ = 0;
     int stride_ = 0;
+    int rowsPerBlock_ = 1;
     int rows_ = 0;
-    std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+    std::vector<Slab> blocks_;
     std::vector<Chunk> chunks_;
 };
 
