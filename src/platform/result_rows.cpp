@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -19,11 +20,14 @@ namespace vurn::platform {
 
 namespace slabs {
 
-// The rows' storage comes in 2 MB slabs, each asked to be one huge page: a
-// million rows hold a few hundred megabytes, and touching them page by page
-// costs the kernel a fault per 4 kB, more than reading the rows. A slab is
-// zero-filled, and a kernel without huge pages maps it as usual.
+// A large result's storage comes in 2 MB slabs, each asked to be one huge
+// page: a million rows hold a few hundred megabytes, and touching them page
+// by page costs the kernel a fault per 4 kB, more than reading the rows. A
+// small result's first block and chunk are small (a few rows hold no 2 MB
+// page). Mapped storage is zero-filled; a kernel without huge pages maps a
+// slab as usual.
 constexpr std::size_t kSlabBytes = std::size_t(2) << 20;
+constexpr std::size_t kPageBytes = 4096;
 
 struct SlabRelease {
     std::size_t bytes = 0;
@@ -31,9 +35,15 @@ struct SlabRelease {
 };
 using Slab = std::unique_ptr<unsigned char, SlabRelease>;
 
-// At least `bytes`, in whole slabs, aligned to a slab so the kernel can map
-// it with huge pages.
+// At least `bytes`: below a slab in whole pages, else in whole slabs aligned
+// to a slab so the kernel can map them with huge pages.
 Slab newSlab(std::size_t bytes) {
+    if (bytes < kSlabBytes) {
+        const std::size_t size = (std::max<std::size_t>(bytes, 1) + kPageBytes - 1) / kPageBytes * kPageBytes;
+        void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) throw std::bad_alloc();
+        return Slab(static_cast<unsigned char*>(mapped), SlabRelease{size});
+    }
     const std::size_t size = (std::max<std::size_t>(bytes, 1) + kSlabBytes - 1) / kSlabBytes * kSlabBytes;
     void* mapped = mmap(nullptr, size + kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
@@ -99,7 +109,9 @@ public:
         std::uint32_t chunk = 0, start = 0;
         char16_t* out = reserveText(total, &chunk, &start);
 
-        if ((rows_ % rowsPerBlock_) == 0) blocks_.push_back(newSlab(size_t(stride_) * size_t(rowsPerBlock_)));
+        if (rows_ == 0) blocks_.push_back(newSlab(size_t(stride_) * kFirstBlockRows));
+        else if (rows_ >= kFirstBlockRows && (rows_ - kFirstBlockRows) % rowsPerBlock_ == 0)
+            blocks_.push_back(newSlab(size_t(stride_) * size_t(rowsPerBlock_)));
         unsigned char* r = record(rows_);
         std::memset(r, 0, size_t(stride_));
         std::memcpy(r, &chunk, 4);
@@ -165,7 +177,9 @@ public:
             used += std::int64_t(c.used) * 2;
         }
         m.textBytes = used;
-        m.recordBytes = std::int64_t(blocks_.size()) * stride_ * rowsPerBlock_ + (poolBytes - used) +
+        const std::int64_t blockRows =
+            blocks_.empty() ? 0 : kFirstBlockRows + std::int64_t(blocks_.size() - 1) * rowsPerBlock_;
+        m.recordBytes = blockRows * stride_ + (poolBytes - used) +
                         std::int64_t(blocks_.capacity() * sizeof(void*)) +
                         std::int64_t(chunks_.capacity() * sizeof(Chunk));
         return m;
@@ -173,6 +187,8 @@ public:
 
 private:
     static constexpr std::uint32_t kChunkChars = std::uint32_t(kSlabBytes / sizeof(char16_t));  // a slab of texts
+    static constexpr std::uint32_t kFirstChunkChars = 16384;
+    static constexpr int kFirstBlockRows = 256;
 
     struct Slot {
         CellFormat format = CellFormat::Text;
@@ -195,10 +211,12 @@ private:
     }
 
     unsigned char* record(int row) {
-        return blocks_[size_t(row / rowsPerBlock_)].get() + size_t(row % rowsPerBlock_) * size_t(stride_);
+        return const_cast<unsigned char*>(std::as_const(*this).record(row));
     }
     const unsigned char* record(int row) const {
-        return blocks_[size_t(row / rowsPerBlock_)].get() + size_t(row % rowsPerBlock_) * size_t(stride_);
+        if (row < kFirstBlockRows) return blocks_.front().get() + size_t(row) * size_t(stride_);
+        const int later = row - kFirstBlockRows;
+        return blocks_[size_t(1 + later / rowsPerBlock_)].get() + size_t(later % rowsPerBlock_) * size_t(stride_);
     }
 
     // Room for a row's texts in one chunk; a row longer than a chunk gets
@@ -206,7 +224,7 @@ private:
     char16_t* reserveText(qsizetype chars, std::uint32_t* chunk, std::uint32_t* start) {
         if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < std::uint64_t(chars)) {
             Chunk c;
-            c.capacity = std::max<std::uint32_t>(kChunkChars, std::uint32_t(chars));
+            c.capacity = std::max<std::uint32_t>(chunks_.empty() ? kFirstChunkChars : kChunkChars, std::uint32_t(chars));
             c.slab = newSlab(size_t(c.capacity) * sizeof(char16_t));
             chunks_.push_back(std::move(c));
         }

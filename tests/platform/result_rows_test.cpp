@@ -1,0 +1,74 @@
+// The result rows keep every row's values whatever storage they land in:
+// rows on either side of a block's end, texts on either side of a text
+// chunk's end, and a text longer than a whole chunk.
+#include "platform/result_rows.h"
+
+#include <gtest/gtest.h>
+
+using namespace vurn;
+using platform::CellFormat;
+using platform::ResultRows;
+
+namespace {
+
+std::vector<platform::ResultColumn> columnsOf(std::initializer_list<CellFormat> formats) {
+    std::vector<platform::ResultColumn> c;
+    for (CellFormat f : formats) c.push_back({QString(), 1300, Qt::AlignLeft, f});
+    return c;
+}
+
+// A row's own texts and figures, different for every row.
+QString codeOf(int n) { return QStringLiteral("W%1").arg(n); }
+QString nameOf(int n) { return QStringLiteral("钢材%1号").arg(n % 977); }
+
+TEST(ResultRowsTest, EveryRowOfAManyBlockResultReadsBackItsOwnValues) {
+    ResultRows rows;
+    rows.setColumns(columnsOf({CellFormat::Text, CellFormat::Date, CellFormat::Text, CellFormat::Quantity,
+                               CellFormat::Text, CellFormat::Amount}));
+    const QDate first(2026, 1, 1);
+    // Enough rows for several blocks of records and several chunks of texts.
+    const int count = 150000;
+    for (int n = 0; n < count; ++n) {
+        ResultRows::RowValue remark;
+        if (n % 5 != 0) remark = QString(n % 7 + 1, QChar(u'备'));
+        rows.appendRow({codeOf(n), first.addDays(n % 400), nameOf(n), Money::fromRaw(n * 10000LL), remark,
+                        Money::fromRaw(-n * 100LL)});
+    }
+    rows.publishRows();
+    ASSERT_EQ(rows.rowCount(), count);
+    int wrong = 0;
+    for (int n = 0; n < count && wrong < 5; ++n) {
+        const QString remark = n % 5 != 0 ? QString(n % 7 + 1, QChar(u'备')) : QString();
+        const bool same = rows.text(n, 0) == codeOf(n) &&
+                          rows.text(n, 1) == first.addDays(n % 400).toString(QStringLiteral("yyyy-MM-dd")) &&
+                          rows.text(n, 2) == nameOf(n) && rows.text(n, 3) == QStringLiteral("%1.0000").arg(n) &&
+                          rows.text(n, 4) == remark && rows.isNull(n, 4) == (n % 5 == 0) &&
+                          rows.text(n, 5) == formatAmount(Money::fromRaw(-n * 100LL));
+        if (!same) {
+            ADD_FAILURE() << "row " << n << ": " << rows.text(n, 0).toStdString() << " " << rows.text(n, 2).toStdString()
+                          << " " << rows.text(n, 3).toStdString();
+            ++wrong;
+        }
+    }
+}
+
+TEST(ResultRowsTest, ATextLongerThanAChunkKeepsItselfAndItsNeighbours) {
+    ResultRows rows;
+    rows.setColumns(columnsOf({CellFormat::Text, CellFormat::Text}));
+    QString huge(3 * 1024 * 1024 + 17, QChar(u'x'));
+    huge[0] = u'首';
+    huge[huge.size() - 1] = u'尾';
+    rows.appendRow({QStringLiteral("前"), QStringLiteral("一")});
+    rows.appendRow({huge, QStringLiteral("二")});
+    rows.appendRow({QStringLiteral("后"), huge.left(5)});
+    rows.publishRows();
+    ASSERT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(rows.text(0, 0), QStringLiteral("前"));
+    EXPECT_EQ(rows.text(0, 1), QStringLiteral("一"));
+    EXPECT_TRUE(rows.text(1, 0) == huge) << rows.text(1, 0).size();
+    EXPECT_EQ(rows.text(1, 1), QStringLiteral("二"));
+    EXPECT_EQ(rows.text(2, 0), QStringLiteral("后"));
+    EXPECT_EQ(rows.text(2, 1), huge.left(5));
+}
+
+}  // namespace
