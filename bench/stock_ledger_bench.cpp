@@ -18,7 +18,8 @@
 //     BB_LS: the brought-forward row, then the span's lines with the balance
 //     running on by a window in the ledger's order within a day (its kinds'
 //     places, then number and line), each row as the ledger prints it (kind
-//     texts, prices rounded half to even); both tables must then hold the
+//     texts, prices rounded half to even, a text a line lacks empty, not
+//     NULL); both tables must then hold the
 //     same rows in every column. Each runs once untimed first, so neither
 //     alone pays for a fresh session.
 // Before timing, KCSJD at the last period with every factor 1 is checked to
@@ -249,7 +250,7 @@ void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, Set* set) {
             values.emplace_back(request.material);
             values.insert(values.end(), spanValues.begin(), spanValues.end());
         }
-        sql << QStringLiteral("SELECT H.RQ, CASE WHEN H.ZL = ? THEN 46 ELSE 48 END, H.ZL, NULL, H.ID, "
+        sql << QStringLiteral("SELECT H.RQ, CASE WHEN H.ZL = ? THEN 46 ELSE 48 END, H.ZL, '', H.ID, "
                               "CASE WHEN H.ZL = ? THEN 1 ELSE 0 END, H.SL, H.JE FROM PYK H WHERE H.WZBM = ? AND %1")
                    .arg(QLatin1String(span));
         values.insert(values.end(), {QStringLiteral("盘盈"), QStringLiteral("盘盈"), request.material});
@@ -264,14 +265,14 @@ void BM_LedgerOfTheBusiestMaterialOverAYear(benchmark::State& state, Set* set) {
     std::vector<db::Value> forwardValues{QStringLiteral("上期结转")};
     const QString forwardSql =
         QStringLiteral("INSERT INTO BB_LS(RQ, BH, ZL, RSL, RDJ, RJE, LSL, LDJ, LJE, JSL, JDJ, JJE, LB) "
-                       "SELECT NULL, NULL, ?, 0, 0, 0, 0, 0, 0, Q, %1, A, NULL FROM (SELECT "
+                       "SELECT '', '', ?, 0, 0, 0, 0, 0, 0, Q, %1, A, '' FROM (SELECT "
                        "CAST(COALESCE(SUM(CASE WHEN I = 1 THEN Q ELSE -Q END), 0) AS BIGINT) AS Q, "
                        "CAST(COALESCE(SUM(CASE WHEN I = 1 THEN A ELSE -A END), 0) AS BIGINT) AS A FROM (%2) x) y")
             .arg(price("Q", "A"), movements("H.RQ < ?", forwardValues, {request.from}));
     std::vector<db::Value> spanValues;
     const QString spanSql =
         QStringLiteral("INSERT INTO BB_LS(RQ, BH, ZL, RSL, RDJ, RJE, LSL, LDJ, LJE, JSL, JDJ, JJE, LB) "
-                       "SELECT D, B, Z, RSL, %1, RJE, LSL, %2, LJE, JSL, %3, JJE, NULL FROM ("
+                       "SELECT D, B, Z, RSL, %1, RJE, LSL, %2, LJE, JSL, %3, JJE, '' FROM ("
                        "SELECT D, B, Z, CASE WHEN I = 1 THEN Q ELSE 0 END AS RSL, CASE WHEN I = 1 THEN A ELSE 0 END AS RJE, "
                        "CASE WHEN I = 1 THEN 0 ELSE Q END AS LSL, CASE WHEN I = 1 THEN 0 ELSE A END AS LJE, "
                        "CAST(f.JSL + SUM(CASE WHEN I = 1 THEN Q ELSE -Q END) OVER w AS BIGINT) AS JSL, "
