@@ -401,6 +401,7 @@ void EntryGrid::checkLine(int row) {
 }
 
 void EntryGrid::markLine(int row, bool on) {
+    makeCellsThrough(row);
     if (on) marked_.insert(row);
     else marked_.erase(row);
     for (int c = 2; c < cols(); ++c) {

@@ -48,7 +48,7 @@ HeadLinesList::HeadLinesList(const HeadLinesLayout& layout, QWidget* parent)
     for (int i = 0; i < 9; ++i)
         placeTwips(ImageButton1.add(i, new QPushButton(layout_.buttons[size_t(i)], this)), layout_.buttonLeft,
                    layout_.buttonTops[size_t(i)], 1155, 465);
-    ImageButton1.onClicked([this](int i) { command(i); });
+    ImageButton1.onClicked([this](int i) { holdingFill([&] { command(i); }); });
 
     for (int i = 0; i < int(layout_.legend.size()); ++i) {
         const auto& [mark, text] = layout_.legend[size_t(i)];
@@ -62,7 +62,7 @@ HeadLinesList::HeadLinesList(const HeadLinesLayout& layout, QWidget* parent)
     }
 
     connect(LVL, &platform::ListView::lineClicked, this, [this](int) { showLines(); });
-    connect(LVL, &platform::ListView::lineDoubleClicked, this, [this](int) { browse(); });
+    connect(LVL, &platform::ListView::lineDoubleClicked, this, [this](int) { holdingFill([&] { browse(); }); });
     LVL->viewport()->installEventFilter(this);
 }
 
@@ -73,7 +73,7 @@ QMenu* HeadLinesList::newPopup(const HeadLinesPopup& captions, bool undo) {
     const auto tool = [&](const char* name, const QString& caption, const char* picture) {
         QAction* a = popup_->addAction(platform::loadPictureIcon(QString::fromLatin1(picture)), caption);
         a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [this, n = a->objectName()] { toolClicked(n); });
+        connect(a, &QAction::triggered, this, [this, n = a->objectName()] { holdingFill([&] { toolClicked(n); }); });
     };
     tool("WMX", captions.browse, "FIND.GIF");
     popup_->addSeparator();

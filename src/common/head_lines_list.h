@@ -7,6 +7,7 @@
 // commands, its lines and its pop-up's captions; the parts and their places
 // are built here once.
 
+#include "common/list_fill.h"
 #include "platform/control_array.h"
 #include "platform/image_list.h"
 #include "platform/list_view.h"
@@ -96,12 +97,24 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The paged fill of the heads, when the kind lists them so: no page is
+    // read while a button's command, a browse or a pop-up tool runs, since
+    // they act on the heads by their line numbers.
+    void setHeadFill(PagedListFill* fill) { headFill_ = fill; }
+    template <class Act>
+    void holdingFill(Act act) {
+        if (!headFill_) return act();
+        const PagedListFill::Hold hold(*headFill_);
+        act();
+    }
+
 private:
     void place();
 
     HeadLinesLayout layout_;
     QMenu* popup_ = nullptr;
     platform::SplitterDrag splitter_;
+    PagedListFill* headFill_ = nullptr;
 };
 
 }  // namespace vurn::common

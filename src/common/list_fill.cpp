@@ -3,6 +3,11 @@
 #include "common/text.h"
 #include "platform/list_view.h"
 
+#include <QApplication>
+#include <QHash>
+#include <QTimer>
+
+#include <algorithm>
 #include <array>
 
 namespace vurn::common {
@@ -507,10 +512,11 @@ ListLine mapListRow(ListKind kind, const db::Statement& row, const ListLookups& 
     return mapRow(def, resolve(def, row), row, names);
 }
 
-std::vector<ListLine> readListLines(ListKind kind, const db::Databases& dbs, const BoundQuery& query) {
+std::vector<ListLine> readListLines(ListKind kind, const db::Databases& dbs, const BoundQuery& query,
+                                    db::Statement::Mode mode) {
     const ListDef& def = defOf(kind);
     const ListLookups names = loadListLookups(kind, dbs);
-    db::Statement s(listConnection(kind, dbs), query.sql, db::Statement::Mode::Streaming);
+    db::Statement s(listConnection(kind, dbs), query.sql, mode);
     s.exec(query.values);
     std::vector<ListLine> lines;
     std::optional<Columns> cols;
@@ -535,6 +541,134 @@ FillResult fillList(platform::ListView& list, ListKind kind, const db::Databases
     r.lines = int(lines.size());
     list.appendLines(std::move(lines));
     return r;
+}
+
+namespace {
+// Rows listed at once when a fill starts: more than a list shows.
+constexpr std::size_t kFirstListedRows = 100;
+// Rows listed per turn of the event loop after that.
+constexpr std::size_t kListedRowsPerTurn = 1000;
+// How long a fill waits while another modal window stands.
+constexpr int kBlockedWaitMs = 100;
+}  // namespace
+
+PagedListFill::PagedListFill(platform::ListView& list, ListKind kind, const db::Databases& dbs, Failure onLaterFailure)
+    : list_(list), kind_(kind), dbs_(dbs), onLaterFailure_(std::move(onLaterFailure)), timer_(std::make_unique<QTimer>()) {
+    timer_->setInterval(0);
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] { turn(); });
+}
+
+PagedListFill::~PagedListFill() = default;
+
+void PagedListFill::stop() {
+    ids_.clear();
+    next_ = 0;
+    timer_->stop();
+}
+
+FillResult PagedListFill::start(PageQuery query) {
+    stop();
+    query_ = std::move(query);
+    FillResult r;
+    HeadPage idsOnly;
+    idsOnly.idsOnly = true;
+    try {
+        const BoundQuery q = query_(idsOnly);
+        // The IDs alone are small enough to read whole, in one round trip.
+        db::Statement s(listConnection(kind_, dbs_), q.sql);
+        s.exec(q.values);
+        std::vector<qint64> ids;
+        while (s.next()) ids.push_back(s.integer(0));
+        // An empty list reads the names it looks up all the same, so a fault
+        // there shows whether or not the list has rows.
+        if (ids.empty()) loadListLookups(kind_, dbs_);
+        ids_ = std::move(ids);
+    } catch (const db::DbError& e) {
+        r.ok = false;
+        r.error = e.userText();
+        return r;
+    }
+    r = readPage(kFirstListedRows);
+    schedule();
+    return r;
+}
+
+FillResult PagedListFill::readPage(std::size_t rows) {
+    FillResult r;
+    if (!pending()) return r;
+    HeadPage page;
+    const std::size_t end = std::min(ids_.size(), next_ + rows);
+    page.ids.assign(ids_.begin() + std::ptrdiff_t(next_), ids_.begin() + std::ptrdiff_t(end));
+    std::vector<ListLine> lines;
+    try {
+        lines = readListLines(kind_, dbs_, query_(page), db::Statement::Mode::Whole);
+    } catch (const db::DbError& e) {
+        // The list stops short: the failure says why, no later page adds to it.
+        stop();
+        r.ok = false;
+        r.error = e.userText();
+        return r;
+    }
+    next_ = end;
+    // The page's heads in the order of their IDs, which is the list's.
+    QHash<qint64, std::size_t> place;
+    place.reserve(qsizetype(page.ids.size()));
+    for (std::size_t i = 0; i < page.ids.size(); ++i) place.insert(page.ids[i], i);
+    std::stable_sort(lines.begin(), lines.end(), [&](const ListLine& a, const ListLine& b) {
+        return place.value(a.id) < place.value(b.id);
+    });
+    r.lines = int(lines.size());
+    list_.appendLines(std::move(lines));
+    return r;
+}
+
+FillResult PagedListFill::finish() {
+    FillResult all;
+    while (pending()) {
+        const FillResult r = readPage(kListedRowsPerTurn);
+        if (!r) return r;
+        all.lines += r.lines;
+    }
+    timer_->stop();
+    return all;
+}
+
+void PagedListFill::schedule() {
+    if (!pending() || holds_ > 0) {
+        timer_->stop();
+        return;
+    }
+    if (!timer_->isActive()) timer_->start();
+}
+
+void PagedListFill::turn() {
+    if (!pending() || holds_ > 0) {
+        timer_->stop();
+        return;
+    }
+    // A message box or an entry window over the list: its line numbers may
+    // be in use, and a page waits until it closes.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != list_.window()) {
+        timer_->setInterval(kBlockedWaitMs);
+        return;
+    }
+    timer_->setInterval(0);
+    if (const FillResult r = readPage(kListedRowsPerTurn); !r) {
+        if (onLaterFailure_) onLaterFailure_(r.error);
+        return;
+    }
+    schedule();
+}
+
+PagedListFill::Hold::Hold(PagedListFill& fill) : fill_(fill) {
+    ++fill_.holds_;
+    fill_.timer_->stop();
+}
+
+PagedListFill::Hold::~Hold() {
+    --fill_.holds_;
+    fill_.schedule();
 }
 
 }  // namespace vurn::common

@@ -10,13 +10,19 @@
 // before any line is added, and the failure comes back to the window.
 
 #include "common/list_kind.h"
+#include "common/list_queries.h"
 #include "db/connection.h"
 #include "db/databases.h"
 #include "platform/list_line.h"
 
 #include <QString>
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <vector>
+
+class QTimer;
 
 namespace vurn::platform {
 class ListView;
@@ -53,9 +59,11 @@ const db::Connection& listConnection(ListKind kind, const db::Databases& dbs);
 // when the statement lacks a column the list shows.
 platform::ListLine mapListRow(ListKind kind, const db::Statement& row, const ListLookups& names);
 
-// Reads every row of the query into lines, in the order returned. Throws
-// db::DbError.
-std::vector<platform::ListLine> readListLines(ListKind kind, const db::Databases& dbs, const BoundQuery& query);
+// Reads every row of the query into lines, in the order returned. A long
+// list streams its rows; a page of a few hundred is read whole, in one round
+// trip on a server. Throws db::DbError.
+std::vector<platform::ListLine> readListLines(ListKind kind, const db::Databases& dbs, const BoundQuery& query,
+                                              db::Statement::Mode mode = db::Statement::Mode::Streaming);
 
 struct FillResult {
     bool ok = true;
@@ -68,5 +76,64 @@ struct FillResult {
 // empty themselves first, once their rows are read; the others append to
 // what the caller left. On failure no line is added or removed.
 FillResult fillList(platform::ListView& list, ListKind kind, const db::Databases& dbs, const BoundQuery& query);
+
+// A list of heads read in pages, so a list of any length shows at once: the
+// IDs of its heads in list order first, then the first rows at once and the
+// rest a page per turn of the event loop while the window stands. A page
+// reads its heads by ID and lists them in the order of the IDs, so the list
+// ends as one statement would have listed it; a sorted list sorts each page
+// in. While the fill is held (a command acting on the list's line numbers)
+// or another modal window stands, no page is read.
+class PagedListFill {
+public:
+    // The statement of the heads (page.idsOnly: their IDs alone, in list
+    // order) or of some of them (page.ids: any order).
+    using PageQuery = std::function<BoundQuery(const HeadPage& page)>;
+    // Shows the failure of a page read on a later turn; the list stops short.
+    using Failure = std::function<void(const QString& error)>;
+
+    PagedListFill(platform::ListView& list, ListKind kind, const db::Databases& dbs, Failure onLaterFailure);
+    ~PagedListFill();
+    PagedListFill(const PagedListFill&) = delete;
+    PagedListFill& operator=(const PagedListFill&) = delete;
+
+    // Drops the rows still to come of an earlier fill, reads the IDs and
+    // appends the first rows to the list; the rest follow on later turns.
+    // A failure adds no line and comes back.
+    FillResult start(PageQuery query);
+    // Whether rows are still to come.
+    bool pending() const { return next_ < ids_.size(); }
+    // Reads every row still to come at once; a failure ends the fill short.
+    FillResult finish();
+    // Drops the rows still to come.
+    void stop();
+
+    // No page is read while a hold lives.
+    class Hold {
+    public:
+        explicit Hold(PagedListFill& fill);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        PagedListFill& fill_;
+    };
+
+private:
+    FillResult readPage(std::size_t rows);
+    void turn();
+    void schedule();
+
+    platform::ListView& list_;
+    ListKind kind_;
+    const db::Databases& dbs_;
+    Failure onLaterFailure_;
+    PageQuery query_;
+    std::vector<qint64> ids_;
+    std::size_t next_ = 0;
+    int holds_ = 0;
+    std::unique_ptr<QTimer> timer_;
+};
 
 }  // namespace vurn::common

@@ -285,7 +285,8 @@ void KindListsWindow::fillPage(KindFrame& f, std::size_t rows) {
     fill.next = end;
     std::vector<platform::ListLine> lines;
     try {
-        lines = common::readListLines(common::listOf(f.kind), dbs_, headQuery(f, page));
+        // A page is a few hundred rows: read whole, in one round trip on a server.
+        lines = common::readListLines(common::listOf(f.kind), dbs_, headQuery(f, page), db::Statement::Mode::Whole);
     } catch (const db::DbError& e) {
         // The list stops short: the message says why, no later page adds to it.
         fill = {};

@@ -44,6 +44,23 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
             headingRowChanged();
         }
     });
+    // Rows appended at once are made before anything moves them.
+    connect(model(), &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { makeAllCells(); });
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
+        // Rows removed from before the first unmade one through the last take
+        // the unmade cells with them; any other removal moves them.
+        if (first <= lazyFirst_ + int(lazyNext_) && last >= lazyFirst_ + int(lazy_.size()) - 1) {
+            dropLazyRows();
+            return;
+        }
+        makeAllCells();
+    });
+    connect(model(), &QAbstractItemModel::columnsAboutToBeInserted, this, [this] { makeAllCells(); });
+    connect(model(), &QAbstractItemModel::columnsAboutToBeRemoved, this, [this] { makeAllCells(); });
+    connect(model(), &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { makeAllCells(); });
+    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { makeAllCells(); });
+    // A cell entered is edited or styled as one that exists.
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int r) { makeCellsThrough(r); });
     connect(model(), &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int) {
         if (first == 0) headingRowChanged();
     });
@@ -67,6 +84,11 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
             });
     setRows(2);
     setCols(2);
+}
+
+FlexGrid::~FlexGrid() {
+    // The view's model outlives this part of the grid and announces its end.
+    disconnect(model(), nullptr, this, nullptr);
 }
 
 void FlexGrid::applyWidth(int c) {
@@ -184,6 +206,7 @@ void FlexGrid::setFixedCols(int cols) {
 
 QTableWidgetItem* FlexGrid::cell(int row, int col) {
     if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount()) return nullptr;
+    makeCellsThrough(row);
     QTableWidgetItem* it = item(row, col);
     if (!it) {
         it = new QTableWidgetItem;
@@ -247,6 +270,11 @@ void FlexGrid::syncHeadings() {
 }
 
 QString FlexGrid::text(int row, int col) const {
+    if (lazyRow(row)) {
+        if (col < 0 || col >= columnCount()) return QString();
+        const QStringList& cells = lazy_[std::size_t(row - lazyFirst_)];
+        return col < cells.size() ? cells[col] : QString();
+    }
     const QTableWidgetItem* it = item(row, col);
     return it ? it->text() : QString();
 }
@@ -285,6 +313,59 @@ void FlexGrid::addRow(const QStringList& cells, int beforeRow) {
     for (int c = 0; c < cells.size() && c < columnCount(); ++c) setText(at, c, cells[c]);
 }
 
+namespace {
+// Rows of an append made at once: more than a grid shows.
+constexpr std::size_t kMadeAtOnce = 100;
+}  // namespace
+
+void FlexGrid::makeCellsThrough(int row) {
+    if (lazyNext_ >= lazy_.size() || row < lazyFirst_ + int(lazyNext_)) return;
+    const std::size_t through = std::min(lazy_.size(), std::size_t(row - lazyFirst_ + 1));
+    const QScopedValueRollback<bool> filling(filling_, true);
+    const QScopedValueRollback<bool> syncing(syncing_, true);
+    const std::size_t from = lazyNext_;
+    // Marked made first: making a cell may reach back here.
+    lazyNext_ = through;
+    {
+        const QSignalBlocker blocker(model());
+        std::vector<QTableWidgetItem> styled(static_cast<std::size_t>(columnCount()));
+        for (int c = 0; c < columnCount(); ++c) styleCell(&styled[size_t(c)], lazyFirst_ + int(from), c);
+        for (std::size_t i = from; i < through; ++i) {
+            const int r = lazyFirst_ + int(i);
+            const QStringList& cells = lazy_[i];
+            for (int c = 0; c < columnCount(); ++c) {
+                const QString t = c < cells.size() ? cells[c] : QString();
+                if (t.isEmpty() && c >= fixedCols_) continue;
+                if (item(r, c)) continue;  // one made meanwhile (an edit) stays
+                QTableWidgetItem* it = styled[size_t(c)].clone();
+                if (!t.isEmpty()) it->setText(t);
+                setItem(r, c, it);
+            }
+        }
+    }
+    // Nothing to announce: the cells read as they did before they were made.
+    if (lazyNext_ >= lazy_.size()) dropLazyRows();
+}
+
+void FlexGrid::dropLazyRows() {
+    lazy_.clear();
+    lazyNext_ = 0;
+    lazyFirst_ = 0;
+}
+
+void FlexGrid::makeAllCells() {
+    if (lazyNext_ < lazy_.size()) makeCellsThrough(lazyFirst_ + int(lazy_.size()) - 1);
+}
+
+bool FlexGrid::viewportEvent(QEvent* event) {
+    // The rows coming into view are made before they paint.
+    if (event->type() == QEvent::Paint && lazyNext_ < lazy_.size()) {
+        const int last = rowAt(viewport()->height());
+        makeCellsThrough(last < 0 ? rowCount() - 1 : last);
+    }
+    return QTableWidget::viewportEvent(event);
+}
+
 int FlexGrid::appendRows(const std::vector<QStringList>& rows) {
     const int first = rowCount();
     if (rows.empty()) return first;
@@ -301,7 +382,16 @@ int FlexGrid::appendRows(const std::vector<QStringList>& rows) {
             // below the fixed rows; a fixed row is styled on its own.
             std::vector<QTableWidgetItem> styled(static_cast<std::size_t>(columnCount()));
             for (int c = 0; c < columnCount(); ++c) styleCell(&styled[size_t(c)], std::max(first, fixedRows_), c);
-            for (size_t i = 0; i < rows.size(); ++i) {
+            // A screenful or two of rows is made now, the rest as needed (a
+            // view that sorts needs every cell).
+            std::size_t made = rows.size();
+            if (quiet && first >= fixedRows_ && rows.size() > kMadeAtOnce) {
+                made = kMadeAtOnce;
+                lazy_ = rows;
+                lazyFirst_ = first;
+                lazyNext_ = made;
+            }
+            for (size_t i = 0; i < made; ++i) {
                 const int r = first + int(i);
                 for (int c = 0; c < columnCount(); ++c) {
                     const QString t = c < rows[i].size() ? rows[i][c] : QString();
@@ -336,6 +426,8 @@ int FlexGrid::appendRows(const std::vector<QStringList>& rows) {
 }
 
 void FlexGrid::clearCells() {
+    // Rows not made yet keep no text; their fixed cells come when they are made.
+    for (std::size_t i = lazyNext_; i < lazy_.size(); ++i) lazy_[i].clear();
     for (int r = 0; r < rowCount(); ++r) {
         for (int c = 0; c < columnCount(); ++c) {
             if (QTableWidgetItem* it = item(r, c)) {

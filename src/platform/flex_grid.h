@@ -17,6 +17,7 @@ class FlexGrid : public QTableWidget {
     Q_OBJECT
 public:
     explicit FlexGrid(QWidget* parent = nullptr);
+    ~FlexGrid() override;
 
     // Row and column counts (fixed ones included).
     void setRows(int rows);
@@ -49,8 +50,14 @@ public:
     void removeRowAt(int row) { removeRow(row); }
     // Appends rows of cell texts at once (a voucher's tens of thousands of
     // lines): each column is measured once for all of them, not per cell.
-    // Returns the first new row.
+    // Returns the first new row. The cells of the rows past the first
+    // screenfuls are made as they come into view, as they are written to or
+    // styled, or before the grid's rows or columns change; their texts read
+    // back at once all the same.
     int appendRows(const std::vector<QStringList>& rows);
+    // Makes the cells of every appended row through `row` that has none yet
+    // (item() then finds them).
+    void makeCellsThrough(int row);
 
     // Empties every cell's text and colour; rows and columns stay.
     void clearCells();
@@ -76,7 +83,21 @@ public:
 signals:
     void enterCell(int row, int col);
 
+protected:
+    bool viewportEvent(QEvent* event) override;
+
 private:
+    // Rows appended at once whose cells are not made yet: their texts, the
+    // first at grid row lazyFirst_; those before lazyNext_ are made.
+    std::vector<QStringList> lazy_;
+    std::size_t lazyNext_ = 0;
+    int lazyFirst_ = 0;
+    bool lazyRow(int row) const {
+        return row >= lazyFirst_ + int(lazyNext_) && row < lazyFirst_ + int(lazy_.size());
+    }
+    void makeAllCells();
+    void dropLazyRows();
+
     QTableWidgetItem* cell(int row, int col);
     void styleCell(QTableWidgetItem* item, int row, int col) const;
     void restyleAll();

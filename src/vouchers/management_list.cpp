@@ -74,7 +74,10 @@ VoucherManagementList::VoucherManagementList(Session& session, db::Databases& da
       session_(session),
       dbs_(databases),
       kind_(kind),
-      texts_(texts) {
+      texts_(texts),
+      heads_(std::make_unique<common::PagedListFill>(*LVL, kind_.list, dbs_,
+                                                     [this](const QString& error) { platform::warning(this, error); })) {
+    setHeadFill(heads_.get());
     LVL->setHeaderIcons(platform::ImageList{platform::markIcon(platform::Mark::Done), platform::markIcon(platform::Mark::Star),
                                             platform::markIcon(platform::Mark::Disabled)});
     common::layOutList(*LVL, kind_.list);
@@ -87,6 +90,8 @@ VoucherManagementList::VoucherManagementList(Session& session, db::Databases& da
 }
 
 void VoucherManagementList::command(int index) {
+    // The commands act on the heads by their line numbers: no page comes in meanwhile.
+    const common::PagedListFill::Hold hold(*heads_);
     switch (index) {
     case Quit: reject(); break;
     case Print:
@@ -109,9 +114,18 @@ void VoucherManagementList::refresh() { showSelection(common::HeadSelection{}); 
 void VoucherManagementList::showSelection(const common::HeadSelection& selection) {
     LVL->clearLines();
     LVR->clearLines();
+    // Every page reads the period the list was opened in.
     const common::FillResult r =
-        common::fillList(*LVL, kind_.list, dbs_, common::voucherListQuery(kind_.kind, session_, selection));
+        heads_->start([kind = kind_.kind, session = session_, selection](const common::HeadPage& page) {
+            common::HeadSelection pageSelection = selection;
+            pageSelection.page = page;
+            return common::voucherListQuery(kind, session, pageSelection);
+        });
     if (!r) platform::warning(this, r.error);
+}
+
+void VoucherManagementList::finishHeads() {
+    if (const common::FillResult r = heads_->finish(); !r) platform::warning(this, r.error);
 }
 
 void VoucherManagementList::openQuery() {
@@ -332,6 +346,7 @@ QMenu* VoucherManagementList::popupMenu(bool posted) {
 }
 
 void VoucherManagementList::toolClicked(const QString& tool) {
+    const common::PagedListFill::Hold hold(*heads_);
     if (tool == QLatin1String("WMX")) {
         browse();
     } else if (tool == QLatin1String("JHADD")) {

@@ -120,8 +120,14 @@ public:
     void command(int index) override;
     // Empties both lists and lists the heads of the current period.
     void refresh();
-    // Empties both lists and lists the heads the selection names (a query).
+    // Empties both lists and lists the heads the selection names (a query):
+    // the first heads at once, the rest page by page on later turns of the
+    // event loop, so a list of any length opens at once.
     void showSelection(const common::HeadSelection& selection);
+    // Whether heads are still to come into the list.
+    bool headsPending() const { return heads_->pending(); }
+    // Lists every head still to come at once; a failure is shown.
+    void finishHeads();
     // Shows the lines of the selected heads, head after head.
     void showLines() override;
     // The pop-up menu for the selected heads: its post tool cancels when the
@@ -203,6 +209,7 @@ private:
 
     const VoucherKindDescription& kind_;
     ManagementListTexts texts_;
+    std::unique_ptr<common::PagedListFill> heads_;
 };
 
 }  // namespace vurn::vouchers

@@ -294,6 +294,64 @@ TEST_P(EntryGridTest, ThePickerWritesAtMxMyUntilTheRowLimit) {
     }
 }
 
+// A sheet of a thousand lines, more than the grid makes cells for at once:
+// every line reads back, takes writes and the out-of-range mark, counts in
+// the total and paints its texts when scrolled into view, as a short one does.
+TEST_P(EntryGridTest, ALongSheetKeepsEveryLineWhateverItsPlace) {
+    auto g = grid(GridKind::Stocktake);
+    g->layOut(1);
+    const auto code = [](int i) { return QStringLiteral("M%1").arg(i, 4, 10, QChar(u'0')); };
+    std::vector<QStringList> lines;
+    for (int i = 0; i < 1000; ++i)
+        lines.push_back({"", "", code(i), QStringLiteral("名称%1").arg(i), "", "吨", "", "", "1.0000",
+                         QStringLiteral("%1.00").arg(i), "1.0000", QStringLiteral("%1.00").arg(i), ""});
+    EXPECT_EQ(g->appendLines(lines), 1);
+    ASSERT_EQ(g->rows(), 1001);
+    for (int r : {1, 100, 101, 500, 1000}) {
+        EXPECT_EQ(g->text(r, 2), code(r - 1)) << r;
+        EXPECT_EQ(g->text(r, 3), QStringLiteral("名称%1").arg(r - 1)) << r;
+        EXPECT_EQ(g->text(r, 12), "") << r;
+        EXPECT_EQ(g->text(r, 13), "") << r;  // beyond the columns
+    }
+    ASSERT_TRUE(g->lineSum());
+    EXPECT_EQ(*g->lineSum(), Money::fromInt(499500));
+
+    // A write far down lands on its line alone.
+    g->setText(900, 12, QStringLiteral("盘点备注"));
+    EXPECT_EQ(g->text(900, 12), "盘点备注");
+    EXPECT_EQ(g->text(899, 12), "");
+    EXPECT_EQ(g->text(901, 2), code(900));
+    // A figure beyond the money range marks its line red, wherever it stands.
+    g->setText(950, 11, QStringLiteral("99999999999999999999"));
+    const std::vector<int> beyond = g->markLinesOutOfRange();
+    EXPECT_EQ(beyond, std::vector<int>{950});
+    ASSERT_TRUE(g->isMarked(950));
+    ASSERT_NE(g->item(950, 3), nullptr);
+    EXPECT_EQ(g->item(950, 3)->foreground().color(), QColor(Qt::red));
+
+    // Scrolled to the end, the last lines paint with their texts.
+    g->scrollToBottom();
+    const QImage shot = g->grab().toImage();
+    ASSERT_NE(g->item(1000, 2), nullptr);
+    EXPECT_EQ(g->item(1000, 2)->text(), code(999));
+    const QRect last = g->cellRect(1000, 3);
+    ASSERT_TRUE(g->rect().contains(last.center()));
+    // The cell holds more than its background: its text is painted.
+    const QColor background = shot.pixelColor(last.right() - 1, last.center().y());
+    bool inked = false;
+    for (int x = last.left() + 2; x < last.right() - 1 && !inked; ++x)
+        for (int y = last.top() + 2; y < last.bottom() - 1 && !inked; ++y) inked = shot.pixelColor(x, y) != background;
+    EXPECT_TRUE(inked);
+
+    // More rows keep every line's texts; a new layout empties them all.
+    g->setRows(g->rows() + 1);
+    EXPECT_EQ(g->text(1000, 2), code(999));
+    EXPECT_EQ(g->text(1001, 2), "");
+    g->layOut(2);
+    EXPECT_EQ(g->rows(), 2);
+    EXPECT_EQ(g->text(1, 2), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, EntryGridTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 

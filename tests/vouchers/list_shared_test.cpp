@@ -24,6 +24,8 @@
 #include "support/installation.h"
 #include "support/scripted_dialogs.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -175,6 +177,38 @@ TEST_P(SharedListTest, DeleteDeletesAtMostOneVoucherAndReloadsTheList) {
             EXPECT_EQ(w->LVR->lineCount(), 0);
         }
     }
+}
+
+// A list longer than a page shows its first heads at once; the rest come in
+// on later turns of the event loop, and the list ends as one statement would
+// list it: every head once, in number order, or sorted as the user sorted it.
+TEST_P(SharedListTest, ALongListComesInPageByPageInItsOrder) {
+    const int n = 1250;
+    const auto number = [](int i) { return QStringLiteral("D%1").arg(i, 5, 10, QChar(u'0')); };
+    // Stored in the reverse of their order, so the order is the list's own.
+    for (int i = n - 1; i >= 0; --i)
+        test::insertRow(set(), db::DatabaseKind::AccountSet, QStringLiteral("DHDT"),
+                        {{"BH", number(i)}, {"RQ", QDate(2026, 1, 15)}, {"CBH", u8("01")}, {"SHBIT", db::Flag{false}}});
+    const ListKind& arrivals = kLists[2];
+    ASSERT_EQ(arrivals.kind, VoucherKind::Arrival);
+    auto w = open(arrivals);
+    EXPECT_GT(w->LVL->lineCount(), 0);
+    EXPECT_TRUE(w->headsPending());
+    for (QElapsedTimer t; w->headsPending() && (!t.isValid() || t.elapsed() < 60000);) {
+        if (!t.isValid()) t.start();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(w->headsPending());
+    ASSERT_EQ(w->LVL->lineCount(), n);
+    for (int line = 1; line <= n; ++line) ASSERT_EQ(w->LVL->text(line, 0), number(line - 1)) << line;
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+
+    // Sorted by number the other way, a refill sorts every page in.
+    w->LVL->sortByText(0, Qt::DescendingOrder);
+    w->refresh();
+    w->finishHeads();
+    ASSERT_EQ(w->LVL->lineCount(), n);
+    for (int line = 1; line <= n; ++line) ASSERT_EQ(w->LVL->text(line, 0), number(n - line)) << line;
 }
 
 // The stocktake and opening-balance lists refuse to cancel an unposted
