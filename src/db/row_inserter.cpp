@@ -239,15 +239,31 @@ public:
         copy_ = sql_.toUtf8();
     }
 
-    // A COPY still open is ended as refused: none of its rows is stored, and
-    // the connection takes statements again (its transaction has failed).
+    // A COPY still open (or still being opened) is ended as refused: none of
+    // its rows is stored, and the connection takes statements again (its
+    // transaction has failed).
     ~PostgresEngine() override {
+        if (starting_) {
+            starting_ = false;
+            PGresult* r = PQgetResult(pg_);
+            open_ = PQresultStatus(r) == PGRES_COPY_IN;
+            PQclear(r);
+            if (!open_) {
+                drain();
+                return;
+            }
+        }
         if (!open_) return;
         PQputCopyEnd(pg_, "vurn: the rows were not finished");
-        while (PGresult* r = PQgetResult(pg_)) PQclear(r);
+        drain();
     }
 
-    void sendAsAdded() override { streaming_ = true; }
+    // The COPY is asked for at once, without waiting for the answer: the
+    // server opens it while the computation reads and makes its first rows.
+    void sendAsAdded() override {
+        streaming_ = true;
+        if (!open_ && !starting_) start();
+    }
 
     void add(const std::vector<RowValue>& values) override {
         for (std::size_t i = 0; i < values.size(); ++i) {
@@ -279,7 +295,7 @@ public:
     }
 
     void flush() override {
-        if (rows_ == 0 && !open_) return;
+        if (rows_ == 0 && !open_ && !starting_) return;
         rows_ = 0;
         if (!open_) begin();
         end(sendGathered());
@@ -291,19 +307,35 @@ private:
     static constexpr int kBatchRows = 5000;
     static constexpr qsizetype kBatchBytes = 1 << 20;
     // Sent as added: a piece small enough that the server stores the first
-    // rows while the next are made.
-    static constexpr qsizetype kPieceBytes = 64 << 10;
+    // rows while the next are made, and that little is left to store once
+    // the last row is made.
+    static constexpr qsizetype kPieceBytes = 16 << 10;
 
-    // Starts the COPY; a refusal drops what was gathered for it.
+    // Asks for the COPY; its answer is read by begin().
+    void start() {
+        if (PQsendQuery(pg_, copy_.constData()) != 1) fail(nullptr);
+        starting_ = true;
+    }
+
+    // Opens the COPY (asking for it unless that is done); a refusal drops
+    // what was gathered for it.
     void begin() {
-        PGresult* r = PQexec(pg_, copy_.constData());
+        if (!starting_) start();
+        starting_ = false;
+        PGresult* r = PQgetResult(pg_);
         if (PQresultStatus(r) != PGRES_COPY_IN) {
             used_ = 0;
             rows_ = 0;
+            drain();
             fail(r);
         }
         PQclear(r);
         open_ = true;
+    }
+
+    // Reads what the connection still has to say about the last command.
+    void drain() {
+        while (PGresult* r = PQgetResult(pg_)) PQclear(r);
     }
 
     // The text so far into the open COPY; a refusal ends it.
@@ -394,7 +426,8 @@ private:
     qsizetype used_ = 0;
     int rows_ = 0;
     bool streaming_ = false;
-    bool open_ = false;  // a COPY is under way on the connection
+    bool starting_ = false;  // the COPY is asked for, its answer not yet read
+    bool open_ = false;      // a COPY is under way on the connection
 };
 
 RowInserter::RowInserter(const Connection& c, const TableDef& table, const QStringList& columns) {

@@ -129,6 +129,9 @@ prints::ReportTable paymentLedgerTable() {
 
 void FillPaymentSummary(const PaymentMember& member, const db::Connection& accountSet, const PaymentConditions& c,
                         prints::ReportRows& rows) {
+    // Every read below is on the account set's connection: the rows go to
+    // the common one as they are made.
+    rows.sendAsAdded();
     partners::PartnerFilter choice = prp::partnerChoice(accountSet.engine(), c);
     const std::vector<prp::Partner> partners = prp::choosePartners(member, accountSet, choice);
     if (partners.empty()) return;
@@ -157,6 +160,9 @@ void FillPaymentSummary(const PaymentMember& member, const db::Connection& accou
 
 void FillPaymentDetail(const PaymentMember& member, const db::Connection& accountSet, const PaymentConditions& c,
                        prints::ReportRows& rows) {
+    // Every read below is on the account set's connection: the rows go to
+    // the common one as they are made.
+    rows.sendAsAdded();
     partners::PartnerFilter choice = prp::partnerChoice(accountSet.engine(), c);
     const std::vector<prp::Partner> partners = prp::choosePartners(member, accountSet, choice);
     if (partners.empty()) return;
@@ -234,6 +240,9 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
 
 void FillPaymentLedger(const PaymentMember& member, const db::Connection& accountSet, const PaymentConditions& c,
                        prints::ReportRows& rows) {
+    // Every read below is on the account set's connection: the rows go to
+    // the common one as they are made.
+    rows.sendAsAdded();
     partners::PartnerFilter choice = prp::partnerChoice(accountSet.engine(), c);
     const std::vector<prp::Partner> partners = prp::choosePartners(member, accountSet, choice);
     if (partners.empty()) return;

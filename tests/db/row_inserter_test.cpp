@@ -266,6 +266,59 @@ TEST_P(RowInserterTest, RowsSentAsTheyAreAddedAreStoredWholeOrNotAtAll) {
     EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX")).toInt(), n + 1);
 }
 
+TEST_P(RowInserterTest, RowsSentAsAddedMayEndBeforeTheFirstRowAndTheConnectionGoesOn) {
+    // The rows are announced before the computation's reads: it may make no
+    // row, fail before its first, or write to a table the database refuses.
+    TableDef missing = table();
+    missing.name = QStringLiteral("DY_NOSUCHTABLE");
+    struct Case {
+        const char* what;
+        const TableDef* table;
+        bool flushed;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"no row, flushed", &table(), true, false},
+        {"no row, never flushed", &table(), false, false},
+        {"a table the database has not, flushed", &missing, true, true},
+        {"a table the database has not, never flushed", &missing, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        c_.exec(QStringLiteral("DELETE FROM DY_TJCX"));
+        // Something for a failed transaction to take back.
+        c_.exec(QStringLiteral("INSERT INTO DY_TJCX(BH) VALUES (?)"), {QStringLiteral("before")});
+        bool threw = false;
+        try {
+            Transaction tx(c_);
+            c_.exec(QStringLiteral("DELETE FROM DY_TJCX"));
+            RowInserter out(c_, *k.table, kColumns);
+            out.sendAsAdded();
+            if (k.flushed) {
+                out.flush();
+                tx.commit();
+            }
+        } catch (const DbError&) {
+            threw = true;
+        }
+        // An engine that writes at once may refuse the table when the rows are announced.
+        if (c_.isPostgres()) {
+            EXPECT_EQ(threw, k.refused);
+        }
+        // Committed only when every row (none) was stored.
+        const bool committed = k.flushed && !threw;
+        EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX")).toInt(), committed ? 0 : 1);
+        // The connection takes the next rows.
+        Transaction tx(c_);
+        RowInserter out(c_, table(), kColumns);
+        out.sendAsAdded();
+        out.add({QStringLiteral("after"), QDate(), QString(), Money(), Money(), QString()});
+        out.flush();
+        tx.commit();
+        EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX WHERE BH = ?"), {QStringLiteral("after")}).toInt(), 1);
+    }
+}
+
 TEST_P(RowInserterTest, ARowOfTheWrongWidthOrAnUnknownColumnIsRefused) {
     EXPECT_THROW(RowInserter(c_, table(), {QStringLiteral("BH"), QStringLiteral("NOSUCH")}), std::invalid_argument);
     EXPECT_THROW(RowInserter(c_, table(), {}), std::invalid_argument);
