@@ -38,14 +38,28 @@ partners::PartnerFilter partnerChoice(db::Engine e, const PaymentConditions& c) 
     return p;
 }
 
-std::vector<Partner> choosePartners(const PaymentMember& m, const db::Connection& c, const partners::PartnerFilter& choice) {
-    QString sql = QStringLiteral("SELECT BH, MC, JC FROM ") + db::partnerTable(m.side);
+// The chosen partners in code order and, when asked, the account set's
+// payment kinds by code (a code stored twice names its last row's kind), in
+// one read.
+struct Chosen {
+    std::vector<Partner> partners;
+    std::map<QString, QString> kindNames;
+};
+
+Chosen choosePartners(const PaymentMember& m, const db::Connection& c, const partners::PartnerFilter& choice,
+                      bool withKinds) {
+    QString sql = QStringLiteral("SELECT 0 AS T, BH, MC, JC, 0 AS I FROM ") + db::partnerTable(m.side);
     if (!choice.condition.isEmpty()) sql += QStringLiteral(" WHERE ") + choice.condition;
-    sql += QStringLiteral(" ORDER BY BH");
+    if (withKinds) sql += QStringLiteral(" UNION ALL SELECT 1, BH, MC, NULL, ID FROM FKLB");
+    // Partners by code, kinds by row.
+    sql += QStringLiteral(" ORDER BY 1, 5, 2");
     db::RowReader s(c, sql);
     s.exec(choice.binds);
-    std::vector<Partner> out;
-    while (s.next()) out.push_back({s.text(0), s.text(1), s.text(2)});
+    Chosen out;
+    while (s.next()) {
+        if (s.integer(0) == 0) out.partners.push_back({s.text(1), s.text(2), s.text(3)});
+        else out.kindNames[s.text(1)] = s.text(2);
+    }
     return out;
 }
 
@@ -74,15 +88,6 @@ partners::PartnerRequest requestOf(const PaymentMember& m, const PaymentConditio
 Money sumOf(const std::map<QString, Money>& sums, const QString& partner) {
     const auto it = sums.find(partner);
     return it == sums.end() ? Money() : it->second;
-}
-
-// The account set's payment kinds by code, read once per run.
-std::map<QString, QString> kindNames(const db::Connection& c) {
-    std::map<QString, QString> names;
-    db::RowReader s(c, QStringLiteral("SELECT BH, MC FROM FKLB ORDER BY ID"));
-    s.exec();
-    while (s.next()) names[s.text(0)] = s.text(1);
-    return names;
 }
 
 QString kindName(const std::map<QString, QString>& names, const QString& code) {
@@ -133,7 +138,7 @@ void FillPaymentSummary(const PaymentMember& member, const db::Connection& accou
     // the common one as they are made.
     rows.sendAsAdded();
     partners::PartnerFilter choice = prp::partnerChoice(accountSet.engine(), c);
-    const std::vector<prp::Partner> partners = prp::choosePartners(member, accountSet, choice);
+    const std::vector<prp::Partner> partners = prp::choosePartners(member, accountSet, choice, false).partners;
     if (partners.empty()) return;
     prp::nameChosen(choice, partners);
 
@@ -164,10 +169,11 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
     // the common one as they are made.
     rows.sendAsAdded();
     partners::PartnerFilter choice = prp::partnerChoice(accountSet.engine(), c);
-    const std::vector<prp::Partner> partners = prp::choosePartners(member, accountSet, choice);
+    const prp::Chosen chosen = prp::choosePartners(member, accountSet, choice, true);
+    const std::vector<prp::Partner>& partners = chosen.partners;
     if (partners.empty()) return;
     prp::nameChosen(choice, partners);
-    const std::map<QString, QString> names = prp::kindNames(accountSet);
+    const std::map<QString, QString>& names = chosen.kindNames;
 
     // The chosen partners' codes, each once; a row of another partner is not
     // written.
@@ -244,10 +250,11 @@ void FillPaymentLedger(const PaymentMember& member, const db::Connection& accoun
     // the common one as they are made.
     rows.sendAsAdded();
     partners::PartnerFilter choice = prp::partnerChoice(accountSet.engine(), c);
-    const std::vector<prp::Partner> partners = prp::choosePartners(member, accountSet, choice);
+    const prp::Chosen chosen = prp::choosePartners(member, accountSet, choice, true);
+    const std::vector<prp::Partner>& partners = chosen.partners;
     if (partners.empty()) return;
     prp::nameChosen(choice, partners);
-    const std::map<QString, QString> names = prp::kindNames(accountSet);
+    const std::map<QString, QString>& names = chosen.kindNames;
     const QDate from = c.period.from, to = c.period.to;
     const qint64 days = from.isValid() && to.isValid() && from <= to ? from.daysTo(to) + 1 : 0;
 
