@@ -90,6 +90,22 @@ Money sumOf(const std::map<QString, Money>& sums, const QString& partner) {
     return it == sums.end() ? Money() : it->second;
 }
 
+// Texts that repeat from row to row (a partner's names, the kinds' names
+// and texts), each encoded as UTF-8 once: a row's texts are otherwise
+// encoded again for every row written. A null text stays no value.
+class RepeatedTexts {
+public:
+    prints::ReportValue operator()(const QString& text) {
+        if (text.isNull()) return QString();
+        auto it = bytes_.constFind(text);
+        if (it == bytes_.cend()) it = bytes_.insert(text, text.toUtf8());
+        return db::Utf8Text{it->constData(), it->size()};
+    }
+
+private:
+    QHash<QString, QByteArray> bytes_;
+};
+
 QString kindName(const std::map<QString, QString>& names, const QString& code) {
     const auto it = names.find(code);
     return it == names.end() ? QString() : it->second;
@@ -220,13 +236,14 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
 
     // The few dates of a period, each written as text once.
     QHash<qint64, QString> dateTexts;
-    const QString instalment = instalmentText();
+    prp::RepeatedTexts texts;
+    const prints::ReportValue instalment = texts(instalmentText());
     std::vector<prints::ReportValue> row(11);
     for (const prp::Partner& p : partners) {
         const std::size_t k = std::size_t(codeIndex.value(p.code));
         row[1] = p.code;
-        row[2] = p.name;
-        row[3] = p.shortName;
+        row[2] = texts(p.name);
+        row[3] = texts(p.shortName);
         for (std::size_t i = first[k]; i < first[k + 1]; ++i) {
             const partners::PartnerEntry& x = items[order[i]].entry;
             auto date = dateTexts.find(x.date.toJulianDay());
@@ -234,11 +251,11 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
             row[0] = QString();
             row[4] = x.number;
             row[5] = date.value();
-            row[6] = prp::kindName(names, x.paymentKind);
+            row[6] = texts(prp::kindName(names, x.paymentKind));
             row[7] = x.amount.times(c.exchangeFactor);
             row[8] = x.year;
             row[9] = x.month;
-            row[10] = x.source == partners::PartnerSource::Instalments ? instalment : x.kindText;
+            row[10] = x.source == partners::PartnerSource::Instalments ? instalment : texts(x.kindText);
             rows.add(row);
         }
     }
