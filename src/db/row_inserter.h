@@ -57,6 +57,11 @@ public:
     // inserter destroyed before it ends the COPY as refused, which fails the
     // connection's transaction.
     void sendAsAdded();
+    // Empties the table before the first row; called before any row is
+    // added or sendAsAdded() (std::logic_error otherwise): SQLite at once, PostgreSQL in the same
+    // request as the rows' COPY, so the emptying costs no round trip of its
+    // own; by flush() at the latest, rows or none.
+    void emptyFirst();
     int count() const { return count_; }
 
 private:

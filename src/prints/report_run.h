@@ -76,6 +76,9 @@ public:
     // set's): until flush() that connection takes no other statement
     // (RowInserter::sendAsAdded).
     void sendAsAdded();
+    // Empties the table before the first row, with no round trip of its own
+    // (RowInserter::emptyFirst): called before the computation runs.
+    void emptyFirst();
     int count() const;
 
     void setProgressMaximum(int maximum);

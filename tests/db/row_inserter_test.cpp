@@ -319,6 +319,49 @@ TEST_P(RowInserterTest, RowsSentAsAddedMayEndBeforeTheFirstRowAndTheConnectionGo
     }
 }
 
+TEST_P(RowInserterTest, ATableEmptiedFirstHoldsOnlyTheNewRowsOrItsOldOnesWhenTheFillFails) {
+    struct Case {
+        const char* what;
+        bool asAdded;
+        int rows;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"rows held to the flush", false, 3, false},
+        {"rows sent as added", true, 3, false},
+        {"no row, held", false, 0, false},
+        {"no row, sent as added", true, 0, false},
+        {"more rows than a batch, held", false, 12345, false},
+        {"a fill failing half way, sent as added", true, 20000, true},
+        {"a fill failing before its first row, sent as added", true, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        c_.exec(QStringLiteral("DELETE FROM DY_TJCX"));
+        for (const char* old : {"old1", "old2"}) c_.exec(QStringLiteral("INSERT INTO DY_TJCX(BH) VALUES (?)"), {QString::fromUtf8(old)});
+        try {
+            Transaction tx(c_);
+            RowInserter out(c_, table(), kColumns);
+            out.emptyFirst();
+            if (k.asAdded) out.sendAsAdded();
+            for (int i = 0; i < k.rows; ++i) out.add({QStringLiteral("N%1").arg(i), QDate(), QString(), Money::fromRaw(1), Money(), QString()});
+            if (k.fails) throw std::runtime_error("the computation failed");
+            out.flush();
+            tx.commit();
+        } catch (const std::runtime_error&) {
+        }
+        const int old = c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX WHERE BH LIKE 'old%'")).toInt();
+        const int added = c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX WHERE BH LIKE 'N%'")).toInt();
+        EXPECT_EQ(old, k.fails ? 2 : 0);
+        EXPECT_EQ(added, k.fails ? 0 : k.rows);
+    }
+    // Emptied before the first row only.
+    Transaction tx(c_);
+    RowInserter out(c_, table(), kColumns);
+    out.add({QStringLiteral("R1"), QDate(), QString(), Money(), Money(), QString()});
+    EXPECT_THROW(out.emptyFirst(), std::logic_error);
+}
+
 TEST_P(RowInserterTest, ARowOfTheWrongWidthOrAnUnknownColumnIsRefused) {
     EXPECT_THROW(RowInserter(c_, table(), {QStringLiteral("BH"), QStringLiteral("NOSUCH")}), std::invalid_argument);
     EXPECT_THROW(RowInserter(c_, table(), {}), std::invalid_argument);
