@@ -214,9 +214,11 @@ inline void measureReport(benchmark::State& state, db::Connection& accountSet, d
     for (auto _ : state) {
         AnonPeak held;
         const double ours = timeMs([&] {
+            // As prints::FillReport empties and fills them.
             db::Transaction tx(common);
-            emptyTables(common, table.name, alsoEmptied);
+            for (const QString& t : alsoEmptied) common.exec(QStringLiteral("DELETE FROM ") + t);
             prints::ReportRows out(common, table.name, table.columns, {});
+            out.emptyFirst();
             fill(out);
             out.flush();
             tx.commit();

@@ -62,6 +62,7 @@ public:
     virtual void add(const std::vector<RowValue>& values) = 0;
     virtual void flush() = 0;
     virtual void sendAsAdded() {}
+    virtual void emptyFirst() = 0;
 };
 
 // Rows bound through SQLite's own interface, many to one INSERT: the
@@ -74,7 +75,7 @@ public:
 class RowInserter::SqliteEngine : public RowInserter::Engine {
 public:
     SqliteEngine(const Connection& c, const TableDef& table, std::vector<ColumnDef> columns)
-        : columns_(std::move(columns)) {
+        : columns_(std::move(columns)), table_(table.name) {
         db_ = sqliteHandle(c.qt());
         const int width = int(columns_.size());
         const int maxValues = sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
@@ -110,6 +111,13 @@ public:
             if (!batch_.stmt) prepare(batch_, batchSql_, batchRows_);
             write(batch_, batchSql_, 0, batchRows_);
         }
+    }
+
+    // At once: a statement of the engine's own costs no round trip.
+    void emptyFirst() override {
+        // The name from the catalogue.
+        const QString sql = QStringLiteral("DELETE FROM ") + table_;
+        if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) fail(sql);
     }
 
     void flush() override {
@@ -214,6 +222,7 @@ private:
     [[noreturn]] void fail(const QString& sql) { throwSqliteError(db_, sql); }
 
     std::vector<ColumnDef> columns_;
+    QString table_;
     std::vector<Held> held_;  // batchRows_ rows of values
     int heldRows_ = 0;
     sqlite3* db_ = nullptr;
@@ -237,17 +246,38 @@ public:
         // Names from the catalogue only.
         sql_ = QStringLiteral("COPY %1(%2) FROM STDIN").arg(table.name, nameList(columns_));
         copy_ = sql_.toUtf8();
+        emptyAndCopy_ = (QStringLiteral("DELETE FROM %1; ").arg(table.name) + sql_).toUtf8();
     }
 
-    // A COPY still open is ended as refused: none of its rows is stored, and
-    // the connection takes statements again (its transaction has failed).
+    // A COPY still open (or still being opened) is ended as refused: none of
+    // its rows is stored, and the connection takes statements again (its
+    // transaction has failed).
     ~PostgresEngine() override {
+        if (starting_) {
+            starting_ = false;
+            while (PGresult* r = PQgetResult(pg_)) {
+                open_ = PQresultStatus(r) == PGRES_COPY_IN;
+                PQclear(r);
+                if (open_) break;
+            }
+        }
         if (!open_) return;
         PQputCopyEnd(pg_, "vurn: the rows were not finished");
-        while (PGresult* r = PQgetResult(pg_)) PQclear(r);
+        drain();
     }
 
-    void sendAsAdded() override { streaming_ = true; }
+    // The COPY is asked for at once, without waiting for the answer: the
+    // server opens it while the computation reads and makes its first rows.
+    void sendAsAdded() override {
+        streaming_ = true;
+        if (!open_ && !starting_) start();
+    }
+
+    // With the COPY, in the same request: no round trip of its own.
+    void emptyFirst() override {
+        if (open_ || starting_) throw std::logic_error("the table is emptied before its first row");
+        emptying_ = true;
+    }
 
     void add(const std::vector<RowValue>& values) override {
         for (std::size_t i = 0; i < values.size(); ++i) {
@@ -279,7 +309,7 @@ public:
     }
 
     void flush() override {
-        if (rows_ == 0 && !open_) return;
+        if (rows_ == 0 && !open_ && !starting_ && !emptying_) return;
         rows_ = 0;
         if (!open_) begin();
         end(sendGathered());
@@ -291,19 +321,42 @@ private:
     static constexpr int kBatchRows = 5000;
     static constexpr qsizetype kBatchBytes = 1 << 20;
     // Sent as added: a piece small enough that the server stores the first
-    // rows while the next are made.
-    static constexpr qsizetype kPieceBytes = 64 << 10;
+    // rows while the next are made, and that little is left to store once
+    // the last row is made.
+    static constexpr qsizetype kPieceBytes = 16 << 10;
 
-    // Starts the COPY; a refusal drops what was gathered for it.
+    // Asks for the COPY (after the emptying, when that is still to do);
+    // its answer is read by begin().
+    void start() {
+        if (PQsendQuery(pg_, (emptying_ ? emptyAndCopy_ : copy_).constData()) != 1) fail(nullptr);
+        emptying_ = false;
+        starting_ = true;
+    }
+
+    // Opens the COPY (asking for it unless that is done); a refusal, of the
+    // emptying or of the COPY, drops what was gathered for it.
     void begin() {
-        PGresult* r = PQexec(pg_, copy_.constData());
+        if (!starting_) start();
+        starting_ = false;
+        PGresult* r = PQgetResult(pg_);
+        // The emptying's answer comes first.
+        while (PQresultStatus(r) == PGRES_COMMAND_OK) {
+            PQclear(r);
+            r = PQgetResult(pg_);
+        }
         if (PQresultStatus(r) != PGRES_COPY_IN) {
             used_ = 0;
             rows_ = 0;
+            drain();
             fail(r);
         }
         PQclear(r);
         open_ = true;
+    }
+
+    // Reads what the connection still has to say about the last command.
+    void drain() {
+        while (PGresult* r = PQgetResult(pg_)) PQclear(r);
     }
 
     // The text so far into the open COPY; a refusal ends it.
@@ -390,11 +443,14 @@ private:
     PGconn* pg_ = nullptr;
     QString sql_;
     QByteArray copy_;
+    QByteArray emptyAndCopy_;
     std::vector<char> data_;  // the COPY text, used_ bytes of it
     qsizetype used_ = 0;
     int rows_ = 0;
     bool streaming_ = false;
-    bool open_ = false;  // a COPY is under way on the connection
+    bool emptying_ = false;  // the table is to be emptied before the COPY
+    bool starting_ = false;  // the COPY is asked for, its answer not yet read
+    bool open_ = false;      // a COPY is under way on the connection
 };
 
 RowInserter::RowInserter(const Connection& c, const TableDef& table, const QStringList& columns) {
@@ -415,5 +471,10 @@ void RowInserter::add(const std::vector<RowValue>& values) {
 void RowInserter::flush() { engine_->flush(); }
 
 void RowInserter::sendAsAdded() { engine_->sendAsAdded(); }
+
+void RowInserter::emptyFirst() {
+    if (count_ > 0) throw std::logic_error("the table is emptied before its first row");
+    engine_->emptyFirst();
+}
 
 }  // namespace vurn::db

@@ -51,11 +51,17 @@ public:
     void flush();
     // From now on rows may go to the database as they are added, so it
     // stores the first while the caller makes the next (PostgreSQL: one
-    // COPY open from the first piece to flush(); SQLite writes so anyway).
-    // Until flush() the connection takes no other statement; an inserter
-    // destroyed before it ends the COPY as refused, which fails the
+    // COPY, asked for at once and open to flush(), so a caller still reading
+    // on another connection does not wait for it to open; SQLite writes so
+    // anyway). Until flush() the connection takes no other statement; an
+    // inserter destroyed before it ends the COPY as refused, which fails the
     // connection's transaction.
     void sendAsAdded();
+    // Empties the table before the first row; called before any row is
+    // added or sendAsAdded() (std::logic_error otherwise): SQLite at once, PostgreSQL in the same
+    // request as the rows' COPY, so the emptying costs no round trip of its
+    // own; by flush() at the latest, rows or none.
+    void emptyFirst();
     int count() const { return count_; }
 
 private:

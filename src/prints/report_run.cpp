@@ -53,6 +53,8 @@ void ReportRows::flush() { insert_->flush(); }
 
 void ReportRows::sendAsAdded() { insert_->sendAsAdded(); }
 
+void ReportRows::emptyFirst() { insert_->emptyFirst(); }
+
 int ReportRows::count() const { return insert_->count(); }
 
 void ReportRows::setProgressMaximum(int maximum) {
@@ -91,10 +93,10 @@ pr::PreparedReport FillReport(const Session& session, db::Databases& databases, 
 
     db::Connection& common = databases.CommonDatabase;
     db::Transaction tx(common);
-    common.exec(QStringLiteral("DELETE FROM ") + def.name);
     for (const QString& other : run.alsoEmptied) common.exec(QStringLiteral("DELETE FROM ") + reportTableDef(other).name);
     {
         ReportRows rows(common, def.name, run.table.columns, progress);
+        rows.emptyFirst();
         if (run.compute) run.compute(rows);
         rows.flush();
     }

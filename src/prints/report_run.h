@@ -71,10 +71,14 @@ public:
     // cost more than the report's sums); flush() writes what is held.
     void add(const std::vector<ReportValue>& values);
     void flush();
-    // Rows go to the table as they are added, for a computation that has
-    // done its reads before its first row: until flush() the connection
-    // takes no other statement (RowInserter::sendAsAdded).
+    // Rows go to the table as they are added, for a computation that reads
+    // nothing more on the common connection (it may read on the account
+    // set's): until flush() that connection takes no other statement
+    // (RowInserter::sendAsAdded).
     void sendAsAdded();
+    // Empties the table before the first row, with no round trip of its own
+    // (RowInserter::emptyFirst): called before the computation runs.
+    void emptyFirst();
     int count() const;
 
     void setProgressMaximum(int maximum);

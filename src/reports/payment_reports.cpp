@@ -38,14 +38,28 @@ partners::PartnerFilter partnerChoice(db::Engine e, const PaymentConditions& c) 
     return p;
 }
 
-std::vector<Partner> choosePartners(const PaymentMember& m, const db::Connection& c, const partners::PartnerFilter& choice) {
-    QString sql = QStringLiteral("SELECT BH, MC, JC FROM ") + db::partnerTable(m.side);
+// The chosen partners in code order and, when asked, the account set's
+// payment kinds by code (a code stored twice names its last row's kind), in
+// one read.
+struct Chosen {
+    std::vector<Partner> partners;
+    std::map<QString, QString> kindNames;
+};
+
+Chosen choosePartners(const PaymentMember& m, const db::Connection& c, const partners::PartnerFilter& choice,
+                      bool withKinds) {
+    QString sql = QStringLiteral("SELECT 0 AS T, BH, MC, JC, 0 AS I FROM ") + db::partnerTable(m.side);
     if (!choice.condition.isEmpty()) sql += QStringLiteral(" WHERE ") + choice.condition;
-    sql += QStringLiteral(" ORDER BY BH");
+    if (withKinds) sql += QStringLiteral(" UNION ALL SELECT 1, BH, MC, NULL, ID FROM FKLB");
+    // Partners by code, kinds by row.
+    sql += QStringLiteral(" ORDER BY 1, 5, 2");
     db::RowReader s(c, sql);
     s.exec(choice.binds);
-    std::vector<Partner> out;
-    while (s.next()) out.push_back({s.text(0), s.text(1), s.text(2)});
+    Chosen out;
+    while (s.next()) {
+        if (s.integer(0) == 0) out.partners.push_back({s.text(1), s.text(2), s.text(3)});
+        else out.kindNames[s.text(1)] = s.text(2);
+    }
     return out;
 }
 
@@ -76,14 +90,21 @@ Money sumOf(const std::map<QString, Money>& sums, const QString& partner) {
     return it == sums.end() ? Money() : it->second;
 }
 
-// The account set's payment kinds by code, read once per run.
-std::map<QString, QString> kindNames(const db::Connection& c) {
-    std::map<QString, QString> names;
-    db::RowReader s(c, QStringLiteral("SELECT BH, MC FROM FKLB ORDER BY ID"));
-    s.exec();
-    while (s.next()) names[s.text(0)] = s.text(1);
-    return names;
-}
+// Texts that repeat from row to row (a partner's names, the kinds' names
+// and texts), each encoded as UTF-8 once: a row's texts are otherwise
+// encoded again for every row written. A null text stays no value.
+class RepeatedTexts {
+public:
+    prints::ReportValue operator()(const QString& text) {
+        if (text.isNull()) return QString();
+        auto it = bytes_.constFind(text);
+        if (it == bytes_.cend()) it = bytes_.insert(text, text.toUtf8());
+        return db::Utf8Text{it->constData(), it->size()};
+    }
+
+private:
+    QHash<QString, QByteArray> bytes_;
+};
 
 QString kindName(const std::map<QString, QString>& names, const QString& code) {
     const auto it = names.find(code);
@@ -129,8 +150,11 @@ prints::ReportTable paymentLedgerTable() {
 
 void FillPaymentSummary(const PaymentMember& member, const db::Connection& accountSet, const PaymentConditions& c,
                         prints::ReportRows& rows) {
+    // Every read below is on the account set's connection: the rows go to
+    // the common one as they are made.
+    rows.sendAsAdded();
     partners::PartnerFilter choice = prp::partnerChoice(accountSet.engine(), c);
-    const std::vector<prp::Partner> partners = prp::choosePartners(member, accountSet, choice);
+    const std::vector<prp::Partner> partners = prp::choosePartners(member, accountSet, choice, false).partners;
     if (partners.empty()) return;
     prp::nameChosen(choice, partners);
 
@@ -157,11 +181,15 @@ void FillPaymentSummary(const PaymentMember& member, const db::Connection& accou
 
 void FillPaymentDetail(const PaymentMember& member, const db::Connection& accountSet, const PaymentConditions& c,
                        prints::ReportRows& rows) {
+    // Every read below is on the account set's connection: the rows go to
+    // the common one as they are made.
+    rows.sendAsAdded();
     partners::PartnerFilter choice = prp::partnerChoice(accountSet.engine(), c);
-    const std::vector<prp::Partner> partners = prp::choosePartners(member, accountSet, choice);
+    const prp::Chosen chosen = prp::choosePartners(member, accountSet, choice, true);
+    const std::vector<prp::Partner>& partners = chosen.partners;
     if (partners.empty()) return;
     prp::nameChosen(choice, partners);
-    const std::map<QString, QString> names = prp::kindNames(accountSet);
+    const std::map<QString, QString>& names = chosen.kindNames;
 
     // The chosen partners' codes, each once; a row of another partner is not
     // written.
@@ -208,13 +236,14 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
 
     // The few dates of a period, each written as text once.
     QHash<qint64, QString> dateTexts;
-    const QString instalment = instalmentText();
+    prp::RepeatedTexts texts;
+    const prints::ReportValue instalment = texts(instalmentText());
     std::vector<prints::ReportValue> row(11);
     for (const prp::Partner& p : partners) {
         const std::size_t k = std::size_t(codeIndex.value(p.code));
         row[1] = p.code;
-        row[2] = p.name;
-        row[3] = p.shortName;
+        row[2] = texts(p.name);
+        row[3] = texts(p.shortName);
         for (std::size_t i = first[k]; i < first[k + 1]; ++i) {
             const partners::PartnerEntry& x = items[order[i]].entry;
             auto date = dateTexts.find(x.date.toJulianDay());
@@ -222,11 +251,11 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
             row[0] = QString();
             row[4] = x.number;
             row[5] = date.value();
-            row[6] = prp::kindName(names, x.paymentKind);
+            row[6] = texts(prp::kindName(names, x.paymentKind));
             row[7] = x.amount.times(c.exchangeFactor);
             row[8] = x.year;
             row[9] = x.month;
-            row[10] = x.source == partners::PartnerSource::Instalments ? instalment : x.kindText;
+            row[10] = x.source == partners::PartnerSource::Instalments ? instalment : texts(x.kindText);
             rows.add(row);
         }
     }
@@ -234,11 +263,15 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
 
 void FillPaymentLedger(const PaymentMember& member, const db::Connection& accountSet, const PaymentConditions& c,
                        prints::ReportRows& rows) {
+    // Every read below is on the account set's connection: the rows go to
+    // the common one as they are made.
+    rows.sendAsAdded();
     partners::PartnerFilter choice = prp::partnerChoice(accountSet.engine(), c);
-    const std::vector<prp::Partner> partners = prp::choosePartners(member, accountSet, choice);
+    const prp::Chosen chosen = prp::choosePartners(member, accountSet, choice, true);
+    const std::vector<prp::Partner>& partners = chosen.partners;
     if (partners.empty()) return;
     prp::nameChosen(choice, partners);
-    const std::map<QString, QString> names = prp::kindNames(accountSet);
+    const std::map<QString, QString>& names = chosen.kindNames;
     const QDate from = c.period.from, to = c.period.to;
     const qint64 days = from.isValid() && to.isValid() && from <= to ? from.daysTo(to) + 1 : 0;
 

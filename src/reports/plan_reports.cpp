@@ -86,6 +86,9 @@ prints::ReportTable arrivalVsStockInTable() {
 }
 
 void FillArrivalVsStockIn(const db::Connection& accountSet, const ArrivalConditions& c, prints::ReportRows& rows) {
+    // Every read below is on the account set's connection: the rows go to
+    // the common one as they are made.
+    rows.sendAsAdded();
     const std::vector<CatalogueRow> catalogue = ppr::catalogueRows(accountSet, c.catalogue);
     if (catalogue.empty()) return;
     const CodeMatch lines = ppr::linesOf(c.catalogue);
@@ -106,8 +109,6 @@ void FillArrivalVsStockIn(const db::Connection& accountSet, const ArrivalConditi
     PrefixRollUp categories = PrefixRollUp::categoriesOf(catalogue);
     const std::vector<Money> arrivedAmounts = ppr::categoryAmounts(arrivals, categories, f);
     const std::vector<Money> takenAmounts = ppr::categoryAmounts(stockIn, categories, f);
-    // Every read is done: the server stores the first rows while the next are made.
-    rows.sendAsAdded();
     for (const CatalogueRow& r : catalogue) {
         const QString name = indentedName(r.name, r.level, 4);
         if (!r.material) {
@@ -131,6 +132,9 @@ prints::ReportTable planVsActualTable() {
 }
 
 void FillPlanVsActual(const db::Connection& accountSet, const PlanActualConditions& c, prints::ReportRows& rows) {
+    // Every read below is on the account set's connection: the rows go to
+    // the common one as they are made.
+    rows.sendAsAdded();
     const std::vector<CatalogueRow> catalogue = ppr::catalogueRows(accountSet, c.catalogue);
     if (catalogue.empty()) return;
     const CodeMatch lines = ppr::linesOf(c.catalogue);
@@ -154,8 +158,6 @@ void FillPlanVsActual(const db::Connection& accountSet, const PlanActualConditio
     PrefixRollUp categories = PrefixRollUp::categoriesOf(catalogue);
     const std::vector<Money> plannedAmounts = ppr::categoryAmounts(plans, categories, f);
     const std::vector<Money> receivedAmounts = ppr::categoryAmounts(actual, categories, f);
-    // Every read is done: the server stores the first rows while the next are made.
-    rows.sendAsAdded();
     for (const CatalogueRow& r : catalogue) {
         const QString name = indentedName(r.name, r.level, 4);
         if (!r.material) {
@@ -182,6 +184,9 @@ prints::ReportTable planSummaryTable() {
 }
 
 void FillPlanSummary(const db::Connection& accountSet, const CatalogueChoice& choice, int year, prints::ReportRows& rows) {
+    // Every read below is on the account set's connection: the rows go to
+    // the common one as they are made.
+    rows.sendAsAdded();
     // The texts go on into the rows as they came, with no QString made of each.
     const CatalogueRead catalogue(accountSet, ppr::catalogueFilter(choice));
     if (catalogue.rows().empty()) return;
@@ -213,8 +218,6 @@ void FillPlanSummary(const db::Connection& accountSet, const CatalogueChoice& ch
         });
     }
 
-    // Every read is done: the server stores the first rows while the next are made.
-    rows.sendAsAdded();
     std::vector<prints::ReportValue> values(17);
     QByteArray indented;  // the name behind its blanks, while its row is added
     for (size_t i = 0; i < catalogue.rows().size(); ++i) {

@@ -266,6 +266,102 @@ TEST_P(RowInserterTest, RowsSentAsTheyAreAddedAreStoredWholeOrNotAtAll) {
     EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX")).toInt(), n + 1);
 }
 
+TEST_P(RowInserterTest, RowsSentAsAddedMayEndBeforeTheFirstRowAndTheConnectionGoesOn) {
+    // The rows are announced before the computation's reads: it may make no
+    // row, fail before its first, or write to a table the database refuses.
+    TableDef missing = table();
+    missing.name = QStringLiteral("DY_NOSUCHTABLE");
+    struct Case {
+        const char* what;
+        const TableDef* table;
+        bool flushed;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"no row, flushed", &table(), true, false},
+        {"no row, never flushed", &table(), false, false},
+        {"a table the database has not, flushed", &missing, true, true},
+        {"a table the database has not, never flushed", &missing, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        c_.exec(QStringLiteral("DELETE FROM DY_TJCX"));
+        // Something for a failed transaction to take back.
+        c_.exec(QStringLiteral("INSERT INTO DY_TJCX(BH) VALUES (?)"), {QStringLiteral("before")});
+        bool threw = false;
+        try {
+            Transaction tx(c_);
+            c_.exec(QStringLiteral("DELETE FROM DY_TJCX"));
+            RowInserter out(c_, *k.table, kColumns);
+            out.sendAsAdded();
+            if (k.flushed) {
+                out.flush();
+                tx.commit();
+            }
+        } catch (const DbError&) {
+            threw = true;
+        }
+        // An engine that writes at once may refuse the table when the rows are announced.
+        if (c_.isPostgres()) {
+            EXPECT_EQ(threw, k.refused);
+        }
+        // Committed only when every row (none) was stored.
+        const bool committed = k.flushed && !threw;
+        EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX")).toInt(), committed ? 0 : 1);
+        // The connection takes the next rows.
+        Transaction tx(c_);
+        RowInserter out(c_, table(), kColumns);
+        out.sendAsAdded();
+        out.add({QStringLiteral("after"), QDate(), QString(), Money(), Money(), QString()});
+        out.flush();
+        tx.commit();
+        EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX WHERE BH = ?"), {QStringLiteral("after")}).toInt(), 1);
+    }
+}
+
+TEST_P(RowInserterTest, ATableEmptiedFirstHoldsOnlyTheNewRowsOrItsOldOnesWhenTheFillFails) {
+    struct Case {
+        const char* what;
+        bool asAdded;
+        int rows;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"rows held to the flush", false, 3, false},
+        {"rows sent as added", true, 3, false},
+        {"no row, held", false, 0, false},
+        {"no row, sent as added", true, 0, false},
+        {"more rows than a batch, held", false, 12345, false},
+        {"a fill failing half way, sent as added", true, 20000, true},
+        {"a fill failing before its first row, sent as added", true, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        c_.exec(QStringLiteral("DELETE FROM DY_TJCX"));
+        for (const char* old : {"old1", "old2"}) c_.exec(QStringLiteral("INSERT INTO DY_TJCX(BH) VALUES (?)"), {QString::fromUtf8(old)});
+        try {
+            Transaction tx(c_);
+            RowInserter out(c_, table(), kColumns);
+            out.emptyFirst();
+            if (k.asAdded) out.sendAsAdded();
+            for (int i = 0; i < k.rows; ++i) out.add({QStringLiteral("N%1").arg(i), QDate(), QString(), Money::fromRaw(1), Money(), QString()});
+            if (k.fails) throw std::runtime_error("the computation failed");
+            out.flush();
+            tx.commit();
+        } catch (const std::runtime_error&) {
+        }
+        const int old = c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX WHERE BH LIKE 'old%'")).toInt();
+        const int added = c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX WHERE BH LIKE 'N%'")).toInt();
+        EXPECT_EQ(old, k.fails ? 2 : 0);
+        EXPECT_EQ(added, k.fails ? 0 : k.rows);
+    }
+    // Emptied before the first row only.
+    Transaction tx(c_);
+    RowInserter out(c_, table(), kColumns);
+    out.add({QStringLiteral("R1"), QDate(), QString(), Money(), Money(), QString()});
+    EXPECT_THROW(out.emptyFirst(), std::logic_error);
+}
+
 TEST_P(RowInserterTest, ARowOfTheWrongWidthOrAnUnknownColumnIsRefused) {
     EXPECT_THROW(RowInserter(c_, table(), {QStringLiteral("BH"), QStringLiteral("NOSUCH")}), std::invalid_argument);
     EXPECT_THROW(RowInserter(c_, table(), {}), std::invalid_argument);
