@@ -101,8 +101,8 @@ GroupColumns groupColumnsOf(db::Engine e, const MovementSource& s, const Movemen
 // The GROUP BY of grouping columns that follow `before` other columns, by
 // position: an expression with a value would not be the same expression to
 // PostgreSQL in the GROUP BY. Empty when nothing is grouped.
-QString groupByOf(const std::vector<bool>& grouped, int before, const QStringList& extra = {}) {
-    QStringList positions = extra;
+QString groupByOf(const std::vector<bool>& grouped, int before) {
+    QStringList positions;
     for (size_t i = 0; i < grouped.size(); ++i)
         if (grouped[i]) positions << QString::number(before + int(i) + 1);
     return positions.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + positions.join(QStringLiteral(", "));
