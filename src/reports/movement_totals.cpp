@@ -29,15 +29,22 @@ const QString kSubKindAlias = QStringLiteral("G_ZL");
 
 const MovementSource& sourceOf(MovementKind kind) { return MovementSource::of(kind); }
 
-// One grouped SELECT of one kind, its values appended to binds. alsoByMaterial
-// adds the material to a grouping that lacks it (conversions need it).
-QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool alsoByMaterial,
-                std::vector<db::Value>& binds) {
-    const MovementSource& s = sourceOf(kind);
+// The grouping columns of a part over source s: each "expression AS alias",
+// whether the part groups by it (a kind without a partner or a sub-kind
+// gives a constant), and the values of the expressions in order.
+// alsoByMaterial adds the material to a grouping that lacks it (conversions
+// need it).
+struct GroupColumns {
+    QStringList columns;  // expression AS alias
+    QStringList aliases;
+    std::vector<bool> grouped;
+    std::vector<db::Value> binds;
+};
+
+GroupColumns groupColumnsOf(db::Engine e, const MovementSource& s, const MovementRequest& r, bool alsoByMaterial) {
+    GroupColumns out;
     auto col = [&](LineField f) { return movement_sql::field(s, f); };
     const QString material = col(LineField::Material);
-    // A prefix of the code: its length goes in as the statement's first value.
-    std::vector<db::Value> selectBinds;
     // On SQLite a bare column would let the planner take the line table's
     // material index to order the grouping: a walk of every line in code
     // order with a random head lookup each, many times slower over a wide
@@ -47,19 +54,16 @@ QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool 
     QString materialGroup = unordered;
     if (r.materialPrefixLength > 0) {
         materialGroup = QStringLiteral("SUBSTR(%1, 1, CAST(? AS INTEGER))").arg(material);
-        selectBinds.emplace_back(r.materialPrefixLength);
+        out.binds.emplace_back(r.materialPrefixLength);
     }
-
-    QStringList groups;  // expression AS alias
-    QStringList groupBy;
-    auto group = [&](const QString& expr, const QString& alias) {
-        groups << expr + QStringLiteral(" AS ") + alias;
-        // By position: an expression with a value would not be the same
-        // expression to PostgreSQL in the GROUP BY.
-        groupBy << QString::number(groups.size() + 1);
+    auto add = [&](const QString& expr, const QString& alias, bool grouped) {
+        out.columns << expr + QStringLiteral(" AS ") + alias;
+        out.aliases << alias;
+        out.grouped.push_back(grouped);
     };
+    auto group = [&](const QString& expr, const QString& alias) { add(expr, alias, true); };
     auto partner = [&] {
-        if (s.def->partnerColumn.isEmpty()) groups << QStringLiteral("'' AS ") + kPartnerAlias;
+        if (s.def->partnerColumn.isEmpty()) add(QStringLiteral("''"), kPartnerAlias, false);
         else group(col(LineField::Partner), kPartnerAlias);
     };
     switch (r.grouping) {
@@ -81,7 +85,7 @@ QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool 
         break;
     case MovementGrouping::MaterialSubKind:
         group(materialGroup, kMaterialAlias);
-        if (s.def->kindColumn.isEmpty()) groups << QStringLiteral("'' AS ") + kSubKindAlias;
+        if (s.def->kindColumn.isEmpty()) add(QStringLiteral("''"), kSubKindAlias, false);
         else group(col(LineField::SubKind), kSubKindAlias);
         break;
     case MovementGrouping::MaterialMonth:
@@ -91,10 +95,29 @@ QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool 
         break;
     }
     if (alsoByMaterial) group(unordered, kMaterialAlias);
+    return out;
+}
+
+// The GROUP BY of grouping columns that follow `before` other columns, by
+// position: an expression with a value would not be the same expression to
+// PostgreSQL in the GROUP BY. Empty when nothing is grouped.
+QString groupByOf(const std::vector<bool>& grouped, int before) {
+    QStringList positions;
+    for (size_t i = 0; i < grouped.size(); ++i)
+        if (grouped[i]) positions << QString::number(before + int(i) + 1);
+    return positions.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + positions.join(QStringLiteral(", "));
+}
+
+// One grouped SELECT of one kind, its values appended to binds.
+QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool alsoByMaterial,
+                std::vector<db::Value>& binds) {
+    const MovementSource& s = sourceOf(kind);
+    auto col = [&](LineField f) { return movement_sql::field(s, f); };
+    const GroupColumns groups = groupColumnsOf(e, s, r, alsoByMaterial);
 
     QString sql = QStringLiteral("SELECT %1 AS %2").arg(int(kind)).arg(kKindAlias);
-    for (const QString& g : groups) sql += QStringLiteral(", ") + g;
-    binds.insert(binds.end(), selectBinds.begin(), selectBinds.end());
+    for (const QString& g : groups.columns) sql += QStringLiteral(", ") + g;
+    binds.insert(binds.end(), groups.binds.begin(), groups.binds.end());
     const QString qty = col(LineField::Quantity), amt = col(LineField::Amount);
     if (r.spans.empty()) {
         sql += QStringLiteral(", COUNT(*) AS N, SUM(%1) AS QTY, SUM(%2) AS AMT").arg(qty, amt);
@@ -115,8 +138,178 @@ QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool 
         }
         sql += movement_sql::fromWhere(e, s, r.spans, r.filter, {}, binds);
     }
-    if (!groupBy.isEmpty()) sql += QStringLiteral(" GROUP BY ") + groupBy.join(QStringLiteral(", "));
+    sql += groupByOf(groups.grouped, 1);
     return sql;
+}
+
+// Kinds whose rows one scan of their table can serve: the same lines read
+// the same way but for the quantity and amount columns (the opening
+// balance's three pairs; a transfer's two sides when no warehouse is asked
+// for), or the same columns of rows told apart by their kind text (the
+// stocktake's gains and losses).
+struct Scan {
+    std::vector<MovementKind> kinds;
+    bool byKindText = false;  // each kind's rows hold a kind text of their own
+};
+
+bool joinsScan(const Scan& scan, MovementKind kind, const MovementRequest& r) {
+    const MovementSource& a = sourceOf(scan.kinds.front());
+    const MovementSource& b = sourceOf(kind);
+    if (a.def != b.def || a.materialColumn != b.materialColumn) return false;
+    if (a.warehouseColumn != b.warehouseColumn &&
+        (!common::isBlank(r.filter.warehouse) || r.grouping == MovementGrouping::MaterialWarehouse))
+        return false;
+    for (const TextMatch& m : r.filter.contains) {
+        if (common::isBlank(m.text)) continue;
+        if (movement_sql::field(a, m.field) != movement_sql::field(b, m.field)) return false;
+        if (m.field == LineField::WarehouseName && a.warehouseColumn != b.warehouseColumn) return false;
+    }
+    if (scan.kinds.size() == 1) return a.kindText == b.kindText || (!a.kindText.isEmpty() && !b.kindText.isEmpty());
+    if (!scan.byKindText) return a.kindText == b.kindText;
+    if (b.kindText.isEmpty()) return false;
+    return std::none_of(scan.kinds.begin(), scan.kinds.end(), [&](MovementKind k) { return sourceOf(k).kindText == b.kindText; });
+}
+
+// The kinds in scans, each table's kinds in as few as can share one.
+std::vector<Scan> scansOf(const std::vector<MovementKind>& kinds, const MovementRequest& r) {
+    std::vector<Scan> scans;
+    for (MovementKind k : kinds) {
+        auto it = std::find_if(scans.begin(), scans.end(), [&](const Scan& s) { return joinsScan(s, k, r); });
+        if (it == scans.end()) {
+            scans.push_back({{k}, false});
+            continue;
+        }
+        if (it->kinds.size() == 1) it->byKindText = sourceOf(it->kinds.front()).kindText != sourceOf(k).kindText;
+        it->kinds.push_back(k);
+    }
+    return scans;
+}
+
+// The server's part for one scan: the table's rows read once and grouped,
+// with the sums of each quantity and amount column the scan's kinds take
+// (in each span: a sum of the rows in it), and then each kind's totals
+// picked from the grouped rows, one row per kind and group. Its columns are
+// partSql's.
+QString scanSql(const Scan& scan, const MovementRequest& r, bool alsoByMaterial, std::vector<db::Value>& binds) {
+    const db::Engine e = db::Engine::Postgres;
+    if (scan.kinds.size() == 1) return partSql(e, scan.kinds.front(), r, alsoByMaterial, binds);
+
+    MovementSource s = sourceOf(scan.kinds.front());
+    MovementFilter filter = r.filter;
+    // The rows of every kind text the scan's kinds hold that is asked for; a
+    // kind whose text is not asked for has no rows.
+    std::vector<MovementKind> kinds = scan.kinds;
+    if (scan.byKindText) {
+        QStringList texts;
+        std::vector<MovementKind> asked;
+        for (MovementKind k : kinds) {
+            const QString& text = sourceOf(k).kindText;
+            const bool wanted = filter.subKinds.isEmpty() ||
+                                std::any_of(filter.subKinds.begin(), filter.subKinds.end(),
+                                            [&](const QString& t) { return db::withoutUnstoredCharacters(t) == text; });
+            if (!wanted) continue;
+            texts << text;
+            asked.push_back(k);
+        }
+        if (asked.size() < 2) return partSql(e, asked.empty() ? kinds.front() : asked.front(), r, alsoByMaterial, binds);
+        kinds = asked;
+        filter.subKinds = texts;
+        s.kindText.clear();
+    }
+
+    // The grouped rows: grouping columns, the kind text, the rows counted,
+    // and the sums V<column>_<span> of each distinct value column.
+    const GroupColumns groups = groupColumnsOf(e, s, r, alsoByMaterial);
+    QStringList inner = groups.columns;
+    std::vector<bool> grouped = groups.grouped;
+    std::vector<db::Value> innerBinds = groups.binds;
+    if (scan.byKindText) {
+        inner << movement_sql::field(s, LineField::SubKind) + QStringLiteral(" AS G_KT");
+        grouped.push_back(true);
+    }
+    inner << QStringLiteral("COUNT(*) AS N");
+    QStringList values;  // the distinct value columns
+    auto indexOf = [&](const QString& column) {
+        qsizetype i = values.indexOf(column);
+        if (i < 0) {
+            values << column;
+            i = values.size() - 1;
+        }
+        return int(i);
+    };
+    std::vector<std::pair<int, int>> kindValues;  // each kind's quantity and amount column
+    for (MovementKind k : kinds) {
+        const MovementSource& ks = sourceOf(k);
+        const int quantity = indexOf(movement_sql::field(ks, LineField::Quantity));
+        const int amount = indexOf(movement_sql::field(ks, LineField::Amount));
+        kindValues.emplace_back(quantity, amount);
+    }
+    const size_t spanCount = r.spans.empty() ? 1 : r.spans.size();
+    for (size_t i = 0; i < spanCount; ++i) {
+        const prints::SqlCondition in =
+            r.spans.empty() ? prints::SqlCondition{} : movement_sql::spanCondition(s, r.spans[i]);
+        for (qsizetype v = 0; v < values.size(); ++v) {
+            if (in.holdsAlways()) {
+                inner << QStringLiteral("SUM(%1) AS V%2_%3").arg(values[v]).arg(v).arg(i);
+                continue;
+            }
+            inner << QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS V%3_%4").arg(in.sql, values[v]).arg(v).arg(i);
+            innerBinds.insert(innerBinds.end(), in.values.begin(), in.values.end());
+        }
+    }
+    QString innerSql = QStringLiteral("SELECT ") + inner.join(QStringLiteral(", "));
+    innerSql += r.spans.empty() ? movement_sql::fromWhere(e, s, r.span, filter, {}, innerBinds)
+                                : movement_sql::fromWhere(e, s, r.spans, filter, {}, innerBinds);
+    innerSql += groupByOf(grouped, 0);
+
+    // Each kind's rows: the kind of each grouped row by its text, or each
+    // grouped row once for every kind; the kind's own sums picked by CASE
+    // where the kinds' columns differ.
+    std::vector<db::Value> outerBinds;
+    QString from = QStringLiteral(" FROM (%1) g").arg(innerSql);
+    QString kind;
+    if (scan.byKindText) {
+        kind = QStringLiteral("CASE g.G_KT");
+        for (MovementKind k : kinds) {
+            kind += QStringLiteral(" WHEN ? THEN %1").arg(int(k));
+            outerBinds.emplace_back(sourceOf(k).kindText);
+        }
+        kind += QStringLiteral(" END");
+    } else {
+        QStringList rows;
+        for (MovementKind k : kinds) rows << QStringLiteral("(%1)").arg(int(k));
+        from += QStringLiteral(" CROSS JOIN (VALUES %1) k(MK)").arg(rows.join(QStringLiteral(", ")));
+        kind = QStringLiteral("k.MK");
+    }
+    const std::vector<db::Value> kindBinds = outerBinds;
+    auto picked = [&](bool quantity, size_t span) {
+        auto columnOf = [&](size_t k) {
+            return QStringLiteral("g.V%1_%2").arg(quantity ? kindValues[k].first : kindValues[k].second).arg(span);
+        };
+        bool same = true;
+        for (size_t k = 1; k < kinds.size(); ++k) same = same && columnOf(k) == columnOf(0);
+        if (same) return columnOf(0);
+        // The kind's CASE again, with its values.
+        if (scan.byKindText) outerBinds.insert(outerBinds.end(), kindBinds.begin(), kindBinds.end());
+        QString out = QStringLiteral("CASE ") + kind;
+        for (size_t k = 0; k < kinds.size(); ++k) out += QStringLiteral(" WHEN %1 THEN %2").arg(int(kinds[k])).arg(columnOf(k));
+        return out + QStringLiteral(" END");
+    };
+    QStringList outer{kind + QStringLiteral(" AS ") + kKindAlias};
+    for (const QString& alias : groups.aliases) outer << QStringLiteral("g.") + alias;
+    outer << QStringLiteral("g.N");
+    if (r.spans.empty()) {
+        outer << picked(true, 0) + QStringLiteral(" AS QTY");
+        outer << picked(false, 0) + QStringLiteral(" AS AMT");
+    } else {
+        for (size_t i = 0; i < spanCount; ++i) {
+            outer << picked(true, i) + QStringLiteral(" AS Q%1").arg(i);
+            outer << picked(false, i) + QStringLiteral(" AS A%1").arg(i);
+        }
+    }
+    binds.insert(binds.end(), outerBinds.begin(), outerBinds.end());
+    binds.insert(binds.end(), innerBinds.begin(), innerBinds.end());
+    return QStringLiteral("SELECT ") + outer.join(QStringLiteral(", ")) + from;
 }
 
 // How the signed rows of a net figure are grouped.
@@ -166,12 +359,21 @@ bool groupsByMaterial(MovementGrouping g) {
 }
 
 // One statement per source table on SQLite, one for all on PostgreSQL: the
-// kinds read from one table are parts of one UNION ALL. alsoByMaterial
-// splits every group by material as well.
+// kinds read from one table are parts of one UNION ALL, and on PostgreSQL
+// the kinds one scan can serve read their table once. alsoByMaterial splits
+// every group by material as well.
 std::vector<MovementStatement> statementsOf(db::Engine e, const MovementRequest& request, bool alsoByMaterial) {
     std::vector<MovementKind> kinds = request.kinds.empty() ? allMovementKinds() : request.kinds;
     std::sort(kinds.begin(), kinds.end());
     kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
+    if (e == db::Engine::Postgres) {
+        // One statement: one round trip, one plan.
+        MovementStatement all;
+        QStringList parts;
+        for (const Scan& scan : scansOf(kinds, request)) parts << scanSql(scan, request, alsoByMaterial, all.binds);
+        all.sql = parts.join(QStringLiteral(" UNION ALL "));
+        return {all};
+    }
     std::vector<QString> tables;
     for (MovementKind k : kinds) {
         const QString& t = sourceOf(k).def->headTable;
@@ -185,18 +387,6 @@ std::vector<MovementStatement> statementsOf(db::Engine e, const MovementRequest&
             if (sourceOf(k).def->headTable == table) parts << partSql(e, k, request, alsoByMaterial, statement.binds);
         statement.sql = parts.join(QStringLiteral(" UNION ALL "));
         out.push_back(std::move(statement));
-    }
-    // PostgreSQL takes the tables' groupings in one statement: one round
-    // trip, one plan.
-    if (e == db::Engine::Postgres && out.size() > 1) {
-        MovementStatement all;
-        QStringList sqls;
-        for (MovementStatement& st : out) {
-            sqls << st.sql;
-            all.binds.insert(all.binds.end(), std::make_move_iterator(st.binds.begin()), std::make_move_iterator(st.binds.end()));
-        }
-        all.sql = sqls.join(QStringLiteral(" UNION ALL "));
-        out.assign(1, std::move(all));
     }
     return out;
 }

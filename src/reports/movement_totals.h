@@ -2,8 +2,9 @@
 // Movement totals: how much of each material went through each kind of
 // stock movement in a span, as exact quantities and amounts, summed by the
 // database in a few grouped statements over the kind catalogue's movements
-// (one statement per source table), never a statement per material, month
-// or day. The stock reports and queries build on it; MdlCXSLJE is the old
+// (on SQLite one statement per source table, on PostgreSQL one for all of
+// them that reads each table once for every kind it holds), never a
+// statement per material, month or day. The stock reports and queries build on it; MdlCXSLJE is the old
 // one-figure-per-call face over the same statements.
 //
 // Quantities and amounts are the stored ones unless a request asks for them
@@ -108,7 +109,7 @@ std::vector<MovementTotal> movementTotals(const db::Connection& c, const Movemen
 
 // The statements a request without conversion runs, with their values: what
 // a plan check reads. SQLite runs one per source table, PostgreSQL one for
-// every table, which it can read side by side.
+// every table, each table read once for the kinds that share its lines.
 struct MovementStatement {
     QString sql;
     std::vector<db::Value> binds;

@@ -143,6 +143,35 @@ TEST_P(MovementPlanTest, NetFiguresScanEachLineTableOnceWithoutItsMaterialIndex)
     }
 }
 
+// Every kind at once on the server: each source table read once, the
+// opening balance's three kinds, a transfer's two sides and the stocktake's
+// gains and losses included (an adjustment's two sides are two materials,
+// so its lines are read once for each).
+TEST_P(MovementPlanTest, EveryKindReadsEachSourceTableOnceOnTheServer) {
+    if (c_.engine() != db::Engine::Postgres) return;  // SQLite reads each kind in a part of its own
+    const std::vector<std::vector<MovementSpan>> sets{
+        {MovementSpan::period(2004, 6)},
+        {MovementSpan::beforePeriod(2004, 6), MovementSpan::period(2004, 6), MovementSpan::yearToDate(2004, 6)},
+    };
+    for (MovementGrouping g : {MovementGrouping::Material, MovementGrouping::None, MovementGrouping::MaterialSubKind})
+        for (size_t n = 0; n < sets.size(); ++n) {
+            MovementRequest r;
+            r.grouping = g;
+            if (sets[n].size() == 1) r.span = sets[n].front();
+            else r.spans = sets[n];
+            const auto statements = reports::movementTotalsStatements(c_.engine(), r);
+            ASSERT_EQ(statements.size(), 1u);
+            const QStringList plan = test::planOf(c_, statements.front().sql, statements.front().binds);
+            SCOPED_TRACE("grouping " + std::to_string(int(g)) + " set " + std::to_string(n) + "\n" +
+                         plan.join(QStringLiteral("\n")).toStdString());
+            for (const char* table : {"qcyem", "qcyet", "ckdm", "ckdt", "pyk", "rkdm", "thdm", "lldm", "tkdm", "pfdm"}) {
+                const QRegularExpression scan(QStringLiteral("Scan.* on %1\\b").arg(QString::fromLatin1(table)),
+                                              QRegularExpression::CaseInsensitiveOption);
+                EXPECT_EQ(plan.filter(scan).size(), 1) << table;
+            }
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MovementPlanTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 

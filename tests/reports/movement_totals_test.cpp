@@ -589,6 +589,55 @@ TEST_P(MovementTotalsTest, SeveralSpansInOneScanGiveEachSpanItsOwnTotals) {
             }
 }
 
+// Kinds read from one table (the opening balance's three, a transfer's two
+// sides, the stocktake's gains and losses) asked for together give each
+// kind what it gives asked for alone, under every filter that tells them
+// apart, over one span or several.
+TEST_P(MovementTotalsTest, KindsAskedTogetherGiveWhatEachGivesAlone) {
+    std::vector<reports::MovementFilter> filters(6);
+    filters[1].warehouse = QStringLiteral("02");
+    filters[2].subKinds = QStringList{u8("盘盈")};
+    filters[3].subKinds = QStringList{u8("盘亏"), u8("采购入库")};
+    filters[4].contains = {reports::TextMatch{reports::LineField::Material, QStringLiteral("01")}};
+    filters[5].postedOnly = true;
+    const std::vector<std::vector<prints::MovementSpan>> spanSets{
+        {prints::MovementSpan::period(2004, 5)},
+        {prints::MovementSpan::beforePeriod(2004, 5), prints::MovementSpan::period(2004, 5), prints::MovementSpan::yearToDate(2004, 5)},
+        {prints::MovementSpan::beforeDate(day("2004-05-01")), prints::MovementSpan::any()},
+    };
+    using Key = std::tuple<MovementKind, QString, QString, QString, QString>;
+    using Values = std::vector<QuantityAmount>;
+    auto read = [&](const MovementRequest& r) {
+        std::map<Key, Values> out;
+        for (const auto& t : reports::movementTotals(c_, r)) {
+            Values v = t.bySpan;
+            v.push_back({t.quantity, t.amount});
+            EXPECT_TRUE(out.emplace(Key{t.kind, t.material, t.warehouse, t.partner, t.subKind}, v).second);
+        }
+        return out;
+    };
+    for (size_t f = 0; f < filters.size(); ++f)
+        for (size_t n = 0; n < spanSets.size(); ++n)
+            for (MovementGrouping g : {MovementGrouping::Material, MovementGrouping::MaterialWarehouse, MovementGrouping::None,
+                                       MovementGrouping::MaterialSubKind, MovementGrouping::Partner}) {
+                SCOPED_TRACE("filter " + std::to_string(f) + " spans " + std::to_string(n) + " grouping " +
+                             std::to_string(int(g)));
+                MovementRequest together;
+                together.filter = filters[f];
+                together.grouping = g;
+                if (spanSets[n].size() == 1) together.span = spanSets[n].front();
+                else together.spans = spanSets[n];
+                std::map<Key, Values> alone;
+                for (MovementKind k : reports::allMovementKinds()) {
+                    MovementRequest one = together;
+                    one.kinds = {k};
+                    alone.merge(read(one));
+                }
+                EXPECT_FALSE(alone.empty());
+                EXPECT_EQ(read(together), alone);
+            }
+}
+
 // A stocktake sum asked with no kind text sums nothing; a period that is not
 // a number is refused.
 TEST_P(MovementTotalsTest, OneFigureSumsRefuseWhatTheyCannotAsk) {
