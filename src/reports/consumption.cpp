@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "db/dialect.h"
+#include "db/row_reader.h"
 #include "reports/report_catalogue.h"
 #include "reports/movement_totals.h"
 
@@ -31,7 +32,8 @@ std::vector<ConsumingUnit> readConsumingUnits(const db::Connection& c, const Con
         binds.emplace_back(db::dialect::containsPattern(k.unitName));
     }
     sql += QStringLiteral(" ORDER BY BH");
-    db::Statement s(c, sql);
+    // A few dozen rows: read whole in one round trip.
+    db::RowReader s(c, sql);
     s.exec(binds);
     std::vector<ConsumingUnit> units;
     while (s.next()) units.push_back({s.text(0), s.text(1), s.isNull(2) ? 0 : int(s.integer(2))});
