@@ -126,7 +126,7 @@ RawFigures stockFigures(const db::Connection& accountSet, const CountSheetCondit
     QSet<QByteArray> categories;
     std::set<qsizetype> lengths;
     for (const CatalogueLine& r : catalogue.rows())
-        if (!r.material && !r.code.isNull()) {
+        if (!r.material) {
             categories.insert(QByteArray(r.code.data, r.code.size));
             lengths.insert(r.code.size);
         }
