@@ -2,10 +2,13 @@
 
 #include "common/text.h"
 #include "db/dialect.h"
+#include "db/row_reader.h"
+#include "db/rows.h"
 #include "reports/report_catalogue.h"
 #include "reports/movement_totals.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -31,7 +34,8 @@ std::vector<ConsumingUnit> readConsumingUnits(const db::Connection& c, const Con
         binds.emplace_back(db::dialect::containsPattern(k.unitName));
     }
     sql += QStringLiteral(" ORDER BY BH");
-    db::Statement s(c, sql);
+    // A few dozen rows: read whole in one round trip.
+    db::RowReader s(c, sql);
     s.exec(binds);
     std::vector<ConsumingUnit> units;
     while (s.next()) units.push_back({s.text(0), s.text(1), s.isNull(2) ? 0 : int(s.integer(2))});
@@ -42,6 +46,39 @@ std::vector<ConsumingUnit> readConsumingUnits(const db::Connection& c, const Con
 bool beginsWith(const QString& code, const QString& prefix) { return code.startsWith(prefix, Qt::CaseInsensitive); }
 
 using Columns = std::array<Money, kConsumptionColumns>;
+
+// The value consumed by partner and by the material code's first
+// `prefixLength` characters: the stock-out lines less the returns to stock,
+// summed by the database in one statement. Only amounts are read: the
+// summary prints no quantity, and summing one costs as much as the amount.
+// The server groups the signed rows of both kinds once; SQLite sums each
+// kind's rows first, a sort of each table's rows alone being cheaper.
+void streamConsumed(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
+                    int prefixLength, const std::function<void(const QString&, const QString&, Money)>& sink) {
+    const bool preSummed = c.engine() == db::Engine::Sqlite;
+    std::vector<db::Value> binds;
+    QStringList parts;
+    for (const auto& [kind, sign] : {std::pair{MovementKind::StockOut, ""}, std::pair{MovementKind::ReturnToStock, "-"}}) {
+        const MovementSource& s = MovementSource::of(kind);
+        binds.emplace_back(prefixLength);
+        const QString material =
+            QStringLiteral("SUBSTR(%1, 1, CAST(? AS INTEGER))").arg(movement_sql::field(s, LineField::Material));
+        const QString field = movement_sql::field(s, LineField::Partner);
+        const QString partner = field.isEmpty() ? QStringLiteral("''") : field;
+        const QString amount = QLatin1String(sign) + movement_sql::field(s, LineField::Amount);
+        QString part = preSummed ? QStringLiteral("SELECT %1 AS M, %2 AS P, SUM(%3) AS A").arg(material, partner, amount)
+                                 : QStringLiteral("SELECT %1 AS M, %2 AS P, %3 AS A").arg(material, partner, amount);
+        part += movement_sql::fromWhere(c.engine(), s, span, filter, {}, binds);
+        if (preSummed) part += QStringLiteral(" GROUP BY 1, 2");
+        parts << part;
+    }
+    const QString sql = QStringLiteral("SELECT M, P, SUM(A) AS AMT FROM (%1) x GROUP BY M, P")
+                            .arg(parts.join(QStringLiteral(" UNION ALL ")));
+    // Grouped rows bounded by the units and the catalogue.
+    db::Rows r(c, sql, db::Breadth::Many);
+    r.exec(binds);
+    while (r.next()) sink(r.text(0), r.text(1), r.money(2));
+}
 
 }  // namespace
 
@@ -62,7 +99,7 @@ void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionCo
         if (!common::isBlank(c.categoryCodes[size_t(i)])) filled.push_back(i);
 
     // Each partner's stock-out less returns, by column, from one grouping
-    // of both kinds' signed lines by partner and code prefix; nothing is
+    // of both kinds' signed amounts by partner and code prefix; nothing is
     // read without a column or a unit.
     std::map<QString, Columns> byPartner;
     if (!filled.empty() && !units.empty()) {
@@ -77,16 +114,15 @@ void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionCo
         // decide every column, so the database groups by those alone.
         int longest = 0;
         for (int i : filled) longest = std::max(longest, int(c.categoryCodes[size_t(i)].size()));
-        streamPartnerNetFigures(accountSet, prints::spanOf(c.period), filter,
-                                {{MovementKind::StockOut}, {MovementKind::ReturnToStock, true}}, longest,
-                                [&](const StockFigure& t) {
-                                    Columns* columns = nullptr;
-                                    for (int i : filled) {
-                                        if (!beginsWith(t.material, c.categoryCodes[size_t(i)])) continue;
-                                        if (!columns) columns = &byPartner[t.partner];
-                                        (*columns)[size_t(i)] += t.amount;
-                                    }
-                                });
+        streamConsumed(accountSet, prints::spanOf(c.period), filter, longest,
+                       [&](const QString& material, const QString& partner, Money amount) {
+                           Columns* columns = nullptr;
+                           for (int i : filled) {
+                               if (!beginsWith(material, c.categoryCodes[size_t(i)])) continue;
+                               if (!columns) columns = &byPartner[partner];
+                               (*columns)[size_t(i)] += amount;
+                           }
+                       });
     }
 
     for (const ConsumingUnit& unit : units) {

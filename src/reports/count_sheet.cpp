@@ -17,8 +17,11 @@ namespace vurn::reports {
 
 namespace {
 
-// A catalogue row's exact stored quantity and amount, by code.
-using RawFigures = QHash<QString, QuantityAmount>;
+// A catalogue row's exact stored quantity and amount, by the code's UTF-8
+// bytes: the catalogue's texts are written on as they were read, with no
+// QString made of each.
+using RawFigures = QHash<QByteArray, QuantityAmount>;
+using CatalogueLine = CatalogueRead::Row;
 
 // The customer's short name, in every half-row of the two-column sheet.
 const QString kHalfRowMark = QStringLiteral("Tarvik");
@@ -27,18 +30,21 @@ const QString kHalfRowMark = QStringLiteral("Tarvik");
 // any other level three.
 constexpr int kIndentLevels = 4;
 
-// One row of a sheet as written.
+// One row of a sheet as written; the texts point into the catalogue read.
 struct SheetRow {
-    QString code, name, spec, unit;
+    db::Utf8Text code, spec, unit;
+    QByteArray name;                // indented; a missing name writes as empty
     Money quantity, price, amount;  // a category's quantity and price 0
     bool allZero = false;           // the computed quantity, price and amount all 0
+    db::Utf8Text nameText() const { return {name.isEmpty() ? "" : name.constData(), name.size()}; }
 };
 
-SheetRow sheetRow(const CatalogueRow& row, const QuantityAmount& raw, Money exchangeFactor) {
+SheetRow sheetRow(const CatalogueLine& row, const QuantityAmount& raw, Money exchangeFactor) {
     const Converted f = convert(raw, row.factor, exchangeFactor);
     SheetRow r;
     r.code = row.code;
-    r.name = indentedName(row.name, row.level, kIndentLevels);
+    r.name = QByteArray(indentOf(row.level, kIndentLevels), ' ');
+    r.name.append(row.name.data, row.name.isNull() ? 0 : row.name.size);
     r.spec = row.spec;
     r.unit = row.unit;
     r.amount = f.amount;
@@ -52,9 +58,9 @@ SheetRow sheetRow(const CatalogueRow& row, const QuantityAmount& raw, Money exch
     return r;
 }
 
-const QuantityAmount& figuresOf(const RawFigures& raw, const QString& code) {
+const QuantityAmount& figuresOf(const RawFigures& raw, db::Utf8Text code) {
     static const QuantityAmount zero;
-    const auto it = raw.constFind(code);
+    const auto it = raw.constFind(CatalogueRead::key(code));
     return it == raw.cend() ? zero : it.value();
 }
 
@@ -91,15 +97,15 @@ RawFigures periodFigures(const db::Connection& accountSet, const CountSheetCondi
     filter.material = materialsOf(c);
     // One grouped statement of the signed movements of every kind, by material.
     RawFigures net;
-    streamMaterialNetFigures(accountSet, span, filter, stockKinds(c),
-                             [&](const StockFigure& f) { net[f.material] += QuantityAmount{f.quantity, f.amount}; });
+    streamMaterialNetFigures(accountSet, span, filter, stockKinds(c), [&](const StockFigure& f) {
+        net[f.material.toUtf8()] += QuantityAmount{f.quantity, f.amount};
+    });
     return net;
 }
 
 // The stock book by code in one grouped statement; a category's figures
 // are those of every code that begins with its own.
-RawFigures stockFigures(const db::Connection& accountSet, const CountSheetConditions& c,
-                        const std::vector<CatalogueRow>& catalogue) {
+RawFigures stockFigures(const db::Connection& accountSet, const CountSheetConditions& c, const CatalogueRead& catalogue) {
     QString sql = QStringLiteral("SELECT WZBM, SUM(KSL), SUM(KJE) FROM KC");
     QStringList where;
     std::vector<db::Value> binds;
@@ -115,12 +121,14 @@ RawFigures stockFigures(const db::Connection& accountSet, const CountSheetCondit
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" GROUP BY WZBM");
 
-    QSet<QString> categories;
-    std::set<int> lengths;
-    for (const CatalogueRow& r : catalogue)
+    // A code begins with a category's code exactly when its bytes begin
+    // with the category's bytes.
+    QSet<QByteArray> categories;
+    std::set<qsizetype> lengths;
+    for (const CatalogueLine& r : catalogue.rows())
         if (!r.material) {
-            categories.insert(r.code);
-            lengths.insert(int(r.code.size()));
+            categories.insert(QByteArray(r.code.data, r.code.size));
+            lengths.insert(r.code.size);
         }
 
     RawFigures out;
@@ -128,45 +136,58 @@ RawFigures stockFigures(const db::Connection& accountSet, const CountSheetCondit
     // (db::Rows).
     db::RowReader s(accountSet, sql, db::RowReader::Plan::Serial);
     s.exec(binds);
+    out.reserve(s.rows() + categories.size());
     while (s.next()) {
-        const QString code = s.text(0);
+        const db::Utf8Text code = s.utf8(0);
         const QuantityAmount v{s.isNull(1) ? Money() : s.money(1), s.isNull(2) ? Money() : s.money(2)};
+        const QByteArray bytes = QByteArray::fromRawData(code.data, code.isNull() ? 0 : code.size);
         // A code that is itself a category's counts for the category alone.
-        if (!categories.contains(code)) out[code] += v;
-        for (int len : lengths) {
-            if (len > code.size()) break;
-            const QString prefix = code.left(len);
-            if (categories.contains(prefix)) out[prefix] += v;
+        if (!categories.contains(bytes)) out[QByteArray(bytes.constData(), bytes.size())] += v;
+        for (qsizetype len : lengths) {
+            if (len > bytes.size()) break;
+            const auto category = categories.constFind(QByteArray::fromRawData(bytes.constData(), len));
+            if (category != categories.cend()) out[*category] += v;
         }
     }
     return out;
 }
 
-std::vector<CatalogueRow> chosenCatalogue(const db::Connection& accountSet, const CountSheetConditions& c) {
+// The chosen catalogue rows in code order, categories included; the sheet
+// lists codes, names, specs and accounting units only.
+CatalogueFilter chosenRows(const CountSheetConditions& c) {
     CatalogueFilter f = c.catalogue;
     f.categoriesOnly = false;
-    return readCatalogue(accountSet, f);
+    f.allTexts = false;
+    return f;
 }
 
-void writeStandard(const std::vector<CatalogueRow>& catalogue, const RawFigures& raw, const CountSheetConditions& c,
+void writeStandard(const CatalogueRead& catalogue, const RawFigures& raw, const CountSheetConditions& c,
                    prints::ReportRows& rows) {
-    rows.setProgressMaximum(std::max(1, int(catalogue.size())));
+    rows.setProgressMaximum(std::max(1, int(catalogue.rows().size())));
     // Every read is done: the server stores the first rows while the next are made.
     rows.sendAsAdded();
-    for (const CatalogueRow& row : catalogue) {
+    std::vector<prints::ReportValue> v(7);
+    for (const CatalogueLine& row : catalogue.rows()) {
         const SheetRow r = sheetRow(row, figuresOf(raw, row.code), c.exchangeFactor);
-        rows.add({r.code, r.name, r.spec, r.unit, r.quantity, r.price, r.amount});
+        v[0] = r.code;
+        v[1] = r.nameText();
+        v[2] = r.spec;
+        v[3] = r.unit;
+        v[4] = r.quantity;
+        v[5] = r.price;
+        v[6] = r.amount;
+        rows.add(v);
         rows.advance();
     }
 }
 
 // Numbers the rows that are not all zero, writes each as a half-row on its
 // side, and pairs left number n with right number n + 25 on one line.
-void writeTwoColumns(const std::vector<CatalogueRow>& catalogue, const RawFigures& raw, const CountSheetConditions& c,
+void writeTwoColumns(const CatalogueRead& catalogue, const RawFigures& raw, const CountSheetConditions& c,
                      const db::Connection& common, prints::ReportRows& lines) {
-    lines.setProgressMaximum(std::max(1, int(catalogue.size())));
+    lines.setProgressMaximum(std::max(1, int(catalogue.rows().size())));
     std::vector<SheetRow> numbered;
-    for (const CatalogueRow& row : catalogue) {
+    for (const CatalogueLine& row : catalogue.rows()) {
         SheetRow r = sheetRow(row, figuresOf(raw, row.code), c.exchangeFactor);
         if (r.allZero) continue;
         numbered.push_back(std::move(r));
@@ -181,7 +202,7 @@ void writeTwoColumns(const std::vector<CatalogueRow>& catalogue, const RawFigure
     for (std::size_t i = 0; i < numbered.size(); ++i) {
         const SheetRow& r = numbered[i];
         (isLeft(i) ? left : right)
-            .add({qint64(i + 1), kHalfRowMark, r.code, r.name, r.spec, r.unit, r.quantity, r.price, r.amount});
+            .add({qint64(i + 1), kHalfRowMark, r.code, r.nameText(), r.spec, r.unit, r.quantity, r.price, r.amount});
     }
     left.flush();
     right.flush();
@@ -189,15 +210,15 @@ void writeTwoColumns(const std::vector<CatalogueRow>& catalogue, const RawFigure
     int leftCount = 0;
     for (std::size_t i = 0; i < numbered.size(); ++i) leftCount += isLeft(i) ? 1 : 0;
     lines.setProgressMaximum(int(numbered.size()) + leftCount);
-    const QString none = QStringLiteral("");
+    const db::Utf8Text none{"", 0};
     for (std::size_t i = 0; i < numbered.size(); ++i) {
         if (!isLeft(i)) continue;
         const SheetRow& l = numbered[i];
-        std::vector<prints::ReportValue> v{qint64(i + 1), l.code, l.name, l.spec, l.unit, l.quantity, l.price, l.amount};
+        std::vector<prints::ReportValue> v{qint64(i + 1), l.code, l.nameText(), l.spec, l.unit, l.quantity, l.price, l.amount};
         const std::size_t partner = i + kCountSheetBlockRows;
         if (partner < numbered.size()) {
             const SheetRow& r = numbered[partner];
-            v.insert(v.end(), {QString::number(partner + 1), r.code, r.name, r.spec, r.unit, r.quantity, r.price, r.amount});
+            v.insert(v.end(), {QString::number(partner + 1), r.code, r.nameText(), r.spec, r.unit, r.quantity, r.price, r.amount});
         } else {
             v.insert(v.end(), {none, none, none, none, none, Money(), Money(), Money()});
         }
@@ -232,27 +253,27 @@ QStringList countSheetTables() {
 
 void FillCountSheet(const db::Connection& accountSet, const CountSheetConditions& c, prints::ReportRows& rows) {
     const ReportReads reads(accountSet);
-    const std::vector<CatalogueRow> catalogue = chosenCatalogue(accountSet, c);
+    const CatalogueRead catalogue(accountSet, chosenRows(c));
     writeStandard(catalogue, periodFigures(accountSet, c), c, rows);
 }
 
 void FillCountSheetFromStock(const db::Connection& accountSet, const CountSheetConditions& c, prints::ReportRows& rows) {
     const ReportReads reads(accountSet);
-    const std::vector<CatalogueRow> catalogue = chosenCatalogue(accountSet, c);
+    const CatalogueRead catalogue(accountSet, chosenRows(c));
     writeStandard(catalogue, stockFigures(accountSet, c, catalogue), c, rows);
 }
 
 void FillCountSheetTwoColumn(const db::Connection& accountSet, const db::Connection& common,
                              const CountSheetConditions& c, prints::ReportRows& rows) {
     const ReportReads reads(accountSet);
-    const std::vector<CatalogueRow> catalogue = chosenCatalogue(accountSet, c);
+    const CatalogueRead catalogue(accountSet, chosenRows(c));
     writeTwoColumns(catalogue, periodFigures(accountSet, c), c, common, rows);
 }
 
 void FillCountSheetTwoColumnFromStock(const db::Connection& accountSet, const db::Connection& common,
                                       const CountSheetConditions& c, prints::ReportRows& rows) {
     const ReportReads reads(accountSet);
-    const std::vector<CatalogueRow> catalogue = chosenCatalogue(accountSet, c);
+    const CatalogueRead catalogue(accountSet, chosenRows(c));
     writeTwoColumns(catalogue, stockFigures(accountSet, c, catalogue), c, common, rows);
 }
 

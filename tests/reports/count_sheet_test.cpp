@@ -243,6 +243,29 @@ TEST_P(CountSheetTest, TheSheetFromStockReadsTheStockBookOfOneWarehouseOrAll) {
     expectRows(standard(c), {{"01", "钢材", "0", "0", "36"}, {"0101", " 圆钢", "4", "6.25", "25"}});
 }
 
+// A category from the stock book takes every code that begins with its
+// own, its own code and codes missing from the catalogue included, down
+// through nested categories, whatever characters the codes are made of;
+// a code that only shares a category's first characters is not below it.
+TEST_P(CountSheetTest, TheSheetFromStockRollsNestedCategoriesUpByWholeCharacters) {
+    category("A", "材料", 1);
+    category("A甲", "钢材", 2);
+    material("A甲1", "圆钢", "1", 3);
+    material("A乙", "木材", "1", 2);
+    material("A田", "石材", "1", 2);
+    stock("A甲1", "1", "1", "10");
+    stock("A甲", "1", "0", "3");   // booked on the category's own code
+    stock("A甲9", "1", "2", "7");  // below the category, not in the catalogue
+    stock("A乙", "1", "1", "5");
+    // "田" and "甲" share their first UTF-8 bytes: neither is below the other.
+    stock("A田", "1", "1", "2");
+    expectRows(standard(fromStock()), {{"A", "材料", "0", "0", "27"},
+                                       {"A乙", " 木材", "1", "5", "5"},
+                                       {"A田", " 石材", "1", "2", "2"},
+                                       {"A甲", " 钢材", "0", "0", "20"},
+                                       {"A甲1", "  圆钢", "1", "10", "10"}});
+}
+
 // The two-column sheet numbers the rows that are not all zero; 1-25 go
 // left, 26-50 right, 51-75 left again, and each printed line pairs left n
 // with right n + 25.
