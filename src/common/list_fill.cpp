@@ -563,6 +563,8 @@ PagedListFill::~PagedListFill() = default;
 void PagedListFill::stop() {
     ids_.clear();
     next_ = 0;
+    idsWanted_ = false;
+    listedFirst_.clear();
     timer_->stop();
 }
 
@@ -570,32 +572,57 @@ FillResult PagedListFill::start(PageQuery query) {
     stop();
     query_ = std::move(query);
     FillResult r;
-    HeadPage idsOnly;
-    idsOnly.idsOnly = true;
+    // The first rows come by themselves, so the window shows without waiting
+    // for the order of every head (a sort of the whole table on a server).
+    HeadPage first;
+    first.firstRows = kFirstListedRows;
+    std::vector<ListLine> lines;
     try {
-        const BoundQuery q = query_(idsOnly);
-        // The IDs alone are small enough to read whole, in one round trip.
-        db::Statement s(listConnection(kind_, dbs_), q.sql);
-        s.exec(q.values);
-        std::vector<qint64> ids;
-        while (s.next()) ids.push_back(s.integer(0));
-        // An empty list reads the names it looks up all the same, so a fault
-        // there shows whether or not the list has rows.
-        if (ids.empty()) loadListLookups(kind_, dbs_);
-        ids_ = std::move(ids);
+        lines = readListLines(kind_, dbs_, query_(first), db::Statement::Mode::Whole);
     } catch (const db::DbError& e) {
         r.ok = false;
         r.error = e.userText();
         return r;
     }
-    r = readPage(kFirstListedRows);
+    idsWanted_ = lines.size() >= kFirstListedRows;
+    if (idsWanted_)
+        for (const ListLine& l : lines) listedFirst_.insert(l.id);
+    r.lines = int(lines.size());
+    list_.appendLines(std::move(lines));
     schedule();
     return r;
+}
+
+void PagedListFill::readIds() {
+    HeadPage idsOnly;
+    idsOnly.idsOnly = true;
+    const BoundQuery q = query_(idsOnly);
+    // The IDs alone are small enough to read whole, in one round trip.
+    db::Statement s(listConnection(kind_, dbs_), q.sql);
+    s.exec(q.values);
+    std::vector<qint64> ids;
+    while (s.next())
+        if (const qint64 id = s.integer(0); !listedFirst_.contains(id)) ids.push_back(id);
+    ids_ = std::move(ids);
+    next_ = 0;
+    idsWanted_ = false;
+    listedFirst_.clear();
 }
 
 FillResult PagedListFill::readPage(std::size_t rows) {
     FillResult r;
     if (!pending()) return r;
+    if (idsWanted_) {
+        try {
+            readIds();
+        } catch (const db::DbError& e) {
+            stop();
+            r.ok = false;
+            r.error = e.userText();
+            return r;
+        }
+        if (!pending()) return r;
+    }
     HeadPage page;
     const std::size_t end = std::min(ids_.size(), next_ + rows);
     page.ids.assign(ids_.begin() + std::ptrdiff_t(next_), ids_.begin() + std::ptrdiff_t(end));

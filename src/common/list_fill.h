@@ -15,6 +15,7 @@
 #include "db/databases.h"
 #include "platform/list_line.h"
 
+#include <QSet>
 #include <QString>
 
 #include <cstddef>
@@ -102,7 +103,7 @@ public:
     // A failure adds no line and comes back.
     FillResult start(PageQuery query);
     // Whether rows are still to come.
-    bool pending() const { return next_ < ids_.size(); }
+    bool pending() const { return idsWanted_ || next_ < ids_.size(); }
     // Reads every row still to come at once; a failure ends the fill short.
     FillResult finish();
     // Drops the rows still to come.
@@ -122,6 +123,7 @@ public:
 
 private:
     FillResult readPage(std::size_t rows);
+    void readIds();
     void turn();
     void schedule();
 
@@ -132,6 +134,10 @@ private:
     PageQuery query_;
     std::vector<qint64> ids_;
     std::size_t next_ = 0;
+    // The first rows came by themselves: the IDs of the rest are read on the
+    // next page, leaving out the heads already listed.
+    bool idsWanted_ = false;
+    QSet<qint64> listedFirst_;
     int holds_ = 0;
     std::unique_ptr<QTimer> timer_;
 };

@@ -96,6 +96,7 @@ BoundQuery voucherListQuery(VoucherKind kind, const Session& s, const HeadSelect
             sql += QStringLiteral(" ORDER BY %1 ASC, %2 ASC, %3.ID ASC").arg(date, number, t);
         else
             sql += QStringLiteral(" ORDER BY %1 ASC, %2.ID ASC").arg(number, t);
+        if (sel.page.firstRows > 0) sql += QStringLiteral(" LIMIT %1").arg(qulonglong(sel.page.firstRows));
     }
     q.sql = sql;
     return q;

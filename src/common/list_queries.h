@@ -36,6 +36,7 @@ enum class HeadOrder {
 struct HeadPage {
     bool idsOnly = false;        // the statement returns only ID
     std::vector<qint64> ids;     // when not empty: only these heads
+    std::size_t firstRows = 0;   // when not 0: only the list's first so many heads, in its order
 };
 
 // Which heads a statement selects. The period applies to kinds whose list
