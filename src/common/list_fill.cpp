@@ -543,11 +543,27 @@ FillResult fillList(platform::ListView& list, ListKind kind, const db::Databases
     return r;
 }
 
+std::vector<qint64> readHeadIds(ListKind kind, const db::Databases& dbs, const BoundQuery& query) {
+    db::Statement s(listConnection(kind, dbs), query.sql);
+    s.exec(query.values);
+    std::vector<qint64> ids;
+    while (s.next()) ids.push_back(s.integer(0));
+    return ids;
+}
+
+std::vector<ListLine> readHeadPage(ListKind kind, const db::Databases& dbs, const BoundQuery& query,
+                                   const std::vector<qint64>& ids) {
+    std::vector<ListLine> lines = readListLines(kind, dbs, query, db::Statement::Mode::Whole);
+    QHash<qint64, std::size_t> place;
+    place.reserve(qsizetype(ids.size()));
+    for (std::size_t i = 0; i < ids.size(); ++i) place.insert(ids[i], i);
+    std::stable_sort(lines.begin(), lines.end(), [&](const ListLine& a, const ListLine& b) {
+        return place.value(a.id) < place.value(b.id);
+    });
+    return lines;
+}
+
 namespace {
-// Rows listed at once when a fill starts: more than a list shows.
-constexpr std::size_t kFirstListedRows = 100;
-// Rows listed per turn of the event loop after that.
-constexpr std::size_t kListedRowsPerTurn = 1000;
 // How long a fill waits while another modal window stands.
 constexpr int kBlockedWaitMs = 100;
 }  // namespace
@@ -596,13 +612,8 @@ FillResult PagedListFill::start(PageQuery query) {
 void PagedListFill::readIds() {
     HeadPage idsOnly;
     idsOnly.idsOnly = true;
-    const BoundQuery q = query_(idsOnly);
-    // The IDs alone are small enough to read whole, in one round trip.
-    db::Statement s(listConnection(kind_, dbs_), q.sql);
-    s.exec(q.values);
-    std::vector<qint64> ids;
-    while (s.next())
-        if (const qint64 id = s.integer(0); !listedFirst_.contains(id)) ids.push_back(id);
+    std::vector<qint64> ids = readHeadIds(kind_, dbs_, query_(idsOnly));
+    std::erase_if(ids, [this](qint64 id) { return listedFirst_.contains(id); });
     ids_ = std::move(ids);
     next_ = 0;
     idsWanted_ = false;
@@ -628,7 +639,7 @@ FillResult PagedListFill::readPage(std::size_t rows) {
     page.ids.assign(ids_.begin() + std::ptrdiff_t(next_), ids_.begin() + std::ptrdiff_t(end));
     std::vector<ListLine> lines;
     try {
-        lines = readListLines(kind_, dbs_, query_(page), db::Statement::Mode::Whole);
+        lines = readHeadPage(kind_, dbs_, query_(page), page.ids);
     } catch (const db::DbError& e) {
         // The list stops short: the failure says why, no later page adds to it.
         stop();
@@ -637,13 +648,6 @@ FillResult PagedListFill::readPage(std::size_t rows) {
         return r;
     }
     next_ = end;
-    // The page's heads in the order of their IDs, which is the list's.
-    QHash<qint64, std::size_t> place;
-    place.reserve(qsizetype(page.ids.size()));
-    for (std::size_t i = 0; i < page.ids.size(); ++i) place.insert(page.ids[i], i);
-    std::stable_sort(lines.begin(), lines.end(), [&](const ListLine& a, const ListLine& b) {
-        return place.value(a.id) < place.value(b.id);
-    });
     r.lines = int(lines.size());
     list_.appendLines(std::move(lines));
     return r;

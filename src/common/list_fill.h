@@ -66,6 +66,20 @@ platform::ListLine mapListRow(ListKind kind, const db::Statement& row, const Lis
 std::vector<platform::ListLine> readListLines(ListKind kind, const db::Databases& dbs, const BoundQuery& query,
                                               db::Statement::Mode mode = db::Statement::Mode::Streaming);
 
+// A paged list's rows: shown at once when it (re)starts, then per turn of
+// the event loop.
+inline constexpr std::size_t kFirstListedRows = 100;
+inline constexpr std::size_t kListedRowsPerTurn = 1000;
+
+// The IDs a statement of head IDs alone selects, in its order, read whole
+// (one round trip on a server). Throws db::DbError.
+std::vector<qint64> readHeadIds(ListKind kind, const db::Databases& dbs, const BoundQuery& query);
+
+// A page of heads read by their IDs (whole, one round trip on a server) and
+// put in the order of `ids`, which is the list's. Throws db::DbError.
+std::vector<platform::ListLine> readHeadPage(ListKind kind, const db::Databases& dbs, const BoundQuery& query,
+                                             const std::vector<qint64>& ids);
+
 struct FillResult {
     bool ok = true;
     QString error;  // the failure's text for the window to show

@@ -223,12 +223,8 @@ KindListsWindow::KindListsWindow(Session& session, db::Databases& databases, con
     toolClicked(frames_.front().toolName);
 }
 
-namespace {
-// Rows listed at once when a list (re)starts: more than a list shows.
-constexpr std::size_t kFirstListedRows = 100;
-// Rows listed per turn of the event loop after that.
-constexpr std::size_t kListedRowsPerTurn = 1000;
-}  // namespace
+using common::kFirstListedRows;
+using common::kListedRowsPerTurn;
 
 void KindListsWindow::loadLists(const QStringList& order) {
     fillOrder_ = order;
@@ -256,11 +252,8 @@ void KindListsWindow::startFill(KindFrame& f) {
     if (f.right) f.right->clearLines();
     common::HeadPage idsOnly;
     idsOnly.idsOnly = true;
-    const common::BoundQuery q = headQuery(f, idsOnly);
     try {
-        db::Statement s(common::listConnection(common::listOf(f.kind), dbs_), q.sql);
-        s.exec(q.values);
-        while (s.next()) fill.ids.push_back(s.integer(0));
+        fill.ids = common::readHeadIds(common::listOf(f.kind), dbs_, headQuery(f, idsOnly));
         // An empty list reads the names it looks up all the same, so a
         // fault there shows whether or not the list has rows.
         if (fill.ids.empty()) common::loadListLookups(common::listOf(f.kind), dbs_);
@@ -285,21 +278,13 @@ void KindListsWindow::fillPage(KindFrame& f, std::size_t rows) {
     fill.next = end;
     std::vector<platform::ListLine> lines;
     try {
-        // A page is a few hundred rows: read whole, in one round trip on a server.
-        lines = common::readListLines(common::listOf(f.kind), dbs_, headQuery(f, page), db::Statement::Mode::Whole);
+        lines = common::readHeadPage(common::listOf(f.kind), dbs_, headQuery(f, page), page.ids);
     } catch (const db::DbError& e) {
         // The list stops short: the message says why, no later page adds to it.
         fill = {};
         platform::warning(this, e.userText());
         return;
     }
-    // The page's heads in the order of their IDs, which is the list's.
-    QHash<qint64, int> place;
-    place.reserve(qsizetype(page.ids.size()));
-    for (std::size_t i = 0; i < page.ids.size(); ++i) place.insert(page.ids[i], int(i));
-    std::stable_sort(lines.begin(), lines.end(), [&](const platform::ListLine& a, const platform::ListLine& b) {
-        return place.value(a.id) < place.value(b.id);
-    });
     f.left->appendLines(std::move(lines));
 }
 
