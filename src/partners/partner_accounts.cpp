@@ -294,6 +294,10 @@ std::map<QString, Money> sumByPartner(const db::Connection& c, const PartnerRequ
 
 namespace {
 
+// The tag of a sum's row in a statement that also reads entries: past
+// every entry source's.
+constexpr int kFiguresTag = 100;
+
 const std::array<PartnerSource, 4> kSources{PartnerSource::Openings, PartnerSource::VoucherLines,
                                             PartnerSource::PaidOnVouchers, PartnerSource::Instalments};
 
@@ -516,6 +520,46 @@ PartnerStatement entriesStatement(const PartnerRequest& r, const std::vector<Sou
     return {branches.join(QStringLiteral(" UNION ALL ")) + orderBy, std::move(binds)};
 }
 
+namespace {
+
+// The rows of entriesStatement() as entries, one at a time; the years and
+// months of a span repeat, and each is written as text once.
+class EntryRows {
+public:
+    explicit EntryRows(const std::vector<SourceRule>& rules) : rules_(rules) {}
+
+    template <typename Reader>
+    PartnerEntry operator()(const Reader& s) {
+        PartnerEntry e;
+        e.source = rules_.at(std::size_t(s.integer(0))).source;
+        e.partner = s.text(1);
+        e.date = s.date(2);
+        e.amount = s.money(3);
+        e.number = s.text(4);
+        e.paymentKind = s.text(5);
+        e.year = periodText(s, 6);
+        e.month = periodText(s, 7);
+        e.kindText = s.text(8);
+        e.row = s.integer(9);
+        return e;
+    }
+
+private:
+    template <typename Reader>
+    QString periodText(const Reader& s, int column) {
+        if (s.isNull(column)) return QString();
+        const qint64 n = s.integer(column);
+        auto it = texts_.find(n);
+        if (it == texts_.end()) it = texts_.insert(n, QString::number(n));
+        return it.value();
+    }
+
+    const std::vector<SourceRule>& rules_;
+    QHash<qint64, QString> texts_;
+};
+
+}  // namespace
+
 void forEachEntry(const db::Connection& c, const PartnerRequest& r, const std::vector<SourceRule>& rules,
                   EntryOrder order, const std::function<void(const PartnerEntry&)>& take, db::Breadth unlisted) {
     const PartnerStatement st = entriesStatement(r, rules, order);
@@ -523,29 +567,58 @@ void forEachEntry(const db::Connection& c, const PartnerRequest& r, const std::v
     // A few partners' rows are found through the partner index.
     db::Rows s(c, st.sql, r.partners.codes.empty() ? unlisted : db::Breadth::Few);
     s.exec(st.binds);
-    // The years and months of a span repeat: each written as text once.
-    QHash<qint64, QString> periodTexts;
-    auto periodText = [&](int column) {
-        if (s.isNull(column)) return QString();
-        const qint64 n = s.integer(column);
-        auto it = periodTexts.find(n);
-        if (it == periodTexts.end()) it = periodTexts.insert(n, QString::number(n));
-        return it.value();
-    };
-    while (s.next()) {
-        PartnerEntry e;
-        e.source = rules.at(std::size_t(s.integer(0))).source;
-        e.partner = s.text(1);
-        e.date = s.date(2);
-        e.amount = s.money(3);
-        e.number = s.text(4);
-        e.paymentKind = s.text(5);
-        e.year = periodText(6);
-        e.month = periodText(7);
-        e.kindText = s.text(8);
-        e.row = s.integer(9);
-        take(e);
+    EntryRows entry(rules);
+    while (s.next()) take(entry(s));
+}
+
+PartnerStatement figuresAndEntriesStatement(const PartnerRequest& r, const PartnerRules& figureRules,
+                                            SpanPart figurePart, const std::vector<SourceRule>& entryRules) {
+    const PartnerStatement f = figuresStatementIn(SumForm::Plain, db::Engine::Postgres, r, figureRules, {figurePart});
+    const PartnerStatement e = entriesStatement(r, entryRules, EntryOrder::None);
+    QStringList branches;
+    std::vector<db::Value> binds;
+    // The entries first: their columns' types come from them.
+    if (!e.sql.isEmpty()) {
+        branches << e.sql;
+        binds = e.binds;
     }
+    if (!f.sql.isEmpty()) {
+        // The sums in the entries' columns, each source's tag past theirs.
+        branches << QStringLiteral("SELECT %1 + S AS S, P, NULL AS D, A, NULL AS N, NULL AS F, NULL AS Y, NULL AS M, "
+                                   "NULL AS Z, 0 AS K FROM (%2) B(S, P, A, X)")
+                        .arg(kFiguresTag)
+                        .arg(f.sql);
+        binds.insert(binds.end(), f.binds.begin(), f.binds.end());
+    }
+    return {branches.join(QStringLiteral(" UNION ALL ")), std::move(binds)};
+}
+
+std::map<QString, PartnerFigures> figuresAndEntries(const db::Connection& c, const PartnerRequest& r,
+                                                    const PartnerRules& figureRules, SpanPart figurePart,
+                                                    const std::vector<SourceRule>& entryRules,
+                                                    const std::function<void(const PartnerEntry&)>& take,
+                                                    db::Breadth unlisted) {
+    if (!c.isPostgres()) {
+        // No round trip to save: each read as it stands, the sums able to
+        // take their split form.
+        PartnerRequest before = r;
+        before.part = figurePart;
+        std::map<QString, PartnerFigures> out = partnerFigures(c, before, figureRules);
+        forEachEntry(c, r, entryRules, EntryOrder::None, take, unlisted);
+        return out;
+    }
+    std::map<QString, PartnerFigures> out;
+    const PartnerStatement st = figuresAndEntriesStatement(r, figureRules, figurePart, entryRules);
+    if (st.sql.isEmpty()) return out;
+    db::Rows s(c, st.sql, r.partners.codes.empty() ? unlisted : db::Breadth::Few);
+    s.exec(st.binds);
+    EntryRows entry(entryRules);
+    while (s.next()) {
+        const qint64 tag = s.integer(0);
+        if (tag >= kFiguresTag) figureOf(out[s.text(1)], kSources.at(std::size_t(tag - kFiguresTag))) += s.money(3);
+        else take(entry(s));
+    }
+    return out;
 }
 
 void forEachEntry(const db::Connection& c, const PartnerRequest& r, const SourceRule& rule, EntryOrder order,

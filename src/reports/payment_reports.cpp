@@ -179,11 +179,54 @@ void FillPaymentSummary(const PaymentMember& member, const db::Connection& accou
     }
 }
 
+namespace payment_reports_parts {
+
+// The detail on a server: its rows as they print, in their order, read in
+// one statement (the partners and the kinds' names joined there), and
+// written on as the result holds their texts. A partner is matched by its
+// code and a kind by its code's last row, a missing code as a blank one, as
+// the rows are matched where they are read on their own.
+void serverDetail(const PaymentMember& member, const db::Connection& accountSet, const PaymentConditions& c,
+                  prints::ReportRows& rows) {
+    const partners::PartnerRequest r = requestOf(member, c, partnerChoice(accountSet.engine(), c), true);
+    const partners::PartnerRules& rules = partners::paymentReportRules();
+    const std::vector<partners::SourceRule> sources{rules.paidOnVouchers, rules.instalments};
+    const partners::PartnerStatement e = partners::entriesStatement(r, sources, partners::EntryOrder::None);
+    if (e.sql.isEmpty()) return;
+    // By partner, vouchers before instalments, then by number in the order
+    // of its characters' codes, as the embedded database orders them.
+    const QString sql =
+        QStringLiteral("SELECT x.S, G.BH, G.MC, G.JC, x.N, x.D, K.MC, x.A, x.Y, x.M, x.Z FROM (%1) x "
+                       "JOIN %2 G ON COALESCE(G.BH, '') = COALESCE(x.P, '') "
+                       "LEFT JOIN (SELECT COALESCE(BH, '') AS C, MC FROM FKLB WHERE ID IN "
+                       "(SELECT MAX(ID) FROM FKLB GROUP BY COALESCE(BH, ''))) K ON K.C = COALESCE(x.F, '') "
+                       "ORDER BY G.BH, G.ID, x.S, COALESCE(x.N, '') COLLATE \"C\"")
+            .arg(e.sql, db::partnerTable(member.side));
+    db::RowReader s(accountSet, sql, db::RowReader::Plan::Serial);
+    s.exec(e.binds);
+    const QByteArray instalment = instalmentText().toUtf8();
+    const db::Utf8Text instalmentBytes{instalment.constData(), instalment.size()};
+    std::vector<prints::ReportValue> row(11);
+    row[0] = QString();
+    while (s.next()) {
+        for (int i = 1; i <= 6; ++i) row[std::size_t(i)] = s.utf8(i);
+        row[7] = s.money(7).times(c.exchangeFactor);
+        row[8] = s.utf8(8);
+        row[9] = s.utf8(9);
+        row[10] = s.integer(0) == 1 ? instalmentBytes : s.utf8(10);
+        rows.add(row);
+    }
+}
+
+}  // namespace payment_reports_parts
+
 void FillPaymentDetail(const PaymentMember& member, const db::Connection& accountSet, const PaymentConditions& c,
                        prints::ReportRows& rows) {
     // Every read below is on the account set's connection: the rows go to
     // the common one as they are made.
     rows.sendAsAdded();
+    // A round trip to a server costs more than its few thousand rows.
+    if (accountSet.isPostgres()) return prp::serverDetail(member, accountSet, c, rows);
     partners::PartnerFilter choice = prp::partnerChoice(accountSet.engine(), c);
     const prp::Chosen chosen = prp::choosePartners(member, accountSet, choice, true);
     const std::vector<prp::Partner>& partners = chosen.partners;
@@ -281,12 +324,9 @@ void FillPaymentLedger(const PaymentMember& member, const db::Connection& accoun
     partners::PartnerRequest r = prp::requestOf(member, dates, choice, true);
     const partners::PartnerRules& rules = partners::paymentLedgerRules();
 
-    // Brought forward: everything dated before the first date.
-    r.part = partners::SpanPart::Before;
-    const std::map<QString, partners::PartnerFigures> broughtForward = partners::partnerFigures(accountSet, r, rules);
-
-    // The days: the four sources in one statement, a day's rows in the
-    // order of the sources.
+    // Brought forward (everything dated before the first date) and the
+    // days (the four sources), read together; a day's rows in the order of
+    // the sources.
     enum Order { Opening = 0, Line = 1, Paid = 2, Instalment = 3 };
     struct Event {
         QDate date;
@@ -296,44 +336,44 @@ void FillPaymentLedger(const PaymentMember& member, const db::Connection& accoun
         qint64 row;
     };
     std::map<QString, std::vector<Event>> events;  // by partner
-    if (days > 0) {
-        r.part = partners::SpanPart::Within;
-        partners::forEachEntry(accountSet, r, {rules.openings, rules.voucherLines, rules.paidOnVouchers, rules.instalments},
-                     partners::EntryOrder::None, [&](const partners::PartnerEntry& e) {
-                         std::vector<Event>& list = events[e.partner];
-                         switch (e.source) {
-                         case partners::PartnerSource::Openings:
-                             list.push_back(
-                                 {e.date, Opening, QString(), openingEntryText(), QString(), e.amount, Money(), e.row});
-                             break;
-                         case partners::PartnerSource::VoucherLines:
-                             list.push_back({e.date, Line, e.number, e.kindText, QString(), e.amount, Money(), e.row});
-                             break;
-                         case partners::PartnerSource::PaidOnVouchers:
-                             // A voucher pays on its day when it names a kind or
-                             // pays something: the same payments the
-                             // brought-forward counts.
-                             if (common::trimBlanks(e.paymentKind).isEmpty() && e.amount.isZero()) return;
-                             list.push_back(
-                                 {e.date, Paid, e.number, e.kindText, e.paymentKind, Money(), e.amount, e.row});
-                             break;
-                         case partners::PartnerSource::Instalments:
-                             list.push_back({e.date, Instalment, e.number, instalmentText(), e.paymentKind, Money(),
-                                             e.amount, e.row});
-                             break;
-                         }
-                     });
-        // Each partner's days in order: within a day by source, then by
-        // number (in the order of the characters' codes, as the detail
-        // orders them) and row.
-        for (auto& [partner, list] : events)
-            std::stable_sort(list.begin(), list.end(), [](const Event& a, const Event& b) {
-                if (a.date != b.date) return a.date < b.date;
-                if (a.order != b.order) return a.order < b.order;
-                if (a.number != b.number) return a.number < b.number;
-                return a.row < b.row;
-            });
-    }
+    std::vector<partners::SourceRule> sources;
+    if (days > 0) sources = {rules.openings, rules.voucherLines, rules.paidOnVouchers, rules.instalments};
+    r.part = partners::SpanPart::Within;
+    const std::map<QString, partners::PartnerFigures> broughtForward = partners::figuresAndEntries(
+        accountSet, r, rules, partners::SpanPart::Before, sources, [&](const partners::PartnerEntry& e) {
+            std::vector<Event>& list = events[e.partner];
+            switch (e.source) {
+            case partners::PartnerSource::Openings:
+                list.push_back(
+                    {e.date, Opening, QString(), openingEntryText(), QString(), e.amount, Money(), e.row});
+                break;
+            case partners::PartnerSource::VoucherLines:
+                list.push_back({e.date, Line, e.number, e.kindText, QString(), e.amount, Money(), e.row});
+                break;
+            case partners::PartnerSource::PaidOnVouchers:
+                // A voucher pays on its day when it names a kind or
+                // pays something: the same payments the
+                // brought-forward counts.
+                if (common::trimBlanks(e.paymentKind).isEmpty() && e.amount.isZero()) return;
+                list.push_back(
+                    {e.date, Paid, e.number, e.kindText, e.paymentKind, Money(), e.amount, e.row});
+                break;
+            case partners::PartnerSource::Instalments:
+                list.push_back({e.date, Instalment, e.number, instalmentText(), e.paymentKind, Money(),
+                                e.amount, e.row});
+                break;
+            }
+        });
+    // Each partner's days in order: within a day by source, then by
+    // number (in the order of the characters' codes, as the detail
+    // orders them) and row.
+    for (auto& [partner, list] : events)
+        std::stable_sort(list.begin(), list.end(), [](const Event& a, const Event& b) {
+            if (a.date != b.date) return a.date < b.date;
+            if (a.order != b.order) return a.order < b.order;
+            if (a.number != b.number) return a.number < b.number;
+            return a.row < b.row;
+        });
 
     const Money f = c.exchangeFactor;
     rows.setProgressMaximum(int(std::min<qint64>(days * qint64(partners.size()), 1 << 30)));

@@ -295,6 +295,49 @@ TEST_P(PaymentReportTest, DetailListsPostedVouchersThenInstalmentsWithTheirKindN
     }
 }
 
+// The detail's partners chosen by code prefix, else by name, on each side:
+// each chosen partner's payments under its own names, no other partner's.
+TEST_P(PaymentReportTest, DetailListsTheChosenPartnersPaymentsOnEachSide) {
+    supplierFigures();
+    kind("K2", "转账");
+    voucher(true, "C6", "2004-03-20", "S02", true, 2004, 3, "K2", "60", {"70"});
+    instalment(true, "H3", "T01", "2004-03-21", 2004, 3, "K2", "30");
+    unit("01", "一分公司", "一");
+    unit("02", "二分公司", "二");
+    voucher(false, "L1", "2004-03-02", "01", true, 2004, 3, "K1", "30", {"80"}, "领料出库");
+    voucher(false, "L2", "2004-03-02", "02", false, 2004, 3, "K1", "30", {"80"}, "领料出库");  // unposted
+    instalment(false, "R1", "02", "2004-03-03", 2004, 3, "K2", "20");
+    const QStringList c2 = texts({"", "S02", "乙钢材公司", "乙", "C6", "2004-03-20", "转账", "60.00", "2004", "3", "采购入库"});
+    const QStringList h1 = texts({"", "S01", "甲建材公司", "甲", "H1", "2004-03-10", "", "150.00", "2004", "3", "分期付款"});
+    const QStringList c2s01 = texts({"", "S01", "甲建材公司", "甲", "C2", "2004-03-05", "", "0.00", "2004", "3", "采购入库"});
+    const QStringList h3 = texts({"", "T01", "丙水泥厂", "丙", "H3", "2004-03-21", "转账", "30.00", "2004", "3", "分期付款"});
+    struct Case {
+        const char* what;
+        db::PartnerSide side;
+        const char* code;
+        const char* name;
+        std::vector<QStringList> rows;
+    } const cases[] = {
+        {"every supplier", db::PartnerSide::Supplier, "", "", {c2s01, h1, c2, h3}},
+        {"a code prefix", db::PartnerSide::Supplier, "S", "丙", {c2s01, h1, c2}},
+        {"one code", db::PartnerSide::Supplier, "S02", "", {c2}},
+        {"a name", db::PartnerSide::Supplier, " ", "水泥", {h3}},
+        {"no such partner", db::PartnerSide::Supplier, "X", "", {}},
+        {"every unit", db::PartnerSide::Unit, "", "",
+         {texts({"", "01", "一分公司", "一", "L1", "2004-03-02", "现金", "30.00", "2004", "3", "领料出库"}),
+          texts({"", "02", "二分公司", "二", "R1", "2004-03-03", "转账", "20.00", "2004", "3", "分期付款"})}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        PaymentConditions c = conditions(DateMode::AccountPeriod, "2004", "3");
+        c.partnerCode = QString::fromUtf8(k.code);
+        c.partnerName = QString::fromUtf8(k.name);
+        EXPECT_EQ(fill(paymentDetailTable(),
+                       [&](ReportRows& r) { FillPaymentDetail(paymentMember(k.side), dbs_.AccountSetDatabase, c, r); }),
+                  k.rows);
+    }
+}
+
 TEST_P(PaymentReportTest, LedgerRunsDayByDayAndRestartsAtEachPartner) {
     supplierFigures();
     opening(true, "S02", "2004-03-06", "40", false);
