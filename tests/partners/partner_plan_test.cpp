@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -77,11 +78,14 @@ TEST_P(PartnerPlanTest, TheLedgerOfAFewSuppliersReadsTheirHeadsThroughTheSupplie
     for (const Case& k : cases) {
         r.partners.codes = k.codes;
         r.part = partners::SpanPart::Within;
-        // Brought forward, then the days.
-        const PartnerStatement statements[] = {
+        // Brought forward, then the days; on PostgreSQL the two as one.
+        const std::vector<partners::SourceRule> sources{rules.openings, rules.voucherLines, rules.paidOnVouchers,
+                                                        rules.instalments};
+        std::vector<PartnerStatement> statements{
             partners::figuresStatement(c_.engine(), r, rules, {partners::SpanPart::Before}),
-            partners::entriesStatement(r, {rules.openings, rules.voucherLines, rules.paidOnVouchers, rules.instalments},
-                                      partners::EntryOrder::None)};
+            partners::entriesStatement(r, sources, partners::EntryOrder::None)};
+        if (c_.isPostgres())
+            statements.push_back(partners::figuresAndEntriesStatement(r, rules, partners::SpanPart::Before, sources));
         for (const PartnerStatement& s : statements) {
             const QStringList plan = test::planOf(c_, s.sql, s.binds);
             const QString shown = plan.join(u'\n');
