@@ -1,6 +1,7 @@
 #include "reports/consumption.h"
 
 #include "common/text.h"
+#include "db/column_width.h"
 #include "db/dialect.h"
 #include "db/row_reader.h"
 #include "db/rows.h"
@@ -53,8 +54,11 @@ using Columns = std::array<Money, kConsumptionColumns>;
 // summary prints no quantity, and summing one costs as much as the amount.
 // The server groups the signed rows of both kinds once; SQLite sums each
 // kind's rows first, a sort of each table's rows alone being cheaper.
+// `unitPrefix` (blank: every unit) keeps the vouchers of the units whose
+// codes begin with it, whatever the letters' case.
 void streamConsumed(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
-                    int prefixLength, const std::function<void(const QString&, const QString&, Money)>& sink) {
+                    const QString& unitPrefix, int prefixLength,
+                    const std::function<void(const QString&, const QString&, Money)>& sink) {
     const bool preSummed = c.engine() == db::Engine::Sqlite;
     std::vector<db::Value> binds;
     QStringList parts;
@@ -68,7 +72,22 @@ void streamConsumed(const db::Connection& c, const prints::MovementSpan& span, c
         const QString amount = QLatin1String(sign) + movement_sql::field(s, LineField::Amount);
         QString part = preSummed ? QStringLiteral("SELECT %1 AS M, %2 AS P, SUM(%3) AS A").arg(material, partner, amount)
                                  : QStringLiteral("SELECT %1 AS M, %2 AS P, %3 AS A").arg(material, partner, amount);
-        part += movement_sql::fromWhere(c.engine(), s, span, filter, {}, binds);
+        MovementFilter kindFilter = filter;
+        // On the server the code's first characters are compared with the
+        // typed code rather than matched to a pattern: the planner takes such
+        // a test to keep few heads, as a unit's vouchers are, and fetches
+        // their lines through the line table's number index instead of
+        // reading every line of the table to join them.
+        const bool unitByPrefix = !preSummed && !field.isEmpty() && !common::isBlank(unitPrefix);
+        if (!unitByPrefix) kindFilter.partner = unitPrefix;
+        const QString from = movement_sql::fromWhere(c.engine(), s, span, kindFilter, {}, binds);
+        part += from;
+        if (unitByPrefix) {
+            part += from.contains(QLatin1String(" WHERE ")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
+            part += QStringLiteral("LOWER(SUBSTR(%1, 1, CHAR_LENGTH(CAST(? AS TEXT)))) = LOWER(CAST(? AS TEXT))").arg(field);
+            binds.emplace_back(unitPrefix);
+            binds.emplace_back(unitPrefix);
+        }
         if (preSummed) part += QStringLiteral(" GROUP BY 1, 2");
         parts << part;
     }
@@ -90,7 +109,9 @@ prints::ReportTable consumptionTable() {
 }
 
 void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionConditions& c, prints::ReportRows& rows) {
-    const ReportReads reads(accountSet);
+    // Two reads, each whole in one round trip and on its own snapshot (as
+    // every statement of a read-committed transaction is): no transaction of
+    // their own, whose BEGIN and end would cost two more exchanges.
     const std::vector<ConsumingUnit> units = readConsumingUnits(accountSet, c);
     rows.setProgressMaximum(std::max<int>(1, int(units.size())));
 
@@ -107,14 +128,14 @@ void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionCo
         filter.warehouse = c.warehouse;
         // Every chosen unit's code begins with the typed code, so only its
         // units' vouchers can count.
-        if (!common::isBlank(c.unitCode)) filter.partner = c.unitCode;
+        const QString unitPrefix = db::withoutUnstoredCharacters(c.unitCode);
         // No material condition: the columns' prefixes are matched here, as
         // a pattern match over every line would cost more than it saves. A
         // code's first characters, as many as the longest column's code has,
         // decide every column, so the database groups by those alone.
         int longest = 0;
         for (int i : filled) longest = std::max(longest, int(c.categoryCodes[size_t(i)].size()));
-        streamConsumed(accountSet, prints::spanOf(c.period), filter, longest,
+        streamConsumed(accountSet, prints::spanOf(c.period), filter, common::isBlank(unitPrefix) ? QString() : unitPrefix, longest,
                        [&](const QString& material, const QString& partner, Money amount) {
                            Columns* columns = nullptr;
                            for (int i : filled) {

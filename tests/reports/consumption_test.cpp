@@ -181,6 +181,36 @@ TEST_P(ConsumptionTest, TheUnitFilterChoosesRowsAndEachRowStillCoversItsWholeSub
     }
 }
 
+// A typed code chooses the units whose codes begin with it whatever the
+// letters' case, and every voucher of such a unit counts, its partner's code
+// written in either case; a code of characters beyond ASCII compares by
+// character.
+TEST_P(ConsumptionTest, ATypedUnitCodeCountsVouchersWhateverTheLettersCase) {
+    unit("K1", "三公司", false);
+    unit("甲1", "四公司", false);
+    voucher(K::StockOut, "L7", "2006-03-10", 2006, 3, "k101", "01", "领料出库", "010101", "1", "11");
+    voucher(K::StockOut, "L8", "2006-03-11", 2006, 3, "K1", "01", "领料出库", "010201", "1", "7");
+    voucher(K::ReturnToStock, "T2", "2006-03-12", 2006, 3, "k1", "01", "领料退库", "010101", "1", "3");
+    voucher(K::StockOut, "L9", "2006-03-13", 2006, 3, "甲102", "01", "领料出库", "010101", "1", "13");
+    voucher(K::StockOut, "L10", "2006-03-14", 2006, 3, "甲", "01", "领料出库", "010101", "1", "17");
+    struct Case {
+        const char* code;
+        std::vector<Expected> rows;
+    };
+    const std::vector<Case> cases{
+        {"k1", {{"K1", "8", "7", "15", "0", "30"}}},
+        {"K1", {{"K1", "8", "7", "15", "0", "30"}}},
+        {"甲1", {{"甲1", "13", "0", "13", "0", "26"}}},
+        {"甲", {{"甲1", "13", "0", "13", "0", "26"}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.code);
+        ConsumptionConditions c = conditions(DateMode::AccountPeriod);
+        c.unitCode = u(k.code);
+        expectRows(run(c), k.rows);
+    }
+}
+
 TEST_P(ConsumptionTest, AWarehouseIsMatchedExactlyAndTheNamesIndentByLevel) {
     warehouse("01", "一号库");
     warehouse("010", "零号库");
