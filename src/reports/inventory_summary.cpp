@@ -2,6 +2,8 @@
 
 #include "common/text.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <optional>
 
@@ -53,22 +55,69 @@ MovementFilter warehouseFilter(const InventoryConditions& c) {
     return f;
 }
 
-// The stock figures every layout starts from, and the year to date when a
-// layout asks for it, read together in one scan of each source.
-struct StockFigures {
-    TotalsByCode opening;
-    TotalsByCode period;
-    std::optional<TotalsByCode> yearToDate;
+// Movement totals of several spans by catalogue row: a material's own and
+// a category's over every material whose code begins with it (as
+// TotalsByCode keeps one span's), filled from one request's totals, each
+// total's material and categories found once for all its spans.
+class SpanTotals {
+public:
+    SpanTotals(const std::vector<CatalogueRow>& catalogue, size_t spans)
+        : categories_(PrefixRollUp::categoriesOf(catalogue)), spans_(spans) {
+        for (const CatalogueRow& row : catalogue)
+            if (row.material && !materials_.contains(row.code)) materials_.insert(row.code, int(materials_.size()));
+        own_.assign(size_t(materials_.size()) * spans_, KindTotals{});
+        rolledUp_.assign(size_t(categories_.count()) * spans_, KindTotals{});
+    }
+    void add(const MovementTotal& t) {
+        const size_t kind = size_t(t.kind);
+        const int m = materials_.value(t.material, -1);
+        const std::vector<int>& under = categories_.under(t.material);
+        for (size_t i = 0; i < spans_; ++i) {
+            const QuantityAmount& v = t.bySpan[i];
+            if (m >= 0) own_[size_t(m) * spans_ + i][kind] += v;
+            for (int c : under) rolledUp_[size_t(c) * spans_ + i][kind] += v;
+        }
+    }
+    // The row's totals in the span; zero when nothing moved.
+    const KindTotals& of(size_t span, const CatalogueRow& row) const {
+        if (!row.material) {
+            const int c = categories_.indexOf(row.code);
+            return c < 0 ? zero_ : rolledUp_[size_t(c) * spans_ + span];
+        }
+        const int m = materials_.value(row.code, -1);
+        return m < 0 ? zero_ : own_[size_t(m) * spans_ + span];
+    }
+
+private:
+    PrefixRollUp categories_;
+    size_t spans_;
+    QHash<QString, int> materials_;   // the catalogue's materials, by code
+    std::vector<KindTotals> own_;      // by material, then span
+    std::vector<KindTotals> rolledUp_; // by category, then span
+    KindTotals zero_{};
 };
 
-StockFigures readStock(const db::Connection& accountSet, const std::vector<CatalogueRow>& catalogue,
-                       const InventoryConditions& c, bool withYearToDate = false) {
-    std::vector<prints::MovementSpan> spans{openingSpan(c.period), periodSpan(c.period)};
-    if (withYearToDate) spans.push_back(cumulativeSpan(c.period));
-    std::vector<TotalsByCode> t = readTotals(accountSet, catalogue, spans, warehouseFilter(c));
-    StockFigures out{std::move(t[0]), std::move(t[1]), std::nullopt};
-    if (withYearToDate) out.yearToDate.emplace(std::move(t[2]));
-    return out;
+// The spans of the stock figures every layout starts from.
+constexpr size_t kOpening = 0;
+constexpr size_t kPeriod = 1;
+constexpr size_t kYearToDate = 2;  // when asked for
+
+// The stock figures, then the year to date when a layout asks for it, read
+// together in one scan of each source.
+SpanTotals readStock(const db::Connection& accountSet, const std::vector<CatalogueRow>& catalogue,
+                     const InventoryConditions& c, bool withYearToDate = false) {
+    MovementRequest r;
+    r.spans = {openingSpan(c.period), periodSpan(c.period)};
+    if (withYearToDate) r.spans.push_back(cumulativeSpan(c.period));
+    // The opening-balance vouchers' own receipts and issues count in the
+    // year to date alone.
+    if (!withYearToDate)
+        for (const SignedKind& k : reports::stockKinds()) r.kinds.push_back(k.kind);
+    r.filter = warehouseFilter(c);
+    r.grouping = MovementGrouping::Material;
+    SpanTotals totals(catalogue, r.spans.size());
+    streamMovementTotals(accountSet, r, [&](const MovementTotal& t) { totals.add(t); });
+    return totals;
 }
 
 }  // namespace
@@ -133,11 +182,11 @@ void FillInventoryStandard(const db::Connection& accountSet, const db::Connectio
                            const InventoryConditions& c, prints::ReportRows& rows) {
     const ReportReads reads(accountSet);
     const std::vector<CatalogueRow> catalogue = readCatalogue(common, c.catalogue);
-    const StockFigures stock = readStock(accountSet, catalogue, c);
+    const SpanTotals stock = readStock(accountSet, catalogue, c);
     rows.setProgressMaximum(std::max<int>(1, int(catalogue.size())));
     for (const CatalogueRow& row : catalogue) {
-        const KindTotals& before = stock.opening.of(row);
-        const KindTotals& within = stock.period.of(row);
+        const KindTotals& before = stock.of(kOpening, row);
+        const KindTotals& within = stock.of(kPeriod, row);
         const QuantityAmount opening = netMovement(before);
         std::vector<prints::ReportValue> v = textsOf(row, 6);
         putFigures(v, row, convert(opening, row.factor, c.exchangeFactor));
@@ -154,13 +203,12 @@ void FillInventoryCumulative(const db::Connection& accountSet, const db::Connect
     const ReportReads reads(accountSet);
     const std::vector<CatalogueRow> catalogue = readCatalogue(common, c.catalogue);
     // The year to date, opening-balance vouchers' own receipts and issues included.
-    const StockFigures stock = readStock(accountSet, catalogue, c, true);
-    const TotalsByCode& year = *stock.yearToDate;
+    const SpanTotals stock = readStock(accountSet, catalogue, c, true);
     rows.setProgressMaximum(std::max<int>(1, int(catalogue.size())));
     for (const CatalogueRow& row : catalogue) {
-        const KindTotals& within = stock.period.of(row);
-        const KindTotals& ytd = year.of(row);
-        const QuantityAmount opening = netMovement(stock.opening.of(row));
+        const KindTotals& within = stock.of(kPeriod, row);
+        const KindTotals& ytd = stock.of(kYearToDate, row);
+        const QuantityAmount opening = netMovement(stock.of(kOpening, row));
         const QuantityAmount cumulativeIn = at(ytd, K::OpeningVoucherIn) + receipts(ytd);
         // Stocktake losses are no cumulative issue.
         const QuantityAmount cumulativeOut = at(ytd, K::OpeningVoucherOut) + issues(ytd) - at(ytd, K::StocktakeLoss);
@@ -180,7 +228,7 @@ void FillInventoryByKind(const db::Connection& accountSet, const db::Connection&
                          const InventoryConditions& c, prints::ReportRows& rows) {
     const ReportReads reads(accountSet);
     const std::vector<CatalogueRow> catalogue = readCatalogue(common, c.catalogue);
-    const StockFigures stock = readStock(accountSet, catalogue, c);
+    const SpanTotals stock = readStock(accountSet, catalogue, c);
     // One request for every pair, by material and sub-kind, so that each
     // voucher table is read once; each pair takes the movements of its two
     // kinds under its two texts, as a request of its own would.
@@ -206,8 +254,8 @@ void FillInventoryByKind(const db::Connection& accountSet, const db::Connection&
     }
     rows.setProgressMaximum(std::max<int>(1, int(catalogue.size())));
     for (const CatalogueRow& row : catalogue) {
-        const KindTotals& within = stock.period.of(row);
-        const QuantityAmount opening = netMovement(stock.opening.of(row));
+        const KindTotals& within = stock.of(kPeriod, row);
+        const QuantityAmount opening = netMovement(stock.of(kOpening, row));
         std::vector<prints::ReportValue> v = textsOf(row, 6);
         putFigures(v, row, convert(opening, row.factor, c.exchangeFactor));
         putFigures(v, row, convert(opening + netMovement(within), row.factor, c.exchangeFactor));
@@ -230,24 +278,31 @@ void FillInventoryByUnits(const db::Connection& accountSet, const InventoryCondi
     CatalogueFilter filter = c.catalogue;
     filter.categoriesOnly = false;
     const std::vector<CatalogueRow> catalogue = readCatalogue(accountSet, filter);
-    const StockFigures stock = readStock(accountSet, catalogue, c);
+    const SpanTotals stock = readStock(accountSet, catalogue, c);
     // Each chosen unit's issues: its stock-out less its returns to stock, the
-    // units below it included.
-    std::vector<std::optional<TotalsByCode>> units;
+    // units below it included, all read in one request of the period's rows
+    // (the period once for each unit).
+    MovementRequest r;
+    r.kinds = {K::StockOut, K::ReturnToStock};
+    r.filter = warehouseFilter(c);
+    r.grouping = MovementGrouping::Material;
+    std::vector<std::optional<size_t>> units;
     for (int n = 0; n < 4; ++n) {
         const QString code = n < c.units.size() ? c.units[n] : QString();
         if (common::isBlank(code)) {
             units.emplace_back();
             continue;
         }
-        MovementFilter f = warehouseFilter(c);
-        f.partner = code;
-        units.emplace_back(readTotals(accountSet, catalogue, periodSpan(c.period), f, {K::StockOut, K::ReturnToStock}));
+        units.emplace_back(r.spans.size());
+        r.spans.push_back(periodSpan(c.period));
+        r.spanUnits << code;
     }
+    SpanTotals issued(catalogue, r.spans.size());
+    if (!r.spans.empty()) streamMovementTotals(accountSet, r, [&](const MovementTotal& t) { issued.add(t); });
     rows.setProgressMaximum(std::max<int>(1, int(catalogue.size())));
     for (const CatalogueRow& row : catalogue) {
-        const KindTotals& within = stock.period.of(row);
-        const QuantityAmount opening = netMovement(stock.opening.of(row));
+        const KindTotals& within = stock.of(kPeriod, row);
+        const QuantityAmount opening = netMovement(stock.of(kOpening, row));
         std::vector<prints::ReportValue> v = textsOf(row, 4);
         putPair(v, row, convert(opening, row.factor, c.exchangeFactor));
         putPair(v, row, convert(receipts(within), row.factor, c.exchangeFactor));
@@ -258,7 +313,7 @@ void FillInventoryByUnits(const db::Connection& accountSet, const InventoryCondi
                 v.emplace_back(Money());
                 continue;
             }
-            const KindTotals& t = u->of(row);
+            const KindTotals& t = issued.of(*u, row);
             putPair(v, row, convert(at(t, K::StockOut) - at(t, K::ReturnToStock), row.factor, c.exchangeFactor));
         }
         rows.add(v);

@@ -253,6 +253,36 @@ prints::SqlCondition spanCondition(const MovementSource& s, const prints::Moveme
                                          d.hasPeriod() ? head(d.monthColumn) : QString()});
 }
 
+prints::SqlCondition partnerCondition(db::Engine e, const MovementSource& s, const QString& code) {
+    const DocumentKindDef& d = *s.def;
+    const QString partner = db::withoutUnstoredCharacters(code);
+    if (common::isBlank(partner) || d.partnerColumn.isEmpty()) return {};
+    const QString column = QStringLiteral("H.") + d.partnerColumn;
+    // A unit covers the units whose codes begin with its code.
+    if (d.partner == db::PartnerSide::Unit) return {db::dialect::likeClause(e, column), {db::dialect::startsWithPattern(partner)}};
+    return {column + QStringLiteral(" = ?"), {partner}};
+}
+
+std::optional<size_t> remainderOf(const std::vector<prints::MovementSpan>& spans, size_t i) {
+    using T = prints::MovementSpan::Type;
+    const std::vector<prints::MovementSpan> all = unionOf(spans);
+    if (all.size() != 1 || i >= spans.size()) return std::nullopt;
+    const prints::MovementSpan& before = spans[i];
+    const prints::MovementSpan& read = all.front();
+    for (size_t j = 0; j < spans.size(); ++j) {
+        const prints::MovementSpan& within = spans[j];
+        // The opening before a period and the period, and nothing read beyond them.
+        if (before.type == T::BeforePeriod && within.type == T::Period && before.year == within.year &&
+            before.month == within.month && read.type == T::UpToPeriodEnd && read.year == within.year &&
+            read.month == within.month)
+            return j;
+        if (before.type == T::BeforeDate && within.type == T::Dates && before.from.isValid() && before.from == within.from &&
+            within.to.isValid() && within.from <= within.to && read.type == T::UpToDate && read.to == within.to)
+            return j;
+    }
+    return std::nullopt;
+}
+
 QString fromWhere(db::Engine e, const MovementSource& s, const prints::MovementSpan& sp, const MovementFilter& f,
                   const std::vector<LineField>& fields, std::vector<db::Value>& binds) {
     return fromWhere(e, s, std::vector<prints::MovementSpan>{sp}, f, fields, binds);
@@ -315,16 +345,9 @@ QString fromWhere(db::Engine e, const MovementSource& s, const std::vector<print
         }
         break;
     }
-    if (const QString partner = db::withoutUnstoredCharacters(f.partner);
-        !common::isBlank(partner) && !d.partnerColumn.isEmpty()) {
-        if (d.partner == db::PartnerSide::Unit) {
-            // A unit covers the units whose codes begin with its code.
-            where << db::dialect::likeClause(e, head(d.partnerColumn));
-            binds.emplace_back(db::dialect::startsWithPattern(partner));
-        } else {
-            where << head(d.partnerColumn) + QStringLiteral(" = ?");
-            binds.emplace_back(partner);
-        }
+    if (prints::SqlCondition partner = partnerCondition(e, s, f.partner); !partner.holdsAlways()) {
+        where << partner.sql;
+        binds.insert(binds.end(), std::make_move_iterator(partner.values.begin()), std::make_move_iterator(partner.values.end()));
     }
     if (!f.subKinds.isEmpty() && !d.kindColumn.isEmpty()) {
         QStringList marks;

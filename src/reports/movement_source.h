@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace vurn::reports {
@@ -157,6 +158,16 @@ QString fromWhere(db::Engine e, const MovementSource& s, const std::vector<print
                   const MovementFilter& filter, const std::vector<LineField>& fields, std::vector<db::Value>& binds);
 // The condition that one of the source's rows lies in the span.
 prints::SqlCondition spanCondition(const MovementSource& s, const prints::MovementSpan& span);
+// The condition that one of the source's rows is of the partner, as a
+// filter's partner chooses them (a unit with the units below it); it holds
+// always for a blank code or a kind without a partner.
+prints::SqlCondition partnerCondition(db::Engine e, const MovementSource& s, const QString& partner);
+// Of several spans read together by fromWhere, the other span j whose rows
+// with those of span i are exactly the rows read, the two apart (the
+// opening before a period and the period, before a date and the dates from
+// it): a sum over span i is then the sum over every row read less the sum
+// over span j. nullopt when there is none.
+std::optional<size_t> remainderOf(const std::vector<prints::MovementSpan>& spans, size_t i);
 
 }  // namespace movement_sql
 

@@ -108,6 +108,26 @@ QString groupByOf(const std::vector<bool>& grouped, int before) {
     return positions.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + positions.join(QStringLiteral(", "));
 }
 
+// The condition that a row of s read for the request lies in span i: the
+// span's own, and its unit's when it names one; nullopt when no row of s
+// can (a span of a unit on a kind without units).
+std::optional<prints::SqlCondition> spanRows(db::Engine e, const MovementSource& s, const MovementRequest& r, size_t i) {
+    prints::SqlCondition in = movement_sql::spanCondition(s, r.spans[i]);
+    const QString unit = i < size_t(r.spanUnits.size()) ? db::withoutUnstoredCharacters(r.spanUnits[i]) : QString();
+    if (common::isBlank(unit)) return in;
+    if (s.def->partner != db::PartnerSide::Unit) return std::nullopt;
+    prints::SqlCondition of = movement_sql::partnerCondition(e, s, unit);
+    if (in.holdsAlways()) return of;
+    in.sql = QStringLiteral("(%1) AND %2").arg(in.sql, of.sql);
+    in.values.insert(in.values.end(), of.values.begin(), of.values.end());
+    return in;
+}
+
+// Whether span i names a unit.
+bool hasUnit(const MovementRequest& r, size_t i) {
+    return i < size_t(r.spanUnits.size()) && !common::isBlank(db::withoutUnstoredCharacters(r.spanUnits[i]));
+}
+
 // One grouped SELECT of one kind, its values appended to binds.
 QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool alsoByMaterial,
                 std::vector<db::Value>& binds) {
@@ -126,8 +146,13 @@ QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool 
         // One scan for every span: each span's sums take its rows alone.
         sql += QStringLiteral(", COUNT(*) AS N");
         for (size_t i = 0; i < r.spans.size(); ++i) {
-            const prints::SqlCondition in = movement_sql::spanCondition(s, r.spans[i]);
+            const std::optional<prints::SqlCondition> rows = spanRows(e, s, r, i);
             for (const auto& [column, alias] : {std::pair{qty, QStringLiteral("Q")}, std::pair{amt, QStringLiteral("A")}}) {
+                if (!rows) {
+                    sql += QStringLiteral(", 0 AS %1%2").arg(alias).arg(i);
+                    continue;
+                }
+                const prints::SqlCondition& in = *rows;
                 if (in.holdsAlways()) {
                     sql += QStringLiteral(", SUM(%1) AS %2%3").arg(column, alias).arg(i);
                     continue;
@@ -192,14 +217,13 @@ std::vector<Scan> scansOf(const std::vector<MovementKind>& kinds, const Movement
 // partSql's.
 QString scanSql(const Scan& scan, const MovementRequest& r, bool alsoByMaterial, std::vector<db::Value>& binds) {
     const db::Engine e = db::Engine::Postgres;
-    if (scan.kinds.size() == 1) return partSql(e, scan.kinds.front(), r, alsoByMaterial, binds);
-
-    MovementSource s = sourceOf(scan.kinds.front());
+    std::vector<MovementKind> kinds = scan.kinds;
+    bool byKindText = scan.byKindText;
+    MovementSource s = sourceOf(kinds.front());
     MovementFilter filter = r.filter;
     // The rows of every kind text the scan's kinds hold that is asked for; a
     // kind whose text is not asked for has no rows.
-    std::vector<MovementKind> kinds = scan.kinds;
-    if (scan.byKindText) {
+    if (byKindText) {
         QStringList texts;
         std::vector<MovementKind> asked;
         for (MovementKind k : kinds) {
@@ -211,23 +235,32 @@ QString scanSql(const Scan& scan, const MovementRequest& r, bool alsoByMaterial,
             texts << text;
             asked.push_back(k);
         }
-        if (asked.size() < 2) return partSql(e, asked.empty() ? kinds.front() : asked.front(), r, alsoByMaterial, binds);
-        kinds = asked;
-        filter.subKinds = texts;
-        s.kindText.clear();
+        if (asked.size() < 2) {
+            kinds = {asked.empty() ? kinds.front() : asked.front()};
+            byKindText = false;
+            s = sourceOf(kinds.front());
+        } else {
+            kinds = asked;
+            filter.subKinds = texts;
+            s.kindText.clear();
+        }
     }
+    if (kinds.size() == 1 && r.spans.empty()) return partSql(e, kinds.front(), r, alsoByMaterial, binds);
 
-    // The grouped rows: grouping columns, the kind text, the rows counted,
-    // and the sums V<column>_<span> of each distinct value column.
+    // The grouped rows: grouping columns, the kind text, whether the group
+    // has rows, and the sums V<column>_<span> of each distinct value column
+    // (V<column>_T: over every row read).
     const GroupColumns groups = groupColumnsOf(e, s, r, alsoByMaterial);
     QStringList inner = groups.columns;
     std::vector<bool> grouped = groups.grouped;
     std::vector<db::Value> innerBinds = groups.binds;
-    if (scan.byKindText) {
+    if (byKindText) {
         inner << movement_sql::field(s, LineField::SubKind) + QStringLiteral(" AS G_KT");
         grouped.push_back(true);
     }
-    inner << QStringLiteral("COUNT(*) AS N");
+    // A group has rows; without grouping the one row may have none.
+    const bool anyGrouped = std::find(grouped.begin(), grouped.end(), true) != grouped.end();
+    inner << (anyGrouped ? QStringLiteral("1 AS N") : QStringLiteral("COUNT(*) AS N"));
     QStringList values;  // the distinct value columns
     auto indexOf = [&](const QString& column) {
         qsizetype i = values.indexOf(column);
@@ -244,19 +277,41 @@ QString scanSql(const Scan& scan, const MovementRequest& r, bool alsoByMaterial,
         const int amount = indexOf(movement_sql::field(ks, LineField::Amount));
         kindValues.emplace_back(quantity, amount);
     }
+    // Each span's sum of a value column as the outer SELECT picks it: a
+    // grouped column, every row read less another span's (one CASE fewer
+    // for each row), or 0 for a span no row of the table can lie in.
     const size_t spanCount = r.spans.empty() ? 1 : r.spans.size();
+    std::vector<QString> spanSum(spanCount);  // with %1 for the value column's number
+    bool everyRow = false;
     for (size_t i = 0; i < spanCount; ++i) {
-        const prints::SqlCondition in =
-            r.spans.empty() ? prints::SqlCondition{} : movement_sql::spanCondition(s, r.spans[i]);
+        if (r.spans.empty()) {
+            spanSum[i] = QStringLiteral("g.V%1_0");
+            for (qsizetype v = 0; v < values.size(); ++v) inner << QStringLiteral("SUM(%1) AS V%2_0").arg(values[v]).arg(v);
+            continue;
+        }
+        const std::optional<prints::SqlCondition> in = spanRows(e, s, r, i);
+        if (!in) {
+            spanSum[i] = QStringLiteral("0");
+            continue;
+        }
+        if (const std::optional<size_t> rest = movement_sql::remainderOf(r.spans, i);
+            rest && !hasUnit(r, i) && !hasUnit(r, *rest)) {
+            spanSum[i] = QStringLiteral("(g.V%1_T - g.V%1_") + QString::number(*rest) + u')';
+            everyRow = true;
+            continue;
+        }
+        spanSum[i] = QStringLiteral("g.V%1_") + QString::number(i);
         for (qsizetype v = 0; v < values.size(); ++v) {
-            if (in.holdsAlways()) {
+            if (in->holdsAlways()) {
                 inner << QStringLiteral("SUM(%1) AS V%2_%3").arg(values[v]).arg(v).arg(i);
                 continue;
             }
-            inner << QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS V%3_%4").arg(in.sql, values[v]).arg(v).arg(i);
-            innerBinds.insert(innerBinds.end(), in.values.begin(), in.values.end());
+            inner << QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS V%3_%4").arg(in->sql, values[v]).arg(v).arg(i);
+            innerBinds.insert(innerBinds.end(), in->values.begin(), in->values.end());
         }
     }
+    if (everyRow)
+        for (qsizetype v = 0; v < values.size(); ++v) inner << QStringLiteral("SUM(%1) AS V%2_T").arg(values[v]).arg(v);
     QString innerSql = QStringLiteral("SELECT ") + inner.join(QStringLiteral(", "));
     innerSql += r.spans.empty() ? movement_sql::fromWhere(e, s, r.span, filter, {}, innerBinds)
                                 : movement_sql::fromWhere(e, s, r.spans, filter, {}, innerBinds);
@@ -268,7 +323,9 @@ QString scanSql(const Scan& scan, const MovementRequest& r, bool alsoByMaterial,
     std::vector<db::Value> outerBinds;
     QString from = QStringLiteral(" FROM (%1) g").arg(innerSql);
     QString kind;
-    if (scan.byKindText) {
+    if (kinds.size() == 1) {
+        kind = QString::number(int(kinds.front()));
+    } else if (byKindText) {
         kind = QStringLiteral("CASE g.G_KT");
         for (MovementKind k : kinds) {
             kind += QStringLiteral(" WHEN ? THEN %1").arg(int(k));
@@ -284,13 +341,14 @@ QString scanSql(const Scan& scan, const MovementRequest& r, bool alsoByMaterial,
     const std::vector<db::Value> kindBinds = outerBinds;
     auto picked = [&](bool quantity, size_t span) {
         auto columnOf = [&](size_t k) {
-            return QStringLiteral("g.V%1_%2").arg(quantity ? kindValues[k].first : kindValues[k].second).arg(span);
+            const QString& sum = spanSum[span];
+            return sum.contains(QStringLiteral("%1")) ? sum.arg(quantity ? kindValues[k].first : kindValues[k].second) : sum;
         };
         bool same = true;
         for (size_t k = 1; k < kinds.size(); ++k) same = same && columnOf(k) == columnOf(0);
         if (same) return columnOf(0);
         // The kind's CASE again, with its values.
-        if (scan.byKindText) outerBinds.insert(outerBinds.end(), kindBinds.begin(), kindBinds.end());
+        if (byKindText) outerBinds.insert(outerBinds.end(), kindBinds.begin(), kindBinds.end());
         QString out = QStringLiteral("CASE ") + kind;
         for (size_t k = 0; k < kinds.size(); ++k) out += QStringLiteral(" WHEN %1 THEN %2").arg(int(kinds[k])).arg(columnOf(k));
         return out + QStringLiteral(" END");

@@ -59,6 +59,11 @@ struct MovementRequest {
     // all of them, and each total carries its value in every span, in this
     // order. A group comes when it moved in any of them.
     std::vector<prints::MovementSpan> spans;
+    // With spans: a requisitioning unit for each span in their order (blank
+    // or missing: any), as the filter's partner chooses units (the units
+    // below it included). A span with a unit takes the rows of the kinds
+    // with units whose unit it chooses; other kinds have none in it.
+    QStringList spanUnits;
     MovementFilter filter;
     std::vector<MovementKind> kinds;  // empty: every kind
     MovementGrouping grouping = MovementGrouping::None;

@@ -638,6 +638,58 @@ TEST_P(MovementTotalsTest, KindsAskedTogetherGiveWhatEachGivesAlone) {
             }
 }
 
+// A span with a unit gives what a request of that span alone with the unit
+// as its partner gives for the kinds with units (the units below it
+// included), and nothing for the other kinds; the spans beside it keep their
+// own totals, whether or not they join with it.
+TEST_P(MovementTotalsTest, ASpanOfAUnitTakesThatUnitsRowsAlone) {
+    using Span = prints::MovementSpan;
+    struct Case {
+        std::vector<Span> spans;
+        QStringList units;
+    };
+    const std::vector<Case> cases{
+        {{Span::beforePeriod(2004, 5), Span::period(2004, 5), Span::period(2004, 5), Span::period(2004, 5)},
+         {QString(), QString(), QStringLiteral("01"), QStringLiteral("0102")}},
+        // A unit on the opening, on the period it would join with, a blank
+        // unit and fewer units than spans.
+        {{Span::beforePeriod(2004, 5), Span::period(2004, 5), Span::upToDate(day("2004-05-31"))},
+         {QStringLiteral("01"), QStringLiteral(" ")}},
+        {{Span::beforeDate(day("2004-05-01")), Span::dates(day("2004-05-01"), day("2004-05-31"))},
+         {QString(), QStringLiteral("02")}},
+        {{Span::any(), Span::period(2004, 5)}, {QStringLiteral("0102"), QStringLiteral("99")}},
+    };
+    using Key = std::tuple<MovementKind, QString, QString>;
+    for (size_t n = 0; n < cases.size(); ++n)
+        for (MovementGrouping g : {MovementGrouping::Material, MovementGrouping::None, MovementGrouping::Partner}) {
+            SCOPED_TRACE("case " + std::to_string(n) + " grouping " + std::to_string(int(g)));
+            MovementRequest several;
+            several.spans = cases[n].spans;
+            several.spanUnits = cases[n].units;
+            several.grouping = g;
+            std::vector<std::map<Key, QuantityAmount>> got(several.spans.size());
+            for (const auto& t : reports::movementTotals(c_, several))
+                for (size_t i = 0; i < t.bySpan.size(); ++i)
+                    if (t.bySpan[i] != QuantityAmount{}) got[i][Key{t.kind, t.material, t.partner}] += t.bySpan[i];
+            for (size_t i = 0; i < several.spans.size(); ++i) {
+                const QString unit = i < size_t(several.spanUnits.size()) ? several.spanUnits[i].trimmed() : QString();
+                MovementRequest one;
+                one.span = several.spans[i];
+                one.grouping = g;
+                one.filter.partner = unit;
+                std::map<Key, QuantityAmount> want;
+                for (const auto& t : reports::movementTotals(c_, one)) {
+                    if (!unit.isEmpty() && reports::MovementSource::of(t.kind).def->partner != db::PartnerSide::Unit) continue;
+                    if (QuantityAmount{t.quantity, t.amount} != QuantityAmount{}) want[Key{t.kind, t.material, t.partner}] += {t.quantity, t.amount};
+                }
+                EXPECT_EQ(got[i], want) << "span " << i;
+                if (i == 2 && n == 0) {
+                    EXPECT_FALSE(want.empty());
+                }
+            }
+        }
+}
+
 // A stocktake sum asked with no kind text sums nothing; a period that is not
 // a number is refused.
 TEST_P(MovementTotalsTest, OneFigureSumsRefuseWhatTheyCannotAsk) {
