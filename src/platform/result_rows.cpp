@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <new>
 #include <optional>
 #include <utility>
@@ -286,15 +287,25 @@ std::int64_t wholePart(const char* text, qsizetype size) {
 
 // A source's rows through PostgreSQL's client library: a cursor of its own
 // in the transaction (one begun for it when there is none), fetched a batch
-// at a time, every value read where the library holds it.
+// at a time, every value read where the library holds it. The requests go
+// through the library's pipeline: the cursor's opening with its first batch
+// in one round trip, and the next batch always asked for before the rows of
+// the one in hand are taken, so the server sends it meanwhile.
 class PostgresSource {
 public:
     PostgresSource(const db::Connection& c, const QString& sql) : pg_(db::postgresHandle(c.qt())), sql_(sql) {}
     ~PostgresSource() {
         PQclear(batch_);
+        // Every answer asked for is read, so the connection leaves the
+        // pipeline idle whatever happened.
+        while (!requests_.empty()) {
+            PQclear(readAnswer());
+            PQclear(std::exchange(lastFailure_, nullptr));
+        }
+        if (pipelined_) PQexitPipelineMode(pg_);
         if (!open_) return;
-        // A read that failed leaves its own transaction to roll back; in the
-        // caller's, the cursor goes (the server has ended a failed one's).
+        // A read that failed rolls its own transaction back; in the
+        // caller's, the cursor goes (a failed transaction has lost it already).
         if (ownTransaction_) PQclear(PQexec(pg_, failed_ ? "ROLLBACK" : "COMMIT"));
         else if (!failed_) PQclear(PQexec(pg_, ("CLOSE " + name_).constData()));
     }
@@ -304,19 +315,20 @@ public:
     void exec(const std::vector<db::Value>& values) {
         static std::atomic<int> cursors{0};
         name_ = "vurn_result" + QByteArray::number(++cursors);
+        fetch_ = "FETCH " + QByteArray::number(kBatchRows) + " FROM " + name_;
         ownTransaction_ = PQtransactionStatus(pg_) == PQTRANS_IDLE;
+        if (PQenterPipelineMode(pg_) != 1) fail(nullptr);
+        pipelined_ = true;
         open_ = true;
-        // Every row is read: the plan is made for the whole result, not its first rows.
-        check(PQexec(pg_, ownTransaction_ ? "BEGIN; SET LOCAL cursor_tuple_fraction = 1"
-                                          : "SET LOCAL cursor_tuple_fraction = 1"),
-              PGRES_COMMAND_OK);
         const db::PostgresParameters p(values);
         const QByteArray declare = "DECLARE " + name_ + " NO SCROLL CURSOR FOR " + db::numberedParameters(sql_).toUtf8();
-        check(PQexecParams(pg_, declare.constData(), int(p.params.size()), p.types.data(), p.params.data(), nullptr,
-                           nullptr, 0),
-              PGRES_COMMAND_OK);
-        fetch_ = "FETCH " + QByteArray::number(kBatchRows) + " FROM " + name_;
-        fetchBatch();
+        // Every row is read: the plan is made for the whole result, not its first rows.
+        const bool sent = (!ownTransaction_ || send("BEGIN")) && send("SET LOCAL cursor_tuple_fraction = 1") &&
+                          PQsendQueryParams(pg_, declare.constData(), int(p.params.size()), p.types.data(),
+                                            p.params.data(), nullptr, nullptr, 0) == 1 &&
+                          askBatch(ownTransaction_ ? 4 : 3);
+        if (!sent) fail(nullptr);
+        takeBatch();
         kinds_.resize(size_t(PQnfields(batch_)));
         for (int i = 0; i < int(kinds_.size()); ++i) kinds_[size_t(i)] = kindOf(PQftype(batch_, i));
     }
@@ -324,7 +336,7 @@ public:
     bool next() {
         if (++row_ < rows_) return true;
         if (rows_ < kBatchRows) return false;
-        fetchBatch();
+        takeBatch();
         return ++row_ < rows_;
     }
 
@@ -361,34 +373,77 @@ private:
         }
     }
 
-    void check(PGresult* r, ExecStatusType want) {
-        if (PQresultStatus(r) == want) {
-            PQclear(r);
-            return;
-        }
-        failed_ = true;
-        db::throwPostgresError(pg_, r, sql_);
+    bool send(const char* sql) { return PQsendQueryParams(pg_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1; }
+
+    // Asks for the next batch, ending the round trip's requests (`requests`
+    // of them, the fetch included) with a synchronisation.
+    bool askBatch(int requests = 1) {
+        if (!send(fetch_.constData()) || PQpipelineSync(pg_) != 1) return false;
+        requests_.push_back(requests);
+        return true;
     }
 
-    void fetchBatch() {
-        PQclear(std::exchange(batch_, nullptr));
-        PGresult* r = PQexec(pg_, fetch_.constData());
-        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-            failed_ = true;
-            db::throwPostgresError(pg_, r, sql_);
+    // The answers of the oldest round trip up to its synchronisation: its
+    // batch, or its first failure (a request after a failure answers as
+    // aborted). Null when the connection has nothing more to say.
+    PGresult* readAnswer() {
+        const int requests = requests_.front();
+        requests_.pop_front();
+        PGresult* rows = nullptr;
+        PGresult* failure = nullptr;
+        int ends = 0;
+        for (;;) {
+            PGresult* r = PQgetResult(pg_);
+            if (!r) {
+                // The end of one request's answers; more ends than requests
+                // means the connection is gone.
+                if (++ends > requests) break;
+                continue;
+            }
+            const ExecStatusType status = PQresultStatus(r);
+            if (status == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            if (status == PGRES_TUPLES_OK && !rows) rows = r;
+            else if (status == PGRES_FATAL_ERROR && !failure) failure = r;
+            else PQclear(r);
         }
+        if (failure || !rows) {
+            PQclear(rows);
+            // Kept for the caller to read the reason from; null without one.
+            lastFailure_ = failure;
+            return nullptr;
+        }
+        return rows;
+    }
+
+    // The next batch in hand, the one after it asked for while its rows are read.
+    void takeBatch() {
+        PQclear(std::exchange(batch_, nullptr));
+        PGresult* r = readAnswer();
+        if (!r) fail(std::exchange(lastFailure_, nullptr));
         batch_ = r;
         rows_ = PQntuples(r);
         row_ = -1;
+        if (rows_ == kBatchRows && !askBatch()) fail(nullptr);
+    }
+
+    [[noreturn]] void fail(PGresult* failure) {
+        failed_ = true;
+        db::throwPostgresError(pg_, failure, sql_);
     }
 
     pg_conn* pg_;
     QString sql_;
     QByteArray name_;
     QByteArray fetch_;
+    bool pipelined_ = false;
     bool open_ = false;
     bool ownTransaction_ = false;
     bool failed_ = false;
+    std::deque<int> requests_;  // of each round trip not yet read, oldest first
+    PGresult* lastFailure_ = nullptr;
     PGresult* batch_ = nullptr;
     int rows_ = 0;
     int row_ = -1;
