@@ -4,7 +4,10 @@
 // stock-out, returns to stock, scrap, stocktake rows, red-ink counter-vouchers):
 //  - the query by material's full run ("全部账类", no condition) into the
 //    result model, against hand-written selects streaming the same rows in
-//    the same order, one ordered select per source one after another (the
+//    the same order through the engine's own client interface (a cursor
+//    fetched in batches on PostgreSQL, the statement stepped on SQLite: the
+//    fastest streaming read, and the one the model reads through), one
+//    ordered select per source one after another (the
 //    order begins with the source, so no sort of the whole; one UNION ALL
 //    of them all ordered as a whole takes SQLite 1.6 times as long), every
 //    value fetched and dropped; each ordered by date as the engine runs it
@@ -29,6 +32,7 @@
 // code and name, warehouse name of every row).
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_read.h"
+#include "bench_stream.h"
 #include "bench_timing.h"
 #include "bench_set.h"
 #include "platform/result_rows.h"
@@ -168,10 +172,11 @@ QStringList floorSql(db::Engine e, bool selective) {
     return {parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 4 NULLS LAST, 2, 22")};
 }
 
-// The floor: the sources' selects streamed bare one after another, every
-// column's value fetched and dropped; or, with `each`, each row given to it.
+// The floor: the sources' selects streamed bare one after another through
+// the engine's own client interface, every column's value fetched and
+// dropped; or, with `each`, each row given to it.
 qint64 readFloor(const db::Connection& c, bool selective, const QString& code, int year, int month,
-                 const std::function<void(const db::Statement&)>& each = {}) {
+                 const std::function<void(const bench::NativeRow&)>& each = {}) {
     std::vector<db::Value> values;
     if (selective) {
         // In each branch's order: the month, on the server the month again
@@ -184,15 +189,7 @@ qint64 readFloor(const db::Connection& c, bool selective, const QString& code, i
         }
     }
     qint64 rows = 0;
-    for (const QString& sql : floorSql(c.engine(), selective)) {
-        db::Statement s(c, sql, db::Statement::Mode::Streaming);
-        s.exec(values);
-        if (!each) {
-            rows += bench::streamBare(s);
-            continue;
-        }
-        for (; s.next(); ++rows) each(s);
-    }
+    for (const QString& sql : floorSql(c.engine(), selective)) rows += bench::streamNative(c, sql, values, each);
     return rows;
 }
 
@@ -203,9 +200,10 @@ std::optional<QString> firstDifferentRow(const db::Connection& c, const platform
                                          const QString& code, int year, int month) {
     std::optional<QString> difference;
     int row = 0;
-    const qint64 floorRows = readFloor(c, selective, code, year, month, [&](const db::Statement& s) {
+    const qint64 floorRows = readFloor(c, selective, code, year, month, [&](const bench::NativeRow& s) {
         if (difference) return;
-        const QString floor = QStringList{s.text(1), s.text(4), s.text(5), s.text(14)}.join(u'|');
+        auto text = [&](int i) { return s.isNull(i) ? QString() : QString::fromUtf8(s.text(i), s.size(i)); };
+        const QString floor = QStringList{text(1), text(4), text(5), text(14)}.join(u'|');
         const QString ours = row < model.rowCount() ? QStringList{model.text(row, queries::VoucherNumberColumn),
                                                                   model.text(row, queries::MaterialCodeColumn),
                                                                   model.text(row, queries::MaterialNameColumn),

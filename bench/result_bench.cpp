@@ -1,13 +1,15 @@
 // The query result rows on both engines: 1,000,000 stock-in lines
 // (VURN_BENCH_LINES sets another number), with their material, warehouse
 // and supplier names, streamed into the result row model in the query's 25
-// columns, next to a bare streaming read of the
-// same statement (every column's value fetched, nothing kept), as a ratio;
+// columns, next to a bare streaming read of the same statement through the
+// engine's own client interface (every column's value fetched, nothing
+// kept), as a ratio;
 // and the memory the rows take beyond their texts, per row: the model's
 // own records, and the process's peak anonymous memory during the fill (not
 // the database file SQLite maps into memory) less the texts.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_read.h"
+#include "bench_stream.h"
 #include "bench_timing.h"
 #include "bench_set.h"
 #include "platform/result_rows.h"
@@ -90,13 +92,10 @@ std::unique_ptr<Set> newSet(db::Engine e) {
     return s;
 }
 
-// The floor: the statement streamed bare, every column's value fetched and
-// dropped.
-qint64 readBare(const db::Connection& c) {
-    db::Statement s(c, kSql, db::Statement::Mode::Streaming);
-    s.exec({2026});
-    return bench::streamBare(s);
-}
+// The floor: the statement streamed bare through the engine's own client
+// interface (the fastest streaming read, which the model reads through
+// too), every column's value fetched and dropped.
+qint64 readBare(const db::Connection& c) { return bench::streamNative(c, kSql, {2026}); }
 
 void BM_ResultRowsIntoTheModel(benchmark::State& state, const Set* set) {
     const db::Connection& c = set->c;

@@ -2,14 +2,21 @@
 
 #include "base/iso_date.h"
 #include "base/money.h"
+#include "db/native_handle.h"
 #include "platform/skins.h"
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <QDate>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <new>
 #include <optional>
 #include <utility>
@@ -65,12 +72,14 @@ using slabs::kSlabBytes;
 using slabs::newSlab;
 using slabs::Slab;
 
-// Rows are fixed-size records in blocks, the texts UTF-16 in pool chunks;
-// neither ever moves once written, so growing never copies what is there.
+// Rows are fixed-size records in blocks, the texts as UTF-8 bytes in pool
+// chunks (as the engines hand them over: a text is decoded only when its cell
+// is shown); neither ever moves once written, so growing never copies what
+// is there.
 //
 // A record: the pool chunk and the offset its texts start at (4 + 4 bytes),
 // one NULL bit per column, then one slot per column: a text column the end
-// of its text relative to the row's start (4 bytes), a figure its
+// of its text's bytes relative to the row's start (4 bytes), a figure its
 // ten-thousandths (8 bytes), a date its day number (4 bytes).
 class ResultRows::Store {
 public:
@@ -95,25 +104,26 @@ public:
 
     int rows() const { return rows_; }
 
-    // Appends a row from the cells a source gives; texts are those of the
-    // text columns in order, figures and dates those of the other columns.
+    // Appends a row from the cells a source gives: a text column's UTF-8
+    // bytes (which need last only through the call), a figure's or date's number.
     struct Cell {
         bool null = true;
-        QString text;
+        const char* text = nullptr;
+        qsizetype size = 0;
         std::int64_t number = 0;  // figure or day number
     };
     void add(const std::vector<Cell>& cells) {
         qsizetype total = 0;
         for (size_t i = 0; i < slots_.size(); ++i)
-            if (slots_[i].format == CellFormat::Text && !cells[i].null) total += cells[i].text.size();
+            if (slots_[i].format == CellFormat::Text && !cells[i].null) total += cells[i].size;
         std::uint32_t chunk = 0, start = 0;
-        char16_t* out = reserveText(total, &chunk, &start);
+        char* out = reserveText(total, &chunk, &start);
 
         if (rows_ == 0) blocks_.push_back(newSlab(size_t(stride_) * kFirstBlockRows));
         else if (rows_ >= kFirstBlockRows && (rows_ - kFirstBlockRows) % rowsPerBlock_ == 0)
             blocks_.push_back(newSlab(size_t(stride_) * size_t(rowsPerBlock_)));
         unsigned char* r = record(rows_);
-        std::memset(r, 0, size_t(stride_));
+        // Fresh slab memory is zero: only the NULL bits need setting.
         std::memcpy(r, &chunk, 4);
         std::memcpy(r + 4, &start, 4);
         std::uint32_t end = 0;
@@ -123,9 +133,9 @@ public:
             if (c.null) r[8 + i / 8] |= static_cast<unsigned char>(1u << (i % 8));
             switch (s.format) {
             case CellFormat::Text:
-                if (!c.null && !c.text.isEmpty()) {
-                    std::memcpy(out + end, c.text.utf16(), size_t(c.text.size()) * 2);
-                    end += std::uint32_t(c.text.size());
+                if (!c.null && c.size > 0) {
+                    std::memcpy(out + end, c.text, size_t(c.size));
+                    end += std::uint32_t(c.size);
                 }
                 std::memcpy(r + s.offset, &end, 4);
                 break;
@@ -134,7 +144,11 @@ public:
                 std::memcpy(r + s.offset, &day, 4);
                 break;
             }
-            default: std::memcpy(r + s.offset, &c.number, 8); break;
+            default: {
+                const std::int64_t n = c.null ? 0 : c.number;
+                std::memcpy(r + s.offset, &n, 8);
+                break;
+            }
             }
         }
         ++rows_;
@@ -152,8 +166,7 @@ public:
         std::memcpy(&chunk, r, 4);
         std::memcpy(&start, r + 4, 4);
         if (end == begin) return QString();
-        const char16_t* p = chunks_[chunk].data() + start + begin;
-        return QString(reinterpret_cast<const QChar*>(p), qsizetype(end - begin));
+        return QString::fromUtf8(chunks_[chunk].data() + start + begin, qsizetype(end - begin));
     }
 
     std::int64_t number(int row, int col) const {
@@ -173,8 +186,8 @@ public:
         MemoryUse m;
         std::int64_t poolBytes = 0, used = 0;
         for (const Chunk& c : chunks_) {
-            poolBytes += std::int64_t(c.capacity) * 2;
-            used += std::int64_t(c.used) * 2;
+            poolBytes += std::int64_t(c.capacity);
+            used += std::int64_t(c.used);
         }
         m.textBytes = used;
         const std::int64_t blockRows =
@@ -186,8 +199,8 @@ public:
     }
 
 private:
-    static constexpr std::uint32_t kChunkChars = std::uint32_t(kSlabBytes / sizeof(char16_t));  // a slab of texts
-    static constexpr std::uint32_t kFirstChunkChars = 16384;
+    static constexpr std::uint32_t kChunkBytes = std::uint32_t(kSlabBytes);  // a slab of texts
+    static constexpr std::uint32_t kFirstChunkBytes = 32768;
     static constexpr int kFirstBlockRows = 256;
 
     struct Slot {
@@ -199,7 +212,7 @@ private:
         Slab slab;
         std::uint32_t capacity = 0;
         std::uint32_t used = 0;
-        char16_t* data() const { return reinterpret_cast<char16_t*>(slab.get()); }
+        char* data() const { return reinterpret_cast<char*>(slab.get()); }
     };
 
     static int slotSize(CellFormat f) {
@@ -221,17 +234,17 @@ private:
 
     // Room for a row's texts in one chunk; a row longer than a chunk gets
     // one of its own.
-    char16_t* reserveText(qsizetype chars, std::uint32_t* chunk, std::uint32_t* start) {
-        if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < std::uint64_t(chars)) {
+    char* reserveText(qsizetype bytes, std::uint32_t* chunk, std::uint32_t* start) {
+        if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < std::uint64_t(bytes)) {
             Chunk c;
-            c.capacity = std::max<std::uint32_t>(chunks_.empty() ? kFirstChunkChars : kChunkChars, std::uint32_t(chars));
-            c.slab = newSlab(size_t(c.capacity) * sizeof(char16_t));
+            c.capacity = std::max<std::uint32_t>(chunks_.empty() ? kFirstChunkBytes : kChunkBytes, std::uint32_t(bytes));
+            c.slab = newSlab(size_t(c.capacity));
             chunks_.push_back(std::move(c));
         }
         Chunk& c = chunks_.back();
         *chunk = std::uint32_t(chunks_.size() - 1);
         *start = c.used;
-        c.used += std::uint32_t(chars);
+        c.used += std::uint32_t(bytes);
         return c.data() + *start;
     }
 
@@ -244,57 +257,263 @@ private:
     std::vector<Chunk> chunks_;
 };
 
-namespace {
+namespace result_read {
 
 // Rows become visible to views in batches, not one by one.
 constexpr int kPublishRows = 16384;
 
-std::int64_t figureOf(const QVariant& v) {
-    if (v.metaType().id() == QMetaType::QString) {
-        // A figure summed on the server can come back as NUMERIC text.
-        QString s = v.toString();
-        const qsizetype dot = s.indexOf(u'.');
-        if (dot >= 0) s.truncate(dot);
-        return s.toLongLong();
+// What a value of the engine's client library is, as far as a cell cares:
+// a figure column reads an integer at once and a decimal's whole part; a
+// text column shows a truth value as the driver did ("true", "false").
+enum class Kind { Text, Integer, Decimal, Real, Truth };
+
+// The whole part of a decimal's text ("120000", "-3.5000", " 7 "), 0 when
+// it has none: as the figure of a NUMERIC sum.
+std::int64_t wholePart(const char* text, qsizetype size) {
+    const char* p = text;
+    const char* end = text + size;
+    while (p < end && *p == ' ') ++p;
+    while (end > p && end[-1] == ' ') --end;
+    if (p < end && *p == '+') ++p;
+    const char* dot = std::find(p, end, '.');
+    std::int64_t n = 0;
+    const auto [stop, ec] = std::from_chars(p, dot, n);
+    if (ec != std::errc() || stop != dot) return 0;
+    // Past the dot only digits may follow.
+    for (const char* d = dot == end ? end : dot + 1; d < end; ++d)
+        if (*d < '0' || *d > '9') return 0;
+    return n;
+}
+
+// A source's rows through PostgreSQL's client library: a cursor of its own
+// in the transaction (one begun for it when there is none), fetched a batch
+// at a time, every value read where the library holds it. The requests go
+// through the library's pipeline: the cursor's opening with its first batch
+// in one round trip, and the next batch always asked for before the rows of
+// the one in hand are taken, so the server sends it meanwhile.
+class PostgresSource {
+public:
+    PostgresSource(const db::Connection& c, const QString& sql) : pg_(db::postgresHandle(c.qt())), sql_(sql) {}
+    ~PostgresSource() {
+        PQclear(batch_);
+        // Every answer asked for is read, so the connection leaves the
+        // pipeline idle whatever happened.
+        while (!requests_.empty()) {
+            PQclear(readAnswer());
+            PQclear(std::exchange(lastFailure_, nullptr));
+        }
+        if (pipelined_) PQexitPipelineMode(pg_);
+        if (!open_) return;
+        // A read that failed rolls its own transaction back; in the
+        // caller's, the cursor goes (a failed transaction has lost it already).
+        if (ownTransaction_) PQclear(PQexec(pg_, failed_ ? "ROLLBACK" : "COMMIT"));
+        else if (!failed_) PQclear(PQexec(pg_, ("CLOSE " + name_).constData()));
     }
-    return v.toLongLong();
-}
+    PostgresSource(const PostgresSource&) = delete;
+    PostgresSource& operator=(const PostgresSource&) = delete;
 
-QDate dateOf(const QVariant& v) {
-    switch (v.metaType().id()) {
-    case QMetaType::QDate: return v.toDate();
-    case QMetaType::QDateTime: return v.toDateTime().date();
-    // SQLite keeps a date as text; the general parser would cost more than
-    // the rest of a row's cells.
-    default: return isoDateOf(v.toString());
+    void exec(const std::vector<db::Value>& values) {
+        static std::atomic<int> cursors{0};
+        name_ = "vurn_result" + QByteArray::number(++cursors);
+        fetch_ = "FETCH " + QByteArray::number(kBatchRows) + " FROM " + name_;
+        ownTransaction_ = PQtransactionStatus(pg_) == PQTRANS_IDLE;
+        if (PQenterPipelineMode(pg_) != 1) fail(nullptr);
+        pipelined_ = true;
+        open_ = true;
+        const db::PostgresParameters p(values);
+        const QByteArray declare = "DECLARE " + name_ + " NO SCROLL CURSOR FOR " + db::numberedParameters(sql_).toUtf8();
+        // Every row is read: the plan is made for the whole result, not its first rows.
+        const bool sent = (!ownTransaction_ || send("BEGIN")) && send("SET LOCAL cursor_tuple_fraction = 1") &&
+                          PQsendQueryParams(pg_, declare.constData(), int(p.params.size()), p.types.data(),
+                                            p.params.data(), nullptr, nullptr, 0) == 1 &&
+                          askBatch(ownTransaction_ ? 4 : 3);
+        if (!sent) fail(nullptr);
+        takeBatch();
+        kinds_.resize(size_t(PQnfields(batch_)));
+        for (int i = 0; i < int(kinds_.size()); ++i) kinds_[size_t(i)] = kindOf(PQftype(batch_, i));
     }
-}
 
-// A whole number's digits into the cell's own text, whose buffer the next
-// row's number reuses (a year or month column would otherwise allocate a
-// text for every row).
-template <class N>
-void setDigits(QString& out, N n) {
-    char digits[24];
-    const qsizetype length = std::to_chars(digits, digits + sizeof digits, n).ptr - digits;
-    out.resize(length);
-    QChar* d = out.data();
-    for (qsizetype i = 0; i < length; ++i) d[i] = QLatin1Char(digits[i]);
-}
-
-// A text column's value as the view shows it, into the cell's text.
-void setText(const QVariant& v, QString& out) {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong: setDigits(out, v.toLongLong()); break;
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: setDigits(out, v.toULongLong()); break;
-    case QMetaType::QDate: out = v.toDate().toString(Qt::ISODate); break;
-    default: out = v.toString(); break;
+    bool next() {
+        if (++row_ < rows_) return true;
+        if (rows_ < kBatchRows) return false;
+        takeBatch();
+        return ++row_ < rows_;
     }
-}
 
-}  // namespace
+    int indexOf(const QString& column) const {
+        for (int i = 0; i < PQnfields(batch_); ++i)
+            if (QString::fromUtf8(PQfname(batch_, i)).compare(column, Qt::CaseInsensitive) == 0) return i;
+        throw db::DbError(QStringLiteral("没有字段 %1").arg(column), sql_);
+    }
+
+    bool isNull(int i) const { return PQgetisnull(batch_, row_, i) != 0; }
+    Kind kind(int i) const { return kinds_[size_t(i)]; }
+    const char* text(int i) const { return PQgetvalue(batch_, row_, i); }
+    qsizetype size(int i) const { return PQgetlength(batch_, row_, i); }
+    std::int64_t integer(int i) const {
+        std::int64_t n = 0;
+        const char* t = text(i);
+        std::from_chars(t, t + size(i), n);
+        return n;
+    }
+
+private:
+    static constexpr int kBatchRows = 5000;
+
+    static Kind kindOf(Oid type) {
+        switch (type) {
+        case 16: return Kind::Truth;  // bool
+        case 20:                      // int8
+        case 21:                      // int2
+        case 23: return Kind::Integer;  // int4
+        case 700:                       // float4
+        case 701: return Kind::Real;    // float8
+        case 1700: return Kind::Decimal;  // numeric
+        default: return Kind::Text;
+        }
+    }
+
+    bool send(const char* sql) { return PQsendQueryParams(pg_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1; }
+
+    // Asks for the next batch, ending the round trip's requests (`requests`
+    // of them, the fetch included) with a synchronisation.
+    bool askBatch(int requests = 1) {
+        if (!send(fetch_.constData()) || PQpipelineSync(pg_) != 1) return false;
+        requests_.push_back(requests);
+        return true;
+    }
+
+    // The answers of the oldest round trip up to its synchronisation: its
+    // batch, or its first failure (a request after a failure answers as
+    // aborted). Null when the connection has nothing more to say.
+    PGresult* readAnswer() {
+        const int requests = requests_.front();
+        requests_.pop_front();
+        PGresult* rows = nullptr;
+        PGresult* failure = nullptr;
+        int ends = 0;
+        for (;;) {
+            PGresult* r = PQgetResult(pg_);
+            if (!r) {
+                // The end of one request's answers; more ends than requests
+                // means the connection is gone.
+                if (++ends > requests) break;
+                continue;
+            }
+            const ExecStatusType status = PQresultStatus(r);
+            if (status == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            if (status == PGRES_TUPLES_OK && !rows) rows = r;
+            else if (status == PGRES_FATAL_ERROR && !failure) failure = r;
+            else PQclear(r);
+        }
+        if (failure || !rows) {
+            PQclear(rows);
+            // Kept for the caller to read the reason from; null without one.
+            lastFailure_ = failure;
+            return nullptr;
+        }
+        return rows;
+    }
+
+    // The next batch in hand, the one after it asked for while its rows are read.
+    void takeBatch() {
+        PQclear(std::exchange(batch_, nullptr));
+        PGresult* r = readAnswer();
+        if (!r) fail(std::exchange(lastFailure_, nullptr));
+        batch_ = r;
+        rows_ = PQntuples(r);
+        row_ = -1;
+        if (rows_ == kBatchRows && !askBatch()) fail(nullptr);
+    }
+
+    [[noreturn]] void fail(PGresult* failure) {
+        failed_ = true;
+        db::throwPostgresError(pg_, failure, sql_);
+    }
+
+    pg_conn* pg_;
+    QString sql_;
+    QByteArray name_;
+    QByteArray fetch_;
+    bool pipelined_ = false;
+    bool open_ = false;
+    bool ownTransaction_ = false;
+    bool failed_ = false;
+    std::deque<int> requests_;  // of each round trip not yet read, oldest first
+    PGresult* lastFailure_ = nullptr;
+    PGresult* batch_ = nullptr;
+    int rows_ = 0;
+    int row_ = -1;
+    std::vector<Kind> kinds_;
+};
+
+// A source's rows through SQLite's own interface, stepped one at a time;
+// the statement is finished when the read ends, so it keeps no read lock.
+class SqliteSource {
+public:
+    SqliteSource(const db::Connection& c, const QString& sql) : db_(db::sqliteHandle(c.qt())), sql_(sql) {}
+    ~SqliteSource() { sqlite3_finalize(stmt_); }
+    SqliteSource(const SqliteSource&) = delete;
+    SqliteSource& operator=(const SqliteSource&) = delete;
+
+    void exec(const std::vector<db::Value>& values) {
+        const QByteArray utf8 = sql_.toUtf8();
+        if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, nullptr) != SQLITE_OK)
+            db::throwSqliteError(db_, sql_);
+        std::vector<QByteArray> bound;
+        bound.reserve(values.size());
+        for (int i = 0; i < int(values.size()); ++i) {
+            const QVariant v = values[size_t(i)].toVariant(db::Engine::Sqlite);
+            int rc;
+            if (v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isNull())) {
+                rc = sqlite3_bind_null(stmt_, i + 1);
+            } else if (v.metaType().id() == QMetaType::LongLong || v.metaType().id() == QMetaType::Int) {
+                rc = sqlite3_bind_int64(stmt_, i + 1, v.toLongLong());
+            } else {
+                bound.push_back(v.toString().toUtf8());
+                rc = sqlite3_bind_text(stmt_, i + 1, bound.back().constData(), int(bound.back().size()), SQLITE_TRANSIENT);
+            }
+            if (rc != SQLITE_OK) db::throwSqliteError(db_, sql_);
+        }
+        columns_ = sqlite3_column_count(stmt_);
+        types_.assign(size_t(columns_), SQLITE_NULL);
+    }
+
+    bool next() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) {
+            for (int i = 0; i < columns_; ++i) types_[size_t(i)] = sqlite3_column_type(stmt_, i);
+            return true;
+        }
+        if (rc == SQLITE_DONE) return false;
+        db::throwSqliteError(db_, sql_);
+    }
+
+    int indexOf(const QString& column) const {
+        for (int i = 0; i < columns_; ++i)
+            if (QString::fromUtf8(sqlite3_column_name(stmt_, i)).compare(column, Qt::CaseInsensitive) == 0) return i;
+        throw db::DbError(QStringLiteral("没有字段 %1").arg(column), sql_);
+    }
+
+    bool isNull(int i) const { return types_[size_t(i)] == SQLITE_NULL; }
+    // A real number comes as the driver read it at full precision: as its text.
+    Kind kind(int i) const { return types_[size_t(i)] == SQLITE_INTEGER ? Kind::Integer : Kind::Decimal; }
+    const char* text(int i) const { return reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)); }
+    qsizetype size(int i) const { return sqlite3_column_bytes(stmt_, i); }
+    std::int64_t integer(int i) const { return sqlite3_column_int64(stmt_, i); }
+
+private:
+    sqlite3* db_;
+    QString sql_;
+    sqlite3_stmt* stmt_ = nullptr;
+    int columns_ = 0;
+    std::vector<int> types_;
+};
+
+}  // namespace result_read
 
 ResultRows::ResultRows(QObject* parent) : QAbstractTableModel(parent), store_(std::make_unique<Store>(columns_)) {}
 
@@ -336,57 +555,101 @@ void ResultRows::publish() {
 
 int ResultRows::appendSource(const db::Connection& c, const ResultSource& source) {
     const int before = store_->rows();
-    struct Plan {
-        ResultCell::Kind kind = ResultCell::Kind::Empty;
-        int field = -1;
-    };
+    // The cells of a row, and the bytes of the fixed texts they point into.
     std::vector<Store::Cell> cells(columns_.size());
-    std::vector<Plan> plan(columns_.size());
-    try {
-        db::Statement s(c, source.sql, db::Statement::Mode::Streaming);
-        s.exec(source.values);
-        for (size_t i = 0; i < columns_.size() && i < source.cells.size(); ++i) {
-            const ResultCell& cell = source.cells[i];
-            plan[i].kind = cell.kind;
-            if (cell.kind == ResultCell::Kind::Field) plan[i].field = s.indexOf(cell.text);
-            if (cell.kind == ResultCell::Kind::Fixed) {
-                // A fixed text in a figure or date column reads like a stored one.
-                Store::Cell& f = cells[i];
-                const CellFormat format = columns_[i].format;
-                if (format == CellFormat::Text) {
-                    f.null = false;
-                    f.text = cell.text;
-                } else if (format == CellFormat::Date) {
-                    const QDate d = QDate::fromString(cell.text, Qt::ISODate);
-                    f.null = !d.isValid();
-                    f.number = d.isValid() ? std::int64_t(d.toJulianDay()) : 0;
-                } else {
-                    const std::optional<Money> m = Money::parse(cell.text);
-                    f.null = !m.has_value();
-                    f.number = m ? m->raw() : 0;
-                }
-            }
+    std::vector<QByteArray> fixed(columns_.size());
+    for (size_t i = 0; i < columns_.size() && i < source.cells.size(); ++i) {
+        const ResultCell& cell = source.cells[i];
+        if (cell.kind != ResultCell::Kind::Fixed) continue;
+        // A fixed text in a figure or date column reads like a stored one.
+        Store::Cell& f = cells[i];
+        const CellFormat format = columns_[i].format;
+        if (format == CellFormat::Text) {
+            fixed[i] = cell.text.toUtf8();
+            f.null = false;
+            f.text = fixed[i].constData();
+            f.size = fixed[i].size();
+        } else if (format == CellFormat::Date) {
+            const QDate d = QDate::fromString(cell.text, Qt::ISODate);
+            f.null = !d.isValid();
+            f.number = d.isValid() ? std::int64_t(d.toJulianDay()) : 0;
+        } else {
+            const std::optional<Money> m = Money::parse(cell.text);
+            f.null = !m.has_value();
+            f.number = m ? m->raw() : 0;
         }
+    }
+    // Every row's fields straight from where the engine's client library
+    // holds them: a text's bytes copied once, a number or date read in place.
+    auto fill = [&](auto& s) {
+        s.exec(source.values);
+        struct Field {
+            size_t column;
+            int field;
+            CellFormat format;
+        };
+        std::vector<Field> fields;
+        for (size_t i = 0; i < columns_.size() && i < source.cells.size(); ++i)
+            if (source.cells[i].kind == ResultCell::Kind::Field)
+                fields.push_back({i, s.indexOf(source.cells[i].text), columns_[i].format});
+        static constexpr char kTrue[] = "true", kFalse[] = "false";
         while (s.next()) {
-            for (size_t i = 0; i < plan.size(); ++i) {
-                if (plan[i].kind != ResultCell::Kind::Field) continue;
-                Store::Cell& cell = cells[i];
-                const QVariant v = s.value(plan[i].field);
-                cell.null = v.isNull();
+            for (const Field& f : fields) {
+                Store::Cell& cell = cells[f.column];
+                cell.null = s.isNull(f.field);
                 if (cell.null) continue;
-                switch (columns_[i].format) {
-                case CellFormat::Text: setText(v, cell.text); break;
+                using result_read::Kind;
+                const Kind kind = s.kind(f.field);
+                switch (f.format) {
+                case CellFormat::Text:
+                    if (kind == Kind::Truth) {
+                        const bool yes = *s.text(f.field) == 't';
+                        cell.text = yes ? kTrue : kFalse;
+                        cell.size = yes ? 4 : 5;
+                    } else {
+                        cell.text = s.text(f.field);
+                        // The text first, then its size: SQLite makes the
+                        // text of a number on the first call.
+                        cell.size = s.size(f.field);
+                    }
+                    break;
                 case CellFormat::Date: {
-                    const QDate d = dateOf(v);
+                    const char* t = s.text(f.field);
+                    const QDate d = isoDateOf(t, std::size_t(s.size(f.field)));
                     cell.null = !d.isValid();
                     cell.number = d.isValid() ? std::int64_t(d.toJulianDay()) : 0;
                     break;
                 }
-                default: cell.number = figureOf(v); break;
+                default:
+                    switch (kind) {
+                    case Kind::Integer: cell.number = s.integer(f.field); break;
+                    case Kind::Real: {
+                        double v = 0;
+                        const char* t = s.text(f.field);
+                        std::from_chars(t, t + s.size(f.field), v);
+                        cell.number = std::llround(v);
+                        break;
+                    }
+                    default: {
+                        const char* t = s.text(f.field);
+                        cell.number = result_read::wholePart(t, s.size(f.field));
+                        break;
+                    }
+                    }
+                    break;
                 }
             }
             store_->add(cells);
-            if (store_->rows() - published_ >= kPublishRows) publish();
+            if (store_->rows() - published_ >= result_read::kPublishRows) publish();
+        }
+    };
+    try {
+        if (c.isPostgres()) {
+            result_read::PostgresSource s(c, source.sql);
+            fill(s);
+        } else {
+            result_read::SqliteSource s(c, source.sql);
+            fill(s);
         }
     } catch (...) {
         publish();
@@ -398,14 +661,17 @@ int ResultRows::appendSource(const db::Connection& c, const ResultSource& source
 
 void ResultRows::appendRow(const std::vector<RowValue>& values) {
     std::vector<Store::Cell> cells(columns_.size());
+    std::vector<QByteArray> texts(columns_.size());
     for (size_t i = 0; i < columns_.size() && i < values.size(); ++i) {
         Store::Cell& cell = cells[i];
         const RowValue& v = values[i];
         switch (columns_[i].format) {
         case CellFormat::Text:
             if (const auto* t = std::get_if<QString>(&v)) {
+                texts[i] = t->toUtf8();
                 cell.null = false;
-                cell.text = *t;
+                cell.text = texts[i].constData();
+                cell.size = texts[i].size();
             }
             break;
         case CellFormat::Date:
@@ -423,7 +689,7 @@ void ResultRows::appendRow(const std::vector<RowValue>& values) {
         }
     }
     store_->add(cells);
-    if (store_->rows() - published_ >= kPublishRows) publish();
+    if (store_->rows() - published_ >= result_read::kPublishRows) publish();
 }
 
 ResultFill ResultRows::append(const db::Connection& c, const std::vector<ResultSource>& sources) {

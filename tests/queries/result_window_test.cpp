@@ -240,6 +240,13 @@ TEST_P(ResultWindowTest, NumbersInTextColumnsAndDateTextsReadAsShown) {
         {"'2026/05/06'", CellFormat::Date, "2026-05-06"},
         {"'2026-5-6'", CellFormat::Date, nullptr},
         {"'20260506xx'", CellFormat::Date, nullptr},
+        // A figure summed on the server as a decimal shows its whole ten-thousandths.
+        {"CAST(120000 AS NUMERIC(20,4))", CellFormat::Quantity, "12.0000"},
+        {"CAST(-35000 AS NUMERIC(20,4))", CellFormat::Amount, "-3.50"},
+        // Texts keep every character; an empty text is no NULL.
+        {"'钢材Φ25 甲\t乙'", CellFormat::Text, "钢材Φ25 甲\t乙"},
+        {"''", CellFormat::Text, ""},
+        {"NULL", CellFormat::Text, nullptr},
     };
     std::vector<platform::ResultColumn> columns;
     std::vector<ResultCell> cells;
@@ -247,7 +254,7 @@ TEST_P(ResultWindowTest, NumbersInTextColumnsAndDateTextsReadAsShown) {
     for (const Case& c : cases) {
         columns.push_back({QStringLiteral("c"), 1300, Qt::AlignLeft, c.format});
         cells.push_back(ResultCell::field(QStringLiteral("C%1").arg(select.size())));
-        select << QStringLiteral("%1 AS C%2").arg(QLatin1String(c.expression)).arg(select.size());
+        select << QStringLiteral("%1 AS C%2").arg(QString::fromUtf8(c.expression)).arg(select.size());
     }
     platform::ResultRows rows;
     rows.setColumns(columns);
@@ -260,8 +267,47 @@ TEST_P(ResultWindowTest, NumbersInTextColumnsAndDateTextsReadAsShown) {
         for (int i = 0; i < int(std::size(cases)); ++i) {
             SCOPED_TRACE(cases[i].expression);
             EXPECT_EQ(rows.isNull(r, i), cases[i].shown == nullptr);
-            EXPECT_EQ(rows.text(r, i), cases[i].shown ? QString::fromLatin1(cases[i].shown) : QString());
+            EXPECT_EQ(rows.text(r, i), cases[i].shown ? QString::fromUtf8(cases[i].shown) : QString());
         }
+}
+
+// A fill inside the caller's transaction reads what it wrote and leaves it
+// open and usable, its rollback still undoing the writes; a fill outside any
+// leaves none open behind it, whether it ended well or failed.
+TEST_P(ResultWindowTest, AFillLeavesTheCallersTransactionAsItFoundIt) {
+    masterRows();
+    db::Connection& c = dbs_.AccountSetDatabase;
+    platform::ResultRows rows;
+    rows.setColumns(queries::queryResultColumns());
+    {
+        db::Transaction tx(c);
+        voucher(QStringLiteral("T1"), u8("采购入库"), QDate(2003, 5, 6), {qty("1"), qty("2")});
+        EXPECT_EQ(rows.appendSource(c, stockInSource(u8("采购入库"))), 2);
+        // The transaction goes on: more rows, then the same read again.
+        voucher(QStringLiteral("T2"), u8("采购入库"), QDate(2003, 5, 7), {qty("3")});
+        EXPECT_EQ(rows.appendSource(c, stockInSource(u8("采购入库"))), 3);
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RKDT")).toInt(), 0) << "rolled back with the transaction";
+
+    voucher(QStringLiteral("T3"), u8("采购入库"), QDate(2003, 5, 8), {qty("4")});
+    rows.clear();
+    EXPECT_EQ(rows.appendSource(c, stockInSource(u8("采购入库"))), 1);
+    ResultSource missing = stockInSource(u8("采购入库"));
+    missing.cells[SupplierColumn] = ResultCell::field(QStringLiteral("Expr1"));
+    EXPECT_THROW(rows.appendSource(c, missing), db::DbError);
+    ResultSource failing = stockInSource(u8("采购入库"), GetParam() == db::Engine::Postgres
+                                                          ? QStringLiteral("L.SL / 0")
+                                                          : QStringLiteral("abs(L.SL - L.SL - 9223372036854775807 - 1)"));
+    EXPECT_THROW(rows.appendSource(c, failing), db::DbError);
+    // Nothing left open: a transaction begins afresh and its rollback undoes its write.
+    {
+        db::Transaction tx(c);
+        c.exec(QStringLiteral("DELETE FROM RKDT"));
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RKDT")).toInt(), 1);
+    rows.clear();
+    EXPECT_EQ(rows.appendSource(c, stockInSource(u8("采购入库"))), 1);
+    EXPECT_EQ(rows.text(0, QuantityColumn), QStringLiteral("4.0000"));
 }
 
 TEST_P(ResultWindowTest, ColoursCycleByRowNumberAcrossSourcesAndRestartWithTheNextQuery) {
