@@ -420,6 +420,27 @@ TEST_P(ReportFrameTest, TwoWorkstationsPreviewingOneReportAtOnceEachPrintTheirOw
     EXPECT_EQ(frameStoredCodes(other.CommonDatabase), (QStringList{"B1", "B2"}));
 }
 
+// A session fills its report tables again and again; the server keeps the
+// rows a refill empties until the table is vacuumed, which nothing does for
+// a session's own tables, so a table must not grow with every refill.
+TEST_P(ReportFrameTest, ATableRefilledAllDayKeepsToTheSizeOfItsLatestReports) {
+    std::vector<FrameRow> rows;
+    for (int i = 0; i < 2000; ++i) rows.push_back({QString::number(100000 + i), QStringLiteral("螺纹钢筋 HRB400"), "2", "7.5"});
+    const ReportRun run = frameRun(rows);
+    const auto pages = [&] {
+        db::Statement s(dbs_.CommonDatabase, QStringLiteral("SELECT pg_relation_size('bb_crklj') / 8192"));
+        s.exec();
+        return s.next() ? s.integer(0) : -1;
+    };
+    const bool server = GetParam() == db::Engine::Postgres;
+    FillReport(session_, dbs_, run);
+    const qint64 one = server ? pages() : 0;
+    for (int fill = 0; fill < 40; ++fill) FillReport(session_, dbs_, run);
+    EXPECT_EQ(frameStoredCodes(dbs_.CommonDatabase).size(), 2000);
+    // The dead rows of about ten fills at most, never those of all forty.
+    if (server) EXPECT_LE(pages(), 12 * one) << "one fill takes " << one << " pages";
+}
+
 TEST_P(ReportFrameTest, ADialogWithoutPeriodOptionsReadsItsOwnDatesAndButtons) {
     ReportDialogSetup setup;
     setup.caption = QStringLiteral("物资到货入库对比分析");
