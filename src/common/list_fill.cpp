@@ -1,5 +1,7 @@
 #include "common/list_fill.h"
 
+#include "db/row_reader.h"
+
 #include "common/text.h"
 #include "platform/list_view.h"
 
@@ -338,8 +340,11 @@ struct Columns {
     std::vector<int> shown;  // per list column; -1 when it reads none
     int id = -1;
     std::array<int, 7> keys{};
+    int icon = -1;
 };
 
+// Rows come through a Statement (a long list streamed) or a RowReader (a
+// page read whole in one round trip), which read alike.
 int find(const db::Statement& s, const char* name, bool required) {
     if (!name) return -1;
     if (required) return s.indexOf(QString::fromLatin1(name));  // throws when missing
@@ -348,7 +353,18 @@ int find(const db::Statement& s, const char* name, bool required) {
     return -1;
 }
 
-Columns resolve(const ListDef& def, const db::Statement& s) {
+int find(const db::RowReader& s, const char* name, bool required) {
+    if (!name) return -1;
+    try {
+        return s.indexOf(QString::fromLatin1(name));
+    } catch (const db::DbError&) {
+        if (required) throw;
+        return -1;
+    }
+}
+
+template <class Row>
+Columns resolve(const ListDef& def, const Row& s) {
     Columns c;
     for (const Col& col : def.cols) c.shown.push_back(col.show == Show::Nothing ? -1 : find(s, col.column, true));
     c.id = find(s, "ID", false);
@@ -356,11 +372,12 @@ Columns resolve(const ListDef& def, const db::Statement& s) {
     const std::array<const char*, 7> names = {k.number, k.posted, k.year, k.month, k.partner, k.warehouse,
                                               k.secondWarehouse};
     for (size_t i = 0; i < names.size(); ++i) c.keys[i] = find(s, names[i], false);
-    if (def.icon != Icon::Fixed) find(s, def.iconColumn, true);
+    if (def.icon != Icon::Fixed) c.icon = find(s, def.iconColumn, true);
     return c;
 }
 
-QString cellText(const Col& col, int i, const db::Statement& s, const ListLookups& names) {
+template <class Row>
+QString cellText(const Col& col, int i, const Row& s, const ListLookups& names) {
     const auto nullOr = [&](auto f) { return s.isNull(i) ? QString() : f(); };
     switch (col.show) {
     case Show::Nothing:
@@ -451,7 +468,8 @@ ListLookups loadListLookups(ListKind kind, const db::Databases& dbs) {
 
 namespace {
 
-ListLine mapRow(const ListDef& def, const Columns& cols, const db::Statement& s, const ListLookups& names) {
+template <class Row>
+ListLine mapRow(const ListDef& def, const Columns& cols, const Row& s, const ListLookups& names) {
     ListLine line;
     line.texts.reserve(qsizetype(def.cols.size()));
     // A stock-in or stock-out voucher without a payment kind shows none.
@@ -478,10 +496,10 @@ ListLine mapRow(const ListDef& def, const Columns& cols, const db::Statement& s,
     }
     switch (def.icon) {
     case Icon::ByFlag:
-        line.icon = s.flag(def.iconColumn) ? 1 : 2;
+        line.icon = s.flag(cols.icon) ? 1 : 2;
         break;
     case Icon::ByDisabled:
-        line.icon = s.flag(def.iconColumn) ? 2 : 1;
+        line.icon = s.flag(cols.icon) ? 2 : 1;
         break;
     case Icon::Fixed:
         line.icon = def.fixedIcon;
@@ -516,9 +534,22 @@ std::vector<ListLine> readListLines(ListKind kind, const db::Databases& dbs, con
                                     db::Statement::Mode mode) {
     const ListDef& def = defOf(kind);
     const ListLookups names = loadListLookups(kind, dbs);
+    std::vector<ListLine> lines;
+    if (mode == db::Statement::Mode::Whole) {
+        // One round trip on a server, each value read without the driver's
+        // conversion.
+        db::RowReader s(listConnection(kind, dbs), query.sql);
+        s.exec(query.values);
+        lines.reserve(std::size_t(s.rows()));
+        std::optional<Columns> cols;
+        while (s.next()) {
+            if (!cols) cols = resolve(def, s);
+            lines.push_back(mapRow(def, *cols, s, names));
+        }
+        return lines;
+    }
     db::Statement s(listConnection(kind, dbs), query.sql, mode);
     s.exec(query.values);
-    std::vector<ListLine> lines;
     std::optional<Columns> cols;
     while (s.next()) {
         if (!cols) cols = resolve(def, s);

@@ -59,8 +59,6 @@ BoundQuery voucherListQuery(VoucherKind kind, const Session& s, const HeadSelect
                                "MAX(PP) AS PP, MAX(CD) AS CD FROM WZLB GROUP BY WZBM) M ON M.WZBM = %1")
                     .arg(k.head(k.lineCodeColumn));
     }
-    sql += QStringLiteral(" FROM ") + from;
-
     BoundQuery q;
     QStringList where;
     if (sel.currentPeriod && listsOnePeriod(k)) {
@@ -80,7 +78,7 @@ BoundQuery voucherListQuery(VoucherKind kind, const Session& s, const HeadSelect
         where << QStringLiteral("%1.ID IN (%2)").arg(t, QStringLiteral("?,").repeated(qsizetype(sel.page.ids.size())).chopped(1));
         for (qint64 id : sel.page.ids) q.values.emplace_back(id);
     }
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    const QString filter = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
 
     // The number column is the line's key; stocktake rows, which have none,
     // come by date and material.
@@ -91,14 +89,25 @@ BoundQuery voucherListQuery(VoucherKind kind, const Session& s, const HeadSelect
     // (the expression orders exactly as the column does).
     if (sel.currentPeriod && listsOnePeriod(k)) number += QStringLiteral(" || ''");
     // A page of IDs comes unordered: its reader orders it.
+    QString order;
     if (sel.page.ids.empty()) {
         if (sel.order == HeadOrder::Date || !k.isNumbered())
-            sql += QStringLiteral(" ORDER BY %1 ASC, %2 ASC, %3.ID ASC").arg(date, number, t);
+            order = QStringLiteral(" ORDER BY %1 ASC, %2 ASC, %3.ID ASC").arg(date, number, t);
         else
-            sql += QStringLiteral(" ORDER BY %1 ASC, %2.ID ASC").arg(number, t);
-        if (sel.page.firstRows > 0) sql += QStringLiteral(" LIMIT %1").arg(qulonglong(sel.page.firstRows));
+            order = QStringLiteral(" ORDER BY %1 ASC, %2.ID ASC").arg(number, t);
     }
-    q.sql = sql;
+    const QString limit =
+        sel.page.firstRows > 0 && sel.page.ids.empty() ? QStringLiteral(" LIMIT %1").arg(qulonglong(sel.page.firstRows)) : QString();
+    // The first rows of a long list are chosen from the heads alone and only
+    // they are joined to their names: joining every head of the selection
+    // before choosing costs more than the choice. The chosen heads keep the
+    // head table's name, so the columns read as they would.
+    if (!limit.isEmpty() && from != t && (sel.condition.isEmpty() || sel.conditionOnHeadOnly)) {
+        const QString chosen = QStringLiteral("(SELECT * FROM %1%2%3%4) %1").arg(t, filter, order, limit);
+        q.sql = sql + QStringLiteral(" FROM ") + chosen + from.mid(t.size()) + order;
+        return q;
+    }
+    q.sql = sql + QStringLiteral(" FROM ") + from + filter + order + limit;
     return q;
 }
 

@@ -1,6 +1,7 @@
 #include "common/voucher_number.h"
 
 #include "db/dialect.h"
+#include "db/row_reader.h"
 
 namespace vurn {
 
@@ -33,7 +34,9 @@ QString NextVoucherNumber(const db::Connection& c, const Session& s, const QStri
     // The period's numbers as a range of the number column's index: a pattern
     // match would read every number of every period.
     const QString past = pastStem(stem);
-    db::Statement q(c, past.isEmpty() ? QStringLiteral("SELECT %1 FROM %2 WHERE %1 >= ?").arg(col, k.headTable)
+    // Read whole in one round trip on a server: every window that proposes
+    // a number waits for it.
+    db::RowReader q(c, past.isEmpty() ? QStringLiteral("SELECT %1 FROM %2 WHERE %1 >= ?").arg(col, k.headTable)
                                       : QStringLiteral("SELECT %1 FROM %2 WHERE %1 >= ? AND %1 < ?").arg(col, k.headTable));
     if (past.isEmpty()) q.exec({stem});
     else q.exec({stem, past});

@@ -250,25 +250,47 @@ void KindListsWindow::startFill(KindFrame& f) {
     fill = {};
     f.left->clearLines();
     if (f.right) f.right->clearLines();
-    common::HeadPage idsOnly;
-    idsOnly.idsOnly = true;
+    // The first rows come by themselves in one statement, so the window
+    // shows without waiting for the order of every head of its kind.
+    common::HeadPage first;
+    first.firstRows = kFirstListedRows;
+    std::vector<platform::ListLine> lines;
     try {
-        fill.ids = common::readHeadIds(common::listOf(f.kind), dbs_, headQuery(f, idsOnly));
-        // An empty list reads the names it looks up all the same, so a
-        // fault there shows whether or not the list has rows.
-        if (fill.ids.empty()) common::loadListLookups(common::listOf(f.kind), dbs_);
+        lines = common::readListLines(common::listOf(f.kind), dbs_, headQuery(f, first), db::Statement::Mode::Whole);
     } catch (const db::DbError& e) {
-        fill.ids.clear();
         platform::warning(this, e.userText());
         return;
     }
-    fillPage(f, kFirstListedRows);
+    fill.idsWanted = lines.size() >= kFirstListedRows;
+    if (fill.idsWanted)
+        for (const platform::ListLine& l : lines) fill.listedFirst.insert(l.id);
+    f.left->appendLines(std::move(lines));
+}
+
+void KindListsWindow::readIds(KindFrame& f) {
+    PagedFill& fill = fillOf(f);
+    common::HeadPage idsOnly;
+    idsOnly.idsOnly = true;
+    std::vector<qint64> ids = common::readHeadIds(common::listOf(f.kind), dbs_, headQuery(f, idsOnly));
+    std::erase_if(ids, [&](qint64 id) { return fill.listedFirst.contains(id); });
+    fill.ids = std::move(ids);
+    fill.next = 0;
+    fill.idsWanted = false;
+    fill.listedFirst.clear();
 }
 
 void KindListsWindow::fillPage(KindFrame& f, std::size_t rows) {
     PagedFill& fill = fillOf(f);
     if (fill.due) {
         startFill(f);
+        return;
+    }
+    try {
+        if (fill.idsWanted) readIds(f);
+    } catch (const db::DbError& e) {
+        // The list stops short: the message says why, no later page adds to it.
+        fill = {};
+        platform::warning(this, e.userText());
         return;
     }
     if (fill.next >= fill.ids.size()) return;
@@ -449,10 +471,21 @@ void KindListsWindow::keepPlace(KindFrame& f, const platform::ListView::Place& p
         // A sorted list's order is known once every row is in.
         finishFill(f);
     } else {
-        // The rows up to the first of the place still listed come in now.
+        // The rows up to the first of the place still listed come in now;
+        // one among the first rows is in already.
+        const QSet<qint64> listedFirst = fill.listedFirst;
+        if (fill.idsWanted) {
+            try {
+                readIds(f);
+            } catch (const db::DbError& e) {
+                fill = {};
+                platform::warning(this, e.userText());
+            }
+        }
         std::size_t through = 0;
         bool found = false;
         for (const auto& [id, offset] : place.lines) {
+            if (listedFirst.contains(id)) break;
             const auto at = std::find(fill.ids.begin(), fill.ids.end(), id);
             if (at == fill.ids.end()) continue;
             through = std::size_t(at - fill.ids.begin());

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRect>
+#include <QSet>
 #include <QSize>
 #include <QTimer>
 
@@ -214,17 +215,24 @@ private:
     const KindSpec* specOf(const QString& kindText) const;
     KindFrame* findFrame(const QString& kindText);
 
-    // A head list read in pages: the IDs of its heads in list order, read
-    // when the fill starts, and how many of them are listed.
+    // A head list read in pages: its first rows by themselves, then the IDs
+    // of its heads in list order (those listed first left out) and how many
+    // of them are listed.
     struct PagedFill {
         bool due = false;  // the fill waits its turn, nothing read yet
+        // The first rows came by themselves: the IDs of the rest are read
+        // with the next page, leaving out these.
+        bool idsWanted = false;
+        QSet<qint64> listedFirst;
         std::vector<qint64> ids;
         std::size_t next = 0;
-        bool pending() const { return due || next < ids.size(); }
+        bool pending() const { return due || idsWanted || next < ids.size(); }
     };
     PagedFill& fillOf(const KindFrame& f);
-    // Empties the frame's lists, reads its IDs and lists the first rows.
+    // Empties the frame's lists and lists its first rows.
     void startFill(KindFrame& f);
+    // Reads the IDs of the heads after the first rows. Throws db::DbError.
+    void readIds(KindFrame& f);
     // Lists up to `rows` more heads; a failure is shown and ends the fill.
     void fillPage(KindFrame& f, std::size_t rows);
     void finishFill(KindFrame& f);

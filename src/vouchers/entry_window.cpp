@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "common/period_notice.h"
 #include "db/connection.h"
+#include "db/row_reader.h"
 #include "masterdata/pickers/pickers.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
@@ -332,7 +333,10 @@ void VoucherEntryWindow::proposeNumber() {
 QString VoucherEntryWindow::masterName(const db::Connection& c, const QString& table, const QString& code) {
     if (common::trimBlanks(code).isEmpty()) return QString();
     try {
-        return common::trimBlanks(c.scalar(QStringLiteral("SELECT MAX(MC) FROM %1 WHERE BH=?").arg(table), {code}).toString());
+        // One round trip on a server.
+        db::RowReader r(c, QStringLiteral("SELECT MAX(MC) FROM %1 WHERE BH=?").arg(table));
+        r.exec({code});
+        return r.next() ? common::trimBlanks(r.text(0)) : QString();
     } catch (const db::DbError&) {
         return QString();
     }

@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "db/column_width.h"
 #include "db/dialect.h"
+#include "db/row_reader.h"
 #include "db/schema.h"
 #include "partners/partner_accounts.h"
 
@@ -51,7 +52,9 @@ db::Value toValue(const FieldValue& v, db::ColumnType type) {
     return emptyValue(type);
 }
 
-FieldValue readField(const db::Statement& row, const db::ColumnDef& c, int i) {
+// Rows come through a Statement or a RowReader, which read alike.
+template <class Row>
+FieldValue readField(const Row& row, const db::ColumnDef& c, int i) {
     if (row.isNull(i)) return std::monostate{};
     switch (c.type) {
     case db::ColumnType::Text: return row.text(i);
@@ -67,14 +70,16 @@ FieldValue readField(const db::Statement& row, const db::ColumnDef& c, int i) {
 // found once for all the rows a statement reads.
 using RowColumns = std::vector<std::pair<const db::ColumnDef*, int>>;
 
-RowColumns rowColumns(const db::Statement& row, const db::TableDef& t) {
+template <class Row>
+RowColumns rowColumns(const Row& row, const db::TableDef& t) {
     RowColumns columns;
     for (const db::ColumnDef& c : t.columns)
         if (c.type != db::ColumnType::Identity) columns.emplace_back(&c, row.indexOf(c.name));
     return columns;
 }
 
-Fields readRow(const db::Statement& row, const RowColumns& columns) {
+template <class Row>
+Fields readRow(const Row& row, const RowColumns& columns) {
     Fields f;
     for (const auto& [c, i] : columns) f.emplace(c->name, readField(row, *c, i));
     return f;
@@ -215,25 +220,26 @@ QStringList StoredTexts(const db::Connection& c, const QString& table, const QSt
 std::optional<StoredVoucher> LoadVoucher(const db::Connection& c, const VoucherKindDescription& k,
                                          const QString& number) {
     const db::TableDef& head = tableDef(k.headTable);
-    db::Statement h(c, QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY ID").arg(k.headTable, k.numberColumn));
+    // Read whole through the engine's own interface: one round trip on a
+    // server, and for a long voucher's lines the driver's conversion of each
+    // value costs more than the statement.
+    db::RowReader h(c, QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY ID").arg(k.headTable, k.numberColumn));
     h.exec({number});
     if (!h.next()) return std::nullopt;
     StoredVoucher v;
     v.number = number;
     v.head = readRow(h, rowColumns(h, head));
-    v.posted = h.flag(k.flagColumn);
+    v.posted = h.flag(h.indexOf(k.flagColumn));
     if (k.hasLines()) {
         const db::TableDef& lines = tableDef(k.lineTable);
         // The columns the lines keep, ID left out: every column read costs a
         // conversion per line of a long voucher.
-        db::Statement l(c, QStringLiteral("SELECT %4 FROM %1 WHERE %2 = ? ORDER BY %3, ID")
+        db::RowReader l(c, QStringLiteral("SELECT %4 FROM %1 WHERE %2 = ? ORDER BY %3, ID")
                                .arg(k.lineTable, k.numberColumn, k.lineCodeColumn, columnNames(lines).join(u',')));
         l.exec({number});
-        RowColumns columns;
-        while (l.next()) {
-            if (columns.empty()) columns = rowColumns(l, lines);
-            v.lines.push_back(readRow(l, columns));
-        }
+        const RowColumns columns = rowColumns(l, lines);
+        v.lines.reserve(std::size_t(l.rows()));
+        while (l.next()) v.lines.push_back(readRow(l, columns));
     }
     return v;
 }

@@ -158,6 +158,22 @@ TEST_P(ListFillTest, EveryVoucherListShowsEveryHeadInItsPositions) {
         const std::vector<ListLine> lines = readListLines(listOf(c.kind), inst->dbs, voucherListQuery(c.kind, inst->session));
         const size_t first = periodic ? 0 : 1;  // the arrival and opening lists show every head
         ASSERT_EQ(lines.size(), first + 2);
+        // The first rows alone, chosen before their names are joined and
+        // read whole as a page is, show as the streamed whole list shows
+        // them, in its order.
+        for (const std::size_t n : {std::size_t(1), first + 1, lines.size() + 1}) {
+            HeadSelection sel;
+            sel.page.firstRows = n;
+            const std::vector<ListLine> firstRows = readListLines(
+                listOf(c.kind), inst->dbs, voucherListQuery(c.kind, inst->session, sel), db::Statement::Mode::Whole);
+            ASSERT_EQ(firstRows.size(), std::min(n, lines.size()));
+            for (std::size_t i = 0; i < firstRows.size(); ++i) {
+                EXPECT_EQ(firstRows[i].texts, lines[i].texts);
+                EXPECT_EQ(firstRows[i].id, lines[i].id);
+                EXPECT_EQ(firstRows[i].icon, lines[i].icon);
+                EXPECT_EQ(firstRows[i].data, lines[i].data);
+            }
+        }
         const ListLine& full = lines[first];
         const ListLine& sparse = lines[first + 1];
         const int columns = int(listColumns(listOf(c.kind)).size());
