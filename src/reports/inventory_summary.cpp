@@ -285,6 +285,7 @@ void FillInventoryByUnits(const db::Connection& accountSet, const InventoryCondi
     MovementRequest r;
     r.kinds = {K::StockOut, K::ReturnToStock};
     r.filter = warehouseFilter(c);
+    r.filter.fewHeads = true;  // the period alone
     r.grouping = MovementGrouping::Material;
     std::vector<std::optional<size_t>> units;
     for (int n = 0; n < 4; ++n) {

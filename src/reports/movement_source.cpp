@@ -302,10 +302,11 @@ QString fromWhere(db::Engine e, const MovementSource& s, const std::vector<print
     // and the lines come by the line table's number index, the text tested
     // on those lines only. Joined to the heads, the server would read every
     // line of the table instead (a hash join, or the text tested first).
+    // A span known to hold few heads leads the same way.
     const bool codeInSpan = e == db::Engine::Postgres && d.hasLines() &&
-                            std::any_of(f.contains.begin(), f.contains.end(), [&](const TextMatch& m) {
-                                return m.field == LineField::Material && applies(s, m);
-                            });
+                            (f.fewHeads || std::any_of(f.contains.begin(), f.contains.end(), [&](const TextMatch& m) {
+                                 return m.field == LineField::Material && applies(s, m);
+                             }));
     if (!always && !either.empty()) {
         QStringList parts;
         std::vector<db::Value> spanValues;

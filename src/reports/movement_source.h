@@ -114,6 +114,10 @@ struct MovementFilter {
     QStringList subKinds;
     bool postedOnly = false;  // false: posted and unposted alike
     std::vector<TextMatch> contains;  // each must hold
+    // The spans cover a small part of the table (a period, not everything up
+    // to a date): on the server their heads lead and the lines come by the
+    // line table's number index rather than a read of every line.
+    bool fewHeads = false;
 };
 
 // Where the rows of one kind of movement are read: a kind of the catalogue,
