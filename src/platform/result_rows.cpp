@@ -19,6 +19,7 @@
 #include <deque>
 #include <new>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include <sys/mman.h>
@@ -78,21 +79,28 @@ using slabs::Slab;
 // is there.
 //
 // A record: the pool chunk and the offset its texts start at (4 + 4 bytes),
-// one NULL bit per column, then one slot per column: a text column the end
-// of its text's bytes relative to the row's start (4 bytes), a figure its
-// ten-thousandths (8 bytes), a date its day number (4 bytes).
+// one NULL bit per column and one bit for a long row, then one slot per
+// column: a text column the end of its text's bytes relative to the row's
+// start (2 bytes), a figure its ten-thousandths (8 bytes), a date its day
+// number (4 bytes). A row's texts rarely pass 64 kB (every stored text is
+// bounded); the ends of a row whose texts do are kept beside the records.
+// Every byte a record saves is a byte of memory the kernel need not hand
+// over for each of a million rows.
 class ResultRows::Store {
 public:
     explicit Store(const std::vector<ResultColumn>& columns) {
-        nullBytes_ = (int(columns.size()) + 7) / 8;
+        longBit_ = int(columns.size());
+        nullBytes_ = (longBit_ + 1 + 7) / 8;
         int at = 8 + nullBytes_;
         int lastText = -1;
+        int textColumns = 0;
         for (const ResultColumn& c : columns) {
             Slot s;
             s.format = c.format;
             s.offset = at;
             if (c.format == CellFormat::Text) {
                 s.previousText = lastText;
+                s.textIndex = textColumns++;
                 lastText = at;
             }
             at += slotSize(c.format);
@@ -126,6 +134,11 @@ public:
         // Fresh slab memory is zero: only the NULL bits need setting.
         std::memcpy(r, &chunk, 4);
         std::memcpy(r + 4, &start, 4);
+        std::vector<std::uint32_t>* longEnds = nullptr;
+        if (total > kShortRowBytes) {
+            r[8 + longBit_ / 8] |= static_cast<unsigned char>(1u << (longBit_ % 8));
+            longEnds = &longRows_[rows_];
+        }
         std::uint32_t end = 0;
         for (size_t i = 0; i < slots_.size(); ++i) {
             const Slot& s = slots_[i];
@@ -137,7 +150,12 @@ public:
                     std::memcpy(out + end, c.text, size_t(c.size));
                     end += std::uint32_t(c.size);
                 }
-                std::memcpy(r + s.offset, &end, 4);
+                if (longEnds) {
+                    longEnds->push_back(end);
+                } else {
+                    const std::uint16_t shortEnd = std::uint16_t(end);
+                    std::memcpy(r + s.offset, &shortEnd, 2);
+                }
                 break;
             case CellFormat::Date: {
                 const std::int32_t day = c.null ? 0 : std::int32_t(c.number);
@@ -160,8 +178,17 @@ public:
         const unsigned char* r = record(row);
         const Slot& s = slots_[size_t(col)];
         std::uint32_t begin = 0, end = 0;
-        if (s.previousText >= 0) std::memcpy(&begin, r + s.previousText, 4);
-        std::memcpy(&end, r + s.offset, 4);
+        if ((r[8 + longBit_ / 8] >> (longBit_ % 8)) & 1u) {
+            const std::vector<std::uint32_t>& ends = longRows_.at(row);
+            if (s.textIndex > 0) begin = ends[size_t(s.textIndex - 1)];
+            end = ends[size_t(s.textIndex)];
+        } else {
+            std::uint16_t b = 0, e = 0;
+            if (s.previousText >= 0) std::memcpy(&b, r + s.previousText, 2);
+            std::memcpy(&e, r + s.offset, 2);
+            begin = b;
+            end = e;
+        }
         std::uint32_t chunk = 0, start = 0;
         std::memcpy(&chunk, r, 4);
         std::memcpy(&start, r + 4, 4);
@@ -192,7 +219,9 @@ public:
         m.textBytes = used;
         const std::int64_t blockRows =
             blocks_.empty() ? 0 : kFirstBlockRows + std::int64_t(blocks_.size() - 1) * rowsPerBlock_;
-        m.recordBytes = blockRows * stride_ + (poolBytes - used) +
+        std::int64_t longBytes = 0;
+        for (const auto& [row, ends] : longRows_) longBytes += std::int64_t(ends.capacity() * sizeof(std::uint32_t));
+        m.recordBytes = blockRows * stride_ + (poolBytes - used) + longBytes +
                         std::int64_t(blocks_.capacity() * sizeof(void*)) +
                         std::int64_t(chunks_.capacity() * sizeof(Chunk));
         return m;
@@ -207,6 +236,7 @@ private:
         CellFormat format = CellFormat::Text;
         int offset = 0;
         int previousText = -1;  // the slot of the text column before, -1 for the first
+        int textIndex = -1;     // among the text columns, from 0
     };
     struct Chunk {
         Slab slab;
@@ -217,7 +247,7 @@ private:
 
     static int slotSize(CellFormat f) {
         switch (f) {
-        case CellFormat::Text:
+        case CellFormat::Text: return 2;
         case CellFormat::Date: return 4;
         default: return 8;
         }
@@ -248,7 +278,12 @@ private:
         return c.data() + *start;
     }
 
+    static constexpr qsizetype kShortRowBytes = 0xffff;
+
     std::vector<Slot> slots_;
+    int longBit_ = 0;
+    // The ends of each long row's texts, by row.
+    std::unordered_map<int, std::vector<std::uint32_t>> longRows_;
     int nullBytes_ = 0;
     int stride_ = 0;
     int rowsPerBlock_ = 1;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace vurn;
 using platform::CellFormat;
 using platform::ResultRows;
@@ -69,6 +71,35 @@ TEST(ResultRowsTest, ATextLongerThanAChunkKeepsItselfAndItsNeighbours) {
     EXPECT_EQ(rows.text(1, 1), QStringLiteral("二"));
     EXPECT_EQ(rows.text(2, 0), QStringLiteral("后"));
     EXPECT_EQ(rows.text(2, 1), huge.left(5));
+}
+
+// A row keeps its texts' ends in two bytes each while they fit; rows whose
+// texts together just fit, just pass and pass by far read back whole, and
+// so do their neighbours.
+TEST(ResultRowsTest, RowsWhoseTextsTogetherPassSixtyFourKilobytesKeepEveryText) {
+    ResultRows rows;
+    rows.setColumns(columnsOf({CellFormat::Text, CellFormat::Amount, CellFormat::Text, CellFormat::Text}));
+    // UTF-8 bytes of the three texts: 65,535 (the most that fits), 65,536
+    // (one more), and three texts of 40,000 characters of three bytes each.
+    const QString wide(40000, QChar(u'料'));
+    const std::vector<std::array<QString, 3>> texts = {
+        {QString(65533, QChar(u'a')), QStringLiteral("b"), QStringLiteral("c")},
+        {QString(65533, QChar(u'a')), QStringLiteral("bb"), QStringLiteral("c")},
+        {QStringLiteral("前"), QStringLiteral("一"), QString()},
+        {wide, wide.left(39999) + u'尾', wide},
+        {QStringLiteral("后"), QString(), QStringLiteral("二")},
+    };
+    for (size_t n = 0; n < texts.size(); ++n)
+        rows.appendRow({texts[n][0], Money::fromRaw(qint64(n) * 100), texts[n][1], texts[n][2]});
+    rows.publishRows();
+    ASSERT_EQ(rows.rowCount(), int(texts.size()));
+    for (int n = 0; n < int(texts.size()); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(rows.text(n, 0) == texts[size_t(n)][0]) << rows.text(n, 0).size();
+        EXPECT_EQ(rows.text(n, 1), formatAmount(Money::fromRaw(qint64(n) * 100)));
+        EXPECT_TRUE(rows.text(n, 2) == texts[size_t(n)][1]) << rows.text(n, 2).size();
+        EXPECT_TRUE(rows.text(n, 3) == texts[size_t(n)][2]) << rows.text(n, 3).size();
+    }
 }
 
 }  // namespace
