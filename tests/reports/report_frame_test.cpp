@@ -438,7 +438,9 @@ TEST_P(ReportFrameTest, ATableRefilledAllDayKeepsToTheSizeOfItsLatestReports) {
     for (int fill = 0; fill < 40; ++fill) FillReport(session_, dbs_, run);
     EXPECT_EQ(frameStoredCodes(dbs_.CommonDatabase).size(), 2000);
     // The dead rows of about ten fills at most, never those of all forty.
-    if (server) EXPECT_LE(pages(), 12 * one) << "one fill takes " << one << " pages";
+    if (server) {
+        EXPECT_LE(pages(), 12 * one) << "one fill takes " << one << " pages";
+    }
 }
 
 TEST_P(ReportFrameTest, ADialogWithoutPeriodOptionsReadsItsOwnDatesAndButtons) {
