@@ -8,7 +8,10 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
+#include <utility>
 
 namespace vurn::db {
 
@@ -139,6 +142,47 @@ PostgresParameters::PostgresParameters(const std::vector<Value>& values) {
     }
 }
 
+PostgresAnswers::PostgresAnswers(pg_conn* conn, int requests) : results_(size_t(std::max(requests, 0)), nullptr) {
+    // Each request's answers end with a null; the synchronisation has none
+    // after it, and may come early when fewer requests went out.
+    for (int i = 0; i < requests && !synced_; ++i) {
+        while (PGresult* r = PQgetResult(conn)) {
+            const ExecStatusType status = PQresultStatus(r);
+            if (status == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                synced_ = true;
+                break;
+            }
+            if (status == PGRES_FATAL_ERROR && !failure_) {
+                failure_ = r;
+                failedRequest_ = i;
+            } else if ((status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) && !results_[size_t(i)]) {
+                results_[size_t(i)] = r;
+            } else {
+                PQclear(r);
+            }
+        }
+    }
+    while (!synced_) {
+        PGresult* r = PQgetResult(conn);
+        if (!r) break;
+        synced_ = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+    }
+}
+
+PostgresAnswers::~PostgresAnswers() {
+    for (PGresult* r : results_) PQclear(r);
+    PQclear(failure_);
+}
+
+pg_result* PostgresAnswers::take(int i) {
+    if (i < 0 || i >= int(results_.size())) return nullptr;
+    return std::exchange(results_[size_t(i)], nullptr);
+}
+
+pg_result* PostgresAnswers::takeFailure() { return std::exchange(failure_, nullptr); }
+
 PostgresBatch::PostgresBatch(const Connection& c) : c_(c) {}
 
 PostgresBatch::~PostgresBatch() {
@@ -197,26 +241,14 @@ void PostgresBatch::run() {
         if (sending) sent.push_back(i);
     }
     const bool synced = PQpipelineSync(pg) == 1;
-    // Every answer up to the synchronisation is read, so the connection leaves
-    // pipeline mode idle whatever failed.
-    PGresult* failure = nullptr;
+    std::optional<PostgresAnswers> answers;
+    if (synced) answers.emplace(pg, int(sent.size()));
     QString failedSql = queued.front().sql;
-    for (std::size_t k = 0; synced && k < sent.size(); ++k) {
-        const int what = sent[k];
+    for (int k = 0; answers && k < int(sent.size()); ++k) {
+        const int what = sent[size_t(k)];
         const int i = what < 0 ? -1 - what : what;
-        PGresult* kept = nullptr;
-        while (PGresult* r = PQgetResult(pg)) {
-            const ExecStatusType status = PQresultStatus(r);
-            const bool ok = status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
-            if (status == PGRES_FATAL_ERROR && !failure) {
-                failure = r;
-                failedSql = queued[size_t(i)].sql;
-            } else if (ok && !kept) {
-                kept = r;
-            } else {
-                PQclear(r);
-            }
-        }
+        if (answers->failedRequest() == k) failedSql = queued[size_t(i)].sql;
+        PGresult* kept = answers->take(k);
         if (what < 0) {
             // Only a preparation the server ran leaves the statement there.
             if (kept) prepared_.insert(queued[size_t(i)].sql, preparing[size_t(i)]);
@@ -225,19 +257,9 @@ void PostgresBatch::run() {
             rows_[size_t(i)] = std::make_unique<PostgresRows>(kept, queued[size_t(i)].sql);
         }
     }
-    bool idle = false;
-    while (synced) {
-        PGresult* r = PQgetResult(pg);
-        if (!r) break;
-        const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
-        PQclear(r);
-        if (sync) {
-            idle = true;
-            break;
-        }
-    }
     PQexitPipelineMode(pg);
-    if (failure || !sending || !idle) throwPostgresError(pg, failure, failedSql);
+    if (!answers || !answers->synced() || answers->failure() || !sending)
+        throwPostgresError(pg, answers ? answers->takeFailure() : nullptr, failedSql);
     for (const auto& r : rows_)
         if (!r) throwPostgresError(pg, nullptr, failedSql);
 }

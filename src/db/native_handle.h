@@ -72,6 +72,37 @@ struct PostgresParameters {
     std::vector<unsigned int> types;
 };
 
+// The answers of one round trip sent through the client library's pipeline:
+// `requests` requests ended by a synchronisation. Every answer up to the
+// synchronisation is read at once, so the connection is idle in its pipeline
+// again whatever failed; each request's first successful result (rows or a
+// command's) is kept, and the first failure with the request it answered (a
+// request after a failure answers as aborted, and counts as neither).
+class PostgresAnswers {
+public:
+    PostgresAnswers(pg_conn* conn, int requests);
+    ~PostgresAnswers();
+    PostgresAnswers(const PostgresAnswers&) = delete;
+    PostgresAnswers& operator=(const PostgresAnswers&) = delete;
+
+    // Whether the synchronisation came; without it the connection has
+    // nothing more to say (it is gone).
+    bool synced() const { return synced_; }
+    // The first failure, null without one, and the request it answered (from 0; -1 none).
+    pg_result* failure() const { return failure_; }
+    int failedRequest() const { return failedRequest_; }
+    // Request i's first successful result, null without one; the caller
+    // frees what it takes.
+    pg_result* take(int i);
+    pg_result* takeFailure();
+
+private:
+    std::vector<pg_result*> results_;
+    pg_result* failure_ = nullptr;
+    int failedRequest_ = -1;
+    bool synced_ = false;
+};
+
 // Statements sent to PostgreSQL in one round trip and answered together
 // (the client library's pipeline mode), for a transaction whose statements
 // depend only on the earlier ones having run: the server runs them in order,

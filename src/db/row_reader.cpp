@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <deque>
+#include <optional>
 
 namespace vurn::db {
 
@@ -245,39 +246,19 @@ private:
         static const char* const kRestore =
             "SELECT set_config('max_parallel_workers_per_gather', current_setting('vurn.parallel_workers'), true)";
         if (PQenterPipelineMode(pg_) != 1) throwPostgresError(pg_, nullptr, sql_);
-        const bool sent = PQsendQueryParams(pg_, kKeep, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
-                          PQsendQueryParams(pg_, numbered_.constData(), int(params.size()), types.data(),
-                                            params.data(), nullptr, nullptr, 0) == 1 &&
-                          PQsendQueryParams(pg_, kRestore, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-        const bool synced = PQpipelineSync(pg_) == 1;
-        // Every answer up to the synchronisation is read, so the connection
-        // leaves pipeline mode idle whatever failed.
-        PGresult* rows = nullptr;
-        PGresult* failure = nullptr;
-        int query = 0;
-        int ends = 0;
-        while (synced) {
-            PGresult* r = PQgetResult(pg_);
-            if (!r) {
-                // The end of one statement's answers; more ends than
-                // statements sent means the connection has nothing more to say.
-                ++query;
-                if (++ends > 3) break;
-                continue;
-            }
-            const ExecStatusType status = PQresultStatus(r);
-            if (status == PGRES_PIPELINE_SYNC) {
-                PQclear(r);
-                break;
-            }
-            if (status == PGRES_FATAL_ERROR && !failure) failure = r;
-            else if (query == 1 && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) && !rows) rows = r;
-            else PQclear(r);
-        }
+        int sent = 0;
+        if (PQsendQueryParams(pg_, kKeep, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1) ++sent;
+        if (sent == 1 && PQsendQueryParams(pg_, numbered_.constData(), int(params.size()), types.data(),
+                                           params.data(), nullptr, nullptr, 0) == 1)
+            ++sent;
+        if (sent == 2 && PQsendQueryParams(pg_, kRestore, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1) ++sent;
+        std::optional<PostgresAnswers> answers;
+        if (PQpipelineSync(pg_) == 1) answers.emplace(pg_, sent);
         PQexitPipelineMode(pg_);
-        if (failure || !sent || !synced || !rows) {
+        PGresult* rows = answers ? answers->take(1) : nullptr;
+        if (sent < 3 || !answers || !answers->synced() || answers->failure() || !rows) {
             PQclear(rows);
-            throwPostgresError(pg_, failure, sql_);
+            throwPostgresError(pg_, answers ? answers->takeFailure() : nullptr, sql_);
         }
         return rows;
     }

@@ -424,30 +424,14 @@ private:
     PGresult* readAnswer() {
         const int requests = requests_.front();
         requests_.pop_front();
-        PGresult* rows = nullptr;
-        PGresult* failure = nullptr;
-        int ends = 0;
-        for (;;) {
-            PGresult* r = PQgetResult(pg_);
-            if (!r) {
-                // The end of one request's answers; more ends than requests
-                // means the connection is gone.
-                if (++ends > requests) break;
-                continue;
-            }
-            const ExecStatusType status = PQresultStatus(r);
-            if (status == PGRES_PIPELINE_SYNC) {
-                PQclear(r);
-                break;
-            }
-            if (status == PGRES_TUPLES_OK && !rows) rows = r;
-            else if (status == PGRES_FATAL_ERROR && !failure) failure = r;
-            else PQclear(r);
-        }
-        if (failure || !rows) {
+        db::PostgresAnswers answers(pg_, requests);
+        // The batch is the last request's answer (the fetch).
+        PGresult* rows = answers.take(requests - 1);
+        if (rows && PQresultStatus(rows) != PGRES_TUPLES_OK) PQclear(std::exchange(rows, nullptr));
+        if (answers.failure() || !rows) {
             PQclear(rows);
             // Kept for the caller to read the reason from; null without one.
-            lastFailure_ = failure;
+            lastFailure_ = answers.takeFailure();
             return nullptr;
         }
         return rows;
