@@ -135,7 +135,7 @@ void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionCo
         // decide every column, so the database groups by those alone.
         int longest = 0;
         for (int i : filled) longest = std::max(longest, int(c.categoryCodes[size_t(i)].size()));
-        streamConsumed(accountSet, prints::spanOf(c.period), filter, common::isBlank(unitPrefix) ? QString() : unitPrefix, longest,
+        streamConsumed(accountSet, prints::spanOf(c.period), filter, unitPrefix, longest,
                        [&](const QString& material, const QString& partner, Money amount) {
                            Columns* columns = nullptr;
                            for (int i : filled) {
