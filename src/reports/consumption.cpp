@@ -126,6 +126,11 @@ void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionCo
     if (!filled.empty() && !units.empty()) {
         MovementFilter filter;
         filter.warehouse = c.warehouse;
+        // One account month is a small part of the lines: on the server its
+        // heads lead and its lines come through the line table's number
+        // index, with no read of every line that a busy server would share
+        // out to parallel workers.
+        filter.fewHeads = c.period.mode == prints::DateMode::AccountPeriod;
         // Every chosen unit's code begins with the typed code, so only its
         // units' vouchers can count.
         const QString unitPrefix = db::withoutUnstoredCharacters(c.unitCode);
