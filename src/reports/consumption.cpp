@@ -126,6 +126,11 @@ void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionCo
     if (!filled.empty() && !units.empty()) {
         MovementFilter filter;
         filter.warehouse = c.warehouse;
+        // One account month is a small part of the lines: on the server its
+        // heads lead and its lines come through the line table's number
+        // index, with no read of every line that a busy server would share
+        // out to parallel workers.
+        filter.fewHeads = c.period.mode == prints::DateMode::AccountPeriod;
         // Every chosen unit's code begins with the typed code, so only its
         // units' vouchers can count.
         const QString unitPrefix = db::withoutUnstoredCharacters(c.unitCode);
@@ -135,7 +140,7 @@ void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionCo
         // decide every column, so the database groups by those alone.
         int longest = 0;
         for (int i : filled) longest = std::max(longest, int(c.categoryCodes[size_t(i)].size()));
-        streamConsumed(accountSet, prints::spanOf(c.period), filter, common::isBlank(unitPrefix) ? QString() : unitPrefix, longest,
+        streamConsumed(accountSet, prints::spanOf(c.period), filter, unitPrefix, longest,
                        [&](const QString& material, const QString& partner, Money amount) {
                            Columns* columns = nullptr;
                            for (int i : filled) {
