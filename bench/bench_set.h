@@ -66,9 +66,15 @@ inline std::unique_ptr<BenchSet> emptySet(db::Engine e) {
     return s;
 }
 
-// Statistics for the planner once the rows are in, as a login takes them
-// (and a running server's autovacuum soon after a load).
-inline void analyse(const db::Connection& c) { db::refreshPlannerStatistics(c); }
+// Statistics for the planner once the rows are in, as a login takes them,
+// and on the server the rows vacuumed, as a running server's autovacuum does
+// soon after a load: otherwise the first statement to read the fresh rows
+// sets every row's commit mark and pays for it alone, whichever is timed
+// first, the program's or its floor's.
+inline void analyse(const db::Connection& c) {
+    if (c.isPostgres()) c.exec(QStringLiteral("VACUUM"));
+    db::refreshPlannerStatistics(c);
+}
 
 // The generator's set of the given make, of benchLines() voucher lines;
 // `more` writes a benchmark's own rows before the statistics are taken.

@@ -34,15 +34,7 @@ constexpr int kYear = 2026;  // the generated set's current year
 using Set = bench::BenchSet;
 
 // The generator's set: two account years, the second being kYear.
-std::unique_ptr<Set> newSet(db::Engine e) {
-    auto s = bench::generatedSet(e);
-    // The lines were written a moment ago: the first statement to read them
-    // on the server would set every row's commit mark and pay for it alone
-    // (the program's, which runs first). A server's autovacuum does that soon
-    // after a load, so it is done here before anything is timed.
-    if (s->c.isPostgres()) s->c.exec(QStringLiteral("VACUUM"));
-    return s;
-}
+std::unique_ptr<Set> newSet(db::Engine e) { return bench::generatedSet(e); }
 
 // The floor of the conditions: `lineCondition` on each voucher's head H
 // with its values, `unitPrefix` the chosen units' code (blank: every unit).

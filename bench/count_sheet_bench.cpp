@@ -46,13 +46,7 @@ using Set = bench::BenchSet;
 std::unique_ptr<Set> newSet(db::Engine e) {
     bench::ReportSetSize size;
     size.firstYear = kYear - 1;
-    auto s = bench::generatedSet(e, size);
-    // The lines were written a moment ago: the first statement to read them
-    // on the server would set every row's commit mark and pay for it alone
-    // (the program's, which runs first). A server's autovacuum does that soon
-    // after a load, so it is done here before anything is timed.
-    if (s->c.isPostgres()) s->c.exec(QStringLiteral("VACUUM"));
-    return s;
+    return bench::generatedSet(e, size);
 }
 
 // Every stock movement of a period's end, signed as the stock takes it,
