@@ -214,7 +214,8 @@ inline void measureReport(benchmark::State& state, db::Connection& accountSet, d
     for (auto _ : state) {
         AnonPeak held;
         const double ours = timeMs([&] {
-            // As prints::FillReport empties and fills them.
+            // As prints::FillReport empties and fills them (the emptying
+            // by TRUNCATE now and then included).
             db::Transaction tx(common);
             for (const QString& t : alsoEmptied) common.exec(QStringLiteral("DELETE FROM ") + t);
             prints::ReportRows out(common, table.name, table.columns, {});

@@ -7,9 +7,12 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <QHash>
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -52,6 +55,38 @@ bool storesAsGiven(const ColumnDef& c, Utf8Text t) {
 
 // Otherwise the bytes of the text fitText makes of them.
 QByteArray fittedUtf8(const ColumnDef& c, Utf8Text t) { return fitted(c, QString::fromUtf8(t.data, t.size)).toUtf8(); }
+
+// On the server a table emptied by DELETE keeps its dead rows' pages until
+// it is vacuumed, and nothing vacuums a session's temporary tables: a long
+// session's reports would write and read ever more pages. Once enough rows
+// have gone into a table on a connection it is emptied by TRUNCATE instead,
+// which starts it afresh (a little dearer than DELETE, so not every time).
+constexpr qint64 kRowsBeforeTruncate = 20000;
+
+// The rows stored in each connection's table since it was last emptied
+// afresh.
+class RowsSinceTruncate {
+public:
+    qint64 of(const void* connection, const QString& table) {
+        const std::lock_guard lock(mutex_);
+        return rows_.value({connection, table});
+    }
+    // Rows stored; a TRUNCATE before them starts the count again.
+    void stored(const void* connection, const QString& table, qint64 rows, bool truncated) {
+        const std::lock_guard lock(mutex_);
+        qint64& n = rows_[{connection, table}];
+        n = (truncated ? 0 : n) + rows;
+    }
+
+private:
+    std::mutex mutex_;
+    QHash<std::pair<const void*, QString>, qint64> rows_;
+};
+
+RowsSinceTruncate& rowsSinceTruncate() {
+    static RowsSinceTruncate rows;
+    return rows;
+}
 
 
 }  // namespace
@@ -241,12 +276,11 @@ private:
 class RowInserter::PostgresEngine : public RowInserter::Engine {
 public:
     PostgresEngine(const Connection& c, const TableDef& table, std::vector<ColumnDef> columns)
-        : columns_(std::move(columns)) {
+        : columns_(std::move(columns)), table_(table.name), private_(table.perConnection) {
         pg_ = postgresHandle(c.qt());
         // Names from the catalogue only.
         sql_ = QStringLiteral("COPY %1(%2) FROM STDIN").arg(table.name, nameList(columns_));
         copy_ = sql_.toUtf8();
-        emptyAndCopy_ = (QStringLiteral("DELETE FROM %1; ").arg(table.name) + sql_).toUtf8();
     }
 
     // A COPY still open (or still being opened) is ended as refused: none of
@@ -273,10 +307,17 @@ public:
         if (!open_ && !starting_) start();
     }
 
-    // With the COPY, in the same request: no round trip of its own.
+    // With the COPY, in the same request: no round trip of its own. Every
+    // emptying counts the rows gone through the table, whoever fills it.
     void emptyFirst() override {
         if (open_ || starting_) throw std::logic_error("the table is emptied before its first row");
         emptying_ = true;
+        // Only a connection's own table: TRUNCATE would wait for every other
+        // session reading a shared one.
+        truncating_ = private_ && rowsSinceTruncate().of(pg_, table_) >= kRowsBeforeTruncate;
+        emptyAndCopy_ = ((truncating_ ? QStringLiteral("TRUNCATE ") : QStringLiteral("DELETE FROM ")) + table_ +
+                         QStringLiteral("; ") + sql_)
+                            .toUtf8();
     }
 
     void add(const std::vector<RowValue>& values) override {
@@ -301,6 +342,7 @@ public:
         }
         put('\n');
         ++rows_;
+        ++unstored_;
         if (streaming_) {
             if (used_ >= kPieceBytes) send();
         } else if (rows_ >= kBatchRows || used_ >= kBatchBytes) {
@@ -329,6 +371,7 @@ private:
     // its answer is read by begin().
     void start() {
         if (PQsendQuery(pg_, (emptying_ ? emptyAndCopy_ : copy_).constData()) != 1) fail(nullptr);
+        truncated_ = emptying_ && truncating_;
         emptying_ = false;
         starting_ = true;
     }
@@ -347,6 +390,8 @@ private:
         if (PQresultStatus(r) != PGRES_COPY_IN) {
             used_ = 0;
             rows_ = 0;
+            unstored_ = 0;
+            truncated_ = false;
             drain();
             fail(r);
         }
@@ -378,7 +423,13 @@ private:
             if (PQresultStatus(r) != PGRES_COMMAND_OK && !failed) failed = r;
             else PQclear(r);
         }
-        if (failed || !sent || !ended) fail(failed);
+        if (failed || !sent || !ended) {
+            unstored_ = 0;
+            truncated_ = false;
+            fail(failed);
+        }
+        // Counted once stored: a refused COPY leaves the table as it was.
+        rowsSinceTruncate().stored(pg_, table_, std::exchange(unstored_, 0), std::exchange(truncated_, false));
     }
 
     // Room for n more bytes of the COPY text, made ahead: a field is written
@@ -440,6 +491,8 @@ private:
     [[noreturn]] void fail(PGresult* r) { throwPostgresError(pg_, r, sql_); }
 
     std::vector<ColumnDef> columns_;
+    QString table_;
+    bool private_ = false;  // the connection's own table
     PGconn* pg_ = nullptr;
     QString sql_;
     QByteArray copy_;
@@ -447,8 +500,11 @@ private:
     std::vector<char> data_;  // the COPY text, used_ bytes of it
     qsizetype used_ = 0;
     int rows_ = 0;
+    qint64 unstored_ = 0;  // rows sent since the last COPY ended
     bool streaming_ = false;
-    bool emptying_ = false;  // the table is to be emptied before the COPY
+    bool emptying_ = false;    // the table is to be emptied before the COPY
+    bool truncating_ = false;  // ... by TRUNCATE
+    bool truncated_ = false;   // the COPY under way follows a TRUNCATE
     bool starting_ = false;  // the COPY is asked for, its answer not yet read
     bool open_ = false;      // a COPY is under way on the connection
 };

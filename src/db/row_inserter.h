@@ -60,7 +60,9 @@ public:
     // Empties the table before the first row; called before any row is
     // added or sendAsAdded() (std::logic_error otherwise): SQLite at once, PostgreSQL in the same
     // request as the rows' COPY, so the emptying costs no round trip of its
-    // own; by flush() at the latest, rows or none.
+    // own; by flush() at the latest, rows or none. On PostgreSQL a table
+    // that has taken many rows on the connection since it was last emptied
+    // afresh is emptied by TRUNCATE, so its dead rows' pages do not pile up.
     void emptyFirst();
     int count() const { return count_; }
 

@@ -3,8 +3,6 @@
 #include "db/schema.h"
 #include "prints/voucher_print.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -25,18 +23,6 @@ const db::ColumnDef& columnDef(const db::TableDef& table, const QString& name) {
     for (const db::ColumnDef& c : table.columns)
         if (c.name.compare(name, Qt::CaseInsensitive) == 0) return c;
     throw std::invalid_argument("a report names a column its table does not have");
-}
-
-// On the server a report table emptied by DELETE keeps its dead rows' pages
-// until it is vacuumed, and nothing vacuums a session's temporary tables: a
-// long session's reports would write and read ever more pages. Once enough
-// rows have gone through a table it is emptied by TRUNCATE instead, which
-// starts it afresh (a little dearer than DELETE, so not every time).
-constexpr qint64 kRowsBeforeTruncate = 20000;
-
-QHash<QString, qint64>& rowsSinceTruncate() {
-    static QHash<QString, qint64> rows;
-    return rows;
 }
 
 }  // namespace
@@ -108,15 +94,11 @@ pr::PreparedReport FillReport(const Session& session, db::Databases& databases, 
     db::Connection& common = databases.CommonDatabase;
     db::Transaction tx(common);
     for (const QString& other : run.alsoEmptied) common.exec(QStringLiteral("DELETE FROM ") + reportTableDef(other).name);
-    const bool truncate = common.isPostgres() && rowsSinceTruncate().value(def.name) >= kRowsBeforeTruncate;
-    if (truncate) common.exec(QStringLiteral("TRUNCATE ") + def.name);
-    int filled = 0;
     {
         ReportRows rows(common, def.name, run.table.columns, progress);
         rows.emptyFirst();
         if (run.compute) run.compute(rows);
         rows.flush();
-        filled = rows.count();
     }
     if (!session.ShowZeroRows && !run.table.zeroColumns.isEmpty()) {
         QStringList zero;
@@ -125,9 +107,6 @@ pr::PreparedReport FillReport(const Session& session, db::Databases& databases, 
     }
     pr::PreparedReport prepared = pr::prepareReport(common, request);
     tx.commit();
-    // Counted once committed: a fill rolled back leaves the table as it was.
-    qint64& written = rowsSinceTruncate()[def.name];
-    written = (truncate ? 0 : written) + filled;
     return prepared;
 }
 

@@ -362,6 +362,52 @@ TEST_P(RowInserterTest, ATableEmptiedFirstHoldsOnlyTheNewRowsOrItsOldOnesWhenThe
     EXPECT_THROW(out.emptyFirst(), std::logic_error);
 }
 
+// A connection's own table emptied and refilled again and again, whoever
+// fills it: the server keeps the rows each emptying leaves until the table
+// is vacuumed, which nothing does for such a table, so it must not grow with
+// every refill; a table the sessions share is never emptied by TRUNCATE.
+TEST_P(RowInserterTest, AnOwnTableRefilledAgainAndAgainKeepsToTheSizeOfItsLatestRows) {
+    if (!c_.isPostgres()) GTEST_SKIP() << "the embedded database reuses an emptied table's pages";
+    const auto pages = [&](const char* table) {
+        return c_.scalar(QStringLiteral("SELECT pg_relation_size(?) / 8192"), {QString::fromLatin1(table)}).toLongLong();
+    };
+    const auto fill = [&](const TableDef& t, const QStringList& columns, bool asAdded, int rows) {
+        Transaction tx(c_);
+        RowInserter out(c_, t, columns);
+        out.emptyFirst();
+        if (asAdded) out.sendAsAdded();
+        for (int i = 0; i < rows; ++i)
+            out.add(columns.size() == 2 ? std::vector<RowValue>{QStringLiteral("S%1").arg(i), QStringLiteral("螺纹钢筋 HRB400")}
+                                        : std::vector<RowValue>{QStringLiteral("N%1").arg(i), QDate(2026, 6, 1),
+                                                                QStringLiteral("螺纹钢筋 HRB400"), Money::fromRaw(20000),
+                                                                Money::fromRaw(75000), QString()});
+        out.flush();
+        tx.commit();
+    };
+    for (const bool asAdded : {false, true}) {
+        SCOPED_TRACE(asAdded ? "rows sent as added" : "rows held to the flush");
+        fill(table(), kColumns, asAdded, 2000);
+        const qint64 one = pages("dy_tjcx");
+        for (int refill = 0; refill < 40; ++refill) fill(table(), kColumns, asAdded, 2000);
+        EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX")).toInt(), 2000);
+        // The dead rows of about ten fills at most, never those of all forty.
+        EXPECT_LE(pages("dy_tjcx"), 12 * one) << "one fill takes " << one << " pages";
+    }
+    // A shared table is emptied row by row however many rows it has taken,
+    // beside another session reading it (TRUNCATE would wait for that
+    // session's transaction to end).
+    const TableDef& suppliers = *findTable(DatabaseKind::Common, QStringLiteral("GYS"));
+    const QStringList names{QStringLiteral("BH"), QStringLiteral("MC")};
+    fill(suppliers, names, false, 30000);
+    db::Connection reader = scratch_->connect();
+    Transaction reading(reader);
+    EXPECT_EQ(reader.scalar(QStringLiteral("SELECT COUNT(*) FROM GYS")).toInt(), 30000);
+    c_.setLockWait(2000);
+    EXPECT_NO_THROW(fill(suppliers, names, false, 10));
+    reading.commit();
+    EXPECT_EQ(reader.scalar(QStringLiteral("SELECT COUNT(*) FROM GYS")).toInt(), 10);
+}
+
 TEST_P(RowInserterTest, ARowOfTheWrongWidthOrAnUnknownColumnIsRefused) {
     EXPECT_THROW(RowInserter(c_, table(), {QStringLiteral("BH"), QStringLiteral("NOSUCH")}), std::invalid_argument);
     EXPECT_THROW(RowInserter(c_, table(), {}), std::invalid_argument);

@@ -443,6 +443,34 @@ TEST_P(PaymentReportTest, EachPartnersRowsComeInTheReportsOrderWhateverOrderThey
               }));
 }
 
+// The ledger's partners stored out of their codes' order, and a payment
+// kind's code stored twice: each partner in code order, a payment under the
+// name of its code's last row.
+TEST_P(PaymentReportTest, LedgerListsItsPartnersByCodeAndAKindByItsCodesLastRow) {
+    supplier("S03", "丙建材公司", "丙");
+    supplier("S01", "甲建材公司", "甲");
+    supplier("T01", "丁建材公司", "丁");
+    kind("K1", "支票");
+    kind("K1", "现金");
+    voucher(true, "C3", "2004-03-05", "S03", true, 2004, 3, "K1", "30", {"300"});
+    voucher(true, "C1", "2004-03-05", "S01", true, 2004, 3, "K1", "10", {"100"});
+    voucher(true, "C9", "2004-03-05", "T01", true, 2004, 3, "K1", "90", {"900"});
+    PaymentConditions c = conditions(DateMode::BusinessDates, "", "", QDate(2004, 3, 5), QDate(2004, 3, 5));
+    c.partnerCode = QStringLiteral("S0");
+    EXPECT_EQ(fill(paymentLedgerTable(),
+                   [&](ReportRows& r) {
+                       FillPaymentLedger(paymentMember(db::PartnerSide::Supplier), dbs_.AccountSetDatabase, c, r);
+                   }),
+              (std::vector<QStringList>{
+                  texts({"", "", "上期结转", "0.00", "0.00", "0.00", "", "S01"}),
+                  texts({"2004-03-05", "C1", "采购入库", "100.00", "0.00", "100.00", "", "S01"}),
+                  texts({"2004-03-05", "C1", "采购入库", "0.00", "10.00", "90.00", "现金", "S01"}),
+                  texts({"", "", "上期结转", "0.00", "0.00", "0.00", "", "S03"}),
+                  texts({"2004-03-05", "C3", "采购入库", "300.00", "0.00", "300.00", "", "S03"}),
+                  texts({"2004-03-05", "C3", "采购入库", "0.00", "30.00", "270.00", "现金", "S03"}),
+              }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PaymentReportTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
