@@ -295,10 +295,8 @@ std::map<QString, Money> sumByPartner(const db::Connection& c, const PartnerRequ
 namespace {
 
 // The tag of a sum's row in a statement that also reads entries: past
-// every entry source's; a chosen partner's and a kind's past those.
+// every entry source's.
 constexpr int kFiguresTag = 100;
-constexpr int kPartnerTag = 200;
-constexpr int kKindTag = 201;
 
 const std::array<PartnerSource, 4> kSources{PartnerSource::Openings, PartnerSource::VoucherLines,
                                             PartnerSource::PaidOnVouchers, PartnerSource::Instalments};
@@ -574,8 +572,7 @@ void forEachEntry(const db::Connection& c, const PartnerRequest& r, const std::v
 }
 
 PartnerStatement figuresAndEntriesStatement(const PartnerRequest& r, const PartnerRules& figureRules,
-                                            SpanPart figurePart, const std::vector<SourceRule>& entryRules,
-                                            bool withChosen) {
+                                            SpanPart figurePart, const std::vector<SourceRule>& entryRules) {
     const PartnerStatement f = figuresStatementIn(SumForm::Plain, db::Engine::Postgres, r, figureRules, {figurePart});
     const PartnerStatement e = entriesStatement(r, entryRules, EntryOrder::None);
     QStringList branches;
@@ -593,20 +590,6 @@ PartnerStatement figuresAndEntriesStatement(const PartnerRequest& r, const Partn
                         .arg(f.sql);
         binds.insert(binds.end(), f.binds.begin(), f.binds.end());
     }
-    if (withChosen) {
-        // The partners with their place in code order, the kinds with their
-        // row, in the entries' columns.
-        QString partners = QStringLiteral("SELECT %1 AS S, BH AS P, NULL AS D, 0 AS A, MC AS N, JC AS F, NULL AS Y, "
-                                          "NULL AS M, NULL AS Z, ROW_NUMBER() OVER (ORDER BY BH) AS K FROM %2")
-                               .arg(kPartnerTag)
-                               .arg(db::partnerTable(r.side));
-        if (!r.partners.condition.isEmpty()) {
-            partners += QStringLiteral(" WHERE ") + r.partners.condition;
-            binds.insert(binds.end(), r.partners.binds.begin(), r.partners.binds.end());
-        }
-        branches << partners
-                 << QStringLiteral("SELECT %1, BH, NULL, 0, MC, NULL, NULL, NULL, NULL, ID FROM FKLB").arg(kKindTag);
-    }
     return {branches.join(QStringLiteral(" UNION ALL ")), std::move(binds)};
 }
 
@@ -614,22 +597,10 @@ std::map<QString, PartnerFigures> figuresAndEntries(const db::Connection& c, con
                                                     const PartnerRules& figureRules, SpanPart figurePart,
                                                     const std::vector<SourceRule>& entryRules,
                                                     const std::function<void(const PartnerEntry&)>& take,
-                                                    db::Breadth unlisted, ChosenPartners* chosen) {
-    if (chosen) *chosen = {};
+                                                    db::Breadth unlisted) {
     if (!c.isPostgres()) {
         // No round trip to save: each read as it stands, the sums able to
         // take their split form.
-        if (chosen) {
-            QString sql = QStringLiteral("SELECT 0 AS T, BH, MC, JC, 0 AS I FROM ") + db::partnerTable(r.side);
-            if (!r.partners.condition.isEmpty()) sql += QStringLiteral(" WHERE ") + r.partners.condition;
-            // Partners by code, kinds by row.
-            db::RowReader s(c, sql + QStringLiteral(" UNION ALL SELECT 1, BH, MC, NULL, ID FROM FKLB ORDER BY 1, 5, 2"));
-            s.exec(r.partners.binds);
-            while (s.next()) {
-                if (s.integer(0) == 0) chosen->partners.push_back({s.text(1), s.text(2), s.text(3)});
-                else chosen->kindNames[s.text(1)] = s.text(2);
-            }
-        }
         PartnerRequest before = r;
         before.part = figurePart;
         std::map<QString, PartnerFigures> out = partnerFigures(c, before, figureRules);
@@ -637,34 +608,15 @@ std::map<QString, PartnerFigures> figuresAndEntries(const db::Connection& c, con
         return out;
     }
     std::map<QString, PartnerFigures> out;
-    const PartnerStatement st = figuresAndEntriesStatement(r, figureRules, figurePart, entryRules, chosen != nullptr);
+    const PartnerStatement st = figuresAndEntriesStatement(r, figureRules, figurePart, entryRules);
     if (st.sql.isEmpty()) return out;
     db::Rows s(c, st.sql, r.partners.codes.empty() ? unlisted : db::Breadth::Few);
     s.exec(st.binds);
     EntryRows entry(entryRules);
-    std::vector<std::pair<qint64, ChosenPartners::Partner>> partners;
-    std::map<QString, qint64> kindRows;
     while (s.next()) {
         const qint64 tag = s.integer(0);
-        if (tag == kPartnerTag) {
-            partners.push_back({s.integer(9), {s.text(1), s.text(4), s.text(5)}});
-        } else if (tag == kKindTag) {
-            // The last row of a code names its kind.
-            const qint64 row = s.integer(9);
-            const auto [it, added] = kindRows.try_emplace(s.text(1), row);
-            if (added || row >= it->second) {
-                it->second = row;
-                chosen->kindNames[s.text(1)] = s.text(4);
-            }
-        } else if (tag >= kFiguresTag) {
-            figureOf(out[s.text(1)], kSources.at(std::size_t(tag - kFiguresTag))) += s.money(3);
-        } else {
-            take(entry(s));
-        }
-    }
-    if (chosen) {
-        std::sort(partners.begin(), partners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& p : partners) chosen->partners.push_back(std::move(p.second));
+        if (tag >= kFiguresTag) figureOf(out[s.text(1)], kSources.at(std::size_t(tag - kFiguresTag))) += s.money(3);
+        else take(entry(s));
     }
     return out;
 }

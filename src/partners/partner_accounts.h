@@ -216,28 +216,15 @@ void forEachEntry(const db::Connection& accountSet, const PartnerRequest& reques
                   EntryOrder order, const std::function<void(const PartnerEntry&)>& take,
                   db::Breadth unlisted = db::Breadth::Unbounded);
 
-// The partners a request's filter chooses on its side, in code order, and
-// the account set's payment kinds' names by code (a code stored twice names
-// its last row's kind).
-struct ChosenPartners {
-    struct Partner {
-        QString code, name, shortName;
-    };
-    std::vector<Partner> partners;
-    std::map<QString, QString> kindNames;
-};
-
 // The figures of `figurePart` of the request's span by `figureRules`, as
 // partnerFigures() reads them, and the rows of `entryRules` under the request
 // (its own part), as forEachEntry() hands them over (in no order), read
-// together: on PostgreSQL in one statement, so one round trip. With
-// `chosen`, the partners and kinds come in the same read.
+// together: on PostgreSQL in one statement, so one round trip.
 std::map<QString, PartnerFigures> figuresAndEntries(const db::Connection& accountSet, const PartnerRequest& request,
                                                     const PartnerRules& figureRules, SpanPart figurePart,
                                                     const std::vector<SourceRule>& entryRules,
                                                     const std::function<void(const PartnerEntry&)>& take,
-                                                    db::Breadth unlisted = db::Breadth::Unbounded,
-                                                    ChosenPartners* chosen = nullptr);
+                                                    db::Breadth unlisted = db::Breadth::Unbounded);
 
 // The statements the reads above run, for a reader of their plans: the
 // figures of several span parts (empty text: nothing to read), and the rows
@@ -249,11 +236,9 @@ struct PartnerStatement {
 PartnerStatement figuresStatement(db::Engine engine, const PartnerRequest& request, const PartnerRules& rules,
                                   const std::vector<SpanPart>& parts);
 PartnerStatement entriesStatement(const PartnerRequest& request, const std::vector<SourceRule>& rules, EntryOrder order);
-// The one statement of figuresAndEntries() on PostgreSQL, with the chosen
-// partners and the kinds when asked.
+// The one statement of figuresAndEntries() on PostgreSQL.
 PartnerStatement figuresAndEntriesStatement(const PartnerRequest& request, const PartnerRules& figureRules,
-                                            SpanPart figurePart, const std::vector<SourceRule>& entryRules,
-                                            bool withChosen = false);
+                                            SpanPart figurePart, const std::vector<SourceRule>& entryRules);
 
 // --- Listings: the rows of a source with the names of what they refer to,
 // read as one statement that a result grid streams.

@@ -310,19 +310,11 @@ void FillPaymentLedger(const PaymentMember& member, const db::Connection& accoun
     // the common one as they are made.
     rows.sendAsAdded();
     partners::PartnerFilter choice = prp::partnerChoice(accountSet.engine(), c);
-    // On a server the chosen partners and the kinds come in the one
-    // statement of the figures and the days, found there by the partner
-    // table's condition: a round trip costs more than the ledger's rows.
-    const bool oneRead = accountSet.isPostgres() && !choice.condition.isEmpty();
-    std::vector<prp::Partner> partners;
-    std::map<QString, QString> names;
-    if (!oneRead) {
-        prp::Chosen chosen = prp::choosePartners(member, accountSet, choice, true);
-        if (chosen.partners.empty()) return;
-        prp::nameChosen(choice, chosen.partners);
-        partners = std::move(chosen.partners);
-        names = std::move(chosen.kindNames);
-    }
+    const prp::Chosen chosen = prp::choosePartners(member, accountSet, choice, true);
+    const std::vector<prp::Partner>& partners = chosen.partners;
+    if (partners.empty()) return;
+    prp::nameChosen(choice, partners);
+    const std::map<QString, QString>& names = chosen.kindNames;
     const QDate from = c.period.from, to = c.period.to;
     const qint64 days = from.isValid() && to.isValid() && from <= to ? from.daysTo(to) + 1 : 0;
 
@@ -347,7 +339,6 @@ void FillPaymentLedger(const PaymentMember& member, const db::Connection& accoun
     std::vector<partners::SourceRule> sources;
     if (days > 0) sources = {rules.openings, rules.voucherLines, rules.paidOnVouchers, rules.instalments};
     r.part = partners::SpanPart::Within;
-    partners::ChosenPartners chosen;
     const std::map<QString, partners::PartnerFigures> broughtForward = partners::figuresAndEntries(
         accountSet, r, rules, partners::SpanPart::Before, sources, [&](const partners::PartnerEntry& e) {
             std::vector<Event>& list = events[e.partner];
@@ -372,15 +363,7 @@ void FillPaymentLedger(const PaymentMember& member, const db::Connection& accoun
                                 e.amount, e.row});
                 break;
             }
-        },
-        // The chosen partners' days are held whole below in any case.
-        oneRead ? db::Breadth::Many : db::Breadth::Unbounded, oneRead ? &chosen : nullptr);
-    if (oneRead) {
-        for (partners::ChosenPartners::Partner& p : chosen.partners)
-            partners.push_back({std::move(p.code), std::move(p.name), std::move(p.shortName)});
-        names = std::move(chosen.kindNames);
-        if (partners.empty()) return;
-    }
+        });
     // Each partner's days in order: within a day by source, then by
     // number (in the order of the characters' codes, as the detail
     // orders them) and row.
