@@ -91,6 +91,11 @@ void measure(benchmark::State& state, const Set* set, const Figure& ours, const 
     const QString floor_ = bench::groupedForEngine(set->c.engine(), floorSql);
     bench::FloorRatio ratio;
     qint64 rows = 0;
+    // Both run once untimed first, so the figure's first run does not pay
+    // alone for the session's first statements and the pages it touches
+    // first, which the floor, read after it on the same connection, reuses.
+    ours();
+    bench::readBare(set->c, floor_, floorValues, 0);
     for (auto _ : state) {
         const double ms = timeMs([&] { rows = ours(); });
         const double floor = timeMs([&] { bench::readBare(set->c, floor_, floorValues, 0); });

@@ -9,10 +9,11 @@
 // faster of that and the same with each INSERT ... SELECT selecting into a
 // scratch table first, which may run in parallel; in a serial run, the
 // benchmark's "/serial" twin, neither has workers, so the program's serial
-// plan meets a serial floor). Afterwards the
-// rows actually in the two tables are counted and must be equal, and so must
-// the sums of the columns a benchmark names over the rows it names (the
-// amounts, which the rules leave unchanged at an exchange factor of 1). Both
+// plan meets a serial floor). Each runs once untimed before the timed runs.
+// Afterwards the rows actually in the two tables are counted and must be
+// equal, and so must the sums of the columns a benchmark names over the rows
+// it names (the amounts, which the rules leave unchanged at an exchange
+// factor of 1). Both
 // times, their ratio, the rows in the table and the process's peak
 // anonymous memory during the report (what it holds, without the database
 // file SQLite maps into memory), and that peak less the figure before the
@@ -211,19 +212,27 @@ inline void measureReport(benchmark::State& state, db::Connection& accountSet, d
     FloorRatio ratio;
     double peakMb = 0, addedMb = 0;
     qint64 rows = 0;
+    auto runOurs = [&] {
+        // As prints::FillReport empties and fills them (the emptying by
+        // TRUNCATE now and then included).
+        db::Transaction tx(common);
+        for (const QString& t : alsoEmptied) common.exec(QStringLiteral("DELETE FROM ") + t);
+        prints::ReportRows out(common, table.name, table.columns, {});
+        out.emptyFirst();
+        fill(out);
+        out.flush();
+        tx.commit();
+    };
+    // Both run once untimed first: the floor runs on the connection the
+    // report reads on, after it, so it would otherwise never pay for the
+    // first statements of a fresh session (the server's catalogue look-ups,
+    // the first touch of the period's pages) and the report's first run
+    // always would.
+    runOurs();
+    timeFloor(accountSet, table.name, floor, alsoEmptied);
     for (auto _ : state) {
         AnonPeak held;
-        const double ours = timeMs([&] {
-            // As prints::FillReport empties and fills them (the emptying
-            // by TRUNCATE now and then included).
-            db::Transaction tx(common);
-            for (const QString& t : alsoEmptied) common.exec(QStringLiteral("DELETE FROM ") + t);
-            prints::ReportRows out(common, table.name, table.columns, {});
-            out.emptyFirst();
-            fill(out);
-            out.flush();
-            tx.commit();
-        });
+        const double ours = timeMs(runOurs);
         peakMb = std::max(peakMb, double(held.stop()) / 1024);
         addedMb = std::max(addedMb, double(held.stop() - held.startKb()) / 1024);
         const double floorMs = timeFloor(accountSet, table.name, floor, alsoEmptied);

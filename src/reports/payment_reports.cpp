@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace vurn::reports {
@@ -181,11 +182,11 @@ void FillPaymentSummary(const PaymentMember& member, const db::Connection& accou
 
 namespace payment_reports_parts {
 
-// The detail on a server: its rows as they print, in their order, read in
-// one statement (the partners and the kinds' names joined there), and
-// written on as the result holds their texts. A partner is matched by its
-// code and a kind by its code's last row, a missing code as a blank one, as
-// the rows are matched where they are read on their own.
+// The detail on a server: its rows as they print, read in one statement
+// (the partners and the kinds' names joined there), and written on as the
+// result holds their texts. A partner is matched by its code and a kind by
+// its code's last row, a missing code as a blank one, as the rows are matched
+// where they are read on their own.
 void serverDetail(const PaymentMember& member, const db::Connection& accountSet, const PaymentConditions& c,
                   prints::ReportRows& rows) {
     const partners::PartnerRequest r = requestOf(member, c, partnerChoice(accountSet.engine(), c), true);
@@ -193,27 +194,54 @@ void serverDetail(const PaymentMember& member, const db::Connection& accountSet,
     const std::vector<partners::SourceRule> sources{rules.paidOnVouchers, rules.instalments};
     const partners::PartnerStatement e = partners::entriesStatement(r, sources, partners::EntryOrder::None);
     if (e.sql.isEmpty()) return;
-    // By partner, vouchers before instalments, then by number in the order
-    // of its characters' codes, as the embedded database orders them.
+    // The server leaves the rows unsorted (sorting them there costs more than
+    // the rest of the read) and gives each partner's place in its code order
+    // (the server's collation, the row as the tie-break), which only the few
+    // partners are sorted for.
     const QString sql =
-        QStringLiteral("SELECT x.S, G.BH, G.MC, G.JC, x.N, x.D, K.MC, x.A, x.Y, x.M, x.Z FROM (%1) x "
-                       "JOIN %2 G ON COALESCE(G.BH, '') = COALESCE(x.P, '') "
+        QStringLiteral("SELECT x.S, G.BH, G.MC, G.JC, x.N, x.D, K.MC, x.A, x.Y, x.M, x.Z, G.R FROM (%1) x "
+                       "JOIN (SELECT BH, MC, JC, ROW_NUMBER() OVER (ORDER BY BH, ID) AS R FROM %2) G "
+                       "ON COALESCE(G.BH, '') = COALESCE(x.P, '') "
                        "LEFT JOIN (SELECT COALESCE(BH, '') AS C, MC FROM FKLB WHERE ID IN "
-                       "(SELECT MAX(ID) FROM FKLB GROUP BY COALESCE(BH, ''))) K ON K.C = COALESCE(x.F, '') "
-                       "ORDER BY G.BH, G.ID, x.S, COALESCE(x.N, '') COLLATE \"C\"")
+                       "(SELECT MAX(ID) FROM FKLB GROUP BY COALESCE(BH, ''))) K ON K.C = COALESCE(x.F, '')")
             .arg(e.sql, db::partnerTable(member.side));
     db::RowReader s(accountSet, sql, db::RowReader::Plan::Serial);
     s.exec(e.binds);
     const QByteArray instalment = instalmentText().toUtf8();
     const db::Utf8Text instalmentBytes{instalment.constData(), instalment.size()};
-    std::vector<prints::ReportValue> row(11);
-    row[0] = QString();
+    constexpr std::size_t kColumns = 11;
+    struct Place {
+        qint64 partner;
+        qint64 source;
+        db::Utf8Text number;
+        std::size_t at;  // the row's first value
+    };
+    std::vector<Place> places;
+    std::vector<prints::ReportValue> values;
+    places.reserve(std::size_t(s.rows()));
+    values.reserve(std::size_t(s.rows()) * kColumns);
     while (s.next()) {
-        for (int i = 1; i <= 6; ++i) row[std::size_t(i)] = s.utf8(i);
-        row[7] = s.money(7).times(c.exchangeFactor);
-        row[8] = s.utf8(8);
-        row[9] = s.utf8(9);
-        row[10] = s.integer(0) == 1 ? instalmentBytes : s.utf8(10);
+        places.push_back({s.integer(11), s.integer(0), s.utf8(4), values.size()});
+        values.emplace_back(QString());
+        for (int i = 1; i <= 6; ++i) values.emplace_back(s.utf8(i));
+        values.emplace_back(s.money(7).times(c.exchangeFactor));
+        values.emplace_back(s.utf8(8));
+        values.emplace_back(s.utf8(9));
+        values.emplace_back(s.integer(0) == 1 ? instalmentBytes : s.utf8(10));
+    }
+    // By partner, vouchers before instalments, then by number in the order
+    // of its characters' codes, as the embedded database orders them (a
+    // missing number as a blank one).
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        if (a.partner != b.partner) return a.partner < b.partner;
+        if (a.source != b.source) return a.source < b.source;
+        const std::string_view x(a.number.data ? a.number.data : "", std::size_t(a.number.size));
+        const std::string_view y(b.number.data ? b.number.data : "", std::size_t(b.number.size));
+        return x < y;
+    });
+    std::vector<prints::ReportValue> row(kColumns);
+    for (const Place& p : places) {
+        std::copy_n(values.begin() + std::ptrdiff_t(p.at), kColumns, row.begin());
         rows.add(row);
     }
 }

@@ -443,6 +443,38 @@ TEST_P(PaymentReportTest, EachPartnersRowsComeInTheReportsOrderWhateverOrderThey
               }));
 }
 
+// Partners stored out of their codes' order, one code stored twice, and
+// numbers whose characters' codes order them otherwise than a language
+// would: the detail lists each partner by code (a code's rows under each of
+// its rows), its vouchers and then its instalments, each by the characters'
+// codes of their numbers (capitals before small letters, Latin before
+// Chinese).
+TEST_P(PaymentReportTest, DetailListsPartnersByCodeAndNumbersByTheirCharactersCodes) {
+    supplier("S03", "丙建材公司", "丙");
+    supplier("S01", "甲建材公司", "甲");
+    supplier("S03", "丙建材二公司", "丙二");
+    kind("K1", "现金");
+    voucher(true, "c2", "2004-03-05", "S03", true, 2004, 3, "K1", "2", {"20"});
+    voucher(true, "B1", "2004-03-05", "S03", true, 2004, 3, "K1", "1", {"10"});
+    instalment(true, "a0", "S01", "2004-03-05", 2004, 3, "K1", "3");
+    voucher(true, "甲1", "2004-03-05", "S01", true, 2004, 3, "K1", "4", {"40"});
+    voucher(true, "A9", "2004-03-05", "S01", true, 2004, 3, "K1", "5", {"50"});
+    auto row = [](std::initializer_list<const char*> partner, const char* number, const char* amount, const char* kind) {
+        return texts(partner) + texts({number, "2004-03-05", "现金", amount, "2004", "3", kind});
+    };
+    const std::initializer_list<const char*> s01{"", "S01", "甲建材公司", "甲"}, s03{"", "S03", "丙建材公司", "丙"},
+        s03b{"", "S03", "丙建材二公司", "丙二"};
+    EXPECT_EQ(fill(paymentDetailTable(),
+                   [&](ReportRows& r) {
+                       FillPaymentDetail(paymentMember(db::PartnerSide::Supplier), dbs_.AccountSetDatabase,
+                                         conditions(DateMode::AccountPeriod, "2004", "3"), r);
+                   }),
+              (std::vector<QStringList>{row(s01, "A9", "5.00", "采购入库"), row(s01, "甲1", "4.00", "采购入库"),
+                                        row(s01, "a0", "3.00", "分期付款"), row(s03, "B1", "1.00", "采购入库"),
+                                        row(s03, "c2", "2.00", "采购入库"), row(s03b, "B1", "1.00", "采购入库"),
+                                        row(s03b, "c2", "2.00", "采购入库")}));
+}
+
 // The ledger's partners stored out of their codes' order, and a payment
 // kind's code stored twice: each partner in code order, a payment under the
 // name of its code's last row.
