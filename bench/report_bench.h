@@ -92,10 +92,19 @@ inline void runFloor(db::Connection& c, const QString& table, const std::vector<
 // The floor's time: on PostgreSQL the faster of the statements as they are
 // and through a scratch table (a small report does not pay for the scratch
 // table; a large one gains the parallel plan where the run allows workers).
+// On PostgreSQL the floor's tables are vacuumed, untimed, before each run:
+// its DELETE leaves the rows it empties dead in the table, while the
+// report's own table is truncated once enough rows have gone through it, so
+// over many runs the floor would otherwise scan what the report has shed.
 inline double timeFloor(db::Connection& c, const QString& table, const std::vector<FloorStatement>& statements,
                         const QStringList& alsoEmptied) {
+    if (!c.isPostgres()) return timeMs([&] { runFloor(c, table, statements, alsoEmptied); });
+    auto vacuumed = [&] {
+        for (const QString& t : QStringList{table} + alsoEmptied) c.exec(QStringLiteral("VACUUM ") + t);
+    };
+    vacuumed();
     const double direct = timeMs([&] { runFloor(c, table, statements, alsoEmptied); });
-    if (!c.isPostgres()) return direct;
+    vacuumed();
     return std::min(direct, timeMs([&] { runFloor(c, table, statements, alsoEmptied, true); }));
 }
 

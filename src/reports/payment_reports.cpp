@@ -207,41 +207,37 @@ void serverDetail(const PaymentMember& member, const db::Connection& accountSet,
             .arg(e.sql, db::partnerTable(member.side));
     db::RowReader s(accountSet, sql, db::RowReader::Plan::Serial);
     s.exec(e.binds);
-    const QByteArray instalment = instalmentText().toUtf8();
-    const db::Utf8Text instalmentBytes{instalment.constData(), instalment.size()};
-    constexpr std::size_t kColumns = 11;
+    // Each row's place in the report's order: by partner, vouchers before
+    // instalments, then by number in the order of its characters' codes, as
+    // the embedded database orders them (a missing number as a blank one).
     struct Place {
         qint64 partner;
         qint64 source;
-        db::Utf8Text number;
-        std::size_t at;  // the row's first value
+        std::string_view number;
+        int row;
     };
     std::vector<Place> places;
-    std::vector<prints::ReportValue> values;
     places.reserve(std::size_t(s.rows()));
-    values.reserve(std::size_t(s.rows()) * kColumns);
-    while (s.next()) {
-        places.push_back({s.integer(11), s.integer(0), s.utf8(4), values.size()});
-        values.emplace_back(QString());
-        for (int i = 1; i <= 6; ++i) values.emplace_back(s.utf8(i));
-        values.emplace_back(s.money(7).times(c.exchangeFactor));
-        values.emplace_back(s.utf8(8));
-        values.emplace_back(s.utf8(9));
-        values.emplace_back(s.integer(0) == 1 ? instalmentBytes : s.utf8(10));
+    for (int i = 0; s.next(); ++i) {
+        const db::Utf8Text n = s.utf8(4);
+        places.push_back({s.integer(11), s.integer(0), std::string_view(n.data ? n.data : "", std::size_t(n.size)), i});
     }
-    // By partner, vouchers before instalments, then by number in the order
-    // of its characters' codes, as the embedded database orders them (a
-    // missing number as a blank one).
     std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
         if (a.partner != b.partner) return a.partner < b.partner;
         if (a.source != b.source) return a.source < b.source;
-        const std::string_view x(a.number.data ? a.number.data : "", std::size_t(a.number.size));
-        const std::string_view y(b.number.data ? b.number.data : "", std::size_t(b.number.size));
-        return x < y;
+        return a.number < b.number;
     });
-    std::vector<prints::ReportValue> row(kColumns);
+    const QByteArray instalment = instalmentText().toUtf8();
+    const db::Utf8Text instalmentBytes{instalment.constData(), instalment.size()};
+    std::vector<prints::ReportValue> row(11);
+    row[0] = QString();
     for (const Place& p : places) {
-        std::copy_n(values.begin() + std::ptrdiff_t(p.at), kColumns, row.begin());
+        s.moveTo(p.row);
+        for (int i = 1; i <= 6; ++i) row[std::size_t(i)] = s.utf8(i);
+        row[7] = s.money(7).times(c.exchangeFactor);
+        row[8] = s.utf8(8);
+        row[9] = s.utf8(9);
+        row[10] = p.source == 1 ? instalmentBytes : s.utf8(10);
         rows.add(row);
     }
 }
