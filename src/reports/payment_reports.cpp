@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace vurn::reports {
@@ -182,6 +183,16 @@ void FillPaymentSummary(const PaymentMember& member, const db::Connection& accou
 
 namespace payment_reports_parts {
 
+// Whether a detail row goes before another, on either engine: by partner
+// (its place among the chosen), vouchers before instalments, then by number
+// in the order of its characters' codes, as the embedded database orders
+// them (a QString, or the UTF-8 bytes the server sent).
+template <class Number>
+bool detailBefore(qint64 partner, bool instalment, const Number& number, qint64 otherPartner, bool otherInstalment,
+                  const Number& otherNumber) {
+    return std::tie(partner, instalment, number) < std::tie(otherPartner, otherInstalment, otherNumber);
+}
+
 // The detail on a server: its rows as they print, read in one statement
 // (the partners and the kinds' names joined there), and written on as the
 // result holds their texts. A partner is matched by its code and a kind by
@@ -207,12 +218,11 @@ void serverDetail(const PaymentMember& member, const db::Connection& accountSet,
             .arg(e.sql, db::partnerTable(member.side));
     db::RowReader s(accountSet, sql, db::RowReader::Plan::Serial);
     s.exec(e.binds);
-    // Each row's place in the report's order: by partner, vouchers before
-    // instalments, then by number in the order of its characters' codes, as
-    // the embedded database orders them (a missing number as a blank one).
+    // Each row's place in the report's order (a missing number as a blank
+    // one).
     struct Place {
         qint64 partner;
-        qint64 source;
+        bool instalment;
         std::string_view number;
         int row;
     };
@@ -220,12 +230,10 @@ void serverDetail(const PaymentMember& member, const db::Connection& accountSet,
     places.reserve(std::size_t(s.rows()));
     for (int i = 0; s.next(); ++i) {
         const db::Utf8Text n = s.utf8(4);
-        places.push_back({s.integer(11), s.integer(0), std::string_view(n.data ? n.data : "", std::size_t(n.size)), i});
+        places.push_back({s.integer(11), s.integer(0) == 1, std::string_view(n.data ? n.data : "", std::size_t(n.size)), i});
     }
     std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-        if (a.partner != b.partner) return a.partner < b.partner;
-        if (a.source != b.source) return a.source < b.source;
-        return a.number < b.number;
+        return detailBefore(a.partner, a.instalment, a.number, b.partner, b.instalment, b.number);
     });
     const QByteArray instalment = instalmentText().toUtf8();
     const db::Utf8Text instalmentBytes{instalment.constData(), instalment.size()};
@@ -237,7 +245,7 @@ void serverDetail(const PaymentMember& member, const db::Connection& accountSet,
         row[7] = s.money(7).times(c.exchangeFactor);
         row[8] = s.utf8(8);
         row[9] = s.utf8(9);
-        row[10] = p.source == 1 ? instalmentBytes : s.utf8(10);
+        row[10] = p.instalment ? instalmentBytes : s.utf8(10);
         rows.add(row);
     }
 }
@@ -291,10 +299,8 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t i, std::uint32_t j) {
         const Item& a = items[i];
         const Item& b = items[j];
-        if (a.code != b.code) return a.code < b.code;
-        const bool ai = a.entry.source == partners::PartnerSource::Instalments, bi = b.entry.source == partners::PartnerSource::Instalments;
-        if (ai != bi) return bi;
-        return a.entry.number < b.entry.number;
+        return prp::detailBefore(qint64(a.code), a.entry.source == partners::PartnerSource::Instalments, a.entry.number,
+                                 qint64(b.code), b.entry.source == partners::PartnerSource::Instalments, b.entry.number);
     });
     // Where each code's rows begin in that order.
     std::vector<std::size_t> first(std::size_t(codeIndex.size()) + 1, order.size());
