@@ -5,7 +5,14 @@
 //     negative-stock check): on PostgreSQL one statement per voucher in
 //     autocommit, one round trip, the flag update and the grouped upsert of
 //     its stock rows in one WITH; on SQLite, which has no round trips and no
-//     UPDATE inside WITH, the same two statements in a transaction per voucher;
+//     UPDATE inside WITH, the same two statements in a transaction per voucher.
+//     The floor posts twins of the same vouchers; the two sides take turns of
+//     500 vouchers over one run, so both meet the same load of the machine
+//     (a server's commits wait on the disk, whose speed swings by half from
+//     minute to minute). Three runs, each from every voucher un-posted (on
+//     PostgreSQL vacuumed and checkpointed first);
+//     three runs of each side, each from every voucher un-posted (on
+//     PostgreSQL vacuumed and checkpointed first), the ratio of their sums;
 //   - the stock book's invariant check over 1,000,000 posted lines of every
 //     kind, against one grouped statement over the same lines;
 //   - filling the stock-in management list from 10,000 vouchers of the
@@ -44,6 +51,7 @@ namespace {
 
 constexpr int kVouchers = 10000;  // of each of the two kinds
 constexpr int kLinesPerVoucher = 5;
+constexpr std::size_t kTurn = 500;  // vouchers a side posts in one turn
 constexpr int kCheckedLines = 1000000;
 
 using bench::timeMs;
@@ -63,11 +71,63 @@ std::unique_ptr<Set> newSet(db::Engine e) {
     return s;
 }
 
+// Un-posts every voucher. On PostgreSQL the rows left dead are vacuumed away
+// and a checkpoint made, so every run starts from the same state of the
+// server.
 void unpostAll(db::Connection& c) {
     c.exec(QStringLiteral("DELETE FROM KC"));
     c.exec(QStringLiteral("UPDATE RKDT SET XZ = 0"));
     c.exec(QStringLiteral("UPDATE LLDT SET XZ = 0"));
+    if (c.isPostgres()) {
+        c.exec(QStringLiteral("VACUUM ANALYZE KC, RKDT, LLDT"));
+        c.exec(QStringLiteral("CHECKPOINT"));
+    }
 }
+
+// The floor's way of posting one voucher of a kind: each voucher on its own,
+// its flag set and its lines added to the stock book by one grouped upsert.
+class FloorPosting {
+public:
+    FloorPosting(db::Connection& c, const char* head, const char* lines, const char* sign) : c_(c), q_(c.qt()), add_(c.qt()) {
+        const QString h = QLatin1String(head), l = QLatin1String(lines), sg = QLatin1String(sign);
+        if (c.isPostgres()) {
+            // One statement, one round trip: the flag, then the rows from
+            // the head it returns.
+            q_.prepare(QStringLiteral("WITH F AS (UPDATE %1 SET XZ = 1 WHERE ID = ? RETURNING BH, CBH) "
+                                      "INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT L.WZBM, F.CBH, %3SUM(L.SL), "
+                                      "%3SUM(L.JE) FROM F JOIN %2 L ON L.BH = F.BH GROUP BY L.WZBM, F.CBH "
+                                      "ON CONFLICT (WZBM, CKBH) DO UPDATE SET KSL = KC.KSL + excluded.KSL, "
+                                      "KJE = KC.KJE + excluded.KJE")
+                           .arg(h, l, sg));
+            return;
+        }
+        add_.prepare(QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT L.WZBM, H.CBH, %3SUM(L.SL), %3SUM(L.JE) "
+                                    "FROM %1 H JOIN %2 L ON L.BH = H.BH WHERE H.ID = ? GROUP BY L.WZBM, H.CBH "
+                                    "ON CONFLICT (WZBM, CKBH) DO UPDATE SET KSL = KC.KSL + excluded.KSL, "
+                                    "KJE = KC.KJE + excluded.KJE")
+                         .arg(h, l, sg));
+        q_.prepare(QStringLiteral("UPDATE %1 SET XZ = 1 WHERE ID = ?").arg(h));
+    }
+
+    // An empty text, or what failed.
+    QString post(qint64 id) {
+        if (c_.isPostgres()) {
+            q_.bindValue(0, id);
+            return q_.exec() ? QString() : q_.lastError().text();
+        }
+        db::Transaction tx(c_);
+        add_.bindValue(0, id);
+        if (!add_.exec()) return add_.lastError().text();
+        q_.bindValue(0, id);
+        if (!q_.exec()) return q_.lastError().text();
+        tx.commit();
+        return QString();
+    }
+
+private:
+    db::Connection& c_;
+    QSqlQuery q_, add_;
+};
 
 void BM_Post100kLines(benchmark::State& state, db::Engine e) {
     auto set = newSet(e);
@@ -86,65 +146,64 @@ void BM_Post100kLines(benchmark::State& state, db::Engine e) {
             l.amount = Money::of("12.5");
         }
     }
+    // The floor posts twins of the same vouchers under other numbers, so the
+    // two sides take turns over the same run.
+    auto twins = [](std::vector<bench::GeneratedVoucher> vouchers, const QString& prefix) {
+        for (auto& v : vouchers) v.number = prefix + v.number.mid(1);
+        return vouchers;
+    };
     const auto inIds = bench::writeVouchers(c, VoucherKind::StockIn, ins);
     const auto outIds = bench::writeVouchers(c, VoucherKind::StockOut, outs);
+    const auto floorInIds = bench::writeVouchers(c, VoucherKind::StockIn, twins(ins, QStringLiteral("D")));
+    const auto floorOutIds = bench::writeVouchers(c, VoucherKind::StockOut, twins(outs, QStringLiteral("M")));
     const int lines = 2 * kVouchers * kLinesPerVoucher;
 
     bench::FloorRatio ratio("post_ms");
     for (auto _ : state) {
         unpostAll(c);
         int posted = 0;
-        const double ours = timeMs([&] {
-            StockEngine engine(c, NegativeStock::Forbidden);
-            for (qint64 id : inIds) posted += engine.post(VoucherKind::StockIn, id).done();
-            for (qint64 id : outIds) posted += engine.post(VoucherKind::StockOut, id).done();
-        });
+        QString floorError;
+        double ours = 0, floor = 0;
+        StockEngine engine(c, NegativeStock::Forbidden);
+        FloorPosting floorIn(c, "RKDT", "RKDM", ""), floorOut(c, "LLDT", "LLDM", "-");
+        // Turn by turn, a chunk each, the first turn of a chunk alternating:
+        // both sides meet the same load of the machine, and each as often
+        // makes the stock rows the other then adds to.
+        auto run = [&](VoucherKind kind, const std::vector<qint64>& ids, FloorPosting& floorPosting,
+                       const std::vector<qint64>& floorIds) {
+            for (std::size_t from = 0; from < ids.size(); from += kTurn) {
+                const std::size_t to = std::min(ids.size(), from + kTurn);
+                auto oursTurn = [&] {
+                    ours += timeMs([&] {
+                        for (std::size_t i = from; i < to; ++i) posted += engine.post(kind, ids[i]).done();
+                    });
+                };
+                auto floorTurn = [&] {
+                    floor += timeMs([&] {
+                        for (std::size_t i = from; i < to; ++i)
+                            if (const QString e = floorPosting.post(floorIds[i]); !e.isEmpty()) floorError = e;
+                    });
+                };
+                if ((from / kTurn) % 2 == 0) {
+                    oursTurn();
+                    floorTurn();
+                } else {
+                    floorTurn();
+                    oursTurn();
+                }
+            }
+        };
+        run(VoucherKind::StockIn, inIds, floorIn, floorInIds);
+        run(VoucherKind::StockOut, outIds, floorOut, floorOutIds);
         if (posted != 2 * kVouchers) state.SkipWithError("a voucher was not posted");
+        if (!floorError.isEmpty()) state.SkipWithError(floorError.toStdString().c_str());
+        // The stock book must be the effect of both sides' vouchers, each
+        // posted once.
         if (!test::stockDifferences(c).empty()) state.SkipWithError("the stock book differs");
-
-        // The floor: each voucher on its own, its flag set and its lines
-        // added to the stock book by one grouped upsert.
-        unpostAll(c);
-        const double floor = timeMs([&] {
-            auto run = [&](const std::vector<qint64>& ids, const char* head, const char* lines, const char* sign) {
-                const QString upsert = QStringLiteral(
-                    "INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT L.WZBM, H.CBH, %3SUM(L.SL), %3SUM(L.JE) FROM %1 H "
-                    "JOIN %2 L ON L.BH = H.BH WHERE H.ID = ? GROUP BY L.WZBM, H.CBH ON CONFLICT (WZBM, CKBH) DO UPDATE "
-                    "SET KSL = KC.KSL + excluded.KSL, KJE = KC.KJE + excluded.KJE");
-                const QString mark = QStringLiteral("UPDATE %1 SET XZ = 1 WHERE ID = ?");
-                const QString h = QLatin1String(head), l = QLatin1String(lines), sg = QLatin1String(sign);
-                QSqlQuery q(c.qt());
-                if (c.isPostgres()) {
-                    // One statement, one round trip: the flag, then the rows
-                    // from the head it returns.
-                    q.prepare(QStringLiteral("WITH F AS (UPDATE %1 SET XZ = 1 WHERE ID = ? RETURNING BH, CBH) "
-                                             "INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT L.WZBM, F.CBH, %3SUM(L.SL), "
-                                             "%3SUM(L.JE) FROM F JOIN %2 L ON L.BH = F.BH GROUP BY L.WZBM, F.CBH "
-                                             "ON CONFLICT (WZBM, CKBH) DO UPDATE SET KSL = KC.KSL + excluded.KSL, "
-                                             "KJE = KC.KJE + excluded.KJE")
-                                  .arg(h, l, sg));
-                    for (qint64 id : ids) {
-                        q.bindValue(0, id);
-                        if (!q.exec()) state.SkipWithError(q.lastError().text().toStdString().c_str());
-                    }
-                    return;
-                }
-                QSqlQuery add(c.qt());
-                add.prepare(upsert.arg(h, l, sg));
-                q.prepare(mark.arg(h));
-                for (qint64 id : ids) {
-                    db::Transaction tx(c);
-                    add.bindValue(0, id);
-                    if (!add.exec()) state.SkipWithError(add.lastError().text().toStdString().c_str());
-                    q.bindValue(0, id);
-                    q.exec();
-                    tx.commit();
-                }
-            };
-            run(inIds, "RKDT", "RKDM", "");
-            run(outIds, "LLDT", "LLDM", "-");
-        });
-        if (!test::stockDifferences(c).empty()) state.SkipWithError("the floor's stock book differs");
+        db::Statement flagged(c, QStringLiteral("SELECT (SELECT COUNT(*) FROM RKDT WHERE XZ = 1) + "
+                                                "(SELECT COUNT(*) FROM LLDT WHERE XZ = 1)"));
+        flagged.exec();
+        if (!flagged.next() || flagged.integer(0) != 4 * kVouchers) state.SkipWithError("a voucher's flag was not set");
         state.SetIterationTime(ours / 1000);
         ratio.add(ours, floor);
     }
@@ -266,7 +325,7 @@ int main(int argc, char** argv) {
     for (db::Engine e : engines) {
         const std::string name = test::engineName(e);
         benchmark::RegisterBenchmark(("Post100kLines/" + name).c_str(), BM_Post100kLines, e)
-            ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+            ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("InvariantCheck1M/" + name).c_str(), BM_InvariantCheck1M, e)
             ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("StockInList10k/" + name).c_str(), BM_StockInList10k, e)

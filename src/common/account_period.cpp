@@ -27,7 +27,7 @@ QString periodMovedText(const AccountPeriod& stored) {
 
 PeriodGuard::PeriodGuard(const db::Connection& c, PeriodLock lock)
     : c_(c), mode_(lock == PeriodLock::Shared ? db::dialect::forShare(c.engine()) : db::dialect::forUpdate(c.engine())) {
-    year_ = std::make_unique<db::Statement>(c, lockYearSql());
+    year_ = std::make_unique<db::Statement>(c, QStringLiteral("SELECT N FROM ZN") + mode_);
     month_ = std::make_unique<db::Statement>(c, QStringLiteral("SELECT Y FROM ZY") + mode_);
 }
 
@@ -47,8 +47,6 @@ std::optional<QString> PeriodGuard::lockYear() {
     if (!year_->next()) return std::nullopt;
     return year_->text(0);
 }
-
-QString PeriodGuard::lockYearSql() const { return QStringLiteral("SELECT N FROM ZN") + mode_; }
 
 QString PeriodGuard::monthColumn() const { return QStringLiteral("(SELECT Y FROM ZY") + mode_ + QStringLiteral(")"); }
 

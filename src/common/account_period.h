@@ -66,13 +66,11 @@ public:
     // been started), and monthColumn() is the scalar subquery that locks and
     // reads ZY in that next statement, after ZN's lock is granted.
     std::optional<QString> lockYear();
-    // lockYear()'s statement, for a caller that sends it with others in one
-    // round trip: a row holds the year, none means the set has never been
-    // started.
-    QString lockYearSql() const;
     QString monthColumn() const;
-    // ZN as a scalar subquery, for SQLite, whose write transaction already
-    // holds the whole set: there the head's statement reads the year too.
+    // ZN as a scalar subquery, for a statement that reads the year beside its
+    // own rows: SQLite's, whose write transaction already holds the whole
+    // set, and one whose rows are locked after their values are made (ZN's
+    // lock, then ZY's, before the rows').
     QString yearColumn() const;
     static AccountPeriod periodOf(const QString& year, const QString& month);
 

@@ -127,11 +127,19 @@ bool linesWithHead(const db::Connection& c, const PostingRule& rule) { return !c
 // holds its own line and the lookups of its stock rows. Where the lines come
 // with the head, each row is the head with one line (a voucher without lines
 // is one row without a line, L_ID NULL), in the stock book's order.
+// PostgreSQL's try reads the year here too, as SQLite does: the row's
+// values are made before it is locked, so ZN's lock, then ZY's, still come
+// before the head's; and it sets the plan its next statement is bound with
+// (`forTry`).
 QString headSql(const db::Connection& c, const common::PeriodGuard& period, const PostingRule& rule,
-                StockTransaction::Columns columns) {
+                StockTransaction::Columns columns, bool forTry = false) {
     QStringList cols;
+    // The voucher's statements look rows up by their keys: the plan made
+    // once serves every voucher, where the server would plan some afresh for
+    // each one's values. Local to the try's transaction.
+    if (forTry) cols << QStringLiteral("set_config('plan_cache_mode', 'force_generic_plan', true) AS P_PLAN");
     for (const QString& h : headColumns(rule, columns)) cols << QStringLiteral("H.%1 AS %1").arg(h);
-    if (!c.isPostgres()) cols << period.yearColumn() + QStringLiteral(" AS P_N");
+    if (!c.isPostgres() || forTry) cols << period.yearColumn() + QStringLiteral(" AS P_N");
     cols << period.monthColumn() + QStringLiteral(" AS P_Y");
     if (!rule.hasLines()) cols << stockRowLookups(rule);
     QString from = QStringLiteral(" FROM ") + rule.headTable + QStringLiteral(" H");
@@ -215,7 +223,8 @@ QString setPeriodSql() {
 }
 
 // The voucher's movements per stock row (D): their sums, the sums of their
-// decreases (LQ, LA) and of their sizes (SQ, SA).
+// decreases (LQ, LA) and of their sizes (SQ, SA); lines without a material
+// under a NULL M, which the checks refuse.
 QString movementsSql(const PostingRule& rule, Operation op, std::vector<TrySlot>& order) {
     const bool lines = rule.hasLines();
     const QString source = lines ? ofHead(rule) : QStringLiteral(" FROM %1 H").arg(rule.headTable);
@@ -237,7 +246,7 @@ QString movementsSql(const PostingRule& rule, Operation op, std::vector<TrySlot>
     }
     return QStringLiteral("D AS (SELECT M, W, SUM(Q) AS Q, SUM(A) AS A, SUM(LEAST(Q, 0)) AS LQ, SUM(LEAST(A, 0)) AS LA, "
                           "SUM(ABS(Q)) AS SQ, SUM(ABS(A)) AS SA FROM (") +
-           sides.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS S WHERE M IS NOT NULL GROUP BY M, W)");
+           sides.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS S GROUP BY M, W)");
 }
 
 // The checks of the careful way, in the server: one row (OK) when they
@@ -245,15 +254,10 @@ QString movementsSql(const PostingRule& rule, Operation op, std::vector<TrySlot>
 // Conservative where it must be: the rows must stand above zero (and within
 // the 64-bit range) after every decrease of the voucher taken first, which
 // holds whatever the order of its movements.
-QString checkSql(const PostingRule& rule, bool working, NegativeStock negative, std::vector<TrySlot>& order) {
-    const bool lines = rule.hasLines();
-    const QString source = lines ? ofHead(rule) : QStringLiteral(" FROM %1 H").arg(rule.headTable);
-    const QString row = lines ? QStringLiteral("L.") : QStringLiteral("H.");
-    QStringList missing;
-    for (const StockSide& s : rule.sides) missing << row + s.materialColumn + QStringLiteral(" IS NULL");
-    QString ok = QStringLiteral("(SELECT COUNT(*) FROM F) = 1 AND (SELECT COUNT(*) FROM P) = 1 AND NOT EXISTS (SELECT 1") +
-                 source + QStringLiteral(" WHERE H.ID = ? AND (") + missing.join(QStringLiteral(" OR ")) + QStringLiteral("))");
-    order.push_back(TrySlot::Id);
+QString checkSql(bool period, bool working, NegativeStock negative, std::vector<TrySlot>& order) {
+    QString ok = QStringLiteral("(SELECT COUNT(*) FROM F) = 1") +
+                 (period ? QStringLiteral(" AND (SELECT COUNT(*) FROM P) = 1") : QString()) +
+                 QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM D WHERE M IS NULL)");
     if (working) {
         ok += QStringLiteral(" AND (SELECT N FROM P) = ? AND (SELECT Y FROM P) = ?");
         order.insert(order.end(), {TrySlot::WorkingYear, TrySlot::WorkingMonth});
@@ -261,8 +265,10 @@ QString checkSql(const PostingRule& rule, bool working, NegativeStock negative, 
     const QString limit = QStringLiteral("9223372036854775807");
     QString refused = QStringLiteral("ABS(U.KSL - D.Q) + D.SQ > %1 OR ABS(U.KJE - D.A) + D.SA > %1").arg(limit);
     if (negative == NegativeStock::Forbidden) refused += QStringLiteral(" OR U.KSL - D.Q + D.LQ < 0 OR U.KJE - D.A + D.LA < 0");
-    ok += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM U JOIN D ON D.M = U.WZBM AND D.W = U.CKBH WHERE ") + refused +
-          QStringLiteral(")");
+    // Each stock row's movements looked up on their own: a voucher moves a
+    // few rows, for which a hash table costs more than the lookups.
+    ok += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM U WHERE (SELECT ") + refused +
+          QStringLiteral(" FROM D WHERE D.M = U.WZBM AND D.W = U.CKBH))");
     return QStringLiteral("SELECT 1 / CASE WHEN ") + ok + QStringLiteral(" THEN 1 ELSE 0 END AS OK");
 }
 
@@ -273,19 +279,25 @@ QString checkSql(const PostingRule& rule, bool working, NegativeStock negative, 
 // `order` gets what each bound value is, in order.
 QString trySql(const PostingRule& rule, Operation op, const QString& flag, const QString& admits, bool working,
                NegativeStock negative, std::vector<TrySlot>& order) {
-    order.insert(order.end(), {TrySlot::WorkingYear, TrySlot::WorkingMonth});
-    QString sql = QStringLiteral("WITH ") + setPeriodSql() + QStringLiteral(", ") + movementsSql(rule, op, order) +
-                  QStringLiteral(", U AS (INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT M, W, Q, A FROM D "
-                                 "ORDER BY M COLLATE \"C\", W COLLATE \"C\" ON CONFLICT (WZBM, CKBH) DO UPDATE SET "
-                                 "KSL = KC.KSL + excluded.KSL, KJE = KC.KJE + excluded.KJE RETURNING ID, WZBM, CKBH, KSL, KJE), "
-                                 "F AS (") +
-                  flag;
+    // The set's period only where the checks or the admission read it.
+    const bool period = working || !admits.isEmpty();
+    QString sql = QStringLiteral("WITH ");
+    if (period) {
+        sql += setPeriodSql() + QStringLiteral(", ");
+        order.insert(order.end(), {TrySlot::WorkingYear, TrySlot::WorkingMonth});
+    }
+    sql += movementsSql(rule, op, order) +
+           QStringLiteral(", U AS (INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT M, W, Q, A FROM D WHERE M IS NOT NULL "
+                          "ORDER BY M COLLATE \"C\", W COLLATE \"C\" ON CONFLICT (WZBM, CKBH) DO UPDATE SET "
+                          "KSL = KC.KSL + excluded.KSL, KJE = KC.KJE + excluded.KJE RETURNING ID, WZBM, CKBH, KSL, KJE), "
+                          "F AS (") +
+           flag;
     order.push_back(TrySlot::Flag);
     if (!admits.isEmpty()) {
         sql += QStringLiteral(" AND (") + admits + QStringLiteral(")");
         order.push_back(TrySlot::Admits);
     }
-    return sql + QStringLiteral(" RETURNING 1) ") + checkSql(rule, working, negative, order);
+    return sql + QStringLiteral(" RETURNING 1) ") + checkSql(period, working, negative, order);
 }
 
 // The head's columns and the set's period as the try's admission reads them.
@@ -363,7 +375,9 @@ using transaction_rows::RowSource;
 // catalogue, never from input.
 struct StockTransaction::KindStatements {
     KindStatements(const db::Connection& c, const common::PeriodGuard& period, const PostingRule& rule, Columns columns)
-        : headText(headSql(c, period, rule, columns)), head(transaction_rows::rowsOf(c, headText)) {
+        : headText(headSql(c, period, rule, columns)),
+          tryHeadText(c.isPostgres() ? headSql(c, period, rule, columns, true) : QString()),
+          head(transaction_rows::rowsOf(c, headText)) {
         if (rule.hasLines() && !linesWithHead(c, rule))
             lines = std::make_unique<transaction_rows::RowsOf<db::Statement>>(c, linesSql(rule, columns, lineValues));
         const QString prefix = rule.hasLines() ? QStringLiteral("L_") : QString();
@@ -376,6 +390,7 @@ struct StockTransaction::KindStatements {
     }
 
     QString headText;
+    QString tryHeadText;  // PostgreSQL's try: the head with the year and the plan setting
     std::unique_ptr<RowSource> head;
     std::unique_ptr<RowSource> lines;
     std::vector<int> lineValues;  // kNumber or a side's warehouse, in order
@@ -604,8 +619,8 @@ bool StockTransaction::writeWithFlag(const StockCheck& check, const std::map<Sto
 }
 
 // Sends the try in one round trip, each statement run once the one before
-// it has (its locks granted): the period's year, the head, the statement
-// that posts the voucher and checks it, and the commit.
+// it has (its locks granted): the head with the period, the statement that
+// posts the voucher and checks it, and the commit.
 void StockTransaction::sendTry(KindStatements& st, const PostingRule& rule, qint64 id, const VoucherAction& action,
                                const HeadCondition& admits) {
     const db::CompanionUpdate flag = action.flagUpdate(id);
@@ -632,12 +647,7 @@ void StockTransaction::sendTry(KindStatements& st, const PostingRule& rule, qint
         }
     }
     batch_->add(QStringLiteral("BEGIN"));
-    // The voucher's statements look rows up by their keys: the plan made
-    // once serves every voucher, where the server would plan some afresh for
-    // each one's values.
-    batch_->add(QStringLiteral("SELECT set_config('plan_cache_mode', 'force_generic_plan', true)"));
-    batch_->add(period_.lockYearSql());
-    batch_->add(st.headText, {db::Value(id)});
+    batch_->add(st.tryHeadText, {db::Value(id)});
     batch_->add(it->sql, values);
     batch_->add(QStringLiteral("COMMIT"));
     batch_->run();
@@ -655,11 +665,11 @@ std::optional<TransactionResult> StockTransaction::tryAtOnce(const PostingRule& 
         db::Transaction tx(c_, db::Transaction::BegunByCaller{});
         sendTry(st, rule, id, action, *admits);
         // An aborted transaction answers COMMIT with ROLLBACK.
-        if (batch_->rows(5).command() != QLatin1String("COMMIT"))
+        if (batch_->rows(3).command() != QLatin1String("COMMIT"))
             throw db::DbError(QStringLiteral("the server did not commit the voucher"), QString());
         tx.committedByCaller();
         ++optimisticCommits_;
-        db::PostgresRows& head = batch_->rows(3);
+        db::PostgresRows& head = batch_->rows(1);
         if (head.next())
             r.number = head.text(head.indexOf(rule.isStocktake() ? rule.sides.front().materialColumn : rule.numberColumn));
         r.end = TransactionEnd::Done;
