@@ -7,11 +7,9 @@
 //     its stock rows in one WITH; on SQLite, which has no round trips and no
 //     UPDATE inside WITH, the same two statements in a transaction per voucher.
 //     The floor posts twins of the same vouchers; the two sides take turns of
-//     500 vouchers over one run, so both meet the same load of the machine
+//     100 vouchers over one run, so both meet the same load of the machine
 //     (a server's commits wait on the disk, whose speed swings by half from
 //     minute to minute). Three runs, each from every voucher un-posted (on
-//     PostgreSQL vacuumed and checkpointed first);
-//     three runs of each side, each from every voucher un-posted (on
 //     PostgreSQL vacuumed and checkpointed first), the ratio of their sums;
 //   - the stock book's invariant check over 1,000,000 posted lines of every
 //     kind, against one grouped statement over the same lines;
@@ -51,7 +49,7 @@ namespace {
 
 constexpr int kVouchers = 10000;  // of each of the two kinds
 constexpr int kLinesPerVoucher = 5;
-constexpr std::size_t kTurn = 500;  // vouchers a side posts in one turn
+constexpr std::size_t kTurn = 100;  // vouchers a side posts in one turn
 constexpr int kCheckedLines = 1000000;
 
 using bench::timeMs;

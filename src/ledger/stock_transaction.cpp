@@ -289,7 +289,7 @@ QString trySql(const PostingRule& rule, Operation op, const QString& flag, const
     sql += movementsSql(rule, op, order) +
            QStringLiteral(", U AS (INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT M, W, Q, A FROM D WHERE M IS NOT NULL "
                           "ORDER BY M COLLATE \"C\", W COLLATE \"C\" ON CONFLICT (WZBM, CKBH) DO UPDATE SET "
-                          "KSL = KC.KSL + excluded.KSL, KJE = KC.KJE + excluded.KJE RETURNING ID, WZBM, CKBH, KSL, KJE), "
+                          "KSL = KC.KSL + excluded.KSL, KJE = KC.KJE + excluded.KJE RETURNING WZBM, CKBH, KSL, KJE), "
                           "F AS (") +
            flag;
     order.push_back(TrySlot::Flag);
