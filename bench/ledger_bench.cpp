@@ -1,8 +1,9 @@
 // The stock engine on both engines, each figure next to a hand-written floor
 // over the same rows, as ratios:
 //   - posting 100,000 stock-in and stock-out lines (20,000 vouchers of five
-//     lines, one transaction each), against the set-based floor (no
-//     negative-stock check): on PostgreSQL one statement per voucher in
+//     lines, one transaction each, against the set's period as a session
+//     posts), against the set-based floor (no period or negative-stock
+//     check): on PostgreSQL one statement per voucher in
 //     autocommit, one round trip, the flag update and the grouped upsert of
 //     its stock rows in one WITH; on SQLite, which has no round trips and no
 //     UPDATE inside WITH, the same two statements in a transaction per voucher.
@@ -150,6 +151,11 @@ void BM_Post100kLines(benchmark::State& state, db::Engine e) {
         for (auto& v : vouchers) v.number = prefix + v.number.mid(1);
         return vouchers;
     };
+    // The set's period, which the program posts against as a workstation's
+    // session does.
+    const Period working{2026, 12};
+    c.exec(QStringLiteral("INSERT INTO ZN(N) VALUES ('2026')"));
+    c.exec(QStringLiteral("INSERT INTO ZY(Y) VALUES ('12')"));
     const auto inIds = bench::writeVouchers(c, VoucherKind::StockIn, ins);
     const auto outIds = bench::writeVouchers(c, VoucherKind::StockOut, outs);
     const auto floorInIds = bench::writeVouchers(c, VoucherKind::StockIn, twins(ins, QStringLiteral("D")));
@@ -162,7 +168,7 @@ void BM_Post100kLines(benchmark::State& state, db::Engine e) {
         int posted = 0;
         QString floorError;
         double ours = 0, floor = 0;
-        StockEngine engine(c, NegativeStock::Forbidden);
+        StockEngine engine(c, NegativeStock::Forbidden, working);
         FloorPosting floorIn(c, "RKDT", "RKDM", ""), floorOut(c, "LLDT", "LLDM", "-");
         // Turn by turn, a chunk each, the first turn of a chunk alternating:
         // both sides meet the same load of the machine, and each as often
