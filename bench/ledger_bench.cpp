@@ -89,22 +89,21 @@ class FloorPosting {
 public:
     FloorPosting(db::Connection& c, const char* head, const char* lines, const char* sign) : c_(c), q_(c.qt()), add_(c.qt()) {
         const QString h = QLatin1String(head), l = QLatin1String(lines), sg = QLatin1String(sign);
+        // The voucher's lines grouped by stock row (from H, its head) and
+        // added to the stock book.
+        const QString upsert = QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT L.WZBM, H.CBH, %1SUM(L.SL), "
+                                              "%1SUM(L.JE) FROM %3 JOIN %2 L ON L.BH = H.BH %4GROUP BY L.WZBM, H.CBH "
+                                              "ON CONFLICT (WZBM, CKBH) DO UPDATE SET KSL = KC.KSL + excluded.KSL, "
+                                              "KJE = KC.KJE + excluded.KJE")
+                                   .arg(sg, l);
         if (c.isPostgres()) {
             // One statement, one round trip: the flag, then the rows from
             // the head it returns.
-            q_.prepare(QStringLiteral("WITH F AS (UPDATE %1 SET XZ = 1 WHERE ID = ? RETURNING BH, CBH) "
-                                      "INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT L.WZBM, F.CBH, %3SUM(L.SL), "
-                                      "%3SUM(L.JE) FROM F JOIN %2 L ON L.BH = F.BH GROUP BY L.WZBM, F.CBH "
-                                      "ON CONFLICT (WZBM, CKBH) DO UPDATE SET KSL = KC.KSL + excluded.KSL, "
-                                      "KJE = KC.KJE + excluded.KJE")
-                           .arg(h, l, sg));
+            q_.prepare(QStringLiteral("WITH H AS (UPDATE %1 SET XZ = 1 WHERE ID = ? RETURNING BH, CBH) ").arg(h) +
+                       upsert.arg(QStringLiteral("H"), QString()));
             return;
         }
-        add_.prepare(QStringLiteral("INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT L.WZBM, H.CBH, %3SUM(L.SL), %3SUM(L.JE) "
-                                    "FROM %1 H JOIN %2 L ON L.BH = H.BH WHERE H.ID = ? GROUP BY L.WZBM, H.CBH "
-                                    "ON CONFLICT (WZBM, CKBH) DO UPDATE SET KSL = KC.KSL + excluded.KSL, "
-                                    "KJE = KC.KJE + excluded.KJE")
-                         .arg(h, l, sg));
+        add_.prepare(upsert.arg(h + QStringLiteral(" H"), QStringLiteral("WHERE H.ID = ? ")));
         q_.prepare(QStringLiteral("UPDATE %1 SET XZ = 1 WHERE ID = ?").arg(h));
     }
 
