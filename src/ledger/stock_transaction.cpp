@@ -130,16 +130,21 @@ bool linesWithHead(const db::Connection& c, const PostingRule& rule) { return !c
 // PostgreSQL's try reads the year here too, as SQLite does: the row's
 // values are made before it is locked, so ZN's lock, then ZY's, still come
 // before the head's; and it sets the plan its next statement is bound with
-// (`forTry`).
+// (`forTry`). With a working period (`checked`) the try compares it here
+// with the period just locked (see periodCheckedSql).
+QString periodCheckedSql(const QString& head);
 QString headSql(const db::Connection& c, const common::PeriodGuard& period, const PostingRule& rule,
-                StockTransaction::Columns columns, bool forTry = false) {
+                StockTransaction::Columns columns, bool forTry = false, bool checked = false) {
     QStringList cols;
     // The voucher's statements look rows up by their keys: the plan made
     // once serves every voucher, where the server would plan some afresh for
     // each one's values. Local to the try's transaction.
     if (forTry) cols << QStringLiteral("set_config('plan_cache_mode', 'force_generic_plan', true) AS P_PLAN");
     for (const QString& h : headColumns(rule, columns)) cols << QStringLiteral("H.%1 AS %1").arg(h);
-    if (!c.isPostgres() || forTry) cols << period.yearColumn() + QStringLiteral(" AS P_N");
+    // The try's year: NULL only where the set has none, as the check tells
+    // a blank year (which reads 0) from none.
+    if (forTry && checked) cols << QStringLiteral("(SELECT COALESCE(N, '') FROM ZN") + db::dialect::forShare(c.engine()) + QStringLiteral(") AS P_N");
+    else if (!c.isPostgres() || forTry) cols << period.yearColumn() + QStringLiteral(" AS P_N");
     cols << period.monthColumn() + QStringLiteral(" AS P_Y");
     if (!rule.hasLines()) cols << stockRowLookups(rule);
     QString from = QStringLiteral(" FROM ") + rule.headTable + QStringLiteral(" H");
@@ -152,8 +157,9 @@ QString headSql(const db::Connection& c, const common::PeriodGuard& period, cons
         from += QStringLiteral(" LEFT JOIN %1 L ON L.%2 = H.%2").arg(rule.lineTable, rule.numberColumn) + lines.joins;
         order = lineOrder(rule);
     }
-    return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + from + QStringLiteral(" WHERE H.ID = ?") + order +
-           db::dialect::forUpdate(c.engine());
+    const QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + from +
+                        QStringLiteral(" WHERE H.ID = ?") + order + db::dialect::forUpdate(c.engine());
+    return forTry && checked ? periodCheckedSql(sql) : sql;
 }
 
 // A bound value of the lines statement: the voucher's number, or the
@@ -214,6 +220,18 @@ QString periodNumber(const QString& text) {
         .arg(text);
 }
 
+// The try's head with the working period checked as the careful way checks
+// it, once the head's statement has locked the stored one: a period that
+// reads otherwise (a blank year reads 0) divides by zero, which aborts the
+// try, and the careful way decides; a set without a year takes the
+// workstation's, as the careful way does. Its values: the working year and
+// month, then the head's.
+QString periodCheckedSql(const QString& head) {
+    return QStringLiteral("SELECT X.*, 1 / CASE WHEN X.P_N IS NULL OR (%1 = ? AND %2 = ?) THEN 1 ELSE 0 END AS P_OK "
+                          "FROM (%3) AS X")
+        .arg(periodNumber(QStringLiteral("X.P_N")), periodNumber(QStringLiteral("X.P_Y")), head);
+}
+
 // The set's period as the careful way takes it (P: N, Y): as stored, else
 // the workstation's; NULL where neither is known.
 QString setPeriodSql() {
@@ -254,14 +272,10 @@ QString movementsSql(const PostingRule& rule, Operation op, std::vector<TrySlot>
 // Conservative where it must be: the rows must stand above zero (and within
 // the 64-bit range) after every decrease of the voucher taken first, which
 // holds whatever the order of its movements.
-QString checkSql(bool period, bool working, NegativeStock negative, std::vector<TrySlot>& order) {
+QString checkSql(bool period, NegativeStock negative) {
     QString ok = QStringLiteral("(SELECT COUNT(*) FROM F) = 1") +
                  (period ? QStringLiteral(" AND (SELECT COUNT(*) FROM P) = 1") : QString()) +
                  QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM D WHERE M IS NULL)");
-    if (working) {
-        ok += QStringLiteral(" AND (SELECT N FROM P) = ? AND (SELECT Y FROM P) = ?");
-        order.insert(order.end(), {TrySlot::WorkingYear, TrySlot::WorkingMonth});
-    }
     const QString limit = QStringLiteral("9223372036854775807");
     QString refused = QStringLiteral("ABS(U.KSL - D.Q) + D.SQ > %1 OR ABS(U.KJE - D.A) + D.SA > %1").arg(limit);
     if (negative == NegativeStock::Forbidden) refused += QStringLiteral(" OR U.KSL - D.Q + D.LQ < 0 OR U.KJE - D.A + D.LA < 0");
@@ -275,12 +289,13 @@ QString checkSql(bool period, bool working, NegativeStock negative, std::vector<
 // The try's one statement, run once the head is locked: the movements summed
 // per stock row and added to the rows in the one sorted key order (a missing
 // row made with them, as StockRowLocks takes its rows, key by key in that
-// order), the flag changed where the action admits the head, then the checks.
-// `order` gets what each bound value is, in order.
-QString trySql(const PostingRule& rule, Operation op, const QString& flag, const QString& admits, bool working,
-               NegativeStock negative, std::vector<TrySlot>& order) {
-    // The set's period only where the checks or the admission read it.
-    const bool period = working || !admits.isEmpty();
+// order), the flag changed where the action admits the head, then the checks
+// (the working period's was made with the head). `order` gets what each
+// bound value is, in order.
+QString trySql(const PostingRule& rule, Operation op, const QString& flag, const QString& admits, NegativeStock negative,
+               std::vector<TrySlot>& order) {
+    // The set's period only where the admission reads it.
+    const bool period = !admits.isEmpty();
     QString sql = QStringLiteral("WITH ");
     if (period) {
         sql += setPeriodSql() + QStringLiteral(", ");
@@ -297,7 +312,7 @@ QString trySql(const PostingRule& rule, Operation op, const QString& flag, const
         sql += QStringLiteral(" AND (") + admits + QStringLiteral(")");
         order.push_back(TrySlot::Admits);
     }
-    return sql + QStringLiteral(" RETURNING 1) ") + checkSql(period, working, negative, order);
+    return sql + QStringLiteral(" RETURNING 1) ") + checkSql(period, negative);
 }
 
 // The head's columns and the set's period as the try's admission reads them.
@@ -374,9 +389,10 @@ using transaction_rows::RowSource;
 // Table and column names come from the fixed posting rules and the schema
 // catalogue, never from input.
 struct StockTransaction::KindStatements {
-    KindStatements(const db::Connection& c, const common::PeriodGuard& period, const PostingRule& rule, Columns columns)
+    KindStatements(const db::Connection& c, const common::PeriodGuard& period, const PostingRule& rule, Columns columns,
+                   bool working)
         : headText(headSql(c, period, rule, columns)),
-          tryHeadText(c.isPostgres() ? headSql(c, period, rule, columns, true) : QString()),
+          tryHeadText(c.isPostgres() ? headSql(c, period, rule, columns, true, working) : QString()),
           head(transaction_rows::rowsOf(c, headText)) {
         if (rule.hasLines() && !linesWithHead(c, rule))
             lines = std::make_unique<transaction_rows::RowsOf<db::Statement>>(c, linesSql(rule, columns, lineValues));
@@ -390,7 +406,7 @@ struct StockTransaction::KindStatements {
     }
 
     QString headText;
-    QString tryHeadText;  // PostgreSQL's try: the head with the year and the plan setting
+    QString tryHeadText;  // PostgreSQL's try: the head with the year, the plan setting and the working period's check
     std::unique_ptr<RowSource> head;
     std::unique_ptr<RowSource> lines;
     std::vector<int> lineValues;  // kNumber or a side's warehouse, in order
@@ -476,7 +492,7 @@ StockTransaction::~StockTransaction() = default;
 
 StockTransaction::KindStatements& StockTransaction::statementsOf(const PostingRule& rule, Columns columns) {
     auto& slot = statements_[{rule.kind, columns}];
-    if (!slot) slot = std::make_unique<KindStatements>(c_, period_, rule, columns);
+    if (!slot) slot = std::make_unique<KindStatements>(c_, period_, rule, columns, working_.has_value());
     return *slot;
 }
 
@@ -629,7 +645,7 @@ void StockTransaction::sendTry(KindStatements& st, const PostingRule& rule, qint
     auto it = st.tries.find(key);
     if (it == st.tries.end()) {
         KindStatements::Try t;
-        t.sql = trySql(rule, op, flag.sql, admits.sql, working_.has_value(), rule_, t.order);
+        t.sql = trySql(rule, op, flag.sql, admits.sql, rule_, t.order);
         it = st.tries.insert(key, std::move(t));
     }
     std::vector<db::Value> values;
@@ -646,8 +662,11 @@ void StockTransaction::sendTry(KindStatements& st, const PostingRule& rule, qint
         case TrySlot::Admits: values.insert(values.end(), admits.values.begin(), admits.values.end()); break;
         }
     }
+    std::vector<db::Value> head;
+    if (working_) head = {periodValue(&Period::year), periodValue(&Period::month)};
+    head.emplace_back(id);
     batch_->add(QStringLiteral("BEGIN"));
-    batch_->add(st.tryHeadText, {db::Value(id)});
+    batch_->add(st.tryHeadText, head);
     batch_->add(it->sql, values);
     batch_->add(QStringLiteral("COMMIT"));
     batch_->run();

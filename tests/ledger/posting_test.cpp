@@ -347,6 +347,39 @@ TEST_P(PostingTest, EveryKindPostsInItsOneStatementTryOnTheServer) {
 // row that stands before the two they both make: they never wait for each
 // other in a cycle (the server would end one of them), and neither loses the
 // other's change.
+// The try reads the stored year as the careful way does: a set without one
+// takes the workstation's, and the try posts; a year that reads otherwise
+// than the workstation's (a blank one reads 0) is left to the careful way,
+// which refuses it.
+TEST_P(PostingTest, TheTryReadsTheStoredYearAsTheCarefulWayDoes) {
+    if (!inst->server()) GTEST_SKIP() << "the embedded engine has no such try";
+    struct Case {
+        const char* name;
+        std::optional<QString> year;  // none: the set has no year
+        PostingOutcome outcome;
+        int tried;
+    };
+    const Case cases[] = {{"no year", std::nullopt, Posted, 1},
+                          {"the year padded", u(" 2026 "), Posted, 1},
+                          {"a blank year", u(""), PostingOutcome::PeriodMoved, 0},
+                          {"another year", u("2027"), PostingOutcome::PeriodMoved, 0},
+                          {"a year in words", u("x2026"), PostingOutcome::PeriodMoved, 0}};
+    set().exec(QStringLiteral("DELETE FROM ZY"));
+    set().exec(QStringLiteral("INSERT INTO ZY(Y) VALUES ('12')"));
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set().exec(QStringLiteral("DELETE FROM ZN"));
+        if (c.year) set().exec(QStringLiteral("INSERT INTO ZN(N) VALUES (?)"), {*c.year});
+        const qint64 id = addVoucher(set(), VoucherKind::StockIn, QStringLiteral("Y%1").arg(++serial), "1", {{"A", "1", "10"}});
+        StockEngine engine(set(), NegativeStock::Forbidden, Period{2026, 12});
+        EXPECT_EQ(engine.post(VoucherKind::StockIn, id).outcome, c.outcome);
+        EXPECT_EQ(engine.optimisticCommits(), c.tried);
+        EXPECT_EQ(isPosted(set(), VoucherKind::StockIn, id), c.outcome == Posted);
+    }
+    expectBookMatchesPostedVouchers();
+}
+
 TEST_P(PostingTest, APostingAndACarefulTakingOfTheSameNewRowsNeverDeadlock) {
     if (!inst->server()) GTEST_SKIP() << "an embedded set has one writer at a time";
     constexpr int kRounds = 40;
