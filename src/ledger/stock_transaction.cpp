@@ -14,7 +14,7 @@ namespace vurn::ledger {
 
 namespace transaction_rows {
 // What each bound value of the try's statement is.
-enum class TrySlot { Gain, Id, WorkingYear, WorkingMonth, Flag, Admits };
+enum class TrySlot { Gain, WorkingYear, WorkingMonth, Flag, Admits };
 }  // namespace transaction_rows
 
 using transaction_rows::TrySlot;
@@ -203,12 +203,28 @@ QString linesSql(const PostingRule& rule, StockTransaction::Columns columns, std
            QStringLiteral(" WHERE L.%1 = ?").arg(rule.numberColumn) + lineOrder(rule);
 }
 
-// The try reads a voucher by its head's ID alone, so that its statement goes
-// in one round trip with the head's lock; run after it, it reads the head as
-// locked. The head is joined once, its number and warehouses read as the
-// head's statement reads them (NULL as empty text).
+// The head's columns the try's movements read, as its flag update returns
+// the head (F): the number and the warehouses of a voucher with lines; the
+// whole movement, and the gain, of a row that is its own line.
+QString returnedHead(const PostingRule& rule) {
+    QStringList cols;
+    if (rule.hasLines()) cols << rule.numberColumn;
+    for (const StockSide& s : rule.sides) {
+        if (!rule.hasLines()) cols << s.materialColumn << s.quantityColumn << s.amountColumn;
+        cols << s.warehouseColumn;
+    }
+    if (rule.isStocktake()) cols << rule.gainColumn;
+    cols.removeDuplicates();
+    return cols.join(QStringLiteral(", "));
+}
+
+// The try reads a voucher through the head its flag update returned (F): run
+// once the head's statement has locked it, it reads the head as locked, and
+// a head whose flag it did not change moves nothing (and fails the checks).
+// The head's number and warehouses are read as the head's statement reads
+// them (NULL as empty text).
 QString ofHead(const PostingRule& rule) {
-    return QStringLiteral(" FROM %1 H JOIN %2 L ON L.%3 = COALESCE(H.%3, '')").arg(rule.headTable, rule.lineTable, rule.numberColumn);
+    return QStringLiteral(" FROM F H JOIN %1 L ON L.%2 = COALESCE(H.%2, '')").arg(rule.lineTable, rule.numberColumn);
 }
 
 // A stored period text as the careful way reads it (trimmed, an empty one 0),
@@ -245,7 +261,7 @@ QString setPeriodSql() {
 // under a NULL M, which the checks refuse.
 QString movementsSql(const PostingRule& rule, Operation op, std::vector<TrySlot>& order) {
     const bool lines = rule.hasLines();
-    const QString source = lines ? ofHead(rule) : QStringLiteral(" FROM %1 H").arg(rule.headTable);
+    const QString source = lines ? ofHead(rule) : QStringLiteral(" FROM F H");
     const QString row = lines ? QStringLiteral("L.") : QStringLiteral("H.");
     QStringList sides;
     for (const StockSide& s : rule.sides) {
@@ -259,8 +275,7 @@ QString movementsSql(const PostingRule& rule, Operation op, std::vector<TrySlot>
         sides << QStringLiteral("SELECT %1%2 AS M, COALESCE(H.%3, '') AS W, %4 * COALESCE(%1%5, 0) AS Q, "
                                 "%4 * COALESCE(%1%6, 0) AS A")
                          .arg(row, s.materialColumn, s.warehouseColumn, sign, s.quantityColumn, s.amountColumn) +
-                     source + QStringLiteral(" WHERE H.ID = ?");
-        order.push_back(TrySlot::Id);
+                     source;
     }
     return QStringLiteral("D AS (SELECT M, W, SUM(Q) AS Q, SUM(A) AS A, SUM(LEAST(Q, 0)) AS LQ, SUM(LEAST(A, 0)) AS LA, "
                           "SUM(ABS(Q)) AS SQ, SUM(ABS(A)) AS SA FROM (") +
@@ -286,12 +301,12 @@ QString checkSql(bool period, NegativeStock negative) {
     return QStringLiteral("SELECT 1 / CASE WHEN ") + ok + QStringLiteral(" THEN 1 ELSE 0 END AS OK");
 }
 
-// The try's one statement, run once the head is locked: the movements summed
-// per stock row and added to the rows in the one sorted key order (a missing
-// row made with them, as StockRowLocks takes its rows, key by key in that
-// order), the flag changed where the action admits the head, then the checks
-// (the working period's was made with the head). `order` gets what each
-// bound value is, in order.
+// The try's one statement, run once the head is locked: the flag changed
+// where the action admits the head, the movements of the head it changed
+// summed per stock row and added to the rows in the one sorted key order (a
+// missing row made with them, as StockRowLocks takes its rows, key by key in
+// that order), then the checks (the working period's was made with the
+// head). `order` gets what each bound value is, in order.
 QString trySql(const PostingRule& rule, Operation op, const QString& flag, const QString& admits, NegativeStock negative,
                std::vector<TrySlot>& order) {
     // The set's period only where the admission reads it.
@@ -301,18 +316,17 @@ QString trySql(const PostingRule& rule, Operation op, const QString& flag, const
         sql += setPeriodSql() + QStringLiteral(", ");
         order.insert(order.end(), {TrySlot::WorkingYear, TrySlot::WorkingMonth});
     }
-    sql += movementsSql(rule, op, order) +
-           QStringLiteral(", U AS (INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT M, W, Q, A FROM D WHERE M IS NOT NULL "
-                          "ORDER BY M COLLATE \"C\", W COLLATE \"C\" ON CONFLICT (WZBM, CKBH) DO UPDATE SET "
-                          "KSL = KC.KSL + excluded.KSL, KJE = KC.KJE + excluded.KJE RETURNING WZBM, CKBH, KSL, KJE), "
-                          "F AS (") +
-           flag;
+    sql += QStringLiteral("F AS (") + flag;
     order.push_back(TrySlot::Flag);
     if (!admits.isEmpty()) {
         sql += QStringLiteral(" AND (") + admits + QStringLiteral(")");
         order.push_back(TrySlot::Admits);
     }
-    return sql + QStringLiteral(" RETURNING 1) ") + checkSql(period, negative);
+    sql += QStringLiteral(" RETURNING ") + returnedHead(rule) + QStringLiteral("), ") + movementsSql(rule, op, order);
+    return sql + QStringLiteral(", U AS (INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT M, W, Q, A FROM D WHERE M IS NOT NULL "
+                                "ORDER BY M COLLATE \"C\", W COLLATE \"C\" ON CONFLICT (WZBM, CKBH) DO UPDATE SET "
+                                "KSL = KC.KSL + excluded.KSL, KJE = KC.KJE + excluded.KJE RETURNING WZBM, CKBH, KSL, KJE) ") +
+           checkSql(period, negative);
 }
 
 // The head's columns and the set's period as the try's admission reads them.
@@ -655,7 +669,6 @@ void StockTransaction::sendTry(KindStatements& st, const PostingRule& rule, qint
     for (TrySlot slot : it->order) {
         switch (slot) {
         case TrySlot::Gain: values.emplace_back(rule.gainText); break;
-        case TrySlot::Id: values.emplace_back(id); break;
         case TrySlot::WorkingYear: values.push_back(periodValue(&Period::year)); break;
         case TrySlot::WorkingMonth: values.push_back(periodValue(&Period::month)); break;
         case TrySlot::Flag: values.insert(values.end(), flag.values.begin(), flag.values.end()); break;
