@@ -50,7 +50,9 @@ std::optional<QString> PeriodGuard::lockYear() {
 
 QString PeriodGuard::monthColumn() const { return QStringLiteral("(SELECT Y FROM ZY") + mode_ + QStringLiteral(")"); }
 
-QString PeriodGuard::yearColumn() const { return QStringLiteral("(SELECT N FROM ZN") + mode_ + QStringLiteral(")"); }
+QString PeriodGuard::yearColumn(const QString& read) const {
+    return QStringLiteral("(SELECT ") + read + QStringLiteral(" FROM ZN") + mode_ + QStringLiteral(")");
+}
 
 AccountPeriod PeriodGuard::periodOf(const QString& year, const QString& month) {
     return AccountPeriod{year.trimmed().toInt(), month.trimmed().toInt()};

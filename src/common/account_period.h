@@ -67,11 +67,11 @@ public:
     // reads ZY in that next statement, after ZN's lock is granted.
     std::optional<QString> lockYear();
     QString monthColumn() const;
-    // ZN as a scalar subquery, for a statement that reads the year beside its
-    // own rows: SQLite's, whose write transaction already holds the whole
-    // set, and one whose rows are locked after their values are made (ZN's
-    // lock, then ZY's, before the rows').
-    QString yearColumn() const;
+    // ZN as a scalar subquery (`read` of its row), for a statement that reads
+    // the year beside its own rows: SQLite's, whose write transaction already
+    // holds the whole set, and one whose rows are locked after their values
+    // are made (ZN's lock, then ZY's, before the rows').
+    QString yearColumn(const QString& read = QStringLiteral("N")) const;
     static AccountPeriod periodOf(const QString& year, const QString& month);
 
 private:

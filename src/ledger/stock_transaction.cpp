@@ -141,10 +141,10 @@ QString headSql(const db::Connection& c, const common::PeriodGuard& period, cons
     // each one's values. Local to the try's transaction.
     if (forTry) cols << QStringLiteral("set_config('plan_cache_mode', 'force_generic_plan', true) AS P_PLAN");
     for (const QString& h : headColumns(rule, columns)) cols << QStringLiteral("H.%1 AS %1").arg(h);
-    // The try's year: NULL only where the set has none, as the check tells
-    // a blank year (which reads 0) from none.
-    if (forTry && checked) cols << QStringLiteral("(SELECT COALESCE(N, '') FROM ZN") + db::dialect::forShare(c.engine()) + QStringLiteral(") AS P_N");
-    else if (!c.isPostgres() || forTry) cols << period.yearColumn() + QStringLiteral(" AS P_N");
+    // The try's year: NULL only where the set has none, as its check tells a
+    // blank year (which reads 0) from none.
+    if (forTry) cols << period.yearColumn(QStringLiteral("COALESCE(N, '')")) + QStringLiteral(" AS P_N");
+    else if (!c.isPostgres()) cols << period.yearColumn() + QStringLiteral(" AS P_N");
     cols << period.monthColumn() + QStringLiteral(" AS P_Y");
     if (!rule.hasLines()) cols << stockRowLookups(rule);
     QString from = QStringLiteral(" FROM ") + rule.headTable + QStringLiteral(" H");

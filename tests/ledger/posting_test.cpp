@@ -342,11 +342,6 @@ TEST_P(PostingTest, EveryKindPostsInItsOneStatementTryOnTheServer) {
     EXPECT_EQ(stockRow(set(), "A", "1"), values("0", "0"));
 }
 
-// A workstation posting in its one-statement try and another taking the same
-// rows the careful way at the same moment, round after round, each round one
-// row that stands before the two they both make: they never wait for each
-// other in a cycle (the server would end one of them), and neither loses the
-// other's change.
 // The try reads the stored year as the careful way does: a set without one
 // takes the workstation's, and the try posts; a year that reads otherwise
 // than the workstation's (a blank one reads 0) is left to the careful way,
@@ -380,6 +375,11 @@ TEST_P(PostingTest, TheTryReadsTheStoredYearAsTheCarefulWayDoes) {
     expectBookMatchesPostedVouchers();
 }
 
+// A workstation posting in its one-statement try and another taking the same
+// rows the careful way at the same moment, round after round, each round one
+// row that stands before the two they both make: they never wait for each
+// other in a cycle (the server would end one of them), and neither loses the
+// other's change.
 TEST_P(PostingTest, APostingAndACarefulTakingOfTheSameNewRowsNeverDeadlock) {
     if (!inst->server()) GTEST_SKIP() << "an embedded set has one writer at a time";
     constexpr int kRounds = 40;
