@@ -208,13 +208,10 @@ QString linesSql(const PostingRule& rule, StockTransaction::Columns columns, std
 // whole movement, and the gain, of a row that is its own line.
 QString returnedHead(const PostingRule& rule) {
     QStringList cols;
-    if (rule.hasLines()) cols << rule.numberColumn;
-    for (const StockSide& s : rule.sides) {
-        if (!rule.hasLines()) cols << s.materialColumn << s.quantityColumn << s.amountColumn;
-        cols << s.warehouseColumn;
-    }
-    if (rule.isStocktake()) cols << rule.gainColumn;
-    cols.removeDuplicates();
+    if (rule.hasLines()) addOnce(cols, rule.numberColumn);
+    else addSides(cols, rule);
+    for (const StockSide& s : rule.sides) addOnce(cols, s.warehouseColumn);
+    addOnce(cols, rule.gainColumn);
     return cols.join(QStringLiteral(", "));
 }
 
