@@ -18,11 +18,12 @@
 // entry whose command shows no window (for a list's entry, none of the kind
 // it names: an entry window, for browsing one showing the voucher browsed,
 // or a query dialog) fails instead of counting.
-// Before the benchmarks, the first posting of a session against the next
-// two: in the stock-in list and in the posting manager (the dialogs
-// answered by the benchmark), in the posting manager with the program's own
-// message boxes answered as a user answers them (from Yes to the completion
-// message standing), on a fresh server connection when VURNMAT_TEST_PG is
+// First, the first posting of a session against the next two: in the
+// stock-in list (an entry of its own, run first, that checks the vouchers
+// it posted), then before the other entries in the posting manager (the
+// dialogs answered by the benchmark), in the posting manager with the
+// program's own message boxes answered as a user answers them (from Yes to
+// the completion message standing), on a fresh server connection when VURNMAT_TEST_PG is
 // set; and the first message box against the next ones.
 #include "accounts/commands.h"
 #include "accountsets/commands.h"
@@ -74,6 +75,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <numeric>
 
 using namespace vurn;
 
@@ -254,11 +256,17 @@ double openBare() {
     return elapsedMs(t);
 }
 
-void BM_BareWindow(benchmark::State& state) { timed(state, [] { openBare(); }); }
+void afterFirstPosting();
+
+void BM_BareWindow(benchmark::State& state) {
+    afterFirstPosting();
+    timed(state, [] { openBare(); });
+}
 
 // A menu item the started set turns off ("启用当前账套" is for a set not yet
 // started) opens its window through the window's opener, as the command would.
 void BM_MenuWindow(benchmark::State& state, QString item, QString window) {
+    afterFirstPosting();
     timed(state, [&] {
         const size_t from = gDialogs->shown.size();
         start::CommandOutcome o = start::CommandOutcome::Unavailable;
@@ -302,6 +310,7 @@ private:
 // the stored voucher of the list's first line, or the query dialog; an entry
 // that opens nothing fails. `startPeriod` runs it in the set's start period.
 void BM_FromList(benchmark::State& state, QString item, int command, bool startPeriod) {
+    afterFirstPosting();
     using L = vouchers::VoucherManagementList;
     const StartPeriodScope period(startPeriod);
     std::vector<double> all;
@@ -356,33 +365,74 @@ void BM_FromList(benchmark::State& state, QString item, int command, bool startP
 
 // The first posting of a session against the next two: the stock-in list's
 // post command on one unposted voucher each time (the question answered
-// Yes, the voucher posted, the list of 1,000 vouchers reloaded).
-void firstPosting() {
-    std::vector<double> ms;
+// Yes, the voucher posted, the period's list reloaded around it). A voucher
+// whose stored flag does not say posted afterwards fails the entry: a
+// refusal is no posting.
+void BM_FirstPosting(benchmark::State& state) {
+    using L = vouchers::VoucherManagementList;
+    std::vector<double> all;
+    QString failure = QStringLiteral("the stock-in list did not open");
+    gDialogs->messages.clear();
     gDialogs->next.push_back([&](QDialog* d) {
-        auto* list = qobject_cast<vouchers::VoucherManagementList*>(d);
-        for (int i = 1; i <= 3 && list; ++i) {
-            list->LVL->clearSelection();
-            list->LVL->selectLine(i);
+        auto* list = qobject_cast<L*>(d);
+        if (!list) return int(QDialog::Rejected);
+        failure.clear();
+        // The unposted vouchers may come after the rows listed at once.
+        list->finishHeads();
+        platform::ListView& v = *list->LVL;
+        for (auto _ : state) {
+            int line = 1;
+            while (line <= v.lineCount() && !v.text(line, L::kPostedColumn).trimmed().isEmpty()) ++line;
+            if (line > v.lineCount()) {
+                failure = QStringLiteral("the list holds no unposted voucher");
+                break;
+            }
+            const qint64 id = v.recordId(line);
+            const QString number = v.text(line, 0);
+            // The stored flag, not the list's mark, says what happens.
+            const auto stored = [id] {
+                return gInstall->program.dbs.AccountSetDatabase
+                    .scalar(QStringLiteral("SELECT XZ FROM RKDT WHERE ID = ?"), {id})
+                    .toInt();
+            };
+            if (stored() != 0) {
+                failure = QStringLiteral("voucher [%1] is posted already: its refusal would be timed").arg(number);
+                break;
+            }
+            v.clearSelection();
+            v.selectLine(line);
             QElapsedTimer t;
             t.start();
-            list->command(vouchers::VoucherManagementList::Post);
-            ms.push_back(elapsedMs(t));
+            list->command(L::Post);
+            all.push_back(elapsedMs(t));
+            state.SetIterationTime(all.back() / 1000.0);
+            if (stored() != 1) {
+                failure = QStringLiteral("voucher [%1] is not posted (messages: %2)")
+                              .arg(number, gDialogs->messages.join(QStringLiteral(" | ")));
+                break;
+            }
         }
         return int(QDialog::Rejected);
     });
     gInstall->window->runCommand(QStringLiteral("WURKPD"), start::CommandSource::Menu);
-    std::printf("first posting of the session (stock-in list, 1 voucher, the period's list reloaded):");
-    for (double m : ms) std::printf(" %.1f ms", m);
-    std::printf(" (%lld posted; messages: %s)\n",
-                gInstall->program.dbs.AccountSetDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM RKDT WHERE XZ = 1"))
-                    .toLongLong(),
-                qPrintable(gDialogs->messages.join(QStringLiteral(" | "))));
+    gDialogs->next.clear();
+    if (!failure.isEmpty()) {
+        state.SkipWithError(failure.toStdString().c_str());
+        return;
+    }
+    // No bare window is timed yet: the first posting against the next ones.
+    state.counters["first_ms"] = all.empty() ? 0 : all.front();
+    state.counters["next_ms"] = all.size() < 2 ? 0 : (std::accumulate(all.begin() + 1, all.end(), 0.0) / double(all.size() - 1));
+    state.counters["posted"] = double(all.size());
     gDialogs->messages.clear();
+}
 
-    // The same in the posting manager: one stock-out voucher each time, the
-    // kind's list of unposted vouchers reloaded, the completion message.
-    ms.clear();
+// After the stock-in list's first posting: the first posting in the posting
+// manager and the first message box against the next ones.
+void firstPosting() {
+    std::vector<double> ms;
+    // The posting manager: one stock-out voucher each time, the kind's list
+    // of unposted vouchers reloaded, the completion message.
     gDialogs->next.push_back([&](QDialog* d) {
         auto* manager = qobject_cast<ledger::FrmXZGL*>(d);
         ledger::FrmXZGL::KindFrame* f = manager ? manager->frameOf(QStringLiteral("领料")) : nullptr;
@@ -491,6 +541,23 @@ void firstPostingOnServer() {
     std::printf("\n");
 }
 
+// What follows the stock-in list's first posting, once, before the first
+// window is timed: the posting manager's first posting, the first posting on
+// a fresh server connection, and the bare window's figure, once warm.
+void afterFirstPosting() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    firstPosting();
+    firstPostingOnServer();
+    for (int i = 0; i < 5; ++i) openBare();
+    double bare = 0;
+    for (int i = 0; i < 20; ++i) bare += openBare();
+    gBareMs = bare / 20;
+    std::printf("bare window: %.2f ms\n", gBareMs);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -530,16 +597,13 @@ int main(int argc, char** argv) {
     t.start();
     install->login();
     std::printf("login and main window: %.1f ms\n", elapsedMs(t));
-    firstPosting();
-    firstPostingOnServer();
-
-    // The bare window's figure, once warm.
-    for (int i = 0; i < 5; ++i) openBare();
-    double bare = 0;
-    for (int i = 0; i < 20; ++i) bare += openBare();
-    gBareMs = bare / 20;
-    std::printf("bare window: %.2f ms\n", gBareMs);
-
+    // The session's first posting is the stock-in list's entry, registered
+    // first; the rest of the session's first steps come before the entry
+    // that runs next.
+    benchmark::RegisterBenchmark("FirstPosting/FrmRKGL", BM_FirstPosting)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BareWindow", BM_BareWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
     const QStringList lists = {"FrmRKGL", "FrmLLGL", "FrmDHGL", "FrmTHDGL", "FrmTKDGL",
                                "FrmCKDGL", "FrmGTGL", "FrmPFGL", "FrmPYKGL", "FrmBEIFGL"};

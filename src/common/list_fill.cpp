@@ -599,6 +599,58 @@ namespace {
 constexpr int kBlockedWaitMs = 100;
 }  // namespace
 
+void PagedIds::takeIds(std::vector<qint64> all) {
+    std::erase_if(all, [this](qint64 id) { return listedFirst.contains(id); });
+    ids = std::move(all);
+    next = 0;
+    idsWanted = false;
+    listedFirst.clear();
+}
+
+platform::ListView::Place readersPlace(const platform::ListView& list, const QList<int>& lines) {
+    if (!lines.isEmpty()) return list.placeAround(lines);
+    if (const QList<int> selected = list.selectedLines(); !selected.isEmpty()) return list.placeAround(selected);
+    // The current line counts where it stands on screen; a list gives its
+    // first line the current place of its own accord.
+    if (const QModelIndex current = list.currentIndex();
+        current.isValid() && list.viewport()->rect().intersects(list.visualRect(current)))
+        return list.placeAround({current.row() + 1});
+    const int top = list.lineAt(QPoint(1, 1));
+    return top ? list.placeAround({top}) : platform::ListView::Place{};
+}
+
+void keepListPlace(platform::ListView& list, const platform::ListView::Place& place, const PagedIds& rows,
+                   const std::function<bool()>& readIds, const std::function<bool()>& readPage) {
+    if (place.empty()) return;
+    if (list.isSorted()) {
+        while (rows.pending() && readPage()) {
+        }
+    } else {
+        // The rows up to the first of the place still listed come in now;
+        // one among the first rows is in already.
+        const QSet<qint64> listedFirst = rows.listedFirst;
+        // A failed read leaves the rows listed first: the place stands among them if it can.
+        if (rows.idsWanted) readIds();
+        std::size_t through = 0;
+        bool found = false;
+        for (const auto& [id, offset] : place.lines) {
+            if (listedFirst.contains(id)) break;
+            const auto at = std::find(rows.ids.begin(), rows.ids.end(), id);
+            if (at == rows.ids.end()) continue;
+            through = std::size_t(at - rows.ids.begin());
+            found = true;
+            break;
+        }
+        while (found && rows.pending() && rows.next <= through && readPage()) {
+        }
+    }
+    // The current line first: making it current scrolls it into view, and
+    // the place then puts it back where it stood.
+    if (const int line = list.lineOfId(list.firstListed(place)))
+        list.selectionModel()->setCurrentIndex(list.model()->index(line - 1, 0), QItemSelectionModel::NoUpdate);
+    list.restorePlace(place);
+}
+
 PagedListFill::PagedListFill(platform::ListView& list, ListKind kind, const db::Databases& dbs, Failure onLaterFailure)
     : list_(list), kind_(kind), dbs_(dbs), onLaterFailure_(std::move(onLaterFailure)), timer_(std::make_unique<QTimer>()) {
     timer_->setInterval(0);
@@ -608,10 +660,7 @@ PagedListFill::PagedListFill(platform::ListView& list, ListKind kind, const db::
 PagedListFill::~PagedListFill() = default;
 
 void PagedListFill::stop() {
-    ids_.clear();
-    next_ = 0;
-    idsWanted_ = false;
-    listedFirst_.clear();
+    rows_ = {};
     timer_->stop();
 }
 
@@ -631,9 +680,9 @@ FillResult PagedListFill::start(PageQuery query) {
         r.error = e.userText();
         return r;
     }
-    idsWanted_ = lines.size() >= kFirstListedRows;
-    if (idsWanted_)
-        for (const ListLine& l : lines) listedFirst_.insert(l.id);
+    rows_.idsWanted = lines.size() >= kFirstListedRows;
+    if (rows_.idsWanted)
+        for (const ListLine& l : lines) rows_.listedFirst.insert(l.id);
     r.lines = int(lines.size());
     list_.appendLines(std::move(lines));
     schedule();
@@ -643,18 +692,13 @@ FillResult PagedListFill::start(PageQuery query) {
 void PagedListFill::readIds() {
     HeadPage idsOnly;
     idsOnly.idsOnly = true;
-    std::vector<qint64> ids = readHeadIds(kind_, dbs_, query_(idsOnly));
-    std::erase_if(ids, [this](qint64 id) { return listedFirst_.contains(id); });
-    ids_ = std::move(ids);
-    next_ = 0;
-    idsWanted_ = false;
-    listedFirst_.clear();
+    rows_.takeIds(readHeadIds(kind_, dbs_, query_(idsOnly)));
 }
 
 FillResult PagedListFill::readPage(std::size_t rows) {
     FillResult r;
     if (!pending()) return r;
-    if (idsWanted_) {
+    if (rows_.idsWanted) {
         try {
             readIds();
         } catch (const db::DbError& e) {
@@ -666,8 +710,8 @@ FillResult PagedListFill::readPage(std::size_t rows) {
         if (!pending()) return r;
     }
     HeadPage page;
-    const std::size_t end = std::min(ids_.size(), next_ + rows);
-    page.ids.assign(ids_.begin() + std::ptrdiff_t(next_), ids_.begin() + std::ptrdiff_t(end));
+    const std::size_t end = std::min(rows_.ids.size(), rows_.next + rows);
+    page.ids.assign(rows_.ids.begin() + std::ptrdiff_t(rows_.next), rows_.ids.begin() + std::ptrdiff_t(end));
     std::vector<ListLine> lines;
     try {
         lines = readHeadPage(kind_, dbs_, query_(page), page.ids);
@@ -678,7 +722,7 @@ FillResult PagedListFill::readPage(std::size_t rows) {
         r.error = e.userText();
         return r;
     }
-    next_ = end;
+    rows_.next = end;
     r.lines = int(lines.size());
     list_.appendLines(std::move(lines));
     return r;
@@ -693,6 +737,30 @@ FillResult PagedListFill::finish() {
     }
     timer_->stop();
     return all;
+}
+
+FillResult PagedListFill::keepPlace(const platform::ListView::Place& place) {
+    FillResult failure;
+    const auto read = [&](const std::function<void()>& readSome) {
+        try {
+            readSome();
+            return true;
+        } catch (const db::DbError& e) {
+            // The list stops short: the failure says why.
+            stop();
+            failure.ok = false;
+            failure.error = e.userText();
+            return false;
+        }
+    };
+    keepListPlace(
+        list_, place, rows_, [&] { return read([this] { readIds(); }); },
+        [&] {
+            if (const FillResult r = readPage(kListedRowsPerTurn); !r) failure = r;
+            return failure.ok;
+        });
+    schedule();
+    return failure;
 }
 
 void PagedListFill::schedule() {

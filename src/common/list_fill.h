@@ -14,6 +14,7 @@
 #include "db/connection.h"
 #include "db/databases.h"
 #include "platform/list_line.h"
+#include "platform/list_view.h"
 
 #include <QSet>
 #include <QString>
@@ -24,10 +25,6 @@
 #include <vector>
 
 class QTimer;
-
-namespace vurn::platform {
-class ListView;
-}
 
 namespace vurn::common {
 
@@ -80,6 +77,35 @@ std::vector<qint64> readHeadIds(ListKind kind, const db::Databases& dbs, const B
 std::vector<platform::ListLine> readHeadPage(ListKind kind, const db::Databases& dbs, const BoundQuery& query,
                                              const std::vector<qint64>& ids);
 
+// What a list read in pages has still to list after its first rows: while
+// `idsWanted`, the IDs of those first rows (listed at once, in one statement
+// of their own); then the IDs of the rest in list order and how many of them
+// are listed.
+struct PagedIds {
+    bool idsWanted = false;
+    QSet<qint64> listedFirst;
+    std::vector<qint64> ids;
+    std::size_t next = 0;
+    bool pending() const { return idsWanted || next < ids.size(); }
+    // Takes the IDs of every head in list order, leaving out those listed first.
+    void takeIds(std::vector<qint64> all);
+};
+
+// Where the reader stands before an action reads a list anew: around the
+// given lines, else the selected ones, else the current line where it is
+// shown, else the top line shown.
+platform::ListView::Place readersPlace(const platform::ListView& list, const QList<int>& lines = {});
+
+// After an action read a paged list anew: the rows around the acted ones
+// stand where they stood, read in now where they come after the first rows,
+// and the first of them still listed (the acted one, or the one after it
+// once it is gone) is the current line, left unselected. A sorted list's
+// order is known once every row is in, so it is read whole. `readIds` reads
+// the IDs after the first rows into `rows`, `readPage` lists a page more;
+// either says false on a failure, which ends the fill short.
+void keepListPlace(platform::ListView& list, const platform::ListView::Place& place, const PagedIds& rows,
+                   const std::function<bool()>& readIds, const std::function<bool()>& readPage);
+
 struct FillResult {
     bool ok = true;
     QString error;  // the failure's text for the window to show
@@ -117,11 +143,14 @@ public:
     // A failure adds no line and comes back.
     FillResult start(PageQuery query);
     // Whether rows are still to come.
-    bool pending() const { return idsWanted_ || next_ < ids_.size(); }
+    bool pending() const { return rows_.pending(); }
     // Reads every row still to come at once; a failure ends the fill short.
     FillResult finish();
     // Drops the rows still to come.
     void stop();
+    // After an action restarted the fill: the reader's place kept as
+    // keepListPlace keeps it; a failure of the reads comes back.
+    FillResult keepPlace(const platform::ListView::Place& place);
 
     // No page is read while a hold lives.
     class Hold {
@@ -146,12 +175,7 @@ private:
     const db::Databases& dbs_;
     Failure onLaterFailure_;
     PageQuery query_;
-    std::vector<qint64> ids_;
-    std::size_t next_ = 0;
-    // The first rows came by themselves: the IDs of the rest are read on the
-    // next page, leaving out the heads already listed.
-    bool idsWanted_ = false;
-    QSet<qint64> listedFirst_;
+    PagedIds rows_;
     int holds_ = 0;
     std::unique_ptr<QTimer> timer_;
 };

@@ -271,12 +271,7 @@ void KindListsWindow::readIds(KindFrame& f) {
     PagedFill& fill = fillOf(f);
     common::HeadPage idsOnly;
     idsOnly.idsOnly = true;
-    std::vector<qint64> ids = common::readHeadIds(common::listOf(f.kind), dbs_, headQuery(f, idsOnly));
-    std::erase_if(ids, [&](qint64 id) { return fill.listedFirst.contains(id); });
-    fill.ids = std::move(ids);
-    fill.next = 0;
-    fill.idsWanted = false;
-    fill.listedFirst.clear();
+    fill.takeIds(common::readHeadIds(common::listOf(f.kind), dbs_, headQuery(f, idsOnly)));
 }
 
 void KindListsWindow::fillPage(KindFrame& f, std::size_t rows) {
@@ -452,7 +447,7 @@ void KindListsWindow::act(KindFrame& f) {
     // messages stand.
     acting_ = true;
     const std::unique_ptr<bool, void (*)(bool*)> resume(&acting_, [](bool* b) { *b = false; });
-    const platform::ListView::Place place = f.left->placeAround();
+    const platform::ListView::Place place = common::readersPlace(*f.left);
     const RunEnd end = runSelected(f);
     // After a month closed elsewhere every frame lists the set's period
     // anew: the others' rows belong to the period that was left.
@@ -465,36 +460,23 @@ void KindListsWindow::act(KindFrame& f) {
 }
 
 void KindListsWindow::keepPlace(KindFrame& f, const platform::ListView::Place& place) {
-    if (place.empty()) return;
     PagedFill& fill = fillOf(f);
-    if (f.left->isSorted()) {
-        // A sorted list's order is known once every row is in.
-        finishFill(f);
-    } else {
-        // The rows up to the first of the place still listed come in now;
-        // one among the first rows is in already.
-        const QSet<qint64> listedFirst = fill.listedFirst;
-        if (fill.idsWanted) {
+    common::keepListPlace(
+        *f.left, place, fill,
+        [&] {
             try {
                 readIds(f);
+                return true;
             } catch (const db::DbError& e) {
                 fill = {};
                 platform::warning(this, e.userText());
+                return false;
             }
-        }
-        std::size_t through = 0;
-        bool found = false;
-        for (const auto& [id, offset] : place.lines) {
-            if (listedFirst.contains(id)) break;
-            const auto at = std::find(fill.ids.begin(), fill.ids.end(), id);
-            if (at == fill.ids.end()) continue;
-            through = std::size_t(at - fill.ids.begin());
-            found = true;
-            break;
-        }
-        while (found && fill.pending() && fill.next <= through) fillPage(f, kListedRowsPerTurn);
-    }
-    f.left->restorePlace(place);
+        },
+        [&] {
+            fillPage(f, kListedRowsPerTurn);
+            return true;
+        });
 }
 
 void KindListsWindow::showLines(KindFrame& f) {

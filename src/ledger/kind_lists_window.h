@@ -218,15 +218,9 @@ private:
     // A head list read in pages: its first rows by themselves, then the IDs
     // of its heads in list order (those listed first left out) and how many
     // of them are listed.
-    struct PagedFill {
+    struct PagedFill : common::PagedIds {
         bool due = false;  // the fill waits its turn, nothing read yet
-        // The first rows came by themselves: the IDs of the rest are read
-        // with the next page, leaving out these.
-        bool idsWanted = false;
-        QSet<qint64> listedFirst;
-        std::vector<qint64> ids;
-        std::size_t next = 0;
-        bool pending() const { return due || idsWanted || next < ids.size(); }
+        bool pending() const { return due || PagedIds::pending(); }
     };
     PagedFill& fillOf(const KindFrame& f);
     // Empties the frame's lists and lists its first rows.

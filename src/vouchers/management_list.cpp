@@ -109,7 +109,12 @@ void VoucherManagementList::command(int index) {
     }
 }
 
-void VoucherManagementList::refresh() { showSelection(common::HeadSelection{}); }
+void VoucherManagementList::refresh() { reload(common::readersPlace(*LVL)); }
+
+void VoucherManagementList::reload(const platform::ListView::Place& place) {
+    showSelection(common::HeadSelection{});
+    if (const common::FillResult r = heads_->keepPlace(place); !r) platform::warning(this, r.error);
+}
 
 void VoucherManagementList::showSelection(const common::HeadSelection& selection) {
     LVL->clearLines();
@@ -194,10 +199,11 @@ void VoucherManagementList::deleteSelected() {
             continue;
         }
         if (!platform::askYesNo(this, lineText(kind_.messages.confirmDelete, line))) continue;
+        const platform::ListView::Place place = common::readersPlace(*LVL, {line});
         switch (deleteLine(line)) {
         case LineDeletion::Deleted:
             // The reloaded list has none of the old selection: the command ends here.
-            refresh();
+            reload(place);
             return;
         case LineDeletion::Refused: continue;
         case LineDeletion::Failed: return;

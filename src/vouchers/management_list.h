@@ -118,7 +118,8 @@ public:
     const VoucherKindDescription& kind() const { return kind_; }
 
     void command(int index) override;
-    // Empties both lists and lists the heads of the current period.
+    // Empties both lists and lists the heads of the current period, the rows
+    // around the selected ones (or the current or top line) where they stood.
     void refresh();
     // Empties both lists and lists the heads the selection names (a query):
     // the first heads at once, the rest page by page on later turns of the
@@ -191,6 +192,9 @@ protected:
     db::Databases& dbs_;
 
 private:
+    // Lists the heads of the current period anew, the rows of the place
+    // where they stood.
+    void reload(const platform::ListView::Place& place);
     // Asks about the selected unposted vouchers in list order and deletes
     // the first one confirmed; the refresh that follows ends the command, so
     // one command deletes at most one voucher.

@@ -369,6 +369,79 @@ TEST_P(SharedListTest, KindsOwnTextsAndCaptions) {
     }
 }
 
+// Acting on a row far down a long list (past the rows listed at once) reads
+// the list anew with the rows around it where they stood and nothing
+// selected: a refresh, a posting and its cancelling keep the row itself in
+// its place as the current line; a delete keeps the row after it where it
+// stood, as the current line. The rest of the list still comes in after.
+// The lists that post through the stock engine, set their flag themselves,
+// and list rows without a number.
+TEST_P(SharedListTest, ActingOnARowKeepsTheReadersPlace) {
+    const int n = 300, acted = 185;
+    for (const ListKind* l : {&kLists[0], &kLists[2], &kLists[8]}) {
+        SCOPED_TRACE(l->name);
+        const VoucherKindDescription& k = voucherKind(l->kind);
+        for (int i = 0; i < n; ++i) unposted(l->kind);
+        auto w = open(*l);
+        platform::ListView& v = *w->LVL;
+        w->finishHeads();
+        ASSERT_EQ(v.lineCount(), n);
+        v.scrollTo(v.model()->index(acted - 1, 0), QAbstractItemView::PositionAtCenter);
+        QCoreApplication::processEvents();
+        const qint64 id = v.recordId(acted), before = v.recordId(acted - 1), after = v.recordId(acted + 1);
+        const auto rectOf = [&v](qint64 record) {
+            const int line = v.lineOfId(record);
+            return line ? v.visualRect(v.model()->index(line - 1, 0)) : QRect();
+        };
+        const auto top = [&v] { return v.recordId(v.lineAt(QPoint(1, 1))); };
+        const QRect actedAt = rectOf(id), beforeAt = rectOf(before), afterAt = rectOf(after);
+        ASSERT_TRUE(v.viewport()->rect().contains(actedAt));
+        const qint64 topId = top();
+        const auto flag = [&] {
+            return set().scalar(QStringLiteral("SELECT ") + k.flagColumn + QStringLiteral(" FROM ") + k.headTable +
+                                QStringLiteral(" WHERE ID = ?"), {id});
+        };
+
+        struct Step {
+            const char* name;
+            VoucherManagementList::Command command;
+            int flag;  // the stored flag after it; -1: the voucher is gone
+        };
+        const Step steps[] = {{"refresh", VoucherManagementList::Refresh, 0},
+                              {"post", VoucherManagementList::Post, 1},
+                              {"cancel posting", VoucherManagementList::Unpost, 0},
+                              {"delete", VoucherManagementList::Delete, -1}};
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.name);
+            v.clearSelection();
+            v.selectLine(v.lineOfId(id));
+            dialogs.clear();
+            if (s.command != VoucherManagementList::Refresh) dialogs.answer(Answer::Yes);
+            click(w->ImageButton1(s.command));
+            EXPECT_TRUE(v.selectedLines().isEmpty());
+            if (s.flag < 0) {
+                EXPECT_FALSE(flag().isValid());
+                EXPECT_EQ(v.lineOfId(id), 0);
+                EXPECT_EQ(rectOf(after), afterAt);
+                EXPECT_TRUE(v.viewport()->rect().contains(rectOf(before)));
+                EXPECT_EQ(v.currentIndex().row() + 1, v.lineOfId(after));
+            } else {
+                EXPECT_EQ(flag().toInt(), s.flag);
+                const int markColumn = l->kind == VoucherKind::Stocktake ? int(FrmPYKGL::PostedMark) : w->kPostedColumn;
+                EXPECT_EQ(v.text(v.lineOfId(id), markColumn).trimmed().isEmpty(), s.flag == 0);
+                EXPECT_EQ(top(), topId);
+                EXPECT_EQ(rectOf(id), actedAt);
+                EXPECT_EQ(rectOf(before), beforeAt);
+                EXPECT_EQ(rectOf(after), afterAt);
+                EXPECT_EQ(v.currentIndex().row() + 1, v.lineOfId(id));
+            }
+            w->finishHeads();
+            EXPECT_EQ(v.lineCount(), s.flag < 0 ? n - 1 : n);
+            EXPECT_EQ(rectOf(after), afterAt);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SharedListTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
