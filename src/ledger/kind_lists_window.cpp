@@ -435,9 +435,15 @@ void KindListsWindow::buttonClicked(int index) {
         return;
     }
     for (KindFrame& f : frames_) {
-        if (index == f.refreshButton) reloadKind(f.kindText);
+        if (index == f.refreshButton) refresh(f);
         if (index == f.actionButton) act(f);
     }
+}
+
+void KindListsWindow::refresh(KindFrame& f) {
+    const platform::ListView::Place place = common::readersPlace(*f.left);
+    reloadKind(f.kindText);
+    keepPlace(f, place);
 }
 
 void KindListsWindow::act(KindFrame& f) {

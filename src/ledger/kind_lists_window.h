@@ -211,6 +211,8 @@ protected:
 private:
     void buttonClicked(int index);
     void act(KindFrame& f);
+    // The kind's 刷新: its list is read anew with the reader's place kept.
+    void refresh(KindFrame& f);
     void place(KindFrame& f);
     const KindSpec* specOf(const QString& kindText) const;
     KindFrame* findFrame(const QString& kindText);

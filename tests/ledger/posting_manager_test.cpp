@@ -343,6 +343,14 @@ TEST_P(PostingManagerTest, RowsAreOneLineHighAndPostingKeepsTheReadersPlace) {
     w.finishFill(u("入库"));
     EXPECT_EQ(l.lineCount(), 249);
     EXPECT_EQ(rectOf("R181"), below);
+
+    // 刷新 reads the list anew and leaves the rows where the reader saw them.
+    QTest::mouseClick(w.ImageButton1(in.refreshButton), Qt::LeftButton);
+    EXPECT_EQ(rectOf("R181"), below);
+    w.finishFill(u("入库"));
+    EXPECT_EQ(l.lineCount(), 249);
+    EXPECT_EQ(rectOf("R181"), below);
+    EXPECT_TRUE(l.viewport()->rect().contains(rectOf("R182")));
 }
 
 TEST_P(PostingManagerTest, SplittersShareTheFrameWidth) {
