@@ -402,6 +402,30 @@ Factory longNamedPies() {
     };
 }
 
+// The payment pies of one supplier of a 29-character name: the caption of
+// all vouchers, or of a span of dates (the longest).
+Factory longCaptionPies(bool dates) {
+    return [dates](Program& p) -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<charts::PieResultWindow>(p.session, charts::PieWindow::FrmFKBTJG, nullptr);
+        const QString name = QString::fromUtf8("中建材华北区域建筑材料供应链管理集团股份有限公司天津分公司");
+        charts::PieSet set;
+        set.title = QString::fromUtf8("名称为 [") + name +
+                    (dates ? QString::fromUtf8("] 的供方 [ 2026-01-01至2026-12-31 ] 不同付款形式 饼图分析")
+                           : QString::fromUtf8("] 的供方 全部凭单 不同付款形式 饼图分析"));
+        for (platform::ChartData& pie : set.pies) {
+            pie.setRowCount(1);
+            pie.setColumnCount(2);
+            pie.setColumnLabel(0, QString::fromUtf8("现金"));
+            pie.setColumnLabel(1, QString::fromUtf8("承兑汇票"));
+            pie.setValue(0, 0, Money::of("123456789.12"));
+            pie.setValue(0, 1, Money::of("1234567.12"));
+        }
+        w->setPies(set);
+        EXPECT_EQ(w->caption(), set.title);
+        return w;
+    };
+}
+
 // Beside a pie every share and name is read without scrolling sideways.
 QStringList legendsScrollingSideways(QWidget* window) {
     QStringList faults;
@@ -785,6 +809,8 @@ const std::vector<WindowCase>& windowCases() {
         {"FrmCRKBTRKJG", pies(charts::PieWindow::FrmCRKBTRKJG)},
         {"FrmCRKBTLLJG", pies(charts::PieWindow::FrmCRKBTLLJG)},
         {"FrmFKBTJG_LongNames", longNamedPies()},
+        {"FrmFKBTJG_LongCaption", longCaptionPies(false)},
+        {"FrmFKBTJG_LongCaptionDates", longCaptionPies(true)},
         // Payment and receipt reports, plan and arrival comparisons.
         {"FrmBBGYSFK", list<reports::FrmBBGYSFK>()},
         {"FrmBBLLDWFK", list<reports::FrmBBLLDWFK>()},
