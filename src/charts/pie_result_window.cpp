@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 
+#include <algorithm>
+
 namespace vurn::charts {
 
 using platform::placeTwips;

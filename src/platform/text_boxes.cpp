@@ -16,7 +16,7 @@ void limitToColumn(QLineEdit* box, db::DatabaseKind kind, const QString& table, 
     if (box && width > 0) box->setMaxLength(width);
 }
 
-void showBeginningsOfReadOnlyBoxes(QWidget* window) {
+void showBeginningsOfFilledBoxes(QWidget* window) {
     static constexpr char kSettled[] = "vurnShowsBeginning";
     for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
         // The edit fields of date boxes and drop-down lists are theirs.
@@ -24,10 +24,13 @@ void showBeginningsOfReadOnlyBoxes(QWidget* window) {
             qobject_cast<QComboBox*>(box->parentWidget()))
             continue;
         box->setProperty(kSettled, true);
-        // Setting a text puts the cursor, and so the part shown, at its end;
+        // Setting a text puts the cursor, and so the part shown, at its end.
+        // A text set clears the box's undo steps, a typed one adds to them:
         // what the user types keeps the cursor where it is typed.
         const auto home = [box] {
-            if (box->isReadOnly() || !box->hasFocus()) box->setCursorPosition(0);
+            if (box->echoMode() == QLineEdit::Normal &&
+                (box->isReadOnly() || (!box->hasFocus() && !box->isUndoAvailable())))
+                box->setCursorPosition(0);
         };
         QObject::connect(box, &QLineEdit::textChanged, box, home);
         home();

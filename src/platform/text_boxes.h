@@ -30,7 +30,7 @@ void limitToColumn(QPlainTextEdit* box, db::DatabaseKind kind, const QString& ta
 
 // Every box of the window that the program fills (a name a picker gives, a
 // read-only box) shows the beginning of a text longer than itself.
-void showBeginningsOfReadOnlyBoxes(QWidget* window);
+void showBeginningsOfFilledBoxes(QWidget* window);
 
 // Hides what is typed behind "*".
 void makePasswordBox(QLineEdit* box);

@@ -29,7 +29,7 @@ void WorkingWindow::setVisible(bool visible) {
         placeControls();
         fitControlsToTexts(this);
         settleDateBoxes(this);
-        showBeginningsOfReadOnlyBoxes(this);
+        showBeginningsOfFilledBoxes(this);
     }
     QDialog::setVisible(visible);
 }

@@ -34,6 +34,8 @@ TEST(FilledBoxesTest, AFilledNameShowsItsBeginning) {
     picked->setGeometry(10, 40, 120, 24);
     auto* typed = new QLineEdit(&w);
     typed->setGeometry(10, 70, 120, 24);
+    auto* remarks = new QLineEdit(&w);
+    remarks->setGeometry(150, 10, 120, 24);
     w.show();
     QApplication::setActiveWindow(&w);
     picked->setText(QStringLiteral("x"));
@@ -49,6 +51,13 @@ TEST(FilledBoxesTest, AFilledNameShowsItsBeginning) {
     QTest::keyClicks(typed, remark);
     EXPECT_EQ(typed->cursorPosition(), remark.size());
     EXPECT_GT(firstShown(typed), 0);
+
+    // Keys sent to a box that does not hold the focus go in where typed too.
+    QTest::keyClicks(remarks, QStringLiteral("HRB400E"));
+    EXPECT_EQ(remarks->text(), QStringLiteral("HRB400E"));
+    // A text set there shows its beginning; a key typed after it goes where the user puts the cursor.
+    remarks->setText(QStringLiteral("ABC"));
+    EXPECT_EQ(remarks->cursorPosition(), 0);
 }
 
 }  // namespace
