@@ -74,7 +74,8 @@ void settleDateBoxes(QWidget* window) {
         if (box->property(kSettled).toBool()) continue;
         box->setProperty(kSettled, true);
         auto* filter = new DateBoxFilter(box);
-        if (auto* edit = box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) edit->installEventFilter(filter);
+        if (auto* edit = box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+            edit->installEventFilter(filter);
         if (box->calendarPopup()) box->calendarWidget()->window()->installEventFilter(filter);
     }
 }

@@ -609,7 +609,8 @@ TEST(PieWindowLayout, ALongCaptionShowsWholeOnTwoLines) {
             auto* rest = w.SpecialFrame1->findChild<QLabel*>(QStringLiteral("FrameCaptionLine"));
             ASSERT_NE(rest, nullptr);
             EXPECT_EQ(rest->isVisible(), c.lines > 1);
-            const QString shown = c.lines > 1 ? w.SpecialFrame1->title() + u' ' + rest->text() : w.SpecialFrame1->title();
+            const QString title = w.SpecialFrame1->title();
+            const QString shown = c.lines > 1 ? title + u' ' + rest->text() : title;
             EXPECT_EQ(shown, c.caption);
             if (c.lines > 1) {
                 EXPECT_TRUE(c.caption.startsWith(w.SpecialFrame1->title() + u' '));

@@ -27,7 +27,8 @@ struct DateWindow {
     QLineEdit* other = new QLineEdit(&window);
 
     explicit DateWindow(const QString& skin = QString()) {
-        if (!skin.isEmpty()) window.setStyleSheet(platform::readSkinFile(QDir(QStringLiteral(VURN_SOURCE_DIR "/skins")).filePath(skin)));
+        if (!skin.isEmpty())
+            window.setStyleSheet(platform::readSkinFile(QDir(QStringLiteral(VURN_SOURCE_DIR "/skins")).filePath(skin)));
         window.resize(300, 120);
         box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         box->setCalendarPopup(true);
@@ -89,7 +90,8 @@ TEST(DateBoxesTest, DigitsTypedAfterAClickGoIntoThePartClicked) {
 // The calendar opened from the box's arrow holds all its rows, the day
 // names and six weeks, whole in its view, in every skin.
 TEST(DateBoxesTest, TheCalendarShowsSixWeeksWholeInEverySkin) {
-    const QStringList skins = QDir(QStringLiteral(VURN_SOURCE_DIR "/skins")).entryList({QStringLiteral("*.vzk")}, QDir::Files);
+    const QStringList skins =
+        QDir(QStringLiteral(VURN_SOURCE_DIR "/skins")).entryList({QStringLiteral("*.vzk")}, QDir::Files);
     ASSERT_FALSE(skins.isEmpty());
     for (const QString& skin : skins) {
         DateWindow w(skin);

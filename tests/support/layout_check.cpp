@@ -346,7 +346,8 @@ private:
             return;
         }
         if (!popup->rect().contains(calendar->geometry()))
-            fault(calendar, rect(calendar->geometry()) + QStringLiteral(" reaches outside its pop-up ") + rect(popup->rect()));
+            fault(calendar,
+                  rect(calendar->geometry()) + QStringLiteral(" reaches outside its pop-up ") + rect(popup->rect()));
         for (auto* view : calendar->findChildren<QTableView*>())
             if (view->isVisible()) checkView(view);
         popup->hide();
