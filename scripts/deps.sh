@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev libqt6opengl6-dev libsqlite3-dev libpq-dev
+  qt6-translations-l10n
   libsodium-dev
   fonts-wqy-microhei
   postgresql postgresql-client

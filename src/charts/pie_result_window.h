@@ -13,6 +13,7 @@
 #include "platform/working_window.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 
 #include <functional>
@@ -34,6 +35,9 @@ public:
     // The title (SpecialFrame1's caption) and the five pies; `written` is told
     // after each pie, so a progress bar steps with them.
     void setPies(const PieSet& set, const std::function<void()>& written = {});
+    // The whole caption of the frame. One the frame's width does not hold
+    // goes on in lines under its first, which the frame shows as its title.
+    QString caption() const { return caption_; }
     // Shows pie i (0 to 4) and selects its option; another index does nothing.
     void choose(int index);
     int shownPie() const;
@@ -43,7 +47,11 @@ public:
     platform::ControlArray<platform::PieChartView> MSCBT;
 
 private:
+    void showCaption(const QString& caption);
+
     PieWindow which_;
+    QString caption_;
+    QLabel* captionRest_ = nullptr;  // the caption's lines after the first
 };
 
 }  // namespace vurn::charts

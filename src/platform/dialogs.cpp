@@ -5,10 +5,46 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 
 namespace vurn::platform {
 namespace {
+
+// The file dialogs write dates and sizes in the machine's own locale, which
+// is English on most machines; the program's is Chinese.
+class LocalFileColumns final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role == Qt::DisplayRole && files && index.isValid()) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == 3) return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+            if (index.column() == 1 && !files->isDir(source)) return QLocale().formattedDataSize(files->size(source));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// Qt's own file dialog, so its texts are the program's Chinese ones
+// whatever the desktop's dialogs speak.
+QString chooseFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
+                   bool folder) {
+    QFileDialog d(parent, caption, start, filter);
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    if (folder) {
+        d.setFileMode(QFileDialog::Directory);
+        d.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        d.setAcceptMode(QFileDialog::AcceptSave);
+    }
+    d.setProxyModel(new LocalFileColumns(&d));
+    if (d.exec() != QDialog::Accepted) return {};
+    return d.selectedFiles().value(0);
+}
 
 class RealDialogs final : public Dialogs {
 public:
@@ -51,11 +87,11 @@ public:
     }
     QString chooseExistingFolder(QWidget* parent, const QString& caption, const QString& start) override {
         installChineseTexts();
-        return QFileDialog::getExistingDirectory(parent, caption, start);
+        return chooseFile(parent, caption, start, QString(), true);
     }
     QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter) override {
         installChineseTexts();
-        return QFileDialog::getSaveFileName(parent, caption, start, filter);
+        return chooseFile(parent, caption, start, filter, false);
     }
 };
 

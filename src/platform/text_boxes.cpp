@@ -2,6 +2,7 @@
 
 #include "db/column_width.h"
 
+#include <QAbstractSpinBox>
 #include <QColor>
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,6 +14,27 @@ namespace vurn::platform {
 void limitToColumn(QLineEdit* box, db::DatabaseKind kind, const QString& table, const QString& column) {
     const int width = db::textColumnWidth(kind, table, column);
     if (box && width > 0) box->setMaxLength(width);
+}
+
+void showBeginningsOfFilledBoxes(QWidget* window) {
+    static constexpr char kSettled[] = "vurnShowsBeginning";
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        // The edit fields of date boxes and drop-down lists are theirs.
+        if (box->property(kSettled).toBool() || qobject_cast<QAbstractSpinBox*>(box->parentWidget()) ||
+            qobject_cast<QComboBox*>(box->parentWidget()))
+            continue;
+        box->setProperty(kSettled, true);
+        // Setting a text puts the cursor, and so the part shown, at its end.
+        // A text set clears the box's undo steps, a typed one adds to them:
+        // what the user types keeps the cursor where it is typed.
+        const auto home = [box] {
+            if (box->echoMode() == QLineEdit::Normal &&
+                (box->isReadOnly() || (!box->hasFocus() && !box->isUndoAvailable())))
+                box->setCursorPosition(0);
+        };
+        QObject::connect(box, &QLineEdit::textChanged, box, home);
+        home();
+    }
 }
 
 void limitToColumn(QComboBox* box, db::DatabaseKind kind, const QString& table, const QString& column) {

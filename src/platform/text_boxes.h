@@ -12,6 +12,7 @@ class QColor;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QWidget;
 
 namespace vurn::platform {
 
@@ -26,6 +27,10 @@ void limitToColumn(QComboBox* box, db::DatabaseKind kind, const QString& table, 
 // width is dropped where it went in, and a longer text set from the program
 // keeps its beginning.
 void limitToColumn(QPlainTextEdit* box, db::DatabaseKind kind, const QString& table, const QString& column);
+
+// Every box of the window that the program fills (a name a picker gives, a
+// read-only box) shows the beginning of a text longer than itself.
+void showBeginningsOfFilledBoxes(QWidget* window);
 
 // Hides what is typed behind "*".
 void makePasswordBox(QLineEdit* box);

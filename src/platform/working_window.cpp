@@ -1,8 +1,10 @@
 #include "platform/working_window.h"
 
+#include "platform/date_boxes.h"
 #include "platform/errors.h"
 #include "platform/geometry.h"
 #include "platform/skins.h"
+#include "platform/text_boxes.h"
 #include "platform/text_fit.h"
 
 #include <QFileInfo>
@@ -26,6 +28,8 @@ void WorkingWindow::setVisible(bool visible) {
         ensurePolished();  // placing may ask the skin's sizes
         placeControls();
         fitControlsToTexts(this);
+        settleDateBoxes(this);
+        showBeginningsOfFilledBoxes(this);
     }
     QDialog::setVisible(visible);
 }

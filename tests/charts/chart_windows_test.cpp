@@ -18,6 +18,7 @@
 #include "support/set_builder.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTreeWidget>
@@ -573,6 +574,54 @@ TEST(PieWindowLayout, EverySliceIsNamedWholeWithItsShare) {
         EXPECT_EQ(legend->textElideMode(), Qt::ElideNone);
         // The pie keeps the room the legend leaves.
         EXPECT_GE(pie->width() - legend->width(), pie->width() * 2 / 5);
+    }
+}
+
+// The frame's caption of a supplier of a 29-character name goes on under
+// the frame's title, broken at a blank, with nothing left out; a caption
+// the frame holds stays its title alone.
+TEST(PieWindowLayout, ALongCaptionShowsWholeOnTwoLines) {
+    test::ProgramFolderOverride home{QStringLiteral(VURN_SOURCE_DIR)};
+    test::ScriptedDialogs dialogs;
+    const QString name = u8("中建材华北区域建筑材料供应链管理集团股份有限公司天津分公司");
+    ASSERT_EQ(name.size(), 29);
+    struct Case {
+        QString caption;
+        int lines;
+    };
+    const Case cases[] = {
+        {u8("名称为 [") + name + u8("] 的供方 全部凭单 不同付款形式 饼图分析"), 2},
+        {u8("名称为 [") + name + u8("] 的供方 [ 2026-01-01至2026-12-31 ] 不同付款形式 饼图分析"), 2},
+        {u8("名称为 [现金] 的付款形式 全部凭单 不同供方 饼图分析"), 1},
+    };
+    for (const char* skin : {"green.vzk", "galaxy.vzk"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(skin) + " " + c.caption.toStdString());
+            Session session;
+            session.SkinFile = QString::fromLatin1(skin);
+            PieResultWindow w(session, PieWindow::FrmFKBTJG);
+            PieSet set;
+            set.title = c.caption;
+            w.setPies(set);
+            w.show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(w.caption(), c.caption);
+            auto* rest = w.SpecialFrame1->findChild<QLabel*>(QStringLiteral("FrameCaptionLine"));
+            ASSERT_NE(rest, nullptr);
+            EXPECT_EQ(rest->isVisible(), c.lines > 1);
+            const QString title = w.SpecialFrame1->title();
+            const QString shown = c.lines > 1 ? title + u' ' + rest->text() : title;
+            EXPECT_EQ(shown, c.caption);
+            if (c.lines > 1) {
+                EXPECT_TRUE(c.caption.startsWith(w.SpecialFrame1->title() + u' '));
+                EXPECT_FALSE(w.SpecialFrame1->title().endsWith(u'['));
+                EXPECT_EQ(rest->text().count(u'\n'), c.lines - 2);
+                // The options lie under the caption's lines.
+                EXPECT_GT(w.Option1(0)->y(), rest->geometry().bottom());
+            }
+            const QStringList faults = test::layoutFaults(&w);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        }
     }
 }
 

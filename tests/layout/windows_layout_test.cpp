@@ -43,6 +43,8 @@
 #include "ledger/commands.h"
 #include "masterdata/commands.h"
 #include "platform/commands.h"
+#include "platform/date_boxes.h"
+#include "platform/skins.h"
 #include "platform/working_window.h"
 #include "start/commands.h"
 #include "start/menu_commands.h"
@@ -154,6 +156,7 @@
 #include "vouchers/voucher_kind.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -316,6 +319,9 @@ struct World {
 
 World* world = nullptr;
 
+// The long name of the set's first supplier, as its picker gives it.
+const QString kLongSupplierName = QString::fromUtf8("唐山钢铁集团建材销售有限公司第1分公司");
+
 using Factory = std::function<std::unique_ptr<QWidget>(Program&)>;
 
 struct WindowCase {
@@ -392,6 +398,30 @@ Factory longNamedPies() {
             }
         }
         w->setPies(set);
+        return w;
+    };
+}
+
+// The payment pies of one supplier of a 29-character name: the caption of
+// all vouchers, or of a span of dates (the longest).
+Factory longCaptionPies(bool dates) {
+    return [dates](Program& p) -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<charts::PieResultWindow>(p.session, charts::PieWindow::FrmFKBTJG, nullptr);
+        const QString name = QString::fromUtf8("中建材华北区域建筑材料供应链管理集团股份有限公司天津分公司");
+        charts::PieSet set;
+        set.title = QString::fromUtf8("名称为 [") + name +
+                    (dates ? QString::fromUtf8("] 的供方 [ 2026-01-01至2026-12-31 ] 不同付款形式 饼图分析")
+                           : QString::fromUtf8("] 的供方 全部凭单 不同付款形式 饼图分析"));
+        for (platform::ChartData& pie : set.pies) {
+            pie.setRowCount(1);
+            pie.setColumnCount(2);
+            pie.setColumnLabel(0, QString::fromUtf8("现金"));
+            pie.setColumnLabel(1, QString::fromUtf8("承兑汇票"));
+            pie.setValue(0, 0, Money::of("123456789.12"));
+            pie.setValue(0, 1, Money::of("1234567.12"));
+        }
+        w->setPies(set);
+        EXPECT_EQ(w->caption(), set.title);
         return w;
     };
 }
@@ -739,7 +769,21 @@ const std::vector<WindowCase>& windowCases() {
          }},
         // Charts.
         {"FrmFKBT", list<charts::FrmFKBT>()},
+        // A supplier of a long name picked.
+        {"FrmFKBT_Named",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<charts::FrmFKBT>(p.session, p.dbs, nullptr);
+             w->TB1(0)->setText(QStringLiteral("01001001"));
+             w->TB1(1)->setText(kLongSupplierName);
+             return w;
+         }},
         {"FrmCRKBT", list<charts::FrmCRKBT>()},
+        {"FrmCRKBT_Named",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<charts::FrmCRKBT>(p.session, p.dbs, nullptr);
+             w->TB1(0)->setText(kLongSupplierName);
+             return w;
+         }},
         {"FrmCRKBT_StockOut",
          [](Program& p) -> std::unique_ptr<QWidget> {
              auto w = std::make_unique<charts::FrmCRKBT>(p.session, p.dbs, nullptr);
@@ -765,6 +809,8 @@ const std::vector<WindowCase>& windowCases() {
         {"FrmCRKBTRKJG", pies(charts::PieWindow::FrmCRKBTRKJG)},
         {"FrmCRKBTLLJG", pies(charts::PieWindow::FrmCRKBTLLJG)},
         {"FrmFKBTJG_LongNames", longNamedPies()},
+        {"FrmFKBTJG_LongCaption", longCaptionPies(false)},
+        {"FrmFKBTJG_LongCaptionDates", longCaptionPies(true)},
         // Payment and receipt reports, plan and arrival comparisons.
         {"FrmBBGYSFK", list<reports::FrmBBGYSFK>()},
         {"FrmBBLLDWFK", list<reports::FrmBBLLDWFK>()},
@@ -1150,6 +1196,27 @@ TEST(LayoutCheck, FindsControlsBelowTheirLeastSizeAndTextsOutOfTheVisibleWidth) 
     oneLine->doItemsLayout();
     legend->doItemsLayout();
     EXPECT_EQ(test::layoutFaults(&w).join(u'\n').toStdString(), "");
+}
+
+// A date box whose pop-up calendar cuts its last week, as Qt sizes it under
+// a skin's frame round the days, is found in every skin; settled, it passes.
+TEST(LayoutCheck, FindsACalendarThatCutsItsLastWeek) {
+    for (const QString& skin : skinFiles()) {
+        QWidget w;
+        w.setStyleSheet(platform::readSkinFile(QStringLiteral(VURN_SOURCE_DIR "/skins/") + skin));
+        w.resize(300, 100);
+        auto* date = new QDateEdit(QDate(2026, 11, 2), &w);
+        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        date->setCalendarPopup(true);
+        w.show();
+        date->setGeometry(10, 10, 140, date->minimumSizeHint().height());
+        const QString faults = test::layoutFaults(&w).join(u'\n');
+        EXPECT_TRUE(faults.contains(QStringLiteral("qt_calendar_calendarview: 7 cut text(s), first: row 6 column 0")))
+            << skin.toStdString() << "\n" << faults.toStdString();
+        EXPECT_FALSE(date->calendarWidget()->window()->isVisible());
+        platform::settleDateBoxes(&w);
+        EXPECT_EQ(test::layoutFaults(&w).join(u'\n').toStdString(), "") << skin.toStdString();
+    }
 }
 
 TEST(LayoutCheck, FindsTextsCutByTheirColumnAndToolsOutOfSight) {

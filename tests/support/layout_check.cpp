@@ -6,8 +6,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
@@ -23,6 +25,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTableView>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -142,6 +145,7 @@ private:
         else if (auto* sa = qobject_cast<QScrollArea*>(w)) {
             if (sa->widget() && sa->widget()->isVisible()) visitScrolled(sa);
         }
+        if (auto* d = qobject_cast<QDateTimeEdit*>(w); d && d->calendarPopup()) checkCalendar(d);
         if (auto* g = qobject_cast<QGroupBox*>(w)) checkGroupTitle(g);
         if (holdsControls(w)) visitContainer(w);
     }
@@ -293,11 +297,15 @@ private:
     }
 
     // Figures, and the symbol or mark a read-only box shows, must show
-    // whole; names and remarks may scroll in their box.
+    // whole; names and remarks may scroll in their box, but one the program
+    // filled (a name a picker gave, a stored voucher's) shows its beginning.
     void checkLineEdit(QLineEdit* e, QWidget* owner = nullptr) {
         const QString text = e->displayText();
         const bool mark = e->isReadOnly() && text.size() <= 4;
-        if (e->echoMode() != QLineEdit::Normal || text.isEmpty() || !(isFigure(text) || mark)) return;
+        const bool whole = isFigure(text) || mark;
+        // (The edit field of a drop-down list or a date box is its owner's.)
+        const bool filled = !owner && (e->isReadOnly() || !e->hasFocus());
+        if (e->echoMode() != QLineEdit::Normal || text.isEmpty() || !(whole || filled)) return;
         QStyleOptionFrame opt;
         opt.initFrom(e);
         opt.rect = e->rect();
@@ -308,9 +316,41 @@ private:
         const QMargins tm = e->textMargins();
         const int room = r.width() - tm.left() - tm.right() - 2 * 2;  // the edit's own margin on each side
         const int needed = advance(e->fontMetrics(), text) + 1;  // and the cursor
-        if (needed > room)
-            fault(owner ? owner : e,
-                  QStringLiteral("text \"%1\" needs %2 px, has %3").arg(text).arg(needed).arg(room));
+        if (needed <= room) return;
+        if (whole) {
+            fault(owner ? owner : e, QStringLiteral("text \"%1\" needs %2 px, has %3").arg(text).arg(needed).arg(room));
+            return;
+        }
+        // The box scrolls its text as it draws it.
+        e->grab();
+        const int first = e->cursorPositionAt(QPoint(r.left() + tm.left() + 2, e->height() / 2));
+        if (first > 0)
+            fault(owner ? owner : e, QStringLiteral("filled text \"%1\" shows from its character %2, not its beginning")
+                                         .arg(text).arg(first));
+    }
+
+    // A date box's calendar, opened as a click on the box's arrow opens it:
+    // inside its pop-up, every day and every week whole.
+    void checkCalendar(QDateTimeEdit* box) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        opt.editable = true;
+        opt.frame = box->hasFrame();
+        opt.subControls = QStyle::SC_All;
+        const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, box);
+        QCalendarWidget* calendar = box->calendarWidget();
+        QWidget* popup = calendar->window();
+        QTest::mouseClick(box, Qt::LeftButton, {}, arrow.center());
+        if (!popup->isVisible()) {
+            if (box->isEnabled() && !box->isReadOnly()) fault(box, QStringLiteral("its calendar does not open"));
+            return;
+        }
+        if (!popup->rect().contains(calendar->geometry()))
+            fault(calendar,
+                  rect(calendar->geometry()) + QStringLiteral(" reaches outside its pop-up ") + rect(popup->rect()));
+        for (auto* view : calendar->findChildren<QTableView*>())
+            if (view->isVisible()) checkView(view);
+        popup->hide();
     }
 
     void checkView(QAbstractItemView* v) {
@@ -338,6 +378,7 @@ private:
                 if (!table || !table->isRowHidden(r)) rows << m->index(r, 0);
         }
         const bool scrollsSideways = v->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        const bool scrollsDown = v->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
         int cut = 0, faint = 0;
         QString first, firstFaint;
         for (const QModelIndex& row : rows) {
@@ -353,6 +394,13 @@ private:
                 if (r.width() <= 0) {
                     if (!scrollsSideways && v->visualRect(index).width() > 0 && !text.isEmpty() && cut++ == 0)
                         first = QStringLiteral("row %1 column %2 \"%3\" lies outside the view").arg(row.row()).arg(c).arg(text);
+                    continue;
+                }
+                // Nor, where it cannot scroll down, below it.
+                if (!scrollsDown && !text.isEmpty() && r.bottom() >= v->viewport()->height()) {
+                    if (cut++ == 0)
+                        first = QStringLiteral("row %1 column %2 \"%3\" reaches %4 px down, the view shows %5")
+                                    .arg(row.row()).arg(c).arg(text).arg(r.bottom() + 1).arg(v->viewport()->height());
                     continue;
                 }
                 const bool hasIcon = !index.data(Qt::DecorationRole).isNull();

@@ -3,9 +3,11 @@
 // read: child controls that overlap a sibling, controls below their least
 // size (a box lower than its text), captions, numbers and dates wider than
 // their control, list and tree texts cut by their column (or, in a view that
-// does not scroll sideways, by its visible width; every line of a wrapped
-// text) or too faint against their row's colour, labels that show a literal
-// "&", and "…" buttons taller than the box beside them.
+// does not scroll sideways or down, by its visible width or height; every
+// line of a wrapped text) or too faint against their row's colour, labels
+// that show a literal "&", "…" buttons taller than the box beside them, a
+// long text the program filled into a box shown from its middle, and a date
+// box's pop-up calendar (opened from its arrow) that cuts a day or a week.
 
 #include <QString>
 #include <QStringList>
