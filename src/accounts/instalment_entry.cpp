@@ -6,6 +6,7 @@
 #include "common/period_notice.h"
 #include "common/text.h"
 #include "common/voucher_number.h"
+#include "db/column_width.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "platform/text_boxes.h"
@@ -203,8 +204,11 @@ void InstalmentEntryWindow::pickKind() {
 
 void InstalmentEntryWindow::save() {
     if (state() == kBrowseState) return refillList();
+    // The number as the store will hold it: a box of NUL characters only is
+    // as empty as a blank one.
     const QString number = TB1(0)->text();
-    if (blankBox(number)) return platform::information(this, QStringLiteral("对不起，凭单编号不得为空，请输入凭单编号！"));
+    if (blankBox(db::fitTextColumn(db::DatabaseKind::AccountSet, side_.instalmentTable(), QStringLiteral("RBH"), number)))
+        return platform::information(this, QStringLiteral("对不起，凭单编号不得为空，请输入凭单编号！"));
     if (blankBox(TB1(1)->text())) return platform::information(this, side_.choosePartner);
     if (blankBox(TB1(5)->text())) return platform::information(this, side_.chooseKind);
     const std::optional<Money> bound = common::leadingNumber(TB1(8)->text());

@@ -13,10 +13,12 @@ QString fit(PartnerSide side, const QString& column, const QString& text) {
     return db::fitTextColumn(db::DatabaseKind::AccountSet, accountSide(side).instalmentTable(), column, text);
 }
 
-// The partners of the stored instalments of that number.
-std::vector<QString> partnersNumbered(const db::Connection& c, PartnerSide side, const QString& number) {
-    db::Statement q(c, QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE RBH = ?")
-                           .arg(accountSide(side).partnerColumn(), accountSide(side).instalmentTable()));
+// The partners of the stored instalments of that number; `lock` holds those
+// rows for the rest of the transaction.
+std::vector<QString> partnersNumbered(const db::Connection& c, PartnerSide side, const QString& number, bool lock) {
+    db::Statement q(c, QStringLiteral("SELECT %1 FROM %2 WHERE RBH = ?")
+                           .arg(accountSide(side).partnerColumn(), accountSide(side).instalmentTable()) +
+                           (lock ? db::dialect::forUpdate(c.engine()) : QString()));
     q.exec({number});
     std::vector<QString> out;
     while (q.next()) out.push_back(q.text(0));
@@ -24,10 +26,6 @@ std::vector<QString> partnersNumbered(const db::Connection& c, PartnerSide side,
 }
 
 }  // namespace
-
-void lockBalance(const db::Connection& c, PartnerSide side, const QString& partnerCode) {
-    partners::lockPartnerFigures(c, side, partnerCode);
-}
 
 bool withinBound(Money amount, Money outstanding) {
     try {
@@ -71,21 +69,27 @@ InstalmentResult saveInstalment(db::Connection& c, const Session& s, PartnerSide
         r.outcome = InstalmentOutcome::NumberTaken;
         return r;
     }
-    QString formerPartner;
+    // The partners whose figures the save changes, the one it pays now and
+    // any the stored instalment paid, locked together before anything is
+    // read: the bound is checked against the balance as it stands now, and
+    // saves for one partner run one after the other from here.
+    const QString partner = fit(side, as.partnerColumn(), e.partnerCode);
+    std::vector<QString> touched{partner};
     if (!stored.isEmpty()) {
-        const std::vector<QString> former = partnersNumbered(c, side, stored);
-        if (!former.empty()) formerPartner = former.front();
-        if (c.exec(QStringLiteral("DELETE FROM %1 WHERE RBH = ?").arg(t), {stored}) == 0) {
+        const std::vector<QString> former = partnersNumbered(c, side, stored, true);
+        if (former.empty()) {
             r.outcome = InstalmentOutcome::Gone;
             return r;
         }
+        touched.insert(touched.end(), former.begin(), former.end());
+    }
+    const partners::LockedPartners locked = partners::lockPartnerFigures(c, side, touched);
+    if (!stored.isEmpty() && c.exec(QStringLiteral("DELETE FROM %1 WHERE RBH = ?").arg(t), {stored}) == 0) {
+        r.outcome = InstalmentOutcome::Gone;
+        return r;
     }
 
-    // The bound, against the balance as it stands now; saves for one partner
-    // run one after the other from here.
-    const QString partner = fit(side, as.partnerColumn(), e.partnerCode);
-    lockBalance(c, side, partner);
-    const std::optional<masterdata::PartnerBalance> b = masterdata::outstandingBalance(c, side, partner);
+    const std::optional<masterdata::PartnerBalance> b = masterdata::readOutstandingBalance(c, side, partner);
     if (!b) {
         r.outcome = InstalmentOutcome::NoBalance;
         return r;
@@ -106,11 +110,7 @@ InstalmentResult saveInstalment(db::Connection& c, const Session& s, PartnerSide
                {partner, e.date, fit(side, QStringLiteral("FKBH"), e.kindCode), e.amount, number,
                 qint64(s.periodYear()), qint64(s.periodMonth())});
     }
-    // A changed instalment may have left another partner, whose figures
-    // lose its amount.
-    std::vector<QString> partners{partner};
-    if (!stored.isEmpty()) partners.push_back(formerPartner);
-    if (!partners::partnerFiguresInRange(c, side, partners)) {
+    if (!partners::amountsInReach(c, locked)) {
         r.outcome = InstalmentOutcome::OutOfRange;
         return r;
     }
@@ -123,7 +123,7 @@ InstalmentDeletion deleteInstalment(db::Connection& c, const Session& s, Partner
     db::Transaction tx(c);
     InstalmentDeletion d;
     if ((d.periodMoved = common::movedPeriod(c, s))) return d;
-    const std::vector<QString> partners = partnersNumbered(c, side, number);
+    const std::vector<QString> partners = partnersNumbered(c, side, number, true);
     d.deleted = c.exec(QStringLiteral("DELETE FROM %1 WHERE RBH = ?").arg(accountSide(side).instalmentTable()), {number});
     // Taking an amount away may take the partner's figures out of range.
     if (d.deleted > 0 && !partners::partnerFiguresInRange(c, side, partners)) {

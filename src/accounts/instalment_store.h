@@ -49,10 +49,6 @@ struct InstalmentResult {
     Money outstanding;                   // OverBound: the balance the save found
 };
 
-// Saves that change one partner's balance (its instalments and opening
-// amounts) run one after the other from here to the end of the transaction.
-void lockBalance(const db::Connection& accountSet, PartnerSide side, const QString& partnerCode);
-
 // The store's figures once the amount is added: false when one would leave
 // the money range.
 bool balanceInRange(const masterdata::PartnerBalance& balance, Money amount);

@@ -57,7 +57,7 @@ OpeningWrite addOpening(db::Connection& c, PartnerSide side, const OpeningEntry&
     if (e.amount.isZero()) return {};
     db::Transaction tx(c);
     const qint64 id = insertRow(c, side, e);
-    if (!partners::partnerFiguresInRange(c, side, {fitCode(side, e.partnerCode)})) return {OpeningOutcome::OutOfRange, 0};
+    if (!partners::partnerAmountsInReach(c, side, {fitCode(side, e.partnerCode)})) return {OpeningOutcome::OutOfRange, 0};
     tx.commit();
     return {OpeningOutcome::Done, id};
 }
@@ -71,7 +71,7 @@ OpeningWrite changeOpening(db::Connection& c, PartnerSide side, qint64 id, const
         return {OpeningOutcome::Gone, 0};
     const qint64 newId = e.amount.isZero() ? 0 : insertRow(c, side, e);
     // The former partner loses the amount, the new one gains it.
-    if (!partners::partnerFiguresInRange(c, side, {stored->partner, fitCode(side, e.partnerCode)}))
+    if (!partners::partnerAmountsInReach(c, side, {stored->partner, fitCode(side, e.partnerCode)}))
         return {OpeningOutcome::OutOfRange, id};
     tx.commit();
     return {OpeningOutcome::Done, newId};

@@ -6,6 +6,7 @@
 #include "db/row_inserter.h"
 #include "db/schema.h"
 #include "ledger/posting.h"
+#include "partners/partner_accounts.h"
 
 #include <QDate>
 
@@ -227,6 +228,14 @@ public:
         }
         insertHead_.flush();
         insertLine_.flush();
+        // The counter-voucher's amounts join its partner's: refused like a
+        // save whose amounts the partner's figures could not hold.
+        for (db::PartnerSide side : {db::PartnerSide::Supplier, db::PartnerSide::Unit}) {
+            if (partners::sourceKind(side, partners::PartnerSource::VoucherLines).headTable != def_.headTable) continue;
+            const auto partner = counter_.find(def_.partnerColumn);
+            const QString* code = partner == counter_.end() ? nullptr : std::get_if<QString>(&partner->second);
+            if (code && !partners::partnerAmountsInReach(c_, side, {*code})) throw MoneyOverflow();
+        }
     }
 
     bool completes() const override { return true; }

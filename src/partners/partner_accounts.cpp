@@ -454,20 +454,20 @@ PartnerTotals totalsOf(const PartnerFigures& f) {
     return t;
 }
 
-void lockPartnerFigures(const db::Connection& c, db::PartnerSide side, const QString& code) {
-    db::dialect::lockName(c, QStringLiteral("balance of ") + sourceKind(side, PartnerSource::Instalments).headTable +
-                                 QStringLiteral(" ") + code);
-}
-
-bool partnerFiguresInRange(const db::Connection& c, db::PartnerSide side, std::vector<QString> codes) {
+LockedPartners lockPartnerFigures(const db::Connection& c, db::PartnerSide side, std::vector<QString> codes) {
     std::sort(codes.begin(), codes.end());
     codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-    for (const QString& code : codes) lockPartnerFigures(c, side, code);
-    if (codes.empty()) return true;
+    const QString table = sourceKind(side, PartnerSource::Instalments).headTable;
+    for (const QString& code : codes) db::dialect::lockName(c, QStringLiteral("balance of ") + table + u' ' + code);
+    return {side, std::move(codes)};
+}
+
+bool figuresInRange(const db::Connection& c, const LockedPartners& partners) {
+    if (partners.codes.empty()) return true;
     PartnerRequest r;
-    r.side = side;
+    r.side = partners.side;
     r.part = SpanPart::Whole;
-    r.partners.codes.assign(codes.begin(), codes.end());
+    r.partners.codes.assign(partners.codes.begin(), partners.codes.end());
     try {
         // Every way a balance is counted: the instalment balance (audited,
         // posted), the ledger's and the outstanding-amounts query's (every
@@ -478,6 +478,72 @@ bool partnerFiguresInRange(const db::Connection& c, db::PartnerSide side, std::v
     } catch (const MoneyOverflow&) {
         return false;
     }
+}
+
+namespace {
+
+// Each source's amounts above and below zero by partner, every row whatever
+// its marks.
+PartnerStatement reachStatement(const LockedPartners& partners) {
+    PartnerRequest r;
+    r.side = partners.side;
+    r.part = SpanPart::Whole;
+    r.partners.codes.assign(partners.codes.begin(), partners.codes.end());
+    QStringList branches;
+    std::vector<db::Value> binds;
+    for (std::size_t tag = 0; tag < kSources.size(); ++tag) {
+        const SourceRule rule{kSources[tag]};
+        const DocumentKindDef& d = sourceKind(r.side, rule.source);
+        Where w;
+        if (!conditions(w, d, r, rule)) continue;
+        const QString amount = amountOf(d, rule.source);
+        branches << QStringLiteral("SELECT %1 AS S, %2 AS P, SUM(CASE WHEN %3 > 0 THEN %3 ELSE 0 END), "
+                                   "SUM(CASE WHEN %3 < 0 THEN %3 ELSE 0 END) FROM %4%5 GROUP BY %2")
+                        .arg(QString::number(tag), d.head(d.partnerColumn), amount, fromOf(d, rule.source), w.sql());
+        binds.insert(binds.end(), w.binds.begin(), w.binds.end());
+    }
+    return {branches.join(QStringLiteral(" UNION ALL ")), std::move(binds)};
+}
+
+}  // namespace
+
+bool amountsInReach(const db::Connection& c, const LockedPartners& partners) {
+    if (partners.codes.empty()) return true;
+    const PartnerStatement st = reachStatement(partners);
+    // What each partner's amounts can add to what is owed, and take from it.
+    std::map<QString, std::pair<Money, Money>> reach;
+    try {
+        db::Rows s(c, st.sql, db::Breadth::Few);
+        s.exec(st.binds);
+        while (s.next()) {
+            const PartnerSource source = kSources.at(std::size_t(s.integer(0)));
+            auto& [adds, takes] = reach[s.text(1)];
+            const Money above = s.money(2), below = s.money(3);
+            if (source == PartnerSource::Openings || source == PartnerSource::VoucherLines) {
+                adds += above;
+                takes += below;
+            } else {
+                // Paid: an amount above zero takes from what is owed.
+                adds -= below;
+                takes -= above;
+            }
+        }
+        return true;
+    } catch (const MoneyOverflow&) {
+        return false;
+    } catch (const db::DbError& e) {
+        // SQLite's sum of amounts of one sign leaves 64 bits only beyond the range.
+        if (c.engine() == db::Engine::Sqlite && e.message().contains(QStringLiteral("integer overflow"))) return false;
+        throw;
+    }
+}
+
+bool partnerFiguresInRange(const db::Connection& c, db::PartnerSide side, std::vector<QString> codes) {
+    return figuresInRange(c, lockPartnerFigures(c, side, std::move(codes)));
+}
+
+bool partnerAmountsInReach(const db::Connection& c, db::PartnerSide side, std::vector<QString> codes) {
+    return amountsInReach(c, lockPartnerFigures(c, side, std::move(codes)));
 }
 
 PartnerStatement entriesStatement(const PartnerRequest& r, const std::vector<SourceRule>& rules, EntryOrder order) {

@@ -169,20 +169,41 @@ struct PartnerTotals {
 };
 PartnerTotals totalsOf(const PartnerFigures& figures);
 
-// Writes that change one partner's figures run one after the other from here
-// to the end of the transaction.
-void lockPartnerFigures(const db::Connection& accountSet, db::PartnerSide side, const QString& code);
+// The partners whose figures a write changes, locked: writes that change
+// one partner's figures run one after the other from here to the end of the
+// transaction. A write locks all its partners at once, in code order, and
+// locks nothing after them, so two writes that share partners never wait
+// for each other in opposite orders.
+struct LockedPartners {
+    db::PartnerSide side = db::PartnerSide::Supplier;
+    std::vector<QString> codes;  // sorted, each once
+};
+LockedPartners lockPartnerFigures(const db::Connection& accountSet, db::PartnerSide side, std::vector<QString> codes);
 
-// The check of every write that adds to or takes from partners' rows (a
-// voucher's lines or paid amount, an opening amount, an instalment, a
-// deletion of any of them), run inside its transaction after it has written:
-// takes each partner's lock, then tells whether every figure of those
-// partners -- each source and the owed, paid and outstanding totals, over
-// the whole history, counted by the instalment balance's rules and by those
-// that count every opening amount and voucher whatever its marks -- lies in
-// the money range. When false the write rolls back and shows
-// moneyOutOfRangeText(). Throws db::DbError.
+// Whether every figure of the locked partners -- each source and the owed,
+// paid and outstanding totals, over the whole history, counted by the
+// instalment balance's rules and by those that count every opening amount
+// and voucher whatever its marks -- lies in the money range as the rows
+// stand. The check of a write that only takes amounts away or changes what
+// counts (a deletion, an audit). Throws db::DbError.
+bool figuresInRange(const db::Connection& accountSet, const LockedPartners& partners);
+
+// Whether each locked partner's amounts, taken by the way they move what is
+// owed, stay in the money range on their own: those that add to it (opening
+// amounts and voucher lines above zero, instalments and payments on vouchers
+// below zero) together, and those that take from it together, every row
+// counted whatever its marks. Then no sum of some of them -- a balance with
+// some vouchers posted, unposted or reversed, some opening amounts audited,
+// a span's part -- can leave the range. The check of every write that adds
+// amounts (a voucher, an opening amount, an instalment, a counter-voucher).
+// Throws db::DbError.
+bool amountsInReach(const db::Connection& accountSet, const LockedPartners& partners);
+
+// The checks above for a write that has not locked its partners yet: they
+// lock them, then check. Run inside the write's transaction after it has
+// written; when false the write rolls back and shows moneyOutOfRangeText().
 bool partnerFiguresInRange(const db::Connection& accountSet, db::PartnerSide side, std::vector<QString> codes);
+bool partnerAmountsInReach(const db::Connection& accountSet, db::PartnerSide side, std::vector<QString> codes);
 
 // One row of a source: a voucher line, a voucher head's payment, an
 // instalment or an opening amount.

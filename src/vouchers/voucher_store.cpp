@@ -356,7 +356,7 @@ SaveResult SaveVoucher(db::Connection& c, const Session& s, const VoucherKindDes
         db::Statement insertLine(c, insertSql(lines));
         const Fields lineSet = {{k.numberColumn, number}};
         for (const Fields* line : kept) insertLine.exec(rowValues(lines, lineSet, *line));
-        if (side && !partners::partnerFiguresInRange(c, *side, partners)) {
+        if (side && !partners::partnerAmountsInReach(c, *side, partners)) {
             r.outcome = SaveOutcome::Failed;
             r.message = common::outOfRangeText();
             return r;

@@ -63,42 +63,58 @@ TEST_P(MoneyRangeTest, ASaveBeyondTheRangeIsRefusedAndThePartnersNextSaveWorks) 
               InstalmentOutcome::Saved);
 }
 
-// Instalments of -9e14, +9e14, -9e14, +9e14 leave the balance at 100.00.
-// Deleting the first +9e14 leaves a total in range, though a running total
-// over the rows leaves it; deleting the second would take the instalments
-// out of range and is refused. The balances read the same on both engines.
+// Instalments of +5e14 and -5e14 would leave the balance of an opening
+// amount of 5e14 as it is, but without the first the partner would be owed
+// 1e15: the second save is refused and writes nothing. Rows already stored
+// that way (-9e14, +9e14, -9e14, +9e14): deleting the first +9e14 leaves a
+// total in range, though a running total over the rows leaves it; deleting
+// the second would take the instalments out of range and is refused. The
+// partner's saves are taken again once its amounts are back in range. The
+// balances read the same on both engines.
 TEST_P(MoneyRangeTest, ADeletionThatWouldLeaveTheRangeIsRefusedAndBalancesStayComputable) {
-    addOpening(QStringLiteral("P01"), "100", true);
-    std::vector<QString> numbers;
-    for (const char* amount : {"-900000000000000", "900000000000000", "-900000000000000", "900000000000000"}) {
-        const InstalmentResult r = saveInstalment(set(), inst->session, sideKind(), entry(QStringLiteral("P01"), Money::of(amount)),
-                                                  QString(), QString());
-        ASSERT_EQ(r.outcome, InstalmentOutcome::Saved) << amount;
-        numbers.push_back(r.number);
-    }
-    auto balance = [&] { return masterdata::outstandingBalance(set(), sideKind(), QStringLiteral("P01")); };
-    ASSERT_TRUE(balance());
-    EXPECT_EQ(formatAmount(balance()->outstanding), "100.00");
+    addOpening(QStringLiteral("P01"), "500000000000000", true);
+    auto balance = [&](const char* code) { return masterdata::outstandingBalance(set(), sideKind(), QString::fromLatin1(code)); };
+    const InstalmentResult plus = saveInstalment(set(), inst->session, sideKind(),
+                                                 entry(QStringLiteral("P01"), Money::of("500000000000000")), QString(), QString());
+    ASSERT_EQ(plus.outcome, InstalmentOutcome::Saved);
+    const InstalmentResult minus = saveInstalment(set(), inst->session, sideKind(),
+                                                  entry(QStringLiteral("P01"), Money::of("-500000000000000")), QString(), QString());
+    EXPECT_EQ(minus.outcome, InstalmentOutcome::OutOfRange);
+    EXPECT_EQ(rows(side().instalmentTable()), 1);
+    ASSERT_TRUE(balance("P01"));
+    EXPECT_EQ(formatAmount(balance("P01")->outstanding), "0.00");
+
+    addOpening(QStringLiteral("P02"), "100", true);
+    std::vector<QString> numbers{QStringLiteral("H1"), QStringLiteral("H2"), QStringLiteral("H3"), QStringLiteral("H4")};
+    const char* amounts[] = {"-900000000000000", "900000000000000", "-900000000000000", "900000000000000"};
+    for (std::size_t i = 0; i < numbers.size(); ++i) addInstalment(numbers[i], QStringLiteral("P02"), amounts[i]);
+    ASSERT_TRUE(balance("P02"));
+    EXPECT_EQ(formatAmount(balance("P02")->outstanding), "100.00");
 
     const InstalmentDeletion first = deleteInstalment(set(), inst->session, sideKind(), numbers[1]);
     EXPECT_EQ(first.deleted, 1);
     EXPECT_FALSE(first.outOfRange);
-    ASSERT_TRUE(balance()) << "a total in range reads whatever order the rows are summed in";
-    EXPECT_EQ(formatAmount(balance()->instalments), "-900000000000000.00");
-    EXPECT_EQ(formatAmount(balance()->outstanding), "900000000000100.00");
+    ASSERT_TRUE(balance("P02")) << "a total in range reads whatever order the rows are summed in";
+    EXPECT_EQ(formatAmount(balance("P02")->instalments), "-900000000000000.00");
+    EXPECT_EQ(formatAmount(balance("P02")->outstanding), "900000000000100.00");
 
     const InstalmentDeletion second = deleteInstalment(set(), inst->session, sideKind(), numbers[3]);
     EXPECT_EQ(second.deleted, 0);
     EXPECT_TRUE(second.outOfRange);
-    EXPECT_EQ(rows(side().instalmentTable()), 3);
-    ASSERT_TRUE(balance());
-    EXPECT_EQ(formatAmount(balance()->outstanding), "900000000000100.00");
+    EXPECT_EQ(rows(side().instalmentTable()), 4);
+    ASSERT_TRUE(balance("P02"));
+    EXPECT_EQ(formatAmount(balance("P02")->outstanding), "900000000000100.00");
 
-    // The partner's next instalment is taken.
-    EXPECT_EQ(saveInstalment(set(), inst->session, sideKind(), entry(QStringLiteral("P01"), Money::of("60")), QString(), QString())
+    // Its amounts still reach beyond the range (two -9e14): a new instalment
+    // is refused until one of them is gone.
+    EXPECT_EQ(saveInstalment(set(), inst->session, sideKind(), entry(QStringLiteral("P02"), Money::of("60")), QString(), QString())
+                  .outcome,
+              InstalmentOutcome::OutOfRange);
+    EXPECT_EQ(deleteInstalment(set(), inst->session, sideKind(), numbers[0]).deleted, 1);
+    EXPECT_EQ(saveInstalment(set(), inst->session, sideKind(), entry(QStringLiteral("P02"), Money::of("60")), QString(), QString())
                   .outcome,
               InstalmentOutcome::Saved);
-    EXPECT_EQ(formatAmount(balance()->outstanding), "900000000000040.00");
+    EXPECT_EQ(formatAmount(balance("P02")->outstanding), "40.00");
 }
 
 // The list's delete says the range text and keeps the row.

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vurn;
 using namespace vurn::prints;
 using namespace vurn::partners;
@@ -236,6 +238,72 @@ TEST_P(PartnerAccountsTest, ATotalInRangeNeverFailsOnARunningSum) {
         EXPECT_THROW(sumByPartner(set(), r, paymentQueryRules().instalments), MoneyOverflow);
         EXPECT_THROW(partnerFigures(set(), r, paymentQueryRules()), MoneyOverflow);
         EXPECT_FALSE(partnerFiguresInRange(set(), t.side, {QStringLiteral("P7")}));
+    }
+}
+
+// What a partner's amounts can reach: those that add to what is owed
+// (opening amounts and voucher lines above zero, instalments and payments on
+// vouchers below zero) and those that take from it each stay in range,
+// whatever their marks, though the total of all of them be small. Each case
+// is one partner's rows beside an opening amount of 5e14.
+TEST_P(PartnerAccountsTest, AmountsOfEachSignStayInReach) {
+    struct Case {
+        const char* what;
+        std::function<void(const SideTables&, const char* partner)> rows;
+        bool inReach;
+    };
+    const char* half = "500000000000000";
+    const char* minusHalf = "-500000000000000";
+    const Case cases[] = {
+        {"a red-ink voucher offsetting the opening amount", [&](const SideTables& t, const char* p) {
+             voucher(t, "V1", p, 0, 0, 3, "2026-03-01", "K1", "0", {minusHalf});
+         }, true},
+        {"and an unposted voucher of 5e14 beside it", [&](const SideTables& t, const char* p) {
+             voucher(t, "V1", p, 1, 0, 3, "2026-03-01", "K1", "0", {minusHalf});
+             voucher(t, "V2", p, 0, 0, 3, "2026-03-02", "K1", "0", {half});
+         }, false},
+        {"an unaudited opening amount of 5e14", [&](const SideTables& t, const char* p) {
+             opening(t, p, "2026-01-02", half, 0);
+         }, false},
+        {"an instalment of -5e14 (paid back)", [&](const SideTables& t, const char* p) {
+             instalment(t, "H1", p, 3, "2026-03-01", "K1", minusHalf);
+         }, false},
+        {"an instalment of +5e14 and a voucher of -5e14", [&](const SideTables& t, const char* p) {
+             instalment(t, "H1", p, 3, "2026-03-01", "K1", half);
+             voucher(t, "V1", p, 1, 1, 3, "2026-03-01", "K1", "0", {minusHalf});
+         }, false},
+        {"a payment of -5e14 on a voucher without lines", [&](const SideTables& t, const char* p) {
+             voucher(t, "V1", p, 0, 0, 3, "2026-03-01", "K1", minusHalf, {});
+         }, false},
+        {"a payment of 5e14 and an instalment of 4e14", [&](const SideTables& t, const char* p) {
+             voucher(t, "V1", p, 0, 0, 3, "2026-03-01", "K1", half, {});
+             instalment(t, "H1", p, 3, "2026-03-01", "K1", "400000000000000");
+         }, true},
+        // Amounts of one sign beyond 64 bits: SQLite's sum itself overflows.
+        {"two lines of the largest amount", [&](const SideTables& t, const char* p) {
+             voucher(t, "V1", p, 0, 0, 3, "2026-03-01", "K1", "0", {"922337203685477", "922337203685477"});
+         }, false},
+    };
+    for (const SideTables& t : kSides) {
+        int n = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << t.head << ": " << c.what);
+            const QString partner = QStringLiteral("R%1").arg(++n);
+            const QByteArray code = partner.toLatin1();
+            // Each case alone: the numbers repeat.
+            for (const char* table : {t.opening, t.head, t.lines, t.instalments})
+                set().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+            opening(t, code.constData(), "2026-01-01", half, 1);
+            c.rows(t, code.constData());
+            const LockedPartners locked = lockPartnerFigures(set(), t.side, {partner, partner});
+            EXPECT_EQ(locked.codes, std::vector<QString>{partner});
+            EXPECT_EQ(amountsInReach(set(), locked), c.inReach);
+            EXPECT_EQ(partnerAmountsInReach(set(), t.side, {partner}), c.inReach);
+            // The totals alone would have let the offsetting voucher pass.
+            if (n == 2) {
+                EXPECT_TRUE(partnerFiguresInRange(set(), t.side, {partner}));
+            }
+        }
     }
 }
 

@@ -91,8 +91,10 @@ TEST_P(PartnerRangeTest, AVoucherThatWouldLeaveTheRangeIsRefusedAtItsSave) {
     }
 }
 
-// A red-ink voucher offsets an opening amount; deleting it would leave the
-// partner owed 1.8e15 and is refused.
+// A red-ink voucher offsets an opening amount of 9e14; a voucher of 9e14
+// beside them would leave the partner owed 1.8e15 without the red one, and
+// is refused at its save. Where one was stored that way all the same,
+// deleting the red one would leave the partner owed 1.8e15 and is refused.
 TEST_P(PartnerRangeTest, DeletingAnOffsettingVoucherBeyondTheRangeIsRefused) {
     for (const Side& s : kSides) {
         SCOPED_TRACE(s.kindText);
@@ -101,12 +103,21 @@ TEST_P(PartnerRangeTest, DeletingAnOffsettingVoucherBeyondTheRangeIsRefused) {
         const SaveResult red = SaveVoucher(set(), inst->session, k, voucher(s, "P02", "-900000000000000"));
         ASSERT_TRUE(red) << red.message.toStdString();
         const SaveResult again = SaveVoucher(set(), inst->session, k, voucher(s, "P02", "900000000000000"));
-        ASSERT_TRUE(again) << again.message.toStdString();
+        EXPECT_EQ(again.outcome, SaveOutcome::Failed);
+        EXPECT_EQ(again.message, common::outOfRangeText());
+        EXPECT_EQ(heads(s, "P02"), 1);
+
+        // Written straight into the tables, as no save takes it.
+        test::insertRow(set(), db::DatabaseKind::AccountSet, k.headTable,
+                        {{"BH", "X1"}, {s.partnerColumn, "P02"}, {"XZ", 0}, {"ZN", 2026}, {"ZY", 1},
+                         {"ZL", QString::fromUtf8(s.kindText)}});
+        test::insertRow(set(), db::DatabaseKind::AccountSet, k.lineTable,
+                        {{"BH", "X1"}, {"WZBM", "0101"}, {"SL", Money::of("1")}, {"JE", Money::of("900000000000000")}});
         const DeleteResult d = DeleteVoucher(set(), inst->session, k, red.number);
         EXPECT_EQ(d.outcome, DeleteOutcome::Failed);
         EXPECT_EQ(d.message, common::outOfRangeText());
         EXPECT_EQ(heads(s, "P02"), 2);
-        EXPECT_TRUE(DeleteVoucher(set(), inst->session, k, again.number));
+        EXPECT_TRUE(DeleteVoucher(set(), inst->session, k, QStringLiteral("X1")));
     }
 }
 

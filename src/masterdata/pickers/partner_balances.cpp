@@ -4,8 +4,8 @@
 
 namespace vurn::masterdata {
 
-std::optional<PartnerBalance> outstandingBalance(const db::Connection& accountSet, PartnerSide side,
-                                                 const QString& code) {
+std::optional<PartnerBalance> readOutstandingBalance(const db::Connection& accountSet, PartnerSide side,
+                                                     const QString& code) {
     partners::PartnerRequest r;
     r.side = side;
     r.part = partners::SpanPart::Whole;
@@ -25,11 +25,18 @@ std::optional<PartnerBalance> outstandingBalance(const db::Connection& accountSe
         b.paid = t.paid;
         b.outstanding = t.outstanding;
         return b;
-    } catch (const db::DbError&) {
-        return std::nullopt;
     } catch (const MoneyOverflow&) {
         return std::nullopt;
     } catch (const partners::PartnerAmountMissing&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<PartnerBalance> outstandingBalance(const db::Connection& accountSet, PartnerSide side,
+                                                 const QString& code) {
+    try {
+        return readOutstandingBalance(accountSet, side, code);
+    } catch (const db::DbError&) {
         return std::nullopt;
     }
 }

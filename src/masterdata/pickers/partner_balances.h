@@ -40,6 +40,10 @@ struct PartnerBalance {
 // range.
 std::optional<PartnerBalance> outstandingBalance(const db::Connection& accountSet, PartnerSide side,
                                                  const QString& code);
+// The same, but a statement that fails throws db::DbError (a lost
+// connection is said as such, not as a balance that cannot be worked out).
+std::optional<PartnerBalance> readOutstandingBalance(const db::Connection& accountSet, PartnerSide side,
+                                                     const QString& code);
 
 // "对不起，无法计算 [name] 的未结金额！": a partner's balance cannot be worked
 // out (an empty amount, or a sum beyond the money range).
