@@ -1,7 +1,9 @@
 #include "db/connection.h"
 
 #include "base/iso_date.h"
+#include "db/native_handle.h"
 #include "db/sqlite_like.h"
+#include "db/whole_number.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -440,7 +442,7 @@ Statement& Statement::exec(const std::vector<Value>& values) {
 }
 
 void Statement::openCursor(const std::vector<Value>& values) {
-    Connection& c = const_cast<Connection&>(*conn_);
+    const Connection& c = *conn_;
     // A cursor lives inside a transaction; a read that finds none opens its own.
     if (c.txDepth_ == 0) ownTx_.reset(new Transaction(c, false));
     cursor_ = QStringLiteral("vurn_cur%1").arg(++c.cursorCount_);
@@ -448,7 +450,7 @@ void Statement::openCursor(const std::vector<Value>& values) {
     cursorDone_ = false;
     // Every reader reads every row: the plan is made for the whole result,
     // not for its first rows.
-    QStringList sets{QStringLiteral("set_config('cursor_tuple_fraction', '1', true)")};
+    QStringList sets{QString::fromLatin1(kPlanWholeResults)};
     std::vector<Value> bound;
     QString prefix;
     if (!values.empty()) {
@@ -636,30 +638,12 @@ QString Statement::text(int i) const {
     return v.toString();
 }
 
-namespace {
-
-// The whole part of a number's text ("120000.0000" is 120000). A NUMERIC sum
-// beyond the 64-bit range throws rather than reading as 0.
-qint64 wholeNumber(QString text) {
-    if (const qsizetype dot = text.indexOf(u'.'); dot >= 0) text.truncate(dot);
-    bool ok = false;
-    const qint64 n = text.toLongLong(&ok);
-    if (!ok) {
-        const QString digits = text.trimmed();
-        static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
-        if (number.match(digits).hasMatch()) throw MoneyOverflow();
-    }
-    return n;
-}
-
-}  // namespace
-
 Money Statement::money(int i) const {
     QVariant v = cell(i);
     if (v.isNull()) return Money();
     if (v.metaType().id() == QMetaType::QString) {
         // SUM over a bigint comes back as NUMERIC text; read it exactly.
-        return Money::fromRaw(wholeNumber(v.toString()));
+        return Money::fromRaw(wholePart(v.toString()));
     }
     return Money::fromRaw(v.toLongLong());
 }
@@ -667,7 +651,7 @@ Money Statement::money(int i) const {
 qint64 Statement::integer(int i) const {
     QVariant v = cell(i);
     if (v.isNull()) return 0;
-    if (v.metaType().id() == QMetaType::QString) return wholeNumber(v.toString());
+    if (v.metaType().id() == QMetaType::QString) return wholePart(v.toString());
     return v.toLongLong();
 }
 
@@ -694,7 +678,7 @@ QDateTime Statement::timestamp(int i) const {
 }
 
 Transaction::Transaction(const Connection& c, bool writes)
-    : c_(const_cast<Connection&>(c)), level_(c.txDepth_), writes_(writes) {
+    : c_(c), level_(c.txDepth_), writes_(writes) {
     if (level_ == 0 && !c_.isPostgres()) {
         // A read run outside any transaction and not read to its end holds a
         // read lock on the file; beside it BEGIN IMMEDIATE cannot wait for
@@ -722,6 +706,19 @@ Transaction::Transaction(Connection& c, BegunByCaller) : c_(c), level_(c.txDepth
         throw DbError(QStringLiteral("a transaction begun by its caller must be a PostgreSQL top-level one"));
     ++c_.txDepth_;
     ++writeTransactions;
+}
+
+Transaction::Transaction(const Connection& c, ReadsBegunByCaller) : c_(c), level_(c.txDepth_), writes_(false) {
+    if (!c_.isPostgres() || level_ != 0)
+        throw DbError(QStringLiteral("a transaction begun by its caller must be a PostgreSQL top-level one"));
+    ++c_.txDepth_;
+}
+
+Transaction::Transaction(const Connection& c, PlannedReads) : c_(c), level_(c.txDepth_), writes_(false) {
+    if (!c_.isPostgres()) throw DbError(QStringLiteral("reads are planned for whole results on PostgreSQL only"));
+    const QByteArray begin = level_ == 0 ? QByteArrayLiteral("BEGIN") : "SAVEPOINT vurn_sp" + QByteArray::number(level_);
+    execPostgresScript(c_, begin + "; SELECT " + kPlanWholeResults);
+    ++c_.txDepth_;
 }
 
 void Transaction::committedByCaller() {

@@ -180,7 +180,9 @@ private:
     static Connection openSqliteFile(const QString& path, bool create, bool readOnly);
     QString name_;
     Engine engine_ = Engine::Sqlite;
-    int txDepth_ = 0;
+    // Reads open and end transactions of their own on a connection they may
+    // only read through: the depth is the bookkeeping of every transaction.
+    mutable int txDepth_ = 0;
     mutable int cursorCount_ = 0;
     // The settings that carry a cursor's values are named after a slot, and
     // a closed cursor's slot is taken again: the session keeps as many such
@@ -311,6 +313,20 @@ public:
     // on SQLite or inside another transaction.
     struct BegunByCaller {};
     Transaction(Connection& c, BegunByCaller);
+    // The same for a transaction of reads only whose BEGIN is sent with the
+    // read's first statements (a streamed read's own): it never counts as
+    // writing, so a connection the caller may only read through takes it.
+    struct ReadsBegunByCaller {};
+    Transaction(const Connection& c, ReadsBegunByCaller);
+    // The reads of one task (a report's) on PostgreSQL, planned for their
+    // whole results: a cursor is planned for its first rows by default,
+    // which suits a list a user scrolls, not a report's sums. Its BEGIN (a
+    // savepoint within the caller's transaction) and the planning go in one
+    // round trip, as a short report pays for every exchange with a busy
+    // server. It never counts as writing and ends rolled back unless
+    // committed. Throws DbError on SQLite.
+    struct PlannedReads {};
+    Transaction(const Connection& c, PlannedReads);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -324,7 +340,7 @@ private:
     Transaction(const Connection& c, bool writes);
     void end(const QString& topLevel, const QString& savepoint);
 
-    Connection& c_;
+    const Connection& c_;
     int level_;
     bool writes_;
     bool done_ = false;

@@ -1,6 +1,7 @@
 #include "db/native_handle.h"
 
 #include "base/iso_date.h"
+#include "db/whole_number.h"
 
 #include <QAtomicInt>
 #include <QSqlDriver>
@@ -9,7 +10,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <utility>
 
@@ -55,6 +55,14 @@ void throwPostgresError(pg_conn* conn, pg_result* result, const QString& sql) {
                   PQstatus(conn) != CONNECTION_OK ? DbError::Kind::ConnectionLost : postgresErrorKind(state));
 }
 
+void execPostgresScript(const Connection& c, const QByteArray& sql) {
+    pg_conn* pg = postgresHandle(c.qt());
+    PGresult* r = PQexec(pg, sql.constData());
+    const ExecStatusType status = PQresultStatus(r);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throwPostgresError(pg, r, QString::fromUtf8(sql));
+    PQclear(r);
+}
+
 QString numberedParameters(const QString& sql) {
     return replacePlaceholders(sql, [](int i) { return QStringLiteral("$%1").arg(i + 1); });
 }
@@ -97,12 +105,7 @@ QString PostgresRows::text(int i) const {
 
 qint64 PostgresRows::integer(int i) const {
     if (isNull(i)) return 0;
-    const char* text = PQgetvalue(result_, row_, i);
-    const char* end = text + PQgetlength(result_, row_, i);
-    qint64 n = 0;
-    // A figure beyond the 64-bit range is never read as another one.
-    if (std::from_chars(text, end, n).ec == std::errc::result_out_of_range) throw MoneyOverflow();
-    return n;
+    return wholePart(PQgetvalue(result_, row_, i), PQgetlength(result_, row_, i));
 }
 
 QDate PostgresRows::date(int i) const {

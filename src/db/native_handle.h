@@ -29,6 +29,16 @@ pg_conn* postgresHandle(const QSqlDatabase& db);
 // is freed.
 [[noreturn]] void throwPostgresError(pg_conn* conn, pg_result* result, const QString& sql);
 
+// The setting, as a SELECT's expression, that plans the reads of the
+// transaction (or savepoint) it is made in for their whole results: a cursor
+// is planned for its first rows by default, which suits a list a user
+// scrolls, not a read of every row. It ends with the transaction.
+inline constexpr char kPlanWholeResults[] = "set_config('cursor_tuple_fraction', '1', true)";
+
+// Runs statements of fixed program text without values, separated by
+// semicolons, in one round trip on a PostgreSQL connection. Throws DbError.
+void execPostgresScript(const Connection& c, const QByteArray& sql);
+
 // The statement with its ?s outside quoted text numbered $1, $2 ... as the
 // PostgreSQL client library takes them.
 QString numberedParameters(const QString& sql);

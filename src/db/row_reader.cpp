@@ -2,30 +2,18 @@
 
 #include "base/iso_date.h"
 #include "db/native_handle.h"
+#include "db/whole_number.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <bit>
-#include <charconv>
-#include <cmath>
 #include <deque>
 #include <optional>
 
 namespace vurn::db {
 
 namespace {
-
-// The whole number a stored value's text begins with: a NUMERIC sum comes
-// back as "120000" or "120000.0000", read exactly.
-qint64 leadingInteger(const char* text, std::size_t size) {
-    qint64 n = 0;
-    const char* begin = text;
-    if (size > 0 && *begin == '+') ++begin;
-    // A NUMERIC sum can pass the 64-bit range: never read it as another figure.
-    if (std::from_chars(begin, text + size, n).ec == std::errc::result_out_of_range) throw MoneyOverflow();
-    return n;
-}
 
 // No value, as the driver binds it: NULL, or a null text.
 bool isNullValue(const QVariant& v) {
@@ -146,8 +134,8 @@ public:
         switch (c.type) {
         case SQLITE_NULL: return 0;
         case SQLITE_INTEGER: return c.value;
-        case SQLITE_FLOAT: return std::llround(std::bit_cast<double>(c.value));
-        default: return leadingInteger(texts_.constData() + c.value, std::size_t(c.size));
+        case SQLITE_FLOAT: return roundedWhole(std::bit_cast<double>(c.value));
+        default: return wholePart(texts_.constData() + c.value, c.size);
         }
     }
 
@@ -221,7 +209,7 @@ public:
     qint64 integer(int row, int i) const override {
         const int c = column(i);
         if (PQgetisnull(result_, row, c)) return 0;
-        return leadingInteger(PQgetvalue(result_, row, c), std::size_t(PQgetlength(result_, row, c)));
+        return wholePart(PQgetvalue(result_, row, c), PQgetlength(result_, row, c));
     }
 
     QDate date(int row, int i) const override {

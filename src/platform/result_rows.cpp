@@ -1,22 +1,14 @@
 #include "platform/result_rows.h"
 
-#include "base/iso_date.h"
 #include "base/money.h"
-#include "db/native_handle.h"
+#include "db/streamed_read.h"
 #include "platform/skins.h"
-
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <QDate>
 
 #include <algorithm>
-#include <atomic>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <new>
 #include <optional>
 #include <unordered_map>
@@ -297,241 +289,6 @@ namespace result_read {
 // Rows become visible to views in batches, not one by one.
 constexpr int kPublishRows = 16384;
 
-// What a value of the engine's client library is, as far as a cell cares:
-// a figure column reads an integer at once and a decimal's whole part; a
-// text column shows a truth value as the driver did ("true", "false").
-enum class Kind { Text, Integer, Decimal, Real, Truth };
-
-// The whole part of a decimal's text ("120000", "-3.5000", " 7 "), 0 when
-// it has none: as the figure of a NUMERIC sum.
-std::int64_t wholePart(const char* text, qsizetype size) {
-    const char* p = text;
-    const char* end = text + size;
-    while (p < end && *p == ' ') ++p;
-    while (end > p && end[-1] == ' ') --end;
-    if (p < end && *p == '+') ++p;
-    const char* dot = std::find(p, end, '.');
-    std::int64_t n = 0;
-    const auto [stop, ec] = std::from_chars(p, dot, n);
-    if (ec != std::errc() || stop != dot) return 0;
-    // Past the dot only digits may follow.
-    for (const char* d = dot == end ? end : dot + 1; d < end; ++d)
-        if (*d < '0' || *d > '9') return 0;
-    return n;
-}
-
-// A source's rows through PostgreSQL's client library: a cursor of its own
-// in the transaction (one begun for it when there is none), fetched a batch
-// at a time, every value read where the library holds it. The requests go
-// through the library's pipeline: the cursor's opening with its first batch
-// in one round trip, and the next batch always asked for before the rows of
-// the one in hand are taken, so the server sends it meanwhile.
-class PostgresSource {
-public:
-    PostgresSource(const db::Connection& c, const QString& sql) : pg_(db::postgresHandle(c.qt())), sql_(sql) {}
-    ~PostgresSource() {
-        PQclear(batch_);
-        // Every answer asked for is read, so the connection leaves the
-        // pipeline idle whatever happened.
-        while (!requests_.empty()) {
-            PQclear(readAnswer());
-            PQclear(std::exchange(lastFailure_, nullptr));
-        }
-        if (pipelined_) PQexitPipelineMode(pg_);
-        if (!open_) return;
-        // A read that failed rolls its own transaction back; in the
-        // caller's, the cursor goes (a failed transaction has lost it already).
-        if (ownTransaction_) PQclear(PQexec(pg_, failed_ ? "ROLLBACK" : "COMMIT"));
-        else if (!failed_) PQclear(PQexec(pg_, ("CLOSE " + name_).constData()));
-    }
-    PostgresSource(const PostgresSource&) = delete;
-    PostgresSource& operator=(const PostgresSource&) = delete;
-
-    void exec(const std::vector<db::Value>& values) {
-        static std::atomic<int> cursors{0};
-        name_ = "vurn_result" + QByteArray::number(++cursors);
-        fetch_ = "FETCH " + QByteArray::number(kBatchRows) + " FROM " + name_;
-        ownTransaction_ = PQtransactionStatus(pg_) == PQTRANS_IDLE;
-        if (PQenterPipelineMode(pg_) != 1) fail(nullptr);
-        pipelined_ = true;
-        open_ = true;
-        const db::PostgresParameters p(values);
-        const QByteArray declare = "DECLARE " + name_ + " NO SCROLL CURSOR FOR " + db::numberedParameters(sql_).toUtf8();
-        // Every row is read: the plan is made for the whole result, not its first rows.
-        const bool sent = (!ownTransaction_ || send("BEGIN")) && send("SET LOCAL cursor_tuple_fraction = 1") &&
-                          PQsendQueryParams(pg_, declare.constData(), int(p.params.size()), p.types.data(),
-                                            p.params.data(), nullptr, nullptr, 0) == 1 &&
-                          askBatch(ownTransaction_ ? 4 : 3);
-        if (!sent) fail(nullptr);
-        takeBatch();
-        kinds_.resize(size_t(PQnfields(batch_)));
-        for (int i = 0; i < int(kinds_.size()); ++i) kinds_[size_t(i)] = kindOf(PQftype(batch_, i));
-    }
-
-    bool next() {
-        if (++row_ < rows_) return true;
-        if (rows_ < kBatchRows) return false;
-        takeBatch();
-        return ++row_ < rows_;
-    }
-
-    int indexOf(const QString& column) const {
-        for (int i = 0; i < PQnfields(batch_); ++i)
-            if (QString::fromUtf8(PQfname(batch_, i)).compare(column, Qt::CaseInsensitive) == 0) return i;
-        throw db::DbError(QStringLiteral("没有字段 %1").arg(column), sql_);
-    }
-
-    bool isNull(int i) const { return PQgetisnull(batch_, row_, i) != 0; }
-    Kind kind(int i) const { return kinds_[size_t(i)]; }
-    const char* text(int i) const { return PQgetvalue(batch_, row_, i); }
-    qsizetype size(int i) const { return PQgetlength(batch_, row_, i); }
-    std::int64_t integer(int i) const {
-        std::int64_t n = 0;
-        const char* t = text(i);
-        std::from_chars(t, t + size(i), n);
-        return n;
-    }
-
-private:
-    static constexpr int kBatchRows = 5000;
-
-    static Kind kindOf(Oid type) {
-        switch (type) {
-        case 16: return Kind::Truth;  // bool
-        case 20:                      // int8
-        case 21:                      // int2
-        case 23: return Kind::Integer;  // int4
-        case 700:                       // float4
-        case 701: return Kind::Real;    // float8
-        case 1700: return Kind::Decimal;  // numeric
-        default: return Kind::Text;
-        }
-    }
-
-    bool send(const char* sql) { return PQsendQueryParams(pg_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1; }
-
-    // Asks for the next batch, ending the round trip's requests (`requests`
-    // of them, the fetch included) with a synchronisation.
-    bool askBatch(int requests = 1) {
-        if (!send(fetch_.constData()) || PQpipelineSync(pg_) != 1) return false;
-        requests_.push_back(requests);
-        return true;
-    }
-
-    // The answers of the oldest round trip up to its synchronisation: its
-    // batch, or its first failure (a request after a failure answers as
-    // aborted). Null when the connection has nothing more to say.
-    PGresult* readAnswer() {
-        const int requests = requests_.front();
-        requests_.pop_front();
-        db::PostgresAnswers answers(pg_, requests);
-        // The batch is the last request's answer (the fetch).
-        PGresult* rows = answers.take(requests - 1);
-        if (rows && PQresultStatus(rows) != PGRES_TUPLES_OK) PQclear(std::exchange(rows, nullptr));
-        if (answers.failure() || !rows) {
-            PQclear(rows);
-            // Kept for the caller to read the reason from; null without one.
-            lastFailure_ = answers.takeFailure();
-            return nullptr;
-        }
-        return rows;
-    }
-
-    // The next batch in hand, the one after it asked for while its rows are read.
-    void takeBatch() {
-        PQclear(std::exchange(batch_, nullptr));
-        PGresult* r = readAnswer();
-        if (!r) fail(std::exchange(lastFailure_, nullptr));
-        batch_ = r;
-        rows_ = PQntuples(r);
-        row_ = -1;
-        if (rows_ == kBatchRows && !askBatch()) fail(nullptr);
-    }
-
-    [[noreturn]] void fail(PGresult* failure) {
-        failed_ = true;
-        db::throwPostgresError(pg_, failure, sql_);
-    }
-
-    pg_conn* pg_;
-    QString sql_;
-    QByteArray name_;
-    QByteArray fetch_;
-    bool pipelined_ = false;
-    bool open_ = false;
-    bool ownTransaction_ = false;
-    bool failed_ = false;
-    std::deque<int> requests_;  // of each round trip not yet read, oldest first
-    PGresult* lastFailure_ = nullptr;
-    PGresult* batch_ = nullptr;
-    int rows_ = 0;
-    int row_ = -1;
-    std::vector<Kind> kinds_;
-};
-
-// A source's rows through SQLite's own interface, stepped one at a time;
-// the statement is finished when the read ends, so it keeps no read lock.
-class SqliteSource {
-public:
-    SqliteSource(const db::Connection& c, const QString& sql) : db_(db::sqliteHandle(c.qt())), sql_(sql) {}
-    ~SqliteSource() { sqlite3_finalize(stmt_); }
-    SqliteSource(const SqliteSource&) = delete;
-    SqliteSource& operator=(const SqliteSource&) = delete;
-
-    void exec(const std::vector<db::Value>& values) {
-        const QByteArray utf8 = sql_.toUtf8();
-        if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, nullptr) != SQLITE_OK)
-            db::throwSqliteError(db_, sql_);
-        std::vector<QByteArray> bound;
-        bound.reserve(values.size());
-        for (int i = 0; i < int(values.size()); ++i) {
-            const QVariant v = values[size_t(i)].toVariant(db::Engine::Sqlite);
-            int rc;
-            if (v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isNull())) {
-                rc = sqlite3_bind_null(stmt_, i + 1);
-            } else if (v.metaType().id() == QMetaType::LongLong || v.metaType().id() == QMetaType::Int) {
-                rc = sqlite3_bind_int64(stmt_, i + 1, v.toLongLong());
-            } else {
-                bound.push_back(v.toString().toUtf8());
-                rc = sqlite3_bind_text(stmt_, i + 1, bound.back().constData(), int(bound.back().size()), SQLITE_TRANSIENT);
-            }
-            if (rc != SQLITE_OK) db::throwSqliteError(db_, sql_);
-        }
-        columns_ = sqlite3_column_count(stmt_);
-        types_.assign(size_t(columns_), SQLITE_NULL);
-    }
-
-    bool next() {
-        const int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_ROW) {
-            for (int i = 0; i < columns_; ++i) types_[size_t(i)] = sqlite3_column_type(stmt_, i);
-            return true;
-        }
-        if (rc == SQLITE_DONE) return false;
-        db::throwSqliteError(db_, sql_);
-    }
-
-    int indexOf(const QString& column) const {
-        for (int i = 0; i < columns_; ++i)
-            if (QString::fromUtf8(sqlite3_column_name(stmt_, i)).compare(column, Qt::CaseInsensitive) == 0) return i;
-        throw db::DbError(QStringLiteral("没有字段 %1").arg(column), sql_);
-    }
-
-    bool isNull(int i) const { return types_[size_t(i)] == SQLITE_NULL; }
-    // A real number comes as the driver read it at full precision: as its text.
-    Kind kind(int i) const { return types_[size_t(i)] == SQLITE_INTEGER ? Kind::Integer : Kind::Decimal; }
-    const char* text(int i) const { return reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)); }
-    qsizetype size(int i) const { return sqlite3_column_bytes(stmt_, i); }
-    std::int64_t integer(int i) const { return sqlite3_column_int64(stmt_, i); }
-
-private:
-    sqlite3* db_;
-    QString sql_;
-    sqlite3_stmt* stmt_ = nullptr;
-    int columns_ = 0;
-    std::vector<int> types_;
-};
-
 }  // namespace result_read
 
 ResultRows::ResultRows(QObject* parent) : QAbstractTableModel(parent), store_(std::make_unique<Store>(columns_)) {}
@@ -600,75 +357,31 @@ int ResultRows::appendSource(const db::Connection& c, const ResultSource& source
     }
     // Every row's fields straight from where the engine's client library
     // holds them: a text's bytes copied once, a number or date read in place.
-    auto fill = [&](auto& s) {
+    std::vector<db::StreamedRead::Column> read;
+    std::vector<size_t> readInto;  // the layout's column of each field read
+    for (size_t i = 0; i < columns_.size() && i < source.cells.size(); ++i) {
+        if (source.cells[i].kind != ResultCell::Kind::Field) continue;
+        const CellFormat format = columns_[i].format;
+        using As = db::StreamedRead::As;
+        read.push_back({source.cells[i].text, format == CellFormat::Text   ? As::Text
+                                              : format == CellFormat::Date ? As::Date
+                                                                           : As::Figure});
+        readInto.push_back(i);
+    }
+    try {
+        db::StreamedRead s(c, source.sql, std::move(read));
         s.exec(source.values);
-        struct Field {
-            size_t column;
-            int field;
-            CellFormat format;
-        };
-        std::vector<Field> fields;
-        for (size_t i = 0; i < columns_.size() && i < source.cells.size(); ++i)
-            if (source.cells[i].kind == ResultCell::Kind::Field)
-                fields.push_back({i, s.indexOf(source.cells[i].text), columns_[i].format});
-        static constexpr char kTrue[] = "true", kFalse[] = "false";
         while (s.next()) {
-            for (const Field& f : fields) {
-                Store::Cell& cell = cells[f.column];
-                cell.null = s.isNull(f.field);
-                if (cell.null) continue;
-                using result_read::Kind;
-                const Kind kind = s.kind(f.field);
-                switch (f.format) {
-                case CellFormat::Text:
-                    if (kind == Kind::Truth) {
-                        const bool yes = *s.text(f.field) == 't';
-                        cell.text = yes ? kTrue : kFalse;
-                        cell.size = yes ? 4 : 5;
-                    } else {
-                        cell.text = s.text(f.field);
-                        // The text first, then its size: SQLite makes the
-                        // text of a number on the first call.
-                        cell.size = s.size(f.field);
-                    }
-                    break;
-                case CellFormat::Date: {
-                    const char* t = s.text(f.field);
-                    const QDate d = isoDateOf(t, std::size_t(s.size(f.field)));
-                    cell.null = !d.isValid();
-                    cell.number = d.isValid() ? std::int64_t(d.toJulianDay()) : 0;
-                    break;
-                }
-                default:
-                    switch (kind) {
-                    case Kind::Integer: cell.number = s.integer(f.field); break;
-                    case Kind::Real: {
-                        double v = 0;
-                        const char* t = s.text(f.field);
-                        std::from_chars(t, t + s.size(f.field), v);
-                        cell.number = std::llround(v);
-                        break;
-                    }
-                    default: {
-                        const char* t = s.text(f.field);
-                        cell.number = result_read::wholePart(t, s.size(f.field));
-                        break;
-                    }
-                    }
-                    break;
-                }
+            for (size_t k = 0; k < readInto.size(); ++k) {
+                const db::StreamedRead::Field& f = s.field(int(k));
+                Store::Cell& cell = cells[readInto[k]];
+                cell.null = f.null;
+                cell.text = f.text;
+                cell.size = f.size;
+                cell.number = f.number;
             }
             store_->add(cells);
             if (store_->rows() - published_ >= result_read::kPublishRows) publish();
-        }
-    };
-    try {
-        if (c.isPostgres()) {
-            result_read::PostgresSource s(c, source.sql);
-            fill(s);
-        } else {
-            result_read::SqliteSource s(c, source.sql);
-            fill(s);
         }
     } catch (...) {
         publish();
@@ -711,6 +424,14 @@ void ResultRows::appendRow(const std::vector<RowValue>& values) {
     if (store_->rows() - published_ >= result_read::kPublishRows) publish();
 }
 
+void ResultRows::stopped(ResultFill& f, int source, int rowsKept, const QString& reason) {
+    f.rowsAdded += rowsKept;
+    f.complete = false;
+    f.failedSource = source;
+    f.reason = reason;
+    markIncomplete(f.reason);
+}
+
 ResultFill ResultRows::append(const db::Connection& c, const std::vector<ResultSource>& sources) {
     ResultFill f;
     for (size_t i = 0; i < sources.size(); ++i) {
@@ -718,11 +439,12 @@ ResultFill ResultRows::append(const db::Connection& c, const std::vector<ResultS
         try {
             f.rowsAdded += appendSource(c, sources[i]);
         } catch (const db::DbError& e) {
-            f.rowsAdded += store_->rows() - before;
-            f.complete = false;
-            f.failedSource = int(i);
-            f.reason = e.userText();
-            markIncomplete(f.reason);
+            stopped(f, int(i), store_->rows() - before, e.userText());
+            break;
+        } catch (const MoneyOverflow&) {
+            // A figure the result cannot hold ends the fill as a failure does:
+            // never a row with 0 or another figure in its place.
+            stopped(f, int(i), store_->rows() - before, moneyOutOfRangeText());
             break;
         }
     }

@@ -88,9 +88,12 @@ public:
     // Reads the sources in order on the connection, each as one streamed
     // statement, and appends one row per record. A source that fails ends
     // the fill there: the rows read so far stay, the result is marked
-    // incomplete with the failure's reason, and the later sources are not read.
+    // incomplete with the failure's reason, and the later sources are not
+    // read. A figure beyond the money range is such a failure (its reason
+    // moneyOutOfRangeText()), never a row with 0 in its place.
     ResultFill append(const db::Connection& c, const std::vector<ResultSource>& sources);
-    // One source; a failure throws db::DbError after keeping the rows read.
+    // One source; a failure throws db::DbError (MoneyOverflow for a figure
+    // beyond the range) after keeping the rows read.
     int appendSource(const db::Connection& c, const ResultSource& source);
 
     // A row the caller computed, by column: a text, a figure or a date as
@@ -127,6 +130,8 @@ public:
 private:
     class Store;
     void publish();
+    // Ends a fill at a failing source, keeping the rows it read.
+    void stopped(ResultFill& f, int source, int rowsKept, const QString& reason);
     // The row colour of a cell, none for the first columns or an unset colour.
     const std::optional<QColor>& rowColour(const QModelIndex& index) const;
 

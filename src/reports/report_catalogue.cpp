@@ -2,10 +2,7 @@
 
 #include "common/text.h"
 #include "db/dialect.h"
-#include "db/native_handle.h"
 #include "db/row_reader.h"
-
-#include <libpq-fe.h>
 
 #include <algorithm>
 #include <set>
@@ -21,24 +18,9 @@ QuantityAmount operator-(QuantityAmount a, const QuantityAmount& b) {
 QuantityAmount operator+(QuantityAmount a, const QuantityAmount& b) { return a += b; }
 
 ReportReads::ReportReads(const db::Connection& accountSet) {
-    if (!accountSet.isPostgres()) return;
     // Reads only: the transaction changes no row, and it ends (rolled back)
-    // with the report.
-    auto& c = const_cast<db::Connection&>(accountSet);
-    if (c.transactionDepth() > 0) {
-        // Within the caller's transaction: a savepoint of it, as ever.
-        tx_.emplace(c);
-        c.exec(QStringLiteral("SET LOCAL cursor_tuple_fraction = 1"));
-        return;
-    }
-    // Its BEGIN and its planning go in one round trip: a short report pays
-    // for every exchange with a busy server.
-    tx_.emplace(c, db::Transaction::BegunByCaller{});
-    static const char* const kBegin = "BEGIN; SET LOCAL cursor_tuple_fraction = 1";
-    pg_conn* pg = db::postgresHandle(c.qt());
-    PGresult* r = PQexec(pg, kBegin);
-    if (PQresultStatus(r) != PGRES_COMMAND_OK) db::throwPostgresError(pg, r, QString::fromLatin1(kBegin));
-    PQclear(r);
+    // with the report. An embedded file plans no cursors.
+    if (accountSet.isPostgres()) tx_.emplace(accountSet, db::Transaction::PlannedReads{});
 }
 
 namespace {

@@ -1,7 +1,10 @@
 // The result rows keep every row's values whatever storage they land in:
 // rows on either side of a block's end, texts on either side of a text
-// chunk's end, and a text longer than a whole chunk.
+// chunk's end, and a text longer than a whole chunk. A fill from the
+// database ends at a figure beyond the range, as at a failure.
 #include "platform/result_rows.h"
+
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -101,5 +104,46 @@ TEST(ResultRowsTest, RowsWhoseTextsTogetherPassSixtyFourKilobytesKeepEveryText) 
         EXPECT_TRUE(rows.text(n, 3) == texts[size_t(n)][2]) << rows.text(n, 3).size();
     }
 }
+
+// A figure the result cannot hold (a NUMERIC total on the server, a real
+// on an embedded file) stops the fill with the out-of-range text, keeping
+// the rows before it: it never shows as 0.
+class ResultRowsFillTest : public ::testing::TestWithParam<db::Engine> {
+protected:
+    test::ScratchDatabase scratch_{GetParam()};
+    db::Connection c_ = scratch_.connect();
+};
+
+TEST_P(ResultRowsFillTest, AFigureBeyondTheRangeEndsTheFillWithItsOwnReason) {
+    ResultRows rows;
+    rows.setColumns(columnsOf({CellFormat::Text, CellFormat::Amount}));
+    using platform::ResultCell;
+    const std::vector<ResultCell> cells = {ResultCell::field(QStringLiteral("BH")), ResultCell::field(QStringLiteral("JE"))};
+    const QString sql = QStringLiteral("SELECT ? AS BH, CAST(? AS NUMERIC) AS JE UNION ALL SELECT ?, CAST(? AS NUMERIC)");
+    const std::vector<platform::ResultSource> sources = {
+        {sql, {QStringLiteral("A"), QStringLiteral("12500"), QStringLiteral("B"), QStringLiteral("-12500.5")}, cells},
+        {sql, {QStringLiteral("C"), QStringLiteral("10000"), QStringLiteral("D"), QStringLiteral("99999999999999999999")}, cells},
+        {sql, {QStringLiteral("E"), QStringLiteral("1"), QStringLiteral("F"), QStringLiteral("1")}, cells},
+    };
+    const platform::ResultFill f = rows.append(c_, sources);
+    EXPECT_FALSE(f.complete);
+    EXPECT_EQ(f.failedSource, 1);
+    EXPECT_EQ(f.reason, moneyOutOfRangeText());
+    EXPECT_EQ(f.rowsAdded, 3);
+    EXPECT_FALSE(rows.isComplete());
+    EXPECT_EQ(rows.incompleteReason(), moneyOutOfRangeText());
+    ASSERT_EQ(rows.rowCount(), 3);
+    const QStringList read = {rows.text(0, 0) + ' ' + rows.text(0, 1), rows.text(1, 0) + ' ' + rows.text(1, 1),
+                              rows.text(2, 0) + ' ' + rows.text(2, 1)};
+    EXPECT_EQ(read, (QStringList{"A 1.25", "B -1.25", "C 1.00"}));
+    EXPECT_EQ(c_.transactionDepth(), 0);
+    // The connection goes on, and a fill afresh reads every row.
+    rows.clear();
+    EXPECT_TRUE(rows.append(c_, {sources[0], sources[2]}).complete);
+    EXPECT_EQ(rows.rowCount(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ResultRowsFillTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// The one reader of a figure an engine hands over as text: a stored money
+// value as its integer ("120000"), a NUMERIC sum ("120000.0000", beyond the
+// 64-bit range when enough large values are summed) or the text of a real
+// ("12.5", "1.0e+20"). Every reader of the db layer reads such texts here,
+// so a figure that does not fit is refused alike wherever it is read.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace vurn::db {
+
+// The whole part of a number's text, cut toward zero ("-3.5000" is -3);
+// blanks around it are ignored, and a text that is no number reads as 0. A
+// whole part beyond the 64-bit range throws MoneyOverflow: a figure is never
+// read as 0 or as another figure.
+qint64 wholePart(const char* text, qsizetype size);
+qint64 wholePart(const QString& text);
+
+// A real rounded to the nearest whole number, halves away from zero. Beyond
+// the 64-bit range, or infinite or no number, throws MoneyOverflow.
+qint64 roundedWhole(double value);
+
+}  // namespace vurn::db
