@@ -102,8 +102,9 @@ private:
     void buildMenus();
     void buildToolbar();
     void updateEnabledStates();
-    CommandOutcome execute(const MenuEntry& e);
-    CommandOutcome showWindow(const MenuEntry& e);
+    // byTopMenu: the guard was the top menu's right alone (toolbar, navigator).
+    CommandOutcome execute(const MenuEntry& e, bool byTopMenu);
+    CommandOutcome showWindow(const MenuEntry& e, bool byTopMenu);
     void runRegistered(const QString& name, const Opening& opening);
     void toolbarClicked(int index);
     void navigatorButtonClicked(bool pressed);
