@@ -311,6 +311,11 @@ public:
     // on SQLite or inside another transaction.
     struct BegunByCaller {};
     Transaction(Connection& c, BegunByCaller);
+    // A transaction that writes only the connection's own temporary tables
+    // (its print and report tables): on SQLite it takes no write lock on the
+    // shared file, so other workstations start and write beside it.
+    struct PrivateTablesOnly {};
+    Transaction(Connection& c, PrivateTablesOnly) : Transaction(c, false) {}
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -178,7 +178,9 @@ void refreshPlannerStatistics(const Connection& c) {
 }
 
 void createPerConnectionTables(Connection& c) {
-    Transaction tx(c);
+    // Temporary objects only: a start never waits for another workstation
+    // that holds the shared file (a report fill, a save).
+    Transaction tx(c, Transaction::PrivateTablesOnly{});
     for (const auto& t : commonTables())
         if (t.perConnection) c.exec(createTableSql(c.engine(), t, true));
     for (const auto& v : commonViews()) c.exec(createViewSql(v, true));
