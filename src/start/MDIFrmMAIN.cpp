@@ -222,6 +222,7 @@ void MDIFrmMAIN::loggedIn(const Rights& rights, bool started) {
     setEnabled(true);
     applyMenuStates(MenuStatesAfterLogin(rights, started, menuStates()));
     refreshStatusBar();
+    indexBuilds_.start(program_.session);
 }
 
 void MDIFrmMAIN::refreshCommandStates() { updateEnabledStates(); }

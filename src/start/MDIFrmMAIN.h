@@ -5,6 +5,7 @@
 #include "platform/commands.h"
 #include "platform/program.h"
 #include "start/command_runner.h"
+#include "start/index_builds.h"
 #include "start/login_receiver.h"
 #include "start/menu_commands.h"
 #include "start/menu_rights.h"
@@ -47,7 +48,8 @@ public:
     // rights themselves (mayUseItem, mayUseTopMenu).
     void applyMenuStates(const MenuStates& states);
     // After a login: enabled, the menus the operator's rights and the set's
-    // state give, and the status bar.
+    // state give, and the status bar; then the indexes the set lacks are
+    // built in the background.
     void loggedIn(const Rights& rights, bool started) override;
     // The flags last applied (not narrowed by the registration of windows).
     MenuStates menuStates() const;
@@ -119,6 +121,7 @@ private:
     QHash<QString, QAction*> items_;
     QHash<int, QAction*> buttons_;     // toolbar, by index
     bool quitting_ = false;
+    AccountSetIndexBuilds indexBuilds_;
 };
 
 }  // namespace vurn::start
