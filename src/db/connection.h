@@ -119,6 +119,8 @@ struct PgParams {
     QString user;
     QString password;
     QString database;
+    // How long the opening waits for the server to answer.
+    int connectTimeoutSeconds = 10;
 
     // libpq keyword form "host=... port=... user=... dbname=... password=...".
     static PgParams fromConnectionString(const QString& text);
