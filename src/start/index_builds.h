@@ -6,9 +6,11 @@
 // connection drops) leaves the rest to a later login.
 
 #include "base/session.h"
+#include "db/connection.h"
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace vurn::start {
@@ -16,7 +18,9 @@ namespace vurn::start {
 class AccountSetIndexBuilds {
 public:
     AccountSetIndexBuilds();
-    // Lets the build in progress end and starts no other.
+    // Starts no further build and asks the server to cancel the one in
+    // progress (a later login drops what it left and builds it again), then
+    // waits for the run to end.
     ~AccountSetIndexBuilds();
     AccountSetIndexBuilds(const AccountSetIndexBuilds&) = delete;
     AccountSetIndexBuilds& operator=(const AccountSetIndexBuilds&) = delete;
@@ -33,9 +37,13 @@ private:
     struct State {
         std::atomic<bool> stop{false};
         std::atomic<int> unfinished{0};
+        // The server session of the run in progress (0: none).
+        std::atomic<qint64> serverProcess{0};
     };
     std::shared_ptr<State> state_;
     std::thread thread_;
+    // The server of the last run, to cancel its build.
+    std::optional<db::PgParams> server_;
 };
 
 }  // namespace vurn::start

@@ -444,6 +444,26 @@ TEST_P(OldSetLoginTest, TheLoginReturnsBeforeItsIndexBuildsEndAndTheyComplete) {
     EXPECT_EQ(missing(), QStringList{});
 }
 
+// The program ends while a build is held back: the build is called off, the
+// table keeps no unusable index, and a later login makes them all.
+TEST_P(OldSetLoginTest, EndingTheProgramCallsOffAHeldBuildALaterLoginMakesThem) {
+    Connection other = inst_->openSet();
+    std::optional<Transaction> hold;
+    hold.emplace(other);
+    other.exec(QStringLiteral("LOCK TABLE LLDT IN SHARE MODE"));
+    {
+        AccountSetIndexBuilds builds;
+        ASSERT_TRUE(loginElsewhere(QString(), &builds).ok);
+        EXPECT_TRUE(builds.running());
+    }
+    EXPECT_TRUE(missing().contains(QStringLiteral("IX_LLDT_LBH_RQ")));
+    hold->commit();
+    hold.reset();
+
+    ASSERT_TRUE(loginElsewhere().ok);
+    EXPECT_EQ(missing(), QStringList{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OldSetLoginTest, ::testing::ValuesIn(vurn::test::engines()),
                          [](const auto& info) { return vurn::test::engineName(info.param); });
 
