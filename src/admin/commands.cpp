@@ -16,8 +16,10 @@ namespace {
 
 // The windows of "系统管理(&X)" check the session however they are reached:
 // the operator's right, and for a set never started the login's rule that
-// leaves only the start of the set open.
-bool maySystemAdminister(Program& p, QWidget* parent) {
+// leaves only the start of the set open, unless the main window's guard
+// admitted the command for such a set (its navigator pictures).
+bool maySystemAdminister(Program& p, const Opening& o) {
+    QWidget* parent = o.parent;
     bool started = false;
     try {
         const db::Connection& c = p.dbs.AccountSetDatabase;
@@ -26,7 +28,7 @@ bool maySystemAdminister(Program& p, QWidget* parent) {
     } catch (const db::DbError&) {
         started = false;
     }
-    if (p.session.OperatorRights.XTGL && started) return true;
+    if (p.session.OperatorRights.XTGL && (started || o.admittedBeforeStart)) return true;
     platform::information(parent, start::kNoRightText);
     return false;
 }
@@ -52,7 +54,7 @@ void RegisterAdminCommands(CommandRegistry& r) {
     // The window writes through a connection of its own on the system file,
     // opened for each save or restore.
     r.add(QStringLiteral("FrmSYSINI"), [](Program& p, const Opening& o) {
-        if (!maySystemAdminister(p, o.parent)) return;
+        if (!maySystemAdminister(p, o)) return;
         FrmSYSINI w(sessionSettings(p.session), FrmSYSINI::Role::MainProgram,
                     [](const common::SystemSettings& s) {
                         db::Connection file = db::Connection::openSqlite(db::SystemFilePath());
@@ -63,19 +65,19 @@ void RegisterAdminCommands(CommandRegistry& r) {
     });
 
     r.add(QStringLiteral("FrmQX"), [](Program& p, const Opening& o) {
-        if (!maySystemAdminister(p, o.parent)) return;
+        if (!maySystemAdminister(p, o)) return;
         FrmQX w(p.session, p.dbs, o.parent);
         o.showModal(&w);
     });
 
     r.add(QStringLiteral("FrmCZYLOG"), [](Program& p, const Opening& o) {
-        if (!maySystemAdminister(p, o.parent)) return;
+        if (!maySystemAdminister(p, o)) return;
         FrmCZYLOG w(p.session, p.dbs, o.parent);
         o.showModal(&w);
     });
 
     r.add(QStringLiteral("FrmXTCS"), [](Program& p, const Opening& o) {
-        if (!maySystemAdminister(p, o.parent)) return;
+        if (!maySystemAdminister(p, o)) return;
         FrmXTCS w(p.session, p.dbs, o.parent);
         o.showModal(&w);
     });

@@ -263,7 +263,7 @@ Connection Connection::openPostgres(const PgParams& p) {
     db.setUserName(p.user);
     if (!p.password.isEmpty()) db.setPassword(p.password);
     db.setDatabaseName(p.database);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(p.connectTimeoutSeconds));
     if (!db.open()) failOpen(c, db, db.lastError());
     {
         QSqlQuery q(db);

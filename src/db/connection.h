@@ -119,6 +119,8 @@ struct PgParams {
     QString user;
     QString password;
     QString database;
+    // How long the opening waits for the server to answer.
+    int connectTimeoutSeconds = 10;
 
     // libpq keyword form "host=... port=... user=... dbname=... password=...".
     static PgParams fromConnectionString(const QString& text);
@@ -327,6 +329,11 @@ public:
     // committed. Throws DbError on SQLite.
     struct PlannedReads {};
     Transaction(const Connection& c, PlannedReads);
+    // A transaction that writes only the connection's own temporary tables
+    // (its print and report tables): on SQLite it takes no write lock on the
+    // shared file, so other workstations start and write beside it.
+    struct PrivateTablesOnly {};
+    Transaction(Connection& c, PrivateTablesOnly) : Transaction(c, false) {}
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

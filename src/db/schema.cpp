@@ -89,10 +89,6 @@ void createSystemFileSchema(Connection& c) {
 
 namespace {
 
-// How long the index step waits for a lock before it leaves an index to a
-// later opening: long enough for a passing statement, never a hold-up.
-constexpr int kIndexLockWaitMs = 200;
-
 // PostgreSQL: the names (upper case) of this schema's indexes that an
 // interrupted concurrent build left unusable.
 QStringList invalidIndexes(const Connection& c) {
@@ -118,8 +114,9 @@ QStringList ownTables(const Connection& c) {
 
 }  // namespace
 
-void ensureAccountSetIndexes(const Connection& c) {
-    if (c.transactionDepth() > 0) return;
+int ensureAccountSetIndexes(const Connection& c, int lockWaitMs, const std::function<bool()>& stopRequested) {
+    if (c.transactionDepth() > 0) return 0;
+    int built = 0;
     try {
         std::map<QString, QStringList> present;
         const bool pg = c.isPostgres();
@@ -134,13 +131,15 @@ void ensureAccountSetIndexes(const Connection& c) {
             const QString name = i.name.toUpper();
             if (!it->second.contains(name) || invalid.contains(name)) wanted.push_back(&i);
         }
-        if (wanted.empty()) return;
-        c.setLockWait(kIndexLockWaitMs);
+        if (wanted.empty()) return 0;
+        c.setLockWait(lockWaitMs);
         for (const IndexDef* i : wanted) {
+            if (stopRequested && stopRequested()) break;
             try {
                 if (!pg) {
                     c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                                .arg(i->name, i->table, i->columns.join(QStringLiteral(", "))));
+                    ++built;
                     continue;
                 }
                 // Built beside the other workstations' writes, one at a time,
@@ -150,6 +149,7 @@ void ensureAccountSetIndexes(const Connection& c) {
                     c.exec(QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS %1").arg(i->name));
                 c.exec(QStringLiteral("CREATE INDEX CONCURRENTLY IF NOT EXISTS %1 ON %2 (%3)")
                            .arg(i->name, i->table, i->columns.join(QStringLiteral(", "))));
+                ++built;
             } catch (const DbError& e) {
                 // Something holds the table (another workstation's write or
                 // build): the rest waits for a later opening as well.
@@ -164,6 +164,7 @@ void ensureAccountSetIndexes(const Connection& c) {
         } catch (const DbError&) {
         }
     }
+    return built;
 }
 
 void refreshPlannerStatistics(const Connection& c) {
@@ -178,7 +179,9 @@ void refreshPlannerStatistics(const Connection& c) {
 }
 
 void createPerConnectionTables(Connection& c) {
-    Transaction tx(c);
+    // Temporary objects only: a start never waits for another workstation
+    // that holds the shared file (a report fill, a save).
+    Transaction tx(c, Transaction::PrivateTablesOnly{});
     for (const auto& t : commonTables())
         if (t.perConnection) c.exec(createTableSql(c.engine(), t, true));
     for (const auto& v : commonViews()) c.exec(createViewSql(v, true));

@@ -60,6 +60,11 @@ struct Opening {
     // What the opener chose for the window (the login window's chosen
     // account set for the deletion); empty for menu commands.
     QString subject;
+    // The main window's guard has let the command through for an account set
+    // not yet started (a navigator picture or toolbar button reaches the
+    // system items the menu keeps closed until then); the window still checks
+    // the operator's right.
+    bool admittedBeforeStart = false;
 
     // Applies the setup and shows the window modally; the window's result.
     int showModal(QDialog* window) const;

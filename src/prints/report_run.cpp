@@ -92,7 +92,9 @@ pr::PreparedReport FillReport(const Session& session, db::Databases& databases, 
     const pr::ReportRequest request = ReportRequestOf(session, databases.AccountSetDatabase, run);
 
     db::Connection& common = databases.CommonDatabase;
-    db::Transaction tx(common);
+    // The fill writes only this connection's private tables: it holds no
+    // lock that another workstation's start or write would wait for.
+    db::Transaction tx(common, db::Transaction::PrivateTablesOnly{});
     for (const QString& other : run.alsoEmptied) common.exec(QStringLiteral("DELETE FROM ") + reportTableDef(other).name);
     {
         ReportRows rows(common, def.name, run.table.columns, progress);

@@ -77,7 +77,7 @@ void FrmZT::refillAccountSets() {
     try {
         entries = ListAccountSets(program_.dbs.CommonDatabase);
     } catch (const db::DbError& e) {
-        showError(e.message());
+        showError(e.userText());
     }
     Combo1(1)->clear();
     Combo1(1)->addItems(entries);
@@ -126,7 +126,7 @@ void FrmZT::CZYQX() {
     try {
         check = CheckOperatorPassword(program_.session, program_.dbs.CommonDatabase, operatorName, Text1->text());
     } catch (const db::DbError& e) {
-        showError(e.message());
+        showError(e.userText());
         return;
     }
     if (check == PasswordCheck::TooManyWrong) {
@@ -156,7 +156,7 @@ void FrmZT::deleteSet() {
     try {
         sets = program_.dbs.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM ZT")).toLongLong();
     } catch (const db::DbError& e) {
-        showError(e.message());
+        showError(e.userText());
         return;
     }
     if (sets == 0) {

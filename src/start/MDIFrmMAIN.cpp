@@ -222,6 +222,7 @@ void MDIFrmMAIN::loggedIn(const Rights& rights, bool started) {
     setEnabled(true);
     applyMenuStates(MenuStatesAfterLogin(rights, started, menuStates()));
     refreshStatusBar();
+    indexBuilds_.start(program_.session);
 }
 
 void MDIFrmMAIN::refreshCommandStates() { updateEnabledStates(); }
@@ -304,7 +305,10 @@ CommandOutcome MDIFrmMAIN::runCommand(const QString& itemName, CommandSource sou
         platform::information(this, kNoRightText);
         return CommandOutcome::Refused;
     }
-    return execute(*e);
+    // The toolbar and the navigator reach the system items of a set not yet
+    // started, which the menu keeps closed: the window is told the guard let
+    // it through, so it does not refuse after the log row stands.
+    return execute(*e, source != CommandSource::Menu);
 }
 
 bool MDIFrmMAIN::writeLog(const QString& action) {
@@ -317,17 +321,17 @@ bool MDIFrmMAIN::writeLog(const QString& action) {
     }
 }
 
-CommandOutcome MDIFrmMAIN::execute(const MenuEntry& e) {
+CommandOutcome MDIFrmMAIN::execute(const MenuEntry& e, bool byTopMenu) {
     switch (e.command) {
     case CommandKind::None: return CommandOutcome::Unavailable;
     case CommandKind::ShowWindow:
         if (!writeLog(e.logText)) return CommandOutcome::Failed;
-        return showWindow(e);
+        return showWindow(e, byTopMenu);
     case CommandKind::LogOnly: return writeLog(e.logText) ? CommandOutcome::Done : CommandOutcome::Failed;
     case CommandKind::MonthEnd:
         if (!platform::askYesNo(this, MonthEndQuestion(program_.session))) return CommandOutcome::Declined;
         if (!writeLog(e.logText)) return CommandOutcome::Failed;
-        return showWindow(e);
+        return showWindow(e, byTopMenu);
     case CommandKind::Backup:
         runRegistered(e.name, Opening{this, {}, {}});
         return CommandOutcome::Done;
@@ -346,9 +350,11 @@ CommandOutcome MDIFrmMAIN::execute(const MenuEntry& e) {
     return CommandOutcome::Unavailable;
 }
 
-CommandOutcome MDIFrmMAIN::showWindow(const MenuEntry& e) {
+CommandOutcome MDIFrmMAIN::showWindow(const MenuEntry& e, bool byTopMenu) {
     for (const auto& [name, text] : e.modeValues) StoreModeValue(name, text);
-    runRegistered(e.window, Opening{this, WindowSetup{e.windowCaption, e.framesShown, e.framesHidden}, {}});
+    Opening opening{this, WindowSetup{e.windowCaption, e.framesShown, e.framesHidden}, {}};
+    opening.admittedBeforeStart = byTopMenu;
+    runRegistered(e.window, opening);
     return CommandOutcome::Done;
 }
 

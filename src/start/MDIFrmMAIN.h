@@ -5,6 +5,7 @@
 #include "platform/commands.h"
 #include "platform/program.h"
 #include "start/command_runner.h"
+#include "start/index_builds.h"
 #include "start/login_receiver.h"
 #include "start/menu_commands.h"
 #include "start/menu_rights.h"
@@ -47,7 +48,8 @@ public:
     // rights themselves (mayUseItem, mayUseTopMenu).
     void applyMenuStates(const MenuStates& states);
     // After a login: enabled, the menus the operator's rights and the set's
-    // state give, and the status bar.
+    // state give, and the status bar; then the indexes the set lacks are
+    // built in the background.
     void loggedIn(const Rights& rights, bool started) override;
     // The flags last applied (not narrowed by the registration of windows).
     MenuStates menuStates() const;
@@ -102,8 +104,9 @@ private:
     void buildMenus();
     void buildToolbar();
     void updateEnabledStates();
-    CommandOutcome execute(const MenuEntry& e);
-    CommandOutcome showWindow(const MenuEntry& e);
+    // byTopMenu: the guard was the top menu's right alone (toolbar, navigator).
+    CommandOutcome execute(const MenuEntry& e, bool byTopMenu);
+    CommandOutcome showWindow(const MenuEntry& e, bool byTopMenu);
     void runRegistered(const QString& name, const Opening& opening);
     void toolbarClicked(int index);
     void navigatorButtonClicked(bool pressed);
@@ -118,6 +121,7 @@ private:
     QHash<QString, QAction*> items_;
     QHash<int, QAction*> buttons_;     // toolbar, by index
     bool quitting_ = false;
+    AccountSetIndexBuilds indexBuilds_;
 };
 
 }  // namespace vurn::start

@@ -1,8 +1,10 @@
 #pragma once
 // The ODBC data source "Vurnmat" of the current user, through which report
 // tools reach the common database. It is written with unixODBC's installer
-// library into the user's own ~/.odbc.ini (or the file ODBCINI names); an
-// existing source of the same name is replaced as a whole. It never holds a
+// library, so it lands where unixODBC reads this user's sources: the file
+// ODBCINI names, otherwise .odbc.ini in the home directory of the user's
+// account entry (unixODBC does not read HOME for it). An existing source of
+// the same name is replaced as a whole. It never holds a
 // password: the PostgreSQL driver takes it from PostgreSQL's password file.
 
 #include <QString>

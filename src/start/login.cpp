@@ -157,10 +157,8 @@ LoginResult CompleteLogin(Session& session, db::Databases& d, const QString& ope
             CopyMasterData(s, d.CommonDatabase, accountSet);
             tx.commit();
         }
-        // After the login's own writes, never inside them: building an index
-        // there held other workstations' writes and could deadlock with a
-        // second login.
-        db::ensureAccountSetIndexes(accountSet);
+        // The indexes a set made before them lacks are not built here: the
+        // main window starts them in the background once it stands.
         // The copy above and the vouchers since the last login change what
         // the planner should know; PostgreSQL's autovacuum keeps its own.
         if (!accountSet.isPostgres()) db::refreshPlannerStatistics(accountSet);
@@ -187,7 +185,8 @@ LoginResult CompleteLogin(Session& session, db::Databases& d, const QString& ope
     } catch (const DbError& e) {
         result.started = false;
         result.rights = Rights{};
-        result.message = e.message();
+        // A dropped connection says so; the driver's reason is empty then.
+        result.message = e.userText();
         return result;
     }
 

@@ -8,13 +8,18 @@ namespace vurn::start {
 
 using db::Connection;
 
-ServerTestResult TestServerConnection(const QString& server, const QString& login, const QString& password) {
+db::PgParams ServerTestParams(const QString& server, const QString& login, const QString& password) {
     db::PgParams p =
         db::PgParams::fromServerName(server.trimmed(), login.trimmed(), db::pgDatabaseName(db::CommonDatabaseName()));
     p.password = password.trimmed();
+    p.connectTimeoutSeconds = kServerTestTimeoutSeconds;
+    return p;
+}
+
+ServerTestResult TestServerConnection(const QString& server, const QString& login, const QString& password) {
     ServerTestResult r;
     try {
-        Connection c = Connection::openPostgres(p);
+        Connection c = Connection::openPostgres(ServerTestParams(server, login, password));
         c.close();
         r.ok = true;
         r.message = kServerTestSucceededText;

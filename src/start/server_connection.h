@@ -3,6 +3,8 @@
 // typed server data against the common database, saving it, or abandoning
 // the set-up so the next start is a first run again.
 
+#include "db/connection.h"
+
 #include <QString>
 
 namespace vurn::start {
@@ -19,6 +21,14 @@ struct ServerTestResult {
     QString message;  // kServerTestSucceededText or kServerTestFailedText
     QString reason;   // the driver's description of a failure
 };
+
+// How long the connection test waits for the server.
+inline constexpr int kServerTestTimeoutSeconds = 30;
+
+// The connection data of the test: the common database of the typed server
+// ("host", "host:port" or "(local)") for the typed login and password, all
+// trimmed, waiting kServerTestTimeoutSeconds for an answer.
+db::PgParams ServerTestParams(const QString& server, const QString& login, const QString& password);
 
 // Opens the common database with the typed data (trimmed) through a
 // short-lived connection and closes it at once. On success the caller

@@ -64,6 +64,38 @@ TEST_F(AdminRightsTest, ASetNeverStartedOpensNoneOfThem) {
     EXPECT_TRUE(dialogs.modalShown().isEmpty());
 }
 
+// The navigator reaches the system pictures of a set never started, as long
+// as the operator holds the right: each opens its window after its one log
+// row; without the right each is refused before any row is written.
+TEST_F(AdminRightsTest, ASetNeverStartedOpensThemFromTheNavigator) {
+    registerAdmin();
+    login(Rights::all(), false);
+    window->openNavigator();
+    for (int picture : {0, 1, 56, 57}) click(picture);
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs.modalShown(), (QStringList{"vurn::admin::FrmXTCS", "vurn::admin::FrmSYSINI",
+                                                 "vurn::admin::FrmCZYLOG", "vurn::admin::FrmQX"}));
+    EXPECT_EQ(logActions(), (QStringList{"公司基本信息", "系统参数设置", "操作日志", "操作员权限设置"}));
+
+    // The menu keeps them closed until the set is started: refused, no row.
+    dialogs.clear();
+    for (const char* item : {"GSXX", "SYSTEMINI", "CZLOGO", "CZYSZ"}) window->runCommand(QString::fromLatin1(item));
+    EXPECT_EQ(dialogs.texts(), QStringList(4, start::kNoRightText));
+    EXPECT_EQ(logActions().size(), 4);
+}
+
+TEST_F(AdminRightsTest, WithoutTheRightASetNeverStartedWritesNoRow) {
+    registerAdmin();
+    Rights rights = Rights::all();
+    rights.XTGL = false;
+    login(rights, false);
+    window->openNavigator();
+    for (int picture : {0, 1, 56, 57}) click(picture);
+    EXPECT_EQ(dialogs.texts(), QStringList(4, start::kNoRightText));
+    EXPECT_TRUE(logActions().isEmpty());
+    EXPECT_TRUE(dialogs.modalShown().isEmpty());
+}
+
 TEST_F(AdminRightsTest, WithTheRightThePicturesOpenTheirWindows) {
     registerAdmin();
     login(Rights::all(), true);

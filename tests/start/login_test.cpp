@@ -1,4 +1,5 @@
 #include "start/login.h"
+#include "start/index_builds.h"
 #include "start/menu_rights.h"
 
 #include "accountsets/account_sets.h"
@@ -190,6 +191,55 @@ TEST_P(LoginTest, AFailedOpeningLeavesTheRunningSessionAsItWas) {
     EXPECT_EQ(inst_->dbs.AccountSetDatabase.scalar(QStringLiteral("SELECT N FROM ZN")).toString().trimmed(), "2005");
 }
 
+// The common connection drops while the login runs (the server ends the
+// session; on a file, the connection is gone): the login says the connection
+// is lost, never an empty message, and the session stays as it was.
+TEST_P(LoginTest, AConnectionDroppedDuringTheLoginSaysSo) {
+    addOperator("1", "张三", QStringLiteral("pw"), Rights::all());
+    addSet(1, QStringLiteral("一号"));
+    startSet("1", "2005", "11");
+    Session s = inst_->session;
+    Databases d;
+    ASSERT_EQ(inst_->server() ? OpenCommonSql(s, d) : OpenCommonJet(s, d), QString());
+    if (inst_->server()) {
+        const qint64 pid = d.CommonDatabase.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        // Waits until the server has ended that session.
+        ASSERT_TRUE(common().scalar(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool());
+    } else {
+        d.CommonDatabase.close();
+    }
+    const Session before = s;
+
+    const LoginResult r = CompleteLogin(s, d, "张三", "1 一号");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, connectionLostText());
+    EXPECT_EQ(s.CurSetCode, before.CurSetCode);
+    EXPECT_EQ(s.OperatorName, before.OperatorName);
+}
+
+// A set made before one of its indexes: the login leaves it to the builds
+// the main window starts after it, on a connection of their own, and they
+// make it (on a file as on the server).
+TEST_P(LoginTest, TheLoginLeavesAMissingIndexToTheBuildsAfterIt) {
+    addOperator("1", "张三", QStringLiteral("pw"), Rights::all());
+    addSet(1, QStringLiteral("一号"));
+    startSet("1", "2005", "11");
+    const QString index = QStringLiteral("IX_LLDT_LBH_RQ");
+    inst_->openSet().exec(QStringLiteral("DROP INDEX IF EXISTS IX_LLDT_LBH_RQ"));
+    ASSERT_FALSE(inst_->openSet().indexNames(QStringLiteral("LLDT")).contains(index));
+
+    Session& s = inst_->session;
+    const LoginResult r = CompleteLogin(s, inst_->dbs, "张三", "1 一号");
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_FALSE(inst_->openSet().indexNames(QStringLiteral("LLDT")).contains(index));
+
+    AccountSetIndexBuilds builds;
+    builds.start(s);
+    builds.wait();
+    EXPECT_FALSE(builds.running());
+    EXPECT_TRUE(inst_->openSet().indexNames(QStringLiteral("LLDT")).contains(index));
+}
+
 TEST_P(LoginTest, TheLoginWindowReadsTheSettingsAndMakesSystem) {
     Connection sys = Connection::openSqlite(SystemFilePath());
     sys.exec(QStringLiteral("INSERT INTO SYSINI(MR, SPATH, BB, C1, C2, C3, KJ, FB, CBIT, FG) "
@@ -251,15 +301,26 @@ protected:
     qint64 rows(const Connection& c, const char* table) const {
         return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toLongLong();
     }
-    // A login as a workstation of its own would make it, on this thread.
-    LoginResult loginElsewhere(const QString& user = QString()) {
+    // A login as a workstation of its own would make it, on this thread,
+    // with the index builds its main window then starts: left running on
+    // `builds` when given, otherwise waited for.
+    LoginResult loginElsewhere(const QString& user = QString(), AccountSetIndexBuilds* builds = nullptr) {
         Session s = inst_->session;
         if (!user.isEmpty()) s.ServerUser = user;
         Databases d;
         LoginResult r;
         r.message = db::OpenCommonSql(s, d);
         if (!r.message.isEmpty()) return r;
-        return CompleteLogin(s, d, "张三", "1 一号");
+        r = CompleteLogin(s, d, "张三", "1 一号");
+        if (!r.ok) return r;
+        if (builds) {
+            builds->start(s);
+            return r;
+        }
+        AccountSetIndexBuilds own;
+        own.start(s);
+        own.wait();
+        return r;
     }
 };
 
@@ -342,14 +403,63 @@ TEST_P(OldSetLoginTest, ALoginBesideAnotherWorkstationsOpenWriteGetsIn) {
     other.exec(QStringLiteral("INSERT INTO GYSFK(RBH, GYSBH) VALUES('F9', '01')"));
     other.exec(QStringLiteral("INSERT INTO LLDWFK(RBH, LBH) VALUES('F9', '01')"));
 
-    const LoginResult r = loginElsewhere();
+    AccountSetIndexBuilds builds;
+    const LoginResult r = loginElsewhere(QString(), &builds);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_TRUE(r.started);
-    // Nothing was made while the write stood open.
+    // Nothing was made while the write stood open: the builds wait beside it.
+    EXPECT_TRUE(builds.running());
     EXPECT_EQ(missing(), newIndexes());
 
     write->commit();
     write.reset();
+    // Once it ends they go on, one after the other.
+    builds.wait();
+    EXPECT_FALSE(builds.running());
+    EXPECT_EQ(missing(), QStringList{});
+    ASSERT_TRUE(loginElsewhere().ok);
+    EXPECT_EQ(missing(), QStringList{});
+}
+
+// The login returns while a build is held back (another workstation holds a
+// table it indexes), and the builds complete once the table is free, an
+// unfinished build's leftover included.
+TEST_P(OldSetLoginTest, TheLoginReturnsBeforeItsIndexBuildsEndAndTheyComplete) {
+    Connection other = inst_->openSet();
+    std::optional<Transaction> hold;
+    hold.emplace(other);
+    other.exec(QStringLiteral("LOCK TABLE LLDT IN SHARE MODE"));
+
+    AccountSetIndexBuilds builds;
+    const LoginResult r = loginElsewhere(QString(), &builds);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(r.started);
+    EXPECT_TRUE(builds.running());
+    EXPECT_TRUE(missing().contains(QStringLiteral("IX_LLDT_LBH_RQ")));
+
+    hold->commit();
+    hold.reset();
+    builds.wait();
+    EXPECT_FALSE(builds.running());
+    EXPECT_EQ(missing(), QStringList{});
+}
+
+// The program ends while a build is held back: the build is called off, the
+// table keeps no unusable index, and a later login makes them all.
+TEST_P(OldSetLoginTest, EndingTheProgramCallsOffAHeldBuildALaterLoginMakesThem) {
+    Connection other = inst_->openSet();
+    std::optional<Transaction> hold;
+    hold.emplace(other);
+    other.exec(QStringLiteral("LOCK TABLE LLDT IN SHARE MODE"));
+    {
+        AccountSetIndexBuilds builds;
+        ASSERT_TRUE(loginElsewhere(QString(), &builds).ok);
+        EXPECT_TRUE(builds.running());
+    }
+    EXPECT_TRUE(missing().contains(QStringLiteral("IX_LLDT_LBH_RQ")));
+    hold->commit();
+    hold.reset();
+
     ASSERT_TRUE(loginElsewhere().ok);
     EXPECT_EQ(missing(), QStringList{});
 }

@@ -177,6 +177,26 @@ TEST_P(LoginWindowTest, SetThatDoesNotOpenKeepsTheWindowAndTheSession) {
     EXPECT_TRUE(ends.empty());
 }
 
+// The common connection drops between the window's load and the login: the
+// window says the connection is lost (never an empty box) and stays.
+TEST_P(LoginWindowTest, AConnectionDroppedBeforeTheLoginSaysSo) {
+    addSet(1, QStringLiteral("一号"));
+    startSet(QStringLiteral("2024"), QStringLiteral("3"));
+    QPointer<FrmZT> w = ShowLoginWindow(program);
+    if (inst_->server()) {
+        const qint64 pid = program.dbs.CommonDatabase.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        // Waits until the server has ended that session.
+        ASSERT_TRUE(common().scalar(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool());
+    } else {
+        program.dbs.CommonDatabase.close();
+    }
+    confirm(w, QStringLiteral("QORVAL"));
+    EXPECT_EQ(dialogs.texts(), QStringList{db::connectionLostText()});
+    EXPECT_FALSE(w.isNull());
+    EXPECT_FALSE(program.mainWindow->isEnabled());
+    EXPECT_TRUE(ends.empty());
+}
+
 TEST_P(LoginWindowTest, WithoutASetConfirmAndNewSetOpenTheWizardAndTheListIsRefilled) {
     QPointer<FrmZT> w = ShowLoginWindow(program);
     // Nothing registered yet: the message, and nothing opens.

@@ -139,6 +139,26 @@ TEST_F(ServerTest, TheTestOpensTheCommonDatabaseWithTheTypedData) {
     EXPECT_TRUE(ok.reason.isEmpty());
 }
 
+// The test waits thirty seconds for the typed server, whose data it takes
+// trimmed; the wait reaches the client library with the connection.
+TEST(ServerTestData, TheTestTakesTheTrimmedDataAndWaitsThirtySeconds) {
+    const db::PgParams p = ServerTestParams(QStringLiteral(" db.example.org:6543 "), QStringLiteral(" vurnadmin "),
+                                            QStringLiteral(" pw "));
+    EXPECT_EQ(p.host, "db.example.org");
+    EXPECT_EQ(p.port, 6543);
+    EXPECT_EQ(p.user, "vurnadmin");
+    EXPECT_EQ(p.password, "pw");
+    EXPECT_EQ(p.database, db::pgDatabaseName(db::CommonDatabaseName()));
+    EXPECT_EQ(p.connectTimeoutSeconds, 30);
+}
+
+TEST_F(ServerTest, TheTestsWaitReachesTheClientLibrary) {
+    Connection c = Connection::openPostgres(
+        ServerTestParams(inst_->session.ServerName, inst_->session.ServerUser, QString()));
+    EXPECT_TRUE(c.qt().connectOptions().contains(QStringLiteral("connect_timeout=30")))
+        << c.qt().connectOptions().toStdString();
+}
+
 TEST_F(ServerTest, TheTestFailsForAWrongServerLoginOrMissingDatabase) {
     struct Case {
         const char* what;
