@@ -4,12 +4,13 @@
 
 #include "base/iso_date.h"
 #include "common/text.h"
-#include "db/code_order.h"
 #include "db/dialect.h"
 #include "db/row_reader.h"
 
 #include <algorithm>
 #include <map>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace vurn::reports {
@@ -80,11 +81,6 @@ partners::PartnerRequest requestOf(const PaymentMember& m, const PaymentConditio
     r.partners = partners;
     if (byKind && !common::trimBlanks(c.kindCode).isEmpty()) r.paymentKind = c.kindCode;
     return r;
-}
-
-Money sumOf(const std::map<QString, Money>& sums, const QString& partner) {
-    const auto it = sums.find(partner);
-    return it == sums.end() ? Money() : it->second;
 }
 
 // Empty text, where a report's column holds no value: never NULL.
@@ -170,13 +166,10 @@ namespace payment_reports_parts {
 
 // The detail's one statement, the same on both engines: the chosen partners'
 // payments of the period with their partner's names and their kind's name,
-// in the report's order: partners by code (a code stored twice: each of its
-// rows in turn, as stored), vouchers before instalments, then by number in
-// the order of its characters' codes. A chosen partner matches the payments
-// of its code and a payment is named by its kind code's last row (a payment
-// or partner without a code matches nothing); a partner the boxes do not
-// choose prints nothing, whatever its code. Empty text when the period has
-// no source.
+// in no order. A chosen partner matches the payments of its code and a
+// payment is named by its kind code's last row (a payment or partner
+// without a code matches nothing); a partner the boxes do not choose prints
+// nothing, whatever its code. Empty text when the period has no source.
 partners::PartnerStatement detailStatement(const PaymentMember& m, db::Engine e, const PaymentConditions& c) {
     const partners::PartnerFilter choice = partnerChoice(e, c);
     const partners::PartnerRules& rules = partners::paymentReportRules();
@@ -184,14 +177,44 @@ partners::PartnerStatement detailStatement(const PaymentMember& m, db::Engine e,
         requestOf(m, c, choice, true), {rules.paidOnVouchers, rules.instalments}, partners::EntryOrder::None);
     if (st.sql.isEmpty()) return st;
     const QString chosen = choice.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + choice.condition;
-    st.sql = QStringLiteral("SELECT G.BH, G.MC, G.JC, x.N, x.D, K.MC, x.A, x.Y, x.M, x.Z, x.S FROM (%1) x "
+    st.sql = QStringLiteral("SELECT G.BH, G.MC, G.JC, x.N, x.D, K.MC, x.A, x.Y, x.M, x.Z, x.S, G.ID FROM (%1) x "
                             "JOIN (SELECT ID, BH, MC, JC FROM %2%3) G ON G.BH = x.P "
                             "LEFT JOIN (SELECT BH, MC FROM FKLB WHERE ID IN (SELECT MAX(ID) FROM FKLB GROUP BY BH)) K "
-                            "ON K.BH = x.F ORDER BY %4, G.ID, x.S, %5")
-                 .arg(st.sql, db::partnerTable(m.side), chosen, db::dialect::inCodeOrder(e, QStringLiteral("G.BH")),
-                      db::dialect::inCodeOrder(e, QStringLiteral("COALESCE(x.N, '')")));
+                            "ON K.BH = x.F")
+                 .arg(st.sql, db::partnerTable(m.side), chosen);
     st.binds.insert(st.binds.end(), choice.binds.begin(), choice.binds.end());
     return st;
+}
+
+// The rows of detailStatement() in the report's order, as places in its
+// result: partners by code (a code stored twice: each of its rows in turn,
+// as stored), vouchers before instalments, then by number, codes and
+// numbers in the order of their characters' codes (their UTF-8 bytes, as
+// the embedded database orders texts) on both engines. A server's sort by
+// the same keys costs more than the rest of the read.
+std::vector<int> detailOrder(db::RowReader& s) {
+    struct Place {
+        std::string_view code;
+        qint64 partnerRow;
+        qint64 source;
+        std::string_view number;
+        int row;
+    };
+    auto view = [&](int i) {
+        const db::Utf8Text t = s.utf8(i);
+        return t.isNull() ? std::string_view() : std::string_view(t.data, std::size_t(t.size));
+    };
+    std::vector<Place> places;
+    places.reserve(std::size_t(s.rows()));
+    for (int i = 0; s.next(); ++i) places.push_back({view(0), s.integer(11), s.integer(10), view(3), i});
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return std::tie(a.code, a.partnerRow, a.source, a.number, a.row) <
+               std::tie(b.code, b.partnerRow, b.source, b.number, b.row);
+    });
+    std::vector<int> order;
+    order.reserve(places.size());
+    for (const Place& p : places) order.push_back(p.row);
+    return order;
 }
 
 }  // namespace payment_reports_parts
@@ -217,7 +240,8 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
     const int instalmentTag = 1;  // the second source of the statement
     std::vector<prints::ReportValue> row(11);
     row[0] = empty;
-    while (s.next()) {
+    for (const int place : prp::detailOrder(s)) {
+        s.moveTo(place);
         for (int i = 0; i < 6; ++i) row[std::size_t(i) + 1] = text(i);
         row[7] = s.money(6).times(c.exchangeFactor);
         row[8] = text(7);
