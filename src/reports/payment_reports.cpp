@@ -177,10 +177,14 @@ partners::PartnerStatement detailStatement(const PaymentMember& m, db::Engine e,
         requestOf(m, c, choice, true), {rules.paidOnVouchers, rules.instalments}, partners::EntryOrder::None);
     if (st.sql.isEmpty()) return st;
     const QString chosen = choice.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + choice.condition;
+    // A CROSS JOIN keeps the written order on the embedded database (the
+    // period's payments, each finding its partner by code; left to itself it
+    // scans the partners and searches the payments for each); the server
+    // plans it as the inner join it is.
     st.sql = QStringLiteral("SELECT G.BH, G.MC, G.JC, x.N, x.D, K.MC, x.A, x.Y, x.M, x.Z, x.S, G.ID FROM (%1) x "
-                            "JOIN (SELECT ID, BH, MC, JC FROM %2%3) G ON G.BH = x.P "
+                            "CROSS JOIN (SELECT ID, BH, MC, JC FROM %2%3) G "
                             "LEFT JOIN (SELECT BH, MC FROM FKLB WHERE ID IN (SELECT MAX(ID) FROM FKLB GROUP BY BH)) K "
-                            "ON K.BH = x.F")
+                            "ON K.BH = x.F WHERE G.BH = x.P")
                  .arg(st.sql, db::partnerTable(m.side), chosen);
     st.binds.insert(st.binds.end(), choice.binds.begin(), choice.binds.end());
     return st;
