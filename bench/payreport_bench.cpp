@@ -14,7 +14,7 @@
 //     CASE on the first date;
 //   - the supplier detail of one account month: one INSERT ... SELECT of the
 //     month's posted vouchers' payments and instalments joined to their
-//     supplier and payment kind;
+//     supplier and payment kind, a text a row lacks written as empty text;
 //   - the ledger of one supplier over a year: one WITH ... INSERT ... SELECT
 //     of its brought-forward sum and of its days from the four sources with
 //     that sum and a window's running balance, in the report's order;
@@ -92,7 +92,7 @@ void BM_PaymentSummary(benchmark::State& state, Set* set) {
     measure(state, set, reports::paymentSummaryTable(), [&](prints::ReportRows& rows) {
         reports::FillPaymentSummary(reports::paymentMember(db::PartnerSide::Supplier), set->base->c, c, rows);
     }, {floorStatement(
-        "INSERT INTO BB_FKHZ(LB, BH, MC, JC, CJE, RJE, LJE, JJE) SELECT NULL, G.BH, G.MC, G.JC, COALESCE(SUM(x.C), 0), "
+        "INSERT INTO BB_FKHZ(LB, BH, MC, JC, CJE, RJE, LJE, JJE) SELECT '', G.BH, G.MC, G.JC, COALESCE(SUM(x.C), 0), "
         "COALESCE(SUM(x.R), 0), COALESCE(SUM(x.L), 0), COALESCE(SUM(x.C + x.R - x.L), 0) FROM GYS G LEFT JOIN ("
         "SELECT GYSBH AS P, SUM(JE) AS C, 0 AS R, 0 AS L FROM GYSYF WHERE SH = 1 GROUP BY GYSBH "
         "UNION ALL SELECT H.GBH, SUM(CASE WHEN H.ZN < ? OR (H.ZN = ? AND H.ZY < ?) THEN L.JE ELSE 0 END), "
@@ -118,7 +118,7 @@ void BM_PaymentSummaryForAYear(benchmark::State& state, Set* set) {
     measure(state, set, reports::paymentSummaryTable(), [&](prints::ReportRows& rows) {
         reports::FillPaymentSummary(reports::paymentMember(db::PartnerSide::Supplier), set->base->c, c, rows);
     }, {floorStatement(
-        "INSERT INTO BB_FKHZ(LB, BH, MC, JC, CJE, RJE, LJE, JJE) SELECT NULL, G.BH, G.MC, G.JC, COALESCE(SUM(x.C), 0), "
+        "INSERT INTO BB_FKHZ(LB, BH, MC, JC, CJE, RJE, LJE, JJE) SELECT '', G.BH, G.MC, G.JC, COALESCE(SUM(x.C), 0), "
         "COALESCE(SUM(x.R), 0), COALESCE(SUM(x.L), 0), COALESCE(SUM(x.C + x.R - x.L), 0) FROM GYS G LEFT JOIN ("
         "SELECT GYSBH AS P, SUM(CASE WHEN RQ < ? THEN JE ELSE 0 END) AS C, SUM(CASE WHEN RQ >= ? THEN JE ELSE 0 END) AS R, "
         "0 AS L FROM GYSYF WHERE SH = 1 AND RQ <= ? GROUP BY GYSBH "
@@ -138,7 +138,8 @@ void BM_PaymentDetail(benchmark::State& state, Set* set) {
         reports::FillPaymentDetail(reports::paymentMember(db::PartnerSide::Supplier), set->base->c, c, rows);
     }, {floorStatement(
         "INSERT INTO BB_FKMX(LB, BH, MC, JC, DJH, RQ, FK, JE, ZN, ZY, ZL) "
-        "SELECT NULL, G.BH, G.MC, G.JC, x.N, x.D, K.MC, x.A, x.Y, x.M, x.Z FROM ("
+        "SELECT '', G.BH, COALESCE(G.MC, ''), COALESCE(G.JC, ''), COALESCE(x.N, ''), x.D, "
+        "COALESCE(K.MC, ''), x.A, x.Y, x.M, COALESCE(x.Z, '') FROM ("
         "SELECT GBH AS P, 0 AS O, BH AS N, RQ AS D, FKBH AS F, FK AS A, ZN AS Y, ZY AS M, ZL AS Z FROM RKDT "
         "WHERE XZ = 1 AND ZN = ? AND ZY = ? "
         "UNION ALL SELECT GYSBH, 1, RBH, RQ, FKBH, JE, ZN, ZY, ? FROM GYSFK WHERE ZN = ? AND ZY = ?"
@@ -159,10 +160,10 @@ void BM_PaymentLedger(benchmark::State& state, Set* set) {
             "UNION ALL SELECT SUM(L.JE) FROM RKDT H JOIN RKDM L ON H.BH = L.BH WHERE H.GBH = ? AND H.RQ < ? "
             "UNION ALL SELECT -SUM(FK) FROM RKDT H WHERE GBH = ? AND RQ < ? AND EXISTS (SELECT 1 FROM RKDM L WHERE L.BH = H.BH) "
             "UNION ALL SELECT -SUM(JE) FROM GYSFK WHERE GYSBH = ? AND RQ < ?) x) "
-            "INSERT INTO BB_FKLS(RQ, BH, ZL, RJE, LJE, JJE, FK, LB) SELECT NULL, NULL, ?, 0, 0, B.A, NULL, ? FROM B "
-            "UNION ALL SELECT x.D, x.N, x.Z, x.I, x.O, "
-            "B.A + SUM(x.I - x.O) OVER (ORDER BY x.D, x.S, x.N, x.K ROWS UNBOUNDED PRECEDING), K.MC, ? FROM ("
-            "SELECT RQ AS D, 0 AS S, NULL AS N, ID AS K, ? AS Z, JE AS I, 0 AS O, NULL AS F FROM GYSYF "
+            "INSERT INTO BB_FKLS(RQ, BH, ZL, RJE, LJE, JJE, FK, LB) SELECT '', '', ?, 0, 0, B.A, '', ? FROM B "
+            "UNION ALL SELECT CAST(x.D AS VARCHAR(50)), x.N, x.Z, x.I, x.O, "
+            "B.A + SUM(x.I - x.O) OVER (ORDER BY x.D, x.S, x.N, x.K ROWS UNBOUNDED PRECEDING), COALESCE(K.MC, ''), ? FROM ("
+            "SELECT RQ AS D, 0 AS S, '' AS N, ID AS K, ? AS Z, JE AS I, 0 AS O, NULL AS F FROM GYSYF "
             "WHERE GYSBH = ? AND RQ >= ? AND RQ <= ? "
             "UNION ALL SELECT H.RQ, 1, H.BH, L.ID, H.ZL, L.JE, 0, NULL FROM RKDT H JOIN RKDM L ON H.BH = L.BH "
             "WHERE H.GBH = ? AND H.RQ >= ? AND H.RQ <= ? "

@@ -7,11 +7,7 @@
 #include "db/dialect.h"
 #include "db/row_reader.h"
 
-#include <QHash>
-
 #include <algorithm>
-#include <cstdint>
-#include <functional>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -87,26 +83,10 @@ partners::PartnerRequest requestOf(const PaymentMember& m, const PaymentConditio
     return r;
 }
 
-Money sumOf(const std::map<QString, Money>& sums, const QString& partner) {
-    const auto it = sums.find(partner);
-    return it == sums.end() ? Money() : it->second;
-}
-
-// Texts that repeat from row to row (a partner's names, the kinds' names
-// and texts), each encoded as UTF-8 once: a row's texts are otherwise
-// encoded again for every row written. A null text stays no value.
-class RepeatedTexts {
-public:
-    prints::ReportValue operator()(const QString& text) {
-        if (text.isNull()) return QString();
-        auto it = bytes_.constFind(text);
-        if (it == bytes_.cend()) it = bytes_.insert(text, text.toUtf8());
-        return db::Utf8Text{it->constData(), it->size()};
-    }
-
-private:
-    QHash<QString, QByteArray> bytes_;
-};
+// Empty text, where a report's column holds no value: never NULL.
+QString emptyText() { return QStringLiteral(""); }
+// A text as the report writes it: a missing one as empty text.
+QString textOf(const QString& text) { return text.isNull() ? emptyText() : text; }
 
 QString kindName(const std::map<QString, QString>& names, const QString& code) {
     const auto it = names.find(code);
@@ -177,77 +157,68 @@ void FillPaymentSummary(const PaymentMember& member, const db::Connection& accou
         // An opening amount dated within the span is an increase of the span.
         const Money increase = (w.voucherLines + w.openings).times(f);
         const Money decrease = (w.paidOnVouchers + w.instalments).times(f);
-        rows.add({QString(), p.code, p.name, p.shortName, opening, increase, decrease, opening + increase - decrease});
+        rows.add({prp::emptyText(), p.code, p.name, p.shortName, opening, increase, decrease,
+                  opening + increase - decrease});
     }
 }
 
 namespace payment_reports_parts {
 
-// Whether a detail row goes before another, on either engine: by partner
-// (its place among the chosen), vouchers before instalments, then by number
-// in the order of its characters' codes, as the embedded database orders
-// them (a QString, or the UTF-8 bytes the server sent).
-template <class Number>
-bool detailBefore(qint64 partner, bool instalment, const Number& number, qint64 otherPartner, bool otherInstalment,
-                  const Number& otherNumber) {
-    return std::tie(partner, instalment, number) < std::tie(otherPartner, otherInstalment, otherNumber);
+// The detail's one statement, the same on both engines: the chosen partners'
+// payments of the period with their partner's names and their kind's name,
+// in no order. A chosen partner matches the payments of its code and a
+// payment is named by its kind code's last row (a payment or partner
+// without a code matches nothing); a partner the boxes do not choose prints
+// nothing, whatever its code. Empty text when the period has no source.
+partners::PartnerStatement detailStatement(const PaymentMember& m, db::Engine e, const PaymentConditions& c) {
+    const partners::PartnerFilter choice = partnerChoice(e, c);
+    const partners::PartnerRules& rules = partners::paymentReportRules();
+    partners::PartnerStatement st = partners::entriesStatement(
+        requestOf(m, c, choice, true), {rules.paidOnVouchers, rules.instalments}, partners::EntryOrder::None);
+    if (st.sql.isEmpty()) return st;
+    const QString chosen = choice.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + choice.condition;
+    // A CROSS JOIN keeps the written order on the embedded database (the
+    // period's payments, each finding its partner by code; left to itself it
+    // scans the partners and searches the payments for each); the server
+    // plans it as the inner join it is.
+    st.sql = QStringLiteral("SELECT G.BH, G.MC, G.JC, x.N, x.D, K.MC, x.A, x.Y, x.M, x.Z, x.S, G.ID FROM (%1) x "
+                            "CROSS JOIN (SELECT ID, BH, MC, JC FROM %2%3) G "
+                            "LEFT JOIN (SELECT BH, MC FROM FKLB WHERE ID IN (SELECT MAX(ID) FROM FKLB GROUP BY BH)) K "
+                            "ON K.BH = x.F WHERE G.BH = x.P")
+                 .arg(st.sql, db::partnerTable(m.side), chosen);
+    st.binds.insert(st.binds.end(), choice.binds.begin(), choice.binds.end());
+    return st;
 }
 
-// The detail on a server: its rows as they print, read in one statement
-// (the partners and the kinds' names joined there), and written on as the
-// result holds their texts. A partner is matched by its code and a kind by
-// its code's last row, a missing code as a blank one, as the rows are matched
-// where they are read on their own.
-void serverDetail(const PaymentMember& member, const db::Connection& accountSet, const PaymentConditions& c,
-                  prints::ReportRows& rows) {
-    const partners::PartnerRequest r = requestOf(member, c, partnerChoice(accountSet.engine(), c), true);
-    const partners::PartnerRules& rules = partners::paymentReportRules();
-    const std::vector<partners::SourceRule> sources{rules.paidOnVouchers, rules.instalments};
-    const partners::PartnerStatement e = partners::entriesStatement(r, sources, partners::EntryOrder::None);
-    if (e.sql.isEmpty()) return;
-    // The server leaves the rows unsorted (sorting them there costs more than
-    // the rest of the read) and gives each partner's place in its code order
-    // (the server's collation, the row as the tie-break), which only the few
-    // partners are sorted for.
-    const QString sql =
-        QStringLiteral("SELECT x.S, G.BH, G.MC, G.JC, x.N, x.D, K.MC, x.A, x.Y, x.M, x.Z, G.R FROM (%1) x "
-                       "JOIN (SELECT BH, MC, JC, ROW_NUMBER() OVER (ORDER BY BH, ID) AS R FROM %2) G "
-                       "ON COALESCE(G.BH, '') = COALESCE(x.P, '') "
-                       "LEFT JOIN (SELECT COALESCE(BH, '') AS C, MC FROM FKLB WHERE ID IN "
-                       "(SELECT MAX(ID) FROM FKLB GROUP BY COALESCE(BH, ''))) K ON K.C = COALESCE(x.F, '')")
-            .arg(e.sql, db::partnerTable(member.side));
-    db::RowReader s(accountSet, sql, db::RowReader::Plan::Serial);
-    s.exec(e.binds);
-    // Each row's place in the report's order (a missing number as a blank
-    // one).
+// The rows of detailStatement() in the report's order, as places in its
+// result: partners by code (a code stored twice: each of its rows in turn,
+// as stored), vouchers before instalments, then by number, codes and
+// numbers in the order of their characters' codes (their UTF-8 bytes, as
+// the embedded database orders texts) on both engines. A server's sort by
+// the same keys costs more than the rest of the read.
+std::vector<int> detailOrder(db::RowReader& s) {
     struct Place {
-        qint64 partner;
-        bool instalment;
+        std::string_view code;
+        qint64 partnerRow;
+        qint64 source;
         std::string_view number;
         int row;
     };
+    auto view = [&](int i) {
+        const db::Utf8Text t = s.utf8(i);
+        return t.isNull() ? std::string_view() : std::string_view(t.data, std::size_t(t.size));
+    };
     std::vector<Place> places;
     places.reserve(std::size_t(s.rows()));
-    for (int i = 0; s.next(); ++i) {
-        const db::Utf8Text n = s.utf8(4);
-        places.push_back({s.integer(11), s.integer(0) == 1, std::string_view(n.data ? n.data : "", std::size_t(n.size)), i});
-    }
-    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-        return detailBefore(a.partner, a.instalment, a.number, b.partner, b.instalment, b.number);
+    for (int i = 0; s.next(); ++i) places.push_back({view(0), s.integer(11), s.integer(10), view(3), i});
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return std::tie(a.code, a.partnerRow, a.source, a.number, a.row) <
+               std::tie(b.code, b.partnerRow, b.source, b.number, b.row);
     });
-    const QByteArray instalment = instalmentText().toUtf8();
-    const db::Utf8Text instalmentBytes{instalment.constData(), instalment.size()};
-    std::vector<prints::ReportValue> row(11);
-    row[0] = QString();
-    for (const Place& p : places) {
-        s.moveTo(p.row);
-        for (int i = 1; i <= 6; ++i) row[std::size_t(i)] = s.utf8(i);
-        row[7] = s.money(7).times(c.exchangeFactor);
-        row[8] = s.utf8(8);
-        row[9] = s.utf8(9);
-        row[10] = p.instalment ? instalmentBytes : s.utf8(10);
-        rows.add(row);
-    }
+    std::vector<int> order;
+    order.reserve(places.size());
+    for (const Place& p : places) order.push_back(p.row);
+    return order;
 }
 
 }  // namespace payment_reports_parts
@@ -257,80 +228,30 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
     // Every read below is on the account set's connection: the rows go to
     // the common one as they are made.
     rows.sendAsAdded();
-    // A round trip to a server costs more than its few thousand rows.
-    if (accountSet.isPostgres()) return prp::serverDetail(member, accountSet, c, rows);
-    partners::PartnerFilter choice = prp::partnerChoice(accountSet.engine(), c);
-    const prp::Chosen chosen = prp::choosePartners(member, accountSet, choice, true);
-    const std::vector<prp::Partner>& partners = chosen.partners;
-    if (partners.empty()) return;
-    prp::nameChosen(choice, partners);
-    const std::map<QString, QString>& names = chosen.kindNames;
-
-    // The chosen partners' codes, each once; a row of another partner is not
-    // written.
-    QHash<QString, int> codeIndex;
-    codeIndex.reserve(qsizetype(partners.size()));
-    for (const prp::Partner& p : partners)
-        if (!codeIndex.contains(p.code)) codeIndex.insert(p.code, int(codeIndex.size()));
-
-    // Every row is kept until the partners are written, so the period's
-    // payments are read whole in one round trip, and put in order here: by
-    // partner, vouchers before instalments, then by number.
-    struct Item {
-        int code;
-        partners::PartnerEntry entry;
+    const partners::PartnerStatement st = prp::detailStatement(member, accountSet.engine(), c);
+    if (st.sql.isEmpty()) return;
+    // A few thousand rows found through the period: no parallel workers.
+    db::RowReader s(accountSet, st.sql, db::RowReader::Plan::Serial);
+    s.exec(st.binds);
+    // Each text as the result holds it, a missing one as empty text.
+    const db::Utf8Text empty{"", 0};
+    auto text = [&](int i) {
+        const db::Utf8Text t = s.utf8(i);
+        return t.isNull() ? empty : t;
     };
-    std::vector<Item> items;
-    const partners::PartnerRequest r = prp::requestOf(member, c, choice, true);
-    const partners::PartnerRules& rules = partners::paymentReportRules();
-    partners::forEachEntry(
-        accountSet, r, {rules.paidOnVouchers, rules.instalments}, partners::EntryOrder::None,
-        [&](const partners::PartnerEntry& e) {
-            const auto it = codeIndex.constFind(e.partner);
-            if (it != codeIndex.constEnd()) items.push_back({it.value(), e});
-        },
-        db::Breadth::Many);
-    // Numbers in the order of their characters' codes on both engines, as
-    // the embedded database orders them: a sort by the server's collation
-    // costs more than the whole read. The rows stay where they are; their
-    // places are sorted.
-    std::vector<std::uint32_t> order(items.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = std::uint32_t(i);
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t i, std::uint32_t j) {
-        const Item& a = items[i];
-        const Item& b = items[j];
-        return prp::detailBefore(qint64(a.code), a.entry.source == partners::PartnerSource::Instalments, a.entry.number,
-                                 qint64(b.code), b.entry.source == partners::PartnerSource::Instalments, b.entry.number);
-    });
-    // Where each code's rows begin in that order.
-    std::vector<std::size_t> first(std::size_t(codeIndex.size()) + 1, order.size());
-    for (std::size_t i = order.size(); i-- > 0;) first[std::size_t(items[order[i]].code)] = i;
-    for (std::size_t k = first.size() - 1; k-- > 0;) first[k] = std::min(first[k], first[k + 1]);
-
-    // The few dates of a period, each written as text once.
-    QHash<qint64, QString> dateTexts;
-    prp::RepeatedTexts texts;
-    const prints::ReportValue instalment = texts(instalmentText());
+    const QByteArray instalment = instalmentText().toUtf8();
+    const db::Utf8Text instalmentBytes{instalment.constData(), instalment.size()};
+    const int instalmentTag = 1;  // the second source of the statement
     std::vector<prints::ReportValue> row(11);
-    for (const prp::Partner& p : partners) {
-        const std::size_t k = std::size_t(codeIndex.value(p.code));
-        row[1] = p.code;
-        row[2] = texts(p.name);
-        row[3] = texts(p.shortName);
-        for (std::size_t i = first[k]; i < first[k + 1]; ++i) {
-            const partners::PartnerEntry& x = items[order[i]].entry;
-            auto date = dateTexts.find(x.date.toJulianDay());
-            if (date == dateTexts.end()) date = dateTexts.insert(x.date.toJulianDay(), isoDateText(x.date));
-            row[0] = QString();
-            row[4] = x.number;
-            row[5] = date.value();
-            row[6] = texts(prp::kindName(names, x.paymentKind));
-            row[7] = x.amount.times(c.exchangeFactor);
-            row[8] = x.year;
-            row[9] = x.month;
-            row[10] = x.source == partners::PartnerSource::Instalments ? instalment : texts(x.kindText);
-            rows.add(row);
-        }
+    row[0] = empty;
+    for (const int place : prp::detailOrder(s)) {
+        s.moveTo(place);
+        for (int i = 0; i < 6; ++i) row[std::size_t(i) + 1] = text(i);
+        row[7] = s.money(6).times(c.exchangeFactor);
+        row[8] = text(7);
+        row[9] = text(8);
+        row[10] = s.integer(10) == instalmentTag ? instalmentBytes : text(9);
+        rows.add(row);
     }
 }
 
@@ -411,7 +332,8 @@ void FillPaymentLedger(const PaymentMember& member, const db::Connection& accoun
         const auto bf = broughtForward.find(p.code);
         const partners::PartnerFigures b = bf == broughtForward.end() ? partners::PartnerFigures{} : bf->second;
         Money balance = (b.openings + b.voucherLines - b.paidOnVouchers - b.instalments).times(f);
-        rows.add({QString(), QString(), broughtForwardText(), Money(), Money(), balance, QString(), p.code});
+        const QString none = prp::emptyText(), partner = prp::textOf(p.code);
+        rows.add({none, none, broughtForwardText(), Money(), Money(), balance, none, partner});
         qint64 walked = 0;
         if (const auto it = events.find(p.code); it != events.end()) {
             for (const Event& e : it->second) {
@@ -424,7 +346,8 @@ void FillPaymentLedger(const PaymentMember& member, const db::Connection& accoun
                 balance += in - out;
                 const QString kind =
                     e.order == Paid || e.order == Instalment ? prp::kindName(names, e.kindCode) : QString();
-                rows.add({isoDateText(e.date), e.number, e.kindText, in, out, balance, kind, p.code});
+                rows.add({isoDateText(e.date), prp::textOf(e.number), prp::textOf(e.kindText), in, out, balance,
+                          prp::textOf(kind), partner});
             }
         }
         if (days > walked) rows.advance(int(days - walked));

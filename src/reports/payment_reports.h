@@ -11,7 +11,10 @@
 // Ledger: a brought-forward line and the movements day by day with the
 // running balance, each source read once over the span.
 //
-// Amounts are exact sums multiplied by the exchange factor once.
+// Amounts are exact sums multiplied by the exchange factor once. What a row
+// leaves empty (LB, the brought-forward line's date, a missing number or
+// kind name) is empty text, never NULL; the summary writes the partners'
+// names as stored.
 
 #include "base/money.h"
 #include "db/connection.h"
@@ -68,7 +71,9 @@ void FillPaymentSummary(const PaymentMember& member, const db::Connection& accou
 
 // Detail: for every matching partner in code order, its posted vouchers of
 // the period in number order (the paid amount), then its instalments in
-// number order; a chosen kind restricts both. Throws db::DbError.
+// number order; a chosen kind restricts both. Only the partner rows the
+// boxes choose print, also where another row shares a chosen code. Throws
+// db::DbError.
 void FillPaymentDetail(const PaymentMember& member, const db::Connection& accountSet, const PaymentConditions& c,
                        prints::ReportRows& rows);
 

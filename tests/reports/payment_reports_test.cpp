@@ -503,6 +503,114 @@ TEST_P(PaymentReportTest, LedgerListsItsPartnersByCodeAndAKindByItsCodesLastRow)
               }));
 }
 
+// Two partner rows sharing a code, the boxes choosing one of them by its
+// name: only the chosen one's payments print, under its own names, on each
+// side; a code prefix chooses both, each with the code's payments.
+TEST_P(PaymentReportTest, DetailPrintsOnlyTheChosenOfTwoPartnersSharingACode) {
+    kind("K1", "现金");
+    supplier("S01", "甲建材公司", "甲");
+    supplier("S01", "乙钢材公司", "乙");
+    voucher(true, "C1", "2004-03-05", "S01", true, 2004, 3, "K1", "100", {"300"});
+    instalment(true, "H1", "S01", "2004-03-06", 2004, 3, "K1", "40");
+    unit("01", "一分公司", "一");
+    unit("01", "二分公司", "二");
+    voucher(false, "L1", "2004-03-02", "01", true, 2004, 3, "K1", "30", {"80"}, "领料出库");
+    auto rows = [](const char* name, const char* shortName, std::vector<std::vector<const char*>> payments) {
+        std::vector<QStringList> out;
+        for (const auto& p : payments)
+            out.push_back(texts({"", p[0], name, shortName, p[1], p[2], "现金", p[3], "2004", "3", p[4]}));
+        return out;
+    };
+    const std::vector<QStringList> bothSuppliers = [&] {
+        auto out = rows("甲建材公司", "甲", {{"S01", "C1", "2004-03-05", "100.00", "采购入库"},
+                                            {"S01", "H1", "2004-03-06", "40.00", "分期付款"}});
+        const auto second = rows("乙钢材公司", "乙", {{"S01", "C1", "2004-03-05", "100.00", "采购入库"},
+                                                      {"S01", "H1", "2004-03-06", "40.00", "分期付款"}});
+        out.insert(out.end(), second.begin(), second.end());
+        return out;
+    }();
+    struct Case {
+        const char* what;
+        db::PartnerSide side;
+        const char* code;
+        const char* name;
+        std::vector<QStringList> rows;
+    } const cases[] = {
+        {"the first by name", db::PartnerSide::Supplier, "", "甲建材",
+         rows("甲建材公司", "甲", {{"S01", "C1", "2004-03-05", "100.00", "采购入库"},
+                                  {"S01", "H1", "2004-03-06", "40.00", "分期付款"}})},
+        {"the second by name", db::PartnerSide::Supplier, "", "钢材",
+         rows("乙钢材公司", "乙", {{"S01", "C1", "2004-03-05", "100.00", "采购入库"},
+                                  {"S01", "H1", "2004-03-06", "40.00", "分期付款"}})},
+        {"both by the code", db::PartnerSide::Supplier, "S01", "钢材", bothSuppliers},
+        {"a unit by name", db::PartnerSide::Unit, "", "二分",
+         rows("二分公司", "二", {{"01", "L1", "2004-03-02", "30.00", "领料出库"}})},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        PaymentConditions c = conditions(DateMode::AccountPeriod, "2004", "3");
+        c.partnerCode = QString::fromUtf8(k.code);
+        c.partnerName = QString::fromUtf8(k.name);
+        EXPECT_EQ(fill(paymentDetailTable(),
+                       [&](ReportRows& r) { FillPaymentDetail(paymentMember(k.side), dbs_.AccountSetDatabase, c, r); }),
+                  k.rows);
+    }
+}
+
+// The columns the reports leave empty hold empty text, never NULL: the
+// summary's LB, the ledger's brought-forward line (its date, number and kind
+// name) and its rows without a number or a kind name, and the detail's LB
+// and the name of a kind FKLB lacks.
+TEST_P(PaymentReportTest, ColumnsTheReportsLeaveEmptyHoldEmptyTextNotNull) {
+    supplierFigures();
+    const PaymentMember& m = paymentMember(db::PartnerSide::Supplier);
+    PaymentConditions dates = conditions(DateMode::BusinessDates, "", "", QDate(2004, 3, 1), QDate(2004, 3, 10));
+    dates.partnerCode = QStringLiteral("S01");
+    PaymentConditions openings = conditions(DateMode::BusinessDates, "", "", QDate(2003, 11, 30), QDate(2003, 12, 2));
+    openings.partnerCode = QStringLiteral("S01");
+    struct Case {
+        const char* what;
+        ReportTable table;
+        std::function<void(ReportRows&)> compute;
+        const char* keyColumn;  // the rows checked: those whose key column holds the key; nullptr: every row
+        const char* key;
+        QStringList empty;  // their columns that hold empty text
+    } const cases[] = {
+        {"summary", paymentSummaryTable(),
+         [&](ReportRows& r) { FillPaymentSummary(m, dbs_.AccountSetDatabase, conditions(DateMode::All), r); }, nullptr,
+         nullptr, {"LB"}},
+        {"detail", paymentDetailTable(),
+         [&](ReportRows& r) { FillPaymentDetail(m, dbs_.AccountSetDatabase, conditions(DateMode::All), r); }, "DJH",
+         "H1", {"LB", "FK"}},
+        {"ledger's brought-forward line", paymentLedgerTable(),
+         [&](ReportRows& r) { FillPaymentLedger(m, dbs_.AccountSetDatabase, dates, r); }, "ZL", "上期结转",
+         {"RQ", "BH", "FK"}},
+        {"ledger's voucher lines", paymentLedgerTable(),
+         [&](ReportRows& r) { FillPaymentLedger(m, dbs_.AccountSetDatabase, dates, r); }, "BH", "C2", {"FK"}},
+        {"ledger's opening amounts", paymentLedgerTable(),
+         [&](ReportRows& r) { FillPaymentLedger(m, dbs_.AccountSetDatabase, openings, r); }, "ZL", "期初余额",
+         {"BH", "FK"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_FALSE(fill(k.table, k.compute).empty());
+        db::Statement s(dbs_.CommonDatabase, QStringLiteral("SELECT %1 FROM %2").arg(k.table.columns.join(u','), k.table.name));
+        s.exec();
+        int checked = 0;
+        while (s.next()) {
+            // No text column of any row is NULL.
+            for (const QString& column : k.table.columns) {
+                if (k.table.zeroColumns.contains(column)) continue;
+                EXPECT_FALSE(s.isNull(column)) << column.toStdString();
+            }
+            if (k.keyColumn && s.text(QString::fromLatin1(k.keyColumn)) != QString::fromUtf8(k.key)) continue;
+            ++checked;
+            for (const QString& column : k.empty) EXPECT_EQ(s.text(column), QString()) << column.toStdString();
+        }
+        EXPECT_GT(checked, 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PaymentReportTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
