@@ -45,12 +45,8 @@ GroupColumns groupColumnsOf(db::Engine e, const MovementSource& s, const Movemen
     GroupColumns out;
     auto col = [&](LineField f) { return movement_sql::field(s, f); };
     const QString material = col(LineField::Material);
-    // On SQLite a bare column would let the planner take the line table's
-    // material index to order the grouping: a walk of every line in code
-    // order with a random head lookup each, many times slower over a wide
-    // span than scanning and sorting. The unary plus keeps the value and
-    // its collation but not the index.
-    const QString unordered = e == db::Engine::Sqlite ? QStringLiteral("+") + material : material;
+    // Not grouped in the order of the line table's material index.
+    const QString unordered = db::dialect::withoutIndexOrder(e, material);
     QString materialGroup = unordered;
     if (r.materialPrefixLength > 0) {
         materialGroup = QStringLiteral("SUBSTR(%1, 1, CAST(? AS INTEGER))").arg(material);
@@ -388,8 +384,8 @@ QString signedRowsSql(db::Engine e, const SignedKind& k, NetGrouping g, int pref
     if (prefixLength > 0) {
         material = QStringLiteral("SUBSTR(%1, 1, CAST(? AS INTEGER))").arg(material);
         binds.emplace_back(prefixLength);
-    } else if (preSummed) {
-        material.prepend(u'+');  // the line table's material index would order the grouping
+    } else {
+        material = db::dialect::withoutIndexOrder(e, material);
     }
     QString place;
     if (g == NetGrouping::MaterialWarehouse) place = movement_sql::field(s, LineField::Warehouse) + QStringLiteral(" AS W, ");
