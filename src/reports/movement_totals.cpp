@@ -366,39 +366,51 @@ QString scanSql(const Scan& scan, const MovementRequest& r, bool alsoByMaterial,
     return QStringLiteral("SELECT ") + outer.join(QStringLiteral(", ")) + from;
 }
 
-// How the signed rows of a net figure are grouped.
+// How the signed rows of a net figure are grouped, and what is summed:
+// `prefixLength` above 0 groups by the material code's first characters.
 enum class NetGrouping { MaterialWarehouse, Material, PartnerMaterial };
+struct NetShape {
+    NetGrouping grouping = NetGrouping::Material;
+    int prefixLength = 0;
+    NetValues values = NetValues::QuantityAndAmount;
+};
 
 // One kind's movements of a net figure with the sign the figure gives
 // them: material M (the code's first `prefixLength` characters when above
-// 0), warehouse W or partner P (empty for a kind without one), quantity Q,
-// amount A. The server takes them row by row and groups all kinds' rows
-// once in one hash table; SQLite sums each kind's rows first, a sort of each
-// table's rows alone being cheaper than one sort of them all.
-QString signedRowsSql(db::Engine e, const SignedKind& k, NetGrouping g, int prefixLength, const prints::MovementSpan& span,
+// 0), warehouse W or partner P (empty for a kind without one), quantity Q
+// (unless amounts alone are asked for), amount A. The server takes them row
+// by row and groups all kinds' rows once in one hash table; SQLite sums each
+// kind's rows first, a sort of each table's rows alone being cheaper than
+// one sort of them all.
+QString signedRowsSql(db::Engine e, const SignedKind& k, const NetShape& shape, const prints::MovementSpan& span,
                       const MovementFilter& filter, std::vector<db::Value>& binds) {
     const MovementSource& s = sourceOf(k.kind);
     const bool preSummed = e == db::Engine::Sqlite;
     const QString sign = k.subtracted ? QStringLiteral("-") : QString();
     QString material = movement_sql::field(s, LineField::Material);
-    if (prefixLength > 0) {
+    if (shape.prefixLength > 0) {
         material = QStringLiteral("SUBSTR(%1, 1, CAST(? AS INTEGER))").arg(material);
-        binds.emplace_back(prefixLength);
+        binds.emplace_back(shape.prefixLength);
     } else {
         material = db::dialect::withoutIndexOrder(e, material);
     }
     QString place;
-    if (g == NetGrouping::MaterialWarehouse) place = movement_sql::field(s, LineField::Warehouse) + QStringLiteral(" AS W, ");
-    if (g == NetGrouping::PartnerMaterial) {
+    if (shape.grouping == NetGrouping::MaterialWarehouse)
+        place = movement_sql::field(s, LineField::Warehouse) + QStringLiteral(" AS W, ");
+    if (shape.grouping == NetGrouping::PartnerMaterial) {
         const QString partner = movement_sql::field(s, LineField::Partner);
         place = (partner.isEmpty() ? QStringLiteral("''") : partner) + QStringLiteral(" AS P, ");
     }
-    const QString qty = sign + movement_sql::field(s, LineField::Quantity);
-    const QString amt = sign + movement_sql::field(s, LineField::Amount);
-    QString sql = preSummed ? QStringLiteral("SELECT %1 AS M, %2SUM(%3) AS Q, SUM(%4) AS A").arg(material, place, qty, amt)
-                            : QStringLiteral("SELECT %1 AS M, %2%3 AS Q, %4 AS A").arg(material, place, qty, amt);
+    auto summed = [&](LineField f, const QString& alias) {
+        const QString value = sign + movement_sql::field(s, f);
+        return (preSummed ? QStringLiteral("SUM(%1) AS %2") : QStringLiteral("%1 AS %2")).arg(value, alias);
+    };
+    QString sql = QStringLiteral("SELECT %1 AS M, ").arg(material) + place;
+    if (shape.values == NetValues::QuantityAndAmount) sql += summed(LineField::Quantity, QStringLiteral("Q")) + QStringLiteral(", ");
+    sql += summed(LineField::Amount, QStringLiteral("A"));
     sql += movement_sql::fromWhere(e, s, span, filter, {}, binds);
-    if (preSummed) sql += g == NetGrouping::Material ? QStringLiteral(" GROUP BY 1") : QStringLiteral(" GROUP BY 1, 2");
+    if (preSummed)
+        sql += shape.grouping == NetGrouping::Material ? QStringLiteral(" GROUP BY 1") : QStringLiteral(" GROUP BY 1, 2");
     return sql;
 }
 
@@ -560,14 +572,23 @@ std::vector<SignedKind> stockKinds() {
 namespace {
 
 // The statement of a net figure: the signed rows of every kind in one
-// UNION ALL, grouped once.
+// UNION ALL, grouped once. Its columns by name: M, W, P, QTY (none for
+// amounts alone) and AMT.
 MovementStatement netStatement(db::Engine e, const prints::MovementSpan& span, const MovementFilter& filter,
-                               const std::vector<SignedKind>& kinds, NetGrouping g, int prefixLength) {
+                               const std::vector<SignedKind>& kinds, const NetShape& shape) {
     MovementStatement out;
     QStringList parts;
-    for (const SignedKind& k : kinds) parts << signedRowsSql(e, k, g, prefixLength, span, filter, out.binds);
+    for (const SignedKind& k : kinds) parts << signedRowsSql(e, k, shape, span, filter, out.binds);
+    const QString rows = parts.join(QStringLiteral(" UNION ALL "));
+    if (shape.values == NetValues::AmountOnly) {
+        QString groups = QStringLiteral("M");
+        if (shape.grouping == NetGrouping::MaterialWarehouse) groups += QStringLiteral(", W");
+        if (shape.grouping == NetGrouping::PartnerMaterial) groups += QStringLiteral(", P");
+        out.sql = QStringLiteral("SELECT %1, SUM(A) AS AMT FROM (%2) x GROUP BY %1").arg(groups, rows);
+        return out;
+    }
     QString sql;
-    switch (g) {
+    switch (shape.grouping) {
     case NetGrouping::MaterialWarehouse:
         sql = QStringLiteral("SELECT M, W, '' AS P, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M, W");
         break;
@@ -578,28 +599,32 @@ MovementStatement netStatement(db::Engine e, const prints::MovementSpan& span, c
         sql = QStringLiteral("SELECT M, '' AS W, P, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M, P");
         break;
     }
-    out.sql = sql.arg(parts.join(QStringLiteral(" UNION ALL ")));
+    out.sql = sql.arg(rows);
     return out;
 }
 
-// The net figures of the signed kinds, grouped once over all their rows;
-// `prefixLength` above 0 groups by the material code's first characters.
+// The net figures of the signed kinds, grouped once over all their rows.
 void runNetFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                    const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink,
-                   const MovementConversion& conversion, NetGrouping g, int prefixLength = 0) {
+                   const MovementConversion& conversion, const NetShape& shape) {
     if (kinds.empty()) return;
-    const MovementStatement statement = netStatement(c.engine(), span, filter, kinds, g, prefixLength);
+    const MovementStatement statement = netStatement(c.engine(), span, filter, kinds, shape);
     std::map<QString, Money> factors;
     if (conversion.apply) factors = materialFactors(c);
     db::Rows s(c, statement.sql, breadthOf(filter));
     s.exec(statement.binds);
+    const int materialCol = s.indexOf(QStringLiteral("M"));
+    const int warehouseCol = shape.grouping == NetGrouping::MaterialWarehouse ? s.indexOf(QStringLiteral("W")) : -1;
+    const int partnerCol = shape.grouping == NetGrouping::PartnerMaterial ? s.indexOf(QStringLiteral("P")) : -1;
+    const int quantityCol = shape.values == NetValues::QuantityAndAmount ? s.indexOf(QStringLiteral("QTY")) : -1;
+    const int amountCol = s.indexOf(QStringLiteral("AMT"));
     StockFigure f;
     while (s.next()) {
-        f.material = s.text(0);
-        f.warehouse = s.text(1);
-        f.partner = s.text(2);
-        f.quantity = s.money(3);
-        f.amount = s.money(4);
+        f.material = s.text(materialCol);
+        if (warehouseCol >= 0) f.warehouse = s.text(warehouseCol);
+        if (partnerCol >= 0) f.partner = s.text(partnerCol);
+        if (quantityCol >= 0) f.quantity = s.money(quantityCol);
+        f.amount = s.money(amountCol);
         if (conversion.apply) {
             const QuantityAmount v =
                 converted({f.quantity, f.amount}, factorOf(factors, f.material), conversion.exchangeFactor);
@@ -614,28 +639,28 @@ void runNetFigures(const db::Connection& c, const prints::MovementSpan& span, co
 
 void streamStockFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                         const std::function<void(const StockFigure&)>& sink, const MovementConversion& conversion) {
-    runNetFigures(c, span, filter, stockKinds(), sink, conversion, NetGrouping::MaterialWarehouse);
+    runNetFigures(c, span, filter, stockKinds(), sink, conversion, {NetGrouping::MaterialWarehouse});
 }
 
 void streamMaterialStockFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                                 const std::function<void(const StockFigure&)>& sink) {
-    runNetFigures(c, span, filter, stockKinds(), sink, {}, NetGrouping::Material);
+    runNetFigures(c, span, filter, stockKinds(), sink, {}, {NetGrouping::Material});
 }
 
 void streamMaterialNetFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                               const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink) {
-    runNetFigures(c, span, filter, kinds, sink, {}, NetGrouping::Material);
+    runNetFigures(c, span, filter, kinds, sink, {}, {NetGrouping::Material});
 }
 
 MovementStatement materialNetFiguresStatement(db::Engine e, const prints::MovementSpan& span, const MovementFilter& filter,
                                               const std::vector<SignedKind>& kinds) {
-    return netStatement(e, span, filter, kinds, NetGrouping::Material, 0);
+    return netStatement(e, span, filter, kinds, {NetGrouping::Material});
 }
 
 void streamPartnerNetFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                              const std::vector<SignedKind>& kinds, int materialPrefixLength,
-                             const std::function<void(const StockFigure&)>& sink) {
-    runNetFigures(c, span, filter, kinds, sink, {}, NetGrouping::PartnerMaterial, materialPrefixLength);
+                             const std::function<void(const StockFigure&)>& sink, NetValues values) {
+    runNetFigures(c, span, filter, kinds, sink, {}, {NetGrouping::PartnerMaterial, materialPrefixLength, values});
 }
 
 QuantityAmount converted(const QuantityAmount& stored, Money materialFactor, Money exchangeFactor) {
