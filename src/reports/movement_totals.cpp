@@ -106,20 +106,26 @@ QString groupByOf(const std::vector<bool>& grouped, int before) {
 // span's own, and its unit's when it names one; nullopt when no row of s
 // can (a span of a unit on a kind without units).
 std::optional<prints::SqlCondition> spanRows(db::Engine e, const MovementSource& s, const MovementRequest& r, size_t i) {
-    prints::SqlCondition in = movement_sql::spanCondition(s, r.spans[i]);
+    const prints::SqlCondition in = movement_sql::spanCondition(s, r.spans[i]);
     const QString unit = i < size_t(r.spanUnits.size()) ? db::withoutUnstoredCharacters(r.spanUnits[i]) : QString();
     if (common::isBlank(unit)) return in;
     if (s.def->partner != db::PartnerSide::Unit) return std::nullopt;
     prints::SqlCondition of = movement_sql::partnerCondition(e, s, unit);
     if (in.holdsAlways()) return of;
-    in.sql = QStringLiteral("(%1) AND %2").arg(in.sql, of.sql);
-    in.values.insert(in.values.end(), of.values.begin(), of.values.end());
-    return in;
+    SqlPiece both = filled(QStringLiteral("({in}) AND {of}"), {{"in", in}, {"of", of}});
+    return prints::SqlCondition{std::move(both.sql), std::move(both.values)};
 }
 
 // Whether span i names a unit.
 bool hasUnit(const MovementRequest& r, size_t i) {
     return i < size_t(r.spanUnits.size()) && !common::isBlank(db::withoutUnstoredCharacters(r.spanUnits[i]));
+}
+
+// The FROM and WHERE of the source's rows in the span under the filter.
+SqlPiece fromWhereOf(db::Engine e, const MovementSource& s, const prints::MovementSpan& span, const MovementFilter& filter) {
+    std::vector<db::Value> values;
+    const QString sql = movement_sql::fromWhere(e, s, span, filter, {}, values);
+    return {sql, std::move(values)};
 }
 
 // The FROM and WHERE of the source's rows that the request reads under the
@@ -407,18 +413,15 @@ struct NetShape {
 // by row and groups all kinds' rows once in one hash table; SQLite sums each
 // kind's rows first, a sort of each table's rows alone being cheaper than
 // one sort of them all.
-QString signedRowsSql(db::Engine e, const SignedKind& k, const NetShape& shape, const prints::MovementSpan& span,
-                      const MovementFilter& filter, std::vector<db::Value>& binds) {
+SqlPiece signedRowsSql(db::Engine e, const SignedKind& k, const NetShape& shape, const prints::MovementSpan& span,
+                       const MovementFilter& filter) {
     const MovementSource& s = sourceOf(k.kind);
     const bool preSummed = e == db::Engine::Sqlite;
     const QString sign = k.subtracted ? QStringLiteral("-") : QString();
-    QString material = movement_sql::field(s, LineField::Material);
-    if (shape.prefixLength > 0) {
-        material = QStringLiteral("SUBSTR(%1, 1, CAST(? AS INTEGER))").arg(material);
-        binds.emplace_back(shape.prefixLength);
-    } else {
-        material = db::dialect::withoutIndexOrder(e, material);
-    }
+    const QString code = movement_sql::field(s, LineField::Material);
+    const SqlPiece material = shape.prefixLength > 0
+                                  ? SqlPiece(QStringLiteral("SUBSTR(%1, 1, CAST(? AS INTEGER))").arg(code), {shape.prefixLength})
+                                  : SqlPiece(db::dialect::withoutIndexOrder(e, code));
     QString place;
     if (shape.grouping == NetGrouping::MaterialWarehouse)
         place = movement_sql::field(s, LineField::Warehouse) + QStringLiteral(" AS W, ");
@@ -430,13 +433,12 @@ QString signedRowsSql(db::Engine e, const SignedKind& k, const NetShape& shape, 
         const QString value = sign + movement_sql::field(s, f);
         return (preSummed ? QStringLiteral("SUM(%1) AS %2") : QStringLiteral("%1 AS %2")).arg(value, alias);
     };
-    QString sql = QStringLiteral("SELECT %1 AS M, ").arg(material) + place;
-    if (shape.values == NetValues::QuantityAndAmount) sql += summed(LineField::Quantity, QStringLiteral("Q")) + QStringLiteral(", ");
-    sql += summed(LineField::Amount, QStringLiteral("A"));
-    sql += movement_sql::fromWhere(e, s, span, filter, {}, binds);
-    if (preSummed)
-        sql += shape.grouping == NetGrouping::Material ? QStringLiteral(" GROUP BY 1") : QStringLiteral(" GROUP BY 1, 2");
-    return sql;
+    QString values = summed(LineField::Amount, QStringLiteral("A"));
+    if (shape.values == NetValues::QuantityAndAmount) values.prepend(summed(LineField::Quantity, QStringLiteral("Q")) + QStringLiteral(", "));
+    QString grouped;
+    if (preSummed) grouped = shape.grouping == NetGrouping::Material ? QStringLiteral(" GROUP BY 1") : QStringLiteral(" GROUP BY 1, 2");
+    return filled(QStringLiteral("SELECT {material} AS M, %1%2{from}%3").arg(place, values, grouped),
+                  {{"material", material}, {"from", fromWhereOf(e, s, span, filter)}});
 }
 
 }  // namespace
@@ -599,10 +601,11 @@ namespace {
 // amounts alone) and AMT.
 MovementStatement netStatement(db::Engine e, const prints::MovementSpan& span, const MovementFilter& filter,
                                const std::vector<SignedKind>& kinds, const NetShape& shape) {
-    MovementStatement out;
-    QStringList parts;
-    for (const SignedKind& k : kinds) parts << signedRowsSql(e, k, shape, span, filter, out.binds);
-    const QString rows = parts.join(QStringLiteral(" UNION ALL "));
+    std::vector<SqlPiece> parts;
+    for (const SignedKind& k : kinds) parts.push_back(signedRowsSql(e, k, shape, span, filter));
+    SqlPiece all = joined(parts, QStringLiteral(" UNION ALL "));
+    MovementStatement out{QString(), std::move(all.values)};
+    const QString& rows = all.sql;
     if (shape.values == NetValues::AmountOnly) {
         QString groups = QStringLiteral("M");
         if (shape.grouping == NetGrouping::MaterialWarehouse) groups += QStringLiteral(", W");
