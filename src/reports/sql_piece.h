@@ -26,7 +26,6 @@ struct SqlPiece {
     SqlPiece(const QString& text, std::vector<db::Value> markValues);
     SqlPiece(const prints::SqlCondition& condition);
 
-    bool isEmpty() const { return sql.isEmpty(); }
     SqlPiece& operator+=(const SqlPiece& o);
 };
 SqlPiece operator+(SqlPiece a, const SqlPiece& b);

@@ -41,7 +41,9 @@ TEST(SqlPieceTest, JoinedAndAddedPiecesKeepTheirValuesInTextOrder) {
     EXPECT_EQ(all.sql, QStringLiteral("A = ? AND B IS NULL AND C IN (?, ?)"));
     EXPECT_EQ(shown(all), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(shown(SqlPiece(QStringLiteral("NOT ")) + c + QStringLiteral(" OR ") + a), (QStringList{"2", "3", "1"}));
-    EXPECT_TRUE(joined({}, QStringLiteral(", ")).isEmpty());
+    const SqlPiece none = joined({}, QStringLiteral(", "));
+    EXPECT_TRUE(none.sql.isEmpty());
+    EXPECT_TRUE(none.values.empty());
 }
 
 TEST(SqlPieceTest, MarksThatDisagreeWithTheValuesOrSlotsWithoutPiecesAreRefused) {
