@@ -36,6 +36,10 @@ QString monthOf(Engine e, const QString& column) {
     return QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(column);
 }
 
+QString withoutIndexOrder(Engine e, const QString& column) {
+    return e == Engine::Sqlite ? u'+' + column : column;
+}
+
 void lockTableForWrite(const Connection& c, const QString& table) {
     if (c.isPostgres()) c.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
 }

@@ -28,6 +28,14 @@ bool nullsSortFirst(Engine e);
 QString yearOf(Engine e, const QString& column);
 QString monthOf(Engine e, const QString& column);
 
+// A column to group by, in the form that keeps SQLite from ordering the
+// grouping by an index on it: there a bare column lets the planner walk the
+// index in its order and look up each row's head or lines at random, over
+// a wide span many times slower than reading the table and sorting. The
+// unary plus keeps the value and its collation but not the index.
+// PostgreSQL chooses by cost and takes the column as it is.
+QString withoutIndexOrder(Engine e, const QString& column);
+
 // Locks a table against concurrent writers for the rest of the transaction.
 // SQLite needs nothing: the transaction already holds the database's write lock.
 void lockTableForWrite(const Connection& c, const QString& table);

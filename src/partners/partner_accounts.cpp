@@ -260,12 +260,9 @@ std::vector<PartnerSum> sumSource(const db::Connection& c, const PartnerRequest&
     case PartnerGrouping::PaymentKindAndKindText: keys << d.head(d.paymentKindColumn) << d.head(d.kindColumn); break;
     }
     const QString amount = amountOf(d, rule.source);
-    // On SQLite a bare head column would let the planner walk the heads'
-    // partner index to order the grouping, looking up each head and its
-    // lines at random: over a wide span many times slower than scanning and
-    // sorting. The unary plus keeps the value but not the index.
+    // Not grouped in the order of the heads' partner index.
     QStringList groups;
-    for (const QString& k : keys) groups << (c.engine() == db::Engine::Sqlite ? QStringLiteral("+") + k : k);
+    for (const QString& k : keys) groups << db::dialect::withoutIndexOrder(c.engine(), k);
     auto build = [&](SumForm form) {
         QString select = keys.join(QStringLiteral(", ")) + QStringLiteral(", ") + sumOf(amount, form);
         if (r.refuseEmptyAmounts) select += QStringLiteral(", SUM(CASE WHEN %1 IS NULL THEN 1 ELSE 0 END)").arg(amount);
@@ -386,7 +383,7 @@ PartnerStatement figuresStatementIn(SumForm form, db::Engine engine, const Partn
         // table outgrows the cache. The lines are summed by voucher first,
         // in the index's order (the order they were written in), and each
         // head then finds its one sum; each group reads its rows in their
-        // stored order too (the unary plus keeps the partner index out).
+        // stored order too (not in the partner index's).
         // (A voucher's own sum could overflow there too: the split form
         // reads the lines themselves.)
         const bool wholeTables = engine == db::Engine::Sqlite && everyRow && r.partners.all() &&
@@ -400,9 +397,9 @@ PartnerStatement figuresStatementIn(SumForm form, db::Engine engine, const Partn
                        .arg(d.headTable, number, d.numberColumn, lineAmount, d.movements.at(0).amountColumn,
                             d.lineTable, number, d.head(d.numberColumn));
         }
-        branches << QStringLiteral("SELECT %1 AS S, %2 AS P, %3 FROM %4%5 GROUP BY %6%2")
+        branches << QStringLiteral("SELECT %1 AS S, %2 AS P, %3 FROM %4%5 GROUP BY %6")
                         .arg(QString::number(tag), partner, sums.join(QStringLiteral(", ")), from, w.sql(),
-                             wholeTables ? QStringLiteral("+") : QString());
+                             wholeTables ? db::dialect::withoutIndexOrder(engine, partner) : partner);
         binds.insert(binds.end(), sumBinds.begin(), sumBinds.end());
         binds.insert(binds.end(), w.binds.begin(), w.binds.end());
     }

@@ -1,15 +1,12 @@
 #include "reports/consumption.h"
 
 #include "common/text.h"
-#include "db/column_width.h"
 #include "db/dialect.h"
 #include "db/row_reader.h"
-#include "db/rows.h"
 #include "reports/report_catalogue.h"
 #include "reports/movement_totals.h"
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -48,57 +45,6 @@ bool beginsWith(const QString& code, const QString& prefix) { return code.starts
 
 using Columns = std::array<Money, kConsumptionColumns>;
 
-// The value consumed by partner and by the material code's first
-// `prefixLength` characters: the stock-out lines less the returns to stock,
-// summed by the database in one statement. Only amounts are read: the
-// summary prints no quantity, and summing one costs as much as the amount.
-// The server groups the signed rows of both kinds once; SQLite sums each
-// kind's rows first, a sort of each table's rows alone being cheaper.
-// `unitPrefix` (blank: every unit) keeps the vouchers of the units whose
-// codes begin with it, whatever the letters' case.
-void streamConsumed(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
-                    const QString& unitPrefix, int prefixLength,
-                    const std::function<void(const QString&, const QString&, Money)>& sink) {
-    const bool preSummed = c.engine() == db::Engine::Sqlite;
-    std::vector<db::Value> binds;
-    QStringList parts;
-    for (const auto& [kind, sign] : {std::pair{MovementKind::StockOut, ""}, std::pair{MovementKind::ReturnToStock, "-"}}) {
-        const MovementSource& s = MovementSource::of(kind);
-        binds.emplace_back(prefixLength);
-        const QString material =
-            QStringLiteral("SUBSTR(%1, 1, CAST(? AS INTEGER))").arg(movement_sql::field(s, LineField::Material));
-        const QString field = movement_sql::field(s, LineField::Partner);
-        const QString partner = field.isEmpty() ? QStringLiteral("''") : field;
-        const QString amount = QLatin1String(sign) + movement_sql::field(s, LineField::Amount);
-        QString part = preSummed ? QStringLiteral("SELECT %1 AS M, %2 AS P, SUM(%3) AS A").arg(material, partner, amount)
-                                 : QStringLiteral("SELECT %1 AS M, %2 AS P, %3 AS A").arg(material, partner, amount);
-        MovementFilter kindFilter = filter;
-        // On the server the code's first characters are compared with the
-        // typed code rather than matched to a pattern: the planner takes such
-        // a test to keep few heads, as a unit's vouchers are, and fetches
-        // their lines through the line table's number index instead of
-        // reading every line of the table to join them.
-        const bool unitByPrefix = !preSummed && !field.isEmpty() && !common::isBlank(unitPrefix);
-        if (!unitByPrefix) kindFilter.partner = unitPrefix;
-        const QString from = movement_sql::fromWhere(c.engine(), s, span, kindFilter, {}, binds);
-        part += from;
-        if (unitByPrefix) {
-            part += from.contains(QLatin1String(" WHERE ")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
-            part += QStringLiteral("LOWER(SUBSTR(%1, 1, CHAR_LENGTH(CAST(? AS TEXT)))) = LOWER(CAST(? AS TEXT))").arg(field);
-            binds.emplace_back(unitPrefix);
-            binds.emplace_back(unitPrefix);
-        }
-        if (preSummed) part += QStringLiteral(" GROUP BY 1, 2");
-        parts << part;
-    }
-    const QString sql = QStringLiteral("SELECT M, P, SUM(A) AS AMT FROM (%1) x GROUP BY M, P")
-                            .arg(parts.join(QStringLiteral(" UNION ALL ")));
-    // Grouped rows bounded by the units and the catalogue.
-    db::Rows r(c, sql, db::Breadth::Many);
-    r.exec(binds);
-    while (r.next()) sink(r.text(0), r.text(1), r.money(2));
-}
-
 }  // namespace
 
 prints::ReportTable consumptionTable() {
@@ -132,23 +78,28 @@ void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionCo
         // out to parallel workers.
         filter.fewHeads = c.period.mode == prints::DateMode::AccountPeriod;
         // Every chosen unit's code begins with the typed code, so only its
-        // units' vouchers can count.
-        const QString unitPrefix = db::withoutUnstoredCharacters(c.unitCode);
+        // units' vouchers can count: few of them when a code is typed.
+        filter.partner = c.unitCode;
+        filter.fewPartnerHeads = true;
         // No material condition: the columns' prefixes are matched here, as
         // a pattern match over every line would cost more than it saves. A
         // code's first characters, as many as the longest column's code has,
-        // decide every column, so the database groups by those alone.
+        // decide every column, so the database groups by those alone. Only
+        // amounts are read: the summary prints no quantity.
         int longest = 0;
         for (int i : filled) longest = std::max(longest, int(c.categoryCodes[size_t(i)].size()));
-        streamConsumed(accountSet, prints::spanOf(c.period), filter, unitPrefix, longest,
-                       [&](const QString& material, const QString& partner, Money amount) {
-                           Columns* columns = nullptr;
-                           for (int i : filled) {
-                               if (!beginsWith(material, c.categoryCodes[size_t(i)])) continue;
-                               if (!columns) columns = &byPartner[partner];
-                               (*columns)[size_t(i)] += amount;
-                           }
-                       });
+        const std::vector<SignedKind> consumed{{MovementKind::StockOut}, {MovementKind::ReturnToStock, true}};
+        streamPartnerNetFigures(
+            accountSet, prints::spanOf(c.period), filter, consumed, longest,
+            [&](const StockFigure& f) {
+                Columns* columns = nullptr;
+                for (int i : filled) {
+                    if (!beginsWith(f.material, c.categoryCodes[size_t(i)])) continue;
+                    if (!columns) columns = &byPartner[f.partner];
+                    (*columns)[size_t(i)] += f.amount;
+                }
+            },
+            NetValues::AmountOnly);
     }
 
     for (const ConsumingUnit& unit : units) {

@@ -6,8 +6,8 @@
 //
 // A unit's row covers the unit and every unit whose code begins with its
 // code; a column covers every material whose code begins with its category
-// code. So the rows are nested subtotals. The amounts come from one request
-// of the movement totals grouped by unit and material, rolled up here; each
+// code. So the rows are nested subtotals. The amounts come from the movement
+// core's net figures by unit and material in one request, rolled up here; each
 // cell converts its exact net amount by the exchange factor once (half to
 // even). Posted and unposted vouchers count alike.
 

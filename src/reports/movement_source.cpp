@@ -263,6 +263,21 @@ prints::SqlCondition partnerCondition(db::Engine e, const MovementSource& s, con
     return {column + QStringLiteral(" = ?"), {partner}};
 }
 
+namespace {
+
+// The filter's partner condition on the source's rows.
+prints::SqlCondition partnerConditionOf(db::Engine e, const MovementSource& s, const MovementFilter& f) {
+    const DocumentKindDef& d = *s.def;
+    const QString unit = db::withoutUnstoredCharacters(f.partner);
+    if (!f.fewPartnerHeads || e != db::Engine::Postgres || d.partner != db::PartnerSide::Unit || common::isBlank(unit))
+        return partnerCondition(e, s, f.partner);
+    // Whatever the letters' case, as the pattern matches.
+    return {QStringLiteral("LOWER(SUBSTR(H.%1, 1, CHAR_LENGTH(CAST(? AS TEXT)))) = LOWER(CAST(? AS TEXT))").arg(d.partnerColumn),
+            {unit, unit}};
+}
+
+}  // namespace
+
 std::optional<size_t> remainderOf(const std::vector<prints::MovementSpan>& spans, size_t i) {
     using T = prints::MovementSpan::Type;
     const std::vector<prints::MovementSpan> all = unionOf(spans);
@@ -346,7 +361,7 @@ QString fromWhere(db::Engine e, const MovementSource& s, const std::vector<print
         }
         break;
     }
-    if (prints::SqlCondition partner = partnerCondition(e, s, f.partner); !partner.holdsAlways()) {
+    if (prints::SqlCondition partner = partnerConditionOf(e, s, f); !partner.holdsAlways()) {
         where << partner.sql;
         binds.insert(binds.end(), std::make_move_iterator(partner.values.begin()), std::make_move_iterator(partner.values.end()));
     }

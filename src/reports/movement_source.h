@@ -118,6 +118,12 @@ struct MovementFilter {
     // to a date): on the server their heads lead and the lines come by the
     // line table's number index rather than a read of every line.
     bool fewHeads = false;
+    // The partner's vouchers are few (a unit's and those below it): on the
+    // server a unit's code is compared with the first characters of each
+    // voucher's unit code rather than matched to a pattern, as the planner
+    // takes such a test to keep few heads and fetches their lines through
+    // the line table's number index instead of reading every line.
+    bool fewPartnerHeads = false;
 };
 
 // Where the rows of one kind of movement are read: a kind of the catalogue,

@@ -5,6 +5,7 @@
 #include "db/document_kinds.h"
 #include "db/row_reader.h"
 #include "db/rows.h"
+#include "reports/sql_piece.h"
 
 #include <algorithm>
 #include <array>
@@ -29,39 +30,32 @@ const QString kSubKindAlias = QStringLiteral("G_ZL");
 
 const MovementSource& sourceOf(MovementKind kind) { return MovementSource::of(kind); }
 
-// The grouping columns of a part over source s: each "expression AS alias",
-// whether the part groups by it (a kind without a partner or a sub-kind
-// gives a constant), and the values of the expressions in order.
+// The grouping columns of a part over source s: each "expression AS alias"
+// with the values of its marks, and whether the part groups by it (a kind
+// without a partner or a sub-kind gives a constant).
 // alsoByMaterial adds the material to a grouping that lacks it (conversions
 // need it).
 struct GroupColumns {
-    QStringList columns;  // expression AS alias
+    std::vector<SqlPiece> columns;  // expression AS alias, with its values
     QStringList aliases;
     std::vector<bool> grouped;
-    std::vector<db::Value> binds;
 };
 
 GroupColumns groupColumnsOf(db::Engine e, const MovementSource& s, const MovementRequest& r, bool alsoByMaterial) {
     GroupColumns out;
     auto col = [&](LineField f) { return movement_sql::field(s, f); };
     const QString material = col(LineField::Material);
-    // On SQLite a bare column would let the planner take the line table's
-    // material index to order the grouping: a walk of every line in code
-    // order with a random head lookup each, many times slower over a wide
-    // span than scanning and sorting. The unary plus keeps the value and
-    // its collation but not the index.
-    const QString unordered = e == db::Engine::Sqlite ? QStringLiteral("+") + material : material;
-    QString materialGroup = unordered;
-    if (r.materialPrefixLength > 0) {
-        materialGroup = QStringLiteral("SUBSTR(%1, 1, CAST(? AS INTEGER))").arg(material);
-        out.binds.emplace_back(r.materialPrefixLength);
-    }
-    auto add = [&](const QString& expr, const QString& alias, bool grouped) {
-        out.columns << expr + QStringLiteral(" AS ") + alias;
+    // Not grouped in the order of the line table's material index.
+    const QString unordered = db::dialect::withoutIndexOrder(e, material);
+    SqlPiece materialGroup = unordered;
+    if (r.materialPrefixLength > 0)
+        materialGroup = {QStringLiteral("SUBSTR(%1, 1, CAST(? AS INTEGER))").arg(material), {r.materialPrefixLength}};
+    auto add = [&](const SqlPiece& expr, const QString& alias, bool grouped) {
+        out.columns.push_back(expr + QStringLiteral(" AS ") + alias);
         out.aliases << alias;
         out.grouped.push_back(grouped);
     };
-    auto group = [&](const QString& expr, const QString& alias) { add(expr, alias, true); };
+    auto group = [&](const SqlPiece& expr, const QString& alias) { add(expr, alias, true); };
     auto partner = [&] {
         if (s.def->partnerColumn.isEmpty()) add(QStringLiteral("''"), kPartnerAlias, false);
         else group(col(LineField::Partner), kPartnerAlias);
@@ -112,15 +106,14 @@ QString groupByOf(const std::vector<bool>& grouped, int before) {
 // span's own, and its unit's when it names one; nullopt when no row of s
 // can (a span of a unit on a kind without units).
 std::optional<prints::SqlCondition> spanRows(db::Engine e, const MovementSource& s, const MovementRequest& r, size_t i) {
-    prints::SqlCondition in = movement_sql::spanCondition(s, r.spans[i]);
+    const prints::SqlCondition in = movement_sql::spanCondition(s, r.spans[i]);
     const QString unit = i < size_t(r.spanUnits.size()) ? db::withoutUnstoredCharacters(r.spanUnits[i]) : QString();
     if (common::isBlank(unit)) return in;
     if (s.def->partner != db::PartnerSide::Unit) return std::nullopt;
     prints::SqlCondition of = movement_sql::partnerCondition(e, s, unit);
     if (in.holdsAlways()) return of;
-    in.sql = QStringLiteral("(%1) AND %2").arg(in.sql, of.sql);
-    in.values.insert(in.values.end(), of.values.begin(), of.values.end());
-    return in;
+    SqlPiece both = filled(QStringLiteral("({in}) AND {of}"), {{"in", in}, {"of", of}});
+    return prints::SqlCondition{std::move(both.sql), std::move(both.values)};
 }
 
 // Whether span i names a unit.
@@ -128,43 +121,51 @@ bool hasUnit(const MovementRequest& r, size_t i) {
     return i < size_t(r.spanUnits.size()) && !common::isBlank(db::withoutUnstoredCharacters(r.spanUnits[i]));
 }
 
-// One grouped SELECT of one kind, its values appended to binds.
-QString partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool alsoByMaterial,
-                std::vector<db::Value>& binds) {
+// The FROM and WHERE of the source's rows in the span under the filter.
+SqlPiece fromWhereOf(db::Engine e, const MovementSource& s, const prints::MovementSpan& span, const MovementFilter& filter) {
+    std::vector<db::Value> values;
+    const QString sql = movement_sql::fromWhere(e, s, span, filter, {}, values);
+    return {sql, std::move(values)};
+}
+
+// The FROM and WHERE of the source's rows that the request reads under the
+// filter, in its span or in any of its spans.
+SqlPiece fromWhereOf(db::Engine e, const MovementSource& s, const MovementRequest& r, const MovementFilter& filter) {
+    std::vector<db::Value> values;
+    const QString sql = r.spans.empty() ? movement_sql::fromWhere(e, s, r.span, filter, {}, values)
+                                        : movement_sql::fromWhere(e, s, r.spans, filter, {}, values);
+    return {sql, std::move(values)};
+}
+
+// The sum of a value column over the rows in a span: "SUM(column) AS
+// alias", its rows picked by CASE when the condition does not hold always.
+SqlPiece sumIn(const prints::SqlCondition& in, const QString& column, const QString& alias) {
+    if (in.holdsAlways()) return QStringLiteral("SUM(%1) AS %2").arg(column, alias);
+    return filled(QStringLiteral("SUM(CASE WHEN {in} THEN %1 ELSE 0 END) AS %2").arg(column, alias), {{"in", in}});
+}
+
+// One grouped SELECT of one kind.
+SqlPiece partSql(db::Engine e, MovementKind kind, const MovementRequest& r, bool alsoByMaterial) {
     const MovementSource& s = sourceOf(kind);
     auto col = [&](LineField f) { return movement_sql::field(s, f); };
     const GroupColumns groups = groupColumnsOf(e, s, r, alsoByMaterial);
 
-    QString sql = QStringLiteral("SELECT %1 AS %2").arg(int(kind)).arg(kKindAlias);
-    for (const QString& g : groups.columns) sql += QStringLiteral(", ") + g;
-    binds.insert(binds.end(), groups.binds.begin(), groups.binds.end());
+    std::vector<SqlPiece> columns{QStringLiteral("%1 AS %2").arg(int(kind)).arg(kKindAlias)};
+    columns.insert(columns.end(), groups.columns.begin(), groups.columns.end());
+    columns.push_back(QStringLiteral("COUNT(*) AS N"));
     const QString qty = col(LineField::Quantity), amt = col(LineField::Amount);
     if (r.spans.empty()) {
-        sql += QStringLiteral(", COUNT(*) AS N, SUM(%1) AS QTY, SUM(%2) AS AMT").arg(qty, amt);
-        sql += movement_sql::fromWhere(e, s, r.span, r.filter, {}, binds);
-    } else {
-        // One scan for every span: each span's sums take its rows alone.
-        sql += QStringLiteral(", COUNT(*) AS N");
-        for (size_t i = 0; i < r.spans.size(); ++i) {
-            const std::optional<prints::SqlCondition> rows = spanRows(e, s, r, i);
-            for (const auto& [column, alias] : {std::pair{qty, QStringLiteral("Q")}, std::pair{amt, QStringLiteral("A")}}) {
-                if (!rows) {
-                    sql += QStringLiteral(", 0 AS %1%2").arg(alias).arg(i);
-                    continue;
-                }
-                const prints::SqlCondition& in = *rows;
-                if (in.holdsAlways()) {
-                    sql += QStringLiteral(", SUM(%1) AS %2%3").arg(column, alias).arg(i);
-                    continue;
-                }
-                sql += QStringLiteral(", SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS %3%4").arg(in.sql, column, alias).arg(i);
-                binds.insert(binds.end(), in.values.begin(), in.values.end());
-            }
-        }
-        sql += movement_sql::fromWhere(e, s, r.spans, r.filter, {}, binds);
+        columns.push_back(QStringLiteral("SUM(%1) AS QTY").arg(qty));
+        columns.push_back(QStringLiteral("SUM(%1) AS AMT").arg(amt));
     }
-    sql += groupByOf(groups.grouped, 1);
-    return sql;
+    // One scan for every span: each span's sums take its rows alone.
+    for (size_t i = 0; i < r.spans.size(); ++i) {
+        const std::optional<prints::SqlCondition> rows = spanRows(e, s, r, i);
+        for (const auto& [column, alias] : {std::pair{qty, QStringLiteral("Q%1").arg(i)}, std::pair{amt, QStringLiteral("A%1").arg(i)}})
+            columns.push_back(rows ? sumIn(*rows, column, alias) : QStringLiteral("0 AS ") + alias);
+    }
+    return filled(QStringLiteral("SELECT {columns}{from}") + groupByOf(groups.grouped, 1),
+                  {{"columns", joined(columns, QStringLiteral(", "))}, {"from", fromWhereOf(e, s, r, r.filter)}});
 }
 
 // Kinds whose rows one scan of their table can serve: the same lines read
@@ -210,57 +211,120 @@ std::vector<Scan> scansOf(const std::vector<MovementKind>& kinds, const Movement
     return scans;
 }
 
-// The server's part for one scan: the table's rows read once and grouped,
-// with the sums of each quantity and amount column the scan's kinds take
-// (in each span: a sum of the rows in it), and then each kind's totals
-// picked from the grouped rows, one row per kind and group. Its columns are
-// partSql's.
-QString scanSql(const Scan& scan, const MovementRequest& r, bool alsoByMaterial, std::vector<db::Value>& binds) {
-    const db::Engine e = db::Engine::Postgres;
-    std::vector<MovementKind> kinds = scan.kinds;
-    bool byKindText = scan.byKindText;
-    MovementSource s = sourceOf(kinds.front());
-    MovementFilter filter = r.filter;
-    // The rows of every kind text the scan's kinds hold that is asked for; a
-    // kind whose text is not asked for has no rows.
-    if (byKindText) {
-        QStringList texts;
-        std::vector<MovementKind> asked;
-        for (MovementKind k : kinds) {
-            const QString& text = sourceOf(k).kindText;
-            const bool wanted = filter.subKinds.isEmpty() ||
-                                std::any_of(filter.subKinds.begin(), filter.subKinds.end(),
-                                            [&](const QString& t) { return db::withoutUnstoredCharacters(t) == text; });
-            if (!wanted) continue;
-            texts << text;
-            asked.push_back(k);
-        }
-        if (asked.size() < 2) {
-            kinds = {asked.empty() ? kinds.front() : asked.front()};
-            byKindText = false;
-            s = sourceOf(kinds.front());
-        } else {
-            kinds = asked;
-            filter.subKinds = texts;
-            s.kindText.clear();
-        }
-    }
-    if (kinds.size() == 1 && r.spans.empty()) return partSql(e, kinds.front(), r, alsoByMaterial, binds);
+// A scan's kinds as the request asks for them. Of kinds told apart by their
+// kind text, those whose text is asked for, read by their texts; one such
+// kind reads as a kind of its own, and none as the first (it has no rows).
+struct AskedScan {
+    std::vector<MovementKind> kinds;
+    bool byKindText = false;
+    MovementSource source;
+    MovementFilter filter;
+};
 
-    // The grouped rows: grouping columns, the kind text, whether the group
-    // has rows, and the sums V<column>_<span> of each distinct value column
-    // (V<column>_T: over every row read).
-    const GroupColumns groups = groupColumnsOf(e, s, r, alsoByMaterial);
-    QStringList inner = groups.columns;
-    std::vector<bool> grouped = groups.grouped;
-    std::vector<db::Value> innerBinds = groups.binds;
-    if (byKindText) {
-        inner << movement_sql::field(s, LineField::SubKind) + QStringLiteral(" AS G_KT");
+AskedScan askedOf(const Scan& scan, const MovementRequest& r) {
+    AskedScan out{scan.kinds, scan.byKindText, sourceOf(scan.kinds.front()), r.filter};
+    if (!out.byKindText) return out;
+    QStringList texts;
+    std::vector<MovementKind> asked;
+    for (MovementKind k : scan.kinds) {
+        const QString& text = sourceOf(k).kindText;
+        const bool wanted = r.filter.subKinds.isEmpty() ||
+                            std::any_of(r.filter.subKinds.begin(), r.filter.subKinds.end(),
+                                        [&](const QString& t) { return db::withoutUnstoredCharacters(t) == text; });
+        if (!wanted) continue;
+        texts << text;
+        asked.push_back(k);
+    }
+    if (asked.size() < 2) {
+        out.kinds = {asked.empty() ? scan.kinds.front() : asked.front()};
+        out.byKindText = false;
+        out.source = sourceOf(out.kinds.front());
+    } else {
+        out.kinds = asked;
+        out.filter.subKinds = texts;
+        out.source.kindText.clear();
+    }
+    return out;
+}
+
+// How the outer SELECT of a scan takes a span's sum of a value column from
+// the grouped rows: a grouped column V<column>_<span>, every row read less
+// another span's (V<column>_T less V<column>_<rest>: one CASE fewer for each
+// row), or 0 for a span no row of the table can lie in.
+struct SpanSum {
+    enum class Form { Zero, Own, Remainder };
+    Form form = Form::Own;
+    size_t span = 0;  // the grouped column's span (Own) or the other span (Remainder)
+
+    QString of(int column) const {
+        const QString v = QStringLiteral("g.V%1_").arg(column);
+        switch (form) {
+        case Form::Zero: return QStringLiteral("0");
+        case Form::Own: return v + QString::number(span);
+        case Form::Remainder: return QStringLiteral("(%1T - %1%2)").arg(v).arg(span);
+        }
+        return QString();
+    }
+};
+
+// The grouped rows of a scan: grouping columns, the kind text, whether the
+// group has rows (N), and the sums V<column>_<span> of each distinct value
+// column; with how the outer SELECT picks each kind's sums from them.
+struct GroupedScan {
+    SqlPiece sql;
+    GroupColumns groups;
+    std::vector<std::pair<int, int>> kindValues;  // each kind's quantity and amount column
+    std::vector<SpanSum> spanSums;                // one per span (one without spans)
+};
+
+// The grouped sums of every value column in each span, and how each span's
+// sum is read back.
+std::vector<SqlPiece> spanSumColumns(const AskedScan& a, const MovementRequest& r, const QStringList& values,
+                                     std::vector<SpanSum>& spanSums) {
+    const db::Engine e = db::Engine::Postgres;
+    std::vector<SqlPiece> columns;
+    auto sumOfEach = [&](const prints::SqlCondition& in, const QString& suffix) {
+        for (qsizetype v = 0; v < values.size(); ++v)
+            columns.push_back(sumIn(in, values[v], QStringLiteral("V%1_").arg(v) + suffix));
+    };
+    if (r.spans.empty()) {
+        spanSums = {SpanSum{SpanSum::Form::Own, 0}};
+        sumOfEach({}, QStringLiteral("0"));
+        return columns;
+    }
+    bool everyRow = false;
+    for (size_t i = 0; i < r.spans.size(); ++i) {
+        const std::optional<prints::SqlCondition> in = spanRows(e, a.source, r, i);
+        if (!in) {
+            spanSums.push_back({SpanSum::Form::Zero, 0});
+            continue;
+        }
+        if (const std::optional<size_t> rest = movement_sql::remainderOf(r.spans, i);
+            rest && !hasUnit(r, i) && !hasUnit(r, *rest)) {
+            spanSums.push_back({SpanSum::Form::Remainder, *rest});
+            everyRow = true;
+            continue;
+        }
+        spanSums.push_back({SpanSum::Form::Own, i});
+        sumOfEach(*in, QString::number(i));
+    }
+    if (everyRow) sumOfEach({}, QStringLiteral("T"));
+    return columns;
+}
+
+GroupedScan groupedScan(const AskedScan& a, const MovementRequest& r, bool alsoByMaterial) {
+    const db::Engine e = db::Engine::Postgres;
+    GroupedScan out;
+    out.groups = groupColumnsOf(e, a.source, r, alsoByMaterial);
+    std::vector<SqlPiece> columns = out.groups.columns;
+    std::vector<bool> grouped = out.groups.grouped;
+    if (a.byKindText) {
+        columns.push_back(movement_sql::field(a.source, LineField::SubKind) + QStringLiteral(" AS G_KT"));
         grouped.push_back(true);
     }
     // A group has rows; without grouping the one row may have none.
     const bool anyGrouped = std::find(grouped.begin(), grouped.end(), true) != grouped.end();
-    inner << (anyGrouped ? QStringLiteral("1 AS N") : QStringLiteral("COUNT(*) AS N"));
+    columns.push_back(anyGrouped ? QStringLiteral("1 AS N") : QStringLiteral("COUNT(*) AS N"));
     QStringList values;  // the distinct value columns
     auto indexOf = [&](const QString& column) {
         qsizetype i = values.indexOf(column);
@@ -270,140 +334,111 @@ QString scanSql(const Scan& scan, const MovementRequest& r, bool alsoByMaterial,
         }
         return int(i);
     };
-    std::vector<std::pair<int, int>> kindValues;  // each kind's quantity and amount column
-    for (MovementKind k : kinds) {
+    for (MovementKind k : a.kinds) {
         const MovementSource& ks = sourceOf(k);
         const int quantity = indexOf(movement_sql::field(ks, LineField::Quantity));
         const int amount = indexOf(movement_sql::field(ks, LineField::Amount));
-        kindValues.emplace_back(quantity, amount);
+        out.kindValues.emplace_back(quantity, amount);
     }
-    // Each span's sum of a value column as the outer SELECT picks it: a
-    // grouped column, every row read less another span's (one CASE fewer
-    // for each row), or 0 for a span no row of the table can lie in.
-    const size_t spanCount = r.spans.empty() ? 1 : r.spans.size();
-    std::vector<QString> spanSum(spanCount);  // with %1 for the value column's number
-    bool everyRow = false;
-    for (size_t i = 0; i < spanCount; ++i) {
-        if (r.spans.empty()) {
-            spanSum[i] = QStringLiteral("g.V%1_0");
-            for (qsizetype v = 0; v < values.size(); ++v) inner << QStringLiteral("SUM(%1) AS V%2_0").arg(values[v]).arg(v);
-            continue;
-        }
-        const std::optional<prints::SqlCondition> in = spanRows(e, s, r, i);
-        if (!in) {
-            spanSum[i] = QStringLiteral("0");
-            continue;
-        }
-        if (const std::optional<size_t> rest = movement_sql::remainderOf(r.spans, i);
-            rest && !hasUnit(r, i) && !hasUnit(r, *rest)) {
-            spanSum[i] = QStringLiteral("(g.V%1_T - g.V%1_") + QString::number(*rest) + u')';
-            everyRow = true;
-            continue;
-        }
-        spanSum[i] = QStringLiteral("g.V%1_") + QString::number(i);
-        for (qsizetype v = 0; v < values.size(); ++v) {
-            if (in->holdsAlways()) {
-                inner << QStringLiteral("SUM(%1) AS V%2_%3").arg(values[v]).arg(v).arg(i);
-                continue;
-            }
-            inner << QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS V%3_%4").arg(in->sql, values[v]).arg(v).arg(i);
-            innerBinds.insert(innerBinds.end(), in->values.begin(), in->values.end());
-        }
-    }
-    if (everyRow)
-        for (qsizetype v = 0; v < values.size(); ++v) inner << QStringLiteral("SUM(%1) AS V%2_T").arg(values[v]).arg(v);
-    QString innerSql = QStringLiteral("SELECT ") + inner.join(QStringLiteral(", "));
-    innerSql += r.spans.empty() ? movement_sql::fromWhere(e, s, r.span, filter, {}, innerBinds)
-                                : movement_sql::fromWhere(e, s, r.spans, filter, {}, innerBinds);
-    innerSql += groupByOf(grouped, 0);
+    const std::vector<SqlPiece> sums = spanSumColumns(a, r, values, out.spanSums);
+    columns.insert(columns.end(), sums.begin(), sums.end());
+    out.sql = filled(QStringLiteral("SELECT {columns}{from}") + groupByOf(grouped, 0),
+                     {{"columns", joined(columns, QStringLiteral(", "))}, {"from", fromWhereOf(e, a.source, r, a.filter)}});
+    return out;
+}
 
-    // Each kind's rows: the kind of each grouped row by its text, or each
-    // grouped row once for every kind; the kind's own sums picked by CASE
-    // where the kinds' columns differ.
-    std::vector<db::Value> outerBinds;
-    QString from = QStringLiteral(" FROM (%1) g").arg(innerSql);
-    QString kind;
-    if (kinds.size() == 1) {
-        kind = QString::number(int(kinds.front()));
-    } else if (byKindText) {
+// The server's part for one scan: the table's rows read once and grouped,
+// with the sums of each quantity and amount column the scan's kinds take
+// (in each span: a sum of the rows in it), and then each kind's totals
+// picked from the grouped rows, one row per kind and group: the kind of
+// each grouped row by its text, or each grouped row once for every kind,
+// the kind's own sums picked by CASE where the kinds' columns differ. Its
+// columns are partSql's.
+SqlPiece scanSql(const Scan& scan, const MovementRequest& r, bool alsoByMaterial) {
+    const AskedScan a = askedOf(scan, r);
+    if (a.kinds.size() == 1 && r.spans.empty()) return partSql(db::Engine::Postgres, a.kinds.front(), r, alsoByMaterial);
+    const GroupedScan g = groupedScan(a, r, alsoByMaterial);
+
+    SqlPiece kind;
+    QString kindRows;  // a row for each kind, when no text tells them apart
+    if (a.kinds.size() == 1) {
+        kind = QString::number(int(a.kinds.front()));
+    } else if (a.byKindText) {
         kind = QStringLiteral("CASE g.G_KT");
-        for (MovementKind k : kinds) {
-            kind += QStringLiteral(" WHEN ? THEN %1").arg(int(k));
-            outerBinds.emplace_back(sourceOf(k).kindText);
-        }
+        for (MovementKind k : a.kinds) kind += {QStringLiteral(" WHEN ? THEN %1").arg(int(k)), {sourceOf(k).kindText}};
         kind += QStringLiteral(" END");
     } else {
         QStringList rows;
-        for (MovementKind k : kinds) rows << QStringLiteral("(%1)").arg(int(k));
-        from += QStringLiteral(" CROSS JOIN (VALUES %1) k(MK)").arg(rows.join(QStringLiteral(", ")));
+        for (MovementKind k : a.kinds) rows << QStringLiteral("(%1)").arg(int(k));
+        kindRows = QStringLiteral(" CROSS JOIN (VALUES %1) k(MK)").arg(rows.join(QStringLiteral(", ")));
         kind = QStringLiteral("k.MK");
     }
-    const std::vector<db::Value> kindBinds = outerBinds;
-    auto picked = [&](bool quantity, size_t span) {
-        auto columnOf = [&](size_t k) {
-            const QString& sum = spanSum[span];
-            return sum.contains(QStringLiteral("%1")) ? sum.arg(quantity ? kindValues[k].first : kindValues[k].second) : sum;
-        };
+    auto picked = [&](bool quantity, size_t span) -> SqlPiece {
+        auto columnOf = [&](size_t k) { return g.spanSums[span].of(quantity ? g.kindValues[k].first : g.kindValues[k].second); };
         bool same = true;
-        for (size_t k = 1; k < kinds.size(); ++k) same = same && columnOf(k) == columnOf(0);
+        for (size_t k = 1; k < a.kinds.size(); ++k) same = same && columnOf(k) == columnOf(0);
         if (same) return columnOf(0);
-        // The kind's CASE again, with its values.
-        if (byKindText) outerBinds.insert(outerBinds.end(), kindBinds.begin(), kindBinds.end());
-        QString out = QStringLiteral("CASE ") + kind;
-        for (size_t k = 0; k < kinds.size(); ++k) out += QStringLiteral(" WHEN %1 THEN %2").arg(int(kinds[k])).arg(columnOf(k));
+        SqlPiece out = SqlPiece(QStringLiteral("CASE ")) + kind;
+        for (size_t k = 0; k < a.kinds.size(); ++k) out += QStringLiteral(" WHEN %1 THEN %2").arg(int(a.kinds[k])).arg(columnOf(k));
         return out + QStringLiteral(" END");
     };
-    QStringList outer{kind + QStringLiteral(" AS ") + kKindAlias};
-    for (const QString& alias : groups.aliases) outer << QStringLiteral("g.") + alias;
-    outer << QStringLiteral("g.N");
+    std::vector<SqlPiece> outer{kind + QStringLiteral(" AS ") + kKindAlias};
+    for (const QString& alias : g.groups.aliases) outer.push_back(QStringLiteral("g.") + alias);
+    outer.push_back(QStringLiteral("g.N"));
     if (r.spans.empty()) {
-        outer << picked(true, 0) + QStringLiteral(" AS QTY");
-        outer << picked(false, 0) + QStringLiteral(" AS AMT");
-    } else {
-        for (size_t i = 0; i < spanCount; ++i) {
-            outer << picked(true, i) + QStringLiteral(" AS Q%1").arg(i);
-            outer << picked(false, i) + QStringLiteral(" AS A%1").arg(i);
-        }
+        outer.push_back(picked(true, 0) + QStringLiteral(" AS QTY"));
+        outer.push_back(picked(false, 0) + QStringLiteral(" AS AMT"));
     }
-    binds.insert(binds.end(), outerBinds.begin(), outerBinds.end());
-    binds.insert(binds.end(), innerBinds.begin(), innerBinds.end());
-    return QStringLiteral("SELECT ") + outer.join(QStringLiteral(", ")) + from;
+    for (size_t i = 0; i < r.spans.size(); ++i) {
+        outer.push_back(picked(true, i) + QStringLiteral(" AS Q%1").arg(i));
+        outer.push_back(picked(false, i) + QStringLiteral(" AS A%1").arg(i));
+    }
+    return filled(QStringLiteral("SELECT {outer} FROM ({grouped}) g") + kindRows,
+                  {{"outer", joined(outer, QStringLiteral(", "))}, {"grouped", g.sql}});
 }
 
-// How the signed rows of a net figure are grouped.
+// How the signed rows of a net figure are grouped, and what is summed:
+// `prefixLength` above 0 groups by the material code's first characters.
 enum class NetGrouping { MaterialWarehouse, Material, PartnerMaterial };
+struct NetShape {
+    NetGrouping grouping = NetGrouping::Material;
+    int prefixLength = 0;
+    NetValues values = NetValues::QuantityAndAmount;
+};
 
 // One kind's movements of a net figure with the sign the figure gives
 // them: material M (the code's first `prefixLength` characters when above
-// 0), warehouse W or partner P (empty for a kind without one), quantity Q,
-// amount A. The server takes them row by row and groups all kinds' rows
-// once in one hash table; SQLite sums each kind's rows first, a sort of each
-// table's rows alone being cheaper than one sort of them all.
-QString signedRowsSql(db::Engine e, const SignedKind& k, NetGrouping g, int prefixLength, const prints::MovementSpan& span,
-                      const MovementFilter& filter, std::vector<db::Value>& binds) {
+// 0), warehouse W or partner P (empty for a kind without one), quantity Q
+// (unless amounts alone are asked for), amount A. The server takes them row
+// by row and groups all kinds' rows once in one hash table; SQLite sums each
+// kind's rows first, a sort of each table's rows alone being cheaper than
+// one sort of them all.
+SqlPiece signedRowsSql(db::Engine e, const SignedKind& k, const NetShape& shape, const prints::MovementSpan& span,
+                       const MovementFilter& filter) {
     const MovementSource& s = sourceOf(k.kind);
     const bool preSummed = e == db::Engine::Sqlite;
     const QString sign = k.subtracted ? QStringLiteral("-") : QString();
-    QString material = movement_sql::field(s, LineField::Material);
-    if (prefixLength > 0) {
-        material = QStringLiteral("SUBSTR(%1, 1, CAST(? AS INTEGER))").arg(material);
-        binds.emplace_back(prefixLength);
-    } else if (preSummed) {
-        material.prepend(u'+');  // the line table's material index would order the grouping
-    }
+    const QString code = movement_sql::field(s, LineField::Material);
+    const SqlPiece material = shape.prefixLength > 0
+                                  ? SqlPiece(QStringLiteral("SUBSTR(%1, 1, CAST(? AS INTEGER))").arg(code), {shape.prefixLength})
+                                  : SqlPiece(db::dialect::withoutIndexOrder(e, code));
     QString place;
-    if (g == NetGrouping::MaterialWarehouse) place = movement_sql::field(s, LineField::Warehouse) + QStringLiteral(" AS W, ");
-    if (g == NetGrouping::PartnerMaterial) {
+    if (shape.grouping == NetGrouping::MaterialWarehouse)
+        place = movement_sql::field(s, LineField::Warehouse) + QStringLiteral(" AS W, ");
+    if (shape.grouping == NetGrouping::PartnerMaterial) {
         const QString partner = movement_sql::field(s, LineField::Partner);
         place = (partner.isEmpty() ? QStringLiteral("''") : partner) + QStringLiteral(" AS P, ");
     }
-    const QString qty = sign + movement_sql::field(s, LineField::Quantity);
-    const QString amt = sign + movement_sql::field(s, LineField::Amount);
-    QString sql = preSummed ? QStringLiteral("SELECT %1 AS M, %2SUM(%3) AS Q, SUM(%4) AS A").arg(material, place, qty, amt)
-                            : QStringLiteral("SELECT %1 AS M, %2%3 AS Q, %4 AS A").arg(material, place, qty, amt);
-    sql += movement_sql::fromWhere(e, s, span, filter, {}, binds);
-    if (preSummed) sql += g == NetGrouping::Material ? QStringLiteral(" GROUP BY 1") : QStringLiteral(" GROUP BY 1, 2");
-    return sql;
+    auto summed = [&](LineField f, const QString& alias) {
+        const QString value = sign + movement_sql::field(s, f);
+        return (preSummed ? QStringLiteral("SUM(%1) AS %2") : QStringLiteral("%1 AS %2")).arg(value, alias);
+    };
+    QString values = summed(LineField::Amount, QStringLiteral("A"));
+    if (shape.values == NetValues::QuantityAndAmount) values.prepend(summed(LineField::Quantity, QStringLiteral("Q")) + QStringLiteral(", "));
+    QString grouped;
+    if (preSummed) grouped = shape.grouping == NetGrouping::Material ? QStringLiteral(" GROUP BY 1") : QStringLiteral(" GROUP BY 1, 2");
+    return filled(QStringLiteral("SELECT {material} AS M, %1%2{from}%3").arg(place, values, grouped),
+                  {{"material", material}, {"from", fromWhereOf(e, s, span, filter)}});
 }
 
 }  // namespace
@@ -426,11 +461,10 @@ std::vector<MovementStatement> statementsOf(db::Engine e, const MovementRequest&
     kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
     if (e == db::Engine::Postgres) {
         // One statement: one round trip, one plan.
-        MovementStatement all;
-        QStringList parts;
-        for (const Scan& scan : scansOf(kinds, request)) parts << scanSql(scan, request, alsoByMaterial, all.binds);
-        all.sql = parts.join(QStringLiteral(" UNION ALL "));
-        return {all};
+        std::vector<SqlPiece> parts;
+        for (const Scan& scan : scansOf(kinds, request)) parts.push_back(scanSql(scan, request, alsoByMaterial));
+        SqlPiece all = joined(parts, QStringLiteral(" UNION ALL "));
+        return {{std::move(all.sql), std::move(all.values)}};
     }
     std::vector<QString> tables;
     for (MovementKind k : kinds) {
@@ -439,12 +473,11 @@ std::vector<MovementStatement> statementsOf(db::Engine e, const MovementRequest&
     }
     std::vector<MovementStatement> out;
     for (const QString& table : tables) {
-        QStringList parts;
-        MovementStatement statement;
+        std::vector<SqlPiece> parts;
         for (MovementKind k : kinds)
-            if (sourceOf(k).def->headTable == table) parts << partSql(e, k, request, alsoByMaterial, statement.binds);
-        statement.sql = parts.join(QStringLiteral(" UNION ALL "));
-        out.push_back(std::move(statement));
+            if (sourceOf(k).def->headTable == table) parts.push_back(partSql(e, k, request, alsoByMaterial));
+        SqlPiece statement = joined(parts, QStringLiteral(" UNION ALL "));
+        out.push_back({std::move(statement.sql), std::move(statement.values)});
     }
     return out;
 }
@@ -564,14 +597,24 @@ std::vector<SignedKind> stockKinds() {
 namespace {
 
 // The statement of a net figure: the signed rows of every kind in one
-// UNION ALL, grouped once.
+// UNION ALL, grouped once. Its columns by name: M, W, P, QTY (none for
+// amounts alone) and AMT.
 MovementStatement netStatement(db::Engine e, const prints::MovementSpan& span, const MovementFilter& filter,
-                               const std::vector<SignedKind>& kinds, NetGrouping g, int prefixLength) {
-    MovementStatement out;
-    QStringList parts;
-    for (const SignedKind& k : kinds) parts << signedRowsSql(e, k, g, prefixLength, span, filter, out.binds);
+                               const std::vector<SignedKind>& kinds, const NetShape& shape) {
+    std::vector<SqlPiece> parts;
+    for (const SignedKind& k : kinds) parts.push_back(signedRowsSql(e, k, shape, span, filter));
+    SqlPiece all = joined(parts, QStringLiteral(" UNION ALL "));
+    MovementStatement out{QString(), std::move(all.values)};
+    const QString& rows = all.sql;
+    if (shape.values == NetValues::AmountOnly) {
+        QString groups = QStringLiteral("M");
+        if (shape.grouping == NetGrouping::MaterialWarehouse) groups += QStringLiteral(", W");
+        if (shape.grouping == NetGrouping::PartnerMaterial) groups += QStringLiteral(", P");
+        out.sql = QStringLiteral("SELECT %1, SUM(A) AS AMT FROM (%2) x GROUP BY %1").arg(groups, rows);
+        return out;
+    }
     QString sql;
-    switch (g) {
+    switch (shape.grouping) {
     case NetGrouping::MaterialWarehouse:
         sql = QStringLiteral("SELECT M, W, '' AS P, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M, W");
         break;
@@ -582,28 +625,32 @@ MovementStatement netStatement(db::Engine e, const prints::MovementSpan& span, c
         sql = QStringLiteral("SELECT M, '' AS W, P, SUM(Q) AS QTY, SUM(A) AS AMT FROM (%1) x GROUP BY M, P");
         break;
     }
-    out.sql = sql.arg(parts.join(QStringLiteral(" UNION ALL ")));
+    out.sql = sql.arg(rows);
     return out;
 }
 
-// The net figures of the signed kinds, grouped once over all their rows;
-// `prefixLength` above 0 groups by the material code's first characters.
+// The net figures of the signed kinds, grouped once over all their rows.
 void runNetFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                    const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink,
-                   const MovementConversion& conversion, NetGrouping g, int prefixLength = 0) {
+                   const MovementConversion& conversion, const NetShape& shape) {
     if (kinds.empty()) return;
-    const MovementStatement statement = netStatement(c.engine(), span, filter, kinds, g, prefixLength);
+    const MovementStatement statement = netStatement(c.engine(), span, filter, kinds, shape);
     std::map<QString, Money> factors;
     if (conversion.apply) factors = materialFactors(c);
     db::Rows s(c, statement.sql, breadthOf(filter));
     s.exec(statement.binds);
+    const int materialCol = s.indexOf(QStringLiteral("M"));
+    const int warehouseCol = shape.grouping == NetGrouping::MaterialWarehouse ? s.indexOf(QStringLiteral("W")) : -1;
+    const int partnerCol = shape.grouping == NetGrouping::PartnerMaterial ? s.indexOf(QStringLiteral("P")) : -1;
+    const int quantityCol = shape.values == NetValues::QuantityAndAmount ? s.indexOf(QStringLiteral("QTY")) : -1;
+    const int amountCol = s.indexOf(QStringLiteral("AMT"));
     StockFigure f;
     while (s.next()) {
-        f.material = s.text(0);
-        f.warehouse = s.text(1);
-        f.partner = s.text(2);
-        f.quantity = s.money(3);
-        f.amount = s.money(4);
+        f.material = s.text(materialCol);
+        if (warehouseCol >= 0) f.warehouse = s.text(warehouseCol);
+        if (partnerCol >= 0) f.partner = s.text(partnerCol);
+        if (quantityCol >= 0) f.quantity = s.money(quantityCol);
+        f.amount = s.money(amountCol);
         if (conversion.apply) {
             const QuantityAmount v =
                 converted({f.quantity, f.amount}, factorOf(factors, f.material), conversion.exchangeFactor);
@@ -618,28 +665,28 @@ void runNetFigures(const db::Connection& c, const prints::MovementSpan& span, co
 
 void streamStockFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                         const std::function<void(const StockFigure&)>& sink, const MovementConversion& conversion) {
-    runNetFigures(c, span, filter, stockKinds(), sink, conversion, NetGrouping::MaterialWarehouse);
+    runNetFigures(c, span, filter, stockKinds(), sink, conversion, {NetGrouping::MaterialWarehouse});
 }
 
 void streamMaterialStockFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                                 const std::function<void(const StockFigure&)>& sink) {
-    runNetFigures(c, span, filter, stockKinds(), sink, {}, NetGrouping::Material);
+    runNetFigures(c, span, filter, stockKinds(), sink, {}, {NetGrouping::Material});
 }
 
 void streamMaterialNetFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                               const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink) {
-    runNetFigures(c, span, filter, kinds, sink, {}, NetGrouping::Material);
+    runNetFigures(c, span, filter, kinds, sink, {}, {NetGrouping::Material});
 }
 
 MovementStatement materialNetFiguresStatement(db::Engine e, const prints::MovementSpan& span, const MovementFilter& filter,
                                               const std::vector<SignedKind>& kinds) {
-    return netStatement(e, span, filter, kinds, NetGrouping::Material, 0);
+    return netStatement(e, span, filter, kinds, {NetGrouping::Material});
 }
 
 void streamPartnerNetFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                              const std::vector<SignedKind>& kinds, int materialPrefixLength,
-                             const std::function<void(const StockFigure&)>& sink) {
-    runNetFigures(c, span, filter, kinds, sink, {}, NetGrouping::PartnerMaterial, materialPrefixLength);
+                             const std::function<void(const StockFigure&)>& sink, NetValues values) {
+    runNetFigures(c, span, filter, kinds, sink, {}, {NetGrouping::PartnerMaterial, materialPrefixLength, values});
 }
 
 QuantityAmount converted(const QuantityAmount& stored, Money materialFactor, Money exchangeFactor) {

@@ -162,11 +162,16 @@ void streamMaterialNetFigures(const db::Connection& c, const prints::MovementSpa
 // Its statement with its values, for a plan check.
 MovementStatement materialNetFiguresStatement(db::Engine e, const prints::MovementSpan& span, const MovementFilter& filter,
                                               const std::vector<SignedKind>& kinds);
+// What a net figure sums: a report that prints no quantity asks for the
+// amounts alone (its figures' quantities are 0), as summing a quantity
+// costs as much as the amount.
+enum class NetValues { QuantityAndAmount, AmountOnly };
 // The same by partner and material, the material being the code's first
 // `materialPrefixLength` characters when that is above 0.
 void streamPartnerNetFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                              const std::vector<SignedKind>& kinds, int materialPrefixLength,
-                             const std::function<void(const StockFigure&)>& sink);
+                             const std::function<void(const StockFigure&)>& sink,
+                             NetValues values = NetValues::QuantityAndAmount);
 
 
 // A quantity and amount converted in one step each: quantity × factor and

@@ -35,9 +35,8 @@ void streamPlanTotals(const db::Connection& c, const PlanRequest& r, const std::
         values.emplace_back(db::dialect::startsWithPattern(r.material.code));
     }
     const bool byMonth = r.byMonth && d.hasPeriod();
-    // The unary plus keeps SQLite from ordering the grouping by the line
-    // table's code index (a random head lookup per line over a wide span).
-    const QString grouped = c.engine() == db::Engine::Sqlite ? QStringLiteral("+") + material : material;
+    // Not grouped in the order of the line table's code index.
+    const QString grouped = db::dialect::withoutIndexOrder(c.engine(), material);
     // By month a group per material and month: plans are few lines, so
     // most groups hold one or two of them, and two sums a line cost less
     // than a sum per month and figure.

@@ -78,6 +78,93 @@ std::vector<Partner> readPartners(const StatisticsMemberDef& m, const db::Connec
     return out;
 }
 
+// Each line partner's raw amount of every category, by the category's index.
+class PartnerCategoryAmounts {
+public:
+    explicit PartnerCategoryAmounts(PrefixRollUp& categories) : categories_(categories) {}
+
+    // A line's amount, added to every category its material lies under.
+    void add(const QString& partner, const QString& material, Money amount) {
+        const std::vector<int>& under = categories_.under(material);
+        if (under.empty()) return;
+        std::vector<Money>& amounts = amountsOf(partner);
+        for (int i : under) amounts[size_t(i)] += amount;
+    }
+
+    // The partner's amount of the category; a unit's (unitTree) takes the
+    // units below it as well.
+    Money of(const QString& partner, const QString& category, bool unitTree) const {
+        Money sum;
+        const int index = categories_.indexOf(category);
+        if (index < 0) return sum;
+        const size_t i = size_t(index);
+        if (!unitTree) {
+            if (const std::vector<Money>* a = byPartner_.value(partner)) sum = (*a)[i];
+            return sum;
+        }
+        for (auto it = amounts_.lower_bound(partner); it != amounts_.end() && it->first.startsWith(partner); ++it)
+            sum += it->second[i];
+        return sum;
+    }
+
+private:
+    std::vector<Money>& amountsOf(const QString& partner) {
+        std::vector<Money>*& a = byPartner_[partner];
+        if (!a) {
+            a = &amounts_[partner];
+            a->resize(size_t(categories_.count()));
+        }
+        return *a;
+    }
+
+    PrefixRollUp& categories_;  // remembers what lies under each material
+    std::map<QString, std::vector<Money>> amounts_;
+    QHash<QString, std::vector<Money>*> byPartner_;
+};
+
+// The lines of each partner and catalogue material, in voucher-number order.
+using DetailLines = std::map<std::pair<QString, QString>, std::vector<Line>>;
+
+// Every line of the member's kind in the span under the filter, streamed:
+// each line's amount added to its partner's categories, and the lines of
+// the catalogue's materials kept for the detail rows.
+DetailLines readDetail(const db::Connection& accountSet, const StatisticsMemberDef& member,
+                       const prints::MovementSpan& span, const MovementFilter& filter,
+                       const std::set<QString>& materials, PartnerCategoryAmounts& amounts) {
+    using F = LineField;
+    LineRequest r;
+    r.sources = {MovementSource::of(movementOf(member))};
+    r.span = span;
+    r.filter = filter;
+    r.fields = {F::Number, F::Date, F::Partner, F::SubKind, member.contractColumn, member.invoiceColumn,
+                F::Material, F::Quantity, F::Amount, F::Year, F::Month, F::WarehouseName};
+    r.order = LineRequest::Order::ByNumber;
+    DetailLines detail;
+    streamMovementLines(accountSet, r, [&](const MovementLine& s) {
+        const QString partner = s.text(F::Partner);
+        const QString material = s.text(F::Material);
+        const Money amount = s.money(F::Amount);
+        amounts.add(partner, material, amount);
+        if (!materials.count(material)) return;
+        Line l;
+        l.number = s.text(F::Number);
+        l.date = s.isNull(F::Date) ? QString() : isoDateText(s.date(F::Date));
+        l.kind = s.text(F::SubKind);
+        l.contract = s.text(member.contractColumn);
+        l.invoice = s.text(member.invoiceColumn);
+        l.quantity = s.money(F::Quantity);
+        l.amount = amount;
+        l.year = s.isNull(F::Year) ? QString() : QString::number(s.integer(F::Year));
+        l.month = s.isNull(F::Month) ? QString() : QString::number(s.integer(F::Month));
+        l.warehouseName = s.text(F::WarehouseName);
+        detail[{partner, material}].push_back(std::move(l));
+    });
+    // Voucher-number order, in one collation for both engines.
+    for (auto& [key, list] : detail)
+        std::stable_sort(list.begin(), list.end(), [](const Line& a, const Line& b) { return a.number < b.number; });
+    return detail;
+}
+
 
 }  // namespace
 
@@ -131,56 +218,14 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
     // Category amounts by the line's own partner, rolled up by code prefix;
     // the lines of each partner and material for the detail rows.
     PrefixRollUp categories = PrefixRollUp::categoriesOf(catalogue);
-    std::set<QString> materials;
-    for (const CatalogueRow& r : catalogue)
-        if (r.material) materials.insert(r.code);
-    // Line partner -> raw amount of each category, by its index.
-    std::map<QString, std::vector<Money>> categoryAmounts;
-    QHash<QString, std::vector<Money>*> amountsOf;
-    auto amountsOfPartner = [&](const QString& partner) -> std::vector<Money>& {
-        std::vector<Money>*& a = amountsOf[partner];
-        if (!a) {
-            a = &categoryAmounts[partner];
-            a->resize(size_t(categories.count()));
-        }
-        return *a;
-    };
-    auto addAmount = [&](const QString& partner, const QString& material, Money amount) {
-        const std::vector<int>& under = categories.under(material);
-        if (under.empty()) return;
-        std::vector<Money>& amounts = amountsOfPartner(partner);
-        for (int i : under) amounts[size_t(i)] += amount;
-    };
-    std::map<std::pair<QString, QString>, std::vector<Line>> detail;
+    PartnerCategoryAmounts amounts(categories);
+    DetailLines detail;
     if (c.detail) {
         // The detail rows need every line, streamed.
-        using F = LineField;
-        LineRequest r;
-        r.sources = {MovementSource::of(movement)};
-        r.span = span;
-        r.filter = lines;
-        r.fields = {F::Number, F::Date, F::Partner, F::SubKind, member.contractColumn, member.invoiceColumn,
-                    F::Material, F::Quantity, F::Amount, F::Year, F::Month, F::WarehouseName};
-        r.order = LineRequest::Order::ByNumber;
-        streamMovementLines(accountSet, r, [&](const MovementLine& s) {
-            const QString partner = s.text(F::Partner);
-            const QString material = s.text(F::Material);
-            const Money amount = s.money(F::Amount);
-            addAmount(partner, material, amount);
-            if (!materials.count(material)) return;
-            Line l;
-            l.number = s.text(F::Number);
-            l.date = s.isNull(F::Date) ? QString() : isoDateText(s.date(F::Date));
-            l.kind = s.text(F::SubKind);
-            l.contract = s.text(member.contractColumn);
-            l.invoice = s.text(member.invoiceColumn);
-            l.quantity = s.money(F::Quantity);
-            l.amount = amount;
-            l.year = s.isNull(F::Year) ? QString() : QString::number(s.integer(F::Year));
-            l.month = s.isNull(F::Month) ? QString() : QString::number(s.integer(F::Month));
-            l.warehouseName = s.text(F::WarehouseName);
-            detail[{partner, material}].push_back(std::move(l));
-        });
+        std::set<QString> materials;
+        for (const CatalogueRow& r : catalogue)
+            if (r.material) materials.insert(r.code);
+        detail = readDetail(accountSet, member, span, lines, materials, amounts);
     } else {
         // The summary needs each partner's category totals only, so the
         // database adds the lines up by partner and by the code's first
@@ -192,33 +237,15 @@ void FillStatistics(const StatisticsMemberDef& member, const db::Connection& acc
         r.kinds = {movement};
         r.grouping = MovementGrouping::PartnerMaterial;
         r.materialPrefixLength = categories.longest();
-        streamMovementTotals(accountSet, r, [&](const MovementTotal& t) { addAmount(t.partner, t.material, t.amount); });
+        streamMovementTotals(accountSet, r, [&](const MovementTotal& t) { amounts.add(t.partner, t.material, t.amount); });
     }
-    // Voucher-number order, in one collation for both engines.
-    for (auto& [key, list] : detail)
-        std::stable_sort(list.begin(), list.end(), [](const Line& a, const Line& b) { return a.number < b.number; });
-
-    auto categoryAmount = [&](const Partner& p, const QString& category) {
-        Money sum;
-        const int index = categories.indexOf(category);
-        if (index < 0) return sum;
-        const size_t i = size_t(index);
-        if (!unitTree) {
-            if (const std::vector<Money>* a = amountsOf.value(p.code)) sum = (*a)[i];
-            return sum;
-        }
-        // A unit's category rows take the units below it as well.
-        for (auto it = categoryAmounts.lower_bound(p.code); it != categoryAmounts.end() && it->first.startsWith(p.code); ++it)
-            sum += it->second[i];
-        return sum;
-    };
 
     auto writeRow = [&](const Partner& p, const CatalogueRow& row) {
         const QString name = indentedName(row.name, row.level, 4);
         if (!row.material) {
             rows.add({p.code, p.name, p.shortName, QString(), row.code, name, row.spec, row.unit, row.brand, row.origin,
-                      Money(), Money(), categoryAmount(p, row.code).times(c.exchangeFactor), QString(), QString(), *kind,
-                      QString(), QString(), QString(), QString()});
+                      Money(), Money(), amounts.of(p.code, row.code, unitTree).times(c.exchangeFactor), QString(),
+                      QString(), *kind, QString(), QString(), QString(), QString()});
             return;
         }
         const auto it = detail.find({p.code, row.code});

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
@@ -700,6 +701,74 @@ TEST_P(MovementTotalsTest, OneFigureSumsRefuseWhatTheyCannotAsk) {
     EXPECT_EQ(sums.totals(MovementKind::StocktakeGain).periodQty, Money());
     EXPECT_THROW(sums.SumScrap(QStringLiteral("Z"), 1, QString(), QStringLiteral("0102"), QStringLiteral("2004"), QStringLiteral("5' OR '1'='1"), {}, {}, 0),
                  db::DbError);
+}
+
+// A code prefix shortens a grouping's material; a grouping without one
+// (none, partner, month, day) reads the same totals with it as without, in
+// one span and in several.
+TEST_P(MovementTotalsTest, APrefixLengthLeavesGroupingsWithoutAMaterialAlone) {
+    const std::vector<std::vector<MovementSpan>> spanSets{
+        {MovementSpan::period(2004, 5)},
+        {MovementSpan::beforePeriod(2004, 5), MovementSpan::period(2004, 5), MovementSpan::yearToDate(2004, 5)},
+    };
+    auto read = [&](const MovementRequest& r) {
+        std::map<std::tuple<MovementKind, QString, int, int, QDate>, std::vector<QuantityAmount>> out;
+        for (const auto& t : reports::movementTotals(c_, r)) {
+            std::vector<QuantityAmount> v = t.bySpan;
+            v.push_back({t.quantity, t.amount});
+            out[{t.kind, t.partner, t.year, t.month, t.day}] = v;
+        }
+        return out;
+    };
+    for (MovementGrouping g : {MovementGrouping::None, MovementGrouping::Partner, MovementGrouping::Month, MovementGrouping::Day})
+        for (const auto& spans : spanSets) {
+            SCOPED_TRACE("grouping " + std::to_string(int(g)) + " spans " + std::to_string(spans.size()));
+            MovementRequest plain;
+            plain.grouping = g;
+            plain.filter.warehouse = QStringLiteral("01");
+            if (spans.size() == 1) plain.span = spans.front();
+            else plain.spans = spans;
+            MovementRequest prefixed = plain;
+            prefixed.materialPrefixLength = 2;
+            const auto want = read(plain);
+            EXPECT_FALSE(want.empty());
+            EXPECT_EQ(read(prefixed), want);
+        }
+}
+
+// The net of stock-out less returns by unit and code prefix: asked for
+// amounts alone it gives the same amounts (quantities 0), and a unit's
+// vouchers asked for as few give those the pattern gives: the unit's and
+// those of the units below it.
+TEST_P(MovementTotalsTest, PartnerNetAmountsAloneAndOfAFewUnitsVouchersAreTheSame) {
+    const std::vector<reports::SignedKind> consumed{{MovementKind::StockOut}, {MovementKind::ReturnToStock, true}};
+    using Figures = std::map<std::pair<QString, QString>, QuantityAmount>;
+    auto read = [&](const reports::MovementFilter& f, reports::NetValues values) {
+        Figures out;
+        reports::streamPartnerNetFigures(
+            c_, MovementSpan::any(), f, consumed, 2,
+            [&](const reports::StockFigure& s) { out[{s.partner, s.material}] += {s.quantity, s.amount}; }, values);
+        return out;
+    };
+    const struct {
+        const char* unit;
+        std::vector<const char*> partners;  // the units whose vouchers count
+    } cases[] = {{"", {"01", "0102", "02"}}, {"01", {"01", "0102"}}, {"0102", {"0102"}}, {"02", {"02"}}, {"9", {}}};
+    const Figures every = read({}, reports::NetValues::QuantityAndAmount);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("unit ") + c.unit);
+        Figures want;
+        for (const auto& [key, v] : every)
+            if (std::find(c.partners.begin(), c.partners.end(), key.first.toStdString()) != c.partners.end())
+                want[key] = {Money(), v.amount};
+        reports::MovementFilter byPattern;
+        byPattern.partner = QString::fromLatin1(c.unit);
+        reports::MovementFilter few = byPattern;
+        few.fewPartnerHeads = true;
+        EXPECT_EQ(want.empty(), c.partners.empty());
+        EXPECT_EQ(read(byPattern, reports::NetValues::AmountOnly), want);
+        EXPECT_EQ(read(few, reports::NetValues::AmountOnly), want);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MovementTotalsTest, ::testing::ValuesIn(test::engines()),
