@@ -21,6 +21,10 @@ using transaction_rows::TrySlot;
 
 namespace {
 
+// The try's requests whose answers it reads: the head, and the COMMIT.
+constexpr int kTryHead = 1;
+constexpr int kTryCommit = 3;
+
 void addOnce(QStringList& list, const QString& column) {
     if (!column.isEmpty() && !list.contains(column)) list << column;
 }
@@ -510,6 +514,13 @@ StockTransaction::KindStatements& StockTransaction::statementsOf(const PostingRu
 TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherAction& action, Columns columns) {
     const PostingRule* rule = postingRule(kind);
     if (!rule) return ended(TransactionEnd::Missing);
+    // After a lost connection nothing is tried: a failure would tell
+    // nothing of this voucher, which the server has not seen.
+    if (connectionLost_) {
+        TransactionResult r = ended(TransactionEnd::Failed);
+        r.error = db::connectionLostText();
+        return r;
+    }
     // On PostgreSQL, outside another transaction, a voucher whose action
     // writes nothing besides is tried at once; what the try leaves undecided
     // has rolled back and takes the careful way.
@@ -589,6 +600,7 @@ void StockTransaction::readLines(KindStatements& st, const PostingRule& rule, co
 // The careful way: each step a statement of its own, deciding every refusal.
 TransactionResult StockTransaction::carefully(const PostingRule& rule, qint64 id, VoucherAction& action, Columns columns) {
     TransactionResult r;
+    bool committing = false;
     try {
         KindStatements& st = statementsOf(rule, columns);
         db::Transaction tx(c_);
@@ -623,11 +635,14 @@ TransactionResult StockTransaction::carefully(const PostingRule& rule, qint64 id
             return r;
         }
         action.complete(*h);
+        committing = true;
         tx.commit();
         r.end = TransactionEnd::Done;
     } catch (const db::DbError& e) {
         r.end = TransactionEnd::Failed;
-        r.error = e.userText();
+        connectionLost_ = e.kind() == db::DbError::Kind::ConnectionLost;
+        // Lost while the COMMIT was on its way: the server may have run it.
+        r.error = committing && connectionLost_ ? outcomeUnknownText() : e.userText();
     } catch (const MoneyOverflow&) {
         r.end = TransactionEnd::Failed;
         r.error = common::outOfRangeText();
@@ -675,6 +690,7 @@ void StockTransaction::sendTry(KindStatements& st, const PostingRule& rule, qint
     std::vector<db::Value> head;
     if (working_) head = {periodValue(&Period::year), periodValue(&Period::month)};
     head.emplace_back(id);
+    // In the order of kTryHead and kTryCommit.
     batch_->add(QStringLiteral("BEGIN"));
     batch_->add(st.tryHeadText, head);
     batch_->add(it->sql, values);
@@ -689,16 +705,25 @@ std::optional<TransactionResult> StockTransaction::tryAtOnce(const PostingRule& 
     const std::optional<HeadCondition> admits = action.admitsWhere(headTerms(rule));
     if (!admits) return std::nullopt;
     TransactionResult r;
+    bool lost = false;
     try {
         KindStatements& st = statementsOf(rule, columns);
         db::Transaction tx(c_, db::Transaction::BegunByCaller{});
-        sendTry(st, rule, id, action, *admits);
+        try {
+            sendTry(st, rule, id, action, *admits);
+        } catch (const db::DbError& e) {
+            // The answers that came before the connection was lost still
+            // say what the server did: a COMMIT it answered is done.
+            if (e.kind() != db::DbError::Kind::ConnectionLost || !batchAnswered(kTryCommit)) throw;
+            lost = true;
+        }
         // An aborted transaction answers COMMIT with ROLLBACK.
-        if (batch_->rows(3).command() != QLatin1String("COMMIT"))
-            throw db::DbError(QStringLiteral("the server did not commit the voucher"), QString());
+        if (batch_->rows(kTryCommit).command() != QLatin1String("COMMIT"))
+            throw db::DbError(QStringLiteral("the server did not commit the voucher"), QString(),
+                              lost ? db::DbError::Kind::ConnectionLost : db::DbError::Kind::Other);
         tx.committedByCaller();
         ++optimisticCommits_;
-        db::PostgresRows& head = batch_->rows(1);
+        db::PostgresRows& head = batch_->rows(kTryHead);
         if (head.next())
             r.number = head.text(head.indexOf(rule.isStocktake() ? rule.sides.front().materialColumn : rule.numberColumn));
         r.end = TransactionEnd::Done;
@@ -707,10 +732,27 @@ std::optional<TransactionResult> StockTransaction::tryAtOnce(const PostingRule& 
         // careful way; but rows still locked past the wait limit or a lost
         // connection end it: the careful way would only meet them again.
         if (e.kind() != db::DbError::Kind::InUse && e.kind() != db::DbError::Kind::ConnectionLost) return std::nullopt;
+        lost = e.kind() == db::DbError::Kind::ConnectionLost;
         r.end = TransactionEnd::Failed;
-        r.error = e.userText();
+        // The COMMIT went with the statements: without its answer no one
+        // here can tell whether the server committed.
+        r.error = lost && !batchAnswered(kTryCommit) ? outcomeUnknownText() : e.userText();
     }
+    connectionLost_ = lost;
     return r;
+}
+
+bool StockTransaction::batchAnswered(int request) const {
+    try {
+        batch_->rows(request);
+        return true;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+QString outcomeUnknownText() {
+    return QString::fromUtf8("对不起，与数据库的联接已断开，无法确定本次操作是否已经完成，请退出本系统后重新登录查看凭单！");
 }
 
 }  // namespace vurn::ledger
