@@ -172,12 +172,12 @@ constexpr int kNumber = -1;
 
 // PostgreSQL's lines in the stock book's order, read once the head is locked
 // (so an edit that held the head has committed its lines by then), with the
-// stock rows they move, locked in the same statement, key by key in the one
-// sorted order (bytes, as the "C" collation sorts), but only when every one
-// of them exists: otherwise StockRowLocks takes them all, making the missing
-// ones, key by key in that order. Each key is looked up once, on its own, by the unique
-// index, so the plan the server keeps stays an index lookup as the table
-// grows. `values` gets the bound values in order.
+// stock rows they move, locked in the same statement, key by key in the lock
+// order (db::lockOrderSql), but only when every one of them exists:
+// otherwise StockRowLocks takes them all, making the missing ones, key by key
+// in that order. Each key is looked up once, on its own, by the unique index,
+// so the plan the server keeps stays an index lookup as the table grows.
+// `values` gets the bound values in order.
 QString linesSql(const PostingRule& rule, StockTransaction::Columns columns, std::vector<int>& values) {
     const int sides = int(rule.sides.size());
     const QString ofVoucher = QStringLiteral(" FROM %1 L WHERE L.%2 = ?").arg(rule.lineTable, rule.numberColumn);
@@ -192,8 +192,9 @@ QString linesSql(const PostingRule& rule, StockTransaction::Columns columns, std
     for (int i = 0; i < sides; ++i) values.push_back(i);
     const QString locked =
         QStringLiteral("WITH K AS MATERIALIZED (SELECT S.ID, S.WZBM, S.CKBH, S.KSL, S.KJE FROM (SELECT M, W FROM (") +
-        keys.join(QStringLiteral(" UNION ")) +
-        QStringLiteral(") AS U GROUP BY M, W ORDER BY M COLLATE \"C\", W COLLATE \"C\") AS V CROSS JOIN LATERAL "
+        keys.join(QStringLiteral(" UNION ")) + QStringLiteral(") AS U GROUP BY M, W ORDER BY ") +
+        db::lockOrderSql(QStringLiteral("M"), QStringLiteral("W")) +
+        QStringLiteral(") AS V CROSS JOIN LATERAL "
                        "(SELECT ID, WZBM, CKBH, KSL, KJE FROM KC WHERE WZBM = V.M AND CKBH = V.W FOR UPDATE) AS S "
                        "WHERE NOT EXISTS (SELECT 1") +
         ofVoucher + QStringLiteral(" AND (") + missing.join(QStringLiteral(" OR ")) + QStringLiteral("))) ");
@@ -259,7 +260,8 @@ QString setPeriodSql() {
 
 // The voucher's movements per stock row (D): their sums, the sums of their
 // decreases (LQ, LA) and of their sizes (SQ, SA); lines without a material
-// under a NULL M, which the checks refuse.
+// under a NULL M, which the checks refuse. Each side's sign is the one
+// planMovements() (stock_effect.h) gives it: change the two together.
 QString movementsSql(const PostingRule& rule, Operation op, std::vector<TrySlot>& order) {
     const bool lines = rule.hasLines();
     const QString source = lines ? ofHead(rule) : QStringLiteral(" FROM F H");
@@ -285,9 +287,11 @@ QString movementsSql(const PostingRule& rule, Operation op, std::vector<TrySlot>
 
 // The checks of the careful way, in the server: one row (OK) when they
 // hold, a division by zero that aborts the transaction when one fails.
-// Conservative where it must be: the rows must stand above zero (and within
-// the 64-bit range) after every decrease of the voucher taken first, which
-// holds whatever the order of its movements.
+// The negative-stock rule here is checkMovements() (stock_effect.h) said in
+// SQL, over the sums of movementsSql(): as planMovements() takes a voucher's
+// decreases first, a row's lowest point is where it stood plus all its
+// decreases (LQ, LA), which must not be below zero. Change the two forms
+// together. Every row must stay within the 64-bit range as well.
 QString checkSql(bool period, NegativeStock negative) {
     QString ok = QStringLiteral("(SELECT COUNT(*) FROM F) = 1") +
                  (period ? QStringLiteral(" AND (SELECT COUNT(*) FROM P) = 1") : QString()) +
@@ -304,10 +308,10 @@ QString checkSql(bool period, NegativeStock negative) {
 
 // The try's one statement, run once the head is locked: the flag changed
 // where the action admits the head, the movements of the head it changed
-// summed per stock row and added to the rows in the one sorted key order (a
-// missing row made with them, as StockRowLocks takes its rows, key by key in
-// that order), then the checks (the working period's was made with the
-// head). `order` gets what each bound value is, in order.
+// summed per stock row and added to the rows in the lock order (a missing
+// row made with them, as StockRowLocks takes its rows, key by key in that
+// order), then the checks (the working period's was made with the head).
+// `order` gets what each bound value is, in order.
 QString trySql(const PostingRule& rule, Operation op, const QString& flag, const QString& admits, NegativeStock negative,
                std::vector<TrySlot>& order) {
     // The set's period only where the admission reads it.
@@ -324,9 +328,11 @@ QString trySql(const PostingRule& rule, Operation op, const QString& flag, const
         order.push_back(TrySlot::Admits);
     }
     sql += QStringLiteral(" RETURNING ") + returnedHead(rule) + QStringLiteral("), ") + movementsSql(rule, op, order);
-    return sql + QStringLiteral(", U AS (INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT M, W, Q, A FROM D WHERE M IS NOT NULL "
-                                "ORDER BY M COLLATE \"C\", W COLLATE \"C\" ON CONFLICT (WZBM, CKBH) DO UPDATE SET "
-                                "KSL = KC.KSL + excluded.KSL, KJE = KC.KJE + excluded.KJE RETURNING WZBM, CKBH, KSL, KJE) ") +
+    return sql +
+           QStringLiteral(", U AS (INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT M, W, Q, A FROM D WHERE M IS NOT NULL ORDER BY ") +
+           db::lockOrderSql(QStringLiteral("M"), QStringLiteral("W")) +
+           QStringLiteral(" ON CONFLICT (WZBM, CKBH) DO UPDATE SET KSL = KC.KSL + excluded.KSL, KJE = KC.KJE + excluded.KJE "
+                          "RETURNING WZBM, CKBH, KSL, KJE) ") +
            checkSql(period, negative);
 }
 

@@ -12,8 +12,8 @@
 //      transaction holds the whole set, by the head's own statement), with
 //      the stock rows they move (on PostgreSQL locked, when all exist);
 //   4. the movements of posting or of un-posting, planned from the lines;
-//   5. the stock rows they touch, made or locked in one sorted order where
-//      the lines did not already lock them;
+//   5. the stock rows they touch, made or locked in the lock order (see
+//      db::lockOrderSql) where the lines did not already lock them;
 //   6. the check of the voucher's cumulative effect on each row against the
 //      account set's negative-stock rule;
 //   7. the rows' new values, written with the action's flag update, which
