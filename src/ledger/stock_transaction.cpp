@@ -711,10 +711,12 @@ std::optional<TransactionResult> StockTransaction::tryAtOnce(const PostingRule& 
     const std::optional<HeadCondition> admits = action.admitsWhere(headTerms(rule));
     if (!admits) return std::nullopt;
     TransactionResult r;
+    bool sent = false;
     bool lost = false;
     try {
         KindStatements& st = statementsOf(rule, columns);
         db::Transaction tx(c_, db::Transaction::BegunByCaller{});
+        sent = true;
         try {
             sendTry(st, rule, id, action, *admits);
         } catch (const db::DbError& e) {
@@ -742,7 +744,7 @@ std::optional<TransactionResult> StockTransaction::tryAtOnce(const PostingRule& 
         r.end = TransactionEnd::Failed;
         // The COMMIT went with the statements: without its answer no one
         // here can tell whether the server committed.
-        r.error = lost && !batchAnswered(kTryCommit) ? outcomeUnknownText() : e.userText();
+        r.error = lost && sent && !batchAnswered(kTryCommit) ? outcomeUnknownText() : e.userText();
     }
     connectionLost_ = lost;
     return r;

@@ -125,6 +125,10 @@ bool CuttingProxy::pass(int from, int to, bool fromServer) {
     const ssize_t n = ::recv(from, buffer, sizeof buffer, 0);
     if (n <= 0) return false;
     const int cut = cut_.load();
+    if (!fromServer && cut == int(Cut::BeforeNextRequest)) {
+        cutDone_ = true;
+        return false;
+    }
     if (!fromServer || cut < 0) return writeAll(to, buffer, n);
     // Armed: the server's messages one by one (a type byte, then a length
     // that counts itself), up to its answer to a COMMIT.

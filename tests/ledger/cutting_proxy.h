@@ -2,9 +2,10 @@
 // A stand-in for the network between the program and the PostgreSQL server:
 // it passes one connection's bytes both ways until it is armed, then cuts
 // the connection at the server's answer to the next COMMIT, just before that
-// answer reaches the program or just after it. The server has committed by
-// the time it answers, so either cut leaves a committed transaction whose
-// connection is gone.
+// answer reaches the program or just after it, or at the program's next
+// request, which the server then never sees. The server has committed by
+// the time it answers, so a cut at the answer leaves a committed transaction
+// whose connection is gone.
 
 #include "db/connection.h"
 
@@ -18,6 +19,7 @@ public:
     enum class Cut {
         BeforeCommitAnswer,  // the answer is lost with the connection
         AfterCommitAnswer,   // the answer arrives; what follows it is lost
+        BeforeNextRequest,   // nothing more reaches the server
     };
 
     // Listens on a port of the loopback for one connection and passes it to
@@ -31,8 +33,8 @@ public:
     // unencrypted (the proxy reads the server's messages).
     db::Connection open() const;
 
-    // From now on, cuts at the server's next COMMIT answer. Arm it while the
-    // connection is idle, so the server's next bytes start a message.
+    // From now on, cuts as said. Arm it while the connection is idle, so the
+    // server's next bytes start a message.
     void arm(Cut cut) { cut_.store(int(cut)); }
     // Whether the connection has been cut.
     bool hasCut() const { return cutDone_.load(); }

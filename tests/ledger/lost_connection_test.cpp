@@ -2,11 +2,14 @@
 // answer came back the voucher is done and the run says so (the next
 // voucher only meets the lost connection); where it did not, the run says
 // the outcome is unknown, and a list read once connected again shows the
-// voucher as the server has it. A proxy between the program and the server
-// cuts the connection at the COMMIT's answer, which the server sends once
-// it has committed; the one-statement try (posting, un-posting) and the
-// careful way (a reversal) each meet both cuts. Server only: an embedded
-// file has no connection to lose.
+// voucher as the server has it. The careful way, one statement at a time,
+// knows a connection lost before its COMMIT went for only that; the try
+// sends the whole voucher and its COMMIT at once, so once it has sent them
+// only an answer tells. A proxy between the program and the server cuts the
+// connection at the COMMIT's answer, which the server sends once it has
+// committed, or at the program's next request; the one-statement try
+// (posting, un-posting) and the careful way (a reversal) each meet every
+// cut. Server only: an embedded file has no connection to lose.
 
 #include "cutting_proxy.h"
 #include "ledger/FrmXZGL.h"
@@ -45,23 +48,31 @@ private:
     db::Connection proxied_;
 };
 
+// What the run can know of the first voucher.
+enum class Known { Done, Unknown, NotCommitted };
+
 struct Case {
     const char* name;
     CuttingProxy::Cut cut;
-    bool answered;
+    Known tried;    // by the try
+    Known careful;  // by the careful way
+    bool committed() const { return cut != CuttingProxy::Cut::BeforeNextRequest; }
 };
 
 const Case kCases[] = {
-    {"after the COMMIT's answer", CuttingProxy::Cut::AfterCommitAnswer, true},
-    {"before the COMMIT's answer", CuttingProxy::Cut::BeforeCommitAnswer, false},
+    {"after the COMMIT's answer", CuttingProxy::Cut::AfterCommitAnswer, Known::Done, Known::Done},
+    {"before the COMMIT's answer", CuttingProxy::Cut::BeforeCommitAnswer, Known::Unknown, Known::Unknown},
+    {"before the voucher reached the server", CuttingProxy::Cut::BeforeNextRequest, Known::Unknown,
+     Known::NotCommitted},
 };
 
-// What the run said of the first of two vouchers whose commit lost the
+// What the run said of the first of two vouchers whose transaction lost the
 // connection, and of the second: done, then the plain lost connection for
-// a voucher the server never saw; or unknown, and the run ends there.
+// a voucher the server never saw; or unknown, or the plain lost connection,
+// and the run ends there.
 template <class Run>
-void expectRunSays(const Run& run, const Case& c) {
-    if (c.answered) {
+void expectRunSays(const Run& run, Known known) {
+    if (known == Known::Done) {
         ASSERT_EQ(run.results.size(), 2u);
         EXPECT_TRUE(run.results[0].done()) << run.results[0].error.toStdString();
         EXPECT_TRUE(run.results[1].failed());
@@ -69,7 +80,7 @@ void expectRunSays(const Run& run, const Case& c) {
     } else {
         ASSERT_EQ(run.results.size(), 1u);
         EXPECT_TRUE(run.results[0].failed());
-        EXPECT_EQ(run.results[0].error, outcomeUnknownText());
+        EXPECT_EQ(run.results[0].error, known == Known::Unknown ? outcomeUnknownText() : db::connectionLostText());
         EXPECT_TRUE(run.stopped);
     }
 }
@@ -94,7 +105,7 @@ protected:
     test::ScriptedDialogs dialogs;
 };
 
-TEST_P(LostPostingTest, PostingWhoseCommitLosesTheConnectionIsReportedAsTheAnswerTells) {
+TEST_P(LostPostingTest, PostingWhoseConnectionIsLostSaysWhatTheServerAnswered) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         set().exec(QStringLiteral("DELETE FROM RKDM"));
@@ -108,16 +119,16 @@ TEST_P(LostPostingTest, PostingWhoseCommitLosesTheConnectionIsReportedAsTheAnswe
             run = post(VoucherKind::StockIn, {first, second});
             EXPECT_TRUE(through.hasCut());
         }
-        expectRunSays(run, c);
-        // The server committed the first in either case; the second never reached it.
-        EXPECT_TRUE(isPosted(set(), VoucherKind::StockIn, first));
+        expectRunSays(run, c.tried);
+        // The second never reached the server.
+        EXPECT_EQ(isPosted(set(), VoucherKind::StockIn, first), c.committed());
         EXPECT_FALSE(isPosted(set(), VoucherKind::StockIn, second));
-        EXPECT_EQ(postingList(), QStringList{"C2"});
+        EXPECT_EQ(postingList(), c.committed() ? QStringList{"C2"} : (QStringList{"C1", "C2"}));
         expectBookMatchesPostedVouchers();
     }
 }
 
-TEST_P(LostPostingTest, UnpostingWhoseCommitLosesTheConnectionIsReportedAsTheAnswerTells) {
+TEST_P(LostPostingTest, UnpostingWhoseConnectionIsLostSaysWhatTheServerAnswered) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         set().exec(QStringLiteral("DELETE FROM RKDM"));
@@ -132,10 +143,10 @@ TEST_P(LostPostingTest, UnpostingWhoseCommitLosesTheConnectionIsReportedAsTheAns
             run = unpost(VoucherKind::StockIn, {first, second});
             EXPECT_TRUE(through.hasCut());
         }
-        expectRunSays(run, c);
-        EXPECT_FALSE(isPosted(set(), VoucherKind::StockIn, first));
+        expectRunSays(run, c.tried);
+        EXPECT_EQ(isPosted(set(), VoucherKind::StockIn, first), !c.committed());
         EXPECT_TRUE(isPosted(set(), VoucherKind::StockIn, second));
-        EXPECT_EQ(postingList(), QStringList{"C1"});
+        EXPECT_EQ(postingList(), c.committed() ? QStringList{"C1"} : QStringList{});
         expectBookMatchesPostedVouchers();
     }
 }
@@ -152,14 +163,16 @@ protected:
     }
 };
 
-TEST_P(LostReversalTest, ReversalWhoseCommitLosesTheConnectionIsReportedAsTheAnswerTells) {
+TEST_P(LostReversalTest, ReversalWhoseConnectionIsLostSaysWhatTheServerAnswered) {
     const ReversalKind& k = test::reversalKind(VoucherKind::StockOut);
     openStock({u("A")});
     int counters = 0;
-    for (const Case& c : kCases) {
+    const char* const numbers[][2] = {{"L1", "L2"}, {"L3", "L4"}, {"L5", "L6"}};
+    for (std::size_t i = 0; i < std::size(kCases); ++i) {
+        const Case& c = kCases[i];
         SCOPED_TRACE(c.name);
-        const qint64 first = addSource(k, {.number = c.answered ? "L1" : "L3"}, {{"A", "2", "10", "20"}});
-        const qint64 second = addSource(k, {.number = c.answered ? "L2" : "L4"}, {{"A", "1", "10", "10"}});
+        const qint64 first = addSource(k, {.number = numbers[i][0]}, {{"A", "2", "10", "20"}});
+        const qint64 second = addSource(k, {.number = numbers[i][1]}, {{"A", "1", "10", "10"}});
         postSource(k.kind, first);
         postSource(k.kind, second);
         ReversalRun run;
@@ -168,11 +181,12 @@ TEST_P(LostReversalTest, ReversalWhoseCommitLosesTheConnectionIsReportedAsTheAns
             run = reverse(k, {first, second});
             EXPECT_TRUE(through.hasCut());
         }
-        expectRunSays(run, c);
-        EXPECT_TRUE(isReversed(k, first));
+        expectRunSays(run, c.careful);
+        EXPECT_EQ(isReversed(k, first), c.committed());
         EXPECT_FALSE(isReversed(k, second));
         // One counter-voucher for each reversal the server committed.
-        EXPECT_EQ(currentPeriodHeads(k), ++counters);
+        if (c.committed()) ++counters;
+        EXPECT_EQ(currentPeriodHeads(k), counters);
         expectBookMatchesPostedVouchers();
     }
 }
