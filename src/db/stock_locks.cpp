@@ -23,9 +23,10 @@ QString repeated(const QString& item, int n, const QString& separator = QStringL
     return items.join(separator);
 }
 
-// The order PostgreSQL's "C" collation sorts the keys in, so the order keys are
-// inserted in and the order the server locks them in agree.
-std::vector<StockKey> sortedByBytes(const std::vector<StockKey>& keys) {
+// The lock order in C++ (lockOrderSql() is its SQL form): the keys sorted by
+// their bytes, each once, so the order keys are inserted in and the order the
+// server locks them in agree.
+std::vector<StockKey> inLockOrder(const std::vector<StockKey>& keys) {
     struct Sortable {
         QByteArray material, warehouse;
         const StockKey* key;
@@ -44,6 +45,11 @@ std::vector<StockKey> sortedByBytes(const std::vector<StockKey>& keys) {
 }
 
 }  // namespace
+
+// The lock order in SQL (inLockOrder() is its C++ form).
+QString lockOrderSql(const QString& material, const QString& warehouse) {
+    return QStringLiteral("%1 COLLATE \"C\", %2 COLLATE \"C\"").arg(material, warehouse);
+}
 
 StockRowLocks::StockRowLocks(const Connection& c) : c_(c) {}
 
@@ -153,9 +159,9 @@ void StockRowLocks::insertMissing(const std::vector<StockKey>& sorted, std::map<
     }
     // Each key in its order is either inserted or, where its row exists,
     // locked (the update that changes nothing locks the row it meets), so
-    // the rows are taken key by key in the one sorted order, as an
-    // optimistic posting takes them. A row another workstation has inserted
-    // or locked makes the statement wait for it. Only inserted rows answer.
+    // the rows are taken key by key in the lock order, as an optimistic
+    // posting takes them. A row another workstation has inserted or locked
+    // makes the statement wait for it. Only inserted rows answer.
     const int total = int(sorted.size());
     for (int from = 0; from < total; from += kRowsPerStatement) {
         const int n = std::min(kRowsPerStatement, total - from);
@@ -196,7 +202,7 @@ std::map<StockKey, LockedStockRow> StockRowLocks::lock(const std::vector<StockKe
                                                        std::map<StockKey, LockedStockRow> held) {
     if (c_.transactionDepth() == 0)
         throw DbError(QStringLiteral("stock rows can only be locked inside a transaction"));
-    const std::vector<StockKey> sorted = sortedByBytes(keys);
+    const std::vector<StockKey> sorted = inLockOrder(keys);
     std::map<StockKey, LockedStockRow> rows = std::move(held);
     std::vector<StockKey> rest = without(sorted, rows);
     if (rest.empty()) return rows;

@@ -50,17 +50,25 @@ struct CompanionUpdate {
     std::vector<Value> values;
 };
 
+// The lock order: the one order in which every workstation takes stock rows,
+// so two that post the same rows wait for each other instead of
+// deadlocking. Keys go by material, then by warehouse, each compared by its
+// UTF-8 bytes, as PostgreSQL's "C" collation compares them; a key is taken
+// once. StockRowLocks sorts its keys so in C++; this is the order's SQL form,
+// for a statement that takes rows itself (an ORDER BY over the material and
+// warehouse expressions given). Change the two together.
+QString lockOrderSql(const QString& material, const QString& warehouse);
+
 // Locks stock rows for the rest of the open transaction and writes them back.
 // A key without a row gets one with zero quantity and amount, as posting does.
 // On PostgreSQL a voucher's rows take a few statements, however many lines it
 // has: the missing rows are inserted and the others locked by one statement
-// that takes the keys one by one in one order, keys sorted by their bytes,
-// then the rows' values are read. Every workstation takes stock rows in that
-// order (an optimistic posting's upsert as well), so two workstations posting
-// the same rows wait for each other instead of deadlocking. On SQLite the
-// write transaction already holds the whole database, and rows are inserted
-// and written one by one through the engine's own interface, which costs
-// less there than any statement over a list of rows. The caller locks
+// that takes the keys one by one in the lock order, then the rows' values are
+// read. Every workstation takes stock rows in that order (an optimistic
+// posting's upsert as well). On SQLite the write transaction already holds
+// the whole database, and rows are inserted and written one by one through
+// the engine's own interface, which costs less there than any statement over
+// a list of rows. The caller locks
 // nothing of the stock book before (a voucher's transaction holds only the
 // period, shared, and its own head), and takes no table lock. Statements are
 // prepared once per number of keys, for many vouchers.

@@ -56,7 +56,9 @@ struct Movement {
 // each group side by side over the lines in line order. The order follows
 // each movement's own sign: un-posting reverses every sign, so there the
 // incoming side of a two-sided kind takes stock away, and a red-ink line
-// (negative quantity) of an adding side is a decrease too.
+// (negative quantity) of an adding side is a decrease too. The try on
+// PostgreSQL gives each side the same sign in SQL (movementsSql() in
+// stock_transaction.cpp): change the two together.
 std::vector<Movement> planMovements(const PostingRule& rule, const VoucherContent& voucher, Operation op);
 
 struct StockCheck {
@@ -75,7 +77,9 @@ struct StockCheck {
 // missing from `before` stands at zero). Where negative stock is forbidden, a
 // movement that leaves its row's quantity or amount below zero refuses the
 // voucher; each value is tested on its own, and exactly zero passes. Lines of
-// one row add up, so two lines of 6 against a stock of 10 are refused.
+// one row add up, so two lines of 6 against a stock of 10 are refused. The
+// try on PostgreSQL checks the same rule in SQL (checkSql() in
+// stock_transaction.cpp): change the two together.
 StockCheck checkMovements(const std::vector<Movement>& movements, const std::map<StockKey, StockValues>& before,
                           NegativeStock rule);
 

@@ -21,6 +21,10 @@ using transaction_rows::TrySlot;
 
 namespace {
 
+// The try's requests whose answers it reads: the head, and the COMMIT.
+constexpr int kTryHead = 1;
+constexpr int kTryCommit = 3;
+
 void addOnce(QStringList& list, const QString& column) {
     if (!column.isEmpty() && !list.contains(column)) list << column;
 }
@@ -168,12 +172,12 @@ constexpr int kNumber = -1;
 
 // PostgreSQL's lines in the stock book's order, read once the head is locked
 // (so an edit that held the head has committed its lines by then), with the
-// stock rows they move, locked in the same statement, key by key in the one
-// sorted order (bytes, as the "C" collation sorts), but only when every one
-// of them exists: otherwise StockRowLocks takes them all, making the missing
-// ones, key by key in that order. Each key is looked up once, on its own, by the unique
-// index, so the plan the server keeps stays an index lookup as the table
-// grows. `values` gets the bound values in order.
+// stock rows they move, locked in the same statement, key by key in the lock
+// order (db::lockOrderSql), but only when every one of them exists:
+// otherwise StockRowLocks takes them all, making the missing ones, key by key
+// in that order. Each key is looked up once, on its own, by the unique index,
+// so the plan the server keeps stays an index lookup as the table grows.
+// `values` gets the bound values in order.
 QString linesSql(const PostingRule& rule, StockTransaction::Columns columns, std::vector<int>& values) {
     const int sides = int(rule.sides.size());
     const QString ofVoucher = QStringLiteral(" FROM %1 L WHERE L.%2 = ?").arg(rule.lineTable, rule.numberColumn);
@@ -188,8 +192,9 @@ QString linesSql(const PostingRule& rule, StockTransaction::Columns columns, std
     for (int i = 0; i < sides; ++i) values.push_back(i);
     const QString locked =
         QStringLiteral("WITH K AS MATERIALIZED (SELECT S.ID, S.WZBM, S.CKBH, S.KSL, S.KJE FROM (SELECT M, W FROM (") +
-        keys.join(QStringLiteral(" UNION ")) +
-        QStringLiteral(") AS U GROUP BY M, W ORDER BY M COLLATE \"C\", W COLLATE \"C\") AS V CROSS JOIN LATERAL "
+        keys.join(QStringLiteral(" UNION ")) + QStringLiteral(") AS U GROUP BY M, W ORDER BY ") +
+        db::lockOrderSql(QStringLiteral("M"), QStringLiteral("W")) +
+        QStringLiteral(") AS V CROSS JOIN LATERAL "
                        "(SELECT ID, WZBM, CKBH, KSL, KJE FROM KC WHERE WZBM = V.M AND CKBH = V.W FOR UPDATE) AS S "
                        "WHERE NOT EXISTS (SELECT 1") +
         ofVoucher + QStringLiteral(" AND (") + missing.join(QStringLiteral(" OR ")) + QStringLiteral("))) ");
@@ -255,7 +260,8 @@ QString setPeriodSql() {
 
 // The voucher's movements per stock row (D): their sums, the sums of their
 // decreases (LQ, LA) and of their sizes (SQ, SA); lines without a material
-// under a NULL M, which the checks refuse.
+// under a NULL M, which the checks refuse. Each side's sign is the one
+// planMovements() (stock_effect.h) gives it: change the two together.
 QString movementsSql(const PostingRule& rule, Operation op, std::vector<TrySlot>& order) {
     const bool lines = rule.hasLines();
     const QString source = lines ? ofHead(rule) : QStringLiteral(" FROM F H");
@@ -281,9 +287,11 @@ QString movementsSql(const PostingRule& rule, Operation op, std::vector<TrySlot>
 
 // The checks of the careful way, in the server: one row (OK) when they
 // hold, a division by zero that aborts the transaction when one fails.
-// Conservative where it must be: the rows must stand above zero (and within
-// the 64-bit range) after every decrease of the voucher taken first, which
-// holds whatever the order of its movements.
+// The negative-stock rule here is checkMovements() (stock_effect.h) said in
+// SQL, over the sums of movementsSql(): as planMovements() takes a voucher's
+// decreases first, a row's lowest point is where it stood plus all its
+// decreases (LQ, LA), which must not be below zero. Change the two forms
+// together. Every row must stay within the 64-bit range as well.
 QString checkSql(bool period, NegativeStock negative) {
     QString ok = QStringLiteral("(SELECT COUNT(*) FROM F) = 1") +
                  (period ? QStringLiteral(" AND (SELECT COUNT(*) FROM P) = 1") : QString()) +
@@ -300,10 +308,10 @@ QString checkSql(bool period, NegativeStock negative) {
 
 // The try's one statement, run once the head is locked: the flag changed
 // where the action admits the head, the movements of the head it changed
-// summed per stock row and added to the rows in the one sorted key order (a
-// missing row made with them, as StockRowLocks takes its rows, key by key in
-// that order), then the checks (the working period's was made with the
-// head). `order` gets what each bound value is, in order.
+// summed per stock row and added to the rows in the lock order (a missing
+// row made with them, as StockRowLocks takes its rows, key by key in that
+// order), then the checks (the working period's was made with the head).
+// `order` gets what each bound value is, in order.
 QString trySql(const PostingRule& rule, Operation op, const QString& flag, const QString& admits, NegativeStock negative,
                std::vector<TrySlot>& order) {
     // The set's period only where the admission reads it.
@@ -320,9 +328,11 @@ QString trySql(const PostingRule& rule, Operation op, const QString& flag, const
         order.push_back(TrySlot::Admits);
     }
     sql += QStringLiteral(" RETURNING ") + returnedHead(rule) + QStringLiteral("), ") + movementsSql(rule, op, order);
-    return sql + QStringLiteral(", U AS (INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT M, W, Q, A FROM D WHERE M IS NOT NULL "
-                                "ORDER BY M COLLATE \"C\", W COLLATE \"C\" ON CONFLICT (WZBM, CKBH) DO UPDATE SET "
-                                "KSL = KC.KSL + excluded.KSL, KJE = KC.KJE + excluded.KJE RETURNING WZBM, CKBH, KSL, KJE) ") +
+    return sql +
+           QStringLiteral(", U AS (INSERT INTO KC(WZBM, CKBH, KSL, KJE) SELECT M, W, Q, A FROM D WHERE M IS NOT NULL ORDER BY ") +
+           db::lockOrderSql(QStringLiteral("M"), QStringLiteral("W")) +
+           QStringLiteral(" ON CONFLICT (WZBM, CKBH) DO UPDATE SET KSL = KC.KSL + excluded.KSL, KJE = KC.KJE + excluded.KJE "
+                          "RETURNING WZBM, CKBH, KSL, KJE) ") +
            checkSql(period, negative);
 }
 
@@ -510,6 +520,13 @@ StockTransaction::KindStatements& StockTransaction::statementsOf(const PostingRu
 TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherAction& action, Columns columns) {
     const PostingRule* rule = postingRule(kind);
     if (!rule) return ended(TransactionEnd::Missing);
+    // After a lost connection nothing is tried: a failure would tell
+    // nothing of this voucher, which the server has not seen.
+    if (connectionLost_) {
+        TransactionResult r = ended(TransactionEnd::Failed);
+        r.error = db::connectionLostText();
+        return r;
+    }
     // On PostgreSQL, outside another transaction, a voucher whose action
     // writes nothing besides is tried at once; what the try leaves undecided
     // has rolled back and takes the careful way.
@@ -589,6 +606,7 @@ void StockTransaction::readLines(KindStatements& st, const PostingRule& rule, co
 // The careful way: each step a statement of its own, deciding every refusal.
 TransactionResult StockTransaction::carefully(const PostingRule& rule, qint64 id, VoucherAction& action, Columns columns) {
     TransactionResult r;
+    bool committing = false;
     try {
         KindStatements& st = statementsOf(rule, columns);
         db::Transaction tx(c_);
@@ -623,11 +641,14 @@ TransactionResult StockTransaction::carefully(const PostingRule& rule, qint64 id
             return r;
         }
         action.complete(*h);
+        committing = true;
         tx.commit();
         r.end = TransactionEnd::Done;
     } catch (const db::DbError& e) {
         r.end = TransactionEnd::Failed;
-        r.error = e.userText();
+        connectionLost_ = e.kind() == db::DbError::Kind::ConnectionLost;
+        // Lost while the COMMIT was on its way: the server may have run it.
+        r.error = committing && connectionLost_ ? outcomeUnknownText() : e.userText();
     } catch (const MoneyOverflow&) {
         r.end = TransactionEnd::Failed;
         r.error = common::outOfRangeText();
@@ -675,6 +696,7 @@ void StockTransaction::sendTry(KindStatements& st, const PostingRule& rule, qint
     std::vector<db::Value> head;
     if (working_) head = {periodValue(&Period::year), periodValue(&Period::month)};
     head.emplace_back(id);
+    // In the order of kTryHead and kTryCommit.
     batch_->add(QStringLiteral("BEGIN"));
     batch_->add(st.tryHeadText, head);
     batch_->add(it->sql, values);
@@ -689,16 +711,27 @@ std::optional<TransactionResult> StockTransaction::tryAtOnce(const PostingRule& 
     const std::optional<HeadCondition> admits = action.admitsWhere(headTerms(rule));
     if (!admits) return std::nullopt;
     TransactionResult r;
+    bool sent = false;
+    bool lost = false;
     try {
         KindStatements& st = statementsOf(rule, columns);
         db::Transaction tx(c_, db::Transaction::BegunByCaller{});
-        sendTry(st, rule, id, action, *admits);
+        sent = true;
+        try {
+            sendTry(st, rule, id, action, *admits);
+        } catch (const db::DbError& e) {
+            // The answers that came before the connection was lost still
+            // say what the server did: a COMMIT it answered is done.
+            if (e.kind() != db::DbError::Kind::ConnectionLost || !batchAnswered(kTryCommit)) throw;
+            lost = true;
+        }
         // An aborted transaction answers COMMIT with ROLLBACK.
-        if (batch_->rows(3).command() != QLatin1String("COMMIT"))
-            throw db::DbError(QStringLiteral("the server did not commit the voucher"), QString());
+        if (batch_->rows(kTryCommit).command() != QLatin1String("COMMIT"))
+            throw db::DbError(QStringLiteral("the server did not commit the voucher"), QString(),
+                              lost ? db::DbError::Kind::ConnectionLost : db::DbError::Kind::Other);
         tx.committedByCaller();
         ++optimisticCommits_;
-        db::PostgresRows& head = batch_->rows(1);
+        db::PostgresRows& head = batch_->rows(kTryHead);
         if (head.next())
             r.number = head.text(head.indexOf(rule.isStocktake() ? rule.sides.front().materialColumn : rule.numberColumn));
         r.end = TransactionEnd::Done;
@@ -707,10 +740,27 @@ std::optional<TransactionResult> StockTransaction::tryAtOnce(const PostingRule& 
         // careful way; but rows still locked past the wait limit or a lost
         // connection end it: the careful way would only meet them again.
         if (e.kind() != db::DbError::Kind::InUse && e.kind() != db::DbError::Kind::ConnectionLost) return std::nullopt;
+        lost = e.kind() == db::DbError::Kind::ConnectionLost;
         r.end = TransactionEnd::Failed;
-        r.error = e.userText();
+        // The COMMIT went with the statements: without its answer no one
+        // here can tell whether the server committed.
+        r.error = lost && sent && !batchAnswered(kTryCommit) ? outcomeUnknownText() : e.userText();
     }
+    connectionLost_ = lost;
     return r;
+}
+
+bool StockTransaction::batchAnswered(int request) const {
+    try {
+        batch_->rows(request);
+        return true;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+QString outcomeUnknownText() {
+    return QString::fromUtf8("对不起，与数据库的联接已断开，无法确定本次操作是否已经完成，请退出本系统后重新登录查看凭单！");
 }
 
 }  // namespace vurn::ledger

@@ -12,8 +12,8 @@
 //      transaction holds the whole set, by the head's own statement), with
 //      the stock rows they move (on PostgreSQL locked, when all exist);
 //   4. the movements of posting or of un-posting, planned from the lines;
-//   5. the stock rows they touch, made or locked in one sorted order where
-//      the lines did not already lock them;
+//   5. the stock rows they touch, made or locked in the lock order (see
+//      db::lockOrderSql) where the lines did not already lock them;
 //   6. the check of the voucher's cumulative effect on each row against the
 //      account set's negative-stock rule;
 //   7. the rows' new values, written with the action's flag update, which
@@ -24,13 +24,17 @@
 // voucher whose action writes nothing besides is first tried at once: steps
 // 1 and 2, one statement and the commit go to the server together. The
 // statement adds the voucher's movements to its stock rows (made where
-// missing), taking the rows key by key in the one sorted order, changes the
+// missing), taking the rows key by key in the same lock order, changes the
 // flag where the action's admission, said in SQL, holds, and then checks in
 // the server what the careful way would check: the flag changed, every line
-// has its material, the period is the workstation's, and the rows stand
-// above zero however the movements are ordered. A failed check aborts the
-// transaction, the commit with it, and the voucher runs the steps above one
-// by one, which decide every refusal.
+// has its material, the period is the workstation's, and no row goes below
+// zero with the voucher's decreases taken first, as step 6 takes them. A
+// failed check aborts the transaction, the commit with it, and the voucher
+// runs the steps above one by one, which decide every refusal.
+//
+// A connection lost once the COMMIT has gone to the server (the try's, or
+// step 8's) leaves the voucher as the server has it: done where the COMMIT's
+// answer came back, and otherwise not known here, which the result says.
 //
 // The action says which way the stock moves, which stored vouchers it takes,
 // which flag it changes and what it writes besides.
@@ -162,8 +166,16 @@ enum class TransactionEnd {
     NegativeStock,  // refused by the negative-stock rule: at most zero rows written
     Missing,        // no such head (deleted elsewhere): nothing written
     PeriodMoved,    // another workstation closed the month: nothing written
-    Failed,         // a database error or a figure beyond the money range: rolled back
+    Failed,         // a database error or a figure beyond the money range: rolled back;
+                    // or the connection was lost while the COMMIT was on its way, and the
+                    // error says that the outcome is unknown
 };
+
+// "对不起，与数据库的联接已断开，无法确定本次操作是否已经完成，请退出本系统后重新登录查看凭单！"
+// A lost connection whose COMMIT had gone to the server without its answer
+// coming back: the voucher stands as the server last had it, done or not,
+// and only a list read after logging in again tells which.
+QString outcomeUnknownText();
 
 struct TransactionResult {
     TransactionEnd end = TransactionEnd::Failed;
@@ -222,13 +234,15 @@ private:
     // The careful way, step by step, which decides every refusal.
     TransactionResult carefully(const PostingRule& rule, qint64 id, VoucherAction& action, Columns columns);
 
-    // The steps both share.
+    // Steps of the careful way alone.
     std::optional<LockedHead> admitHead(const PostingRule& rule, qint64 id, RowSource& head, std::optional<QString> year,
                                         VoucherAction& action, TransactionResult& r);
     void readLines(KindStatements& st, const PostingRule& rule, const LockedHead& h, RowSource& head,
                    VoucherAction& action, ReadLines& lines);
     bool writeWithFlag(const StockCheck& check, const std::map<StockKey, db::LockedStockRow>& rows,
                        const VoucherAction& action, qint64 id);
+    // Whether the try's last batch holds an answer to that request.
+    bool batchAnswered(int request) const;
 
     db::Connection& c_;
     NegativeStock rule_;
@@ -239,6 +253,9 @@ private:
     std::unique_ptr<db::PostgresBatch> batch_;
     std::map<std::pair<VoucherKind, Columns>, std::unique_ptr<KindStatements>> statements_;
     int optimisticCommits_ = 0;
+    // The connection was lost under an earlier voucher (one the server may
+    // have committed all the same).
+    bool connectionLost_ = false;
 };
 
 // A run over several vouchers: one result per voucher tried, in order.
