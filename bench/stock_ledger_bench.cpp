@@ -81,7 +81,7 @@ std::unique_ptr<Set> newSet(db::Engine e) {
 
     s->commonScratch = std::make_unique<test::ScratchDatabase>(e);
     s->common = s->commonScratch->connect();
-    db::createCommonSchema(s->common);
+    test::createCommonSchema(s->common);
     db::createPerConnectionTables(s->common);
     return s;
 }

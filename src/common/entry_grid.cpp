@@ -413,15 +413,6 @@ void EntryGrid::markLine(int row, bool on) {
     }
 }
 
-bool EntryGrid::placeMaterial(const CatalogueMaterial& m, const std::optional<QString>& extra) {
-    const LineSide* side = layout_->sideWithName(my_);
-    if (!side) return false;
-    const Placed placed = placeMaterialAt(
-        *this, m, extra, PlacementRule{side->pickerAppends ? layout_->rowLimit : 0, side->pickerAppends});
-    emit linesChanged();
-    return placed == Placed::More;
-}
-
 void EntryGrid::echoCurrentCell() { editor_->setText(text(currentRow(), currentColumn())); }
 
 std::optional<Money> EntryGrid::lineSum() const {

@@ -85,13 +85,6 @@ public:
     using CodeLookup = std::function<std::optional<CatalogueMaterial>(const QString& code)>;
     void setCodeLookup(CodeLookup lookup) { lookup_ = std::move(lookup); }
 
-    // The material picker's write of one chosen material at (MX, MY); extra
-    // (the stock-out's average price) goes into column MY + 6 when given.
-    // Returns false when the picker must stop: the grid has reached its row
-    // limit, or MY is not a name column. On the side that grows the grid a row
-    // is added and MX moves on; on the other side the same row is rewritten.
-    bool placeMaterial(const CatalogueMaterial& m, const std::optional<QString>& extra = std::nullopt);
-
     // The grid as the material picker's target.
     int placeRow() const override { return mx_; }
     int placeColumn() const override { return my_; }

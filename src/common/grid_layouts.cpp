@@ -52,7 +52,7 @@ GridLayout voucherLayout(GridKind kind, const char* procedure, const QString& wo
     l.editorColumns = {2, 3, 8, 9, 10, 11};
     l.pickerColumns = {3};
     l.anyTextColumns = {2, 11};
-    l.sides = {LineSide{2, 3, 8, 9, 10, true, true}};
+    l.sides = {LineSide{2, 3, 8, 9, 10, true}};
     l.totalColumn = 10;
     return l;
 }
@@ -76,7 +76,7 @@ GridLayout specAdjustLayout() {
     l.pickerColumns = {3, 12};
     l.anyTextColumns = {2, 11, 20};
     // The outgoing side grows the grid; the incoming side fills the current line.
-    l.sides = {LineSide{2, 3, 8, 9, 10, true, true}, LineSide{11, 12, 17, 18, 19, false, false}};
+    l.sides = {LineSide{2, 3, 8, 9, 10, true}, LineSide{11, 12, 17, 18, 19, false}};
     l.totalColumn = 19;
     return l;
 }
@@ -118,7 +118,7 @@ GridLayout openingBalanceLayout() {
     l.editorColumns = {2, 3, 8, 9, 10, 11, 12, 13, 14};
     l.pickerColumns = {3};
     l.anyTextColumns = {2};
-    l.sides = {LineSide{2, 3, 8, 9, 10, true, true}};
+    l.sides = {LineSide{2, 3, 8, 9, 10, true}};
     l.totalColumn = 10;
     l.freeQuantityColumns = {11, 13};
     l.freeAmountColumns = {12, 14};
@@ -141,7 +141,7 @@ GridLayout planLayout(GridKind kind, const char* procedure) {
     l.pickerColumns = {3};
     l.anyTextColumns = {2};
     // Quantity and amount only: no price to derive. The picker has no line limit.
-    l.sides = {LineSide{2, 3, 8, -1, 9, true, true}};
+    l.sides = {LineSide{2, 3, 8, -1, 9, true}};
     // Planned figures are typed as digits and a point only.
     l.figuresTakeMinus = false;
     l.totalColumn = 9;
@@ -169,7 +169,7 @@ GridLayout supplierLayout(GridKind kind, const char* procedure, const QString& p
     l.editorColumns = {2, 3, 8, 9, 10, 11};
     l.pickerColumns = {3};
     l.filtersCharacters = false;
-    l.sides = {LineSide{2, 3, -1, -1, -1, true, true}};
+    l.sides = {LineSide{2, 3, -1, -1, -1, true}};
     l.rowLimit = 0;
     l.arrowsWalkCells = false;
     l.unknownCodeText = QStringLiteral("对不起，您输入的物资编码不存在或它已经被停用！");
@@ -210,12 +210,6 @@ bool GridLayout::takesAnyText(int col) const { return !filtersCharacters || cont
 const LineSide* GridLayout::sideWithCode(int col) const {
     for (const LineSide& s : sides)
         if (s.code == col) return &s;
-    return nullptr;
-}
-
-const LineSide* GridLayout::sideWithName(int col) const {
-    for (const LineSide& s : sides)
-        if (s.name == col) return &s;
     return nullptr;
 }
 

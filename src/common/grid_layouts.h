@@ -68,7 +68,6 @@ struct LineSide {
     int price = -1;   // -1: the side derives nothing
     int amount = -1;
     bool lookupAddsRow = true;  // a successful code look-up appends an empty line
-    bool pickerAppends = true;  // the material picker writes one line per material
 };
 
 struct GridLayout {
@@ -109,9 +108,8 @@ struct GridLayout {
     bool isEditorColumn(int col) const;
     bool isPickerColumn(int col) const;
     bool takesAnyText(int col) const;
-    // The side whose code column (or, for nameColumn, name column) is col.
+    // The side whose code column is col.
     const LineSide* sideWithCode(int col) const;
-    const LineSide* sideWithName(int col) const;
     // The side whose quantity, price or amount column is col.
     const LineSide* sideWithFigure(int col) const;
 };

@@ -525,11 +525,6 @@ ListLine mapRow(const ListDef& def, const Columns& cols, const Row& s, const Lis
 
 }  // namespace
 
-ListLine mapListRow(ListKind kind, const db::Statement& row, const ListLookups& names) {
-    const ListDef& def = defOf(kind);
-    return mapRow(def, resolve(def, row), row, names);
-}
-
 std::vector<ListLine> readListLines(ListKind kind, const db::Databases& dbs, const BoundQuery& query,
                                     db::Statement::Mode mode) {
     const ListDef& def = defOf(kind);

@@ -53,10 +53,6 @@ ListLookups loadListLookups(ListKind kind, const db::Databases& dbs);
 // The connection a list's statement runs on.
 const db::Connection& listConnection(ListKind kind, const db::Databases& dbs);
 
-// Maps the current row of a list's statement to its line. Throws db::DbError
-// when the statement lacks a column the list shows.
-platform::ListLine mapListRow(ListKind kind, const db::Statement& row, const ListLookups& names);
-
 // Reads every row of the query into lines, in the order returned. A long
 // list streams its rows; a page of a few hundred is read whole, in one round
 // trip on a server. Throws db::DbError.

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -119,23 +118,6 @@ QVariant Value::toVariant(Engine e) const {
         return v_.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     return QVariant();
-}
-
-PgParams PgParams::fromConnectionString(const QString& text) {
-    PgParams p;
-    static const QRegularExpression kv(QStringLiteral(R"((\w+)\s*=\s*('([^']*)'|\S*))"));
-    auto it = kv.globalMatch(text);
-    while (it.hasNext()) {
-        auto m = it.next();
-        QString key = m.captured(1).toLower();
-        QString val = m.captured(3).isNull() ? m.captured(2) : m.captured(3);
-        if (key == u"host" || key == u"hostaddr") p.host = val;
-        else if (key == u"port") p.port = val.toInt();
-        else if (key == u"user") p.user = val;
-        else if (key == u"password") p.password = val;
-        else if (key == u"dbname") p.database = val;
-    }
-    return p;
 }
 
 PgParams PgParams::fromServerName(const QString& server, const QString& user, const QString& database) {

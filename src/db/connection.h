@@ -122,8 +122,6 @@ struct PgParams {
     // How long the opening waits for the server to answer.
     int connectTimeoutSeconds = 10;
 
-    // libpq keyword form "host=... port=... user=... dbname=... password=...".
-    static PgParams fromConnectionString(const QString& text);
     // The server name as the user types it: "host", "host:port" or "(local)".
     static PgParams fromServerName(const QString& server, const QString& user, const QString& database);
 };

@@ -52,8 +52,4 @@ void lockName(const Connection& c, const QString& name) {
     if (c.isPostgres()) c.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))"), {name});
 }
 
-QString forUpdateOf(Engine e, const QString& alias) {
-    return e == Engine::Postgres ? QStringLiteral(" FOR UPDATE OF ") + alias : QString();
-}
-
 }  // namespace vurn::db::dialect

@@ -43,9 +43,6 @@ void lockTableForWrite(const Connection& c, const QString& table);
 // " FOR UPDATE" on PostgreSQL, to end a SELECT whose rows the transaction is
 // about to change; nothing on SQLite, whose write transaction holds them all.
 QString forUpdate(Engine e);
-// " FOR UPDATE OF <alias>" on PostgreSQL, for a SELECT that joins rows it only
-// reads to the one it is about to change; nothing on SQLite.
-QString forUpdateOf(Engine e, const QString& alias);
 // " FOR SHARE" on PostgreSQL, to end a SELECT whose rows must not change
 // before the transaction ends, while others may read them the same way.
 QString forShare(Engine e);

@@ -63,14 +63,6 @@ QString createIndexSql(const IndexDef& i) {
         .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), i.name, i.table, i.columns.join(QStringLiteral(", ")));
 }
 
-void createCommonSchema(Connection& c) {
-    Transaction tx(c);
-    createTables(c, commonTables(), false);
-    for (const auto& v : commonViews()) c.exec(createViewSql(v));
-    for (const auto& i : commonIndexes()) c.exec(createIndexSql(i));
-    tx.commit();
-}
-
 void createAccountSetSchema(Connection& c, const std::function<void()>& afterEachTable) {
     Transaction tx(c);
     createTables(c, accountSetTables(), false, afterEachTable);

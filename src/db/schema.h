@@ -72,8 +72,6 @@ QString createViewSql(const ViewDef& v, bool temporary = false);
 QString createIndexSql(const IndexDef& i);
 
 // Each runs in one transaction: a failure leaves no table behind.
-// The common database: its tables, views and indexes.
-void createCommonSchema(Connection& c);
 // An account-set database: its 40 tables and indexes; afterEachTable runs
 // after each table (the creation window advances its bar).
 void createAccountSetSchema(Connection& c, const std::function<void()>& afterEachTable = {});

@@ -281,14 +281,6 @@ std::vector<PartnerSum> sumSource(const db::Connection& c, const PartnerRequest&
     return out;
 }
 
-std::map<QString, Money> sumByPartner(const db::Connection& c, const PartnerRequest& request, const SourceRule& rule) {
-    PartnerRequest r = request;
-    r.grouping = PartnerGrouping::Partner;
-    std::map<QString, Money> out;
-    for (const PartnerSum& s : sumSource(c, r, rule)) out[s.key] += s.amount;
-    return out;
-}
-
 namespace {
 
 // The tag of a sum's row in a statement that also reads entries: past
@@ -636,7 +628,7 @@ void forEachEntry(const db::Connection& c, const PartnerRequest& r, const std::v
 
 PartnerStatement figuresAndEntriesStatement(const PartnerRequest& r, const PartnerRules& figureRules,
                                             SpanPart figurePart, const std::vector<SourceRule>& entryRules) {
-    const PartnerStatement f = figuresStatementIn(SumForm::Plain, db::Engine::Postgres, r, figureRules, {figurePart});
+    const PartnerStatement f = figuresStatement(db::Engine::Postgres, r, figureRules, {figurePart});
     const PartnerStatement e = entriesStatement(r, entryRules, EntryOrder::None);
     QStringList branches;
     std::vector<db::Value> binds;

@@ -136,9 +136,6 @@ struct PartnerSum {
 // and PartnerAmountMissing.
 std::vector<PartnerSum> sumSource(const db::Connection& accountSet, const PartnerRequest& request,
                                   const SourceRule& rule);
-// The same by partner code (grouping Partner).
-std::map<QString, Money> sumByPartner(const db::Connection& accountSet, const PartnerRequest& request,
-                                      const SourceRule& rule);
 
 // The four sums of one partner.
 struct PartnerFigures {
@@ -248,8 +245,9 @@ std::map<QString, PartnerFigures> figuresAndEntries(const db::Connection& accoun
                                                     db::Breadth unlisted = db::Breadth::Unbounded);
 
 // The statements the reads above run, for a reader of their plans: the
-// figures of several span parts (empty text: nothing to read), and the rows
-// of several sources.
+// figures of several span parts as partnerFiguresByPart() first runs them
+// and figuresAndEntriesStatement() joins them to the rows (empty text:
+// nothing to read), and the rows of several sources.
 struct PartnerStatement {
     QString sql;
     std::vector<db::Value> binds;

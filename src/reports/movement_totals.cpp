@@ -493,7 +493,9 @@ db::Breadth breadthOf(const MovementFilter& filter) {
 // alsoByMaterial splits every group by material as well.
 void runTotals(const db::Connection& c, const MovementRequest& request, bool alsoByMaterial,
                const std::function<void(const MovementTotal&)>& sink) {
-    for (const MovementStatement& statement : statementsOf(c.engine(), request, alsoByMaterial)) {
+    const std::vector<MovementStatement> statements =
+        alsoByMaterial ? statementsOf(c.engine(), request, true) : movementTotalsStatements(c.engine(), request);
+    for (const MovementStatement& statement : statements) {
         // Grouped rows are bounded by the master data, not by the vouchers:
         // read whole; one material's rows are a few found through its index.
         db::Rows s(c, statement.sql, breadthOf(request.filter));
@@ -629,12 +631,10 @@ MovementStatement netStatement(db::Engine e, const prints::MovementSpan& span, c
     return out;
 }
 
-// The net figures of the signed kinds, grouped once over all their rows.
-void runNetFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
-                   const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink,
-                   const MovementConversion& conversion, const NetShape& shape) {
-    if (kinds.empty()) return;
-    const MovementStatement statement = netStatement(c.engine(), span, filter, kinds, shape);
+// Runs a net figures statement of the shape and hands each figure to the sink.
+void runNetFigures(const db::Connection& c, const MovementStatement& statement, const MovementFilter& filter,
+                   const std::function<void(const StockFigure&)>& sink, const MovementConversion& conversion,
+                   const NetShape& shape) {
     std::map<QString, Money> factors;
     if (conversion.apply) factors = materialFactors(c);
     db::Rows s(c, statement.sql, breadthOf(filter));
@@ -661,6 +661,14 @@ void runNetFigures(const db::Connection& c, const prints::MovementSpan& span, co
     }
 }
 
+// The net figures of the signed kinds, grouped once over all their rows.
+void runNetFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
+                   const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink,
+                   const MovementConversion& conversion, const NetShape& shape) {
+    if (kinds.empty()) return;
+    runNetFigures(c, netStatement(c.engine(), span, filter, kinds, shape), filter, sink, conversion, shape);
+}
+
 }  // namespace
 
 void streamStockFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
@@ -668,14 +676,11 @@ void streamStockFigures(const db::Connection& c, const prints::MovementSpan& spa
     runNetFigures(c, span, filter, stockKinds(), sink, conversion, {NetGrouping::MaterialWarehouse});
 }
 
-void streamMaterialStockFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
-                                const std::function<void(const StockFigure&)>& sink) {
-    runNetFigures(c, span, filter, stockKinds(), sink, {}, {NetGrouping::Material});
-}
-
 void streamMaterialNetFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                               const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink) {
-    runNetFigures(c, span, filter, kinds, sink, {}, {NetGrouping::Material});
+    if (kinds.empty()) return;
+    runNetFigures(c, materialNetFiguresStatement(c.engine(), span, filter, kinds), filter, sink, {},
+                  {NetGrouping::Material});
 }
 
 MovementStatement materialNetFiguresStatement(db::Engine e, const prints::MovementSpan& span, const MovementFilter& filter,
@@ -730,22 +735,6 @@ std::map<QString, Money> materialFactors(const db::Connection& c) {
 
 std::vector<MovementStatement> movementTotalsStatements(db::Engine e, const MovementRequest& request) {
     return statementsOf(e, request, false);
-}
-
-std::vector<MovementTotal> movementTotals(const db::Connection& c, const MovementRequest& request) {
-    std::vector<MovementTotal> out;
-    streamMovementTotals(c, request, [&](const MovementTotal& t) { out.push_back(t); });
-    return out;
-}
-
-std::map<QString, std::map<MovementKind, QuantityAmount>> rollUpByCodePrefix(const std::vector<MovementTotal>& totals,
-                                                                            const QStringList& categoryCodes) {
-    std::map<QString, std::map<MovementKind, QuantityAmount>> out;
-    for (const QString& code : categoryCodes) out[code];
-    for (const MovementTotal& t : totals)
-        for (const QString& code : categoryCodes)
-            if (t.material.startsWith(code)) out[code][t.kind] += QuantityAmount{t.quantity, t.amount};
-    return out;
 }
 
 // The one-figure sums ---------------------------------------------------

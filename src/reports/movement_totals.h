@@ -110,11 +110,11 @@ struct MovementTotal {
 // groups with at least one movement come. Throws db::DbError.
 void streamMovementTotals(const db::Connection& c, const MovementRequest& request,
                           const std::function<void(const MovementTotal&)>& sink);
-std::vector<MovementTotal> movementTotals(const db::Connection& c, const MovementRequest& request);
 
-// The statements a request without conversion runs, with their values: what
-// a plan check reads. SQLite runs one per source table, PostgreSQL one for
-// every table, each table read once for the kinds that share its lines.
+// The statements streamMovementTotals() runs for a request without
+// conversion (or one grouped by material), with their values: what a plan
+// check reads. SQLite runs one per source table, PostgreSQL one for every
+// table, each table read once for the kinds that share its lines.
 struct MovementStatement {
     QString sql;
     std::vector<db::Value> binds;
@@ -139,10 +139,6 @@ struct StockFigure {
 // Throws db::DbError.
 void streamStockFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                         const std::function<void(const StockFigure&)>& sink, const MovementConversion& conversion = {});
-// The same summed over the warehouses (the filter's warehouse still
-// chooses the movements): one figure per material, warehouse empty.
-void streamMaterialStockFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
-                                const std::function<void(const StockFigure&)>& sink);
 
 // A kind of movement in a net figure, added or subtracted.
 struct SignedKind {
@@ -159,7 +155,7 @@ std::vector<SignedKind> stockKinds();
 // db::DbError.
 void streamMaterialNetFigures(const db::Connection& c, const prints::MovementSpan& span, const MovementFilter& filter,
                               const std::vector<SignedKind>& kinds, const std::function<void(const StockFigure&)>& sink);
-// Its statement with its values, for a plan check.
+// The statement it runs, with its values: what a plan check reads.
 MovementStatement materialNetFiguresStatement(db::Engine e, const prints::MovementSpan& span, const MovementFilter& filter,
                                               const std::vector<SignedKind>& kinds);
 // What a net figure sums: a report that prints no quantity asks for the
@@ -188,12 +184,6 @@ Money convertedPrice(const QuantityAmount& stored, Money materialFactor, Money e
 // Every material's factor XS, read in one statement (materials without one
 // are left out).
 std::map<QString, Money> materialFactors(const db::Connection& c);
-
-// Category rows: the totals of every material whose code begins with each
-// category code, per kind. Material totals come from a request grouped by
-// material (or material and warehouse).
-std::map<QString, std::map<MovementKind, QuantityAmount>> rollUpByCodePrefix(const std::vector<MovementTotal>& totals,
-                                                                            const QStringList& categoryCodes);
 
 // The one-call-per-figure sums: each call fills the "before" pair (mode "Q")
 // or the "within" pair (mode "Z") of its kind and leaves the other pair as it

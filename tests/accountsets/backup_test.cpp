@@ -4,6 +4,7 @@
 
 #include "accountsets/backup.h"
 #include "sets.h"
+#include "support/pg_params.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,7 +45,7 @@ protected:
 
     // Restores a dump into a new scratch database and opens it.
     db::Connection restore(test::ScratchDatabase& into, const QString& dump) {
-        const auto pg = db::PgParams::fromConnectionString(test::pgConnectionString());
+        const auto pg = test::pgParamsOf(test::pgConnectionString());
         QStringList args{"--no-owner", "--exit-on-error", "--dbname=" + into.name()};
         if (!pg.host.isEmpty()) args << "--host=" + pg.host;
         if (pg.port > 0) args << "--port=" + QString::number(pg.port);

@@ -22,6 +22,7 @@
 #include "start/startup.h"
 #include "start/system_file.h"
 #include "support/child_process.h"
+#include "support/pg_params.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,7 +43,7 @@ bool serverMode() { return qEnvironmentVariable("VURN_CRASH_SERVER") == QLatin1S
 
 Session serverSession() {
     Session s;
-    const auto p = db::PgParams::fromConnectionString(qEnvironmentVariable("VURNMAT_TEST_PG"));
+    const auto p = test::pgParamsOf(qEnvironmentVariable("VURNMAT_TEST_PG"));
     s.ServerName = p.host + (p.port > 0 ? QStringLiteral(":%1").arg(p.port) : QString());
     s.ServerUser = p.user;
     return s;

@@ -248,6 +248,9 @@ TEST_P(EntryGridTest, TheCountSheetEditsItsCountsOnly) {
 
 TEST_P(EntryGridTest, ThePickerWritesAtMxMyUntilTheRowLimit) {
     const CatalogueMaterial m{"0102", "钢筋", "Φ12", "吨", "首钢", "北京"};
+    // The picker's rules: a voucher of six lines (the heading and six rows),
+    // a side that rewrites its one line, a plan of any length.
+    const PlacementRule sixLines{7, true}, oneLine{0, false}, anyLength{0, true};
     {
         auto g = grid(GridKind::StockOut);
         g->setCurrent(1, 3);
@@ -258,7 +261,7 @@ TEST_P(EntryGridTest, ThePickerWritesAtMxMyUntilTheRowLimit) {
         EXPECT_EQ(requested, 3);
 
         int written = 0;
-        while (g->placeMaterial(m, QStringLiteral("12.500"))) ++written;
+        while (placeMaterialAt(*g, m, QStringLiteral("12.500"), sixLines) == Placed::More) ++written;
         EXPECT_EQ(written, 5);  // rows 1 to 5 move on; row 6 is the last line
         EXPECT_EQ(g->rows(), 7);
         for (int r = 1; r <= 6; ++r) {
@@ -272,8 +275,9 @@ TEST_P(EntryGridTest, ThePickerWritesAtMxMyUntilTheRowLimit) {
         // The incoming side of an adjustment rewrites its one line.
         auto g = grid(GridKind::SpecAdjust);
         g->setCurrent(1, 12);
-        EXPECT_TRUE(g->placeMaterial(m));
-        EXPECT_TRUE(g->placeMaterial(CatalogueMaterial{"0101", "水泥", "", "", "", ""}));
+        EXPECT_EQ(placeMaterialAt(*g, m, std::nullopt, oneLine), Placed::More);
+        EXPECT_EQ(placeMaterialAt(*g, CatalogueMaterial{"0101", "水泥", "", "", "", ""}, std::nullopt, oneLine),
+                  Placed::More);
         EXPECT_EQ(g->rows(), 2);
         EXPECT_EQ(g->mx(), 1);
         EXPECT_EQ(g->text(1, 11), "0101");
@@ -282,14 +286,14 @@ TEST_P(EntryGridTest, ThePickerWritesAtMxMyUntilTheRowLimit) {
     {
         auto g = grid(GridKind::ProjectPlan);
         g->setCurrent(1, 3);
-        for (int i = 0; i < 9; ++i) EXPECT_TRUE(g->placeMaterial(m));
+        for (int i = 0; i < 9; ++i) EXPECT_EQ(placeMaterialAt(*g, m, std::nullopt, anyLength), Placed::More);
         EXPECT_EQ(g->rows(), 11);  // plans have no line limit
         EXPECT_EQ(g->mx(), 10);
     }
     {
         auto g = grid(GridKind::StockIn);
-        g->setCurrent(1, 8);  // not a name column: the picker writes nothing
-        EXPECT_FALSE(g->placeMaterial(m));
+        g->setCurrent(1, 8);  // not a name column: no picker opens to write anything
+        EXPECT_FALSE(g->pickerButton()->isVisible());
         EXPECT_EQ(g->text(1, 2), "");
     }
 }

@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         scratch_ = std::make_unique<ScratchDatabase>(GetParam());
         c_ = scratch_->connect();
-        db::createCommonSchema(c_);
+        test::createCommonSchema(c_);
         db::createPerConnectionTables(c_);
     }
 

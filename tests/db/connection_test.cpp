@@ -3,6 +3,7 @@
 #include "db/dialect.h"
 #include "db/schema.h"
 #include "support/test_support.h"
+#include "support/pg_params.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,7 +194,7 @@ TEST(ServerNames, ParseAsTyped) {
     p = PgParams::fromServerName("10.0.0.5", "u", "x");
     EXPECT_EQ(p.host, "10.0.0.5");
     EXPECT_EQ(p.port, -1);
-    p = PgParams::fromConnectionString("host=127.0.0.1 port=5433 user=postgres dbname='a b'");
+    p = test::pgParamsOf("host=127.0.0.1 port=5433 user=postgres dbname='a b'");
     EXPECT_EQ(p.host, "127.0.0.1");
     EXPECT_EQ(p.port, 5433);
     EXPECT_EQ(p.database, "a b");
@@ -281,7 +282,7 @@ TEST(ServerOpen, CommonAndAccountSetOnPostgres) {
     const QString set = pgDatabaseName(AccountSetDatabaseName("12"));
     admin.exec(QStringLiteral("CREATE DATABASE %1").arg(common));
     admin.exec(QStringLiteral("CREATE DATABASE %1").arg(set));
-    auto p = PgParams::fromConnectionString(test::pgConnectionString());
+    auto p = test::pgParamsOf(test::pgConnectionString());
     Session s;
     s.DbKind = "1";
     s.ServerName = p.host + (p.port > 0 ? QStringLiteral(":%1").arg(p.port) : QString());
@@ -289,7 +290,7 @@ TEST(ServerOpen, CommonAndAccountSetOnPostgres) {
     s.CurSetCode = "12";
     {
         Connection c = Connection::openPostgres(serverParams(s, CommonDatabaseName()));
-        createCommonSchema(c);
+        test::createCommonSchema(c);
     }
     {
         Databases d;

@@ -385,7 +385,7 @@ protected:
 TEST_P(SchemaTest, CommonDatabaseHasTheFixtureTablesAndViews) {
     test::ScratchDatabase db(GetParam());
     Connection c = db.connect();
-    createCommonSchema(c);
+    test::createCommonSchema(c);
     expectDatabaseMatches(c, {DatabaseKind::Common}, true);
 }
 
@@ -463,7 +463,7 @@ const PrintView kPrintViews[] = {
 TEST_P(SchemaTest, PrintViewsShowLinesWithTheirHeadAndMaterial) {
     test::ScratchDatabase db(GetParam());
     Connection c = db.connect();
-    createCommonSchema(c);
+    test::createCommonSchema(c);
     createPerConnectionTables(c);
 
     const Fixture& fx = fixture();
@@ -540,7 +540,7 @@ TEST_P(SchemaTest, PrintAndReportRowsArePrivateToTheConnection) {
     test::ScratchDatabase db(GetParam());
     {
         Connection setup = db.connect();
-        createCommonSchema(setup);
+        test::createCommonSchema(setup);
     }
     Connection a = db.connect();
     Connection b = db.connect();
@@ -650,7 +650,7 @@ TEST_P(SchemaTest, VoucherNumbersAndStockRowsAreUnique) {
     // The common database's master codes are unique: two workstations never add one code twice.
     test::ScratchDatabase common(GetParam());
     Connection cc = common.connect();
-    createCommonSchema(cc);
+    test::createCommonSchema(cc);
     for (const auto& [table, column] : {std::pair{"GYS", "BH"}, {"CK", "BH"}, {"LLDW", "BH"}, {"FKLB", "BH"}, {"WZLB", "WZBM"}}) {
         const ExpectedTable& want = *fixture().table(DatabaseKind::Common, QString::fromLatin1(table));
         insertRow(cc, want, {{column, "001"}}, 1);
@@ -727,7 +727,7 @@ TEST_P(SchemaTest, IndexesExistInBothDatabases) {
     // The common database: one operator per name.
     test::ScratchDatabase common(GetParam());
     Connection cc = common.connect();
-    createCommonSchema(cc);
+    test::createCommonSchema(cc);
     EXPECT_TRUE(cc.indexNames("XTUSER").contains("UX_XTUSER_MC"));
     cc.exec(QStringLiteral("INSERT INTO XTUSER(BH, MC) VALUES(?, ?)"), {"1", "SYSTEM"});
     try {

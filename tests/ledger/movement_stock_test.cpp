@@ -5,6 +5,7 @@
 #include "ledger_fixture.h"
 
 #include "reports/movement_totals.h"
+#include "support/movement_reads.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST_P(MovementStockTest, StockFromThePostedMovementsEqualsTheStockBook) {
     for (MovementKind k : reports::allMovementKinds())
         if (k != MovementKind::OpeningVoucherIn && k != MovementKind::OpeningVoucherOut) r.kinds.push_back(k);
     std::map<ledger::StockKey, ledger::StockValues> stock;
-    for (const auto& t : reports::movementTotals(set(), r)) {
+    for (const auto& t : test::movementTotals(set(), r)) {
         ledger::StockValues& v = stock[{t.material, t.warehouse}];
         const bool adds = reports::addsToStock(t.kind);
         v.quantity += adds ? t.quantity : -t.quantity;

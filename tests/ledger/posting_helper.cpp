@@ -16,6 +16,7 @@
 #include "db/databases.h"
 #include "ledger/posting.h"
 #include "support/child_process.h"
+#include "support/pg_params.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
 
     Session s;
     if (serverMode()) {
-        const auto p = db::PgParams::fromConnectionString(qEnvironmentVariable("VURNMAT_TEST_PG"));
+        const auto p = test::pgParamsOf(qEnvironmentVariable("VURNMAT_TEST_PG"));
         s.ServerName = p.host + (p.port > 0 ? QStringLiteral(":%1").arg(p.port) : QString());
         s.ServerUser = p.user;
     }

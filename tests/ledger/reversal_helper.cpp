@@ -13,6 +13,7 @@
 #include "db/databases.h"
 #include "ledger/reversal.h"
 #include "support/child_process.h"
+#include "support/pg_params.h"
 
 #include <QCoreApplication>
 
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     for (const QString& id : args.at(3).split(u',', Qt::SkipEmptyParts)) ids.push_back(id.toLongLong());
 
     Session s;
-    const auto p = db::PgParams::fromConnectionString(qEnvironmentVariable("VURNMAT_TEST_PG"));
+    const auto p = test::pgParamsOf(qEnvironmentVariable("VURNMAT_TEST_PG"));
     s.ServerName = p.host + (p.port > 0 ? QStringLiteral(":%1").arg(p.port) : QString());
     s.ServerUser = p.user;
     s.DbKind = QStringLiteral("1");

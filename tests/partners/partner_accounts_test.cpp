@@ -10,6 +10,7 @@
 #include "db/row_reader.h"
 #include "partners/partner_accounts.h"
 #include "support/installation.h"
+#include "support/partner_sums.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ using namespace vurn::partners;
 
 namespace partner_accounts_test {
 
+using test::sumByPartner;
 using test::u;
 
 // The tables of one side, so one fixture serves both.

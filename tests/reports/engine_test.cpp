@@ -139,7 +139,7 @@ TEST(ReportTemplateFormat, RefusesWhatItDoesNotKnow) {
 TEST(ReportTemplateFormat, ShippedTemplatesParseAndReadTheirTables) {
     test::ScratchDatabase scratch(db::Engine::Sqlite);
     db::Connection c = scratch.connect();
-    db::createCommonSchema(c);
+    test::createCommonSchema(c);
     db::createPerConnectionTables(c);
     const QDir dir(QStringLiteral(VURN_REPORTS_DIR));
     const QStringList files = dir.entryList({QStringLiteral("*.rpt")}, QDir::Files);

@@ -10,6 +10,7 @@
 #include "db/document_kinds.h"
 #include "db/schema.h"
 #include "report_generator.h"
+#include "support/movement_reads.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ TEST_P(LineReadersTest, MovementLinesAddUpToTheMovementTotals) {
                 totalsRequest.kinds = {MovementKind(k)};
                 totalsRequest.grouping = reports::MovementGrouping::Material;
                 Sums totals;
-                for (const reports::MovementTotal& t : reports::movementTotals(c_, totalsRequest))
+                for (const reports::MovementTotal& t : test::movementTotals(c_, totalsRequest))
                     totals[{t.material, 0}] += {t.quantity, t.amount};
 
                 reports::LineRequest r;

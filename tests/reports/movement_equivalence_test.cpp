@@ -344,7 +344,7 @@ TEST_P(MovementEquivalenceTest, RandomRequestsGiveThePlainSums) {
         std::map<QString, QuantityAmount> summed, byMaterial;
         r.conversion = {};
         for (const auto& [pair, v] : stockFigures(c_, r)) summed[pair.first] += v;
-        reports::streamMaterialStockFigures(c_, r.span, r.filter, [&](const reports::StockFigure& f) {
+        reports::streamMaterialNetFigures(c_, r.span, r.filter, reports::stockKinds(), [&](const reports::StockFigure& f) {
             EXPECT_TRUE(f.warehouse.isEmpty());
             EXPECT_EQ(byMaterial.count(f.material), 0u) << "a material came twice";
             byMaterial[f.material] = {f.quantity, f.amount};

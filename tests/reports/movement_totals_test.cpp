@@ -6,6 +6,7 @@
 #include "reports/movement_totals.h"
 
 #include "db/schema.h"
+#include "support/movement_reads.h"
 #include "support/set_builder.h"
 #include "support/test_support.h"
 
@@ -235,7 +236,7 @@ protected:
         r.filter = std::move(f);
         r.kinds = {k};
         QuantityAmount sum;
-        for (const auto& t : reports::movementTotals(c_, r)) sum += QuantityAmount{t.quantity, t.amount};
+        for (const auto& t : test::movementTotals(c_, r)) sum += QuantityAmount{t.quantity, t.amount};
         return sum;
     }
 
@@ -253,12 +254,12 @@ TEST_P(MovementTotalsTest, GroupedTotalsEqualOnePlainSumPerMaterialKindAndSpan) 
         byMaterial.span = spans()[i];
         byMaterial.grouping = MovementGrouping::Material;
         std::map<std::pair<MovementKind, QString>, QuantityAmount> grouped;
-        for (const auto& t : reports::movementTotals(c_, byMaterial)) grouped[{t.kind, t.material}] += {t.quantity, t.amount};
+        for (const auto& t : test::movementTotals(c_, byMaterial)) grouped[{t.kind, t.material}] += {t.quantity, t.amount};
 
         MovementRequest byPlace = byMaterial;
         byPlace.grouping = MovementGrouping::MaterialWarehouse;
         std::map<std::pair<MovementKind, QString>, QuantityAmount> placed;
-        for (const auto& t : reports::movementTotals(c_, byPlace)) placed[{t.kind, t.material}] += {t.quantity, t.amount};
+        for (const auto& t : test::movementTotals(c_, byPlace)) placed[{t.kind, t.material}] += {t.quantity, t.amount};
 
         for (MovementKind k : reports::allMovementKinds())
             for (const QString& material : kMaterials) {
@@ -442,19 +443,19 @@ TEST_P(MovementTotalsTest, GroupsByMonthDayAndPartnerAndRollsUpCategories) {
     r.filter.material = CodeMatch::exact(QStringLiteral("0101"));
     r.grouping = MovementGrouping::Month;
     std::map<std::pair<int, int>, Money> months;
-    for (const auto& t : reports::movementTotals(c_, r)) months[{t.year, t.month}] += t.quantity;
+    for (const auto& t : test::movementTotals(c_, r)) months[{t.year, t.month}] += t.quantity;
     EXPECT_EQ(months, (std::map<std::pair<int, int>, Money>{{{2004, 4}, m("3")}, {{2004, 5}, m("12.5")}, {{2004, 6}, m("4")}}));
 
     r.grouping = MovementGrouping::Day;
     std::map<QDate, Money> days;
-    for (const auto& t : reports::movementTotals(c_, r)) days[t.day] += t.quantity;
+    for (const auto& t : test::movementTotals(c_, r)) days[t.day] += t.quantity;
     EXPECT_EQ(days, (std::map<QDate, Money>{{day("2004-04-30"), m("3")}, {day("2004-05-01"), m("10")},
                                             {day("2004-05-31"), m("2.5")}, {day("2004-06-01"), m("4")}}));
 
     r.grouping = MovementGrouping::Partner;
     r.kinds = {MovementKind::StockOut, MovementKind::TransferOut};
     std::map<std::pair<MovementKind, QString>, Money> partners;
-    for (const auto& t : reports::movementTotals(c_, r)) partners[{t.kind, t.partner}] += t.quantity;
+    for (const auto& t : test::movementTotals(c_, r)) partners[{t.kind, t.partner}] += t.quantity;
     EXPECT_EQ(partners, (std::map<std::pair<MovementKind, QString>, Money>{{{MovementKind::StockOut, QStringLiteral("0102")}, m("2")},
                                                                           {{MovementKind::StockOut, QStringLiteral("02")}, m("1")},
                                                                           {{MovementKind::TransferOut, QString()}, m("3")}}));
@@ -462,11 +463,16 @@ TEST_P(MovementTotalsTest, GroupsByMonthDayAndPartnerAndRollsUpCategories) {
     r.grouping = MovementGrouping::Material;
     r.kinds = {MovementKind::StockIn, MovementKind::OpeningBalance};
     r.filter.material = CodeMatch::any();
-    const auto rolled = reports::rollUpByCodePrefix(reports::movementTotals(c_, r), {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")});
+    // Categories roll up from the totals by a code's first two characters.
+    r.materialPrefixLength = 2;
+    std::map<QString, std::map<MovementKind, QuantityAmount>> rolled;
+    for (const auto& t : test::movementTotals(c_, r))
+        EXPECT_TRUE(rolled[t.material].emplace(t.kind, QuantityAmount{t.quantity, t.amount}).second)
+            << "a category came twice";
     EXPECT_EQ(rolled.at(QStringLiteral("01")).at(MovementKind::StockIn), (QuantityAmount{m("21.5"), m("230.5")}));
     EXPECT_EQ(rolled.at(QStringLiteral("01")).at(MovementKind::OpeningBalance), (QuantityAmount{m("26"), m("290")}));
     EXPECT_EQ(rolled.at(QStringLiteral("02")).at(MovementKind::StockIn), (QuantityAmount{m("7"), m("70")}));
-    EXPECT_TRUE(rolled.at(QStringLiteral("03")).empty());
+    EXPECT_EQ(rolled.count(QStringLiteral("03")), 0u);
 }
 
 // Converted totals: each material's exact sum times its factor, the amount
@@ -505,7 +511,7 @@ TEST_P(MovementTotalsTest, ConversionsRoundEachMaterialsSumOnce) {
             r.conversion.apply = true;
             r.conversion.exchangeFactor = c.exchange;
             QuantityAmount sum;
-            for (const auto& t : reports::movementTotals(c_, r)) sum += QuantityAmount{t.quantity, t.amount};
+            for (const auto& t : test::movementTotals(c_, r)) sum += QuantityAmount{t.quantity, t.amount};
             EXPECT_EQ(sum, c.want) << c.what << " grouping " << int(g);
         }
 
@@ -568,7 +574,7 @@ TEST_P(MovementTotalsTest, SeveralSpansInOneScanGiveEachSpanItsOwnTotals) {
                 several.conversion.apply = convert;
                 several.conversion.exchangeFactor = m("1.0837");
                 std::vector<std::map<Key, QuantityAmount>> got(sets[n].size());
-                for (const auto& t : reports::movementTotals(c_, several)) {
+                for (const auto& t : test::movementTotals(c_, several)) {
                     ASSERT_EQ(t.bySpan.size(), sets[n].size());
                     for (size_t i = 0; i < t.bySpan.size(); ++i)
                         if (t.bySpan[i] != QuantityAmount{}) got[i][keyOf(t)] += t.bySpan[i];
@@ -578,7 +584,7 @@ TEST_P(MovementTotalsTest, SeveralSpansInOneScanGiveEachSpanItsOwnTotals) {
                     one.spans.clear();
                     one.span = sets[n][i];
                     std::map<Key, QuantityAmount> want;
-                    for (const auto& t : reports::movementTotals(c_, one))
+                    for (const auto& t : test::movementTotals(c_, one))
                         if (QuantityAmount{t.quantity, t.amount} != QuantityAmount{}) want[keyOf(t)] += {t.quantity, t.amount};
                     EXPECT_EQ(got[i], want) << "span " << i;
                 }
@@ -610,7 +616,7 @@ TEST_P(MovementTotalsTest, KindsAskedTogetherGiveWhatEachGivesAlone) {
     using Values = std::vector<QuantityAmount>;
     auto read = [&](const MovementRequest& r) {
         std::map<Key, Values> out;
-        for (const auto& t : reports::movementTotals(c_, r)) {
+        for (const auto& t : test::movementTotals(c_, r)) {
             Values v = t.bySpan;
             v.push_back({t.quantity, t.amount});
             EXPECT_TRUE(out.emplace(Key{t.kind, t.material, t.warehouse, t.partner, t.subKind}, v).second);
@@ -669,7 +675,7 @@ TEST_P(MovementTotalsTest, ASpanOfAUnitTakesThatUnitsRowsAlone) {
             several.spanUnits = cases[n].units;
             several.grouping = g;
             std::vector<std::map<Key, QuantityAmount>> got(several.spans.size());
-            for (const auto& t : reports::movementTotals(c_, several))
+            for (const auto& t : test::movementTotals(c_, several))
                 for (size_t i = 0; i < t.bySpan.size(); ++i)
                     if (t.bySpan[i] != QuantityAmount{}) got[i][Key{t.kind, t.material, t.partner}] += t.bySpan[i];
             for (size_t i = 0; i < several.spans.size(); ++i) {
@@ -679,7 +685,7 @@ TEST_P(MovementTotalsTest, ASpanOfAUnitTakesThatUnitsRowsAlone) {
                 one.grouping = g;
                 one.filter.partner = unit;
                 std::map<Key, QuantityAmount> want;
-                for (const auto& t : reports::movementTotals(c_, one)) {
+                for (const auto& t : test::movementTotals(c_, one)) {
                     if (!unit.isEmpty() && reports::MovementSource::of(t.kind).def->partner != db::PartnerSide::Unit) continue;
                     if (QuantityAmount{t.quantity, t.amount} != QuantityAmount{}) want[Key{t.kind, t.material, t.partner}] += {t.quantity, t.amount};
                 }
@@ -713,7 +719,7 @@ TEST_P(MovementTotalsTest, APrefixLengthLeavesGroupingsWithoutAMaterialAlone) {
     };
     auto read = [&](const MovementRequest& r) {
         std::map<std::tuple<MovementKind, QString, int, int, QDate>, std::vector<QuantityAmount>> out;
-        for (const auto& t : reports::movementTotals(c_, r)) {
+        for (const auto& t : test::movementTotals(c_, r)) {
             std::vector<QuantityAmount> v = t.bySpan;
             v.push_back({t.quantity, t.amount});
             out[{t.kind, t.partner, t.year, t.month, t.day}] = v;

@@ -57,7 +57,7 @@ protected:
         scratch_ = std::make_unique<test::ScratchDatabase>(db::Engine::Sqlite);
         {
             db::Connection c = scratch_->connect();
-            db::createCommonSchema(c);
+            test::createCommonSchema(c);
         }
         c_ = scratch_->connect();
         db::createPerConnectionTables(c_);

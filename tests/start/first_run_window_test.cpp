@@ -8,6 +8,7 @@
 #include "start/system_file.h"
 
 #include "program_fixture.h"
+#include "support/test_support.h"
 
 #include <QTest>
 
@@ -150,7 +151,7 @@ protected:
         s.ServerName = test::testServerName();
         s.ServerUser = test::testServerUser();
         db::Connection c = db::Connection::openPostgres(db::serverParams(s, db::CommonDatabaseName()));
-        db::createCommonSchema(c);
+        test::createCommonSchema(c);
     }
     void TearDown() override {
         if (!common_.isEmpty()) test::pgAdmin().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(common_));

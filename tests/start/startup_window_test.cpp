@@ -9,6 +9,7 @@
 #include "start/system_file.h"
 
 #include "program_fixture.h"
+#include "support/test_support.h"
 
 #include <QFile>
 #include <QTimer>
@@ -150,7 +151,7 @@ TEST_F(StartupWindowTest, ServerModeOpensTheCommonDatabaseOnTheServerThenTheLogi
         s.ServerName = test::testServerName();
         s.ServerUser = test::testServerUser();
         db::Connection c = db::Connection::openPostgres(db::serverParams(s, db::CommonDatabaseName()));
-        db::createCommonSchema(c);
+        test::createCommonSchema(c);
     }
     writeMode(true);
     systemFile().exec(QStringLiteral("INSERT INTO DBINI(SERVER, UID, PASS) VALUES(?, ?, '')"),

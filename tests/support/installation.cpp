@@ -1,6 +1,7 @@
 #include "support/installation.h"
 
 #include "db/schema.h"
+#include "support/pg_params.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,13 +29,13 @@ ProgramFolderScope::ProgramFolderScope() : env_("VURNMAT_HOME", dir_.path().toUt
 }
 
 QString testServerName() {
-    const db::PgParams p = db::PgParams::fromConnectionString(pgConnectionString());
+    const db::PgParams p = pgParamsOf(pgConnectionString());
     QString host = p.host.isEmpty() ? QStringLiteral("(local)") : p.host;
     if (p.port > 0) host += u':' + QString::number(p.port);
     return host;
 }
 
-QString testServerUser() { return db::PgParams::fromConnectionString(pgConnectionString()).user; }
+QString testServerUser() { return pgParamsOf(pgConnectionString()).user; }
 
 Installation::Installation(db::Engine e, const QString& setCode) : engine_(e) {
     session.BackupPath = QDir(home()).filePath(QStringLiteral("BACKUP"));
@@ -47,7 +48,7 @@ Installation::Installation(db::Engine e, const QString& setCode) : engine_(e) {
         session.ServerUser = testServerUser();
         createServerDatabase(db::CommonDatabaseName());
         db::Connection c = db::Connection::openPostgres(db::serverParams(session, db::CommonDatabaseName()));
-        db::createCommonSchema(c);
+        createCommonSchema(c);
     } else {
         session.DbKind = QStringLiteral("0");
     }

@@ -33,7 +33,7 @@ const ScratchDatabase& madeOnce(std::unique_ptr<ScratchDatabase>& d, db::Engine 
 void SharedDatabasesTest::TearDownTestSuite() { sharedDatabases().clear(); }
 
 const ScratchDatabase& SharedDatabasesTest::sharedCommon() {
-    return madeOnce(sharedDatabases()[GetParam()].common, GetParam(), [](db::Connection& c) { db::createCommonSchema(c); });
+    return madeOnce(sharedDatabases()[GetParam()].common, GetParam(), [](db::Connection& c) { createCommonSchema(c); });
 }
 
 const ScratchDatabase& SharedDatabasesTest::sharedAccountSet() {

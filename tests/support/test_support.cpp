@@ -1,6 +1,8 @@
 #include "support/test_support.h"
 
 #include "db/row_reader.h"
+#include "db/schema.h"
+#include "support/pg_params.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,7 +18,7 @@ QString uniqueName(const QString& stem) {
 }
 
 db::Connection pgAdmin() {
-    auto p = db::PgParams::fromConnectionString(pgConnectionString());
+    auto p = pgParamsOf(pgConnectionString());
     if (p.database.isEmpty()) p.database = QStringLiteral("postgres");
     return db::Connection::openPostgres(p);
 }
@@ -43,7 +45,7 @@ ScratchDatabase::~ScratchDatabase() {
 
 db::Connection ScratchDatabase::connect() const {
     if (engine_ == db::Engine::Postgres) {
-        auto p = db::PgParams::fromConnectionString(pgConnectionString());
+        auto p = pgParamsOf(pgConnectionString());
         p.database = name_;
         return db::Connection::openPostgres(p);
     }
@@ -57,6 +59,14 @@ std::vector<db::Engine> engines() {
 }
 
 std::string engineName(db::Engine e) { return e == db::Engine::Postgres ? "Postgres" : "Sqlite"; }
+
+void createCommonSchema(db::Connection& c) {
+    db::Transaction tx(c);
+    for (const auto& t : db::commonTables()) c.exec(db::createTableSql(c.engine(), t));
+    for (const auto& v : db::commonViews()) c.exec(db::createViewSql(v));
+    for (const auto& i : db::commonIndexes()) c.exec(db::createIndexSql(i));
+    tx.commit();
+}
 
 QStringList planOf(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values) {
     const bool sqlite = c.engine() == db::Engine::Sqlite;

@@ -51,6 +51,11 @@ db::Connection pgAdmin();
 std::vector<db::Engine> engines();
 std::string engineName(db::Engine e);
 
+// The common database's tables, views and indexes in one transaction, as the
+// server's creation tool makes them (without its progress and clean-up), on
+// either engine.
+void createCommonSchema(db::Connection& c);
+
 // The plan the engine chooses for a statement, one line per step: SQLite's
 // EXPLAIN QUERY PLAN details, PostgreSQL's EXPLAIN lines.
 QStringList planOf(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values);

@@ -2,6 +2,7 @@
 #include "db/schema.h"
 #include "support/test_support.h"
 #include "tools/createdb/create_common_database.h"
+#include "support/pg_params.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ protected:
     void SetUp() override {
         if (!test::havePostgres()) GTEST_SKIP() << "VURNMAT_TEST_PG not set";
         db::setServerDatabasePrefix(test::uniqueName("forge") + "_");
-        auto p = db::PgParams::fromConnectionString(test::pgConnectionString());
+        auto p = test::pgParamsOf(test::pgConnectionString());
         login_.server = p.host + (p.port > 0 ? QStringLiteral(":%1").arg(p.port) : QString());
         login_.user = p.user;
         login_.password = p.password;
@@ -29,7 +30,7 @@ protected:
         return test::pgAdmin().scalar("SELECT COUNT(*) FROM pg_database WHERE datname=?", {name_}).toInt() == 1;
     }
     db::Connection open() const {
-        auto p = db::PgParams::fromConnectionString(test::pgConnectionString());
+        auto p = test::pgParamsOf(test::pgConnectionString());
         p.database = name_;
         return db::Connection::openPostgres(p);
     }
@@ -76,7 +77,7 @@ TEST_F(CreateCommonDatabaseTest, AFailureAfterTheDatabaseDropsIt) {
     // New databases copy template1: while its public schema belongs to the
     // server's owner, the new database's owner may not create tables there.
     // (CREATE DATABASE needs template1 free of other sessions meanwhile.)
-    auto p = db::PgParams::fromConnectionString(test::pgConnectionString());
+    auto p = test::pgParamsOf(test::pgConnectionString());
     p.database = "template1";
     db::Connection::openPostgres(p).exec("ALTER SCHEMA public OWNER TO postgres");
     createdb::ServerLogin limited = login_;

@@ -5,6 +5,7 @@
 #include "support/test_support.h"
 #include "tools/createdb/FrmMAIN.h"
 #include "tools/createdb/create_common_database.h"
+#include "support/pg_params.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,7 +92,7 @@ TEST_F(ForgeWindowTest, CreatesTheDatabaseThenReportsItExists) {
     if (!test::havePostgres()) GTEST_SKIP() << "VURNMAT_TEST_PG not set";
     db::setServerDatabasePrefix(test::uniqueName("forgew") + "_");
     const QString name = db::pgDatabaseName(db::CommonDatabaseName());
-    auto p = db::PgParams::fromConnectionString(test::pgConnectionString());
+    auto p = test::pgParamsOf(test::pgConnectionString());
     auto type = [&](createdb::FrmMAIN& w) {
         w.TB1(0)->setText(p.host + QStringLiteral(":%1").arg(p.port));
         w.TB1(2)->setText(p.user);

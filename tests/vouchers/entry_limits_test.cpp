@@ -47,9 +47,8 @@ protected:
     }
 
     // A line of the material at the grid's last row, as the picker places it.
-    static void place(common::EntryGrid& g, const char* code, const char* name) {
-        g.setCurrent(g.rows() - 1, 3);
-        ASSERT_TRUE(g.placeMaterial({u8(code), u8(name), {}, {}, {}, {}}));
+    void place(common::EntryGrid& g, const char* code, const char* name) {
+        placePicked(g, masterdata::MaterialRequest::StockIn, code, name);
     }
 
     // Save with Yes to saving without an arrival and Yes to the question.

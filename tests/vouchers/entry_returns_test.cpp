@@ -39,6 +39,7 @@ struct Kind {
     const char* kinds[4];
     const char* partnerEmpty;
     const char* quantityHeading;
+    masterdata::MaterialRequest request;  // the picker's mode
 };
 
 // The kind's head and line tables, which the tests read back.
@@ -49,11 +50,11 @@ const Kind kKinds[] = {
     {"purchase return",
      [](Session& s, db::Databases& d) -> std::unique_ptr<ReturnEntryWindow> { return std::make_unique<FrmTHD>(s, d); },
      db::DocumentKind::PurchaseReturn, "GBH", "华北物资", "T", {"HTH", "FPH"}, {"采购退货", "调拨退货", "甲方供货退货", "暂估退货"},
-     "对不起，供货单位不得为空，请选择供货单位！", "退货数量 "},
+     "对不起，供货单位不得为空，请选择供货单位！", "退货数量 ", masterdata::MaterialRequest::PurchaseReturn},
     {"return to stock",
      [](Session& s, db::Databases& d) -> std::unique_ptr<ReturnEntryWindow> { return std::make_unique<FrmTKD>(s, d); },
      db::DocumentKind::ReturnToStock, "LBH", "一号工地", "F", {"LH", "DH"}, {"领料退库", "调拨退库", "销售退库", "其它退库"},
-     "对不起，领料单位不得为空，请选择领料单位！", "退库数量 "},
+     "对不起，领料单位不得为空，请选择领料单位！", "退库数量 ", masterdata::MaterialRequest::ReturnToStock},
 };
 
 class ReturnEntryTest : public test_rows::VoucherWindowTest {
@@ -101,9 +102,8 @@ protected:
         QTest::keyClicks(g.editor(), QString::fromLatin1(text));
     }
     // A material as the picker places it, at the grid's last row.
-    static void place(common::EntryGrid& g, const char* code, const char* name) {
-        g.setCurrent(g.rows() - 1, 3);
-        ASSERT_TRUE(g.placeMaterial({u8(code), u8(name), {}, {}, {}, {}}));
+    void place(const Kind& k, common::EntryGrid& g, const char* code, const char* name) {
+        placePicked(g, k.request, code, name);
     }
     static void typeNumber(ReturnEntryWindow& w, const QString& n) {
         w.TB1(0)->selectAll();
@@ -176,11 +176,11 @@ TEST_P(ReturnEntryTest, NewVoucherIsSavedWithItsLinesPeriodAndTotal) {
         EXPECT_EQ(w->TB1(0)->text(), number);
 
         common::EntryGrid& g = *w->MFG1;
-        place(g, "0101002", "水泥");
+        place(k, g, "0101002", "水泥");
         typeCell(g, 1, 8, "4");
         typeCell(g, 1, 9, "2.5");
         EXPECT_EQ(g.text(1, 10), QStringLiteral("10.00"));
-        place(g, "0101001", "螺纹钢");
+        place(k, g, "0101001", "螺纹钢");
         typeCell(g, 2, 8, "1");
         typeCell(g, 2, 10, "5");
         // Changed behind the total box's back.
@@ -309,7 +309,7 @@ TEST_P(ReturnEntryTest, APostedVouchersNumberTypedInTheAddStateSurvives) {
         dialogs.clear();
         auto w = open(k);
         pickHead(*w, k);
-        place(*w->MFG1, "0101001", "螺纹钢");
+        place(k, *w->MFG1, "0101001", "螺纹钢");
         typeCell(*w->MFG1, 1, 10, "99");
         typeNumber(*w, posted);
 
@@ -335,7 +335,7 @@ TEST_P(ReturnEntryTest, AFailingEditSaveKeepsTheOldVoucher) {
         dialogs.clear();
         auto w = open(k);
         pickHead(*w, k);
-        place(*w->MFG1, "0101001", "螺纹钢");
+        place(k, *w->MFG1, "0101001", "螺纹钢");
         typeCell(*w->MFG1, 1, 10, "100");
         dialogs.answer(Answer::Yes);
         click(w->ImageButton1(VoucherEntryWindow::Save));

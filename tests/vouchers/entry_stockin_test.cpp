@@ -48,9 +48,8 @@ protected:
     }
 
     // A material as the picker places it, at the grid's last row.
-    static void place(common::EntryGrid& g, const char* code, const char* name) {
-        g.setCurrent(g.rows() - 1, 3);
-        ASSERT_TRUE(g.placeMaterial({u8(code), u8(name), {}, {}, {}, {}}));
+    void place(common::EntryGrid& g, const char* code, const char* name) {
+        placePicked(g, masterdata::MaterialRequest::StockIn, code, name);
     }
 
     qint64 count(const char* sql, std::initializer_list<db::Value> v = {}) {

@@ -2,6 +2,7 @@
 // Materials, suppliers and warehouses for voucher window tests, written into
 // the common database and copied into the account set as the login does.
 #include "common/entry_grid.h"
+#include "masterdata/pickers/material_placement.h"
 #include "support/installation.h"
 #include "support/set_builder.h"
 #include "support/scripted_dialogs.h"
@@ -56,6 +57,16 @@ protected:
     }
     using Master = test_rows::Master;
     void partner(Master list, const char* code, const char* name) { test_rows::partner(*inst, list, code, name); }
+    // A material as the picker places it in the window's mode, at the grid's
+    // last row; the grid then has room for the next one.
+    void placePicked(common::EntryGrid& g, masterdata::MaterialRequest request, const char* code, const char* name) {
+        g.setCurrent(g.rows() - 1, 3);
+        const int rows = g.rows();
+        const common::CatalogueMaterial m{QString::fromUtf8(code), QString::fromUtf8(name), {}, {}, {}, {}};
+        ASSERT_EQ(masterdata::placePickedMaterials(inst->dbs.AccountSetDatabase, request, {m}, g, QString()), 1);
+        g.placementDone();
+        ASSERT_EQ(g.rows(), rows + 1);
+    }
     // What most stock-in tests name: materials 0101001 螺纹钢 and 0101002 水泥,
     // supplier 01 华北物资 and warehouse 01 一号库.
     void stockInMasters() {
