@@ -264,11 +264,4 @@ int StockRowLocks::write(const std::vector<StockRowValues>& rows, const Companio
     return companionRows;
 }
 
-std::map<StockKey, qint64> lockStockRows(const Connection& c, const std::vector<StockKey>& keys) {
-    StockRowLocks locks(c);
-    std::map<StockKey, qint64> ids;
-    for (const auto& [key, row] : locks.lock(keys)) ids.emplace(key, row.id);
-    return ids;
-}
-
 }  // namespace vurn::db

@@ -116,7 +116,4 @@ private:
     CacheOf<RowReader> sqliteWrite_;
 };
 
-// The IDs of the locked rows (StockRowLocks for one use).
-std::map<StockKey, qint64> lockStockRows(const Connection& c, const std::vector<StockKey>& keys);
-
 }  // namespace vurn::db

@@ -58,10 +58,4 @@ const PostingRule* postingRule(VoucherKind kind) {
     return nullptr;
 }
 
-const PostingRule* postingRuleOfText(const QString& kindText) {
-    for (const PostingRule& r : postingRules())
-        if (r.kindText == kindText) return &r;
-    return nullptr;
-}
-
 }  // namespace vurn::ledger

@@ -50,7 +50,5 @@ struct PostingRule {
 const std::vector<PostingRule>& postingRules();
 // The rule of a kind; nullptr for arrivals, which never touch stock.
 const PostingRule* postingRule(VoucherKind kind);
-// The rule of a kind text ("入库"); nullptr for any other text.
-const PostingRule* postingRuleOfText(const QString& kindText);
 
 }  // namespace vurn::ledger

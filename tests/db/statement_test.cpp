@@ -22,6 +22,14 @@ using namespace vurn::db;
 
 namespace {
 
+// The IDs of the locked rows, from one use of the stock engine's locks.
+std::map<StockKey, qint64> lockStockRows(const Connection& c, const std::vector<StockKey>& keys) {
+    StockRowLocks locks(c);
+    std::map<StockKey, qint64> ids;
+    for (const auto& [key, row] : locks.lock(keys)) ids.emplace(key, row.id);
+    return ids;
+}
+
 class StatementTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {

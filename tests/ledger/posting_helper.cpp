@@ -17,6 +17,7 @@
 #include "ledger/posting.h"
 #include "support/child_process.h"
 #include "support/pg_params.h"
+#include "support/posting_rule_of_text.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,7 +43,7 @@ std::vector<std::pair<ledger::VoucherKind, qint64>> readList(const QString& path
     for (const QByteArray& line : f.readAll().split('\n')) {
         const QList<QByteArray> parts = line.trimmed().split(' ');
         if (parts.size() != 2) continue;
-        const ledger::PostingRule* rule = ledger::postingRuleOfText(QString::fromUtf8(parts[0]));
+        const ledger::PostingRule* rule = test::postingRuleOfText(QString::fromUtf8(parts[0]));
         if (!rule) fail(QStringLiteral("unknown kind ") + QString::fromUtf8(parts[0]));
         list.emplace_back(rule->kind, parts[1].toLongLong());
     }

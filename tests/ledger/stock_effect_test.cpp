@@ -2,6 +2,7 @@
 // and the negative-stock check against stock rows as they stand.
 
 #include "ledger/stock_effect.h"
+#include "support/posting_rule_of_text.h"
 
 #include <gtest/gtest.h>
 
@@ -199,8 +200,8 @@ TEST(PostingRulesTest, NineKindsEachWithItsTextAndOneAlgorithm) {
     for (const PostingRule& r : rules) texts << r.kindText;
     EXPECT_EQ(texts.join(u','), QStringLiteral("期初,入库,退货,盘点,调库,规调,领料,退库,报废"));
     EXPECT_EQ(postingRule(VoucherKind::Arrival), nullptr);
-    EXPECT_EQ(postingRuleOfText(QStringLiteral("暂估")), nullptr);
-    EXPECT_EQ(postingRuleOfText(QStringLiteral("规调"))->kind, VoucherKind::SpecAdjust);
+    EXPECT_EQ(test::postingRuleOfText(QStringLiteral("暂估")), nullptr);
+    EXPECT_EQ(test::postingRuleOfText(QStringLiteral("规调"))->kind, VoucherKind::SpecAdjust);
     // Two-sided kinds list their outgoing side first.
     for (const PostingRule& r : rules)
         if (r.sides.size() == 2) {
