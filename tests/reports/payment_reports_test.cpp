@@ -78,6 +78,16 @@ protected:
         instalment(true, "H2", "S01", "2004-01-20", 2004, 1, "K1", "50");
     }
 
+    // The detail of account period 2004-03 narrowed by the name box's code
+    // and name, as texts.
+    std::vector<QStringList> detailOfMarch(db::PartnerSide side, const char* code, const char* name) {
+        PaymentConditions c = conditions(DateMode::AccountPeriod, "2004", "3");
+        c.partnerCode = QString::fromUtf8(code);
+        c.partnerName = QString::fromUtf8(name);
+        return fill(paymentDetailTable(),
+                    [&](ReportRows& r) { FillPaymentDetail(paymentMember(side), dbs_.AccountSetDatabase, c, r); });
+    }
+
     // Runs a fill into its private table and reads the rows back as texts
     // (amounts with two decimals), in the order they went in.
     std::vector<QStringList> fill(const ReportTable& table, const std::function<void(ReportRows&)>& compute,
@@ -329,12 +339,7 @@ TEST_P(PaymentReportTest, DetailListsTheChosenPartnersPaymentsOnEachSide) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        PaymentConditions c = conditions(DateMode::AccountPeriod, "2004", "3");
-        c.partnerCode = QString::fromUtf8(k.code);
-        c.partnerName = QString::fromUtf8(k.name);
-        EXPECT_EQ(fill(paymentDetailTable(),
-                       [&](ReportRows& r) { FillPaymentDetail(paymentMember(k.side), dbs_.AccountSetDatabase, c, r); }),
-                  k.rows);
+        EXPECT_EQ(detailOfMarch(k.side, k.code, k.name), k.rows);
     }
 }
 
@@ -548,12 +553,7 @@ TEST_P(PaymentReportTest, DetailPrintsOnlyTheChosenOfTwoPartnersSharingACode) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        PaymentConditions c = conditions(DateMode::AccountPeriod, "2004", "3");
-        c.partnerCode = QString::fromUtf8(k.code);
-        c.partnerName = QString::fromUtf8(k.name);
-        EXPECT_EQ(fill(paymentDetailTable(),
-                       [&](ReportRows& r) { FillPaymentDetail(paymentMember(k.side), dbs_.AccountSetDatabase, c, r); }),
-                  k.rows);
+        EXPECT_EQ(detailOfMarch(k.side, k.code, k.name), k.rows);
     }
 }
 
