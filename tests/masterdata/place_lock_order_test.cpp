@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <stdexcept>
 
 using namespace vurn;
 using namespace vurn::masterdata;
@@ -34,17 +33,14 @@ TEST_P(PlaceLockOrderTest, DisablingAndRestoringTheSameRowsInOppositeOrdersNever
     // Even rounds restore the units, odd ones disable them again; one
     // workstation's list shows them the other way round.
     const std::vector<std::string> failed = test::roundsAtOnce(40, [&](int which) -> test::RoundPart {
-        auto session = std::make_shared<Session>(inst->session);
-        auto dbs = std::make_shared<db::Databases>();
-        if (const QString failure = inst->openDatabases(*session, *dbs); !failure.isEmpty())
-            throw std::runtime_error(failure.toStdString());
+        const std::shared_ptr<test::Workstation> w = test::openWorkstation(*inst);
         std::vector<DisabledRecord> chosen = records;
         if (which == 1) std::reverse(chosen.begin(), chosen.end());
         QStringList codes;
         for (const DisabledRecord& r : chosen) codes << r.code;
-        return [session, dbs, chosen, codes](int round) -> std::optional<std::string> {
-            if (round % 2 == 0) restoreDisabled(*dbs, DisabledKind::Unit, chosen);
-            else disableUnitCodes(*dbs, codes);
+        return [w, chosen, codes](int round) -> std::optional<std::string> {
+            if (round % 2 == 0) restoreDisabled(w->dbs, DisabledKind::Unit, chosen);
+            else disableUnitCodes(w->dbs, codes);
             return std::nullopt;
         };
     });

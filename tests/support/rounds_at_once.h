@@ -3,15 +3,33 @@
 // on a thread and connections of its own (a connection is used only on the
 // thread that opened it, so each workstation is set up on its thread).
 
+#include "support/installation.h"
+
 #include <barrier>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace vurn::test {
+
+// Another workstation logged in to the installation's set: a copy of its
+// session and both databases on connections of its own, opened on the
+// calling thread. Throws when they cannot be opened.
+struct Workstation {
+    Session session;
+    db::Databases dbs;
+};
+inline std::shared_ptr<Workstation> openWorkstation(const Installation& inst) {
+    auto w = std::make_shared<Workstation>(Workstation{inst.session, {}});
+    if (const QString failure = inst.openDatabases(w->session, w->dbs); !failure.isEmpty())
+        throw std::runtime_error(failure.toStdString());
+    return w;
+}
 
 // One workstation's part of a round: why it did not go through, or nothing.
 using RoundPart = std::function<std::optional<std::string>(int round)>;
