@@ -58,7 +58,10 @@ InstalmentResult saveInstalment(db::Connection& c, const Session& s, PartnerSide
     const AccountSide& as = accountSide(side);
     const QString t = as.instalmentTable();
     InstalmentResult r;
-    if (blankInstalmentNumber(side, e.number)) {
+    // The proposal is taken afresh under the lock; a typed number is kept
+    // as typed, so a blank one is refused.
+    const bool proposal = stored.isEmpty() && e.number == proposed;
+    if (!proposal && blankInstalmentNumber(side, e.number)) {
         r.outcome = InstalmentOutcome::NumberEmpty;
         return r;
     }
@@ -84,7 +87,7 @@ InstalmentResult saveInstalment(db::Connection& c, const Session& s, PartnerSide
     // The number: the proposal is taken afresh, a typed one checked.
     LockVoucherNumbers(c, as.instalmentKind);
     QString number = fit(side, QStringLiteral("RBH"), e.number);
-    if (stored.isEmpty() && e.number == proposed) {
+    if (proposal) {
         number = TakeVoucherNumber(c, s, QStringLiteral("H"), as.instalmentKind);
     } else if (number != stored && VoucherNumberExists(c, as.instalmentKind, number)) {
         r.outcome = InstalmentOutcome::NumberTaken;

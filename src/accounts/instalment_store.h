@@ -65,7 +65,8 @@ bool blankInstalmentNumber(PartnerSide side, const QString& number);
 // Saves a new instalment (`stored` empty) or replaces the stored instalment
 // numbered `stored`. A number equal to `proposed` (the number the window
 // proposed, not typed over) is taken afresh under the lock, as the next
-// free one; any other number must not be another stored instalment's.
+// free one; any other number is refused when blank (NumberEmpty) and must
+// not be another stored instalment's.
 // The instalment is stamped with the session's period.
 InstalmentResult saveInstalment(db::Connection& accountSet, const Session& s, PartnerSide side, const InstalmentEntry& entry,
                                 const QString& stored, const QString& proposed);
