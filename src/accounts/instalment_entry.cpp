@@ -22,6 +22,7 @@ namespace {
 
 const QString kInstalmentNumberTaken = QStringLiteral("对不起，凭单编号已经存在，请重新输入！");
 const QString kInstalmentGone = QStringLiteral("对不起，当前凭单已经被删除！");
+const QString kInstalmentNumberEmpty = QStringLiteral("对不起，凭单编号不得为空，请输入凭单编号！");
 
 bool blankBox(const QString& text) { return common::trimBlanks(text).isEmpty(); }
 
@@ -207,8 +208,7 @@ void InstalmentEntryWindow::save() {
     // The number as the store will hold it: a box of NUL characters only is
     // as empty as a blank one.
     const QString number = TB1(0)->text();
-    if (blankBox(db::fitTextColumn(db::DatabaseKind::AccountSet, side_.instalmentTable(), QStringLiteral("RBH"), number)))
-        return platform::information(this, QStringLiteral("对不起，凭单编号不得为空，请输入凭单编号！"));
+    if (blankInstalmentNumber(side_.side, number)) return platform::information(this, kInstalmentNumberEmpty);
     if (blankBox(TB1(1)->text())) return platform::information(this, side_.choosePartner);
     if (blankBox(TB1(5)->text())) return platform::information(this, side_.chooseKind);
     const std::optional<Money> bound = common::leadingNumber(TB1(8)->text());
@@ -229,6 +229,7 @@ void InstalmentEntryWindow::save() {
     }
     switch (r.outcome) {
     case InstalmentOutcome::Saved: break;
+    case InstalmentOutcome::NumberEmpty: return platform::information(this, kInstalmentNumberEmpty);
     case InstalmentOutcome::NumberTaken: return platform::information(this, kInstalmentNumberTaken);
     case InstalmentOutcome::OverBound: return platform::information(this, side_.overBound);
     case InstalmentOutcome::PeriodMoved: return common::showPeriodMoved(this, session_, r.storedPeriod);

@@ -1,5 +1,6 @@
 #include "accounts/instalment_store.h"
 
+#include "common/text.h"
 #include "common/voucher_number.h"
 #include "db/column_width.h"
 #include "db/dialect.h"
@@ -48,22 +49,45 @@ bool balanceInRange(const masterdata::PartnerBalance& b, Money amount) {
     }
 }
 
+bool blankInstalmentNumber(PartnerSide side, const QString& number) {
+    return common::trimBlanks(fit(side, QStringLiteral("RBH"), number)).isEmpty();
+}
+
 InstalmentResult saveInstalment(db::Connection& c, const Session& s, PartnerSide side, const InstalmentEntry& e,
                                 const QString& stored, const QString& proposed) {
     const AccountSide& as = accountSide(side);
     const QString t = as.instalmentTable();
-    db::Transaction tx(c);
     InstalmentResult r;
+    // The proposal is taken afresh under the lock; a typed number is kept
+    // as typed, so a blank one is refused.
+    const bool proposal = stored.isEmpty() && e.number == proposed;
+    if (!proposal && blankInstalmentNumber(side, e.number)) {
+        r.outcome = InstalmentOutcome::NumberEmpty;
+        return r;
+    }
+    db::Transaction tx(c);
     if (const std::optional<common::AccountPeriod> moved = common::movedPeriod(c, s)) {
         r.outcome = InstalmentOutcome::PeriodMoved;
         r.storedPeriod = *moved;
         return r;
     }
 
+    // The stored instalment's own rows first, then the numbering lock: a
+    // change waiting for rows another workstation holds keeps no other
+    // save from its number meanwhile.
+    std::vector<QString> former;
+    if (!stored.isEmpty()) {
+        former = partnersNumbered(c, side, stored, true);
+        if (former.empty()) {
+            r.outcome = InstalmentOutcome::Gone;
+            return r;
+        }
+    }
+
     // The number: the proposal is taken afresh, a typed one checked.
     LockVoucherNumbers(c, as.instalmentKind);
     QString number = fit(side, QStringLiteral("RBH"), e.number);
-    if (stored.isEmpty() && e.number == proposed) {
+    if (proposal) {
         number = TakeVoucherNumber(c, s, QStringLiteral("H"), as.instalmentKind);
     } else if (number != stored && VoucherNumberExists(c, as.instalmentKind, number)) {
         r.outcome = InstalmentOutcome::NumberTaken;
@@ -75,14 +99,7 @@ InstalmentResult saveInstalment(db::Connection& c, const Session& s, PartnerSide
     // saves for one partner run one after the other from here.
     const QString partner = fit(side, as.partnerColumn(), e.partnerCode);
     std::vector<QString> touched{partner};
-    if (!stored.isEmpty()) {
-        const std::vector<QString> former = partnersNumbered(c, side, stored, true);
-        if (former.empty()) {
-            r.outcome = InstalmentOutcome::Gone;
-            return r;
-        }
-        touched.insert(touched.end(), former.begin(), former.end());
-    }
+    touched.insert(touched.end(), former.begin(), former.end());
     const partners::LockedPartners locked = partners::lockPartnerFigures(c, side, touched);
     if (!stored.isEmpty() && c.exec(QStringLiteral("DELETE FROM %1 WHERE RBH = ?").arg(t), {stored}) == 0) {
         r.outcome = InstalmentOutcome::Gone;

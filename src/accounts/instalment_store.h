@@ -1,11 +1,11 @@
 #pragma once
 // Instalment payments to suppliers and receipts from units as the entry
 // windows save and delete them. A save is one transaction that reads the
-// stored account period, takes or checks the instalment's "H" number under
-// the numbering lock, and checks the amount against the partner's
-// outstanding balance read there under a lock of its own, so two
-// workstations paying the same partner at once cannot together pay more
-// than is owed. A zero amount is never stored.
+// stored account period, locks the rows of the instalment it changes, takes
+// or checks the instalment's "H" number under the numbering lock, and checks
+// the amount against the partner's outstanding balance read there under a
+// lock of its own, so two workstations paying the same partner at once
+// cannot together pay more than is owed. A zero amount is never stored.
 //
 // The procedures throw db::DbError when a statement fails; nothing is
 // written then.
@@ -34,6 +34,7 @@ struct InstalmentEntry {
 
 enum class InstalmentOutcome {
     Saved,
+    NumberEmpty,    // the number holds nothing the store keeps (blanks, NUL characters)
     NumberTaken,    // the number is another stored instalment's
     OverBound,      // the amount is above what the partner still owes
     PeriodMoved,    // another workstation closed the month
@@ -57,10 +58,15 @@ bool balanceInRange(const masterdata::PartnerBalance& balance, Money amount);
 // outstanding amount.
 bool withinBound(Money amount, Money outstanding);
 
+// Whether the number, as the store would hold it, is empty: blanks and
+// characters the store never keeps (NUL) only.
+bool blankInstalmentNumber(PartnerSide side, const QString& number);
+
 // Saves a new instalment (`stored` empty) or replaces the stored instalment
 // numbered `stored`. A number equal to `proposed` (the number the window
 // proposed, not typed over) is taken afresh under the lock, as the next
-// free one; any other number must not be another stored instalment's.
+// free one; any other number is refused when blank (NumberEmpty) and must
+// not be another stored instalment's.
 // The instalment is stamped with the session's period.
 InstalmentResult saveInstalment(db::Connection& accountSet, const Session& s, PartnerSide side, const InstalmentEntry& entry,
                                 const QString& stored, const QString& proposed);

@@ -55,9 +55,9 @@ OpeningWrite changeOpening(db::Connection& accountSet, PartnerSide side, qint64 
 // leave the money range (OutOfRange).
 OpeningOutcome deleteOpening(db::Connection& accountSet, PartnerSide side, qint64 id);
 
-// Audits (or cancels the audit of) the rows in one transaction; each update
-// expects the other mark, so a row already so marked is passed over. The
-// rows changed. Throws MoneyOverflow, changing nothing, when a partner's
+// Audits (or cancels the audit of) the rows in one transaction, in the order
+// of their IDs whatever order they are given in; each update expects the
+// other mark, so a row already so marked is passed over. The rows changed. Throws MoneyOverflow, changing nothing, when a partner's
 // figures would leave the money range.
 int setOpeningAudit(db::Connection& accountSet, PartnerSide side, const std::vector<qint64>& ids, bool audited);
 

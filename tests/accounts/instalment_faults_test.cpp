@@ -1,10 +1,12 @@
-// The instalment form under faults: a number box that holds nothing the
-// store keeps (NUL characters, blanks) is an empty number, refused before
-// the question; a connection lost while the save works out the balance is
+// The instalment form and its store under faults: a number that holds
+// nothing the store keeps (NUL characters, blanks) is an empty number, which
+// the form refuses before the question and the store refuses as well; a
+// connection lost while the save works out the balance is
 // said as a lost connection, not as a balance that cannot be worked out.
 
 #include "accounts/instalment_entry.h"
 #include "accounts/instalment_list.h"
+#include "accounts/instalment_store.h"
 #include "accounts_fixture.h"
 #include "masterdata/pickers/partner_balances.h"
 
@@ -61,6 +63,39 @@ TEST_P(InstalmentFaultsTest, ANumberOfNulCharactersIsAnEmptyNumber) {
         EXPECT_EQ(f.state(), kBrowseState);
     });
     EXPECT_EQ(set().scalar(QStringLiteral("SELECT RBH FROM ") + side().instalmentTable()).toString(), QStringLiteral("H9"));
+}
+
+// The store refuses such a number itself, called without the form, for a
+// new instalment and for a change of a stored one, again and again: nothing
+// is stored and the stored instalment stays.
+TEST_P(InstalmentFaultsTest, TheStoreRefusesANumberOfNulCharactersAsEmpty) {
+    addOpening(QStringLiteral("P01"), "100", true);
+    addInstalment(QStringLiteral("H1"), QStringLiteral("P01"), "10");
+    const QChar nul(0);
+    const struct {
+        QString number;
+        QString stored;
+    } cases[] = {
+        {QString(nul), QString()},
+        {QString(3, nul), QString()},
+        {QStringLiteral(" ") + nul + QStringLiteral(" "), QString()},
+        {QStringLiteral("   "), QString()},
+        {QString(nul), QStringLiteral("H1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number.size());
+        SCOPED_TRACE(c.stored.toStdString());
+        for (const char* attempt : {"first", "second"}) {
+            SCOPED_TRACE(attempt);
+            const InstalmentResult r = saveInstalment(set(), inst->session, sideKind(),
+                                                      {c.number, QStringLiteral("P01"), QDate(2026, 12, 6),
+                                                       QStringLiteral("01"), Money::of("5")},
+                                                      c.stored, QString());
+            EXPECT_EQ(r.outcome, InstalmentOutcome::NumberEmpty);
+        }
+    }
+    EXPECT_EQ(set().scalar(QStringLiteral("SELECT RBH FROM ") + side().instalmentTable()).toString(), QStringLiteral("H1"));
+    EXPECT_EQ(rows(side().instalmentTable()), 1);
 }
 
 // The opening amounts are read first when the save works out the balance:

@@ -4,6 +4,7 @@
 #include "masterdata/codes.h"
 
 #include "common/line_arithmetic.h"
+#include "common/lock_order.h"
 #include "db/column_width.h"
 #include "db/dialect.h"
 #include "masterdata/category_tree.h"
@@ -169,7 +170,8 @@ void disableCategoryBranch(db::Databases& dbs, const QString& code) {
 
     writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind) {
         db::Statement s(c, QStringLiteral("UPDATE WZLB SET SF=? WHERE WZBM=? OR (MJ<>0 AND SJL=?)"));
-        for (const QString& category : branch) s.exec({db::Flag{true}, category, categoryKey(category)});
+        for (const QString& category : common::inLockOrder(branch))
+            s.exec({db::Flag{true}, category, categoryKey(category)});
     });
 }
 

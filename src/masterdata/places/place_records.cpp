@@ -1,6 +1,7 @@
 #include "masterdata/places/place_records.h"
 
 #include "accountsets/account_sets.h"
+#include "common/lock_order.h"
 #include "common/text.h"
 #include "db/document_kinds.h"
 
@@ -40,7 +41,7 @@ QStringList unitSubtreeCodes(const db::Connection& common, const QString& topUni
 
 void disableUnits(const db::Connection& c, const QStringList& codes) {
     db::Statement s(c, QStringLiteral("UPDATE LLDW SET SF = 1 WHERE BH = ?"));
-    for (const QString& code : codes) s.exec({code});
+    for (const QString& code : common::inLockOrder(codes)) s.exec({code});
 }
 
 namespace {
@@ -180,14 +181,15 @@ namespace {
 void runByRecord(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
                  const std::vector<DisabledRecord>& records, const char* byId, const char* byCode) {
     const KindTable t = tableOf(kind);
-    const bool common = k == db::DatabaseKind::Common;
+    const bool inCommon = k == db::DatabaseKind::Common;
     // Table and column names come from the fixed table above.
-    const QString sql = common ? QString::fromLatin1(byId).arg(QLatin1String(t.table))
-                               : QString::fromLatin1(byCode).arg(QLatin1String(t.table), QLatin1String(t.codeColumn));
+    const QString sql = inCommon ? QString::fromLatin1(byId).arg(QLatin1String(t.table))
+                                 : QString::fromLatin1(byCode).arg(QLatin1String(t.table), QLatin1String(t.codeColumn));
     db::Statement s(c, sql);
-    for (const DisabledRecord& r : records) {
-        if (common) s.exec({r.id});
-        else s.exec({r.code});
+    if (inCommon) {
+        for (const DisabledRecord& r : common::inLockOrder(records, &DisabledRecord::id)) s.exec({r.id});
+    } else {
+        for (const DisabledRecord& r : common::inLockOrder(records, &DisabledRecord::code)) s.exec({r.code});
     }
 }
 
@@ -204,7 +206,7 @@ void deleteRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kin
     // A supplier's materials live in the account set only.
     if (k == db::DatabaseKind::AccountSet && kind == DisabledKind::Supplier) {
         db::Statement offers(c, QStringLiteral("DELETE FROM GYS_WZ WHERE BH = ?"));
-        for (const DisabledRecord& r : records) offers.exec({r.code});
+        for (const DisabledRecord& r : common::inLockOrder(records, &DisabledRecord::code)) offers.exec({r.code});
     }
 }
 
