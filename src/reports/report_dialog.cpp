@@ -20,17 +20,13 @@ using platform::placeTwips;
 
 namespace report_dialog_layout {
 
-// Twips of the frame's rows and columns.
+// Twips of the frame's columns and of the buttons.
 constexpr int kMargin = 90;
-constexpr int kFirstRow = 300;
-constexpr int kRowPitch = 390;
-constexpr int kBoxHeight = 285;
 constexpr int kLabelLeft = 150;
 constexpr int kLabelWidth = 1380;
 constexpr int kBoxWidth = 2700;
 constexpr int kFrameWidth = kLabelLeft + kLabelWidth + kBoxWidth + kLabelLeft;
 constexpr int kPeriodLeft = 120;
-constexpr int kPeriodPitch = 360;
 constexpr int kOptionWidth = 1300;
 constexpr int kYearWidth = 960;
 constexpr int kMonthWidth = 780;
@@ -39,11 +35,41 @@ constexpr int kDateWidth = 1500;
 constexpr int kButtonGap = 105;
 constexpr int kButtonWidth = 1155;
 constexpr int kButtonHeight = 465;
-constexpr int kButtonPitch = kButtonHeight + 120;
+constexpr int kNoteGap = 45;
+
+// Twips of the rows: the spacing the report dialogs share, and the closer
+// one of a dialog designed to a height.
+struct Spacing {
+    int firstRow;     // the first row's top in the condition frame
+    int rowPitch;     // of a labelled box
+    int boxHeight;    // of a box, and the width of its "…"
+    int labelDrop;    // a label's top below its box's
+    int rowGap;       // below a row of its own control
+    int periodFirst;  // the first option's top in the date frame
+    int periodPitch;  // from option to option
+    int periodBox;    // the year, month and date boxes' height
+    int datesPitch;   // from the last option to the dates
+    int barPitch;     // from the dates to the bar
+    int barGap;       // above the bar of a dialog without the date frame
+    int barHeight;
+    int barBelow;     // below the bar
+    int frameBelow;   // below the date frame
+    int buttonsTop;   // the least room above the buttons
+    int buttonGap;    // between two buttons
+    int buttonsBelow; // the least room below them
+};
+constexpr Spacing kShared{300, 390, 285, 30, 90, 270, 360, 285, 360, 390, 30, 180, 150, 120, 60, 120, 120};
+constexpr Spacing kClose{270, 300, 270, 15, 30, 240, 300, 300, 270, 330, 30, 135, 60, 60, 0, 105, 0};
 
 }  // namespace report_dialog_layout
 
 namespace rdl = report_dialog_layout;
+
+namespace {
+
+const rdl::Spacing& spacingOf(const ReportDialogSetup& setup) { return setup.height > 0 ? rdl::kClose : rdl::kShared; }
+
+}  // namespace
 
 ReportDialog::ReportDialog(Session& session, db::Databases& databases, const ReportDialogSetup& setup,
                            QWidget* parent, const QDate& today)
@@ -78,30 +104,31 @@ void ReportDialog::buildPeriodFrame() {
     // One row per option, the year and month beside their option, the dates
     // under theirs, the bar at the bottom; the frame's top follows the rows
     // of the condition frame, so layOut places it.
+    const rdl::Spacing& sp = spacingOf(setup_);
     prints::PeriodFrameLayout l;
-    int row = 270;
+    int row = sp.periodFirst;
     if (setup_.allVouchersOption) {
         l.options[0] = {rdl::kLabelLeft, row, rdl::kOptionWidth + 200, 255};
-        row += rdl::kPeriodPitch;
+        row += sp.periodPitch;
     }
     l.options[1] = {rdl::kLabelLeft, row, rdl::kOptionWidth, 255};
     int left = rdl::kLabelLeft + rdl::kOptionWidth + 30;
-    l.year = {left, row - 15, rdl::kYearWidth, rdl::kBoxHeight};
+    l.year = {left, row - 15, rdl::kYearWidth, sp.periodBox};
     l.yearUnit = {left + rdl::kYearWidth, row, rdl::kUnitWidth, 255};
     left += rdl::kYearWidth + rdl::kUnitWidth;
-    l.month = {left, row - 15, rdl::kMonthWidth, rdl::kBoxHeight};
+    l.month = {left, row - 15, rdl::kMonthWidth, sp.periodBox};
     l.monthUnit = {left + rdl::kMonthWidth, row, rdl::kUnitWidth, 255};
-    row += rdl::kPeriodPitch;
+    row += sp.periodPitch;
     l.options[2] = {rdl::kLabelLeft, row, rdl::kOptionWidth + 200, 255};
-    row += rdl::kPeriodPitch;
+    row += sp.datesPitch;
     const int dateLeft = rdl::kLabelLeft + 240;
-    l.from = {dateLeft, row, rdl::kDateWidth, rdl::kBoxHeight};
+    l.from = {dateLeft, row, rdl::kDateWidth, sp.periodBox};
     l.between = {dateLeft + rdl::kDateWidth, row + 15, rdl::kUnitWidth, 255};
-    l.to = {dateLeft + rdl::kDateWidth + rdl::kUnitWidth, row, rdl::kDateWidth, rdl::kBoxHeight};
+    l.to = {dateLeft + rdl::kDateWidth + rdl::kUnitWidth, row, rdl::kDateWidth, sp.periodBox};
     l.unitAlignment = l.betweenAlignment = Qt::AlignCenter;
-    row += rdl::kPeriodPitch + 30;
+    row += sp.barPitch;
     barRow_ = row;
-    periodHeight_ = row + 180 + 150;
+    periodHeight_ = row + sp.barHeight + sp.barBelow;
     l.frame = {rdl::kPeriodLeft, 0, frameWidth() - 2 * rdl::kPeriodLeft, periodHeight_};
     period_ = std::make_unique<prints::PeriodFrame>(SpecialFrame1, l, prints::PeriodFrameIndexes{}, Option1, CB1, DTP1,
                                             setup_.allVouchersOption ? setup_.allVouchersText : QString());
@@ -123,7 +150,7 @@ QLabel* ReportDialog::addField(const QString& label, QWidget* box) {
     box->setParent(SpecialFrame1);
     l->setBuddy(box);
     if (const QChar key = platform::CtrlKeys::mnemonic(label); !key.isNull()) keys().bindFocus(key, box);
-    rows_.push_back({l, box, nullptr, rdl::kRowPitch});
+    rows_.push_back({l, box, nullptr, nullptr, spacingOf(setup_).rowPitch});
     laidOut_ = false;
     return l;
 }
@@ -155,9 +182,17 @@ QPushButton* ReportDialog::addPicker(QLineEdit* beside, std::function<void()> pi
     return dots;
 }
 
+QLabel* ReportDialog::addNote(QLineEdit* beside, const QString& text) {
+    auto* note = new QLabel(text, SpecialFrame1);
+    for (Row& r : rows_)
+        if (r.box == beside) r.note = note;
+    laidOut_ = false;
+    return note;
+}
+
 void ReportDialog::addRow(QWidget* widget, int heightTwips) {
     widget->setParent(SpecialFrame1);
-    rows_.push_back({nullptr, widget, nullptr, heightTwips});
+    rows_.push_back({nullptr, widget, nullptr, nullptr, heightTwips});
     laidOut_ = false;
 }
 
@@ -191,30 +226,59 @@ void ReportDialog::closeEvent(QCloseEvent* event) {
 }
 
 void ReportDialog::layOut() {
-    int top = rdl::kFirstRow;
+    const rdl::Spacing& sp = spacingOf(setup_);
+    // A dialog designed to a height spreads the room its rows leave among
+    // its labelled rows, never wider apart than the rows of the others.
+    spread_ = 0;
+    const int designed = setup_.height - 2 * rdl::kMargin;
+    const int labelled = int(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.label; }));
+    if (designedHeight() && labelled > 0) {
+        const int room = (designed - conditionsHeight()) / labelled / 15 * 15;
+        spread_ = std::clamp(room, 0, rdl::kShared.rowPitch - sp.rowPitch);
+    }
+
+    // The labels' column: the shared one, or in a designed window as wide as
+    // its widest label, so the boxes keep what room the design leaves.
+    int labelWidth = rdl::kLabelWidth;
+    if (designedHeight()) {
+        int widest = 0;
+        for (const Row& r : rows_) {
+            if (!r.label) continue;
+            r.label->ensurePolished();
+            widest = std::max(widest, platform::textAdvance(r.label->fontMetrics(),
+                                                            platform::withoutMnemonic(r.label->text())));
+        }
+        labelWidth = std::min(labelWidth, (widest + 6) * 15);
+    }
+
+    int top = sp.firstRow;
     for (const Row& r : rows_) {
         if (r.label) {
-            placeTwips(r.label, rdl::kLabelLeft, top + 30, rdl::kLabelWidth, 255);
-            const int width = frameWidth() - 2 * rdl::kLabelLeft - rdl::kLabelWidth - (r.picker ? rdl::kBoxHeight : 0);
-            placeTwips(r.box, rdl::kLabelLeft + rdl::kLabelWidth, top, width, rdl::kBoxHeight);
-            if (r.picker)
-                placeTwips(r.picker, rdl::kLabelLeft + rdl::kLabelWidth + width, top, rdl::kBoxHeight, rdl::kBoxHeight);
+            placeTwips(r.label, rdl::kLabelLeft, top + sp.labelDrop, labelWidth, 255);
+            int noteWidth = 0;
+            if (r.note) {
+                r.note->ensurePolished();
+                noteWidth = (platform::textAdvance(r.note->fontMetrics(), r.note->text()) + 2) * 15 + rdl::kNoteGap;
+            }
+            const int width =
+                frameWidth() - 2 * rdl::kLabelLeft - labelWidth - (r.picker ? sp.boxHeight : 0) - noteWidth;
+            const int boxLeft = rdl::kLabelLeft + labelWidth;
+            placeTwips(r.box, boxLeft, top, width, sp.boxHeight);
+            if (r.picker) placeTwips(r.picker, boxLeft + width, top, sp.boxHeight, sp.boxHeight);
+            if (r.note)
+                placeTwips(r.note, boxLeft + width + rdl::kNoteGap, top + sp.labelDrop, noteWidth - rdl::kNoteGap, 255);
         } else {
-            placeTwips(r.box, rdl::kLabelLeft, top, frameWidth() - 2 * rdl::kLabelLeft, rowHeight(r) - 90);
+            placeTwips(r.box, rdl::kLabelLeft, top, frameWidth() - 2 * rdl::kLabelLeft, rowHeight(r) - sp.rowGap);
         }
         top += rowHeight(r);
     }
-
-    int frameHeight = 0;
     if (Frame2) {
-        frameHeight = top + layOutPeriodFrame(top) + 120;
+        placeTwips(PBar1, rdl::kLabelLeft, barRow_, frameWidth() - 2 * rdl::kPeriodLeft - 2 * rdl::kLabelLeft,
+                   sp.barHeight);
+        placeTwips(Frame2, rdl::kPeriodLeft, top, frameWidth() - 2 * rdl::kPeriodLeft, periodHeight_);
     } else {
-        placeTwips(PBar1, rdl::kLabelLeft, top + 30, frameWidth() - 2 * rdl::kLabelLeft, 180);
-        frameHeight = top + 30 + 180 + 150;
+        placeTwips(PBar1, rdl::kLabelLeft, top + sp.barGap, frameWidth() - 2 * rdl::kLabelLeft, sp.barHeight);
     }
-    const int frameLeft = rdl::kMargin + (sidePanel_ ? sideWidth_ + rdl::kButtonGap : 0);
-    placeTwips(SpecialFrame1, frameLeft, rdl::kMargin, frameWidth(), frameHeight);
-    if (sidePanel_) placeTwips(sidePanel_, rdl::kMargin, rdl::kMargin, sideWidth_, frameHeight);
 
     // The buttons stand at the right, level with the frame's lower part:
     // preview, cancel, quit from the top.
@@ -225,34 +289,47 @@ void ReportDialog::layOut() {
     order.erase(std::remove_if(order.begin(), order.end(), [this](int i) { return !ImageButton1.contains(i); }),
                 order.end());
     const int buttons = int(order.size());
+    const int stack = buttons * rdl::kButtonHeight + std::max(buttons - 1, 0) * sp.buttonGap;
+
+    // The frame as tall as its rows, and in a designed window as the window.
+    int frameHeight = conditionsHeight();
+    if (designedHeight()) frameHeight = std::max({frameHeight, designed, stack});
+    const int frameLeft = rdl::kMargin + (sidePanel_ ? sideWidth_ + rdl::kButtonGap : 0);
+    placeTwips(SpecialFrame1, frameLeft, rdl::kMargin, frameWidth(), frameHeight);
+    if (sidePanel_) placeTwips(sidePanel_, rdl::kMargin, rdl::kMargin, sideWidth_, frameHeight);
+
     const int buttonLeft = frameLeft + frameWidth() + rdl::kButtonGap;
-    const int buttonsTop =
-        std::max(rdl::kMargin + 60, rdl::kMargin + frameHeight - buttons * rdl::kButtonPitch + 120);
+    const int buttonsTop = rdl::kMargin + std::max(sp.buttonsTop, frameHeight - stack);
     for (int i = 0; i < buttons; ++i)
-        placeTwips(ImageButton1(order[size_t(i)]), buttonLeft, buttonsTop + i * rdl::kButtonPitch, rdl::kButtonWidth,
-                   rdl::kButtonHeight);
-    frameHeight = std::max(frameHeight, buttonsTop - rdl::kMargin + buttons * rdl::kButtonPitch);
-    setFixedTwipsSize(buttonLeft + rdl::kButtonWidth + rdl::kMargin, rdl::kMargin + frameHeight + rdl::kMargin);
+        placeTwips(ImageButton1(order[size_t(i)]), buttonLeft, buttonsTop + i * (rdl::kButtonHeight + sp.buttonGap),
+                   rdl::kButtonWidth, rdl::kButtonHeight);
+    const int height = std::max(frameHeight, buttonsTop - rdl::kMargin + stack + sp.buttonsBelow);
+    setFixedTwipsSize(buttonLeft + rdl::kButtonWidth + rdl::kMargin, rdl::kMargin + height + rdl::kMargin);
     for (int i : IB1.indexes()) platform::settleDotsButton(IB1(i));
     laidOut_ = true;
 }
 
-int ReportDialog::frameWidth() const { return setup_.frameWidth > 0 ? setup_.frameWidth : rdl::kFrameWidth; }
+int ReportDialog::frameWidth() const {
+    if (setup_.width <= 0) return rdl::kFrameWidth;
+    return setup_.width - 2 * rdl::kMargin - rdl::kButtonGap - rdl::kButtonWidth -
+           (sidePanel_ ? sideWidth_ + rdl::kButtonGap : 0);
+}
 
 // A row of its own control that gives no height is as tall as the control
 // needs in the skin it shows in, with the rows' gap below it.
 int ReportDialog::rowHeight(const Row& r) const {
-    if (r.heightTwips > 0) return r.heightTwips;
+    if (r.heightTwips > 0) return r.heightTwips + (r.label ? spread_ : 0);
     r.box->ensurePolished();
     const int pixels = std::max(r.box->sizeHint().height(), r.box->minimumSizeHint().height());
-    return pixels * 15 + 90;
+    return pixels * 15 + spacingOf(setup_).rowGap;
 }
 
-int ReportDialog::layOutPeriodFrame(int top) {
-    const int periodWidth = frameWidth() - 2 * rdl::kPeriodLeft;
-    placeTwips(PBar1, rdl::kLabelLeft, barRow_, periodWidth - 2 * rdl::kLabelLeft, 180);
-    placeTwips(Frame2, rdl::kPeriodLeft, top, periodWidth, periodHeight_);
-    return periodHeight_;
+int ReportDialog::conditionsHeight() const {
+    const rdl::Spacing& sp = spacingOf(setup_);
+    int top = sp.firstRow;
+    for (const Row& r : rows_) top += rowHeight(r);
+    if (Frame2) return top + periodHeight_ + sp.frameBelow;
+    return top + sp.barGap + sp.barHeight + sp.barBelow;
 }
 
 void ReportDialog::placeControls() {

@@ -74,9 +74,14 @@ struct ReportDialogSetup {
     int quitButton = 0;
     int cancelButton = 1;
     int previewButton = 2;
-    // The condition frame's width in twips; 0: the width the report dialogs
-    // share. The boxes take what the labels leave.
-    int frameWidth = 0;
+    // The window's inner size in twips as the dialog is designed; 0: the
+    // width the report dialogs share, and as tall as the rows need. The
+    // condition frame takes the width the buttons leave, the boxes what the
+    // labels leave. A dialog designed to a height stands its rows closer and
+    // spreads what room is left among them; where its controls cannot show
+    // whole in that height, the window is as tall as they need.
+    int width = 0;
+    int height = 0;
     // The buttons stacked at the right, from the top, by index (the dialog's
     // own buttons, such as a wizard's next and back, among them); empty:
     // preview, cancel, quit.
@@ -117,6 +122,8 @@ public:
     QComboBox* addCombo(int index, const QString& label, const QStringList& items);
     // A "…" button at the right end of a box's row; it runs pick.
     QPushButton* addPicker(QLineEdit* beside, std::function<void()> pick);
+    // A note at the right end of a box's row, as wide as its text.
+    QLabel* addNote(QLineEdit* beside, const QString& text);
     // A row of any other control (options of the report kind, a list);
     // height in twips, 0: the height the control needs in the skin shown.
     void addRow(QWidget* widget, int heightTwips);
@@ -166,7 +173,6 @@ protected:
 private:
     void buildPeriodFrame();
     void layOut();
-    int layOutPeriodFrame(int top);  // its height
     int frameWidth() const;          // twips
     void showProgress(int value, int maximum);
 
@@ -184,9 +190,13 @@ private:
         QLabel* label = nullptr;
         QWidget* box = nullptr;
         QPushButton* picker = nullptr;
+        QLabel* note = nullptr;
         int heightTwips = 0;
     };
     int rowHeight(const Row& r) const;  // twips
+    int conditionsHeight() const;       // twips, the rows and the date frame or bar
+    bool designedHeight() const { return setup_.height > 0; }
+    int spread_ = 0;  // twips added to each labelled row's pitch
     std::vector<Row> rows_;
     std::unique_ptr<prints::PeriodFrame> period_;
     int periodHeight_ = 0;  // twips

@@ -33,10 +33,12 @@ FrmGGXZ::FrmGGXZ(const Session& session, QLineEdit* sizeModel, QWidget* parent)
         auto* box = TB1.add(i, new QLineEdit(all.mid(i, 1), SpecialFrame1));
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignCenter);
-        // A symbol shows whole: the box spends its room on the glyph, not
-        // on a skin's padding.
+        // A symbol shows whole in its small square: the box spends its room
+        // on the glyph, not on a skin's padding, nor on the room beside the
+        // text a box keeps for a cursor it never shows here.
         box->setStyleSheet(QStringLiteral("padding: 0px;"));
-        platform::placeTwips(box, 180 + (i % 12) * 335, 300 + (i / 12) * 330, 330, 330);
+        box->setTextMargins(-2, 0, -2, 0);
+        platform::placeTwips(box, 180 + (i % 12) * 335, 300 + (i / 12) * 330, 270, 270);
         box->installEventFilter(this);
     }
     applySkin(session.SkinFile);

@@ -33,10 +33,8 @@ namespace cdp = comparison_parts;
 FrmBBDHRK::FrmBBDHRK(Session& session, db::Databases& databases, QWidget* parent, const QDate& today)
     : ReportDialog(session, databases,
                    [] {
-                       ReportDialogSetup s = cdp::setupOf("物资到货入库对比分析", "报表生成条件");
+                       ReportDialogSetup s = cdp::setupOf("物资到货入库对比分析", "报表生成条件", 5250);
                        s.defaultMode = prints::DateMode::BusinessDates;
-                       // 5250 twips wide with the buttons beside the frame.
-                       s.frameWidth = 3810;
                        return s;
                    }(),
                    parent, today) {

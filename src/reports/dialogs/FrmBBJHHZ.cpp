@@ -13,7 +13,7 @@ namespace cdp = comparison_parts;
 
 
 FrmBBJHHZ::FrmBBJHHZ(Session& session, db::Databases& databases, QWidget* parent, const QDate& today)
-    : ReportDialog(session, databases, cdp::setupOf("物资计划汇总表", "报表生成条件"), parent, today) {
+    : ReportDialog(session, databases, cdp::setupOf("物资计划汇总表", "报表生成条件", 4875, 1785), parent, today) {
     cdp::digitsOnly(addCombo(0, QStringLiteral("计划年度(&A)："), {}), 4);
     addBox(0, QStringLiteral("包含编码(&B)："));
     addBox(1, QStringLiteral("包含名称(&D)："));

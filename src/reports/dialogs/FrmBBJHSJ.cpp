@@ -8,7 +8,6 @@
 #include "reports/dialogs/comparison_parts.h"
 #include "reports/plan_reports.h"
 
-#include <QGridLayout>
 #include <QLabel>
 
 namespace vurn::reports {
@@ -17,14 +16,15 @@ namespace cdp = comparison_parts;
 
 
 FrmBBJHSJ::FrmBBJHSJ(Session& session, db::Databases& databases, QWidget* parent, const QDate& today)
-    : ReportDialog(session, databases, cdp::setupOf("计划与实际入库对比表", "生成报表条件"), parent, today) {
+    : ReportDialog(session, databases, cdp::setupOf("计划与实际入库对比表", "生成报表条件", 4860, 2550), parent, today) {
     addBox(0, QStringLiteral("包含编码(&A)："));
     addBox(1, QStringLiteral("包含名称(&B)："));
     addPicker(TB1(1), [this] { pickCategory(); });
     addRow(new QLabel(QStringLiteral("[编码前包含,名称前后包含]")), 300);
 
+    // The year option with its year, the month option with its year and
+    // month, one under the other.
     auto* period = new QGroupBox(QStringLiteral("时间段"));
-    auto* grid = new QGridLayout(period);
     Option1.add(0, new QRadioButton(QStringLiteral("年度"), period));
     Option1.add(1, new QRadioButton(QStringLiteral("月份"), period));
     for (int i : {0, 1, 2}) {
@@ -32,18 +32,21 @@ FrmBBJHSJ::FrmBBJHSJ(Session& session, db::Databases& databases, QWidget* parent
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         cdp::digitsOnly(box, i == 2 ? 2 : 4);
-        box->setMinimumWidth(platform::twips(i == 2 ? 700 : 960));
     }
-    grid->addWidget(Option1(0), 0, 0);
-    grid->addWidget(CB1(0), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("年"), period), 0, 2);
-    grid->addWidget(Option1(1), 1, 0);
-    grid->addWidget(CB1(1), 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("年"), period), 1, 2);
-    grid->addWidget(CB1(2), 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("月"), period), 1, 4);
-    grid->setColumnStretch(5, 1);
-    addRow(period, 1350);
+    const auto unit = [period](const char* text, int left, int top) {
+        auto* l = new QLabel(QString::fromUtf8(text), period);
+        l->setAlignment(Qt::AlignCenter);
+        platform::placeTwips(l, left, top, 240, 255);
+    };
+    for (int i : {0, 1}) {
+        const int top = 240 + 330 * i;
+        platform::placeTwips(Option1(i), 120, top, 750, 255);
+        platform::placeTwips(CB1(i), 900, top - 15, 960, 300);
+        unit("年", 1875, top);
+    }
+    platform::placeTwips(CB1(2), 2130, 555, 700, 300);
+    unit("月", 2850, 570);
+    addRow(period, 945);
     Option1.onClicked([this](int i) { chooseByMonth(i == 1); });
 
     setLoadSteps([this] {

@@ -8,11 +8,13 @@
 
 namespace vurn::reports::comparison_parts {
 
-ReportDialogSetup setupOf(const char* caption, const char* conditions) {
+ReportDialogSetup setupOf(const char* caption, const char* conditions, int width, int height) {
     ReportDialogSetup s;
     s.caption = QString::fromUtf8(caption);
     s.conditionsCaption = QString::fromUtf8(conditions);
     s.periodOptions = false;
+    s.width = width;
+    s.height = height;
     return s;
 }
 

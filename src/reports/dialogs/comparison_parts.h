@@ -9,7 +9,8 @@
 
 namespace vurn::reports::comparison_parts {
 
-ReportDialogSetup setupOf(const char* caption, const char* conditions);
+// The window's designed size in twips (ReportDialogSetup).
+ReportDialogSetup setupOf(const char* caption, const char* conditions, int width = 0, int height = 0);
 
 // A year box takes four digits, a month box two; what is still wrong the
 // preview refuses.

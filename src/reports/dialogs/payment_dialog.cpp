@@ -22,6 +22,8 @@ ReportDialogSetup paymentSetup(const PaymentMember& m) {
     s.conditionsCaption = QStringLiteral("生成报表条件");
     s.allVouchersText = QStringLiteral("全部下账凭单");
     s.defaultMode = prints::DateMode::All;
+    s.width = 5940;
+    s.height = 3540;
     return s;
 }
 
@@ -46,10 +48,11 @@ PaymentReportDialog::PaymentReportDialog(Session& session, db::Databases& databa
     for (int i = 0; i < 3; ++i) row->addWidget(Option2.add(i, new QRadioButton(kindTexts[i], kinds)));
     Option2(0)->setChecked(true);
     Option2.onClicked([this](int i) { chooseKind(Kind(i)); });
-    addRow(kinds, 360);
+    addRow(kinds, 300);
 
-    addBox(0, supplier ? QStringLiteral("供方编码(&N)：") : QStringLiteral("单位编码(&N)："));
-    addRow(new QLabel(QStringLiteral("[编码前包含,名称前后包含]")), 300);
+    // The code box is short, the note on matching beside it.
+    addNote(addBox(0, supplier ? QStringLiteral("供方编码(&N)：") : QStringLiteral("单位编码(&N)：")),
+            QStringLiteral("[编码前包含,名称前后包含]"));
     addBox(1, supplier ? QStringLiteral("供方名称(&A)：") : QStringLiteral("领料单位(&A)："));
     addPicker(TB1(1), [this] { pickPartner(); });
     addHiddenBox(2);

@@ -23,6 +23,11 @@ ReportDialogSetup statisticsSetup(const StatisticsMemberDef& m) {
     ReportDialogSetup s;
     s.caption = m.designCaption;
     s.defaultMode = prints::DateMode::All;
+    // The stock-in by supplier has a design of its own size.
+    if (m.member == StatisticsMember::StockInBySupplier) {
+        s.width = 5415;
+        s.height = 3360;
+    }
     return s;
 }
 
