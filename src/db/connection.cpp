@@ -1,6 +1,7 @@
 #include "db/connection.h"
 
 #include "base/iso_date.h"
+#include "db/commit.h"
 #include "db/native_handle.h"
 #include "db/sqlite_like.h"
 #include "db/whole_number.h"
@@ -737,18 +738,12 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
     if (done_) return;
-    try {
-        end(QStringLiteral("COMMIT"), QStringLiteral("RELEASE SAVEPOINT vurn_sp%1"));
-    } catch (const DbError&) {
-        // A failed commit leaves nothing open: the server ends the transaction.
-        if (level_ == 0) {
-            try {
-                c_.exec(QStringLiteral("ROLLBACK"));
-            } catch (const DbError&) {
-            }
-        }
-        throw;
+    if (level_ > 0) {
+        end(QString(), QStringLiteral("RELEASE SAVEPOINT vurn_sp%1"));
+        return;
     }
+    // What a failed commit leaves on the server is decided in db/commit.h.
+    commitTopLevel(c_, [this] { end(QStringLiteral("COMMIT"), QString()); });
 }
 
 }  // namespace vurn::db

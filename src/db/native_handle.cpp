@@ -220,6 +220,8 @@ void PostgresBatch::run() {
     const std::vector<Queued> queued = std::exchange(queued_, {});
     rows_.clear();
     rows_.resize(queued.size());
+    sent_ = 0;
+    refused_ = -1;
     pg_conn* pg = handle();
     if (queued.empty()) return;
     if (PQenterPipelineMode(pg) != 1) throwPostgresError(pg, nullptr, queued.front().sql);
@@ -241,7 +243,10 @@ void PostgresBatch::run() {
             sent.push_back(-1 - i);
         }
         sending = PQsendQueryPrepared(pg, name.constData(), int(p.params.size()), p.params.data(), nullptr, nullptr, 0) == 1;
-        if (sending) sent.push_back(i);
+        if (sending) {
+            sent.push_back(i);
+            ++sent_;
+        }
     }
     const bool synced = PQpipelineSync(pg) == 1;
     std::optional<PostgresAnswers> answers;
@@ -250,7 +255,11 @@ void PostgresBatch::run() {
     for (int k = 0; answers && k < int(sent.size()); ++k) {
         const int what = sent[size_t(k)];
         const int i = what < 0 ? -1 - what : what;
-        if (answers->failedRequest() == k) failedSql = queued[size_t(i)].sql;
+        if (answers->failedRequest() == k) {
+            failedSql = queued[size_t(i)].sql;
+            // The client library's own failures (a connection gone) carry no state.
+            if (PQresultErrorField(answers->failure(), PG_DIAG_SQLSTATE)) refused_ = i;
+        }
         PGresult* kept = answers->take(k);
         if (what < 0) {
             // Only a preparation the server ran leaves the statement there.

@@ -134,6 +134,13 @@ public:
     // i-th statement queued. Throws the first failure's DbError.
     void run();
     PostgresRows& rows(int i);
+    // After run(): whether the i-th statement queued has its answer in rows(i);
+    // how many of the statements, in order, went to the connection; and the
+    // one the server refused in its own words, with the server's state (-1:
+    // none), past which it ran nothing.
+    bool answered(int i) const { return i >= 0 && i < int(rows_.size()) && rows_[size_t(i)]; }
+    int sent() const { return sent_; }
+    int refused() const { return refused_; }
 
 private:
     struct Queued {
@@ -147,6 +154,8 @@ private:
     QHash<QString, QByteArray> prepared_;  // statement text -> name on the server
     std::vector<Queued> queued_;
     std::vector<std::unique_ptr<PostgresRows>> rows_;
+    int sent_ = 0;
+    int refused_ = -1;
 };
 
 }  // namespace vurn::db

@@ -1,9 +1,10 @@
 #include "ledger/stock_transaction.h"
 
 #include "common/line_arithmetic.h"
+#include "db/commit.h"
 #include "db/dialect.h"
-#include "db/native_handle.h"
 #include "db/document_kinds.h"
+#include "db/native_handle.h"
 #include "db/row_reader.h"
 #include "db/schema.h"
 
@@ -21,9 +22,8 @@ using transaction_rows::TrySlot;
 
 namespace {
 
-// The try's requests whose answers it reads: the head, and the COMMIT.
-constexpr int kTryHead = 1;
-constexpr int kTryCommit = 3;
+// The try's statement whose answer it reads: the head.
+constexpr int kTryHead = 0;
 
 void addOnce(QStringList& list, const QString& column) {
     if (!column.isEmpty() && !list.contains(column)) list << column;
@@ -506,7 +506,7 @@ StockTransaction::StockTransaction(db::Connection& accountSet, NegativeStock rul
       period_(accountSet),
       locks_(accountSet),
       drop_(accountSet, QStringLiteral("DELETE FROM KC WHERE ID = ?")) {
-    if (c_.isPostgres()) batch_ = std::make_unique<db::PostgresBatch>(accountSet);
+    if (c_.isPostgres()) tries_ = std::make_unique<db::OneTripTransactions>(accountSet);
 }
 
 StockTransaction::~StockTransaction() = default;
@@ -530,7 +530,7 @@ TransactionResult StockTransaction::run(VoucherKind kind, qint64 id, VoucherActi
     // On PostgreSQL, outside another transaction, a voucher whose action
     // writes nothing besides is tried at once; what the try leaves undecided
     // has rolled back and takes the careful way.
-    if (batch_ && c_.transactionDepth() == 0 && !action.completes()) {
+    if (tries_ && c_.transactionDepth() == 0 && !action.completes()) {
         if (auto r = tryAtOnce(*rule, id, action, columns)) return *r;
     }
     return carefully(*rule, id, action, columns);
@@ -606,7 +606,6 @@ void StockTransaction::readLines(KindStatements& st, const PostingRule& rule, co
 // The careful way: each step a statement of its own, deciding every refusal.
 TransactionResult StockTransaction::carefully(const PostingRule& rule, qint64 id, VoucherAction& action, Columns columns) {
     TransactionResult r;
-    bool committing = false;
     try {
         KindStatements& st = statementsOf(rule, columns);
         db::Transaction tx(c_);
@@ -629,7 +628,13 @@ TransactionResult StockTransaction::carefully(const PostingRule& rule, qint64 id
             if (action.keepsZeroRowsOnRefusal()) {
                 for (const auto& [key, locked] : rows)
                     if (locked.created && !check.reached.count(key)) drop_.exec({locked.id});
-                tx.commit();
+                try {
+                    tx.commit();
+                } catch (const db::DbError& e) {
+                    // Only zero rows go with this commit: the voucher stays
+                    // unposted whatever came of it.
+                    throw db::DbError(e.message(), e.sql(), e.kind());
+                }
             }
             r.end = TransactionEnd::NegativeStock;
             r.refusedRow = check.refusedRow;
@@ -641,14 +646,10 @@ TransactionResult StockTransaction::carefully(const PostingRule& rule, qint64 id
             return r;
         }
         action.complete(*h);
-        committing = true;
         tx.commit();
         r.end = TransactionEnd::Done;
     } catch (const db::DbError& e) {
-        r.end = TransactionEnd::Failed;
-        connectionLost_ = e.kind() == db::DbError::Kind::ConnectionLost;
-        // Lost while the COMMIT was on its way: the server may have run it.
-        r.error = committing && connectionLost_ ? outcomeUnknownText() : e.userText();
+        fail(r, e);
     } catch (const MoneyOverflow&) {
         r.end = TransactionEnd::Failed;
         r.error = common::outOfRangeText();
@@ -668,7 +669,8 @@ bool StockTransaction::writeWithFlag(const StockCheck& check, const std::map<Sto
 
 // Sends the try in one round trip, each statement run once the one before
 // it has (its locks granted): the head with the period, the statement that
-// posts the voucher and checks it, and the commit.
+// posts the voucher and checks it, and the commit. Throws where the server
+// did not commit it.
 void StockTransaction::sendTry(KindStatements& st, const PostingRule& rule, qint64 id, const VoucherAction& action,
                                const HeadCondition& admits) {
     const db::CompanionUpdate flag = action.flagUpdate(id);
@@ -696,12 +698,10 @@ void StockTransaction::sendTry(KindStatements& st, const PostingRule& rule, qint
     std::vector<db::Value> head;
     if (working_) head = {periodValue(&Period::year), periodValue(&Period::month)};
     head.emplace_back(id);
-    // In the order of kTryHead and kTryCommit.
-    batch_->add(QStringLiteral("BEGIN"));
-    batch_->add(st.tryHeadText, head);
-    batch_->add(it->sql, values);
-    batch_->add(QStringLiteral("COMMIT"));
-    batch_->run();
+    // In the order of kTryHead.
+    tries_->add(st.tryHeadText, head);
+    tries_->add(it->sql, values);
+    tries_->commit();
 }
 
 // The try: the whole voucher in one round trip, committed only where the
@@ -711,27 +711,11 @@ std::optional<TransactionResult> StockTransaction::tryAtOnce(const PostingRule& 
     const std::optional<HeadCondition> admits = action.admitsWhere(headTerms(rule));
     if (!admits) return std::nullopt;
     TransactionResult r;
-    bool sent = false;
-    bool lost = false;
     try {
         KindStatements& st = statementsOf(rule, columns);
-        db::Transaction tx(c_, db::Transaction::BegunByCaller{});
-        sent = true;
-        try {
-            sendTry(st, rule, id, action, *admits);
-        } catch (const db::DbError& e) {
-            // The answers that came before the connection was lost still
-            // say what the server did: a COMMIT it answered is done.
-            if (e.kind() != db::DbError::Kind::ConnectionLost || !batchAnswered(kTryCommit)) throw;
-            lost = true;
-        }
-        // An aborted transaction answers COMMIT with ROLLBACK.
-        if (batch_->rows(kTryCommit).command() != QLatin1String("COMMIT"))
-            throw db::DbError(QStringLiteral("the server did not commit the voucher"), QString(),
-                              lost ? db::DbError::Kind::ConnectionLost : db::DbError::Kind::Other);
-        tx.committedByCaller();
+        sendTry(st, rule, id, action, *admits);
         ++optimisticCommits_;
-        db::PostgresRows& head = batch_->rows(kTryHead);
+        db::PostgresRows& head = tries_->rows(kTryHead);
         if (head.next())
             r.number = head.text(head.indexOf(rule.isStocktake() ? rule.sides.front().materialColumn : rule.numberColumn));
         r.end = TransactionEnd::Done;
@@ -740,23 +724,15 @@ std::optional<TransactionResult> StockTransaction::tryAtOnce(const PostingRule& 
         // careful way; but rows still locked past the wait limit or a lost
         // connection end it: the careful way would only meet them again.
         if (e.kind() != db::DbError::Kind::InUse && e.kind() != db::DbError::Kind::ConnectionLost) return std::nullopt;
-        lost = e.kind() == db::DbError::Kind::ConnectionLost;
-        r.end = TransactionEnd::Failed;
-        // The COMMIT went with the statements: without its answer no one
-        // here can tell whether the server committed.
-        r.error = lost && sent && !batchAnswered(kTryCommit) ? outcomeUnknownText() : e.userText();
+        fail(r, e);
     }
-    connectionLost_ = lost;
     return r;
 }
 
-bool StockTransaction::batchAnswered(int request) const {
-    try {
-        batch_->rows(request);
-        return true;
-    } catch (const db::DbError&) {
-        return false;
-    }
+void StockTransaction::fail(TransactionResult& r, const db::DbError& e) {
+    r.end = TransactionEnd::Failed;
+    connectionLost_ = e.kind() == db::DbError::Kind::ConnectionLost;
+    r.error = db::outcomeOf(e) == db::CommitOutcome::Unknown ? outcomeUnknownText() : e.userText();
 }
 
 QString outcomeUnknownText() {

@@ -32,9 +32,11 @@
 // failed check aborts the transaction, the commit with it, and the voucher
 // runs the steps above one by one, which decide every refusal.
 //
-// A connection lost once the COMMIT has gone to the server (the try's, or
-// step 8's) leaves the voucher as the server has it: done where the COMMIT's
-// answer came back, and otherwise not known here, which the result says.
+// A connection lost once the commit has left for the server (the try's, or
+// step 8's) leaves the voucher as the server has it: done where the commit's
+// answer came back, and otherwise not known here, which the result says; a
+// voucher whose commit never left (the connection found gone first) is only
+// lost. The database layer tells which (db/commit.h).
 //
 // The action says which way the stock moves, which stored vouchers it takes,
 // which flag it changes and what it writes besides.
@@ -53,7 +55,7 @@
 #include <vector>
 
 namespace vurn::db {
-class PostgresBatch;
+class OneTripTransactions;
 }
 
 namespace vurn::ledger {
@@ -167,12 +169,12 @@ enum class TransactionEnd {
     Missing,        // no such head (deleted elsewhere): nothing written
     PeriodMoved,    // another workstation closed the month: nothing written
     Failed,         // a database error or a figure beyond the money range: rolled back;
-                    // or the connection was lost while the COMMIT was on its way, and the
+                    // or the connection was lost once the commit had left, and the
                     // error says that the outcome is unknown
 };
 
 // "对不起，与数据库的联接已断开，无法确定本次操作是否已经完成，请退出本系统后重新登录查看凭单！"
-// A lost connection whose COMMIT had gone to the server without its answer
+// A lost connection whose commit had left for the server without its answer
 // coming back: the voucher stands as the server last had it, done or not,
 // and only a list read after logging in again tells which.
 QString outcomeUnknownText();
@@ -241,8 +243,8 @@ private:
                    VoucherAction& action, ReadLines& lines);
     bool writeWithFlag(const StockCheck& check, const std::map<StockKey, db::LockedStockRow>& rows,
                        const VoucherAction& action, qint64 id);
-    // Whether the try's last batch holds an answer to that request.
-    bool batchAnswered(int request) const;
+    // A voucher ended by a database failure, with what the failure left.
+    void fail(TransactionResult& r, const db::DbError& e);
 
     db::Connection& c_;
     NegativeStock rule_;
@@ -250,7 +252,7 @@ private:
     common::PeriodGuard period_;
     db::StockRowLocks locks_;
     db::Statement drop_;
-    std::unique_ptr<db::PostgresBatch> batch_;
+    std::unique_ptr<db::OneTripTransactions> tries_;
     std::map<std::pair<VoucherKind, Columns>, std::unique_ptr<KindStatements>> statements_;
     int optimisticCommits_ = 0;
     // The connection was lost under an earlier voucher (one the server may

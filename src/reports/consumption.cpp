@@ -57,7 +57,7 @@ prints::ReportTable consumptionTable() {
 void FillConsumptionByUnit(const db::Connection& accountSet, const ConsumptionConditions& c, prints::ReportRows& rows) {
     // Two reads, each whole in one round trip and on its own snapshot (as
     // every statement of a read-committed transaction is): no transaction of
-    // their own, whose BEGIN and end would cost two more exchanges.
+    // their own, whose start and end would cost two more exchanges.
     const std::vector<ConsumingUnit> units = readConsumingUnits(accountSet, c);
     rows.setProgressMaximum(std::max<int>(1, int(units.size())));
 

@@ -110,6 +110,10 @@ void CuttingProxy::run() {
         return;
     }
     while (!stop_ && !cutDone_) {
+        if (cut_.load() == int(Cut::AtOnce)) {
+            cutDone_ = true;
+            break;
+        }
         pollfd fds[2] = {{client_, POLLIN, 0}, {upstream_, POLLIN, 0}};
         if (::poll(fds, 2, 50) <= 0) continue;
         if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && !pass(client_, upstream_, false)) break;

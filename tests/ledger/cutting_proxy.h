@@ -3,7 +3,8 @@
 // it passes one connection's bytes both ways until it is armed, then cuts
 // the connection at the server's answer to the next COMMIT, just before that
 // answer reaches the program or just after it, or at the program's next
-// request, which the server then never sees. The server has committed by
+// request, which the server then never sees, or at once, while the program
+// waits. The server has committed by
 // the time it answers, so a cut at the answer leaves a committed transaction
 // whose connection is gone.
 
@@ -20,6 +21,7 @@ public:
         BeforeCommitAnswer,  // the answer is lost with the connection
         AfterCommitAnswer,   // the answer arrives; what follows it is lost
         BeforeNextRequest,   // nothing more reaches the server
+        AtOnce,              // the connection goes between two requests
     };
 
     // Listens on a port of the loopback for one connection and passes it to

@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include "db/native_handle.h"
 #include "db/row_reader.h"
 #include "db/schema.h"
 #include "support/pg_params.h"
@@ -7,6 +8,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QUuid>
+
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <stdexcept>
 
 namespace vurn::test {
 
@@ -21,6 +27,18 @@ db::Connection pgAdmin() {
     auto p = pgParamsOf(pgConnectionString());
     if (p.database.isEmpty()) p.database = QStringLiteral("postgres");
     return db::Connection::openPostgres(p);
+}
+
+bool waitForServerEnd(const db::Connection& c) {
+    pollfd end{PQsocket(db::postgresHandle(c.qt())), POLLRDHUP, 0};
+    return end.fd >= 0 && ::poll(&end, 1, 10000) > 0;
+}
+
+void endSessionFromServer(const db::Connection& c) {
+    const qint64 pid = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    if (!pgAdmin().scalar(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool() ||
+        !waitForServerEnd(c))
+        throw std::runtime_error("the server did not end the session");
 }
 
 ScratchDatabase::ScratchDatabase(db::Engine e) : engine_(e) {

@@ -46,6 +46,15 @@ QString uniqueName(const QString& stem);
 // An administrative connection to the PostgreSQL server of VURNMAT_TEST_PG.
 db::Connection pgAdmin();
 
+// Waits until the server's end of a PostgreSQL connection (its last words
+// and the close) has reached the program, which reads none of it here: as
+// a connection that died while the program waited between two requests.
+// False when it has not come within ten seconds.
+bool waitForServerEnd(const db::Connection& c);
+// Ends a PostgreSQL connection's session from the server, as an
+// administrator does, and waits for that end to reach the program.
+void endSessionFromServer(const db::Connection& c);
+
 // Engines to run a parameterised test on: SQLite always, PostgreSQL when set
 // (in CI always set, so nothing skips there).
 std::vector<db::Engine> engines();

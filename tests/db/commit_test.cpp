@@ -1,0 +1,196 @@
+// A commit's outcome (committed, rolled back, or unknown) as one rule decides
+// it, for a transaction sent a statement at a time and for one sent whole in
+// one round trip: a commit is in doubt only once it has left the program
+// without its answer coming back. A connection that died before the commit
+// left commits nothing, and the server's refusal of the commit, or of a
+// statement before it, rolls the whole transaction back.
+#include "db/commit.h"
+#include "db/native_handle.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace vurn;
+using namespace vurn::db;
+
+namespace {
+
+TEST(CommitOutcomeTest, OnlyACommitThatLeftWithoutAnAnswerIsInDoubt) {
+    struct Case {
+        const char* name;
+        CommitExchange exchange;
+        CommitOutcome outcome;
+    };
+    const Case cases[] = {
+        {"answered", {.sent = true, .answer = QStringLiteral("COMMIT")}, CommitOutcome::Committed},
+        {"answered for a failed transaction", {.sent = true, .answer = QStringLiteral("ROLLBACK")},
+         CommitOutcome::RolledBack},
+        {"never left", {}, CommitOutcome::RolledBack},
+        {"refused", {.sent = true, .refused = true}, CommitOutcome::RolledBack},
+        {"left without an answer", {.sent = true}, CommitOutcome::Unknown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(commitOutcome(c.exchange), c.outcome);
+    }
+}
+
+TEST(CommitOutcomeTest, AFailureBeforeTheCommitLeavesNothingCommitted) {
+    const DbError lost(QStringLiteral("gone"), QStringLiteral("SELECT 1"), DbError::Kind::ConnectionLost);
+    EXPECT_EQ(outcomeOf(lost), CommitOutcome::RolledBack);
+    const CommitFailed failed(lost, CommitOutcome::Unknown);
+    EXPECT_EQ(outcomeOf(failed), CommitOutcome::Unknown);
+    // A window shows it as its cause.
+    EXPECT_EQ(failed.kind(), DbError::Kind::ConnectionLost);
+    EXPECT_EQ(failed.message(), lost.message());
+    EXPECT_EQ(failed.userText(), connectionLostText());
+}
+
+// What a failure thrown by `f` left, or nothing where it threw none.
+std::optional<CommitFailed> commitFailure(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const CommitFailed& e) {
+        return e;
+    } catch (const DbError& e) {
+        ADD_FAILURE() << "not a commit's failure: " << e.what();
+    }
+    return std::nullopt;
+}
+
+class CommitTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        scratch_ = std::make_unique<test::ScratchDatabase>(GetParam());
+        c_ = scratch_->connect();
+        c_.exec(QStringLiteral("CREATE TABLE P (ID INTEGER PRIMARY KEY)"));
+        // Checked at the commit, so that the server refuses the commit itself.
+        c_.exec(QStringLiteral("CREATE TABLE C (N INTEGER, P INTEGER REFERENCES P (ID) DEFERRABLE INITIALLY DEFERRED)"));
+        if (GetParam() == Engine::Sqlite) c_.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    }
+    bool postgres() const { return GetParam() == Engine::Postgres; }
+    // The rows of C as another connection reads them.
+    qint64 stored() const { return scratch_->connect().scalar(QStringLiteral("SELECT COUNT(*) FROM C")).toLongLong(); }
+    // The connection gone while the program waits: on SQLite, closed.
+    void loseConnection() {
+        if (postgres()) test::endSessionFromServer(c_);
+        else c_.qt().close();
+    }
+
+    std::unique_ptr<test::ScratchDatabase> scratch_;
+    Connection c_;
+};
+
+TEST_P(CommitTest, ACommitTheServerRefusesIsRolledBackAndTheConnectionGoesOn) {
+    const std::optional<CommitFailed> failed = commitFailure([&] {
+        Transaction tx(c_);
+        c_.exec(QStringLiteral("INSERT INTO C (N, P) VALUES (1, 7)"));
+        tx.commit();
+    });
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->outcome(), CommitOutcome::RolledBack);
+    EXPECT_NE(failed->kind(), DbError::Kind::ConnectionLost);
+    EXPECT_EQ(stored(), 0);
+    // Nothing is left open: the next transaction begins and commits.
+    Transaction tx(c_);
+    c_.exec(QStringLiteral("INSERT INTO C (N) VALUES (2)"));
+    tx.commit();
+    EXPECT_EQ(stored(), 1);
+}
+
+TEST_P(CommitTest, ACommitAfterTheConnectionDiedNeverLeavesAndCommitsNothing) {
+    const std::optional<CommitFailed> failed = commitFailure([&] {
+        Transaction tx(c_);
+        c_.exec(QStringLiteral("INSERT INTO C (N) VALUES (1)"));
+        loseConnection();
+        tx.commit();
+    });
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->outcome(), CommitOutcome::RolledBack);
+    EXPECT_EQ(failed->kind(), DbError::Kind::ConnectionLost);
+    EXPECT_EQ(stored(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CommitTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+// Transactions sent whole in one round trip, on PostgreSQL alone.
+class OneTripTest : public CommitTest {
+protected:
+    void SetUp() override {
+        if (!test::havePostgres()) GTEST_SKIP() << "VURNMAT_TEST_PG not set";
+        CommitTest::SetUp();
+    }
+};
+
+TEST_P(OneTripTest, ACommittedTransactionHoldsEachStatementsAnswer) {
+    OneTripTransactions trips(c_);
+    for (int round = 1; round <= 2; ++round) {
+        trips.add(QStringLiteral("INSERT INTO C (N) VALUES (?) RETURNING N"), {round});
+        trips.add(QStringLiteral("SELECT COUNT(*) FROM C"));
+        trips.commit();
+        ASSERT_TRUE(trips.rows(0).next());
+        EXPECT_EQ(trips.rows(0).integer(0), round);
+        ASSERT_TRUE(trips.rows(1).next());
+        EXPECT_EQ(trips.rows(1).integer(0), round);
+        EXPECT_EQ(c_.transactionDepth(), 0);
+    }
+    EXPECT_EQ(stored(), 2);
+}
+
+TEST_P(OneTripTest, WhatTheServerRefusesIsRolledBackWhole) {
+    struct Case {
+        const char* name;
+        const char* refused;  // a statement after an insert, or none: the commit refused
+        DbError::Kind kind;
+    };
+    const Case cases[] = {
+        {"a statement", "SELECT 1 / (N - N) FROM C", DbError::Kind::Other},
+        {"the commit", nullptr, DbError::Kind::Other},
+        {"a statement that ends the session",
+         "SELECT N FROM generate_series(1, 3) AS G (N) WHERE pg_terminate_backend(pg_backend_pid())",
+         DbError::Kind::ConnectionLost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OneTripTransactions trips(c_);
+        trips.add(QStringLiteral("INSERT INTO C (N, P) VALUES (1, ?)"), {c.refused ? Value(Null{}) : Value(7)});
+        if (c.refused) trips.add(QString::fromUtf8(c.refused));
+        const std::optional<CommitFailed> failed = commitFailure([&] { trips.commit(); });
+        ASSERT_TRUE(failed);
+        EXPECT_EQ(failed->outcome(), CommitOutcome::RolledBack);
+        EXPECT_EQ(failed->kind(), c.kind);
+        EXPECT_EQ(stored(), 0);
+        if (c.kind == DbError::Kind::ConnectionLost) {
+            c_ = scratch_->connect();
+            continue;
+        }
+        // The connection goes on.
+        trips.add(QStringLiteral("INSERT INTO C (N) VALUES (2)"));
+        trips.commit();
+        EXPECT_EQ(stored(), 1);
+        c_.exec(QStringLiteral("DELETE FROM C"));
+    }
+}
+
+TEST_P(OneTripTest, ATransactionAfterTheConnectionDiedNeverLeavesAndCommitsNothing) {
+    OneTripTransactions trips(c_);
+    trips.add(QStringLiteral("INSERT INTO C (N) VALUES (1)"));
+    trips.commit();
+    loseConnection();
+    trips.add(QStringLiteral("INSERT INTO C (N) VALUES (2)"));
+    const std::optional<CommitFailed> failed = commitFailure([&] { trips.commit(); });
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->outcome(), CommitOutcome::RolledBack);
+    EXPECT_EQ(failed->kind(), DbError::Kind::ConnectionLost);
+    EXPECT_EQ(failed->userText(), connectionLostText());
+    EXPECT_EQ(c_.transactionDepth(), 0);
+    EXPECT_EQ(stored(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OneTripTest, ::testing::Values(Engine::Postgres),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+}  // namespace
