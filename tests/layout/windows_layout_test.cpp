@@ -1160,7 +1160,8 @@ TEST(LayoutCheck, FindsABoxTextTooFaintOnItsBackground) {
     w.show();
     QCoreApplication::processEvents();
     const QString faults = test::layoutFaults(&w).join(u'\n');
-    EXPECT_TRUE(faults.contains(QStringLiteral("in #0000ff on #22254a"))) << faults.toStdString();
+    EXPECT_TRUE(faults.contains(QStringLiteral("text \"壹佰贰拾叁元肆角伍分      123.45\" in #"))) << faults.toStdString();
+    EXPECT_TRUE(faults.contains(QStringLiteral("on #22254a, contrast 1."))) << faults.toStdString();
     total->setStyleSheet(QStringLiteral("color: #8080ff;"));
     QCoreApplication::processEvents();
     EXPECT_EQ(test::layoutFaults(&w).join(u'\n').toStdString(), "");

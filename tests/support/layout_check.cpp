@@ -315,7 +315,10 @@ private:
         opt.midLineWidth = 0;
         opt.state |= QStyle::State_Sunken;
         const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
-        if (!text.trimmed().isEmpty()) checkDrawnText(e, r, text, owner);
+        // A text colour of the box's own (a total in blue or red) against
+        // the background the skin gives the box; the skins' own colours for
+        // boxes are the skins' contrast check's.
+        if (!e->styleSheet().isEmpty() && !text.trimmed().isEmpty()) checkDrawnText(e, r, text, owner);
         if (!(whole || filled)) return;
         const QMargins tm = e->textMargins();
         const int room = r.width() - tm.left() - tm.right() - 2 * 2;  // the edit's own margin on each side
