@@ -318,7 +318,8 @@ private:
         // A text colour of the box's own (a total in blue or red) against
         // the background the skin gives the box; the skins' own colours for
         // boxes are the skins' contrast check's.
-        if (!e->styleSheet().isEmpty() && !text.trimmed().isEmpty()) checkDrawnText(e, r, text, owner);
+        static const QRegularExpression ownColour(QStringLiteral("(^|[;{\\s])color\\s*:"));
+        if (e->styleSheet().contains(ownColour) && !text.trimmed().isEmpty()) checkDrawnText(e, r, text, owner);
         if (!(whole || filled)) return;
         const QMargins tm = e->textMargins();
         const int room = r.width() - tm.left() - tm.right() - 2 * 2;  // the edit's own margin on each side
