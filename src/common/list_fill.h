@@ -95,7 +95,8 @@ platform::ListView::Place readersPlace(const platform::ListView& list, const QLi
 // After an action read a paged list anew: the rows around the acted ones
 // stand where they stood, read in now where they come after the first rows,
 // and the first of them still listed (the acted one, or the one after it
-// once it is gone) is the current line, left unselected. A sorted list's
+// once it is gone, on the line the gone one stood on) is the current line,
+// left unselected. A sorted list's
 // order is known once every row is in, so it is read whole. `readIds` reads
 // the IDs after the first rows into `rows`, `readPage` lists a page more;
 // either says false on a failure, which ends the fill short.

@@ -236,7 +236,7 @@ void PlanEntryWindow::addNew() {
 
 void PlanEntryWindow::showTotal(const QString& text, bool negative) {
     TB1(3)->setText(text);
-    platform::setTextColour(TB1(3), negative ? Qt::red : Qt::blue);
+    platform::setTotalColour(TB1(3), negative);
 }
 
 void PlanEntryWindow::recomputeTotal() {

@@ -193,7 +193,6 @@ ListView::ListView(QWidget* parent) : QTreeView(parent), model_(new ListModel(th
     header()->setSectionsClickable(true);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (sortOnClick_) sortByColumnClick(column);
-        emit columnClicked(column);
     });
     connect(this, &QTreeView::clicked, this, [this](const QModelIndex& i) { emit lineClicked(i.row() + 1); });
     connect(this, &QTreeView::doubleClicked, this,
@@ -460,8 +459,14 @@ bool ListView::restorePlace(const Place& place) {
         executeDelayedItemsLayout();
         const QModelIndex index = model_->index(line - 1, 0);
         const int row = std::max(1, rowHeight(index));
+        // The lines above stay where they stood: each line of the place gone
+        // from above this one (a deleted one, whose line its successor
+        // takes) lifts it a line.
+        const auto goneAbove = std::count_if(place.lines.begin(), place.lines.end(), [&](const auto& other) {
+            return other.second < offset && !lineOfId(other.first);
+        });
         // Where it stood, kept inside the viewport; the lines are one height.
-        const int wanted = std::clamp(offset, 0, std::max(0, viewport()->height() - row));
+        const int wanted = std::clamp(offset - int(goneAbove) * row, 0, std::max(0, viewport()->height() - row));
         QScrollBar* bar = verticalScrollBar();
         if (verticalScrollMode() == QAbstractItemView::ScrollPerItem)
             bar->setValue(std::max(0, (line - 1) - wanted / row));

@@ -109,7 +109,9 @@ public:
     // The first ID of the place the list holds, nearest first; 0 when none.
     qint64 firstListed(const Place& place) const;
     // Scrolls so that the first line of the place still listed stands where
-    // it stood, within the viewport; true when one was found.
+    // it stood, within the viewport, less a line for each line of the place
+    // gone from above it: the lines above stay where they stood, and the
+    // line after a deleted one takes its place. True when one was found.
     bool restorePlace(const Place& place);
     // The line carrying a record ID; 0 when none.
     int lineOfId(qint64 id) const;
@@ -139,7 +141,6 @@ public:
 signals:
     void lineClicked(int line);
     void lineDoubleClicked(int line);
-    void columnClicked(int column);
 
 private:
     QModelIndex indexOf(int line, int column = 0) const;

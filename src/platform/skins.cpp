@@ -71,6 +71,22 @@ double contrastRatio(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor readableShade(const QColor& colour, const QColor& background) {
+    if (contrastRatio(colour, background) >= kReadableContrast) return colour;
+    const bool lighter = textColourOn(background) == QColor(Qt::white);
+    // The hue and saturation stay; the lightness moves a step at a time, to
+    // white or black at the end, which always read.
+    float h = 0, s = 0, l = 0;
+    colour.toHsl().getHslF(&h, &s, &l);
+    constexpr int kSteps = 100;
+    for (int i = 1; i <= kSteps; ++i) {
+        const float shade = lighter ? l + (1.0f - l) * float(i) / kSteps : l - l * float(i) / kSteps;
+        const QColor c = QColor::fromHslF(h, s, std::clamp(shade, 0.0f, 1.0f)).toRgb();
+        if (contrastRatio(c, background) >= kReadableContrast) return c;
+    }
+    return textColourOn(background);
+}
+
 QColor textColourOn(const QColor& background) {
     const QColor black(Qt::black), white(Qt::white);
     return contrastRatio(background, black) >= contrastRatio(background, white) ? black : white;

@@ -39,4 +39,12 @@ QColor textColourOn(const QColor& background);
 // (1 for the same colour, 21 for black on white).
 double contrastRatio(const QColor& a, const QColor& b);
 
+// The least contrast at which a text of the windows reads on its background.
+inline constexpr double kReadableContrast = 4.5;
+
+// The colour itself where it reads on the background (kReadableContrast);
+// otherwise the nearest shade of it that does, lighter on a dark background,
+// darker on a light one.
+QColor readableShade(const QColor& colour, const QColor& background);
+
 }  // namespace vurn::platform

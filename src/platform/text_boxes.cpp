@@ -1,6 +1,7 @@
 #include "platform/text_boxes.h"
 
 #include "db/column_width.h"
+#include "platform/skins.h"
 
 #include <QAbstractSpinBox>
 #include <QColor>
@@ -70,10 +71,14 @@ void makePasswordBox(QLineEdit* box) {
     box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
 }
 
-void setTextColour(QLineEdit* box, const QColor& colour) {
+void setTotalColour(QLineEdit* box, bool negative) {
+    // The background the skin gives the box as it stands (read-only or not).
+    box->ensurePolished();
+    const QColor paper = box->palette().color(box->backgroundRole());
+    const QColor ink = readableShade(negative ? QColor(255, 0, 0) : QColor(0, 0, 255), paper);
     // A widget's own style sheet wins over its window's, whatever the skin's
     // selectors; set only on a change, since each setting restyles the box.
-    const QString sheet = QStringLiteral("color: %1;").arg(colour.name());
+    const QString sheet = QStringLiteral("color: %1;").arg(ink.name());
     if (box->styleSheet() != sheet) box->setStyleSheet(sheet);
 }
 

@@ -8,7 +8,6 @@
 
 #include <QString>
 
-class QColor;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -35,9 +34,10 @@ void showBeginningsOfFilledBoxes(QWidget* window);
 // Hides what is typed behind "*".
 void makePasswordBox(QLineEdit* box);
 
-// The colour of the box's text (a total shown blue, or red below zero). It
-// is the box's own style, so no skin's colour for boxes, read-only ones
-// included, overrides it.
-void setTextColour(QLineEdit* box, const QColor& colour);
+// The colour of a total box's text: blue, or red for a total below zero,
+// each in the shade that reads on the box as the window's skin draws it (a
+// dark skin's box takes a lighter one). It is the box's own style, so no
+// skin's colour for boxes, read-only ones included, overrides it.
+void setTotalColour(QLineEdit* box, bool negative);
 
 }  // namespace vurn::platform

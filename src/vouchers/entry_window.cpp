@@ -413,7 +413,7 @@ void VoucherEntryWindow::recomputeTotal() {
     total_ = *t;
     if (roles_.total) {
         roles_.total->setText(total_.text);
-        platform::setTextColour(roles_.total, total_.negative ? Qt::red : Qt::blue);
+        platform::setTotalColour(roles_.total, total_.negative);
     }
 }
 

@@ -255,9 +255,6 @@ common::HeadSelection QueryDialog::selection() const {
     return querySelection(engine_, desc_.kind, conditions, input);
 }
 
-void QueryDialog::query() {
-    last_ = selection();
-    emit queried(*last_);
-}
+void QueryDialog::query() { emit queried(selection()); }
 
 }  // namespace vurn::vouchers

@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <optional>
 #include <vector>
 
 namespace vurn::vouchers {
@@ -87,8 +86,6 @@ public:
 
     // The boxes as they stand, as the list's head selection.
     common::HeadSelection selection() const;
-    // The selection of the last query, if any.
-    const std::optional<common::HeadSelection>& lastQuery() const { return last_; }
 
     void query();
     // Whether the dialog carries the hidden print button ImageButton1(2).
@@ -115,7 +112,6 @@ private:
     Session& session_;
     db::Engine engine_;
     QDate today_;
-    std::optional<common::HeadSelection> last_;
     std::vector<QLineEdit*> conditionBoxes_;  // per text field, the box its condition reads
 };
 

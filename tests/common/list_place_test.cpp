@@ -130,23 +130,29 @@ TEST_F(ListPlaceTest, TheReadersPlaceFollowsSelectionThenCurrentThenTop) {
 }
 
 // The rows come in down to the place and no further (a page at a time), the
-// place's first row still listed stands where it stood and is current,
-// unselected; a sorted list comes in whole.
+// place's first row still listed is current, unselected, and the rows above
+// stay where they stood: the acted row itself, or once it is gone the row
+// after it on the line it stood on; a sorted list comes in whole.
 TEST_F(ListPlaceTest, RowsComeInDownToThePlaceWhichStandsWhereItStood) {
     struct Case {
         const char* name;
         int acted;
-        bool deleted;      // the acted row is gone when the list is read anew
+        bool atTop;             // the acted row is the top line shown, else in the middle
+        std::set<int> deleted;  // rows gone when the list is read anew
         bool sorted;
-        int keptLine;      // whose row stands where it stood and is current
-        int linesAfter;    // lines listed once the place is kept
-        int idReads;
+        int current;            // the row made current
+        int row, onLineOf;      // a row that stands on the line another stood on
+        int linesAfter;         // lines listed once the place is kept
     };
     const Case cases[] = {
-        {"among the first rows", 50, false, false, 50, 100, 1},
-        {"far down", 185, false, false, 185, 220, 1},
-        {"far down, deleted", 185, true, false, 186, 220, 1},
-        {"sorted", 185, false, true, 185, 300, 1},
+        {"among the first rows", 50, false, {}, false, 50, 50, 50, 100},
+        {"far down", 185, false, {}, false, 185, 185, 185, 220},
+        {"far down, deleted", 185, false, {185}, false, 186, 186, 185, 220},
+        {"far down, deleted with the row after it", 185, false, {185, 186}, false, 184, 187, 185, 220},
+        {"far down, deleted with the row before it", 185, false, {184, 185}, false, 186, 186, 184, 220},
+        {"the top line shown, deleted", 185, true, {185}, false, 186, 186, 185, 220},
+        {"among the first rows, deleted", 50, false, {50}, false, 51, 51, 50, 100},
+        {"sorted", 185, false, {}, true, 185, 185, 185, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,19 +160,28 @@ TEST_F(ListPlaceTest, RowsComeInDownToThePlaceWhichStandsWhereItStood) {
         gone.clear();
         fillAll();
         if (c.sorted) list->sortByText(0, Qt::AscendingOrder);
-        standAt(c.acted);
+        if (c.atTop) {
+            list->scrollTo(list->model()->index(c.acted - 1, 0), QAbstractItemView::PositionAtTop);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(topId(), idOf(c.acted));
+        } else {
+            standAt(c.acted);
+        }
         list->clearSelection();
         list->selectLine(c.acted);
         const ListView::Place place = common::readersPlace(*list);
-        const QRect keptAt = rectOf(idOf(c.keptLine));
-        const qint64 above = idOf(c.acted - 1);
-        if (c.deleted) gone.insert(c.acted);
+        const QRect lineAt = rectOf(idOf(c.onLineOf));
+        ASSERT_TRUE(list->viewport()->rect().contains(lineAt));
+        // The rows above every one acted on or gone stay where they stood.
+        const int above = std::min(c.acted, c.deleted.empty() ? c.acted : *c.deleted.begin()) - 1;
+        const QRect aboveAt = rectOf(idOf(above));
+        gone = c.deleted;
         readAnew(place);
         EXPECT_EQ(list->lineCount(), c.linesAfter);
-        EXPECT_EQ(idReads, c.idReads);
-        EXPECT_EQ(rectOf(idOf(c.keptLine)), keptAt);
-        EXPECT_TRUE(list->viewport()->rect().contains(rectOf(above)));
-        EXPECT_EQ(list->currentIndex().row() + 1, list->lineOfId(idOf(c.keptLine)));
+        EXPECT_EQ(idReads, 1);
+        EXPECT_EQ(rectOf(idOf(c.row)), lineAt);
+        EXPECT_EQ(rectOf(idOf(above)), aboveAt);
+        EXPECT_EQ(list->currentIndex().row() + 1, list->lineOfId(idOf(c.current)));
         EXPECT_TRUE(list->selectedLines().isEmpty());
     }
 }

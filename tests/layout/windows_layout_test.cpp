@@ -1147,6 +1147,26 @@ TEST(LayoutCheck, FindsOverlapsCutTextsAndLiteralAmpersands) {
     EXPECT_EQ(test::layoutFaults(&w).join(u'\n').toStdString(), "");
 }
 
+// A box whose text is drawn too faint on its background is found, read off
+// the drawn pixels: pure blue on a dark box; a light blue there reads.
+TEST(LayoutCheck, FindsABoxTextTooFaintOnItsBackground) {
+    QWidget w;
+    w.resize(400, 100);
+    w.setStyleSheet(QStringLiteral("QLineEdit:read-only { background-color: #22254a; }"));
+    auto* total = new QLineEdit(QStringLiteral("壹佰贰拾叁元肆角伍分      123.45"), &w);
+    total->setReadOnly(true);
+    total->setGeometry(10, 10, 380, 26);
+    total->setStyleSheet(QStringLiteral("color: #0000ff;"));
+    w.show();
+    QCoreApplication::processEvents();
+    const QString faults = test::layoutFaults(&w).join(u'\n');
+    EXPECT_TRUE(faults.contains(QStringLiteral("text \"壹佰贰拾叁元肆角伍分      123.45\" in #"))) << faults.toStdString();
+    EXPECT_TRUE(faults.contains(QStringLiteral("on #22254a, contrast 1."))) << faults.toStdString();
+    total->setStyleSheet(QStringLiteral("color: #8080ff;"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test::layoutFaults(&w).join(u'\n').toStdString(), "");
+}
+
 // A box lower than its text is found whatever it holds; so is a list text
 // beyond the visible width of a list that does not scroll sideways, and a
 // line of a wrapped text that its row has no room for.

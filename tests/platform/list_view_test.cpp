@@ -64,12 +64,11 @@ TEST(ListSort, RefillsStaySortedAndEqualTextsKeepTheirOrder) {
     layOut(lv);
     lv.setSortOnColumnClick(true);
     lv.appendLines(linesOf({{"B", 1}, {"A", 2}}));
-    QSignalSpy clicks(&lv, &ListView::columnClicked);
     lv.show();
     const QHeaderView* h = lv.header();
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, h->height() / 2));
-    ASSERT_EQ(clicks.count(), 1);
-    EXPECT_TRUE(lv.isSorted());
+    ASSERT_TRUE(lv.isSorted());
+    EXPECT_EQ(lv.sortColumn(), 0);
     EXPECT_EQ(lv.sortOrder(), Qt::DescendingOrder);
     EXPECT_EQ(column0(lv), (QStringList{"B", "A"}));
 
@@ -206,10 +205,12 @@ TEST(ListPlace, TheLinesAroundTheActedOneStandWhereTheyStood) {
     ASSERT_FALSE(place.empty());
     EXPECT_EQ(place.lines.front().first, 150);
 
-    // The acted line is gone: its neighbours stand where they stood.
+    // The acted line is gone: the lines above stand where they stood, the
+    // one after it on its line.
     fill(300, {150});
     ASSERT_TRUE(lv.restorePlace(place));
-    EXPECT_EQ(topOf(151), below);
+    EXPECT_EQ(topOf(149), above);
+    EXPECT_EQ(topOf(151), acted);
     EXPECT_TRUE(shown(149));
     EXPECT_TRUE(shown(151));
 
@@ -218,6 +219,7 @@ TEST(ListPlace, TheLinesAroundTheActedOneStandWhereTheyStood) {
     ASSERT_TRUE(lv.restorePlace(place));
     EXPECT_EQ(topOf(150), acted);
     EXPECT_EQ(topOf(149), above);
+    EXPECT_EQ(topOf(151), below);
 
     // The last lines acted on: the one before them stays in view.
     lv.scrollToBottom();

@@ -8,6 +8,7 @@
 // a PNG to look at.
 #include "platform/report/report_preview.h"
 #include "platform/skins.h"
+#include "platform/text_boxes.h"
 #include "platform/working_window.h"
 #include "support/installation.h"
 
@@ -185,6 +186,37 @@ TEST_P(SkinTextContrastTest, TheWorkingWindowsControlsRead) {
         << "tool switched off";
     EXPECT_GE(buttonTextContrast(&w, button), kLeastContrast) << "button";
     EXPECT_GE(buttonTextContrast(&w, offButton), kLeastDisabledContrast) << "button switched off";
+}
+
+// The total in capitals beside "人民币（大写）：" in its read-only box, in the
+// colours the entry windows give it: zero or more, and below zero.
+TEST_P(SkinTextContrastTest, TheTotalInCapitalsReads) {
+    platform::WorkingWindow w;
+    ASSERT_EQ(w.applySkin(GetParam()), GetParam());
+    auto* layout = new QVBoxLayout(&w);
+    auto* total = new QLineEdit(&w);
+    total->setReadOnly(true);
+    layout->addWidget(total);
+    w.resize(420, 60);
+    w.show();
+    QApplication::processEvents();
+    const struct {
+        const char* text;
+        bool negative;
+    } cases[] = {
+        {"壹佰贰拾叁元肆角伍分      123.45", false},
+        {"负   壹佰贰拾叁元肆角伍分      -123.45", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        total->setText(QString::fromUtf8(c.text));
+        platform::setTotalColour(total, c.negative);
+        QApplication::processEvents();
+        EXPECT_GE(lineEditTextContrast(&w, total), kLeastContrast);
+        // A shade of the colour the total is known by, never another colour.
+        const QColor ink = total->palette().color(QPalette::Text);
+        EXPECT_EQ(ink.hslHue(), c.negative ? 0 : 240) << ink.name().toStdString();
+    }
 }
 
 // The measure itself: dark text on a dark window fails it, light text passes.

@@ -152,4 +152,40 @@ TEST(ShippedSkins, EachSkinParsesAndLooksDifferent) {
             EXPECT_NE(images[i], images[j]) << skins[i].toStdString() << " looks like " << skins[j].toStdString();
 }
 
+// A colour keeps itself where it reads on the background, and otherwise
+// becomes the nearest shade of the same hue that reads: lighter on a dark
+// background, darker on a light one.
+TEST(ReadableShade, KeepsTheColourWhereItReadsAndItsHueWhereItDoesNot) {
+    const struct {
+        const char* name;
+        QColor colour, background;
+        bool kept;
+        bool lighter;  // where not kept
+    } cases[] = {
+        {"blue on white", QColor(0, 0, 255), QColor(Qt::white), true, false},
+        {"blue on pale grey", QColor(0, 0, 255), QColor(0xe3, 0xed, 0xdc), true, false},
+        {"blue on dark blue", QColor(0, 0, 255), QColor(0x22, 0x25, 0x4a), false, true},
+        {"blue on black", QColor(0, 0, 255), QColor(Qt::black), false, true},
+        {"red on dark green", QColor(255, 0, 0), QColor(0x0d, 0x18, 0x0d), true, false},
+        {"red on dark blue", QColor(255, 0, 0), QColor(0x22, 0x25, 0x4a), false, true},
+        {"red on pale grey", QColor(255, 0, 0), QColor(0xe3, 0xed, 0xdc), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QColor shade = platform::readableShade(c.colour, c.background);
+        EXPECT_GE(platform::contrastRatio(shade, c.background), platform::kReadableContrast);
+        if (c.kept) {
+            EXPECT_EQ(shade, c.colour);
+            continue;
+        }
+        EXPECT_EQ(shade.hslHue(), c.colour.hslHue());
+        if (c.lighter) EXPECT_GT(shade.lightness(), c.colour.lightness());
+        else EXPECT_LT(shade.lightness(), c.colour.lightness());
+        // The nearest: a step back toward the colour no longer reads.
+        const QColor back = QColor::fromHslF(shade.hslHueF(), shade.hslSaturationF(),
+                                             shade.lightnessF() + (c.lighter ? -0.02f : 0.02f));
+        EXPECT_LT(platform::contrastRatio(back, c.background), platform::kReadableContrast);
+    }
+}
+
 }  // namespace

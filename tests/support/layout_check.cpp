@@ -12,7 +12,9 @@
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHash>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -305,7 +307,7 @@ private:
         const bool whole = isFigure(text) || mark;
         // (The edit field of a drop-down list or a date box is its owner's.)
         const bool filled = !owner && (e->isReadOnly() || !e->hasFocus());
-        if (e->echoMode() != QLineEdit::Normal || text.isEmpty() || !(whole || filled)) return;
+        if (e->echoMode() != QLineEdit::Normal || text.isEmpty()) return;
         QStyleOptionFrame opt;
         opt.initFrom(e);
         opt.rect = e->rect();
@@ -313,6 +315,12 @@ private:
         opt.midLineWidth = 0;
         opt.state |= QStyle::State_Sunken;
         const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+        // A text colour of the box's own (a total in blue or red) against
+        // the background the skin gives the box; the skins' own colours for
+        // boxes are the skins' contrast check's.
+        static const QRegularExpression ownColour(QStringLiteral("(^|[;{\\s])color\\s*:"));
+        if (e->styleSheet().contains(ownColour) && !text.trimmed().isEmpty()) checkDrawnText(e, r, text, owner);
+        if (!(whole || filled)) return;
         const QMargins tm = e->textMargins();
         const int room = r.width() - tm.left() - tm.right() - 2 * 2;  // the edit's own margin on each side
         const int needed = advance(e->fontMetrics(), text) + 1;  // and the cursor
@@ -327,6 +335,35 @@ private:
         if (first > 0)
             fault(owner ? owner : e, QStringLiteral("filled text \"%1\" shows from its character %2, not its beginning")
                                          .arg(text).arg(first));
+    }
+
+    // The text as the box draws it, read off its pixels: the colour most of
+    // its inside shows is the background, the pixel furthest from it the
+    // core of a glyph.
+    void checkDrawnText(QLineEdit* e, const QRect& inside, const QString& text, QWidget* owner) {
+        const QImage image = e->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect area = inside.intersected(image.rect());
+        QHash<QRgb, int> seen;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) ++seen[image.pixel(x, y)];
+        if (seen.size() < 2) {
+            fault(owner ? owner : e, QStringLiteral("text \"%1\" draws nothing").arg(text));
+            return;
+        }
+        QRgb paper = seen.constBegin().key();
+        for (auto it = seen.constBegin(); it != seen.constEnd(); ++it)
+            if (it.value() > seen.value(paper)) paper = it.key();
+        double best = 1.0;
+        QRgb ink = paper;
+        for (auto it = seen.constBegin(); it != seen.constEnd(); ++it)
+            if (const double c = platform::contrastRatio(QColor(it.key()), QColor(paper)); c > best) {
+                best = c;
+                ink = it.key();
+            }
+        if (best < kLeastContrast)
+            fault(owner ? owner : e, QStringLiteral("text \"%1\" in %2 on %3, contrast %4")
+                                         .arg(text, QColor(ink).name(), QColor(paper).name())
+                                         .arg(best, 0, 'f', 2));
     }
 
     // A date box's calendar, opened as a click on the box's arrow opens it:

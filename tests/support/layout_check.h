@@ -6,7 +6,9 @@
 // does not scroll sideways or down, by its visible width or height; every
 // line of a wrapped text) or too faint against their row's colour, labels
 // that show a literal "&", "…" buttons taller than the box beside them, a
-// long text the program filled into a box shown from its middle, and a date
+// long text the program filled into a box shown from its middle, a text the
+// program colours in a box (a total) drawn too faint on the box's
+// background, and a date
 // box's pop-up calendar (opened from its arrow) that cuts a day or a week.
 
 #include <QString>

@@ -18,6 +18,7 @@
 #include "vouchers/stocktake/FrmPYK.h"
 #include "vouchers/transfer/FrmCKD.h"
 #include "vouchers/transfer/FrmCKDGL.h"
+#include "platform/skins.h"
 
 #include "master_rows.h"
 
@@ -357,6 +358,8 @@ TEST_P(GridKeysTest, AddShowsTheOperatorAsMaker) {
 
 // The total box is blue for a total of zero or more and red below zero, in
 // every skin shipped: no skin's colour for text boxes overrides the window's.
+// Where the pure colour does not read on the skin's box (a dark skin), the
+// box shows the nearest shade of it that does.
 TEST_P(GridKeysTest, TotalsAreBlueOrRedInEverySkin) {
     const QDir shipped(QStringLiteral(VURN_SOURCE_DIR "/skins"));
     const QStringList skins = shipped.entryList({QStringLiteral("*.vzk")}, QDir::Files);
@@ -377,6 +380,21 @@ TEST_P(GridKeysTest, TotalsAreBlueOrRedInEverySkin) {
             }
         return false;
     };
+    // The colour the total is shown in: the pure one where it reads, else a
+    // shade of it that does; and drawn so.
+    const auto shownIn = [&](QLineEdit* box, const QColor& pure, const QColor& other) {
+        const QColor ink = box->palette().color(QPalette::Text);
+        const QColor paper = box->palette().color(QPalette::Base);
+        if (platform::contrastRatio(pure, paper) >= platform::kReadableContrast) {
+            EXPECT_EQ(ink, pure);
+        }
+        EXPECT_EQ(ink.hslHue(), pure.hslHue()) << ink.name().toStdString();
+        EXPECT_GE(platform::contrastRatio(ink, paper), platform::kReadableContrast) << ink.name().toStdString();
+        EXPECT_TRUE(painted(box, ink));
+        EXPECT_FALSE(painted(box, other));
+    };
+    // The dark skins, on whose boxes the pure blue does not read.
+    const QStringList dark{QStringLiteral("galaxy.vzk"), QStringLiteral("TopSecret.vzk")};
     for (const QString& skin : skins) {
         SCOPED_TRACE(skin.toStdString());
         inst->session.SkinFile = skin;
@@ -387,14 +405,11 @@ TEST_P(GridKeysTest, TotalsAreBlueOrRedInEverySkin) {
         typeCell(*w.MFG1, 1, 8, "-2");
         typeCell(*w.MFG1, 1, 9, "5");
         EXPECT_TRUE(box->text().startsWith(u8("负   ")));
-        EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::red));
-        EXPECT_TRUE(painted(box, Qt::red));
-        EXPECT_FALSE(painted(box, Qt::blue));
+        shownIn(box, Qt::red, Qt::blue);
         typeCell(*w.MFG1, 1, 8, "2");
         EXPECT_EQ(box->text(), VoucherTotalText(Money::fromInt(10)).text);
-        EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::blue));
-        EXPECT_TRUE(painted(box, Qt::blue));
-        EXPECT_FALSE(painted(box, Qt::red));
+        shownIn(box, Qt::blue, Qt::red);
+        EXPECT_EQ(box->palette().color(QPalette::Text) == QColor(Qt::blue), !dark.contains(skin));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "transfer_scrap_fixture.h"
 
 #include <QAbstractItemModel>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -104,9 +105,10 @@ TEST_P(ScrapListTest, QueryMatchesLiterallyAndOnlyByItsButton) {
             d.TB1(c.box)->setText(QString::fromUtf8(c.text));
             // Ctrl+F is not the query: the list keeps what it showed.
             w->LVL->clearLines();
+            QSignalSpy queries(&d, &QueryDialog::queried);
             QTest::keyClick(d.TB1(c.box), Qt::Key_F, Qt::ControlModifier);
             EXPECT_EQ(w->LVL->lineCount(), 0);
-            EXPECT_FALSE(d.lastQuery().has_value());
+            EXPECT_TRUE(queries.isEmpty());
             click(d.ImageButton1(3));
         });
         click(w->ImageButton1(2));

@@ -372,8 +372,9 @@ TEST_P(SharedListTest, KindsOwnTextsAndCaptions) {
 // Acting on a row far down a long list (past the rows listed at once) reads
 // the list anew with the rows around it where they stood and nothing
 // selected: a refresh, a posting and its cancelling keep the row itself in
-// its place as the current line; a delete keeps the row after it where it
-// stood, as the current line. The rest of the list still comes in after.
+// its place as the current line; a delete keeps the rows above where they
+// stood and puts the row after it on its line, as the current line. The
+// rest of the list still comes in after.
 // The lists that post through the stock engine, set their flag themselves,
 // and list rows without a number.
 TEST_P(SharedListTest, ActingOnARowKeepsTheReadersPlace) {
@@ -422,8 +423,9 @@ TEST_P(SharedListTest, ActingOnARowKeepsTheReadersPlace) {
             if (s.flag < 0) {
                 EXPECT_FALSE(flag().isValid());
                 EXPECT_EQ(v.lineOfId(id), 0);
-                EXPECT_EQ(rectOf(after), afterAt);
-                EXPECT_TRUE(v.viewport()->rect().contains(rectOf(before)));
+                EXPECT_EQ(top(), topId);
+                EXPECT_EQ(rectOf(before), beforeAt);
+                EXPECT_EQ(rectOf(after), actedAt);
                 EXPECT_EQ(v.currentIndex().row() + 1, v.lineOfId(after));
             } else {
                 EXPECT_EQ(flag().toInt(), s.flag);
@@ -437,7 +439,7 @@ TEST_P(SharedListTest, ActingOnARowKeepsTheReadersPlace) {
             }
             w->finishHeads();
             EXPECT_EQ(v.lineCount(), s.flag < 0 ? n - 1 : n);
-            EXPECT_EQ(rectOf(after), afterAt);
+            EXPECT_EQ(rectOf(after), s.flag < 0 ? actedAt : afterAt);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "vouchers/stockin/FrmRKCXDY.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace vurn::vouchers {
@@ -127,10 +128,11 @@ TEST_P(QueryDialogTest, TheKindChosenFromItsListAndBoxesKeptBetweenQueries) {
         click(d.ImageButton1(3));
         EXPECT_EQ(d.CB1->currentText(), u8("采购入库"));
         EXPECT_EQ(d.TB1(5)->text(), u8("华北"));
-        // Quit leaves the opener with the last result.
+        // Quit leaves the opener with the last result: it queries nothing more.
+        QSignalSpy queries(&d, &QueryDialog::queried);
         ctrl(d.TB1(5), Qt::Key_Q);
         EXPECT_FALSE(d.isVisible());
-        ASSERT_TRUE(d.lastQuery());
+        EXPECT_TRUE(queries.isEmpty());
     });
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0], QStringList{u8("C1202601001")});

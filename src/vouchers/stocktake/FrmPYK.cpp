@@ -194,7 +194,7 @@ void FrmPYK::recomputeTotal() {
     }
     const VoucherTotal t = VoucherTotalText(sum, session_.ExchangeFactor);
     TB1(5)->setText(t.text);
-    platform::setTextColour(TB1(5), t.negative ? Qt::red : Qt::blue);
+    platform::setTotalColour(TB1(5), t.negative);
 }
 
 bool FrmPYK::eventFilter(QObject* watched, QEvent* event) {
