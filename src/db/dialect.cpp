@@ -40,6 +40,10 @@ QString withoutIndexOrder(Engine e, const QString& column) {
     return e == Engine::Sqlite ? u'+' + column : column;
 }
 
+QString inByteOrder(Engine e, const QString& column) {
+    return e == Engine::Postgres ? column + QStringLiteral(" COLLATE \"C\"") : column;
+}
+
 void lockTableForWrite(const Connection& c, const QString& table) {
     if (c.isPostgres()) c.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
 }

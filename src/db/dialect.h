@@ -36,6 +36,11 @@ QString monthOf(Engine e, const QString& column);
 // PostgreSQL chooses by cost and takes the column as it is.
 QString withoutIndexOrder(Engine e, const QString& column);
 
+// A text column to order by in the order of its characters' codes (their
+// UTF-8 bytes), whatever the server's collation: SQLite orders texts so
+// already, PostgreSQL by the database's locale unless told otherwise.
+QString inByteOrder(Engine e, const QString& column);
+
 // Locks a table against concurrent writers for the rest of the transaction.
 // SQLite needs nothing: the transaction already holds the database's write lock.
 void lockTableForWrite(const Connection& c, const QString& table);

@@ -748,10 +748,11 @@ PartnerStatement openingRowsStatement(db::Engine engine, const PartnerRequest& r
                               d.head(QStringLiteral("ID")),      d.head(d.dateColumn),
                               d.head(kAmount),                   d.head(QStringLiteral("ZD")),
                               d.head(d.auditedColumn)};
-    return {QStringLiteral("SELECT %1 FROM %2 LEFT JOIN %3 ON %4 = %5%6 ORDER BY %7, %8")
+    // A row whose code two partners share shows once for each, by their rows.
+    return {QStringLiteral("SELECT %1 FROM %2 LEFT JOIN %3 ON %4 = %5%6 ORDER BY %7, %8, %9")
                 .arg(columns.join(QStringLiteral(", ")), d.headTable, partners,
                      qualified(partners, QStringLiteral("BH")), partner, w.sql(), d.head(d.dateColumn),
-                     d.head(QStringLiteral("ID"))),
+                     d.head(QStringLiteral("ID")), qualified(partners, QStringLiteral("ID"))),
             std::move(w.binds)};
 }
 
@@ -802,6 +803,8 @@ PartnerStatement listingStatement(db::Engine engine, const PartnerRequest& reque
                     .arg(partners, qualified(partners, QStringLiteral("BH")), d.head(d.partnerColumn));
         order << d.head(d.partnerColumn) << d.head(QStringLiteral("ID"));
     }
+    // A row whose code two partners share lists once for each, by their rows.
+    order << qualified(partners, QStringLiteral("ID"));
     return {QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
                 .arg(columns.join(QStringLiteral(", ")), from, w.sql(), order.join(QStringLiteral(", "))),
             std::move(w.binds)};

@@ -286,7 +286,8 @@ struct ListingText {
 // and span; its payment kind and grouping play no part) and the rule, with
 // the texts asked. A row is listed only under a payment kind of FKLB; the
 // rows come in blocks by payment-kind code, then by voucher number and line,
-// or by partner and row. The partner, warehouse and material are joined LEFT,
+// or by partner and row (a row whose code two partners share once for each,
+// by their rows). The partner, warehouse and material are joined LEFT,
 // so a row whose master row is gone still shows (empty name) unless a text
 // asks for it. Fields by name:
 //   voucher lines: BH, SBH, RQ, CKMC, PMC, FKMC, FK (paid on the voucher),
@@ -307,7 +308,8 @@ PartnerStatement instalmentRowsStatement(db::Engine engine, const PartnerRequest
 // partner's code as BH, its name MC (joined LEFT: a row whose partner is gone
 // still shows), ID, RQ, JE, ZD and SH; under the request's partners and span,
 // audited, unaudited or either (nothing), with the texts asked (the partner's
-// code or name), by date and row. Throws db::DbError for another field.
+// code or name), by date and row (a row whose code two partners share once
+// for each, by their rows). Throws db::DbError for another field.
 PartnerStatement openingRowsStatement(db::Engine engine, const PartnerRequest& request, std::optional<bool> audited,
                                       const std::vector<ListingText>& texts);
 

@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <map>
-#include <string_view>
-#include <tuple>
 #include <vector>
 
 namespace vurn::reports {
@@ -46,11 +44,14 @@ struct Chosen {
 
 Chosen choosePartners(const PaymentMember& m, const db::Connection& c, const partners::PartnerFilter& choice,
                       bool withKinds) {
-    QString sql = QStringLiteral("SELECT 0 AS T, BH, MC, JC, 0 AS I FROM ") + db::partnerTable(m.side);
+    // Codes in the order of their characters' codes, as the detail orders
+    // them; a code stored twice by row.
+    QString sql = QStringLiteral("SELECT 0 AS T, %1 AS BH, MC, JC, ID FROM %2")
+                      .arg(db::dialect::inByteOrder(c.engine(), QStringLiteral("BH")), db::partnerTable(m.side));
     if (!choice.condition.isEmpty()) sql += QStringLiteral(" WHERE ") + choice.condition;
     if (withKinds) sql += QStringLiteral(" UNION ALL SELECT 1, BH, MC, NULL, ID FROM FKLB");
-    // Partners by code, kinds by row.
-    sql += QStringLiteral(" ORDER BY 1, 5, 2");
+    // Partners, then kinds.
+    sql += QStringLiteral(" ORDER BY 1, 2, 5");
     db::RowReader s(c, sql);
     s.exec(choice.binds);
     Chosen out;
@@ -157,19 +158,22 @@ void FillPaymentSummary(const PaymentMember& member, const db::Connection& accou
         // An opening amount dated within the span is an increase of the span.
         const Money increase = (w.voucherLines + w.openings).times(f);
         const Money decrease = (w.paidOnVouchers + w.instalments).times(f);
-        rows.add({prp::emptyText(), p.code, p.name, p.shortName, opening, increase, decrease,
-                  opening + increase - decrease});
+        rows.add({prp::emptyText(), prp::textOf(p.code), prp::textOf(p.name), prp::textOf(p.shortName), opening,
+                  increase, decrease, opening + increase - decrease});
     }
 }
 
 namespace payment_reports_parts {
 
-// The detail's one statement, the same on both engines: the chosen partners'
-// payments of the period with their partner's names and their kind's name,
-// in no order. A chosen partner matches the payments of its code and a
-// payment is named by its kind code's last row (a payment or partner
-// without a code matches nothing); a partner the boxes do not choose prints
-// nothing, whatever its code. Empty text when the period has no source.
+// The detail's one statement: the chosen partners' payments of the period
+// with their partner's names and their kind's name, in the report's order.
+// A chosen partner matches the payments of its code and a payment is named
+// by its kind code's last row (a payment or partner without a code matches
+// nothing); a partner the boxes do not choose prints nothing, whatever its
+// code. Partners by code, a code stored twice each of its rows in turn by
+// row, vouchers before instalments, then by number; codes and numbers in
+// the order of their characters' codes on both engines. Empty text when
+// the period has no source.
 partners::PartnerStatement detailStatement(const PaymentMember& m, db::Engine e, const PaymentConditions& c) {
     const partners::PartnerFilter choice = partnerChoice(e, c);
     const partners::PartnerRules& rules = partners::paymentReportRules();
@@ -180,45 +184,16 @@ partners::PartnerStatement detailStatement(const PaymentMember& m, db::Engine e,
     // A CROSS JOIN keeps the written order on the embedded database (the
     // period's payments, each finding its partner by code; left to itself it
     // scans the partners and searches the payments for each); the server
-    // plans it as the inner join it is.
-    st.sql = QStringLiteral("SELECT G.BH, G.MC, G.JC, x.N, x.D, K.MC, x.A, x.Y, x.M, x.Z, x.S, G.ID FROM (%1) x "
+    // plans it as the inner join it is. A missing number orders as empty
+    // text, as it prints.
+    st.sql = QStringLiteral("SELECT G.BH, G.MC, G.JC, x.N, x.D, K.MC, x.A, x.Y, x.M, x.Z, x.S FROM (%1) x "
                             "CROSS JOIN (SELECT ID, BH, MC, JC FROM %2%3) G "
                             "LEFT JOIN (SELECT BH, MC FROM FKLB WHERE ID IN (SELECT MAX(ID) FROM FKLB GROUP BY BH)) K "
-                            "ON K.BH = x.F WHERE G.BH = x.P")
-                 .arg(st.sql, db::partnerTable(m.side), chosen);
+                            "ON K.BH = x.F WHERE G.BH = x.P ORDER BY %4, G.ID, x.S, %5")
+                 .arg(st.sql, db::partnerTable(m.side), chosen, db::dialect::inByteOrder(e, QStringLiteral("G.BH")),
+                      db::dialect::inByteOrder(e, QStringLiteral("COALESCE(x.N, '')")));
     st.binds.insert(st.binds.end(), choice.binds.begin(), choice.binds.end());
     return st;
-}
-
-// The rows of detailStatement() in the report's order, as places in its
-// result: partners by code (a code stored twice: each of its rows in turn,
-// as stored), vouchers before instalments, then by number, codes and
-// numbers in the order of their characters' codes (their UTF-8 bytes, as
-// the embedded database orders texts) on both engines. A server's sort by
-// the same keys costs more than the rest of the read.
-std::vector<int> detailOrder(db::RowReader& s) {
-    struct Place {
-        std::string_view code;
-        qint64 partnerRow;
-        qint64 source;
-        std::string_view number;
-        int row;
-    };
-    auto view = [&](int i) {
-        const db::Utf8Text t = s.utf8(i);
-        return t.isNull() ? std::string_view() : std::string_view(t.data, std::size_t(t.size));
-    };
-    std::vector<Place> places;
-    places.reserve(std::size_t(s.rows()));
-    for (int i = 0; s.next(); ++i) places.push_back({view(0), s.integer(11), s.integer(10), view(3), i});
-    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-        return std::tie(a.code, a.partnerRow, a.source, a.number, a.row) <
-               std::tie(b.code, b.partnerRow, b.source, b.number, b.row);
-    });
-    std::vector<int> order;
-    order.reserve(places.size());
-    for (const Place& p : places) order.push_back(p.row);
-    return order;
 }
 
 }  // namespace payment_reports_parts
@@ -244,8 +219,7 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
     const int instalmentTag = 1;  // the second source of the statement
     std::vector<prints::ReportValue> row(11);
     row[0] = empty;
-    for (const int place : prp::detailOrder(s)) {
-        s.moveTo(place);
+    while (s.next()) {
         for (int i = 0; i < 6; ++i) row[std::size_t(i) + 1] = text(i);
         row[7] = s.money(6).times(c.exchangeFactor);
         row[8] = text(7);

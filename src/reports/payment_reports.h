@@ -13,8 +13,8 @@
 //
 // Amounts are exact sums multiplied by the exchange factor once. What a row
 // leaves empty (LB, the brought-forward line's date, a missing number or
-// kind name) is empty text, never NULL; the summary writes the partners'
-// names as stored.
+// kind name, a partner's missing name or short name) is empty text, never
+// NULL. Partners sharing a code print in the order of their rows.
 
 #include "base/money.h"
 #include "db/connection.h"

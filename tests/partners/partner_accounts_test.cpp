@@ -383,6 +383,43 @@ TEST_P(PartnerAccountsTest, ListingsInPaymentKindBlocks) {
     }
 }
 
+// Two partner rows sharing a code, the later row stored first: the payment
+// detail's listings and the opening amounts query list each of the code's
+// rows once for each partner, by their rows, on both engines.
+TEST_P(PartnerAccountsTest, ARowWhoseCodeTwoPartnersShareListsByTheirRows) {
+    test::insertRow(set(), db::DatabaseKind::AccountSet, "FKLB", {{"BH", "K1"}, {"MC", u("现金")}});
+    for (const SideTables& t : kSides) {
+        SCOPED_TRACE(t.head);
+        const QString partners = db::partnerTable(t.side);
+        for (const auto& [id, name] : {std::pair{20, "乙"}, std::pair{10, "甲"}})
+            test::insertRow(set(), db::DatabaseKind::AccountSet, partners, {{"ID", id}, {"BH", "P1"}, {"MC", u(name)}});
+        opening(t, "P1", "2026-03-15", "7", 1);
+        voucher(t, "V1", "P1", 1, 0, 3, "2026-03-05", "K1", "10", {"50"});
+        instalment(t, "H1", "P1", 3, "2026-03-12", "K1", "20");
+        PartnerRequest r;
+        r.side = t.side;
+        r.period = march();
+        const PartnerRules& rules = paymentDetailRules();
+        const struct Case {
+            const char* what;
+            PartnerStatement statement;
+            const char* name;  // the partner's name column
+        } cases[] = {
+            {"voucher lines", listingStatement(set().engine(), r, rules.voucherLines, {}), "PMC"},
+            {"instalments", listingStatement(set().engine(), r, rules.instalments, {}), "PMC"},
+            {"opening amounts", openingRowsStatement(set().engine(), r, std::nullopt, {}), "MC"},
+        };
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.what);
+            db::RowReader q(set(), k.statement.sql);
+            q.exec(k.statement.binds);
+            QStringList names;
+            while (q.next()) names << q.text(q.indexOf(QString::fromLatin1(k.name)));
+            EXPECT_EQ(names, QStringList({u("甲"), u("乙")}));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PartnerAccountsTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 

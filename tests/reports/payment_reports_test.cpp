@@ -557,6 +557,45 @@ TEST_P(PaymentReportTest, DetailPrintsOnlyTheChosenOfTwoPartnersSharingACode) {
     }
 }
 
+// Two partner rows sharing a code, the later row stored first: the summary
+// and the detail print them by their rows on both engines, the summary a
+// missing name and short name as empty text.
+TEST_P(PaymentReportTest, TwoPartnersSharingACodePrintByTheirRows) {
+    kind("K1", "现金");
+    for (const auto& [id, name] : {std::pair{20, "乙钢材公司"}, std::pair{10, "甲建材公司"}})
+        set().supplier({.code = u("S01"), .name = u(name), .more = {{u("ID"), id}}});
+    set().supplier({.code = u("S02"), .name = QString(), .more = {{u("ID"), 5}}});
+    voucher(true, "C1", "2004-03-05", "S01", true, 2004, 3, "K1", "100", {"300"});
+    instalment(true, "H1", "S01", "2004-03-06", 2004, 3, "K1", "40");
+    const PaymentMember& m = paymentMember(db::PartnerSide::Supplier);
+    const PaymentConditions march = conditions(DateMode::AccountPeriod, "2004", "3");
+    struct Case {
+        const char* what;
+        ReportTable table;
+        std::function<void(ReportRows&)> compute;
+        std::vector<QStringList> rows;
+    } const cases[] = {
+        {"summary", paymentSummaryTable(), [&](ReportRows& r) { FillPaymentSummary(m, dbs_.AccountSetDatabase, march, r); },
+         {texts({"", "S01", "甲建材公司", "", "0.00", "300.00", "140.00", "160.00"}),
+          texts({"", "S01", "乙钢材公司", "", "0.00", "300.00", "140.00", "160.00"}),
+          texts({"", "S02", "", "", "0.00", "0.00", "0.00", "0.00"})}},
+        {"detail", paymentDetailTable(), [&](ReportRows& r) { FillPaymentDetail(m, dbs_.AccountSetDatabase, march, r); },
+         {texts({"", "S01", "甲建材公司", "", "C1", "2004-03-05", "现金", "100.00", "2004", "3", "采购入库"}),
+          texts({"", "S01", "甲建材公司", "", "H1", "2004-03-06", "现金", "40.00", "2004", "3", "分期付款"}),
+          texts({"", "S01", "乙钢材公司", "", "C1", "2004-03-05", "现金", "100.00", "2004", "3", "采购入库"}),
+          texts({"", "S01", "乙钢材公司", "", "H1", "2004-03-06", "现金", "40.00", "2004", "3", "分期付款"})}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(fill(k.table, k.compute), k.rows);
+        db::Statement nulls(dbs_.CommonDatabase, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NULL")
+                                                     .arg(k.table.name, k.table.columns.join(QStringLiteral(" IS NULL OR "))));
+        nulls.exec();
+        ASSERT_TRUE(nulls.next());
+        EXPECT_EQ(nulls.integer(0), 0);
+    }
+}
+
 // The columns the reports leave empty hold empty text, never NULL: the
 // summary's LB, the ledger's brought-forward line (its date, number and kind
 // name) and its rows without a number or a kind name, and the detail's LB
