@@ -49,6 +49,9 @@ TEST(WholeNumber, TheWholePartOfEveryFormAnEngineWrites) {
         {"1.0e+20", std::nullopt},
         {"-1.0e+19", std::nullopt},
         {"1e400", std::nullopt},
+        // Too near zero for a double is 0, not beyond the range.
+        {"1e-400", 0},
+        {"-2.5e-320", 0},
         // No number at all.
         {"", 0},
         {"abc", 0},
@@ -69,14 +72,66 @@ TEST(WholeNumber, TheWholePartOfEveryFormAnEngineWrites) {
     }
 }
 
-TEST(WholeNumber, ARealRoundsHalvesAwayFromZeroWithinTheRangeOnly) {
-    EXPECT_EQ(db::roundedWhole(12.5), 13);
-    EXPECT_EQ(db::roundedWhole(-12.5), -13);
-    EXPECT_EQ(db::roundedWhole(-0.4), 0);
-    EXPECT_EQ(db::roundedWhole(-9223372036854775808.0), kMin);
-    for (double v : {9223372036854775808.0, -1e19, std::numeric_limits<double>::infinity(), std::nan("")}) {
-        SCOPED_TRACE(v);
-        EXPECT_THROW(db::roundedWhole(v), MoneyOverflow);
+// A real reads as its whole part, as a decimal's text does: the same
+// fraction is a NUMERIC on one engine and a real on the other.
+TEST(WholeNumber, ARealIsCutTowardZeroWithinTheRangeOnly) {
+    struct Case {
+        double value;
+        std::optional<qint64> whole;  // none: refused as out of range
+    };
+    const Case cases[] = {
+        {12.5, 12},
+        {-12.5, -12},
+        {2.5, 2},
+        {3.5, 3},
+        {0.9999, 0},
+        {-0.4, 0},
+        {1e15, 1000000000000000},
+        {-9223372036854775808.0, kMin},
+        // The largest double below 2^63.
+        {9223372036854774784.0, 9223372036854774784},
+        {9223372036854775808.0, std::nullopt},
+        {-1e19, std::nullopt},
+        {1e20, std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+        {-std::numeric_limits<double>::infinity(), std::nullopt},
+        {std::nan(""), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        if (c.whole) EXPECT_EQ(db::realWholePart(c.value), *c.whole);
+        else EXPECT_THROW(db::realWholePart(c.value), MoneyOverflow);
+    }
+}
+
+// A real's text as the server writes it, infinities and NaN included.
+TEST(WholeNumber, ARealsTextReadsAsItsValue) {
+    struct Case {
+        const char* text;
+        std::optional<qint64> whole;  // none: refused as out of range
+    };
+    const Case cases[] = {
+        {"2.5", 2},
+        {"-2.5", -2},
+        {" +3.75 ", 3},
+        {"1e+15", 1000000000000000},
+        {"9.2e+18", 9200000000000000000},
+        {"5e-324", 0},
+        {"1e+20", std::nullopt},
+        {"-1e+20", std::nullopt},
+        {"Infinity", std::nullopt},
+        {"-Infinity", std::nullopt},
+        {"inf", std::nullopt},
+        {"NaN", std::nullopt},
+        // No number at all.
+        {"", 0},
+        {"abc", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const qsizetype size = qsizetype(std::strlen(c.text));
+        if (c.whole) EXPECT_EQ(db::realWholePart(c.text, size), *c.whole);
+        else EXPECT_THROW(db::realWholePart(c.text, size), MoneyOverflow);
     }
 }
 
