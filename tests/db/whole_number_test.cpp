@@ -1,6 +1,6 @@
-// The one reader of a figure an engine hands over as text: exact whole
-// parts of integers, decimals and reals' texts, and a refusal (never 0, never
-// another figure) of a whole part beyond the 64-bit range.
+// The one reader of a figure an engine hands over: exact whole parts of
+// integers, decimals and reals (their values and their texts), and a refusal
+// (never 0, never another figure) of a whole part beyond the 64-bit range.
 #include "db/whole_number.h"
 
 #include "base/money.h"
@@ -9,8 +9,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <vector>
 
 using namespace vurn;
 
@@ -19,12 +21,24 @@ namespace {
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 
+// A text and the whole number it reads as.
+struct TextCase {
+    const char* text;
+    std::optional<qint64> whole;  // none: refused as out of range
+};
+
+void expectEach(const std::vector<TextCase>& cases, const std::function<qint64(const char* text)>& read) {
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.whole) EXPECT_EQ(read(c.text), *c.whole);
+        else EXPECT_THROW(read(c.text), MoneyOverflow);
+    }
+}
+
+qsizetype sizeOf(const char* text) { return qsizetype(std::strlen(text)); }
+
 TEST(WholeNumber, TheWholePartOfEveryFormAnEngineWrites) {
-    struct Case {
-        const char* text;
-        std::optional<qint64> whole;  // none: refused as out of range
-    };
-    const Case cases[] = {
+    const std::vector<TextCase> cases = {
         // A stored integer, a NUMERIC sum, signs and blanks.
         {"120000", 120000},
         {"120000.0000", 120000},
@@ -59,17 +73,8 @@ TEST(WholeNumber, TheWholePartOfEveryFormAnEngineWrites) {
         {"12abc", 0},
         {"-", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const qsizetype size = qsizetype(std::strlen(c.text));
-        if (c.whole) {
-            EXPECT_EQ(db::wholePart(c.text, size), *c.whole);
-            EXPECT_EQ(db::wholePart(QString::fromLatin1(c.text)), *c.whole);
-        } else {
-            EXPECT_THROW(db::wholePart(c.text, size), MoneyOverflow);
-            EXPECT_THROW(db::wholePart(QString::fromLatin1(c.text)), MoneyOverflow);
-        }
-    }
+    expectEach(cases, [](const char* text) { return db::wholePart(text, sizeOf(text)); });
+    expectEach(cases, [](const char* text) { return db::wholePart(QString::fromLatin1(text)); });
 }
 
 // A real reads as its whole part, as a decimal's text does: the same
@@ -106,11 +111,7 @@ TEST(WholeNumber, ARealIsCutTowardZeroWithinTheRangeOnly) {
 
 // A real's text as the server writes it, infinities and NaN included.
 TEST(WholeNumber, ARealsTextReadsAsItsValue) {
-    struct Case {
-        const char* text;
-        std::optional<qint64> whole;  // none: refused as out of range
-    };
-    const Case cases[] = {
+    const std::vector<TextCase> cases = {
         {"2.5", 2},
         {"-2.5", -2},
         {" +3.75 ", 3},
@@ -127,12 +128,7 @@ TEST(WholeNumber, ARealsTextReadsAsItsValue) {
         {"", 0},
         {"abc", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const qsizetype size = qsizetype(std::strlen(c.text));
-        if (c.whole) EXPECT_EQ(db::realWholePart(c.text, size), *c.whole);
-        else EXPECT_THROW(db::realWholePart(c.text, size), MoneyOverflow);
-    }
+    expectEach(cases, [](const char* text) { return db::realWholePart(text, sizeOf(text)); });
 }
 
 }  // namespace

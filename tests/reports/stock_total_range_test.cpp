@@ -27,11 +27,11 @@ class StockTotalRangeTest : public test::StockReportFixture {
 protected:
     // The text the report dialog shows for the fill's failure; empty when
     // the fill succeeds.
-    QString failureOf(const ReportTable& table, const char* templateName, std::function<void(ReportRows&)> compute) {
+    QString failureOf(const ReportTable& table, const char* templateName, const std::function<void(ReportRows&)>& compute) {
         ReportRun r;
         r.table = table;
         r.templateName = QString::fromLatin1(templateName);
-        r.compute = std::move(compute);
+        r.compute = compute;
         try {
             FillReport(session_, dbs_, r);
         } catch (...) {
@@ -43,7 +43,9 @@ protected:
     // Each report that sums the stock, run on the account set as it stands.
     struct Report {
         const char* what;
-        std::function<QString()> failure;
+        ReportTable table;
+        const char* templateName;
+        std::function<void(ReportRows&)> compute;
     };
     std::vector<Report> reports() {
         const db::Connection* set = &dbs_.AccountSetDatabase;
@@ -59,37 +61,18 @@ protected:
         cumulative.kind = u("入");
         cumulative.cutOff = QDate(2006, 1, 31);
         return {
-            {"count sheet by period",
-             [=, this] {
-                 return failureOf(countSheetStandardTable(), "kcbb_bz.rpt",
-                                  [=](ReportRows& rows) { FillCountSheet(*set, byPeriod, rows); });
-             }},
-            {"count sheet by dates",
-             [=, this] {
-                 return failureOf(countSheetStandardTable(), "kcbb_bz.rpt",
-                                  [=](ReportRows& rows) { FillCountSheet(*set, byDates, rows); });
-             }},
-            {"count sheet from the stock book",
-             [=, this] {
-                 return failureOf(countSheetStandardTable(), "kcbb_bz.rpt",
-                                  [=](ReportRows& rows) { FillCountSheetFromStock(*set, fromStock, rows); });
-             }},
-            {"two-column count sheet by period",
-             [=, this] {
-                 return failureOf(countSheetTwoColumnTable(), "kcbb_qe.rpt", [=](ReportRows& rows) {
-                     FillCountSheetTwoColumn(*set, *common, byPeriod, rows);
-                 });
-             }},
-            {"inventory summary",
-             [=, this] {
-                 return failureOf(inventoryStandardTable(), "jxc_bz.rpt",
-                                  [=](ReportRows& rows) { FillInventoryStandard(*set, *common, inventory, rows); });
-             }},
-            {"cumulative stock-in",
-             [=, this] {
-                 return failureOf(cumulativeInOutTable(), "crklj.rpt",
-                                  [=](ReportRows& rows) { FillCumulativeInOut(*set, cumulative, rows); });
-             }},
+            {"count sheet by period", countSheetStandardTable(), "kcbb_bz.rpt",
+             [=](ReportRows& rows) { FillCountSheet(*set, byPeriod, rows); }},
+            {"count sheet by dates", countSheetStandardTable(), "kcbb_bz.rpt",
+             [=](ReportRows& rows) { FillCountSheet(*set, byDates, rows); }},
+            {"count sheet from the stock book", countSheetStandardTable(), "kcbb_bz.rpt",
+             [=](ReportRows& rows) { FillCountSheetFromStock(*set, fromStock, rows); }},
+            {"two-column count sheet by period", countSheetTwoColumnTable(), "kcbb_qe.rpt",
+             [=](ReportRows& rows) { FillCountSheetTwoColumn(*set, *common, byPeriod, rows); }},
+            {"inventory summary", inventoryStandardTable(), "jxc_bz.rpt",
+             [=](ReportRows& rows) { FillInventoryStandard(*set, *common, inventory, rows); }},
+            {"cumulative stock-in", cumulativeInOutTable(), "crklj.rpt",
+             [=](ReportRows& rows) { FillCumulativeInOut(*set, cumulative, rows); }},
         };
     }
 };
@@ -126,7 +109,7 @@ TEST_P(StockTotalRangeTest, AStockTotalBeyondTheRangeFailsEveryReportAsOutOfRang
         builder().stock(u(c.secondMaterial), u(c.secondWarehouse), Money::fromInt(1), Money::of("500000000000000"));
         for (const Report& r : reports()) {
             SCOPED_TRACE(r.what);
-            const QString failure = r.failure();
+            const QString failure = failureOf(r.table, r.templateName, r.compute);
             EXPECT_EQ(failure, u("数量或金额超出范围")) << failure.toStdString();
             EXPECT_EQ(dbs_.AccountSetDatabase.transactionDepth(), 0);
             EXPECT_EQ(dbs_.CommonDatabase.transactionDepth(), 0);
