@@ -54,6 +54,7 @@ DbError::Kind classify(const QSqlError& e, Engine engine, bool open) {
 }
 
 [[noreturn]] void fail(const QSqlError& e, const QString& sql, Engine engine, bool open) {
+    if (open) refuseOverflow(engine, e.nativeErrorCode(), e.databaseText());
     throw DbError(describe(e), sql, classify(e, engine, open));
 }
 
@@ -395,7 +396,7 @@ Statement& Statement::exec(const std::vector<Value>& values) {
         closeCursor();
         try {
             openCursor(values);
-        } catch (const DbError&) {
+        } catch (...) {
             // The read's own transaction ends with it: the connection is not
             // left in a failed transaction while the statement lives on.
             closeCursor();
@@ -621,21 +622,18 @@ QString Statement::text(int i) const {
     return v.toString();
 }
 
-Money Statement::money(int i) const {
-    QVariant v = cell(i);
-    if (v.isNull()) return Money();
-    if (v.metaType().id() == QMetaType::QString) {
-        // SUM over a bigint comes back as NUMERIC text; read it exactly.
-        return Money::fromRaw(wholePart(v.toString()));
-    }
-    return Money::fromRaw(v.toLongLong());
-}
+Money Statement::money(int i) const { return Money::fromRaw(integer(i)); }
 
 qint64 Statement::integer(int i) const {
     QVariant v = cell(i);
     if (v.isNull()) return 0;
-    if (v.metaType().id() == QMetaType::QString) return wholePart(v.toString());
-    return v.toLongLong();
+    switch (v.metaType().id()) {
+    // SUM over a bigint comes back as NUMERIC text; read it exactly.
+    case QMetaType::QString: return wholePart(v.toString());
+    case QMetaType::Double:
+    case QMetaType::Float: return realWholePart(v.toDouble());
+    default: return v.toLongLong();
+    }
 }
 
 bool Statement::flag(int i) const { return integer(i) != 0; }

@@ -3,7 +3,8 @@
 // values are always bound parameters, and a transaction guard.
 //
 // Every failure throws DbError; callers that show the windows' own messages catch it
-// at the window. SQL text is always a fixed string of the program: values,
+// at the window. A figure beyond the 64-bit range, handed over or refused by
+// the engine itself, throws MoneyOverflow instead, wherever it is read. SQL text is always a fixed string of the program: values,
 // whatever their origin, travel only through bind().
 
 #include "base/money.h"

@@ -35,9 +35,17 @@ pg_conn* postgresHandle(const QSqlDatabase& db) {
     return handleOf<pg_conn>(db, "pg_conn*", QStringLiteral("PostgreSQL"));
 }
 
+void refuseOverflow(Engine engine, const QString& code, const QString& message) {
+    const bool overflow = engine == Engine::Postgres
+                              ? code == u"22003"  // numeric_value_out_of_range
+                              : (code.toInt() & 0xff) == SQLITE_ERROR && message.trimmed() == u"integer overflow";
+    if (overflow) throw MoneyOverflow();
+}
+
 void throwSqliteError(sqlite3* db, const QString& sql) {
     const int code = sqlite3_extended_errcode(db) & 0xff;
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    refuseOverflow(Engine::Sqlite, QString::number(code), message);
     DbError::Kind kind = DbError::Kind::Other;
     if (code == SQLITE_CONSTRAINT && message.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
         kind = DbError::Kind::DuplicateKey;
@@ -51,8 +59,20 @@ void throwPostgresError(pg_conn* conn, pg_result* result, const QString& sql) {
     const QString state = result ? QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
     if (result) PQclear(result);
     if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    refuseOverflow(Engine::Postgres, state, message);
     throw DbError(message, sql,
                   PQstatus(conn) != CONNECTION_OK ? DbError::Kind::ConnectionLost : postgresErrorKind(state));
+}
+
+qint64 postgresFigure(const pg_result* result, int row, int column) {
+    const char* text = PQgetvalue(result, row, column);
+    const int size = PQgetlength(result, row, column);
+    switch (PQftype(result, column)) {
+    case 700:  // float4
+    case 701:  // float8
+        return realWholePart(text, size);
+    default: return wholePart(text, size);
+    }
 }
 
 void execPostgresScript(const Connection& c, const QByteArray& sql) {
@@ -105,7 +125,7 @@ QString PostgresRows::text(int i) const {
 
 qint64 PostgresRows::integer(int i) const {
     if (isNull(i)) return 0;
-    return wholePart(PQgetvalue(result_, row_, i), PQgetlength(result_, row_, i));
+    return postgresFigure(result_, row_, i);
 }
 
 QDate PostgresRows::date(int i) const {

@@ -29,6 +29,20 @@ pg_conn* postgresHandle(const QSqlDatabase& db);
 // is freed.
 [[noreturn]] void throwPostgresError(pg_conn* conn, pg_result* result, const QString& sql);
 
+// Throws MoneyOverflow when an engine's failure (its code: SQLite's number,
+// PostgreSQL's SQLSTATE) is its refusal of a figure beyond its range: a sum
+// past 64 bits, which SQLite tells by its message alone, or a number that
+// does not fit its column's type. Every failure of a statement passes here
+// before it becomes a DbError, so a caller meets one failure of a figure out
+// of range whichever engine and reader ran the statement, and reads no
+// engine's words.
+void refuseOverflow(Engine engine, const QString& code, const QString& message);
+
+// The figure of a value the server sent as text, not NULL: a real's
+// (float4, float8) by its value, any other number's by its digits
+// (db/whole_number.h).
+qint64 postgresFigure(const pg_result* result, int row, int column);
+
 // The setting, as a SELECT's expression, that plans the reads of the
 // transaction (or savepoint) it is made in for their whole results: a cursor
 // is planned for its first rows by default, which suits a list a user

@@ -134,7 +134,7 @@ public:
         switch (c.type) {
         case SQLITE_NULL: return 0;
         case SQLITE_INTEGER: return c.value;
-        case SQLITE_FLOAT: return roundedWhole(std::bit_cast<double>(c.value));
+        case SQLITE_FLOAT: return realWholePart(std::bit_cast<double>(c.value));
         default: return wholePart(texts_.constData() + c.value, c.size);
         }
     }
@@ -209,7 +209,7 @@ public:
     qint64 integer(int row, int i) const override {
         const int c = column(i);
         if (PQgetisnull(result_, row, c)) return 0;
-        return wholePart(PQgetvalue(result_, row, c), PQgetlength(result_, row, c));
+        return postgresFigure(result_, row, c);
     }
 
     QDate date(int row, int i) const override {

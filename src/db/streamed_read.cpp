@@ -145,8 +145,9 @@ private:
     static constexpr int kBatchRows = 5000;
 
     // What a value is, as far as a field cares: a figure reads an integer at
-    // once, a real rounded and anything else as a decimal's whole part; a
-    // text shows a truth value as the driver did.
+    // once, a real by its value and anything else as a decimal, each by its
+    // whole part (db/whole_number.h); a text shows a truth value as the
+    // driver did.
     enum class Kind { Text, Integer, Decimal, Real, Truth };
 
     static Kind kindOf(Oid type) {
@@ -169,11 +170,7 @@ private:
             std::from_chars(t, t + size, n);
             return n;
         }
-        case Kind::Real: {
-            double v = 0;
-            std::from_chars(t, t + size, v);
-            return roundedWhole(v);
-        }
+        case Kind::Real: return realWholePart(t, size);
         default: return wholePart(t, size);
         }
     }
@@ -288,6 +285,10 @@ public:
                 f.number = sqlite3_column_int64(stmt_, i);
                 continue;
             }
+            if (wanted[k].as == As::Figure && type == SQLITE_FLOAT) {
+                f.number = realWholePart(sqlite3_column_double(stmt_, i));
+                continue;
+            }
             // The text first, then its size: SQLite makes the text of a number on the first call.
             const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
             const qsizetype size = sqlite3_column_bytes(stmt_, i);
@@ -297,7 +298,6 @@ public:
                 f.size = size;
                 break;
             case As::Date: readDate(f, t, size); break;
-            // A real as its text, at full precision, as the driver reads it.
             case As::Figure: f.number = wholePart(t, size); break;
             }
         }

@@ -35,8 +35,8 @@ public:
     // shows the value (a truth value "true" or "false"). Date: the day
     // number (Julian) of an ISO date; a text that is no date reads as NULL.
     // Figure: a whole number (a stored money value as its integer of
-    // ten-thousandths): an integer as it is, a decimal's whole part (a
-    // NUMERIC sum; SQLite's real by its text), a PostgreSQL real rounded.
+    // ten-thousandths): an integer as it is, a decimal (a NUMERIC sum) or
+    // a real by its whole part, cut toward zero (db/whole_number.h).
     enum class As { Text, Date, Figure };
     struct Column {
         QString name;  // of a result column, whatever its case

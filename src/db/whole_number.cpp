@@ -2,8 +2,10 @@
 
 #include "base/money.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace vurn::db {
 
@@ -18,6 +20,21 @@ constexpr double kPastRange = 9223372036854775808.0;
 qint64 checkedWhole(double whole) {
     if (!(whole >= -kPastRange && whole < kPastRange)) throw MoneyOverflow();
     return qint64(whole);
+}
+
+// A real's value from its text (no plus sign); none when the text is no
+// real. Too large for a double throws MoneyOverflow; too near zero reads as 0.
+std::optional<double> realOf(const char* p, const char* end) {
+    double v = 0;
+    const auto [stop, ec] = std::from_chars(p, end, v);
+    if (stop != end) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        const char* e = std::find_if(p, end, [](char c) { return c == 'e' || c == 'E'; });
+        if (end - e > 1 && e[1] == '-') return 0.0;
+        throw MoneyOverflow();
+    }
+    if (ec != std::errc()) return std::nullopt;
+    return v;
 }
 
 }  // namespace
@@ -47,12 +64,8 @@ qint64 wholePart(const char* text, qsizetype size) {
         const char* exponent = e;
         while (e < end && isDigit(*e)) ++e;
         if (e == exponent || e != end) return 0;
-        double v = 0;
-        const char* from = negative ? p : digits;
-        const auto [stop, ec] = std::from_chars(from, end, v);
-        if (ec == std::errc::result_out_of_range) throw MoneyOverflow();
-        if (ec != std::errc() || stop != end) return 0;
-        return checkedWhole(std::trunc(v));
+        const std::optional<double> v = realOf(negative ? p : digits, end);
+        return v ? realWholePart(*v) : 0;
     }
     if (q != end || wholeEnd == digits) return 0;
     qint64 n = 0;
@@ -67,9 +80,19 @@ qint64 wholePart(const QString& text) {
     return wholePart(latin.constData(), latin.size());
 }
 
-qint64 roundedWhole(double value) {
+qint64 realWholePart(double value) {
     if (!std::isfinite(value)) throw MoneyOverflow();
-    return checkedWhole(std::round(value));
+    return checkedWhole(std::trunc(value));
+}
+
+qint64 realWholePart(const char* text, qsizetype size) {
+    const char* p = text;
+    const char* end = text + size;
+    while (p < end && isBlank(*p)) ++p;
+    while (end > p && isBlank(end[-1])) --end;
+    // Infinity and NaN in any case, as every engine writes them.
+    const std::optional<double> v = realOf(p < end && *p == '+' ? p + 1 : p, end);
+    return v ? realWholePart(*v) : wholePart(text, size);
 }
 
 }  // namespace vurn::db

@@ -2,8 +2,9 @@
 // The one reader of a figure an engine hands over as text: a stored money
 // value as its integer ("120000"), a NUMERIC sum ("120000.0000", beyond the
 // 64-bit range when enough large values are summed) or the text of a real
-// ("12.5", "1.0e+20"). Every reader of the db layer reads such texts here,
-// so a figure that does not fit is refused alike wherever it is read.
+// ("12.5", "1.0e+20"), and a real the engine hands over as its value. Every
+// reader of the db layer reads them here, so a figure reads alike wherever
+// it is read and one that does not fit is refused alike.
 
 #include <QString>
 #include <QtGlobal>
@@ -17,8 +18,13 @@ namespace vurn::db {
 qint64 wholePart(const char* text, qsizetype size);
 qint64 wholePart(const QString& text);
 
-// A real rounded to the nearest whole number, halves away from zero. Beyond
-// the 64-bit range, or infinite or no number, throws MoneyOverflow.
-qint64 roundedWhole(double value);
+// A real's whole part, cut toward zero as a decimal's is: the same fraction
+// is a NUMERIC on PostgreSQL and a real on SQLite ("SELECT 2.5",
+// "CAST(? AS NUMERIC)"), and one statement reads as one figure on both.
+// Beyond the 64-bit range, or infinite or no number, throws MoneyOverflow.
+qint64 realWholePart(double value);
+// The same of a real's text as the server writes it ("2.5", "1e+20",
+// "-Infinity", "NaN").
+qint64 realWholePart(const char* text, qsizetype size);
 
 }  // namespace vurn::db

@@ -84,11 +84,8 @@ void readSums(const db::Connection& c, db::Breadth breadth, const Build& build, 
         db::Rows s(c, st.sql, breadth);
         try {
             s.exec(st.binds);
-        } catch (const db::DbError& e) {
-            if (c.engine() == db::Engine::Sqlite && e.message().contains(QStringLiteral("integer overflow"))) {
-                if (form == SumForm::Plain) continue;
-                throw MoneyOverflow();
-            }
+        } catch (const MoneyOverflow&) {
+            if (c.engine() == db::Engine::Sqlite && form == SumForm::Plain) continue;
             throw;
         }
         take(s, form);
@@ -519,11 +516,8 @@ bool amountsInReach(const db::Connection& c, const LockedPartners& partners) {
         }
         return true;
     } catch (const MoneyOverflow&) {
+        // A sum of amounts of one sign leaves 64 bits only beyond the range.
         return false;
-    } catch (const db::DbError& e) {
-        // SQLite's sum of amounts of one sign leaves 64 bits only beyond the range.
-        if (c.engine() == db::Engine::Sqlite && e.message().contains(QStringLiteral("integer overflow"))) return false;
-        throw;
     }
 }
 

@@ -84,7 +84,7 @@ TEST_P(RowReaderTest, EveryValueReadsAsAStatementReadsIt) {
 
 // PostgreSQL sums money columns as NUMERIC, which can pass the 64-bit range:
 // both readers refuse such a total rather than read it as 0 or a cut figure.
-// SQLite's SUM refuses it itself.
+// SQLite's SUM refuses it itself, which reaches the caller as the same failure.
 TEST_P(RowReaderTest, ASumBeyondTheMoneyRangeIsNeverReadAsAnotherFigure) {
     c_.exec(QStringLiteral("INSERT INTO DY_TJCX(BH, SL) VALUES(?, ?)"),
             {QStringLiteral("R4"), Money::fromRaw(std::numeric_limits<qint64>::max())});
@@ -101,7 +101,8 @@ TEST_P(RowReaderTest, ASumBeyondTheMoneyRangeIsNeverReadAsAnotherFigure) {
         EXPECT_THROW(s.money(0), MoneyOverflow);
         EXPECT_THROW(s.integer(0), MoneyOverflow);
     } else {
-        EXPECT_THROW(RowReader(c_, sql).exec(), DbError);
+        EXPECT_THROW(RowReader(c_, sql).exec(), MoneyOverflow);
+        EXPECT_THROW(Statement(c_, sql).exec(), MoneyOverflow);
     }
     // A total within the range still reads exactly.
     RowReader r(c_, QStringLiteral("SELECT SUM(JE) FROM DY_TJCX"));

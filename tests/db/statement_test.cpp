@@ -197,6 +197,9 @@ TEST_P(StatementTest, AReadFailingOnALaterRowThrowsInsteadOfEndingShort) {
             while (s.next()) ++rows;
         } catch (const DbError&) {
             failed = true;
+        } catch (const MoneyOverflow&) {
+            // SQLite's failing row: its overflow, the money range's own failure.
+            failed = true;
         }
         EXPECT_TRUE(failed);
         EXPECT_LE(rows, 2);

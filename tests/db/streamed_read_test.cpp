@@ -140,7 +140,7 @@ TEST_P(StreamedReadTest, ItsOwnTransactionIsTheConnectionsWhileItLasts) {
 
 // A NUMERIC sum on PostgreSQL and a real on SQLite can pass the 64-bit range:
 // the read refuses such a figure rather than read it as 0 or a cut figure.
-// SQLite's SUM refuses it itself.
+// SQLite's SUM refuses it itself, which reaches the caller as the same failure.
 TEST_P(StreamedReadTest, AFigureBeyondTheRangeIsRefusedAndTheConnectionGoesOn) {
     c_.exec(QStringLiteral("INSERT INTO DY_TJCX(BH, SL) VALUES(?, ?)"),
             {QStringLiteral("R4"), Money::fromRaw(std::numeric_limits<qint64>::max())});
@@ -150,7 +150,7 @@ TEST_P(StreamedReadTest, AFigureBeyondTheRangeIsRefusedAndTheConnectionGoesOn) {
             r.exec({});
             EXPECT_THROW(r.next(), MoneyOverflow);
         } else {
-            EXPECT_THROW({ r.exec({}); r.next(); }, DbError);
+            EXPECT_THROW({ r.exec({}); r.next(); }, MoneyOverflow);
         }
     }
     for (const char* figure : {"99999999999999999999", "-99999999999999999999"}) {

@@ -298,7 +298,9 @@ TEST_P(ResultWindowTest, AFillLeavesTheCallersTransactionAsItFoundIt) {
     ResultSource failing = stockInSource(u8("采购入库"), GetParam() == db::Engine::Postgres
                                                           ? QStringLiteral("L.SL / 0")
                                                           : QStringLiteral("abs(L.SL - L.SL - 9223372036854775807 - 1)"));
-    EXPECT_THROW(rows.appendSource(c, failing), db::DbError);
+    // SQLite's failing row is its overflow, the money range's own failure.
+    if (GetParam() == db::Engine::Postgres) EXPECT_THROW(rows.appendSource(c, failing), db::DbError);
+    else EXPECT_THROW(rows.appendSource(c, failing), MoneyOverflow);
     // Nothing left open: a transaction begins afresh and its rollback undoes its write.
     {
         db::Transaction tx(c);
