@@ -290,11 +290,6 @@ bool RowReader::next() {
 
 int RowReader::rows() const { return result_->rows(); }
 
-void RowReader::moveTo(int row) {
-    if (row < 0 || row >= result_->rows()) throw DbError(QStringLiteral("没有第 %1 行").arg(row), sql_);
-    result_->row = row;
-}
-
 int RowReader::indexOf(const QString& column) const {
     for (int i = 0; i < result_->columns(); ++i)
         if (result_->columnName(i).compare(column, Qt::CaseInsensitive) == 0) return i;

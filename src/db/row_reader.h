@@ -47,10 +47,6 @@ public:
     RowReader& exec(const std::vector<Value>& values = {});
     bool next();
     int rows() const;
-    // Makes row `row` (from 0, as next() reaches them) the current one, for
-    // a reader that visits the rows in an order of its own; DbError outside
-    // the result.
-    void moveTo(int row);
     // A result column's position by its name, whatever its case; DbError
     // when the result has none.
     int indexOf(const QString& column) const;

@@ -153,15 +153,6 @@ TEST_P(RowReaderTest, ARefusedQueryFailsAndReadingOutsideTheResultIsRefused) {
     EXPECT_THROW(r.indexOf(QStringLiteral("WZBM")), DbError);
     EXPECT_FALSE(r.next());
     EXPECT_THROW(r.text(0), DbError);  // past the last
-    // Rows visited in an order of the reader's own, within the result only.
-    RowReader all(c_, QStringLiteral("SELECT ID FROM DY_TJCX ORDER BY ID"));
-    all.exec();
-    all.moveTo(2);
-    EXPECT_EQ(all.integer(0), 3);
-    all.moveTo(0);
-    EXPECT_EQ(all.integer(0), 1);
-    EXPECT_THROW(all.moveTo(3), DbError);
-    EXPECT_THROW(all.moveTo(-1), DbError);
     // The connection goes on.
     EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX")).toInt(), 3);
 }
