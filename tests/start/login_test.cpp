@@ -335,6 +335,21 @@ protected:
         own.wait();
         return r;
     }
+    // Another workstation holds the stock-out heads (LLDT) in a lock under which
+    // no index of them can be built, until release().
+    struct TableHold {
+        explicit TableHold(Connection c) : other(std::move(c)) {
+            tx.emplace(other);
+            other.exec(QStringLiteral("LOCK TABLE LLDT IN SHARE MODE"));
+        }
+        void release() {
+            tx->commit();
+            tx.reset();
+        }
+        Connection other;
+        std::optional<Transaction> tx;
+    };
+    std::unique_ptr<TableHold> holdStockOutHeads() const { return std::make_unique<TableHold>(inst_->openSet()); }
     // Polls the set's server until `holds` says yes; false when it never does.
     static bool eventually(const std::function<bool()>& holds) {
         for (QDeadlineTimer limit(30000); !limit.hasExpired(); QThread::msleep(20))
@@ -445,10 +460,7 @@ TEST_P(OldSetLoginTest, FourLoginsAtTheSameMomentBuildEveryIndexWithoutADeadlock
 // ending at once instead of waiting beside them, and the first makes every
 // index once the table is free.
 TEST_P(OldSetLoginTest, AWorkstationFindingAnothersBuildsRunningLeavesThemTheWork) {
-    Connection other = inst_->openSet();
-    std::optional<Transaction> hold;
-    hold.emplace(other);
-    other.exec(QStringLiteral("LOCK TABLE LLDT IN SHARE MODE"));
+    const auto hold = holdStockOutHeads();
 
     AccountSetIndexBuilds first;
     ASSERT_TRUE(loginElsewhere(QString(), &first).ok);
@@ -458,8 +470,7 @@ TEST_P(OldSetLoginTest, AWorkstationFindingAnothersBuildsRunningLeavesThemTheWor
     second.wait();
     EXPECT_TRUE(first.running()) << "the second waited until the first gave up";
 
-    hold->commit();
-    hold.reset();
+    hold->release();
     first.wait();
     EXPECT_EQ(missing(), QStringList{});
 }
@@ -575,10 +586,7 @@ TEST_P(OldSetLoginTest, ALoginBesideAnotherWorkstationsOpenWriteGetsIn) {
 // table it indexes), and the builds complete once the table is free, an
 // unfinished build's leftover included.
 TEST_P(OldSetLoginTest, TheLoginReturnsBeforeItsIndexBuildsEndAndTheyComplete) {
-    Connection other = inst_->openSet();
-    std::optional<Transaction> hold;
-    hold.emplace(other);
-    other.exec(QStringLiteral("LOCK TABLE LLDT IN SHARE MODE"));
+    const auto hold = holdStockOutHeads();
 
     AccountSetIndexBuilds builds;
     const LoginResult r = loginElsewhere(QString(), &builds);
@@ -587,8 +595,7 @@ TEST_P(OldSetLoginTest, TheLoginReturnsBeforeItsIndexBuildsEndAndTheyComplete) {
     EXPECT_TRUE(builds.running());
     EXPECT_TRUE(missing().contains(QStringLiteral("IX_LLDT_LBH_RQ")));
 
-    hold->commit();
-    hold.reset();
+    hold->release();
     builds.wait();
     EXPECT_FALSE(builds.running());
     EXPECT_EQ(missing(), QStringList{});
@@ -597,18 +604,14 @@ TEST_P(OldSetLoginTest, TheLoginReturnsBeforeItsIndexBuildsEndAndTheyComplete) {
 // The program ends while a build is held back: the build is called off, the
 // table keeps no unusable index, and a later login makes them all.
 TEST_P(OldSetLoginTest, EndingTheProgramCallsOffAHeldBuildALaterLoginMakesThem) {
-    Connection other = inst_->openSet();
-    std::optional<Transaction> hold;
-    hold.emplace(other);
-    other.exec(QStringLiteral("LOCK TABLE LLDT IN SHARE MODE"));
+    const auto hold = holdStockOutHeads();
     {
         AccountSetIndexBuilds builds;
         ASSERT_TRUE(loginElsewhere(QString(), &builds).ok);
         EXPECT_TRUE(builds.running());
     }
     EXPECT_TRUE(missing().contains(QStringLiteral("IX_LLDT_LBH_RQ")));
-    hold->commit();
-    hold.reset();
+    hold->release();
 
     ASSERT_TRUE(loginElsewhere().ok);
     EXPECT_EQ(missing(), QStringList{});
