@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <barrier>
 #include <functional>
@@ -335,6 +334,29 @@ protected:
         own.wait();
         return r;
     }
+    // `count` workstations, each a thread, log in at the same moment; `then`
+    // runs on each after its login has succeeded, with its session and databases.
+    std::vector<LoginResult> loginTogether(size_t count,
+                                           const std::function<void(const Session&, Databases&)>& then = {}) {
+        std::vector<LoginResult> results(count);
+        std::barrier together{std::ptrdiff_t(count)};
+        auto login = [&](size_t k) {
+            Session s = inst_->session;
+            Databases d;
+            const QString failure = db::OpenCommonSql(s, d);
+            together.arrive_and_wait();
+            if (!failure.isEmpty()) {
+                results[k].message = failure;
+                return;
+            }
+            results[k] = CompleteLogin(s, d, "张三", "1 一号");
+            if (results[k].ok && then) then(s, d);
+        };
+        std::vector<std::thread> workstations;
+        for (size_t k = 0; k < count; ++k) workstations.emplace_back(login, k);
+        for (std::thread& t : workstations) t.join();
+        return results;
+    }
     // Another workstation holds the stock-out heads (LLDT) in a lock under which
     // no index of them can be built, until release().
     struct TableHold {
@@ -397,24 +419,8 @@ protected:
 TEST_P(OldSetLoginTest, TwoLoginsAtTheSameMomentBothGetIn) {
     for (int round = 0; round < 4; ++round) {
         if (round > 0) dropIndexes();
-        std::barrier together(2);
-        std::array<LoginResult, 2> results;
-        auto login = [&](int k) {
-            Session s = inst_->session;
-            Databases d;
-            const QString failure = db::OpenCommonSql(s, d);
-            together.arrive_and_wait();
-            if (!failure.isEmpty()) {
-                results[size_t(k)].message = failure;
-                return;
-            }
-            results[size_t(k)] = CompleteLogin(s, d, "张三", "1 一号");
-        };
-        std::thread first(login, 0);
-        std::thread second(login, 1);
-        first.join();
-        second.join();
-        for (const LoginResult& r : results) EXPECT_TRUE(r.ok) << "round " << round << ": " << r.message.toStdString();
+        for (const LoginResult& r : loginTogether(2))
+            EXPECT_TRUE(r.ok) << "round " << round << ": " << r.message.toStdString();
         EXPECT_EQ(rows(inst_->openSet(), "WZLB"), rows(common(), "WZLB")) << "round " << round;
     }
     ASSERT_TRUE(loginElsewhere().ok);
@@ -429,27 +435,13 @@ TEST_P(OldSetLoginTest, FourLoginsAtTheSameMomentBuildEveryIndexWithoutADeadlock
     const qint64 deadlocksBefore = deadlocks(sessionsBefore);
     for (int round = 0; round < 10; ++round) {
         if (round > 0) dropIndexes();
-        std::array<LoginResult, 4> results;
-        std::barrier together(std::ptrdiff_t(results.size()));
-        auto login = [&](size_t k) {
-            Session s = inst_->session;
-            Databases d;
-            const QString failure = db::OpenCommonSql(s, d);
-            together.arrive_and_wait();
-            if (!failure.isEmpty()) {
-                results[k].message = failure;
-                return;
-            }
-            results[k] = CompleteLogin(s, d, "张三", "1 一号");
-            if (!results[k].ok) return;
+        const auto buildAndWait = [](const Session& s, Databases& d) {
             AccountSetIndexBuilds builds;
             builds.start(s, d.AccountSetDatabase);
             builds.wait();
         };
-        std::vector<std::thread> workstations;
-        for (size_t k = 0; k < results.size(); ++k) workstations.emplace_back(login, k);
-        for (std::thread& t : workstations) t.join();
-        for (const LoginResult& r : results) EXPECT_TRUE(r.ok) << "round " << round << ": " << r.message.toStdString();
+        for (const LoginResult& r : loginTogether(4, buildAndWait))
+            EXPECT_TRUE(r.ok) << "round " << round << ": " << r.message.toStdString();
         EXPECT_EQ(missing(), QStringList{}) << "round " << round;
     }
     EXPECT_EQ(deadlocks(sessionsBefore), deadlocksBefore);
