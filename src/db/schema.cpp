@@ -1,6 +1,8 @@
 #include "db/schema.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 
 namespace vurn::db {
 namespace {
@@ -82,10 +84,16 @@ void createSystemFileSchema(Connection& c) {
 namespace {
 
 // PostgreSQL: the names (upper case) of this schema's indexes that an
-// interrupted concurrent build left unusable.
-QStringList invalidIndexes(const Connection& c) {
+// interrupted concurrent build left unusable. One that a session is still
+// building is not interrupted, and neither is any while a session's build
+// is hidden from this login (another role's): its index is not known.
+QStringList interruptedIndexes(const Connection& c) {
     Statement s(c, QStringLiteral("SELECT UPPER(i.relname) FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
-                                  "WHERE NOT x.indisvalid AND i.relnamespace = to_regnamespace(current_schema())"));
+                                  "WHERE NOT x.indisvalid AND i.relnamespace = to_regnamespace(current_schema()) "
+                                  "AND NOT EXISTS (SELECT 1 FROM pg_stat_progress_create_index p "
+                                  "WHERE p.datid = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                                  "AND p.pid <> pg_backend_pid() "
+                                  "AND (p.index_relid IS NULL OR p.index_relid = x.indexrelid))"));
     s.exec();
     QStringList out;
     while (s.next()) out << s.text(0);
@@ -104,24 +112,73 @@ QStringList ownTables(const Connection& c) {
     return out;
 }
 
+// PostgreSQL: one workstation at a time builds a database's indexes. Two
+// concurrent builds wait for each other's transactions and deadlock, so the
+// lock is only tried: a workstation that finds it held leaves the work to
+// the one holding it. It belongs to the session (advisory locks are per
+// database), so a build's own transactions do not end it, and a connection
+// that drops releases it.
+class IndexBuildTurn {
+public:
+    explicit IndexBuildTurn(const Connection& c) : c_(c) {
+        held_ = c_.scalar(QStringLiteral("SELECT pg_try_advisory_lock(hashtextextended(?, 0))"), {name()}).toBool();
+    }
+    ~IndexBuildTurn() {
+        if (!held_) return;
+        try {
+            c_.scalar(QStringLiteral("SELECT pg_advisory_unlock(hashtextextended(?, 0))"), {name()});
+        } catch (const DbError&) {
+            // The connection is gone, and the lock with it.
+        }
+    }
+    IndexBuildTurn(const IndexBuildTurn&) = delete;
+    IndexBuildTurn& operator=(const IndexBuildTurn&) = delete;
+    bool held() const { return held_; }
+
+private:
+    static QString name() { return QStringLiteral("account-set index builds"); }
+    const Connection& c_;
+    bool held_ = false;
+};
+
+// The catalogue's non-unique indexes that the set does not hold at all.
+std::vector<const IndexDef*> absentIndexes(const Connection& c) {
+    std::map<QString, QStringList> present;
+    std::vector<const IndexDef*> out;
+    for (const auto& i : accountSetIndexes()) {
+        if (i.unique) continue;
+        auto it = present.find(i.table);
+        if (it == present.end()) it = present.emplace(i.table, c.indexNames(i.table)).first;
+        if (!it->second.contains(i.name.toUpper())) out.push_back(&i);
+    }
+    return out;
+}
+
 }  // namespace
+
+bool lacksAccountSetIndexes(const Connection& c) { return !absentIndexes(c).empty(); }
 
 int ensureAccountSetIndexes(const Connection& c, int lockWaitMs, const std::function<bool()>& stopRequested) {
     if (c.transactionDepth() > 0) return 0;
     int built = 0;
     try {
-        std::map<QString, QStringList> present;
         const bool pg = c.isPostgres();
-        const QStringList invalid = pg ? invalidIndexes(c) : QStringList();
+        std::optional<IndexBuildTurn> turn;
+        if (pg) {
+            turn.emplace(c);
+            if (!turn->held()) return 0;
+        }
+        // Read while this session holds the turn, so no other build of ours
+        // can start or end meanwhile.
+        const QStringList interrupted = pg ? interruptedIndexes(c) : QStringList();
         const QStringList mayIndex = pg ? ownTables(c) : QStringList();
         std::vector<const IndexDef*> wanted;
+        const std::vector<const IndexDef*> absent = absentIndexes(c);
         for (const auto& i : accountSetIndexes()) {
             if (i.unique) continue;
             if (pg && !mayIndex.contains(i.table.toUpper())) continue;
-            auto it = present.find(i.table);
-            if (it == present.end()) it = present.emplace(i.table, c.indexNames(i.table)).first;
-            const QString name = i.name.toUpper();
-            if (!it->second.contains(name) || invalid.contains(name)) wanted.push_back(&i);
+            if (std::find(absent.begin(), absent.end(), &i) != absent.end() || interrupted.contains(i.name.toUpper()))
+                wanted.push_back(&i);
         }
         if (wanted.empty()) return 0;
         c.setLockWait(lockWaitMs);
@@ -137,7 +194,7 @@ int ensureAccountSetIndexes(const Connection& c, int lockWaitMs, const std::func
                 // Built beside the other workstations' writes, one at a time,
                 // each in its own transactions. A build cut short leaves an
                 // unusable index of the name: it is dropped and made again.
-                if (invalid.contains(i->name.toUpper()))
+                if (interrupted.contains(i->name.toUpper()))
                     c.exec(QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS %1").arg(i->name));
                 c.exec(QStringLiteral("CREATE INDEX CONCURRENTLY IF NOT EXISTS %1 ON %2 (%3)")
                            .arg(i->name, i->table, i->columns.join(QStringLiteral(", "))));

@@ -80,18 +80,24 @@ void createAccountSetSchema(Connection& c, const std::function<void()>& afterEac
 void createSystemFileSchema(Connection& c);
 
 // The non-unique indexes of an account set that the set lacks: a set made
-// before an index joined the catalogue gets it after a login, built in the
-// background on a connection of its own (start/index_builds.h). Unique
-// indexes are left alone: existing rows could refuse one. Runs outside any
-// transaction (inside one it does nothing) and never fails: an index is only
-// a help to the planner. On PostgreSQL each is built concurrently, so other
-// workstations write on meanwhile; an index whose table the login does not
-// own, or whose build waits longer than lockWaitMs for another workstation,
-// is left to a later opening, and so are the rest once stopRequested says
-// so; one that an interrupted build left unusable is dropped and made again.
-// Returns how many it built.
+// before an index joined the catalogue gets it after a login
+// (start/index_builds.h). Unique indexes are left alone: existing rows could
+// refuse one. Runs outside any transaction (inside one it does nothing) and
+// never fails: an index is only a help to the planner. On PostgreSQL each is
+// built concurrently, so other workstations write on meanwhile, and one
+// workstation builds a database's indexes at a time: a call that finds
+// another's builds running returns at once and leaves the work to them. An
+// index whose table the login does not own, or whose build waits longer than
+// lockWaitMs for another workstation, is left to a later opening, and so are
+// the rest once stopRequested says so; one that an interrupted build left
+// unusable is dropped and made again, while one that a session is still
+// building is left to it. Returns how many it built.
 int ensureAccountSetIndexes(const Connection& c, int lockWaitMs = kDefaultLockWaitMs,
                             const std::function<bool()>& stopRequested = {});
+
+// True when the set lacks one of those indexes altogether (a look at the
+// catalogue only).
+bool lacksAccountSetIndexes(const Connection& c);
 
 // Keeps the planner's statistics current after the data changed in bulk (a
 // new set, a login's master-data copy, month-end). Without them SQLite serves

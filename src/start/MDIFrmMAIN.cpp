@@ -9,6 +9,7 @@
 #include "platform/help_window.h"
 #include "platform/links.h"
 #include "platform/pictures.h"
+#include "platform/progress_window.h"
 #include "platform/status_bar.h"
 #include "start/FrmAADH.h"
 #include "start/FrmZT.h"
@@ -222,7 +223,12 @@ void MDIFrmMAIN::loggedIn(const Rights& rights, bool started) {
     setEnabled(true);
     applyMenuStates(MenuStatesAfterLogin(rights, started, menuStates()));
     refreshStatusBar();
-    indexBuilds_.start(program_.session);
+    // A file's builds run here, before the window is used; the modal
+    // progress window keeps the user out meanwhile and says why he waits.
+    indexBuilds_.start(program_.session, program_.dbs.AccountSetDatabase, [this](const std::function<void()>& build) {
+        platform::TimedProgressWindow w(this);
+        w.compute([&](platform::ProgressWindow&) { build(); });
+    });
 }
 
 void MDIFrmMAIN::refreshCommandStates() { updateEnabledStates(); }

@@ -3,9 +3,22 @@
 #include "db/databases.h"
 #include "db/schema.h"
 
-#include <functional>
-
 namespace vurn::start {
+
+namespace {
+
+// Builds what the set lacks on c; never fails, an index only helps.
+void buildIndexes(const db::Connection& c, const std::function<bool()>& stopRequested = {}) {
+    try {
+        const int built = db::ensureAccountSetIndexes(c, db::kDefaultLockWaitMs, stopRequested);
+        // SQLite's planner learns of a new index only from statistics.
+        if (built > 0 && !c.isPostgres()) db::refreshPlannerStatistics(c);
+    } catch (const db::DbError&) {
+        // The set opens without them; a later login tries again.
+    }
+}
+
+}  // namespace
 
 AccountSetIndexBuilds::AccountSetIndexBuilds() : state_(std::make_shared<State>()) {}
 
@@ -23,30 +36,34 @@ AccountSetIndexBuilds::~AccountSetIndexBuilds() {
     wait();
 }
 
-void AccountSetIndexBuilds::start(const Session& s) {
+void AccountSetIndexBuilds::start(const Session& s, const db::Connection& accountSet, const Foreground& foreground) {
+    if (!s.isServerMode()) {
+        bool lacking = false;
+        try {
+            lacking = db::lacksAccountSetIndexes(accountSet);
+        } catch (const db::DbError&) {
+            // Nothing to be learnt of the file now: a later login looks again.
+        }
+        if (!lacking) return;
+        const auto build = [&accountSet] { buildIndexes(accountSet); };
+        if (foreground)
+            foreground(build);
+        else
+            build();
+        return;
+    }
     // Where the set lives is settled here, on the window's thread; the run
     // opens its own connection there.
-    std::function<db::Connection()> open;
-    if (s.isServerMode()) {
-        const db::PgParams params = db::serverParams(s, db::AccountSetDatabaseName(s.CurSetCode));
-        open = [params] { return db::Connection::openPostgres(params); };
-        server_ = params;
-    } else {
-        const QString path = db::AccountSetFilePath(s.CurSetCode);
-        open = [path] { return db::Connection::openSqlite(path); };
-        server_.reset();
-    }
+    const db::PgParams params = db::serverParams(s, db::AccountSetDatabaseName(s.CurSetCode));
+    server_ = params;
     ++state_->unfinished;
-    thread_ = std::thread([previous = std::move(thread_), state = state_, open = std::move(open)]() mutable {
+    thread_ = std::thread([previous = std::move(thread_), state = state_, params]() mutable {
         if (previous.joinable()) previous.join();
         if (!state->stop) {
             try {
-                db::Connection c = open();
-                if (c.isPostgres())
-                    state->serverProcess = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-                const int built = db::ensureAccountSetIndexes(c, db::kDefaultLockWaitMs, [&] { return state->stop.load(); });
-                // SQLite's planner learns of a new index only from statistics.
-                if (built > 0 && !c.isPostgres()) db::refreshPlannerStatistics(c);
+                db::Connection c = db::Connection::openPostgres(params);
+                state->serverProcess = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+                buildIndexes(c, [&] { return state->stop.load(); });
             } catch (const db::DbError&) {
                 // The set opens without them; a later login tries again.
             }

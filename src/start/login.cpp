@@ -53,21 +53,28 @@ QStringList ListAccountSets(const Connection& common) {
     return entries;
 }
 
-LoginWindowData PrepareLoginWindow(Session& s, db::Databases& d) {
+LoginWindowData FillLoginWindow(Connection& common) {
     LoginWindowData out;
+    try {
+        EnsureSystemOperator(common);
+        out.operators = ListOperators(common);
+        out.accountSets = ListAccountSets(common);
+    } catch (const DbError& e) {
+        // A dropped connection says so in the program's words; the
+        // driver's reason is then empty or in the engine's language.
+        out.failure = e.userText();
+    }
+    return out;
+}
+
+LoginWindowData PrepareLoginWindow(Session& s, db::Databases& d) {
     const QString mode = LoadSystemSettings(s, d);
     if (!IsDatabaseModeResult(mode)) {
+        LoginWindowData out;
         out.failure = mode;
         return out;
     }
-    try {
-        EnsureSystemOperator(d.CommonDatabase);
-        out.operators = ListOperators(d.CommonDatabase);
-        out.accountSets = ListAccountSets(d.CommonDatabase);
-    } catch (const DbError& e) {
-        out.failure = e.message();
-    }
-    return out;
+    return FillLoginWindow(d.CommonDatabase);
 }
 
 QString messageOf(PasswordCheck r) {

@@ -49,13 +49,17 @@ QStringList ListAccountSets(const db::Connection& common);
 // What the login window shows when it loads: the settings are read again
 // (LoadSystemSettings, which opens CommonDatabase), SYSTEM is made when
 // missing, and both lists are filled. A failure stops the filling there and
-// is returned in `failure` (the settings' failure text, or the description).
+// is returned in `failure` (the settings' failure text, or the text a window
+// shows for the database's failure: the connection-lost text for a dropped
+// connection).
 struct LoginWindowData {
     QStringList operators;
     QStringList accountSets;
     QString failure;
 };
 LoginWindowData PrepareLoginWindow(Session& s, db::Databases& d);
+// The part after the settings: SYSTEM and both lists from the open common database.
+LoginWindowData FillLoginWindow(db::Connection& common);
 
 enum class PasswordCheck {
     Correct,       // the count of failures starts again

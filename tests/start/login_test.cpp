@@ -8,15 +8,18 @@
 #include "support/installation.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
+#include <atomic>
 #include <barrier>
 #include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 
 using namespace vurn;
 using namespace vurn::db;
@@ -201,13 +204,7 @@ TEST_P(LoginTest, AConnectionDroppedDuringTheLoginSaysSo) {
     Session s = inst_->session;
     Databases d;
     ASSERT_EQ(inst_->server() ? OpenCommonSql(s, d) : OpenCommonJet(s, d), QString());
-    if (inst_->server()) {
-        const qint64 pid = d.CommonDatabase.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-        // Waits until the server has ended that session.
-        ASSERT_TRUE(common().scalar(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool());
-    } else {
-        d.CommonDatabase.close();
-    }
+    inst_->dropConnection(d.CommonDatabase);
     const Session before = s;
 
     const LoginResult r = CompleteLogin(s, d, "张三", "1 一号");
@@ -215,6 +212,21 @@ TEST_P(LoginTest, AConnectionDroppedDuringTheLoginSaysSo) {
     EXPECT_EQ(r.message, connectionLostText());
     EXPECT_EQ(s.CurSetCode, before.CurSetCode);
     EXPECT_EQ(s.OperatorName, before.OperatorName);
+}
+
+// The common connection drops while the login window loads: the window is
+// told the connection is lost, never an empty failure that shows nothing.
+TEST_P(LoginTest, AConnectionDroppedWhileTheLoginWindowLoadsSaysSo) {
+    addSet(1, QStringLiteral("一号"));
+    Session s = inst_->session;
+    Databases d;
+    ASSERT_EQ(inst_->server() ? OpenCommonSql(s, d) : OpenCommonJet(s, d), QString());
+    inst_->dropConnection(d.CommonDatabase);
+
+    const LoginWindowData data = FillLoginWindow(d.CommonDatabase);
+    EXPECT_EQ(data.failure, connectionLostText());
+    EXPECT_TRUE(data.operators.isEmpty());
+    EXPECT_TRUE(data.accountSets.isEmpty());
 }
 
 // A set made before one of its indexes: the login leaves it to the builds
@@ -234,7 +246,7 @@ TEST_P(LoginTest, TheLoginLeavesAMissingIndexToTheBuildsAfterIt) {
     EXPECT_FALSE(inst_->openSet().indexNames(QStringLiteral("LLDT")).contains(index));
 
     AccountSetIndexBuilds builds;
-    builds.start(s);
+    builds.start(s, inst_->dbs.AccountSetDatabase);
     builds.wait();
     EXPECT_FALSE(builds.running());
     EXPECT_TRUE(inst_->openSet().indexNames(QStringLiteral("LLDT")).contains(index));
@@ -314,13 +326,90 @@ protected:
         r = CompleteLogin(s, d, "张三", "1 一号");
         if (!r.ok) return r;
         if (builds) {
-            builds->start(s);
+            builds->start(s, d.AccountSetDatabase);
             return r;
         }
         AccountSetIndexBuilds own;
-        own.start(s);
+        own.start(s, d.AccountSetDatabase);
         own.wait();
         return r;
+    }
+    // `count` workstations, each a thread, log in at the same moment; `then`
+    // runs on each after its login has succeeded, with its session and databases.
+    std::vector<LoginResult> loginTogether(size_t count,
+                                           const std::function<void(const Session&, Databases&)>& then = {}) {
+        std::vector<LoginResult> results(count);
+        std::barrier together{std::ptrdiff_t(count)};
+        auto login = [&](size_t k) {
+            Session s = inst_->session;
+            Databases d;
+            const QString failure = db::OpenCommonSql(s, d);
+            together.arrive_and_wait();
+            if (!failure.isEmpty()) {
+                results[k].message = failure;
+                return;
+            }
+            results[k] = CompleteLogin(s, d, "张三", "1 一号");
+            if (results[k].ok && then) then(s, d);
+        };
+        std::vector<std::thread> workstations;
+        for (size_t k = 0; k < count; ++k) workstations.emplace_back(login, k);
+        for (std::thread& t : workstations) t.join();
+        return results;
+    }
+    // Another workstation holds the stock-out heads (LLDT) in a lock under which
+    // no index of them can be built, until release().
+    struct TableHold {
+        explicit TableHold(Connection c) : other(std::move(c)) {
+            tx.emplace(other);
+            other.exec(QStringLiteral("LOCK TABLE LLDT IN SHARE MODE"));
+        }
+        void release() {
+            tx->commit();
+            tx.reset();
+        }
+        Connection other;
+        std::optional<Transaction> tx;
+    };
+    std::unique_ptr<TableHold> holdStockOutHeads() const { return std::make_unique<TableHold>(inst_->openSet()); }
+    // Polls the set's server until `holds` says yes; false when it never does.
+    static bool eventually(const std::function<bool()>& holds) {
+        for (QDeadlineTimer limit(30000); !limit.hasExpired(); QThread::msleep(20))
+            if (holds()) return true;
+        return false;
+    }
+    // Client sessions of other threads and workstations on the set's database.
+    qint64 otherSessions() const {
+        return inst_->openSet()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                   "AND backend_type = 'client backend' AND pid <> pg_backend_pid()"))
+            .toLongLong();
+    }
+    // The deadlocks the server has detected in the set's database. A session
+    // reports its own when it ends: read once the sessions have gone.
+    qint64 deadlocks(qint64 sessionsLeft) const {
+        EXPECT_TRUE(eventually([&] { return otherSessions() == sessionsLeft; }));
+        return inst_->openSet()
+            .scalar(QStringLiteral("SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()"))
+            .toLongLong();
+    }
+    // True while a session other than `except` waits for a lock in an index
+    // build or drop.
+    bool indexStatementWaits(qint64 except = 0) const {
+        return inst_->openSet()
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                          "AND wait_event_type = 'Lock' AND pid <> ? "
+                                          "AND (query ILIKE 'CREATE INDEX%' OR query ILIKE 'DROP INDEX%')"),
+                           {except})
+                   .toLongLong() > 0;
+    }
+    // The server's number for an index of the set (0: none).
+    qint64 indexOid(const QString& name) const {
+        return inst_->openSet()
+            .scalar(QStringLiteral("SELECT COALESCE(MAX(oid::bigint), 0) FROM pg_class WHERE relkind = 'i' "
+                                   "AND relname = LOWER(?) AND relnamespace = to_regnamespace(current_schema())"),
+                    {name})
+            .toLongLong();
     }
 };
 
@@ -330,27 +419,91 @@ protected:
 TEST_P(OldSetLoginTest, TwoLoginsAtTheSameMomentBothGetIn) {
     for (int round = 0; round < 4; ++round) {
         if (round > 0) dropIndexes();
-        std::barrier together(2);
-        std::array<LoginResult, 2> results;
-        auto login = [&](int k) {
-            Session s = inst_->session;
-            Databases d;
-            const QString failure = db::OpenCommonSql(s, d);
-            together.arrive_and_wait();
-            if (!failure.isEmpty()) {
-                results[size_t(k)].message = failure;
-                return;
-            }
-            results[size_t(k)] = CompleteLogin(s, d, "张三", "1 一号");
-        };
-        std::thread first(login, 0);
-        std::thread second(login, 1);
-        first.join();
-        second.join();
-        for (const LoginResult& r : results) EXPECT_TRUE(r.ok) << "round " << round << ": " << r.message.toStdString();
+        for (const LoginResult& r : loginTogether(2))
+            EXPECT_TRUE(r.ok) << "round " << round << ": " << r.message.toStdString();
         EXPECT_EQ(rows(inst_->openSet(), "WZLB"), rows(common(), "WZLB")) << "round " << round;
     }
     ASSERT_TRUE(loginElsewhere().ok);
+    EXPECT_EQ(missing(), QStringList{});
+}
+
+// Four workstations log in at the same moment, round after round, and each
+// starts the index builds of its main window: none deadlocks with another,
+// and once their builds have ended every index stands, valid.
+TEST_P(OldSetLoginTest, FourLoginsAtTheSameMomentBuildEveryIndexWithoutADeadlock) {
+    const qint64 sessionsBefore = otherSessions();
+    const qint64 deadlocksBefore = deadlocks(sessionsBefore);
+    for (int round = 0; round < 10; ++round) {
+        if (round > 0) dropIndexes();
+        const auto buildAndWait = [](const Session& s, Databases& d) {
+            AccountSetIndexBuilds builds;
+            builds.start(s, d.AccountSetDatabase);
+            builds.wait();
+        };
+        for (const LoginResult& r : loginTogether(4, buildAndWait))
+            EXPECT_TRUE(r.ok) << "round " << round << ": " << r.message.toStdString();
+        EXPECT_EQ(missing(), QStringList{}) << "round " << round;
+    }
+    EXPECT_EQ(deadlocks(sessionsBefore), deadlocksBefore);
+}
+
+// One workstation's builds are held back by a lock on a table: another
+// workstation logging in meanwhile leaves the work to them, its builds
+// ending at once instead of waiting beside them, and the first makes every
+// index once the table is free.
+TEST_P(OldSetLoginTest, AWorkstationFindingAnothersBuildsRunningLeavesThemTheWork) {
+    const auto hold = holdStockOutHeads();
+
+    AccountSetIndexBuilds first;
+    ASSERT_TRUE(loginElsewhere(QString(), &first).ok);
+    ASSERT_TRUE(eventually([&] { return indexStatementWaits(); }));
+    AccountSetIndexBuilds second;
+    ASSERT_TRUE(loginElsewhere(QString(), &second).ok);
+    second.wait();
+    EXPECT_TRUE(first.running()) << "the second waited until the first gave up";
+
+    hold->release();
+    first.wait();
+    EXPECT_EQ(missing(), QStringList{});
+}
+
+// Another session is building one of the indexes, waiting for an open write
+// on its table: a login's builds leave that index to it, never take it for
+// one an interrupted build left and drop it, and make the rest.
+TEST_P(OldSetLoginTest, AnIndexAnotherSessionIsBuildingIsLeftToIt) {
+    const QString index = QStringLiteral("IX_LLDT_LBH_RQ");
+    Connection writer = inst_->openSet();
+    std::optional<Transaction> write;
+    write.emplace(writer);
+    writer.exec(QStringLiteral("INSERT INTO LLDT(BH, LBH, ZN, ZY) VALUES('L9', '01', 2026, 3)"));
+
+    std::atomic<qint64> buildingSession{0};
+    QString buildFailure;
+    std::thread building([&] {
+        try {
+            Connection c = inst_->openSet();
+            buildingSession = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+            c.exec(QStringLiteral("CREATE INDEX CONCURRENTLY IX_LLDT_LBH_RQ ON LLDT (LBH, RQ)"));
+        } catch (const DbError& e) {
+            buildFailure = e.message() + u' ' + QString::number(int(e.kind()));
+        }
+    });
+    // The build has made its index, unusable until the write ends.
+    ASSERT_TRUE(eventually([&] { return indexOid(index) != 0; }));
+    const qint64 oid = indexOid(index);
+    EXPECT_TRUE(missing().contains(index));
+
+    AccountSetIndexBuilds builds;
+    const LoginResult r = loginElsewhere(QString(), &builds);
+    EXPECT_TRUE(r.ok) << r.message.toStdString();
+    // The builds have looked at the set: they have ended or wait themselves.
+    EXPECT_TRUE(eventually([&] { return !builds.running() || indexStatementWaits(buildingSession); }));
+    write->commit();
+    write.reset();
+    builds.wait();
+    building.join();
+    EXPECT_EQ(buildFailure, QString());
+    EXPECT_EQ(indexOid(index), oid) << "the build in progress was dropped and made again";
     EXPECT_EQ(missing(), QStringList{});
 }
 
@@ -425,10 +578,7 @@ TEST_P(OldSetLoginTest, ALoginBesideAnotherWorkstationsOpenWriteGetsIn) {
 // table it indexes), and the builds complete once the table is free, an
 // unfinished build's leftover included.
 TEST_P(OldSetLoginTest, TheLoginReturnsBeforeItsIndexBuildsEndAndTheyComplete) {
-    Connection other = inst_->openSet();
-    std::optional<Transaction> hold;
-    hold.emplace(other);
-    other.exec(QStringLiteral("LOCK TABLE LLDT IN SHARE MODE"));
+    const auto hold = holdStockOutHeads();
 
     AccountSetIndexBuilds builds;
     const LoginResult r = loginElsewhere(QString(), &builds);
@@ -437,8 +587,7 @@ TEST_P(OldSetLoginTest, TheLoginReturnsBeforeItsIndexBuildsEndAndTheyComplete) {
     EXPECT_TRUE(builds.running());
     EXPECT_TRUE(missing().contains(QStringLiteral("IX_LLDT_LBH_RQ")));
 
-    hold->commit();
-    hold.reset();
+    hold->release();
     builds.wait();
     EXPECT_FALSE(builds.running());
     EXPECT_EQ(missing(), QStringList{});
@@ -447,18 +596,14 @@ TEST_P(OldSetLoginTest, TheLoginReturnsBeforeItsIndexBuildsEndAndTheyComplete) {
 // The program ends while a build is held back: the build is called off, the
 // table keeps no unusable index, and a later login makes them all.
 TEST_P(OldSetLoginTest, EndingTheProgramCallsOffAHeldBuildALaterLoginMakesThem) {
-    Connection other = inst_->openSet();
-    std::optional<Transaction> hold;
-    hold.emplace(other);
-    other.exec(QStringLiteral("LOCK TABLE LLDT IN SHARE MODE"));
+    const auto hold = holdStockOutHeads();
     {
         AccountSetIndexBuilds builds;
         ASSERT_TRUE(loginElsewhere(QString(), &builds).ok);
         EXPECT_TRUE(builds.running());
     }
     EXPECT_TRUE(missing().contains(QStringLiteral("IX_LLDT_LBH_RQ")));
-    hold->commit();
-    hold.reset();
+    hold->release();
 
     ASSERT_TRUE(loginElsewhere().ok);
     EXPECT_EQ(missing(), QStringList{});

@@ -7,10 +7,16 @@
 #include "start/MDIFrmMAIN.h"
 #include "start/menu_rights.h"
 
+#include "common/operation_log.h"
 #include "common/password.h"
+#include "db/schema.h"
+#include "platform/progress_window.h"
 #include "platform/status_bar.h"
 #include "program_fixture.h"
 
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -183,18 +189,68 @@ TEST_P(LoginWindowTest, AConnectionDroppedBeforeTheLoginSaysSo) {
     addSet(1, QStringLiteral("一号"));
     startSet(QStringLiteral("2024"), QStringLiteral("3"));
     QPointer<FrmZT> w = ShowLoginWindow(program);
-    if (inst_->server()) {
-        const qint64 pid = program.dbs.CommonDatabase.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-        // Waits until the server has ended that session.
-        ASSERT_TRUE(common().scalar(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool());
-    } else {
-        program.dbs.CommonDatabase.close();
-    }
+    inst_->dropConnection(program.dbs.CommonDatabase);
     confirm(w, QStringLiteral("QORVAL"));
     EXPECT_EQ(dialogs.texts(), QStringList{db::connectionLostText()});
     EXPECT_FALSE(w.isNull());
     EXPECT_FALSE(program.mainWindow->isEnabled());
     EXPECT_TRUE(ends.empty());
+}
+
+// A file set made before its indexes, with lines enough that building them
+// takes a while: the login builds them before the main window is used,
+// behind the timed progress window with its text, so that a save at once
+// after the login (here one that may not wait for the file at all), and
+// every save while any index could still be building, finds the file free.
+TEST_P(LoginWindowTest, AFileSetsMissingIndexesAreBuiltBeforeTheWindowIsUsedSoASaveAtOnceSucceeds) {
+    if (inst_->server()) GTEST_SKIP() << "the server builds beside the saves";
+    addSet(1, QStringLiteral("测试"));
+    startSet(QStringLiteral("2024"), QStringLiteral("3"));
+    {
+        db::Connection set = inst_->openSet();
+        for (const char* lines : {"RKDM", "LLDM"})
+            set.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                                    "INSERT INTO %1(BH, WZBM, SL, DJ, JE) "
+                                    "SELECT 'C' || (i / 6), 'M' || (i % 5000), 10000, 10000, 10000 FROM n")
+                         .arg(QLatin1String(lines)));
+        for (const db::IndexDef& i : db::accountSetIndexes())
+            if (!i.unique) set.exec(QStringLiteral("DROP INDEX %1").arg(i.name));
+        ASSERT_TRUE(db::lacksAccountSetIndexes(set));
+    }
+    platform::TimedProgressWindow::setDelay(5);
+    struct DelayBack {
+        ~DelayBack() { platform::TimedProgressWindow::setDelay(0); }
+    } delayBack;
+    QString progressText;
+    dialogs.onModal([&](QDialog* d) {
+        EXPECT_NE(qobject_cast<platform::TimedProgressWindow*>(d), nullptr) << d->metaObject()->className();
+        if (auto* text = d->findChild<QLabel*>()) progressText = text->text();
+        QSignalSpy finished(d, &QDialog::finished);
+        d->show();
+        EXPECT_TRUE(finished.wait(60000));
+        return d->result();
+    });
+
+    QPointer<FrmZT> w = ShowLoginWindow(program);
+    confirm(w, QStringLiteral("QORVAL"));
+    ASSERT_TRUE(w.isNull()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(dialogs.modalShown().size(), 1);
+    EXPECT_EQ(progressText, QStringLiteral("数据处理，请稍候 …"));
+    EXPECT_TRUE(program.mainWindow->isEnabled());
+
+    db::Connection& set = program.dbs.AccountSetDatabase;
+    set.setLockWait(0);
+    for (QDeadlineTimer limit(60000); !limit.hasExpired();) {
+        try {
+            WriteOperationLog(program.session, program.dbs, QStringLiteral("物资入库凭单填写"));
+        } catch (const db::DbError& e) {
+            FAIL() << "a save waited for the file: " << e.message().toStdString();
+        }
+        if (!db::lacksAccountSetIndexes(set)) break;
+    }
+    EXPECT_FALSE(db::lacksAccountSetIndexes(set));
+    EXPECT_GT(set.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE LOWER(idx) = 'ix_rkdm_wzbm'")).toLongLong(), 0)
+        << "the planner learns of the new indexes";
 }
 
 TEST_P(LoginWindowTest, WithoutASetConfirmAndNewSetOpenTheWizardAndTheListIsRefilled) {

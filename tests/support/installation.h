@@ -85,6 +85,9 @@ public:
     QString openDatabases(Session& s, db::Databases& d) const;
     // A new connection to a set's database.
     db::Connection openSet(const QString& code = QStringLiteral("1")) const;
+    // The connection drops: the server ends its session (and is waited for);
+    // a file's connection is closed.
+    void dropConnection(db::Connection& c) const;
     bool setDatabaseExists(const QString& code) const;
     // The server's name of a set's database (PostgreSQL only).
     QString serverName(const QString& code) const;
