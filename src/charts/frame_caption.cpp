@@ -76,7 +76,10 @@ int FrameCaption::show(const QString& caption, int top) {
     frame_->setTitle(lines.value(0));
     const QStringList rest = lines.mid(1);
     rest_->setText(rest.join(u'\n'));
-    rest_->setGeometry(title.left(), title.bottom() + 1, room, fm.height() * int(rest.size()));
+    // As tall as the lines are drawn: a glyph from a fallback font may make
+    // a line taller than the font's own.
+    const int high = fm.boundingRect(QRect(0, 0, room, 1 << 20), Qt::AlignLeft | Qt::AlignTop, rest_->text()).height();
+    rest_->setGeometry(title.left(), title.bottom() + 1, room, std::max(high, fm.height() * int(rest.size())));
     rest_->setVisible(!rest.isEmpty());
     return rest.isEmpty() ? 0 : std::max(0, rest_->geometry().bottom() + 3 - top);
 }
