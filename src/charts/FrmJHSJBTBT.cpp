@@ -7,6 +7,19 @@ namespace vurn::charts {
 
 using platform::placeTwips;
 
+namespace {
+
+// The frame's caption; the grid or chart under it moves down under the
+// caption's further lines, keeping the frame's bottom.
+void showCaption(FrameCaption& caption, const QString& text, QWidget* inside, const QRect& designed) {
+    inside->setGeometry(designed.adjusted(0, caption.show(text, designed.top()), 0, 0));
+}
+
+const QRect kGridPlace = platform::twipsRect(90, 240, 9315, 5835);
+const QRect kChartPlace = platform::twipsRect(75, 240, 9345, 5835);
+
+}  // namespace
+
 void InitPlanActualGrid(platform::FlexGrid& grid, int rows) { common::layOutResultGrid(grid, planActualColumns(), rows); }
 
 FrmJHSJBTBT::FrmJHSJBTBT(Session& session, QWidget* parent) : platform::WorkingWindow(parent), session_(session) {
@@ -21,12 +34,16 @@ FrmJHSJBTBT::FrmJHSJBTBT(Session& session, QWidget* parent) : platform::WorkingW
     QX->setObjectName(QStringLiteral("QX"));
     for (QGroupBox* f : {BG, QX}) placeTwips(f, 150, 120, 9495, 6135);
     MFG1 = new platform::FlexGrid(BG);
-    placeTwips(MFG1, 90, 240, 9315, 5835);
+    MFG1->setGeometry(kGridPlace);
     MC1 = new platform::LineChartView(QX);
-    placeTwips(MC1, 75, 240, 9345, 5835);
+    MC1->setGeometry(kChartPlace);
     InitPlanActualGrid(*MFG1);
+    tableCaption_ = std::make_unique<FrameCaption>(BG);
+    curveCaption_ = std::make_unique<FrameCaption>(QX);
     applySkin(session_.SkinFile);
 }
+
+QString FrmJHSJBTBT::caption() const { return (BG->isHidden() ? curveCaption_ : tableCaption_)->text(); }
 
 void FrmJHSJBTBT::showTable(const std::vector<PlanActualRow>& rows, const QString& caption,
                             const std::function<void()>& rowWritten) {
@@ -37,14 +54,14 @@ void FrmJHSJBTBT::showTable(const std::vector<PlanActualRow>& rows, const QStrin
         common::appendColouredRow(*MFG1, QStringList(cells.begin(), cells.end()), colours);
         if (rowWritten) rowWritten();
     }
-    BG->setTitle(caption);
+    showCaption(*tableCaption_, caption, MFG1, kGridPlace);
     BG->setVisible(true);
     QX->setVisible(false);
 }
 
 void FrmJHSJBTBT::showCurves(const platform::ChartData& curves, const QString& caption) {
     MC1->setData(curves);
-    QX->setTitle(caption);
+    showCaption(*curveCaption_, caption, MC1, kChartPlace);
     QX->setVisible(true);
     BG->setVisible(false);
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The plan against actual result "计划与实际对比分析结果": the table frame BG
 // with the grid MFG1, or the curve frame QX with the chart MC1; after a run
-// exactly one shows. No keys: the close box ends it.
+// exactly one shows. No keys: the close box ends it. A caption the frame's
+// width does not hold goes on in lines under its title, the grid or chart
+// moving down under them and keeping the frame's bottom.
 
 #include "base/session.h"
+#include "charts/frame_caption.h"
 #include "charts/plan_actual.h"
 #include "platform/chart_views.h"
 #include "platform/flex_grid.h"
@@ -12,6 +15,7 @@
 #include <QGroupBox>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace vurn::charts {
@@ -28,6 +32,8 @@ public:
                    const std::function<void()>& rowWritten = {});
     // The curves: QX shown with its caption, BG hidden.
     void showCurves(const platform::ChartData& curves, const QString& caption);
+    // The whole caption of the frame shown (its title and the lines under it).
+    QString caption() const;
 
     QGroupBox* BG = nullptr;
     QGroupBox* QX = nullptr;
@@ -36,6 +42,8 @@ public:
 
 private:
     Session& session_;
+    std::unique_ptr<FrameCaption> tableCaption_;
+    std::unique_ptr<FrameCaption> curveCaption_;
 };
 
 // Lays the grid out with its twelve columns and the heading row alone.

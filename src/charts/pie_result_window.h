@@ -7,16 +7,17 @@
 // close box ends it.
 
 #include "base/session.h"
+#include "charts/frame_caption.h"
 #include "charts/pie_charts.h"
 #include "platform/chart_views.h"
 #include "platform/control_array.h"
 #include "platform/working_window.h"
 
 #include <QGroupBox>
-#include <QLabel>
 #include <QRadioButton>
 
 #include <functional>
+#include <memory>
 
 namespace vurn::charts {
 
@@ -37,7 +38,7 @@ public:
     void setPies(const PieSet& set, const std::function<void()>& written = {});
     // The whole caption of the frame. One the frame's width does not hold
     // goes on in lines under its first, which the frame shows as its title.
-    QString caption() const { return caption_; }
+    QString caption() const { return caption_->text(); }
     // Shows pie i (0 to 4) and selects its option; another index does nothing.
     void choose(int index);
     int shownPie() const;
@@ -50,8 +51,7 @@ private:
     void showCaption(const QString& caption);
 
     PieWindow which_;
-    QString caption_;
-    QLabel* captionRest_ = nullptr;  // the caption's lines after the first
+    std::unique_ptr<FrameCaption> caption_;
 };
 
 }  // namespace vurn::charts

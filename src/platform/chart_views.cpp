@@ -35,23 +35,36 @@ QString oneLine(QString text) {
     return text;
 }
 
+// A name broken into the lines of its legend row, and the height the row
+// gives them.
+struct WrappedName {
+    QString text;
+    int height = 0;
+};
+
 // The text broken into lines of at most `width` pixels, at a word boundary
-// where there is one, otherwise between any two characters.
-QString wrapped(const QFont& font, const QString& text, int width) {
+// where there is one, otherwise between any two characters. Each line is as
+// tall as the fonts its glyphs come from (a symbol the font lacks, or every
+// Chinese character where it has none, is drawn in another), and a list
+// draws a line only where one more as tall finds room under it, else it cuts
+// the line with "…": the row gives every line the tallest line's height.
+WrappedName wrapped(const QFont& font, const QString& text, int width) {
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     QStringList lines;
+    qreal tallest = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(std::max(1, width));
         QString piece = text.mid(line.textStart(), line.textLength());
         while (piece.endsWith(u' ')) piece.chop(1);
         lines << piece;
+        tallest = std::max(tallest, line.height());
     }
     layout.endLayout();
-    return lines.join(u'\n');
+    return {lines.join(u'\n'), int(std::ceil(tallest)) * int(lines.size())};
 }
 
 double toDouble(Money m) { return double(m.raw()) / double(Money::kScale); }
@@ -125,6 +138,7 @@ void PieChartView::fitLegend() {
     for (int i = 0; i < legend_->topLevelItemCount(); ++i) {
         QTreeWidgetItem* line = legend_->topLevelItem(i);
         line->setText(1, line->data(1, Qt::UserRole).toString());
+        line->setData(1, Qt::SizeHintRole, QVariant());
     }
     legend_->resizeColumnToContents(0);
     const int share = legend_->columnWidth(0) + 8;
@@ -137,7 +151,9 @@ void PieChartView::fitLegend() {
         const int name = std::max(4 * fm.horizontalAdvance(QChar(0x6750)), std::min(widest + margin, most - bar));
         for (int i = 0; i < legend_->topLevelItemCount(); ++i) {
             QTreeWidgetItem* line = legend_->topLevelItem(i);
-            line->setText(1, wrapped(legend_->font(), oneLine(line->data(1, Qt::UserRole).toString()), name - margin));
+            const WrappedName shown = wrapped(legend_->font(), oneLine(line->data(1, Qt::UserRole).toString()), name - margin);
+            line->setText(1, shown.text);
+            line->setData(1, Qt::SizeHintRole, QSize(name, shown.height));
         }
         legend_->setColumnWidth(0, share);
         legend_->setColumnWidth(1, name);

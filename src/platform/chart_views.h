@@ -33,8 +33,8 @@ public:
     QString noteText() const;
     // Beside the pie, one row per slice: its colour and share, then its
     // name, each shown whole without scrolling sideways (a long name wraps
-    // onto more lines of its row; the name as given is the row's
-    // Qt::UserRole of column 1).
+    // onto more lines of its row, each line whole whatever font draws its
+    // glyphs; the name as given is the row's Qt::UserRole of column 1).
     const QTreeWidget* legend() const { return legend_; }
 
 protected:

@@ -188,11 +188,7 @@ using namespace vurn::vouchers;
 
 namespace {
 
-const QStringList& skinFiles() {
-    static const QStringList files = QDir(QStringLiteral(VURN_SOURCE_DIR "/skins"))
-                                         .entryList({QStringLiteral("*.vzk")}, QDir::Files, QDir::Name);
-    return files;
-}
+using test::skinFiles;
 
 // Account set 1, logged in and started, with records as long and as deep as
 // the catalogue and the numbering allow.

@@ -9,6 +9,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -28,6 +29,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -452,14 +454,18 @@ private:
                                          .arg(ratio, 0, 'f', 2);
                 }
                 const QVariant fontData = index.data(Qt::FontRole);
-                const QFontMetrics fm(fontData.isValid() ? fontData.value<QFont>() : v->font());
+                const QFont font = fontData.isValid() ? fontData.value<QFont>() : v->font();
+                const QFontMetrics fm(font);
                 // A cell of several lines (a wrapped name) shows each whole.
                 int widest = 0;
                 for (const QString& l : lines) widest = std::max(widest, advance(fm, l));
                 int needed = text.isEmpty() ? 0 : widest + 2 * textMargin;
-                if (lines.size() > 1 && fm.height() * int(lines.size()) > r.height() && cut++ == 0)
-                    first = QStringLiteral("row %1 column %2 \"%3\" needs %4 px high, has %5")
-                                .arg(row.row()).arg(c).arg(lines.join(u' ')).arg(fm.height() * lines.size()).arg(r.height());
+                if (lines.size() > 1) {
+                    const int high = drawnHeight(font, lines);
+                    if (high > r.height() && cut++ == 0)
+                        first = QStringLiteral("row %1 column %2 \"%3\" needs %4 px high, has %5")
+                                    .arg(row.row()).arg(c).arg(lines.join(u' ')).arg(high).arg(r.height());
+                }
                 if (hasIcon) needed += iconSize.width() + 2 * textMargin;
                 if (hasCheck) needed += indicator + 2 * textMargin;
                 if (needed > r.width()) {
@@ -471,6 +477,27 @@ private:
         }
         if (cut) fault(v, QStringLiteral("%1 cut text(s), first: %2").arg(cut).arg(first));
         if (faint) fault(v, QStringLiteral("%1 unreadable text(s), first: %2").arg(faint).arg(firstFaint));
+    }
+
+    // The height a view needs to draw every line of a text of several
+    // lines: each line as tall as the fonts its glyphs are drawn in (a
+    // symbol the font lacks comes from another), and under each line but
+    // the last room for one more as tall, where the view looks for it before
+    // it draws the next (it cuts the line with "…" where it finds none).
+    static int drawnHeight(const QFont& font, const QStringList& lines) {
+        QTextLayout layout(lines.join(QChar::LineSeparator), font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::ManualWrap);
+        layout.setTextOption(option);
+        qreal y = 0, needed = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(1e6);
+            y += line.height();
+            needed = std::max(needed, line.lineNumber() + 1 < int(lines.size()) ? y + line.height() : y);
+        }
+        layout.endLayout();
+        return int(std::ceil(needed));
     }
 
     // Text against its background below this ratio cannot be read at the
@@ -525,6 +552,12 @@ private:
 };
 
 }  // namespace
+
+const QStringList& skinFiles() {
+    static const QStringList files = QDir(QStringLiteral(VURN_SOURCE_DIR "/skins"))
+                                         .entryList({QStringLiteral("*.vzk")}, QDir::Files, QDir::Name);
+    return files;
+}
 
 QStringList layoutFaults(QWidget* window, const LayoutCheckOptions& options) {
     window->ensurePolished();
