@@ -725,6 +725,10 @@ std::optional<TransactionResult> StockTransaction::tryAtOnce(const PostingRule& 
         // connection end it: the careful way would only meet them again.
         if (e.kind() != db::DbError::Kind::InUse && e.kind() != db::DbError::Kind::ConnectionLost) return std::nullopt;
         fail(r, e);
+    } catch (const MoneyOverflow&) {
+        // A sum past the money range: the server rolled the try back, and
+        // the careful way names the refusal.
+        return std::nullopt;
     }
     return r;
 }

@@ -322,7 +322,7 @@ bool MDIFrmMAIN::writeLog(const QString& action) {
         WriteOperationLog(program_.session, program_.dbs, action);
         return true;
     } catch (const db::DbError& e) {
-        platform::showError(this, e.message());
+        platform::showError(this, e.userText());
         return false;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "ledger_fixture.h"
 
+#include "common/line_arithmetic.h"
 #include "db/stock_locks.h"
 
 #include <QDeadlineTimer>
@@ -236,6 +237,22 @@ TEST_P(PostingTest, DatabaseErrorRollsTheVoucherBackAndStopsTheRun) {
     }
     EXPECT_EQ(outcomes(post(VoucherKind::StockIn, {a, b})), (std::vector{Posted, Posted}));
     EXPECT_EQ(stockRow(set(), "A", "1"), values("7", "70"));
+    expectBookMatchesPostedVouchers();
+}
+
+// A stock row that the voucher would take past the money range refuses the
+// voucher with the range's own text on either way of posting (on the server
+// the try's sum overflows), leaving the book as it was.
+TEST_P(PostingTest, AStockRowPastTheMoneyRangeRefusesTheVoucher) {
+    const qint64 first = addVoucher(set(), VoucherKind::StockIn, "C1", "1", {{"A", "500000000000000", "1"}});
+    ASSERT_EQ(outcomes(post(VoucherKind::StockIn, {first})), std::vector{Posted});
+    const auto before = test::stockBook(set());
+    const qint64 second = addVoucher(set(), VoucherKind::StockIn, "C2", "1", {{"A", "500000000000000", "1"}});
+    const RunResult r = post(VoucherKind::StockIn, {second});
+    ASSERT_EQ(outcomes(r), std::vector{PostingOutcome::Failed});
+    EXPECT_EQ(messageOf(r.results[0]), common::outOfRangeText());
+    EXPECT_FALSE(isPosted(set(), VoucherKind::StockIn, second));
+    EXPECT_EQ(test::stockBook(set()), before);
     expectBookMatchesPostedVouchers();
 }
 
