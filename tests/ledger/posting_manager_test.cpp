@@ -329,27 +329,29 @@ TEST_P(PostingManagerTest, RowsAreOneLineHighAndPostingKeepsTheReadersPlace) {
             if (l.text(line, 0) == number) return l.visualRect(l.model()->index(line - 1, 0));
         return QRect();
     };
-    const QRect below = rectOf("R181");
-    ASSERT_TRUE(l.viewport()->rect().contains(below));
+    const QRect acted = rectOf("R180");
+    const QRect above = rectOf("R179");
+    ASSERT_TRUE(l.viewport()->rect().contains(rectOf("R181")));
 
     dialogs.answer(platform::Answer::Yes);
     QTest::mouseClick(w.ImageButton1(in.actionButton), Qt::LeftButton);
     EXPECT_TRUE(isPosted(set(), VoucherKind::StockIn, ids["R180"]));
     EXPECT_EQ(rectOf("R180"), QRect());
-    EXPECT_EQ(rectOf("R181"), below);
-    EXPECT_TRUE(l.viewport()->rect().contains(rectOf("R179")));
+    // The rows above stay where they stood; the next takes the posted one's line.
+    EXPECT_EQ(rectOf("R181"), acted);
+    EXPECT_EQ(rectOf("R179"), above);
     EXPECT_TRUE(l.viewport()->rect().contains(rectOf("R182")));
     // The rest of the list still comes.
     w.finishFill(u("入库"));
     EXPECT_EQ(l.lineCount(), 249);
-    EXPECT_EQ(rectOf("R181"), below);
+    EXPECT_EQ(rectOf("R181"), acted);
 
     // 刷新 reads the list anew and leaves the rows where the reader saw them.
     QTest::mouseClick(w.ImageButton1(in.refreshButton), Qt::LeftButton);
-    EXPECT_EQ(rectOf("R181"), below);
+    EXPECT_EQ(rectOf("R181"), acted);
     w.finishFill(u("入库"));
     EXPECT_EQ(l.lineCount(), 249);
-    EXPECT_EQ(rectOf("R181"), below);
+    EXPECT_EQ(rectOf("R181"), acted);
     EXPECT_TRUE(l.viewport()->rect().contains(rectOf("R182")));
 }
 

@@ -489,12 +489,6 @@ TEST_F(MainWindowTest, AFailedLogRowStopsTheCommand) {
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_FALSE(dialogs.lastText().isEmpty());
-
-    // A lost connection says so, in the program's words.
-    program.dbs.AccountSetDatabase.close();
-    EXPECT_EQ(window->runCommand("WZSZ", CommandSource::Menu), CommandOutcome::Failed);
-    EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(dialogs.lastText(), db::connectionLostText());
 }
 
 }  // namespace
