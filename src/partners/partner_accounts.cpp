@@ -1,5 +1,6 @@
 #include "partners/partner_accounts.h"
 
+#include "common/lock_order.h"
 #include "common/text.h"
 #include "db/dialect.h"
 #include "db/row_reader.h"
@@ -441,8 +442,7 @@ PartnerTotals totalsOf(const PartnerFigures& f) {
 }
 
 LockedPartners lockPartnerFigures(const db::Connection& c, db::PartnerSide side, std::vector<QString> codes) {
-    std::sort(codes.begin(), codes.end());
-    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    codes = common::inLockOrder(std::move(codes));
     const QString table = sourceKind(side, PartnerSource::Instalments).headTable;
     for (const QString& code : codes) db::dialect::lockName(c, QStringLiteral("balance of ") + table + u' ' + code);
     return {side, std::move(codes)};
