@@ -70,10 +70,12 @@ inline std::unique_ptr<BenchSet> emptySet(db::Engine e) {
 // and on the server the rows vacuumed, as a running server's autovacuum does
 // soon after a load: otherwise the first statement to read the fresh rows
 // sets every row's commit mark and pays for it alone, whichever is timed
-// first, the program's or its floor's.
+// first, the program's or its floor's. Then a checkpoint, so the load's
+// writes are not still going to disk beside the first benchmarks' runs.
 inline void analyse(const db::Connection& c) {
     if (c.isPostgres()) c.exec(QStringLiteral("VACUUM"));
     db::refreshPlannerStatistics(c);
+    if (c.isPostgres()) c.exec(QStringLiteral("CHECKPOINT"));
 }
 
 // The generator's set of the given make, of benchLines() voucher lines;

@@ -7,9 +7,14 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <charconv>
+#include <cstring>
 #include <deque>
 #include <optional>
+#include <string_view>
 
 namespace vurn::db {
 
@@ -119,11 +124,15 @@ public:
         const Cell& c = cell(row, i);
         switch (c.type) {
         case SQLITE_NULL: return {};
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT: {
+        case SQLITE_INTEGER: {
             // A number in a text column: its digits, kept with the result.
-            const QByteArray& digits = numbers_.emplace_back(text(row, i).toUtf8());
-            return {digits.constData(), digits.size()};
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, c.value).ptr;
+            return kept(digits, end - digits);
+        }
+        case SQLITE_FLOAT: {
+            const QByteArray digits = text(row, i).toUtf8();
+            return kept(digits.constData(), digits.size());
         }
         default: return {texts_.constData() + c.value, c.size};
         }
@@ -158,6 +167,19 @@ private:
         return cells_[size_t(row) * size_t(columns_) + size_t(i)];
     }
 
+    // Bytes kept with the result, where no later number moves them: a report
+    // reads a year or a month of every row as text.
+    Utf8Text kept(const char* bytes, qsizetype size) const {
+        if (numbers_.empty() || numbersUsed_ + size > kNumberBlock) {
+            numbers_.emplace_back();
+            numbersUsed_ = 0;
+        }
+        char* at = numbers_.back().data() + numbersUsed_;
+        std::memcpy(at, bytes, size_t(size));
+        numbersUsed_ += size;
+        return {at, size};
+    }
+
     sqlite3* db_;
     QString sql_;
     sqlite3_stmt* stmt_ = nullptr;
@@ -165,8 +187,11 @@ private:
     int rows_ = 0;
     std::vector<Cell> cells_;
     QByteArray texts_;
-    // Numbers read as UTF-8 text; a deque never moves what it holds.
-    mutable std::deque<QByteArray> numbers_;
+    // Numbers read as UTF-8 text, in blocks; a deque never moves what it
+    // holds. A real's digits are far fewer than a block.
+    static constexpr qsizetype kNumberBlock = 4096;
+    mutable std::deque<std::array<char, kNumberBlock>> numbers_;
+    mutable qsizetype numbersUsed_ = 0;
 };
 
 // One round trip with typed parameters, the values read from the result as
@@ -275,11 +300,59 @@ RowReader::~RowReader() = default;
 
 RowReader& RowReader::exec(const std::vector<Value>& values) {
     result_->row = -1;
+    order_.clear();
+    place_ = -1;
     result_->exec(values);
     return *this;
 }
 
+void RowReader::orderRows(const std::vector<OrderKey>& keys) {
+    const int rows = result_->rows();
+    for (const OrderKey& k : keys)
+        if (k.column < 0 || k.column >= result_->columns())
+            throw DbError(QStringLiteral("没有第 %1 列").arg(k.column), sql_);
+    // Every key of every row read once, then compared in place.
+    const std::size_t width = keys.size();
+    std::vector<std::string_view> bytes(std::size_t(rows) * width);
+    std::vector<qint64> numbers(std::size_t(rows) * width);
+    for (int r = 0; r < rows; ++r)
+        for (std::size_t k = 0; k < width; ++k) {
+            const std::size_t at = std::size_t(r) * width + k;
+            if (keys[k].as == OrderKey::As::Integer) {
+                numbers[at] = result_->integer(r, keys[k].column);
+            } else {
+                const Utf8Text t = result_->utf8(r, keys[k].column);
+                if (!t.isNull()) bytes[at] = std::string_view(t.data, std::size_t(t.size));
+            }
+        }
+    order_.resize(std::size_t(rows));
+    for (int r = 0; r < rows; ++r) order_[std::size_t(r)] = r;
+    // string_view compares as unsigned bytes, shorter first on a common start.
+    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+        for (std::size_t k = 0; k < width; ++k) {
+            const std::size_t x = std::size_t(a) * width + k, y = std::size_t(b) * width + k;
+            if (keys[k].as == OrderKey::As::Integer) {
+                if (numbers[x] != numbers[y]) return numbers[x] < numbers[y];
+            } else if (const int c = bytes[x].compare(bytes[y]); c != 0) {
+                return c < 0;
+            }
+        }
+        return false;
+    });
+    place_ = -1;
+    result_->row = -1;
+}
+
 bool RowReader::next() {
+    if (!order_.empty()) {
+        if (place_ + 1 >= int(order_.size())) {
+            place_ = int(order_.size());
+            result_->row = result_->rows();
+            return false;
+        }
+        result_->row = order_[std::size_t(++place_)];
+        return true;
+    }
     if (result_->row + 1 >= result_->rows()) {
         result_->row = result_->rows();
         return false;

@@ -45,6 +45,19 @@ public:
     // Runs with these values in place of the ?s and reads the whole result;
     // may be called again with new values. Throws DbError as Statement does.
     RowReader& exec(const std::vector<Value>& values = {});
+    // A key of an order the program puts the rows in: a column's UTF-8
+    // bytes in the order of their values (NULL as empty text), or its
+    // whole number (NULL as 0).
+    struct OrderKey {
+        enum class As { Bytes, Integer };
+        int column = 0;
+        As as = As::Bytes;
+    };
+    // From the next next() on, walks the rows held in this order (rows equal
+    // in every key in the order read), until the next exec(): a few thousand
+    // rows sorted here cost less than the server's sort of them with the
+    // rest of their values.
+    void orderRows(const std::vector<OrderKey>& keys);
     bool next();
     int rows() const;
     // A result column's position by its name, whatever its case; DbError
@@ -72,6 +85,9 @@ private:
 
     QString sql_;
     std::unique_ptr<Result> result_;
+    // The rows in the order orderRows() put them, and the place in it.
+    std::vector<int> order_;
+    int place_ = -1;
 };
 
 }  // namespace vurn::db

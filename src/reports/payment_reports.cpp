@@ -166,14 +166,11 @@ void FillPaymentSummary(const PaymentMember& member, const db::Connection& accou
 namespace payment_reports_parts {
 
 // The detail's one statement: the chosen partners' payments of the period
-// with their partner's names and their kind's name, in the report's order.
-// A chosen partner matches the payments of its code and a payment is named
-// by its kind code's last row (a payment or partner without a code matches
-// nothing); a partner the boxes do not choose prints nothing, whatever its
-// code. Partners by code, a code stored twice each of its rows in turn by
-// row, vouchers before instalments, then by number; codes and numbers in
-// the order of their characters' codes on both engines. Empty text when
-// the period has no source.
+// with their partner's names and their kind's name, and what orders them
+// (detailOrder). A chosen partner matches the payments of its code and a
+// payment is named by its kind code's last row (a payment or partner
+// without a code matches nothing); a partner the boxes do not choose prints
+// nothing, whatever its code. Empty text when the period has no source.
 partners::PartnerStatement detailStatement(const PaymentMember& m, db::Engine e, const PaymentConditions& c) {
     const partners::PartnerFilter choice = partnerChoice(e, c);
     const partners::PartnerRules& rules = partners::paymentReportRules();
@@ -184,16 +181,26 @@ partners::PartnerStatement detailStatement(const PaymentMember& m, db::Engine e,
     // A CROSS JOIN keeps the written order on the embedded database (the
     // period's payments, each finding its partner by code; left to itself it
     // scans the partners and searches the payments for each); the server
-    // plans it as the inner join it is. A missing number orders as empty
-    // text, as it prints.
-    st.sql = QStringLiteral("SELECT G.BH, G.MC, G.JC, x.N, x.D, K.MC, x.A, x.Y, x.M, x.Z, x.S FROM (%1) x "
+    // plans it as the inner join it is.
+    st.sql = QStringLiteral("SELECT G.BH, G.MC, G.JC, x.N, x.D, K.MC, x.A, x.Y, x.M, x.Z, x.S, G.ID FROM (%1) x "
                             "CROSS JOIN (SELECT ID, BH, MC, JC FROM %2%3) G "
                             "LEFT JOIN (SELECT BH, MC FROM FKLB WHERE ID IN (SELECT MAX(ID) FROM FKLB GROUP BY BH)) K "
-                            "ON K.BH = x.F WHERE G.BH = x.P ORDER BY %4, G.ID, x.S, %5")
-                 .arg(st.sql, db::partnerTable(m.side), chosen, db::dialect::inByteOrder(e, QStringLiteral("G.BH")),
-                      db::dialect::inByteOrder(e, QStringLiteral("COALESCE(x.N, '')")));
+                            "ON K.BH = x.F WHERE G.BH = x.P")
+                 .arg(st.sql, db::partnerTable(m.side), chosen);
     st.binds.insert(st.binds.end(), choice.binds.begin(), choice.binds.end());
     return st;
+}
+
+// The report's order of the statement's rows: partners by code, a code
+// stored twice each of its rows in turn by row, vouchers before
+// instalments, then by number (a missing one as empty text, as it prints);
+// codes and numbers in the order of their characters' codes on both
+// engines. Sorted here: a month's payments are a few thousand rows, which
+// the program orders for less than the server sorts them with all their
+// texts.
+std::vector<db::RowReader::OrderKey> detailOrder() {
+    using As = db::RowReader::OrderKey::As;
+    return {{0, As::Bytes}, {11, As::Integer}, {10, As::Integer}, {3, As::Bytes}};
 }
 
 }  // namespace payment_reports_parts
@@ -208,6 +215,7 @@ void FillPaymentDetail(const PaymentMember& member, const db::Connection& accoun
     // A few thousand rows found through the period: no parallel workers.
     db::RowReader s(accountSet, st.sql, db::RowReader::Plan::Serial);
     s.exec(st.binds);
+    s.orderRows(prp::detailOrder());
     // Each text as the result holds it, a missing one as empty text.
     const db::Utf8Text empty{"", 0};
     auto text = [&](int i) {

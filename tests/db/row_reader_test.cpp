@@ -82,6 +82,58 @@ TEST_P(RowReaderTest, EveryValueReadsAsAStatementReadsIt) {
     EXPECT_EQ(empty.utf8(0).size, 0);
 }
 
+// Rows put in an order of the program's: bytes by their values (a NULL as
+// empty text, a shorter text before a longer one it begins), then whole
+// numbers; rows equal in every key stay in the order read; the next exec()
+// reads in the statement's order again.
+TEST_P(RowReaderTest, RowsWalkInTheOrderTheProgramPutsThem) {
+    const QString sql = QStringLiteral(
+        "SELECT C, N, T FROM (SELECT 'b' AS C, 2 AS N, 1 AS T UNION ALL SELECT 'a', 5, 2 UNION ALL SELECT '水', 1, 3 "
+        "UNION ALL SELECT 'Z', 1, 4 UNION ALL SELECT NULL, 9, 5 UNION ALL SELECT '', 3, 6 UNION ALL SELECT 'ab', 0, 7 "
+        "UNION ALL SELECT 'b', 2, 8 UNION ALL SELECT 'b', 1, 9 UNION ALL SELECT 'a', 5, 10) x WHERE T > ? ORDER BY T");
+    using As = RowReader::OrderKey::As;
+    RowReader r(c_, sql);
+    r.exec({0});
+    r.orderRows({{0, As::Bytes}, {1, As::Integer}});
+    QList<qint64> walked;
+    while (r.next()) walked << r.integer(2);
+    // NULL reads as '' and the number decides; 'Z' (0x5A) before 'a'; the two
+    // equal 'a' rows as read; '水' after every ASCII text.
+    EXPECT_EQ(walked, (QList<qint64>{6, 5, 4, 2, 10, 7, 9, 1, 8, 3}));
+    EXPECT_FALSE(r.next());
+    r.orderRows({{1, As::Integer}});
+    walked.clear();
+    while (r.next()) walked << r.integer(2);
+    EXPECT_EQ(walked, (QList<qint64>{7, 3, 4, 9, 1, 8, 6, 2, 10, 5}));
+    r.exec({7});
+    walked.clear();
+    while (r.next()) walked << r.integer(2);
+    EXPECT_EQ(walked, (QList<qint64>{8, 9, 10}));
+    EXPECT_THROW(r.orderRows({{3, As::Bytes}}), DbError);
+}
+
+// A report reads a number of every row as text: the digits of thousands of
+// rows, each read more than once, all last until the result goes.
+TEST_P(RowReaderTest, ManyNumbersReadAsTextLastWithTheResult) {
+    const QString sql = QStringLiteral(
+        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 3000) "
+        "SELECT CAST(I AS BIGINT) * 1000003 - 1500000000, -I, I + 0.5 FROM N ORDER BY I");
+    Statement s(c_, sql);
+    s.exec();
+    RowReader r(c_, sql);
+    r.exec();
+    std::vector<std::pair<Utf8Text, QString>> bytes;
+    while (s.next()) {
+        ASSERT_TRUE(r.next());
+        for (int i = 0; i < 3; ++i) {
+            bytes.emplace_back(r.utf8(i), s.text(i));
+            bytes.emplace_back(r.utf8(i), s.text(i));
+        }
+    }
+    ASSERT_EQ(bytes.size(), 3000u * 6);
+    for (const auto& [utf8, text] : bytes) ASSERT_EQ(QString::fromUtf8(utf8.data, utf8.size), text);
+}
+
 // PostgreSQL sums money columns as NUMERIC, which can pass the 64-bit range:
 // both readers refuse such a total rather than read it as 0 or a cut figure.
 // SQLite's SUM refuses it itself, which reaches the caller as the same failure.

@@ -292,6 +292,9 @@ TEST_P(PaymentReportTest, DetailListsPostedVouchersThenInstalmentsWithTheirKindN
         {"one day", conditions(DateMode::BusinessDates, "", "", QDate(2004, 1, 20), QDate(2004, 1, 20)), "",
          {row({"H2", "2004-01-20", "现金", "50.00", "2004", "1", "分期付款"})}},
         {"factor 7.5", factor, "", {row({"C1", "2004-02-10", "现金", "750.00", "2004", "2", "采购入库"})}},
+        // A first date after the last: no day lies within.
+        {"first date after the last", conditions(DateMode::BusinessDates, "", "", QDate(2004, 3, 31), QDate(2004, 3, 1)),
+         "", {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
