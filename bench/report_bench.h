@@ -92,10 +92,11 @@ inline void runFloor(db::Connection& c, const QString& table, const std::vector<
 // The floor's time: on PostgreSQL the faster of the statements as they are
 // and through a scratch table (a small report does not pay for the scratch
 // table; a large one gains the parallel plan where the run allows workers).
-// On PostgreSQL the floor's tables are vacuumed, untimed, before each run:
-// its DELETE leaves the rows it empties dead in the table, while the
-// report's own table is truncated once enough rows have gone through it, so
-// over many runs the floor would otherwise scan what the report has shed.
+// On PostgreSQL the floor's tables are vacuumed, untimed, before each run,
+// and so are the report's (measureReport): a DELETE leaves the rows it
+// empties dead in the table, and neither side should scan what an earlier
+// run has shed (the report still empties by TRUNCATE as often as the
+// program does).
 inline double timeFloor(db::Connection& c, const QString& table, const std::vector<FloorStatement>& statements,
                         const QStringList& alsoEmptied) {
     if (!c.isPostgres()) return timeMs([&] { runFloor(c, table, statements, alsoEmptied); });
@@ -240,6 +241,9 @@ inline void measureReport(benchmark::State& state, db::Connection& accountSet, d
     runOurs();
     timeFloor(accountSet, table.name, floor, alsoEmptied);
     for (auto _ : state) {
+        // As the floor's: the rows the last run emptied are not carried.
+        if (common.isPostgres())
+            for (const QString& t : QStringList{table.name} + alsoEmptied) common.exec(QStringLiteral("VACUUM ") + t);
         AnonPeak held;
         const double ours = timeMs(runOurs);
         peakMb = std::max(peakMb, double(held.stop()) / 1024);

@@ -308,36 +308,41 @@ RowReader& RowReader::exec(const std::vector<Value>& values) {
 
 void RowReader::orderRows(const std::vector<OrderKey>& keys) {
     const int rows = result_->rows();
-    for (const OrderKey& k : keys)
-        if (k.column < 0 || k.column >= result_->columns())
-            throw DbError(QStringLiteral("没有第 %1 列").arg(k.column), sql_);
+    // Each key's place among the keys of its kind.
+    std::vector<std::size_t> slot(keys.size());
+    std::size_t texts = 0, numbers = 0;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (keys[k].column < 0 || keys[k].column >= result_->columns())
+            throw DbError(QStringLiteral("没有第 %1 列").arg(keys[k].column), sql_);
+        slot[k] = keys[k].as == OrderKey::As::Integer ? numbers++ : texts++;
+    }
     // Every key of every row read once, then compared in place.
-    const std::size_t width = keys.size();
-    std::vector<std::string_view> bytes(std::size_t(rows) * width);
-    std::vector<qint64> numbers(std::size_t(rows) * width);
+    std::vector<std::string_view> byteKeys(std::size_t(rows) * texts);
+    std::vector<qint64> numberKeys(std::size_t(rows) * numbers);
     for (int r = 0; r < rows; ++r)
-        for (std::size_t k = 0; k < width; ++k) {
-            const std::size_t at = std::size_t(r) * width + k;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
             if (keys[k].as == OrderKey::As::Integer) {
-                numbers[at] = result_->integer(r, keys[k].column);
-            } else {
-                const Utf8Text t = result_->utf8(r, keys[k].column);
-                if (!t.isNull()) bytes[at] = std::string_view(t.data, std::size_t(t.size));
+                numberKeys[std::size_t(r) * numbers + slot[k]] = result_->integer(r, keys[k].column);
+            } else if (const Utf8Text t = result_->utf8(r, keys[k].column); !t.isNull()) {
+                byteKeys[std::size_t(r) * texts + slot[k]] = std::string_view(t.data, std::size_t(t.size));
             }
         }
     order_.resize(std::size_t(rows));
     for (int r = 0; r < rows; ++r) order_[std::size_t(r)] = r;
-    // string_view compares as unsigned bytes, shorter first on a common start.
-    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-        for (std::size_t k = 0; k < width; ++k) {
-            const std::size_t x = std::size_t(a) * width + k, y = std::size_t(b) * width + k;
+    // string_view compares as unsigned bytes, shorter first on a common
+    // start; rows equal in every key by the order read.
+    std::sort(order_.begin(), order_.end(), [&](int a, int b) {
+        for (std::size_t k = 0; k < keys.size(); ++k) {
             if (keys[k].as == OrderKey::As::Integer) {
-                if (numbers[x] != numbers[y]) return numbers[x] < numbers[y];
-            } else if (const int c = bytes[x].compare(bytes[y]); c != 0) {
+                const qint64 x = numberKeys[std::size_t(a) * numbers + slot[k]], y = numberKeys[std::size_t(b) * numbers + slot[k]];
+                if (x != y) return x < y;
+            } else if (const int c = byteKeys[std::size_t(a) * texts + slot[k]].compare(
+                           byteKeys[std::size_t(b) * texts + slot[k]]);
+                       c != 0) {
                 return c < 0;
             }
         }
-        return false;
+        return a < b;
     });
     place_ = -1;
     result_->row = -1;
