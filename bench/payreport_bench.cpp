@@ -92,7 +92,8 @@ void BM_PaymentSummary(benchmark::State& state, Set* set) {
     measure(state, set, reports::paymentSummaryTable(), [&](prints::ReportRows& rows) {
         reports::FillPaymentSummary(reports::paymentMember(db::PartnerSide::Supplier), set->base->c, c, rows);
     }, {floorStatement(
-        "INSERT INTO BB_FKHZ(LB, BH, MC, JC, CJE, RJE, LJE, JJE) SELECT '', G.BH, G.MC, G.JC, COALESCE(SUM(x.C), 0), "
+        "INSERT INTO BB_FKHZ(LB, BH, MC, JC, CJE, RJE, LJE, JJE) SELECT '', COALESCE(G.BH, ''), COALESCE(G.MC, ''), "
+        "COALESCE(G.JC, ''), COALESCE(SUM(x.C), 0), "
         "COALESCE(SUM(x.R), 0), COALESCE(SUM(x.L), 0), COALESCE(SUM(x.C + x.R - x.L), 0) FROM GYS G LEFT JOIN ("
         "SELECT GYSBH AS P, SUM(JE) AS C, 0 AS R, 0 AS L FROM GYSYF WHERE SH = 1 GROUP BY GYSBH "
         "UNION ALL SELECT H.GBH, SUM(CASE WHEN H.ZN < ? OR (H.ZN = ? AND H.ZY < ?) THEN L.JE ELSE 0 END), "
@@ -118,7 +119,8 @@ void BM_PaymentSummaryForAYear(benchmark::State& state, Set* set) {
     measure(state, set, reports::paymentSummaryTable(), [&](prints::ReportRows& rows) {
         reports::FillPaymentSummary(reports::paymentMember(db::PartnerSide::Supplier), set->base->c, c, rows);
     }, {floorStatement(
-        "INSERT INTO BB_FKHZ(LB, BH, MC, JC, CJE, RJE, LJE, JJE) SELECT '', G.BH, G.MC, G.JC, COALESCE(SUM(x.C), 0), "
+        "INSERT INTO BB_FKHZ(LB, BH, MC, JC, CJE, RJE, LJE, JJE) SELECT '', COALESCE(G.BH, ''), COALESCE(G.MC, ''), "
+        "COALESCE(G.JC, ''), COALESCE(SUM(x.C), 0), "
         "COALESCE(SUM(x.R), 0), COALESCE(SUM(x.L), 0), COALESCE(SUM(x.C + x.R - x.L), 0) FROM GYS G LEFT JOIN ("
         "SELECT GYSBH AS P, SUM(CASE WHEN RQ < ? THEN JE ELSE 0 END) AS C, SUM(CASE WHEN RQ >= ? THEN JE ELSE 0 END) AS R, "
         "0 AS L FROM GYSYF WHERE SH = 1 AND RQ <= ? GROUP BY GYSBH "
