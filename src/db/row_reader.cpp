@@ -349,20 +349,15 @@ void RowReader::orderRows(const std::vector<OrderKey>& keys) {
 }
 
 bool RowReader::next() {
-    if (!order_.empty()) {
-        if (place_ + 1 >= int(order_.size())) {
-            place_ = int(order_.size());
-            result_->row = result_->rows();
-            return false;
-        }
-        result_->row = order_[std::size_t(++place_)];
-        return true;
-    }
-    if (result_->row + 1 >= result_->rows()) {
-        result_->row = result_->rows();
+    const int rows = result_->rows();
+    if (place_ + 1 >= rows) {
+        place_ = rows;
+        result_->row = rows;
         return false;
     }
-    ++result_->row;
+    ++place_;
+    // The row at this place: the statement's own order unless the program gave one.
+    result_->row = order_.empty() ? place_ : order_[std::size_t(place_)];
     return true;
 }
 

@@ -85,7 +85,8 @@ private:
 
     QString sql_;
     std::unique_ptr<Result> result_;
-    // The rows in the order orderRows() put them, and the place in it.
+    // The rows in the order orderRows() put them (none: the statement's
+    // order), and the place next() has reached.
     std::vector<int> order_;
     int place_ = -1;
 };
