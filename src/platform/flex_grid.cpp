@@ -11,6 +11,7 @@
 #include "platform/skins.h"
 
 #include <QHash>
+#include <QSet>
 #include <QHeaderView>
 
 namespace vurn::platform {
@@ -131,34 +132,84 @@ const PlainAdvances& plainAdvances(const QFont& font) {
     return *known.insert(key, a);
 }
 
-// The widths of many cell texts: plain ones summed, any other shaped once
-// per distinct text.
+// Han ideographs, CJK punctuation and the full-width forms: set at their own
+// advance beside each other and beside plain characters in the fonts the
+// grids use (no kerning or shaping across them), which the first such texts
+// of each measurement confirm by shaping them too.
+bool isWide(char16_t u) {
+    return (u >= 0x3000 && u <= 0x303F) || (u >= 0x3400 && u <= 0x4DBF) || (u >= 0x4E00 && u <= 0x9FFF) ||
+           (u >= 0xFF01 && u <= 0xFF5E);
+}
+
+// Fonts in which a text of wide and plain characters was found to shape to
+// another width than the sum of its characters' advances.
+QSet<QString>& unsummedFonts() {
+    static QSet<QString> fonts;
+    return fonts;
+}
+
+// The widths of many cell texts: plain ones summed, those of wide and plain
+// characters summed once the first of them shaped to their sums (a voucher's
+// thousands of distinct material names would each be shaped otherwise), any
+// other shaped once per distinct text.
 class TextWidths {
 public:
-    explicit TextWidths(const QFont& font) : fm_(font), plain_(plainAdvances(font)) {}
+    explicit TextWidths(const QFont& font)
+        : fm_(font), plain_(plainAdvances(font)), font_(font.key()), wideSummed_(!unsummedFonts().contains(font_)) {}
 
     qreal of(const QString& text) {
         if (plain_.additive) {
             qreal sum = 0;
-            bool plain = true;
+            bool summed = true, wide = false;
             for (QChar ch : text) {
-                const qreal advance = ch.unicode() < 128 ? plain_.advance[ch.unicode()] : -1;
+                const char16_t u = ch.unicode();
+                qreal advance = u < 128 ? plain_.advance[u] : -1;
+                if (advance < 0 && wideSummed_ && isWide(u)) {
+                    advance = wideAdvance(u);
+                    wide = true;
+                }
                 if (advance < 0) {
-                    plain = false;
+                    summed = false;
                     break;
                 }
                 sum += advance;
             }
-            if (plain) return sum;
+            if (summed && (!wide || confirmed_ >= kConfirmations)) return sum;
+            if (summed) {
+                const qreal width = shaped(text);
+                if (width == sum) {
+                    ++confirmed_;
+                } else {
+                    wideSummed_ = false;
+                    unsummedFonts().insert(font_);
+                }
+                return width;
+            }
         }
+        return shaped(text);
+    }
+
+private:
+    // Texts of wide characters shaped to their sums before the rest are summed.
+    static constexpr int kConfirmations = 8;
+
+    qreal shaped(const QString& text) {
         if (const auto it = shaped_.constFind(text); it != shaped_.cend()) return *it;
         return *shaped_.insert(text, fm_.horizontalAdvance(text));
     }
 
-private:
+    qreal wideAdvance(char16_t u) {
+        if (const auto it = wide_.constFind(u); it != wide_.cend()) return *it;
+        return *wide_.insert(u, fm_.horizontalAdvance(QChar(u)));
+    }
+
     QFontMetricsF fm_;
     const PlainAdvances& plain_;
+    QString font_;
+    bool wideSummed_;
+    int confirmed_ = 0;
     QHash<QString, qreal> shaped_;
+    QHash<char16_t, qreal> wide_;
 };
 
 }  // namespace

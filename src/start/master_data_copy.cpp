@@ -1,16 +1,20 @@
 #include "start/master_data_copy.h"
 
 #include "db/dialect.h"
+#include "db/row_inserter.h"
+#include "db/schema.h"
+#include "db/streamed_read.h"
 
 #include <QStringList>
 
+#include <stdexcept>
+#include <variant>
 #include <vector>
 
 namespace vurn::start {
 
 using db::Connection;
 using db::Statement;
-using db::Value;
 
 namespace {
 
@@ -50,19 +54,20 @@ const std::vector<CopiedTable>& copiedTables() {
     return tables;
 }
 
-Value copiedValue(const Statement& st, int i, Kind kind) {
+// The value of a column as the copy writes it.
+db::RowValue copiedValue(const db::StreamedRead::Field& f, Kind kind) {
     switch (kind) {
     case Kind::Text:
         // The copy holds an empty text where the source holds none.
-        if (const QString t = st.text(i); !t.isNull()) return Value(t);
-        return Value(QStringLiteral(""));
-    case Kind::Flag: return Value(db::Flag{st.flag(i)});
+        if (f.null) return QString(QLatin1String(""));
+        return db::Utf8Text{f.text, f.size};
+    case Kind::Flag: return qint64(!f.null && f.number != 0 ? 1 : 0);
     case Kind::Number:
         // Money and integer columns alike hold integers: copied exactly.
-        if (st.isNull(i)) return Value(db::Null{});
-        return Value(st.integer(i));
+        if (f.null) return std::monostate{};
+        return f.number;
     }
-    return Value(db::Null{});
+    return std::monostate{};
 }
 
 void readCurrency(Session& s, const Connection& common) {
@@ -77,27 +82,36 @@ void readCurrency(Session& s, const Connection& common) {
     }
 }
 
+// The rows go through the database layer's bulk writer, in the source's
+// order: the set's own IDs are given in that order, as one INSERT a row
+// would give them, without a round trip a row.
 void copyTable(const CopiedTable& t, const Connection& common, Connection& accountSet,
                const std::function<void()>& onRow) {
     QStringList names;
-    for (const auto& c : t.columns) names << QString::fromLatin1(c.name);
+    std::vector<db::StreamedRead::Column> read;
+    for (const auto& c : t.columns) {
+        names << QString::fromLatin1(c.name);
+        read.push_back({names.back(), c.kind == Kind::Text ? db::StreamedRead::As::Text : db::StreamedRead::As::Figure});
+    }
     const QString table = QString::fromLatin1(t.name);
-    const QString list = names.join(QStringLiteral(", "));
-    QStringList marks;
-    for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-    const QString insert = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table, list, marks.join(QStringLiteral(", ")));
+    const db::TableDef* def = db::findTable(db::DatabaseKind::AccountSet, table);
+    if (!def) throw std::logic_error("a copied master table is missing from the catalogue");
 
-    accountSet.exec(QStringLiteral("DELETE FROM %1").arg(table));
-    Statement source(common, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(list, table, QString::fromLatin1(t.order)));
-    source.exec();
-    std::vector<Value> values;
-    values.reserve(t.columns.size());
+    db::RowInserter out(accountSet, *def, names);
+    out.emptyFirst();
+    out.sendAsAdded();
+    db::StreamedRead source(common,
+                            QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                .arg(names.join(QStringLiteral(", ")), table, QString::fromLatin1(t.order)),
+                            std::move(read));
+    source.exec({});
+    std::vector<db::RowValue> values(t.columns.size());
     while (source.next()) {
         if (onRow) onRow();
-        values.clear();
-        for (int i = 0; i < int(t.columns.size()); ++i) values.push_back(copiedValue(source, i, t.columns[i].kind));
-        accountSet.exec(insert, values);
+        for (size_t i = 0; i < t.columns.size(); ++i) values[i] = copiedValue(source.field(int(i)), t.columns[i].kind);
+        out.add(values);
     }
+    out.flush();
 }
 
 }  // namespace

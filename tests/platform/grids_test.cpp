@@ -139,6 +139,39 @@ TEST(FlexGrid, FiguresWidenTheirColumnToTheirShapedWidth) {
     }
 }
 
+// Chinese texts, with codes and full-width signs among them, widen their
+// column to exactly the widest one's shaped width, also when it comes after
+// thousands of others, as a long voucher's material names do.
+TEST(FlexGrid, ChineseTextsWidenTheirColumnToTheirShapedWidth) {
+    const QStringList widest = {QString::fromUtf8("物资01010001（特）"), QString::fromUtf8("钢筋：Ｑ２３５，Φ12"),
+                                QString::fromUtf8("热轧带肋钢筋二级")};
+    for (const QString& last : widest) {
+        SCOPED_TRACE(last.toStdString());
+        FlexGrid g;
+        g.setRows(1);
+        g.setCols(2);
+        g.setColWidthTwips(1, 15);
+        const QFontMetricsF fm(g.font());
+        std::vector<QStringList> rows;
+        qreal shaped = 0;
+        for (int i = 0; i < 3000; ++i) {
+            rows.push_back({QString(), QString::fromUtf8("物资%1").arg(i, 4, 10, QLatin1Char('0'))});
+            shaped = std::max(shaped, fm.horizontalAdvance(rows.back()[1]));
+        }
+        rows.push_back({QString(), last});
+        shaped = std::max(shaped, fm.horizontalAdvance(last));
+        FlexGrid learn;
+        learn.setRows(1);
+        learn.setCols(2);
+        learn.setColWidthTwips(1, 15);
+        const QString han = QString::fromUtf8("物资");
+        learn.appendRows({{QString(), han}});
+        const int margin = learn.columnWidth(1) - int(std::ceil(fm.horizontalAdvance(han)));
+        g.appendRows(rows);
+        EXPECT_EQ(g.columnWidth(1), int(std::ceil(shaped)) + margin);
+    }
+}
+
 TEST(FlexGrid, ZeroWidthColumnsKeepTheirPositions) {
     FlexGrid g;
     layOutVoucherGrid(g, 2);

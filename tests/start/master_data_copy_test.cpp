@@ -1,5 +1,6 @@
 #include "start/master_data_copy.h"
 
+#include "db/schema.h"
 #include "support/installation.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,107 @@ TEST_P(MasterDataCopyTest, AFailureLeavesThePreviousCopiesWhole) {
     accountSet_.exec("ALTER TABLE GYS RENAME TO GYS_GONE");
     EXPECT_THROW(copy(), DbError);
     EXPECT_EQ(column("SELECT WZBM FROM WZLB"), QStringList{"09"});
+}
+
+// The copy as one INSERT a row writes it: every column of the set's table
+// but ID, materials in code order and the rest in ID order, a missing text
+// empty, a flag 0 or 1, a number as it is. The set numbers the rows itself.
+void copyRowByRow(const Connection& common, const Connection& set) {
+    for (const char* name : {"WZLB", "FKLB", "LLDW", "CK", "GYS"}) {
+        const TableDef& t = *findTable(DatabaseKind::AccountSet, QString::fromLatin1(name));
+        QStringList columns, marks;
+        std::vector<ColumnType> types;
+        for (const ColumnDef& c : t.columns) {
+            if (c.type == ColumnType::Identity) continue;
+            columns << c.name;
+            marks << QStringLiteral("?");
+            types.push_back(c.type);
+        }
+        const QString list = columns.join(QStringLiteral(", "));
+        set.exec(QStringLiteral("DELETE FROM ") + t.name);
+        Statement source(common, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                     .arg(list, t.name, t.name == "WZLB" ? QStringLiteral("WZBM, ID") : QStringLiteral("ID")));
+        source.exec();
+        while (source.next()) {
+            std::vector<Value> values;
+            for (int i = 0; i < int(types.size()); ++i) {
+                if (types[size_t(i)] == ColumnType::Text) values.emplace_back(source.isNull(i) ? QStringLiteral("") : source.text(i));
+                else if (types[size_t(i)] == ColumnType::Flag) values.emplace_back(Flag{source.flag(i)});
+                else if (source.isNull(i)) values.emplace_back(Null{});
+                else values.emplace_back(source.integer(i));
+            }
+            set.exec(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(t.name, list, marks.join(QStringLiteral(", "))), values);
+        }
+    }
+}
+
+// Every row of the five copies, every column with its ID, as text.
+std::vector<QStringList> copies(const Connection& set) {
+    std::vector<QStringList> out;
+    for (const char* name : {"WZLB", "FKLB", "LLDW", "CK", "GYS"}) {
+        Statement st(set, QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(QString::fromLatin1(name)));
+        st.exec();
+        while (st.next()) {
+            QStringList row{QString::fromLatin1(name)};
+            for (int i = 0; i < st.columnCount(); ++i) row << (st.isNull(i) ? QStringLiteral("<NULL>") : st.text(i));
+            out.push_back(row);
+        }
+    }
+    return out;
+}
+
+TEST_P(MasterDataCopyTest, TheCopyHoldsWhatARowByRowCopyHolds) {
+    // Materials stored out of code order, some deleted (gaps in the IDs),
+    // texts NULL, empty, Chinese, beyond the BMP, with the characters a bulk
+    // load marks (tab, line break, backslash, "\N"), a code at its full
+    // width; flags NULL, 0, 1 and 2; figures NULL, negative and large.
+    const char* material = "INSERT INTO WZLB(WZBM, WZMC, WZGG, JZDW, CD, PP, SJL, FLM, MJ, SF, HG, ZD, DJ, DW, XS, JB, "
+                           "BH, MAXSL, MINSL) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    const QString longCode = QString(30, QLatin1Char('9'));
+    const QString longName = QString(200, QChar(0x94A2));
+    common().exec(material, {"0302", "螺纹钢\t二级", "Φ12\n长", "吨", "鞍山", "鞍钢", "LWG", "a\\b", Flag{true}, Flag{false},
+                             Null{}, 2, Money::of("3500.1234"), "吨", Money::of("1"), 2, "B1", Money::of("-5"), Null{}});
+    common().exec(material, {"01", Null{}, "", Null{}, Null{}, Null{}, Null{}, Null{}, Null{}, Null{}, Null{}, Null{},
+                             Null{}, Null{}, Null{}, Null{}, Null{}, Null{}, Null{}});
+    common().exec(material, {"0199", "删除的", "", "", "", "", "", "", 0, 0, 0, 0, 0, "", 0, 1, "", 0, 0});
+    common().exec(material, {longCode, longName, "\\N", "😀", "", "", "", "", 1, 1, 1, 1,
+                             Money::fromRaw(900000000000000000LL), "根", Money::of("0.0001"), 3, "", Null{},
+                             Money::of("99999999")});
+    common().exec(material, {"0101", "O'Neil 型材", "\"特\" %_", "根", "", "", "", "", 0, 1, 0, 1, Money::of("12.5"), "根",
+                             Null{}, 2, Null{}, Money::of("100"), Money::of("0.125")});
+    common().exec("DELETE FROM WZLB WHERE WZBM = ?", {"0199"});
+    common().exec("INSERT INTO GYS(BH, MC, JC, DQ, ZJ, DZ, YB, DH, MO, LXR, XYDJ, UIL, EMAIL, BEI, SF, HG, ZD) "
+                  "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  {"G1", "宏达", Null{}, "华东", Money::of("-100.5"), "上海\r\n路", Null{}, "021", "", "王", 3, "http://a",
+                   "a@b.cn", Null{}, Null{}, Flag{true}, 2});
+    common().exec("INSERT INTO GYS(BH, MC) VALUES(?, ?)", {"G0", Null{}});
+    common().exec("INSERT INTO LLDW(BH, MC, DZ, DH, LXR, JC, DQ, SF, SJL, FLM, MJ, JB, TBH) "
+                  "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  {"L1", "一队", Null{}, "", "李", "一", "北", Null{}, "YD", "", Flag{true}, Null{}, Null{}});
+    common().exec("INSERT INTO LLDW(BH, MC, JB) VALUES(?, ?, ?)", {"L2", "二队", 2});
+    common().exec("INSERT INTO FKLB(BH, MC, BEI, SF) VALUES(?, ?, ?, ?)", {"F1", "现金", Null{}, Flag{true}});
+    common().exec("INSERT INTO CK(BH, MC, BEI, RY, SF) VALUES(?, ?, ?, ?, ?)", {"K2", "新库", "备\\注", Null{}, 0});
+
+    // The set copied before holds rows of its own, which go: the new rows
+    // take the IDs the set gives next, in both copies alike.
+    Connection other = inst_->newAccountSetDatabase(QStringLiteral("2"));
+    createAccountSetSchema(other);
+    for (const Connection* set : {&accountSet_, &other}) {
+        set->exec("INSERT INTO WZLB(WZBM, WZMC) VALUES(?, ?)", {"09", "上次登录的"});
+        set->exec("INSERT INTO CK(BH, MC) VALUES(?, ?)", {"K1", "已删除的库"});
+    }
+    copy();
+    copyRowByRow(common(), other);
+    const std::vector<QStringList> copied = copies(accountSet_);
+    EXPECT_EQ(copied, copies(other));
+    EXPECT_EQ(copied.size(), 10u);
+
+    // A second login, after the catalogue changed, again alike.
+    common().exec("DELETE FROM WZLB WHERE WZBM = ?", {"0101"});
+    common().exec("INSERT INTO WZLB(WZBM, WZMC) VALUES(?, ?)", {"00", "新加的"});
+    copy();
+    copyRowByRow(common(), other);
+    EXPECT_EQ(copies(accountSet_), copies(other));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MasterDataCopyTest, ::testing::ValuesIn(vurn::test::engines()),
