@@ -161,6 +161,8 @@ QString Money::toPlainString() const {
     return s;
 }
 
+Money MoneySum::total() const { return Money::fromRaw(checked(v_)); }
+
 QString moneyOutOfRangeText() { return QStringLiteral("数量或金额超出范围"); }
 
 QString formatAmount(Money m) { return m.toString(2); }

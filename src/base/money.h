@@ -92,6 +92,22 @@ private:
     std::int64_t v_ = 0;
 };
 
+// A running sum of money values that may pass beyond the money range on its
+// way (amounts that cancel out, a ledger's balances) as long as the total it
+// gives fits: it counts in 128 bits and checks the range only in total().
+class MoneySum {
+public:
+    MoneySum& operator+=(Money m) {
+        v_ += m.raw();
+        return *this;
+    }
+    // Throws MoneyOverflow when the sum is beyond the money range.
+    Money total() const;
+
+private:
+    __int128 v_ = 0;
+};
+
 // Display formats used by every list, grid and print.
 QString formatAmount(Money m);    // "0.00"
 QString formatQuantity(Money m);  // "0.0000"

@@ -5,6 +5,7 @@
 #include "place_fixture.h"
 
 #include "masterdata/places/FrmSFWZ.h"
+#include "support/rounds_at_once.h"
 #include "support/set_builder.h"
 
 #include <QHeaderView>
@@ -176,6 +177,64 @@ TEST_P(DisabledRecordsTest, HeadingClicksSortMaterialsAndUnitsOnlyAndRefillsKeep
     w.showKind("仓库信息");
     clickHeading(w.list(DisabledKind::Warehouse), 0);
     EXPECT_EQ(codes(w, DisabledKind::Warehouse), QStringList({"01", "02", "04"}));
+}
+
+// Two workstations read the lists, then one restores or deletes what the
+// other's list still shows as disabled: the other acts only on the records
+// still disabled and names the rest; nothing comes back that was deleted, and
+// nothing is removed that was put back in use (a supplier keeps its material
+// rows).
+TEST_P(DisabledRecordsTest, AStaleListActsOnlyOnRecordsStillDisabled) {
+    for (const char* supplier : {"G1", "G2"})
+        test::insertRow(set(), db::DatabaseKind::AccountSet, "GYS_WZ", {{"BH", supplier}, {"WZBM", "0101"}, {"GS", 0}});
+    struct Case {
+        const char* what;
+        const char* caption;
+        DisabledKind kind;
+        const char* table;
+        int theirButton, myButton;  // 2 restore, 1 delete
+        const char *changed, *untouched;
+        const char* message;
+        const char* changedCount;  // rows of the changed code afterwards (both databases)
+        const char* untouchedCount;
+    };
+    const Case cases[] = {
+        {"a restore after the other workstation deleted", "仓库信息", DisabledKind::Warehouse, "CK", 1, 2, "01", "02",
+         "对不起，选中的仓库信息中，下列记录已被其他工作站恢复使用或删除，未能恢复使用：\r[01 一号库]", "0", "1"},
+        {"a delete after the other workstation restored", "供方信息", DisabledKind::Supplier, "GYS", 2, 1, "G1", "G2",
+         "对不起，选中的供方信息中，下列记录已被其他工作站恢复使用或删除，未能删除：\r[G1 甲供方]", "1", "0"},
+    };
+    const std::shared_ptr<test::Workstation> other = test::openWorkstation(*inst);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrmSFWZ mine(inst->session, inst->dbs);
+        FrmSFWZ theirs(other->session, other->dbs);
+        mine.showKind(c.caption);
+        theirs.showKind(c.caption);
+        check(mine, c.kind, c.changed);
+        check(mine, c.kind, c.untouched);
+        check(theirs, c.kind, c.changed);
+        dialogs.clear();
+        dialogs.answer(Answer::Yes);
+        theirs.ImageButton1(c.theirButton)->click();
+        dialogs.answer(Answer::Yes);
+        mine.ImageButton1(c.myButton)->click();
+        EXPECT_EQ(dialogs.texts().size(), 3) << dialogs.texts().join("|").toStdString();
+        EXPECT_EQ(dialogs.lastText(), QString::fromUtf8(c.message));
+
+        const QString table = QLatin1String(c.table);
+        const QString byCode = "SELECT COUNT(*) FROM " + table + " WHERE BH = ?";
+        const QString stillDisabled = "SELECT COUNT(*) FROM " + table + " WHERE BH = ? AND SF <> 0";
+        EXPECT_EQ(inBoth(byCode, {c.changed}), std::make_pair(QString(c.changedCount), QString(c.changedCount)));
+        EXPECT_EQ(inBoth(byCode, {c.untouched}), std::make_pair(QString(c.untouchedCount), QString(c.untouchedCount)));
+        // Whatever is left of the two is back in use.
+        EXPECT_EQ(inBoth(stillDisabled, {c.changed}), std::make_pair(QString("0"), QString("0")));
+        EXPECT_EQ(inBoth(stillDisabled, {c.untouched}), std::make_pair(QString("0"), QString("0")));
+        EXPECT_TRUE(codes(mine, c.kind).isEmpty());
+    }
+    // The supplier put back in use keeps its material rows; the deleted one's are gone.
+    EXPECT_EQ(set().scalar("SELECT COUNT(*) FROM GYS_WZ WHERE BH = 'G1'").toInt(), 1);
+    EXPECT_EQ(set().scalar("SELECT COUNT(*) FROM GYS_WZ WHERE BH = 'G2'").toInt(), 0);
 }
 
 // Two registered account sets share a warehouse and a material; set 2 has

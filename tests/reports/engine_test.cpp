@@ -3,6 +3,7 @@
 // header repeated, paper sizes) and the reading of print tables.
 
 #include "db/schema.h"
+#include "platform/guarded_application.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_output.h"
 #include "platform/report/report_query.h"
@@ -309,6 +310,68 @@ TEST(ReportLayout, GroupsCarryTheirOwnTotals) {
     for (const auto& o : order) seq << o.second;
     EXPECT_EQ(seq, (QStringList{"供应商：G1 甲厂", "A", "B", "甲厂小计", "供应商：G2 乙厂", "C", "乙厂小计",
                                 "供应商：G1 甲厂", "D", "甲厂小计"}));
+}
+
+// Only what a total prints must fit the money range: a running balance no
+// total names is never summed, and a sum may pass beyond the range on its way
+// to a total that fits. A printed total beyond the range is refused.
+TEST(ReportLayout, OnlyPrintedTotalsMustFitTheMoneyRange) {
+    const ReportTemplate t = parseTemplate(R"({
+      "columns": [
+        {"caption": "单据号", "field": "BH", "width": 30},
+        {"caption": "金额", "field": "JE", "width": 40, "format": "amount", "total": "sum"},
+        {"caption": "余额", "field": "YE", "width": 40, "format": "amount"}
+      ],
+      "groups": [{"field": "GYS", "header": "供方：{GYS}", "footer": "小计"}],
+      "totals": {"caption": "合计"}
+    })");
+    struct Row {
+        const char *gys, *amount, *balance;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Row> rows;
+        QStringList groupTotals, total;  // both empty: refused
+    };
+    const char* big = "500000000000000";
+    const char* minusBig = "-500000000000000";
+    const Case cases[] = {
+        {"a running balance near the limit, no total of its own",
+         {{"G1", big, big}, {"G1", "-1", "499999999999999"}, {"G1", "-1", "499999999999998"}},
+         {"小计", "499999999999998.00"},
+         {"合计", "499999999999998.00"}},
+        {"a sum beyond the range on its way to a total that fits",
+         {{"G1", big, "0"}, {"G1", big, "0"}, {"G1", minusBig, "0"}},
+         {"小计", "500000000000000.00"},
+         {"合计", "500000000000000.00"}},
+        {"a group total beyond the range", {{"G1", big, "0"}, {"G1", big, "0"}}, {}, {}},
+        {"groups that fit, a report total that does not", {{"G1", big, "0"}, {"G2", big, "0"}}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportData d;
+        for (const Row& r : c.rows) {
+            Record rec;
+            rec.setText(QStringLiteral("GYS"), QString::fromLatin1(r.gys));
+            rec.setText(QStringLiteral("BH"), QStringLiteral("C1"));
+            rec.setNumber(QStringLiteral("JE"), Money::of(r.amount));
+            rec.setNumber(QStringLiteral("YE"), Money::of(r.balance));
+            d.rows.push_back(rec);
+        }
+        if (c.total.isEmpty()) {
+            try {
+                layoutReport(t, d);
+                ADD_FAILURE() << "printed a total beyond the range";
+            } catch (...) {
+                EXPECT_EQ(platform::exceptionText(std::current_exception()), QStringLiteral("数量或金额超出范围"));
+            }
+            continue;
+        }
+        const Page p = layoutReport(t, d).pages.at(0);
+        EXPECT_EQ(p.texts(Role::GroupTotal), c.groupTotals);
+        EXPECT_EQ(p.texts(Role::Total), c.total);
+        EXPECT_EQ(p.cell(0, QStringLiteral("YE")), QString::fromLatin1(c.rows[0].balance) + QStringLiteral(".00"));
+    }
 }
 
 TEST(ReportLayout, HeadingBandsSpanTheirColumnsAndRowsAreNumbered) {

@@ -260,6 +260,66 @@ TEST_P(PaymentDialogTest, EveryKindPrintsItsTemplateWithFormulasAndLongNamesWhol
     EXPECT_EQ(dbs_.CommonDatabase.scalar(u("SELECT MC FROM BB_FKHZ WHERE BH = '02'")).toString(), longName_);
 }
 
+// Figures near the money range print where what the template totals fits:
+// a ledger whose running balances no total names, and a detail whose
+// payments cancel out on the way to their total. A total that does not fit
+// is refused with the range's text, and nothing is shown.
+TEST_P(PaymentDialogTest, FiguresNearTheRangePrintWhereTheirTotalsFit) {
+    const test::SetBuilder set(dbs_.AccountSetDatabase);
+    const auto instalment = [&](const char* number, const char* partner, QDate date, const char* amount) {
+        set.voucher(db::DocumentKind::SupplierInstalment,
+                    test::Head{.number = u(number), .date = date, .year = 2006, .month = date.month(),
+                               .partner = u(partner), .paymentKind = u("K1"), .more = {{u("JE"), Money::of(amount)}}});
+    };
+    set.supplier({.code = u("03"), .name = u("丙"), .shortName = u("丙"), .disabled = false});
+    set.voucher(db::DocumentKind::OpeningPayable, test::Head{.date = QDate(2006, 1, 5), .partner = u("03"), .audited = true,
+                                                             .more = {{u("JE"), Money::of("500000000000000")}}});
+    instalment("H1", "03", QDate(2006, 1, 10), "1");
+    instalment("H2", "03", QDate(2006, 1, 11), "1");
+    set.supplier({.code = u("04"), .name = u("丁"), .shortName = u("丁"), .disabled = false});
+    instalment("H3", "04", QDate(2006, 2, 1), "500000000000000");
+    instalment("H4", "04", QDate(2006, 2, 2), "500000000000000");
+    instalment("H5", "04", QDate(2006, 2, 3), "-500000000000000");
+    set.supplier({.code = u("05"), .name = u("戊"), .shortName = u("戊"), .disabled = false});
+    instalment("H6", "05", QDate(2006, 2, 1), "500000000000000");
+    instalment("H7", "05", QDate(2006, 2, 2), "500000000000000");
+
+    // The ledger of 03 from the new year.
+    auto d = open(db::PartnerSide::Supplier);
+    test::click(d->Option2(int(Kind::Ledger)));
+    d->TB1(0)->setText(u("03"));
+    d->DTP1(0)->setDate(QDate(2006, 1, 1));
+    Document shown;
+    test::capturePreview(dialogs_, shown);
+    ASSERT_TRUE(d->preview()) << dialogs_.lastText().toStdString();
+    EXPECT_EQ(column(shown, u("JJE")),
+              (QStringList{"500000000000000.00", "499999999999999.00", "499999999999998.00"}));
+
+    // The detail of 04: its subtotal and the report's total.
+    d = open(db::PartnerSide::Supplier);
+    test::click(d->Option2(int(Kind::Detail)));
+    d->TB1(0)->setText(u("04"));
+    shown = Document();
+    dialogs_.clear();
+    test::capturePreview(dialogs_, shown);
+    ASSERT_TRUE(d->preview()) << dialogs_.lastText().toStdString();
+    ASSERT_FALSE(shown.pages.empty());
+    EXPECT_EQ(column(shown, u("JE")), (QStringList{"500000000000000.00", "500000000000000.00", "-500000000000000.00"}));
+    QStringList totals;
+    for (const auto& page : shown.pages) totals << page.texts(Role::GroupTotal) << page.texts(Role::Total);
+    EXPECT_EQ(totals.count(u("500000000000000.00")), 2) << totals.join(u'|').toStdString();
+
+    // The detail of 05 totals 1e15: refused.
+    d = open(db::PartnerSide::Supplier);
+    test::click(d->Option2(int(Kind::Detail)));
+    d->TB1(0)->setText(u("05"));
+    dialogs_.clear();
+    EXPECT_FALSE(d->preview());
+    EXPECT_EQ(dialogs_.texts(), QStringList{u("数量或金额超出范围")});
+    EXPECT_TRUE(dialogs_.modalShown().isEmpty());
+    EXPECT_EQ(dbs_.CommonDatabase.transactionDepth(), 0);
+}
+
 TEST_P(PaymentDialogTest, AFailureMidFillPrintsNothingAndKeepsTheLastReport) {
     auto d = open(db::PartnerSide::Supplier);
     Document shown;

@@ -46,6 +46,10 @@ protected:
         ReportTable table;
         const char* templateName;
         std::function<void(ReportRows&)> compute;
+        // Whether it puts the materials of a category into one figure; the
+        // count sheets of a period list them apart and total nothing, so each
+        // prints within the range.
+        bool sumsACategory = true;
     };
     std::vector<Report> reports() {
         const db::Connection* set = &dbs_.AccountSetDatabase;
@@ -62,13 +66,13 @@ protected:
         cumulative.cutOff = QDate(2006, 1, 31);
         return {
             {"count sheet by period", countSheetStandardTable(), "kcbb_bz.rpt",
-             [=](ReportRows& rows) { FillCountSheet(*set, byPeriod, rows); }},
+             [=](ReportRows& rows) { FillCountSheet(*set, byPeriod, rows); }, false},
             {"count sheet by dates", countSheetStandardTable(), "kcbb_bz.rpt",
-             [=](ReportRows& rows) { FillCountSheet(*set, byDates, rows); }},
+             [=](ReportRows& rows) { FillCountSheet(*set, byDates, rows); }, false},
             {"count sheet from the stock book", countSheetStandardTable(), "kcbb_bz.rpt",
              [=](ReportRows& rows) { FillCountSheetFromStock(*set, fromStock, rows); }},
             {"two-column count sheet by period", countSheetTwoColumnTable(), "kcbb_qe.rpt",
-             [=](ReportRows& rows) { FillCountSheetTwoColumn(*set, *common, byPeriod, rows); }},
+             [=](ReportRows& rows) { FillCountSheetTwoColumn(*set, *common, byPeriod, rows); }, false},
             {"inventory summary", inventoryStandardTable(), "jxc_bz.rpt",
              [=](ReportRows& rows) { FillInventoryStandard(*set, *common, inventory, rows); }},
             {"cumulative stock-in", cumulativeInOutTable(), "crklj.rpt",
@@ -79,7 +83,8 @@ protected:
 
 // Two stock-in lines of 5e14 from two suppliers, each within the range, whose
 // sum is not: on one material in two warehouses (the database sums them) or
-// on two materials of one category (the report rolls them up).
+// on two materials of one category (a report that rolls them up refuses; one
+// that lists them apart and totals nothing prints).
 TEST_P(StockTotalRangeTest, AStockTotalBeyondTheRangeFailsEveryReportAsOutOfRange) {
     category("01", "钢材", 1);
     material("0101", "圆钢", "1", 2);
@@ -92,10 +97,11 @@ TEST_P(StockTotalRangeTest, AStockTotalBeyondTheRangeFailsEveryReportAsOutOfRang
         const char* what;
         const char* secondMaterial;
         const char* secondWarehouse;
+        bool sumsMaterials;  // the sum is of one material
     };
     const Case cases[] = {
-        {"one material in two warehouses", "0101", "02"},
-        {"two materials of one category", "0102", "01"},
+        {"one material in two warehouses", "0101", "02", true},
+        {"two materials of one category", "0102", "01", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -110,7 +116,9 @@ TEST_P(StockTotalRangeTest, AStockTotalBeyondTheRangeFailsEveryReportAsOutOfRang
         for (const Report& r : reports()) {
             SCOPED_TRACE(r.what);
             const QString failure = failureOf(r.table, r.templateName, r.compute);
-            EXPECT_EQ(failure, u("数量或金额超出范围")) << failure.toStdString();
+            // A report that lists the two materials apart and totals nothing prints them.
+            const bool beyond = c.sumsMaterials || r.sumsACategory;
+            EXPECT_EQ(failure, beyond ? u("数量或金额超出范围") : QString()) << failure.toStdString();
             EXPECT_EQ(dbs_.AccountSetDatabase.transactionDepth(), 0);
             EXPECT_EQ(dbs_.CommonDatabase.transactionDepth(), 0);
         }

@@ -136,8 +136,12 @@ void FrmSFWZ::restore() {
     const SfwzKind& k = sfwzKind(kind);
     if (!platform::askYesNo(this, QStringLiteral("您确认要将选中的") + QString::fromUtf8(k.what) + QStringLiteral("恢复使用吗？")))
         return;
-    const std::vector<DisabledRecord> records = checkedRecords(kind);
-    finish(kind, writePlace(this, [&] { restoreDisabled(dbs_, kind, records); }));
+    QStringList labels;
+    const std::vector<DisabledRecord> records = checkedRecords(kind, &labels);
+    std::vector<size_t> changed;
+    const PlaceWrite w = writePlace(this, [&] { restoreDisabled(dbs_, kind, records, &changed); });
+    finish(kind, w);
+    if (written(w)) tellChangedElsewhere(kind, QStringLiteral("恢复使用"), labels, changed);
 }
 
 void FrmSFWZ::remove() {
@@ -161,7 +165,17 @@ void FrmSFWZ::remove() {
         platform::information(this, refusal);
         return;
     }
-    finish(kind, writePlace(this, [&] { deleteDisabled(dbs_, kind, records); }));
+    std::vector<size_t> changed;
+    const PlaceWrite w = writePlace(this, [&] { deleteDisabled(dbs_, kind, records, &changed); });
+    finish(kind, w);
+    if (written(w)) tellChangedElsewhere(kind, QStringLiteral("删除"), labels, changed);
+}
+
+// After the refill, so the list behind the message shows how the records stand.
+void FrmSFWZ::tellChangedElsewhere(DisabledKind kind, const QString& done, const QStringList& labels,
+                                   const std::vector<size_t>& changed) {
+    const QString text = changedElsewhereText(QString::fromUtf8(sfwzKind(kind).what), done, labels, changed);
+    if (!text.isEmpty()) platform::information(this, text);
 }
 
 }  // namespace vurn::masterdata

@@ -48,6 +48,9 @@ public:
 private:
     // After a restore or delete that reached the common database.
     void finish(DisabledKind kind, PlaceWrite w);
+    // Names the checked records another workstation restored or deleted meanwhile.
+    void tellChangedElsewhere(DisabledKind kind, const QString& done, const QStringList& labels,
+                              const std::vector<size_t>& changed);
     std::vector<DisabledRecord> checkedRecords(DisabledKind kind, QStringList* labels = nullptr) const;
 
     Session& session_;

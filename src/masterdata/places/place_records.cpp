@@ -175,39 +175,58 @@ QString deleteRefusalText(const QString& what, const QStringList& labels, const 
     return text;
 }
 
+QString changedElsewhereText(const QString& what, const QString& done, const QStringList& labels,
+                             const std::vector<size_t>& changed) {
+    if (changed.empty()) return {};
+    QString text = QStringLiteral("对不起，选中的") + what + QStringLiteral("中，下列记录已被其他工作站恢复使用或删除，未能") +
+                   done + QStringLiteral("：");
+    for (size_t i : changed) text += QStringLiteral("\r[") + labels.value(qsizetype(i)) + QStringLiteral("]");
+    return text;
+}
+
 namespace {
 
-// The kind's statement on one database: by the common ID, or by the copy's code.
-void runByRecord(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
-                 const std::vector<DisabledRecord>& records, const char* byId, const char* byCode) {
+// The kind's statement on one database: by the common ID while the row is
+// still disabled, or by the copy's code. Gives the records it acted on.
+std::vector<DisabledRecord> runByRecord(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
+                                        const std::vector<DisabledRecord>& records, const char* byId,
+                                        const char* byCode) {
     const KindTable t = tableOf(kind);
     const bool inCommon = k == db::DatabaseKind::Common;
     // Table and column names come from the fixed table above.
     const QString sql = inCommon ? QString::fromLatin1(byId).arg(QLatin1String(t.table))
                                  : QString::fromLatin1(byCode).arg(QLatin1String(t.table), QLatin1String(t.codeColumn));
     db::Statement s(c, sql);
+    std::vector<DisabledRecord> done;
     if (inCommon) {
-        for (const DisabledRecord& r : common::inLockOrder(records, &DisabledRecord::id)) s.exec({r.id});
+        for (const DisabledRecord& r : common::inLockOrder(records, &DisabledRecord::id))
+            if (s.exec({r.id}).rowsAffected() > 0) done.push_back(r);
     } else {
+        // A copy may lack the row: the common database's change stands alone then.
         for (const DisabledRecord& r : common::inLockOrder(records, &DisabledRecord::code)) s.exec({r.code});
+        done = records;
     }
+    return done;
 }
 
 }  // namespace
 
-void restoreRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
-                    const std::vector<DisabledRecord>& records) {
-    runByRecord(c, k, kind, records, "UPDATE %1 SET SF = 0 WHERE ID = ?", "UPDATE %1 SET SF = 0 WHERE %2 = ?");
+std::vector<DisabledRecord> restoreRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
+                                           const std::vector<DisabledRecord>& records) {
+    return runByRecord(c, k, kind, records, "UPDATE %1 SET SF = 0 WHERE ID = ? AND SF <> 0",
+                       "UPDATE %1 SET SF = 0 WHERE %2 = ?");
 }
 
-void deleteRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
-                   const std::vector<DisabledRecord>& records) {
-    runByRecord(c, k, kind, records, "DELETE FROM %1 WHERE ID = ?", "DELETE FROM %1 WHERE %2 = ?");
+std::vector<DisabledRecord> deleteRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
+                                          const std::vector<DisabledRecord>& records) {
+    std::vector<DisabledRecord> done =
+        runByRecord(c, k, kind, records, "DELETE FROM %1 WHERE ID = ? AND SF <> 0", "DELETE FROM %1 WHERE %2 = ?");
     // A supplier's materials live in the account set only.
     if (k == db::DatabaseKind::AccountSet && kind == DisabledKind::Supplier) {
         db::Statement offers(c, QStringLiteral("DELETE FROM GYS_WZ WHERE BH = ?"));
         for (const DisabledRecord& r : common::inLockOrder(records, &DisabledRecord::code)) offers.exec({r.code});
     }
+    return done;
 }
 
 }  // namespace vurn::masterdata

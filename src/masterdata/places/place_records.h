@@ -71,10 +71,21 @@ QString deleteRefusalText(const QString& what, const QStringList& labels, const 
 
 // The statements of one master write (see writeMaster) on one database:
 // the common rows by ID, the copies by code. Restoring sets SF back to 0;
-// deleting removes the rows (and a supplier's material rows of the account set).
-void restoreRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
-                    const std::vector<DisabledRecord>& records);
-void deleteRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
-                   const std::vector<DisabledRecord>& records);
+// deleting removes the rows (and a supplier's material rows of the account
+// set). In the common database only rows still disabled are acted on (another
+// workstation may have restored or deleted some since the list was read);
+// both give the records acted on there, to be handed to the copy's write,
+// which acts on every record it is given.
+std::vector<DisabledRecord> restoreRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
+                                           const std::vector<DisabledRecord>& records);
+std::vector<DisabledRecord> deleteRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
+                                          const std::vector<DisabledRecord>& records);
+
+// The records another workstation restored or deleted meanwhile, by their
+// labels, under "对不起，选中的<what>中，下列记录已被其他工作站恢复使用或删除，
+// 未能<done>：" (done: "恢复使用" or "删除"), one "[label]" a line; empty when
+// there is none. labels are the records' texts, in the records' order.
+QString changedElsewhereText(const QString& what, const QString& done, const QStringList& labels,
+                             const std::vector<size_t>& changed);
 
 }  // namespace vurn::masterdata

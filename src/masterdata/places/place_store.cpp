@@ -4,6 +4,8 @@
 #include "db/column_width.h"
 #include "masterdata/master_write.h"
 
+#include <algorithm>
+
 namespace vurn::masterdata {
 
 namespace {
@@ -186,12 +188,40 @@ std::vector<platform::ListLine> disabledRecordLines(const db::Databases& dbs, Di
     return common::readListLines(disabledListKind(kind), dbs, {sql, {}});
 }
 
-void restoreDisabled(db::Databases& dbs, DisabledKind kind, const std::vector<DisabledRecord>& records) {
-    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind k) { restoreRecords(c, k, kind, records); });
+namespace {
+
+using DisabledWrite = std::vector<DisabledRecord> (*)(const db::Connection&, db::DatabaseKind, DisabledKind,
+                                                      const std::vector<DisabledRecord>&);
+
+// The copy takes what the common database did.
+void writeDisabled(db::Databases& dbs, DisabledKind kind, const std::vector<DisabledRecord>& records,
+                   std::vector<size_t>* changedElsewhere, DisabledWrite write) {
+    std::vector<DisabledRecord> done;
+    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind k) {
+        if (k != db::DatabaseKind::Common) {
+            write(c, k, kind, done);
+            return;
+        }
+        done = write(c, k, kind, records);
+        if (!changedElsewhere) return;
+        changedElsewhere->clear();
+        for (size_t i = 0; i < records.size(); ++i) {
+            const auto same = [&](const DisabledRecord& r) { return r.id == records[i].id; };
+            if (std::none_of(done.begin(), done.end(), same)) changedElsewhere->push_back(i);
+        }
+    });
 }
 
-void deleteDisabled(db::Databases& dbs, DisabledKind kind, const std::vector<DisabledRecord>& records) {
-    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind k) { deleteRecords(c, k, kind, records); });
+}  // namespace
+
+void restoreDisabled(db::Databases& dbs, DisabledKind kind, const std::vector<DisabledRecord>& records,
+                     std::vector<size_t>* changedElsewhere) {
+    writeDisabled(dbs, kind, records, changedElsewhere, &restoreRecords);
+}
+
+void deleteDisabled(db::Databases& dbs, DisabledKind kind, const std::vector<DisabledRecord>& records,
+                    std::vector<size_t>* changedElsewhere) {
+    writeDisabled(dbs, kind, records, changedElsewhere, &deleteRecords);
 }
 
 }  // namespace vurn::masterdata

@@ -101,8 +101,14 @@ std::vector<platform::ListLine> disabledRecordLines(const db::Databases& dbs, Di
 
 // The disabled-records window: restoring sets the records back in use;
 // deleting removes them (a supplier with its material rows of the account
-// set). Deleting does not check uses: see recordUsesInSets.
-void restoreDisabled(db::Databases& dbs, DisabledKind kind, const std::vector<DisabledRecord>& records);
-void deleteDisabled(db::Databases& dbs, DisabledKind kind, const std::vector<DisabledRecord>& records);
+// set). Deleting does not check uses: see recordUsesInSets. Only records the
+// common database still holds disabled are acted on; the positions in records
+// of the others (another workstation restored or deleted them meanwhile) go
+// to *changedElsewhere, in order, once the common database is written (so
+// also when the copy then fails).
+void restoreDisabled(db::Databases& dbs, DisabledKind kind, const std::vector<DisabledRecord>& records,
+                     std::vector<size_t>* changedElsewhere = nullptr);
+void deleteDisabled(db::Databases& dbs, DisabledKind kind, const std::vector<DisabledRecord>& records,
+                    std::vector<size_t>* changedElsewhere = nullptr);
 
 }  // namespace vurn::masterdata

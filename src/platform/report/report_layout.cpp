@@ -93,20 +93,31 @@ FittedText fitTextInto(const QString& text, double width, double height, double 
     return f;
 }
 
-// Sums of every field the table shows, for one group or the whole report.
+// The fields a template's totals print: summed columns and the two sides
+// of a ratio. Other columns (a ledger's running balance) are never summed.
+QStringList totalledFields(const std::vector<Column>& cols) {
+    QStringList fields;
+    for (const Column& c : cols) {
+        if (c.total == TotalKind::Sum) fields << c.field;
+        if (c.total == TotalKind::Ratio) fields << c.numerator << c.denominator;
+    }
+    fields.removeDuplicates();
+    return fields;
+}
+
+// Sums of the totalled fields, for one group or the whole report. A sum may
+// pass beyond the money range on its way; only a total that prints must fit.
 struct Sums {
-    QHash<QString, Money> byField;
-    void add(const std::vector<Column>& cols, const Record& r) {
-        for (const Column& c : cols) {
-            byField[c.field] += r.value(c.field).figure();
-        }
+    QHash<QString, MoneySum> byField;
+    void add(const QStringList& fields, const Record& r) {
+        for (const QString& f : fields) byField[f] += r.value(f).figure();
     }
     QString text(const Column& c) const {
         switch (c.total) {
         case TotalKind::None: return QString();
-        case TotalKind::Sum: return FieldValue::ofNumber(byField.value(c.field)).format(c.format);
+        case TotalKind::Sum: return FieldValue::ofNumber(byField.value(c.field).total()).format(c.format);
         case TotalKind::Ratio: {
-            const auto q = byField.value(c.numerator).dividedBy(byField.value(c.denominator));
+            const auto q = byField.value(c.numerator).total().dividedBy(byField.value(c.denominator).total());
             return FieldValue::ofNumber(q.value_or(Money())).format(c.format);
         }
         }
@@ -146,6 +157,7 @@ public:
         std::vector<QString> groupKeys(t_.groups.size());
         std::vector<int> groupFirst(t_.groups.size(), 0);
         Sums total;
+        const QStringList totalled = totalledFields(t_.columns);
         for (int i = 0; i < n; ++i) {
             const Record& r = d_.rows[size_t(i)];
             // The outermost level whose value changed closes every inner group.
@@ -169,8 +181,8 @@ public:
                 }
             }
             dataRow(i, &r);
-            for (Sums& s : groupSums) s.add(t_.columns, r);
-            total.add(t_.columns, r);
+            for (Sums& s : groupSums) s.add(totalled, r);
+            total.add(totalled, r);
         }
         if (n > 0)
             for (int g = int(t_.groups.size()) - 1; g >= 0; --g)
