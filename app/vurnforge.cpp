@@ -2,17 +2,16 @@
 #include "db/connection.h"
 #include "platform/chinese_texts.h"
 #include "platform/dialogs.h"
+#include "platform/geometry.h"
 #include "platform/guarded_application.h"
 #include "tools/createdb/FrmMAIN.h"
-
-#include <QFont>
 
 int main(int argc, char** argv) {
     // An exception that reaches the event loop is shown, and the program goes on.
     vurn::platform::GuardedApplication app(argc, argv);
     // No window asks a question while it holds rows other workstations wait for.
     vurn::platform::refuseDialogsWhile(vurn::db::writeTransactionOpen);
-    app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+    app.setFont(vurn::platform::programFont());
     vurn::platform::installChineseTexts();
     vurn::createdb::FrmMAIN window;
     window.show();

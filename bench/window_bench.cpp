@@ -45,6 +45,7 @@
 #include "reports/dialogs/payreport_commands.h"
 #include "platform/commands.h"
 #include "platform/dialogs.h"
+#include "platform/geometry.h"
 #include "platform/working_window.h"
 #include "start/commands.h"
 #include "start/login.h"
@@ -64,7 +65,6 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFont>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -563,7 +563,7 @@ void afterFirstPosting() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+    app.setFont(platform::programFont());
     benchmark::Initialize(&argc, argv);
 
     // Every subsystem's windows and commands, as the program registers them.

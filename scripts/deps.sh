@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev libqt6opengl6-dev libsqlite3-dev libpq-dev
   qt6-translations-l10n
   libsodium-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei fonts-dejavu-core
   postgresql postgresql-client
   unixodbc-dev odbc-postgresql libsqliteodbc
   poppler-utils

@@ -130,7 +130,7 @@ PlanEntryWindow::PlanEntryWindow(Session& session, db::Databases& databases, Pla
     label(3, "人民币（大写）：", 270, 5180, 1400)->setBuddy(total);
     total->setReadOnly(true);
     QFont totalFont = total->font();
-    totalFont.setFamilies({QStringLiteral("SimSun"), totalFont.family()});
+    totalFont.setFamilies(QStringList{QStringLiteral("SimSun")} + totalFont.families());
     totalFont.setPointSizeF(10.5);
     totalFont.setBold(true);
     total->setFont(totalFont);

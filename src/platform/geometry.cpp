@@ -1,10 +1,17 @@
 #include "platform/geometry.h"
 
+#include "platform/program_font.h"
+
 #include <QWidget>
 
 namespace vurn::platform {
 
-QFont programFont() { return QFont(QStringLiteral("WenQuanYi Micro Hei"), 9); }
+QFont programFont() {
+    QFont font;
+    font.setFamilies(programFamilies());
+    font.setPointSize(9);
+    return font;
+}
 
 int twips(int value) {
     // Round half away from zero so 7 twips stay 0 and 8 become 1 pixel.

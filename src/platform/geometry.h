@@ -10,7 +10,8 @@ class QWidget;
 
 namespace vurn::platform {
 
-// The program's font: the twip sizes of the windows were made for 9 points.
+// The program's font (platform/program_font.h): the twip sizes of the
+// windows were made for 9 points.
 QFont programFont();
 
 // Twips to pixels, rounded to the nearest pixel.

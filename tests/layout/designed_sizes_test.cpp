@@ -1,6 +1,7 @@
 // The report dialogs of the statistics, payment, comparison and count-sheet
 // reports keep their designed sizes in every skin, and the symbol palette
-// its small square boxes with every symbol readable.
+// its small square boxes with every symbol readable and drawn with ink, on
+// the screen and on paper.
 #include "masterdata/catalogue/FrmGGXZ.h"
 #include "platform/geometry.h"
 #include "reports/dialogs/FrmBBCLHY.h"
@@ -17,6 +18,7 @@
 #include "reports/dialogs/FrmBBLLLLDWWZ.h"
 #include "reports/dialogs/FrmBBRKGYS.h"
 #include "reports/dialogs/FrmBBRKWZ.h"
+#include "support/glyph_ink.h"
 #include "support/installation.h"
 #include "support/layout_check.h"
 #include "support/scripted_dialogs.h"
@@ -131,6 +133,43 @@ TEST_F(DesignedSize, SymbolPaletteBoxesAreSmallSquaresWithEverySymbolReadable) {
     const QStringList faults = shownInEverySkin(
         [&] { return std::make_unique<masterdata::FrmGGXZ>(inst_.session, &sizeModel); }, {4530, 2835});
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// Each of the 84 boxes draws its symbol with ink in every skin (Micro Hei
+// alone drew Ⅴ, Ⅹ and ℃ as blank boxes), the symbol a double click puts
+// into the size and model shows there, and each symbol prints and goes into
+// a PDF with ink.
+TEST_F(DesignedSize, SymbolPaletteDrawsEverySymbolWithInkInEverySkinAndOnPaper) {
+    QWidget editor;
+    auto* sizeModel = new QLineEdit(&editor);
+    sizeModel->resize(120, 24);
+    editor.show();
+    for (const QString& skin : skinFiles()) {
+        inst_.session.SkinFile = skin;
+        masterdata::FrmGGXZ palette(inst_.session, sizeModel);
+        palette.show();
+        QCoreApplication::processEvents();
+        if (const QString dir = qEnvironmentVariable("VURN_SKIN_SHOTS"); !dir.isEmpty())
+            palette.grab().save(QDir(dir).filePath(QStringLiteral("palette-%1.png").arg(skin)));
+        QStringList faults;
+        ASSERT_EQ(palette.TB1.indexes().size(), 84);
+        for (int i : palette.TB1.indexes())
+            for (const QString& f : test::blankInBox(&palette, palette.TB1(i)))
+                faults << QStringLiteral("box %1: ").arg(i) + f;
+        EXPECT_TRUE(faults.isEmpty()) << skin.toStdString() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+    }
+    const int roman5 = int(masterdata::FrmGGXZ::symbols().indexOf(QStringLiteral("Ⅴ")));
+    ASSERT_GE(roman5, 0);
+    {
+        masterdata::FrmGGXZ palette(inst_.session, sizeModel);
+        sizeModel->setText(QStringLiteral("32"));
+        palette.pick(roman5);
+    }
+    EXPECT_EQ(sizeModel->text(), QStringLiteral("Ⅴ32"));
+    EXPECT_TRUE(test::blankInBox(&editor, sizeModel, QStringLiteral("Ⅴ")).isEmpty());
+
+    const QStringList printed = test::blankOnPaper(masterdata::FrmGGXZ::symbols());
+    EXPECT_TRUE(printed.isEmpty()) << printed.join(QStringLiteral("\n  ")).toStdString();
 }
 
 }  // namespace designed_sizes_test

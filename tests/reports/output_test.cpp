@@ -3,6 +3,7 @@
 // template and of a failing fill.
 
 #include "db/schema.h"
+#include "platform/program_font.h"
 #include "platform/report/report_output.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_render.h"
@@ -249,7 +250,8 @@ TEST_F(OutputTest, BrokenTemplateAndFailingFillEndInAMessage) {
 }
 
 TEST_F(OutputTest, PagesDrawWithTheChineseFont) {
-    EXPECT_EQ(QFontInfo(reportFont(20, false)).family(), QStringLiteral("WenQuanYi Micro Hei"));
+    // Micro Hei, from the copy without its empty glyphs.
+    EXPECT_EQ(QFontInfo(reportFont(20, false)).family(), QString::fromUtf16(platform::kProgramFamily));
 
     db::Transaction tx(c_);
     fill(3)(c_);

@@ -1,5 +1,7 @@
 #include "platform/report/report_render.h"
 
+#include "platform/program_font.h"
+
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -73,7 +75,8 @@ void drawText(QPainter& p, const PageItem& item, double k) {
 }  // namespace
 
 QFont reportFont(double pixelSize, bool bold) {
-    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    QFont f;
+    f.setFamilies(programFamilies());
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(std::max(1, int(std::lround(pixelSize))));
     f.setBold(bold);

@@ -1,6 +1,6 @@
 #pragma once
 // Draws the page model: on a screen page of the preview, on a printer and
-// into a PDF file. Chinese text uses the WenQuanYi Micro Hei font.
+// into a PDF file, in the program's font families (platform/program_font.h).
 
 #include "platform/report/page_model.h"
 
@@ -12,7 +12,7 @@ class QPrinter;
 
 namespace vurn::platform::report {
 
-// "WenQuanYi Micro Hei" at the given pixel size.
+// The program's font families at the given pixel size.
 QFont reportFont(double pixelSize, bool bold);
 
 // Draws one page with the painter's origin at the paper's top-left corner,

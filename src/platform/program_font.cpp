@@ -1,0 +1,259 @@
+#include "platform/program_font.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QRawFont>
+#include <QtEndian>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vurn::platform {
+namespace {
+
+const QString kMicroHei = QStringLiteral("WenQuanYi Micro Hei");
+const QString kDejaVuSans = QStringLiteral("DejaVu Sans");
+
+// The tables of a TrueType font that drawing, shaping and PDF embedding read.
+constexpr const char* kTables[] = {"OS/2", "cmap", "cvt ", "fpgm", "gasp", "glyf", "head", "hhea", "hmtx",
+                                   "loca", "maxp", "name", "post", "prep", "GDEF", "GPOS", "GSUB", "vhea",
+                                   "vmtx", "kern", "hdmx", "VDMX", "LTSH", "EBDT", "EBLC", "EBSC"};
+
+// Big-endian reads that fail (nullopt) past the end of the table.
+struct Reader {
+    const QByteArray& data;
+    template <class T>
+    std::optional<T> at(qsizetype offset) const {
+        if (offset < 0 || offset + qsizetype(sizeof(T)) > data.size()) return std::nullopt;
+        return qFromBigEndian<T>(data.constData() + offset);
+    }
+};
+
+template <class T>
+void put(QByteArray& out, T value) {
+    char bytes[sizeof(T)];
+    qToBigEndian<T>(value, bytes);
+    out.append(bytes, qsizetype(sizeof(T)));
+}
+
+using CharMap = std::vector<std::pair<quint32, quint32>>;  // character, glyph; by character
+
+// The Unicode mapping of a `cmap` table: its full-range subtable (format
+// 12) when it has one, else its basic-plane one (format 4).
+std::optional<CharMap> unicodeMap(const QByteArray& cmap) {
+    const Reader r{cmap};
+    const auto count = r.at<quint16>(2);
+    if (!count) return std::nullopt;
+    std::optional<quint32> full, basic;
+    for (int i = 0; i < *count; ++i) {
+        const auto platform = r.at<quint16>(4 + i * 8), encoding = r.at<quint16>(6 + i * 8);
+        const auto offset = r.at<quint32>(8 + i * 8);
+        if (!platform || !encoding || !offset) return std::nullopt;
+        const auto format = r.at<quint16>(*offset);
+        const bool unicode = *platform == 0 || (*platform == 3 && (*encoding == 1 || *encoding == 10));
+        if (!unicode || !format) continue;
+        if (*format == 12 && !full) full = *offset;
+        if (*format == 4 && !basic) basic = *offset;
+    }
+    CharMap map;
+    if (full) {
+        const auto groups = r.at<quint32>(*full + 12);
+        if (!groups) return std::nullopt;
+        for (quint32 g = 0; g < *groups; ++g) {
+            const qsizetype at = *full + 16 + qsizetype(g) * 12;
+            const auto first = r.at<quint32>(at), last = r.at<quint32>(at + 4), glyph = r.at<quint32>(at + 8);
+            if (!first || !last || !glyph || *last < *first || *last > 0x10FFFF) return std::nullopt;
+            for (quint32 c = *first; c <= *last; ++c) map.emplace_back(c, *glyph + (c - *first));
+        }
+    } else if (basic) {
+        const qsizetype base = *basic;
+        const auto segX2 = r.at<quint16>(base + 6);
+        if (!segX2) return std::nullopt;
+        const qsizetype ends = base + 14, starts = ends + *segX2 + 2, deltas = starts + *segX2,
+                        ranges = deltas + *segX2;
+        for (qsizetype s = 0; s < *segX2; s += 2) {
+            const auto end = r.at<quint16>(ends + s), start = r.at<quint16>(starts + s);
+            const auto delta = r.at<quint16>(deltas + s), range = r.at<quint16>(ranges + s);
+            if (!end || !start || !delta || !range) return std::nullopt;
+            for (quint32 c = *start; c <= *end && c != 0xFFFF; ++c) {
+                quint32 glyph = 0;
+                if (*range == 0) {
+                    glyph = (c + *delta) & 0xFFFF;
+                } else {
+                    const auto g = r.at<quint16>(ranges + s + *range + qsizetype(c - *start) * 2);
+                    if (!g) return std::nullopt;
+                    glyph = *g ? (*g + *delta) & 0xFFFF : 0;
+                }
+                if (glyph) map.emplace_back(c, glyph);
+            }
+        }
+    } else {
+        return std::nullopt;
+    }
+    std::sort(map.begin(), map.end());
+    return map;
+}
+
+// Which glyphs have no outline, from `loca` (two offsets alike).
+std::optional<std::vector<bool>> emptyGlyphs(const QByteArray& head, const QByteArray& maxp, const QByteArray& loca) {
+    const auto longOffsets = Reader{head}.at<qint16>(50);
+    const auto glyphs = Reader{maxp}.at<quint16>(4);
+    if (!longOffsets || !glyphs) return std::nullopt;
+    const Reader r{loca};
+    std::vector<bool> empty(*glyphs, false);
+    for (int g = 0; g < *glyphs; ++g) {
+        std::optional<quint32> from, to;
+        if (*longOffsets) {
+            from = r.at<quint32>(g * 4), to = r.at<quint32>(g * 4 + 4);
+        } else {
+            const auto a = r.at<quint16>(g * 2), b = r.at<quint16>(g * 2 + 2);
+            if (a && b) from = *a * 2u, to = *b * 2u;
+        }
+        if (!from || !to) return std::nullopt;
+        empty[size_t(g)] = *from == *to;
+    }
+    return empty;
+}
+
+// A `cmap` table of one Windows full-range subtable (format 12).
+QByteArray fullRangeCmap(const CharMap& map) {
+    std::vector<std::pair<quint32, quint32>> groups;  // first character, last character; glyph of the first
+    std::vector<quint32> firstGlyphs;
+    for (const auto& [c, glyph] : map) {
+        if (!groups.empty() && c == groups.back().second + 1 &&
+            glyph == firstGlyphs.back() + (c - groups.back().first)) {
+            groups.back().second = c;
+        } else {
+            groups.emplace_back(c, c);
+            firstGlyphs.push_back(glyph);
+        }
+    }
+    QByteArray out;
+    put<quint16>(out, 0);   // version
+    put<quint16>(out, 1);   // one subtable
+    put<quint16>(out, 3);   // Windows
+    put<quint16>(out, 10);  // Unicode, full range
+    put<quint32>(out, 12);
+    put<quint16>(out, 12);  // format
+    put<quint16>(out, 0);
+    put<quint32>(out, quint32(16 + groups.size() * 12));
+    put<quint32>(out, 0);  // language
+    put<quint32>(out, quint32(groups.size()));
+    for (size_t i = 0; i < groups.size(); ++i) {
+        put<quint32>(out, groups[i].first);
+        put<quint32>(out, groups[i].second);
+        put<quint32>(out, firstGlyphs[i]);
+    }
+    return out;
+}
+
+// A `name` table that calls the font `family`, style Regular.
+QByteArray nameTable(const QString& family) {
+    const QString postScript = QString(family).remove(u' ');
+    const std::pair<quint16, QString> names[] = {
+        {1, family}, {2, QStringLiteral("Regular")}, {3, postScript}, {4, family}, {6, postScript}};
+    QByteArray strings;
+    QByteArray out;
+    put<quint16>(out, 0);
+    put<quint16>(out, quint16(std::size(names)));
+    put<quint16>(out, quint16(6 + std::size(names) * 12));
+    for (const auto& [id, text] : names) {
+        QByteArray utf16;
+        for (QChar ch : text) put<quint16>(utf16, ch.unicode());
+        put<quint16>(out, 3);       // Windows
+        put<quint16>(out, 1);       // Unicode
+        put<quint16>(out, 0x409);   // English
+        put<quint16>(out, id);
+        put<quint16>(out, quint16(utf16.size()));
+        put<quint16>(out, quint16(strings.size()));
+        strings += utf16;
+    }
+    return out + strings;
+}
+
+quint32 checksum(const QByteArray& table) {
+    QByteArray padded = table;
+    padded.append((4 - table.size() % 4) % 4, '\0');
+    quint32 sum = 0;
+    for (qsizetype i = 0; i < padded.size(); i += 4) sum += qFromBigEndian<quint32>(padded.constData() + i);
+    return sum;
+}
+
+// One TrueType font file of the given tables.
+QByteArray fontFile(std::vector<std::pair<QByteArray, QByteArray>> tables) {
+    std::sort(tables.begin(), tables.end());
+    const auto n = quint16(tables.size());
+    quint16 power = 1, log2 = 0;
+    while (power * 2 <= n) power *= 2, ++log2;
+    QByteArray out;
+    put<quint32>(out, 0x00010000);
+    put<quint16>(out, n);
+    put<quint16>(out, quint16(power * 16));
+    put<quint16>(out, log2);
+    put<quint16>(out, quint16(n * 16 - power * 16));
+    quint32 offset = 12 + n * 16u;
+    for (const auto& [tag, data] : tables) {
+        out += tag;
+        put<quint32>(out, checksum(data));
+        put<quint32>(out, offset);
+        put<quint32>(out, quint32(data.size()));
+        offset += quint32((data.size() + 3) / 4 * 4);
+    }
+    for (const auto& [tag, data] : tables) {
+        out += data;
+        out.append((4 - data.size() % 4) % 4, '\0');
+    }
+    return out;
+}
+
+// Micro Hei without its empty glyphs for printable characters, under
+// kProgramFamily; empty when Micro Hei cannot be read.
+QByteArray inkedMicroHei() {
+    QFont request(kMicroHei);
+    request.setStyleStrategy(QFont::NoFontMerging);
+    const QRawFont raw = QRawFont::fromFont(request);
+    if (!raw.isValid() || raw.familyName() != kMicroHei) return {};
+    std::vector<std::pair<QByteArray, QByteArray>> tables;
+    QByteArray head, maxp, loca, cmap;
+    for (const char* tag : kTables) {
+        const QByteArray data = raw.fontTable(tag);
+        if (data.isEmpty()) continue;
+        const QByteArray name(tag);
+        if (name == "head") head = data;
+        if (name == "maxp") maxp = data;
+        if (name == "loca") loca = data;
+        if (name == "cmap") cmap = data;
+        tables.emplace_back(name, data);
+    }
+    const auto map = unicodeMap(cmap);
+    const auto empty = emptyGlyphs(head, maxp, loca);
+    if (!map || !empty) return {};
+    CharMap inked;
+    for (const auto& [c, glyph] : *map) {
+        const bool blank = glyph >= empty->size() || (*empty)[glyph];
+        if (blank && QChar::isPrint(char32_t(c)) && !QChar::isSpace(char32_t(c))) continue;
+        inked.emplace_back(c, glyph);
+    }
+    for (auto& [tag, data] : tables) {
+        if (tag == "cmap") data = fullRangeCmap(inked);
+        if (tag == "name") data = nameTable(QString::fromUtf16(kProgramFamily));
+    }
+    return fontFile(std::move(tables));
+}
+
+}  // namespace
+
+const QStringList& programFamilies() {
+    static const QStringList families = [] {
+        const QString inked = QString::fromUtf16(kProgramFamily);
+        const QByteArray file = inkedMicroHei();
+        const int id = file.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(file);
+        const bool ready = id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(inked);
+        return QStringList{ready ? inked : kMicroHei, kDejaVuSans};
+    }();
+    return families;
+}
+
+}  // namespace vurn::platform
