@@ -71,7 +71,7 @@ double contrastRatio(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor readableShade(const QColor& colour, const QColor& background) {
+QColor readableShade(const QColor& colour, const QColor& background, double least) {
     if (contrastRatio(colour, background) >= kReadableContrast) return colour;
     const bool lighter = textColourOn(background) == QColor(Qt::white);
     // The hue and saturation stay; the lightness moves a step at a time, to
@@ -82,7 +82,7 @@ QColor readableShade(const QColor& colour, const QColor& background) {
     for (int i = 1; i <= kSteps; ++i) {
         const float shade = lighter ? l + (1.0f - l) * float(i) / kSteps : l - l * float(i) / kSteps;
         const QColor c = QColor::fromHslF(h, s, std::clamp(shade, 0.0f, 1.0f)).toRgb();
-        if (contrastRatio(c, background) >= kReadableContrast) return c;
+        if (contrastRatio(c, background) >= least) return c;
     }
     return textColourOn(background);
 }

@@ -43,8 +43,8 @@ double contrastRatio(const QColor& a, const QColor& b);
 inline constexpr double kReadableContrast = 4.5;
 
 // The colour itself where it reads on the background (kReadableContrast);
-// otherwise the nearest shade of it that does, lighter on a dark background,
-// darker on a light one.
-QColor readableShade(const QColor& colour, const QColor& background);
+// otherwise the nearest shade of it that reads at `least`, lighter on a dark
+// background, darker on a light one.
+QColor readableShade(const QColor& colour, const QColor& background, double least = kReadableContrast);
 
 }  // namespace vurn::platform

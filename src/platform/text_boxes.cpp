@@ -75,7 +75,11 @@ void setTotalColour(QLineEdit* box, bool negative) {
     // The background the skin gives the box as it stands (read-only or not).
     box->ensurePolished();
     const QColor paper = box->palette().color(box->backgroundRole());
-    const QColor ink = readableShade(negative ? QColor(255, 0, 0) : QColor(0, 0, 255), paper);
+    // A glyph's core is drawn a little short of its colour, so a shade aims
+    // a little above the least contrast, where the drawn text reaches it.
+    constexpr double kDrawnMargin = 0.25;
+    const QColor ink = readableShade(negative ? QColor(255, 0, 0) : QColor(0, 0, 255), paper,
+                                     kReadableContrast + kDrawnMargin);
     // A widget's own style sheet wins over its window's, whatever the skin's
     // selectors; set only on a change, since each setting restyles the box.
     const QString sheet = QStringLiteral("color: %1;").arg(ink.name());

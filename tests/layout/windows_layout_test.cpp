@@ -675,6 +675,18 @@ const std::vector<WindowCase>& windowCases() {
         {"FrmRKGL", list<FrmRKGL>()},
         {"FrmRKD", list<FrmRKD>()},
         {"FrmRKD_Stored", stored<FrmRKD>()},
+        // A supplier taken in the picker: its name in the locked box.
+        {"FrmRKD_Picked",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<FrmRKD>(p.session, p.dbs, nullptr);
+             world->dialogs.onModalWindow<FrmGYSXZ>([](FrmGYSXZ& picker) {
+                 picker.LV1->selectLine(1);
+                 picker.choose();
+             });
+             w->ImageButton1(9)->click();
+             EXPECT_EQ(w->TB1(6)->text(), kLongSupplierName);
+             return w;
+         }},
         {"FrmRKCXDY", list<FrmRKCXDY>()},
         {"FrmLLGL", list<FrmLLGL>()},
         {"FrmLLD", list<FrmLLD>()},
@@ -787,6 +799,13 @@ const std::vector<WindowCase>& windowCases() {
              return w;
          }},
         {"FrmJHSJBT", list<charts::FrmJHSJBT>()},
+        {"FrmJHSJBT_Chosen",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<charts::FrmJHSJBT>(p.session, p.dbs, nullptr);
+             w->TB1(0)->setText(QStringLiteral("01001"));
+             w->TB1(1)->setText(QString::fromUtf8("第2级钢材及金属制品类别"));
+             return w;
+         }},
         {"FrmJHSJBTBT",
          [](Program& p) -> std::unique_ptr<QWidget> {
              auto w = std::make_unique<charts::FrmJHSJBTBT>(p.session, nullptr);
@@ -912,6 +931,18 @@ const std::vector<WindowCase>& windowCases() {
              return w;
          }},
         {"FrmBBRKGYS", statistics(reports::StatisticsMember::StockInBySupplier)},
+        // A supplier, a warehouse and a category chosen: the last two in locked boxes.
+        {"FrmBBRKGYS_Chosen",
+         [](Program& p) -> std::unique_ptr<QWidget> {
+             auto w = std::make_unique<reports::StatisticsReportDialog>(p.session, p.dbs,
+                                                                       reports::StatisticsMember::StockInBySupplier, nullptr);
+             w->TB1(0)->setText(kLongSupplierName);
+             w->TB1(1)->setText(QStringLiteral("01001001"));
+             w->TB1(2)->setText(kLongSupplierName);
+             w->TB1(3)->setText(QStringLiteral("01001"));
+             w->TB1(4)->setText(QString::fromUtf8("第2级钢材及金属制品类别"));
+             return w;
+         }},
         {"FrmBBRKWZ", statistics(reports::StatisticsMember::StockInByMaterial)},
         {"FrmBBLLLLDW", statistics(reports::StatisticsMember::StockOutByUnit)},
         {"FrmBBLLLLDWWZ", statistics(reports::StatisticsMember::StockOutByMaterial)},
@@ -1161,6 +1192,32 @@ TEST(LayoutCheck, FindsABoxTextTooFaintOnItsBackground) {
     total->setStyleSheet(QStringLiteral("color: #8080ff;"));
     QCoreApplication::processEvents();
     EXPECT_EQ(test::layoutFaults(&w).join(u'\n').toStdString(), "");
+}
+
+// A locked box's text is read as a box's is (4.5); a switched-off box's may
+// be greyed, down to 3.
+TEST(LayoutCheck, FindsLockedAndSwitchedOffBoxTextsTooFaint) {
+    QWidget w;
+    w.resize(400, 100);
+    auto* locked = new QLineEdit(QString::fromUtf8("华北第三建筑工程公司"), &w);
+    locked->setReadOnly(true);
+    locked->setGeometry(10, 10, 380, 26);
+    auto* off = new QLineEdit(QStringLiteral("RK202612000001"), &w);
+    off->setEnabled(false);
+    off->setGeometry(10, 50, 380, 26);
+    w.show();
+    const struct {
+        const char* ink;
+        bool lockedFaint, offFaint;
+    } cases[] = {{"#7478a1", true, false}, {"#e4e6ff", false, false}, {"#44486e", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ink);
+        w.setStyleSheet(QStringLiteral("QLineEdit { background-color: #22254a; color: %1; }").arg(QLatin1String(c.ink)));
+        QCoreApplication::processEvents();
+        const QString faults = test::layoutFaults(&w).join(u'\n');
+        EXPECT_EQ(faults.contains(QString::fromUtf8("text \"华北第三建筑工程公司\" in #")), c.lockedFaint) << faults.toStdString();
+        EXPECT_EQ(faults.contains(QStringLiteral("text \"RK202612000001\" in #")), c.offFaint) << faults.toStdString();
+    }
 }
 
 // A box lower than its text is found whatever it holds; so is a list text

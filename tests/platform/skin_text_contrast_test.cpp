@@ -219,6 +219,47 @@ TEST_P(SkinTextContrastTest, TheTotalInCapitalsReads) {
     }
 }
 
+// A locked box (read-only: a name a picker wrote, a symbol of the palette in
+// its small square) is read as any box is, and still looks locked: not as an
+// editable box. A switched-off box (the head of a stored voucher) may look
+// greyed, yet it is read too; so is one both locked and switched off.
+TEST_P(SkinTextContrastTest, LockedBoxesReadAndSwitchedOffOnesStillDo) {
+    platform::WorkingWindow w;
+    ASSERT_EQ(w.applySkin(GetParam()), GetParam());
+    auto* layout = new QVBoxLayout(&w);
+    auto* editable = new QLineEdit(QStringLiteral("钢筋"), &w);
+    auto* locked = new QLineEdit(QStringLiteral("华北第三建筑工程公司材料供应站"), &w);
+    locked->setReadOnly(true);
+    auto* symbol = new QLineEdit(QStringLiteral("±"), &w);
+    symbol->setReadOnly(true);
+    symbol->setAlignment(Qt::AlignCenter);
+    symbol->setStyleSheet(QStringLiteral("padding: 0px;"));
+    symbol->setFixedSize(18, 18);
+    auto* off = new QLineEdit(QStringLiteral("RK202612000001"), &w);
+    off->setEnabled(false);
+    auto* lockedOff = new QLineEdit(QStringLiteral("0002"), &w);
+    lockedOff->setReadOnly(true);
+    lockedOff->setEnabled(false);
+    for (QLineEdit* e : {editable, locked, symbol, off, lockedOff}) layout->addWidget(e);
+    w.resize(320, 220);
+    w.show();
+    QApplication::processEvents();
+
+    EXPECT_GE(lineEditTextContrast(&w, locked), kLeastContrast) << "locked box";
+    EXPECT_GE(lineEditTextContrast(&w, symbol), kLeastContrast) << "symbol box";
+    EXPECT_GE(lineEditTextContrast(&w, off), kLeastDisabledContrast) << "box switched off";
+    EXPECT_GE(lineEditTextContrast(&w, lockedOff), kLeastDisabledContrast) << "locked box switched off";
+    // Inside each box, away from its text and frame: the paper it is drawn
+    // on, a shade apart from an editable box's.
+    const auto paper = [&w](QLineEdit* e) {
+        return QColor(w.grab(QRect(e->mapTo(&w, QPoint(e->width() - 6, e->height() / 2)), QSize(1, 1)))
+                          .toImage()
+                          .pixel(0, 0));
+    };
+    EXPECT_GE(platform::contrastRatio(paper(locked), paper(editable)), 1.1)
+        << "a locked box looks as one that takes typing";
+}
+
 // The measure itself: dark text on a dark window fails it, light text passes.
 TEST(DrawnTextContrast, TellsFaintTextFromClearText) {
     QWidget w;

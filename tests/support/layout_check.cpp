@@ -317,11 +317,13 @@ private:
         opt.midLineWidth = 0;
         opt.state |= QStyle::State_Sunken;
         const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
-        // A text colour of the box's own (a total in blue or red) against
-        // the background the skin gives the box; the skins' own colours for
-        // boxes are the skins' contrast check's.
+        // A text colour of the box's own (a total in blue or red), and the
+        // text of a locked or switched-off box, against the background the
+        // skin gives the box; the skins' colours for boxes that take typing
+        // are the skins' contrast check's.
         static const QRegularExpression ownColour(QStringLiteral("(^|[;{\\s])color\\s*:"));
-        if (e->styleSheet().contains(ownColour) && !text.trimmed().isEmpty()) checkDrawnText(e, r, text, owner);
+        if ((e->styleSheet().contains(ownColour) || e->isReadOnly() || !e->isEnabled()) && !text.trimmed().isEmpty())
+            checkDrawnText(e, r, text, owner);
         if (!(whole || filled)) return;
         const QMargins tm = e->textMargins();
         const int room = r.width() - tm.left() - tm.right() - 2 * 2;  // the edit's own margin on each side
@@ -344,7 +346,9 @@ private:
     // core of a glyph.
     void checkDrawnText(QLineEdit* e, const QRect& inside, const QString& text, QWidget* owner) {
         const QImage image = e->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect area = inside.intersected(image.rect());
+        // A pixel in from the contents' edge, where a rounded frame's corners
+        // reach in.
+        const QRect area = inside.adjusted(1, 1, -1, -1).intersected(image.rect());
         QHash<QRgb, int> seen;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x) ++seen[image.pixel(x, y)];
@@ -362,7 +366,10 @@ private:
                 best = c;
                 ink = it.key();
             }
-        if (best < kLeastContrast)
+        // A box that is switched off may look greyed; any other, locked ones
+        // included, is read as a box is.
+        const double least = e->isEnabled() ? platform::kReadableContrast : kLeastSwitchedOffContrast;
+        if (best < least)
             fault(owner ? owner : e, QStringLiteral("text \"%1\" in %2 on %3, contrast %4")
                                          .arg(text, QColor(ink).name(), QColor(paper).name())
                                          .arg(best, 0, 'f', 2));
@@ -503,6 +510,8 @@ private:
     // Text against its background below this ratio cannot be read at the
     // grids' 9 points (3 is the least asked of large text).
     static constexpr double kLeastContrast = 3.0;
+    // The text of a box that is switched off.
+    static constexpr double kLeastSwitchedOffContrast = 3.0;
 
     // The colours a cell's text is drawn in: its own where the model gives
     // them, otherwise the view's (which the skin sets).

@@ -7,8 +7,8 @@
 // line of a wrapped text, as tall as the fonts that draw it) or too faint against their row's colour, labels
 // that show a literal "&", "…" buttons taller than the box beside them, a
 // long text the program filled into a box shown from its middle, a text the
-// program colours in a box (a total) drawn too faint on the box's
-// background, and a date
+// program colours in a box (a total), or a locked or switched-off box's
+// text, drawn too faint on the box's background, and a date
 // box's pop-up calendar (opened from its arrow) that cuts a day or a week.
 
 #include <QString>

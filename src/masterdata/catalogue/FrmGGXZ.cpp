@@ -4,6 +4,7 @@
 #include "platform/geometry.h"
 
 #include <QEvent>
+#include <QFont>
 
 namespace vurn::masterdata {
 
@@ -38,6 +39,11 @@ FrmGGXZ::FrmGGXZ(const Session& session, QLineEdit* sizeModel, QWidget* parent)
         // text a box keeps for a cursor it never shows here.
         box->setStyleSheet(QStringLiteral("padding: 0px;"));
         box->setTextMargins(-2, 0, -2, 0);
+        // At this size the thin strokes of some symbols (◎, ◇) cover no pixel
+        // whole and show faint, whatever the skin's colour; bold they read.
+        QFont bold = box->font();
+        bold.setBold(true);
+        box->setFont(bold);
         platform::placeTwips(box, 180 + (i % 12) * 335, 300 + (i / 12) * 330, 270, 270);
         box->installEventFilter(this);
     }
