@@ -1,9 +1,9 @@
 #include "masterdata/places/place_records.h"
 
 #include "accountsets/account_sets.h"
-#include "common/lock_order.h"
 #include "common/text.h"
 #include "db/document_kinds.h"
+#include "db/lock_order.h"
 
 #include <QRegularExpression>
 
@@ -41,7 +41,7 @@ QStringList unitSubtreeCodes(const db::Connection& common, const QString& topUni
 
 void disableUnits(const db::Connection& c, const QStringList& codes) {
     db::Statement s(c, QStringLiteral("UPDATE LLDW SET SF = 1 WHERE BH = ?"));
-    for (const QString& code : common::inLockOrder(codes)) s.exec({code});
+    for (const QString& code : db::inLockOrder(codes)) s.exec({code});
 }
 
 namespace {
@@ -187,9 +187,9 @@ void runByRecord(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
                                  : QString::fromLatin1(byCode).arg(QLatin1String(t.table), QLatin1String(t.codeColumn));
     db::Statement s(c, sql);
     if (inCommon) {
-        for (const DisabledRecord& r : common::inLockOrder(records, &DisabledRecord::id)) s.exec({r.id});
+        for (const DisabledRecord& r : db::inLockOrder(records, &DisabledRecord::id)) s.exec({r.id});
     } else {
-        for (const DisabledRecord& r : common::inLockOrder(records, &DisabledRecord::code)) s.exec({r.code});
+        for (const DisabledRecord& r : db::inLockOrder(records, &DisabledRecord::code)) s.exec({r.code});
     }
 }
 
@@ -206,7 +206,7 @@ void deleteRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kin
     // A supplier's materials live in the account set only.
     if (k == db::DatabaseKind::AccountSet && kind == DisabledKind::Supplier) {
         db::Statement offers(c, QStringLiteral("DELETE FROM GYS_WZ WHERE BH = ?"));
-        for (const DisabledRecord& r : common::inLockOrder(records, &DisabledRecord::code)) offers.exec({r.code});
+        for (const DisabledRecord& r : db::inLockOrder(records, &DisabledRecord::code)) offers.exec({r.code});
     }
 }
 
