@@ -36,7 +36,8 @@ constexpr bool lockOrderLess(T a, T b) {
 template <class Rows, class Key>
 Rows inLockOrder(Rows rows, Key key) {
     const auto keyOf = [&key](const auto& row) -> decltype(auto) { return std::invoke(key, row); };
-    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return lockOrderLess(keyOf(a), keyOf(b)); });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const auto& a, const auto& b) { return lockOrderLess(keyOf(a), keyOf(b)); });
     rows.erase(std::unique(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return keyOf(a) == keyOf(b); }),
                rows.end());
     return rows;
