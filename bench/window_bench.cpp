@@ -1,4 +1,4 @@
-// Opening the windows of subsystems 2 to 36 offscreen, each as a ratio to a
+// Opening the windows of the program's menus offscreen, each as a ratio to a
 // bare window opened the same way (empty, with the skin), on an account set
 // (embedded; on the server VURNMAT_TEST_PG names when VURN_BENCH_SERVER=1)
 // filled by the report data generator (VURN_BENCH_LINES voucher
@@ -6,8 +6,8 @@
 // current period is the set's last month, half of its vouchers unposted)
 // over a catalogue of 5,000 materials, every stock-in voucher copied as an
 // arrival:
-//   - every menu item of those subsystems that shows a window, through the
-//     main window's command (log row, mode values, rights, window, fill),
+//   - every menu item that shows a window, through the main window's
+//     command (log row, mode values, rights, window, fill),
 //     the first opening of each window of the session (first_ms) included;
 //   - each management list's entry window, new and browsing the stored
 //     voucher of the list's first line (the opening balances' first is one
@@ -566,7 +566,7 @@ int main(int argc, char** argv) {
     app.setFont(platform::programFont());
     benchmark::Initialize(&argc, argv);
 
-    // Every subsystem's windows and commands, as the program registers them.
+    // Every window and command, as the program registers them.
     start::RegisterStartCommands(Commands());
     accountsets::RegisterAccountSetCommands(Commands());
     masterdata::RegisterMasterDataCommands(Commands());
@@ -609,7 +609,7 @@ int main(int argc, char** argv) {
                                "FrmCKDGL", "FrmGTGL", "FrmPFGL", "FrmPYKGL", "FrmBEIFGL"};
     QStringList listsDone;
     for (const start::MenuEntry& e : start::MenuTable()) {
-        if (e.command != start::CommandKind::ShowWindow || e.subsystem < 2 || e.subsystem > 36) continue;
+        if (e.command != start::CommandKind::ShowWindow) continue;
         if (!Commands().has(e.window)) continue;
         benchmark::RegisterBenchmark(("Window/" + e.name + "/" + e.window).toStdString().c_str(), BM_MenuWindow, e.name, e.window)
             ->UseManualTime()

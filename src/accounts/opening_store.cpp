@@ -1,8 +1,8 @@
 #include "accounts/opening_store.h"
 
-#include "common/lock_order.h"
 #include "db/column_width.h"
 #include "db/dialect.h"
+#include "db/lock_order.h"
 #include "partners/partner_accounts.h"
 
 namespace vurn::accounts {
@@ -97,7 +97,7 @@ int setOpeningAudit(db::Connection& c, PartnerSide side, const std::vector<qint6
     db::Statement partnerOf(c, QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(accountSide(side).partnerColumn(), table(side)));
     int changed = 0;
     std::vector<QString> partners;
-    for (qint64 id : common::inLockOrder(ids)) {
+    for (qint64 id : db::inLockOrder(ids)) {
         s.exec({db::Flag{audited}, id, db::Flag{!audited}});
         if (s.rowsAffected() == 0) continue;
         changed += s.rowsAffected();

@@ -43,8 +43,6 @@ FrmJHSJBTBT::FrmJHSJBTBT(Session& session, QWidget* parent) : platform::WorkingW
     applySkin(session_.SkinFile);
 }
 
-QString FrmJHSJBTBT::caption() const { return (BG->isHidden() ? curveCaption_ : tableCaption_)->text(); }
-
 void FrmJHSJBTBT::showTable(const std::vector<PlanActualRow>& rows, const QString& caption,
                             const std::function<void()>& rowWritten) {
     InitPlanActualGrid(*MFG1);

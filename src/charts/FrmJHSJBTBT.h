@@ -32,8 +32,6 @@ public:
                    const std::function<void()>& rowWritten = {});
     // The curves: QX shown with its caption, BG hidden.
     void showCurves(const platform::ChartData& curves, const QString& caption);
-    // The whole caption of the frame shown (its title and the lines under it).
-    QString caption() const;
 
     QGroupBox* BG = nullptr;
     QGroupBox* QX = nullptr;

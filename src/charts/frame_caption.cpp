@@ -58,7 +58,7 @@ QStringList captionLines(const QFontMetrics& fm, const QString& caption, int roo
 
 }  // namespace
 
-FrameCaption::FrameCaption(QGroupBox* frame) : frame_(frame), rest_(new QLabel(frame)), text_(frame->title()) {
+FrameCaption::FrameCaption(QGroupBox* frame) : frame_(frame), rest_(new QLabel(frame)) {
     // The skins colour it as the frame's title.
     rest_->setObjectName(QStringLiteral("FrameCaptionLine"));
     rest_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -66,7 +66,6 @@ FrameCaption::FrameCaption(QGroupBox* frame) : frame_(frame), rest_(new QLabel(f
 }
 
 int FrameCaption::show(const QString& caption, int top) {
-    text_ = caption;
     frame_->ensurePolished();
     const QRect title = titleTextRect(frame_);
     const int indent = std::max(8, title.left());

@@ -15,7 +15,6 @@ namespace vurn::charts {
 
 class FrameCaption {
 public:
-    // The frame's title as it stands is the caption until one is shown.
     explicit FrameCaption(QGroupBox* frame);
 
     // Shows the caption. `top` is where the frame's first control under the
@@ -23,15 +22,9 @@ public:
     // down to lie under the caption's further lines, 0 when there are none.
     int show(const QString& caption, int top);
 
-    // The whole caption.
-    const QString& text() const { return text_; }
-    // The caption's lines after the first (hidden when there are none).
-    QLabel* rest() const { return rest_; }
-
 private:
     QGroupBox* frame_;
-    QLabel* rest_;
-    QString text_;
+    QLabel* rest_;  // the caption's lines after the first, hidden when there are none
 };
 
 }  // namespace vurn::charts

@@ -33,12 +33,10 @@ public:
     PieResultWindow(Session& session, PieWindow which, QWidget* parent = nullptr);
 
     PieWindow which() const { return which_; }
-    // The title (SpecialFrame1's caption) and the five pies; `written` is told
-    // after each pie, so a progress bar steps with them.
+    // The title (SpecialFrame1's caption, shown whole: one the frame's width
+    // does not hold goes on in lines under its first) and the five pies;
+    // `written` is told after each pie, so a progress bar steps with them.
     void setPies(const PieSet& set, const std::function<void()>& written = {});
-    // The whole caption of the frame. One the frame's width does not hold
-    // goes on in lines under its first, which the frame shows as its title.
-    QString caption() const { return caption_->text(); }
     // Shows pie i (0 to 4) and selects its option; another index does nothing.
     void choose(int index);
     int shownPie() const;

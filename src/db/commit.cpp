@@ -11,6 +11,22 @@ namespace vurn::db {
 
 namespace {
 
+// What is known of a commit once tried.
+struct CommitExchange {
+    bool sent = false;                             // the commit left the program
+    std::optional<QString> answer = std::nullopt;  // the server's answer to it: its command's tag
+    // The server refused the commit, or a statement of the transaction before
+    // it, in its own words.
+    bool refused = false;
+};
+
+CommitOutcome commitOutcome(const CommitExchange& x) {
+    // A transaction that had failed answers its commit with a rollback.
+    if (x.answer) return *x.answer == u"COMMIT" ? CommitOutcome::Committed : CommitOutcome::RolledBack;
+    if (!x.sent || x.refused) return CommitOutcome::RolledBack;
+    return CommitOutcome::Unknown;
+}
+
 // The connection found gone before anything more is sent on it, with the
 // failure to report: closed here, or ended by the server while it waited.
 // A server that ends a session says so and closes it unasked; that is read
@@ -31,13 +47,6 @@ std::optional<DbError> foundGone(const Connection& c) {
 
 }  // namespace
 
-CommitOutcome commitOutcome(const CommitExchange& x) {
-    // A transaction that had failed answers its commit with a rollback.
-    if (x.answer) return *x.answer == u"COMMIT" ? CommitOutcome::Committed : CommitOutcome::RolledBack;
-    if (!x.sent || x.refused) return CommitOutcome::RolledBack;
-    return CommitOutcome::Unknown;
-}
-
 CommitOutcome outcomeOf(const DbError& e) {
     if (const auto* commit = dynamic_cast<const CommitFailed*>(&e)) return commit->outcome();
     return CommitOutcome::RolledBack;
@@ -45,6 +54,10 @@ CommitOutcome outcomeOf(const DbError& e) {
 
 void commitTopLevel(const Connection& c, const std::function<void()>& send) {
     if (std::optional<DbError> gone = foundGone(c)) throw CommitFailed(*gone, commitOutcome({}));
+    // A statement of the transaction failed on the server (its failure was
+    // caught): the server ran nothing of it since, and answers the commit
+    // with a rollback, not with a failure.
+    const bool failedBefore = c.isPostgres() && PQtransactionStatus(postgresHandle(c.qt())) == PQTRANS_INERROR;
     try {
         send();
     } catch (const DbError& e) {
@@ -57,6 +70,10 @@ void commitTopLevel(const Connection& c, const std::function<void()>& send) {
         // An answer that the session outlives is the server's refusal.
         throw CommitFailed(e, commitOutcome({.sent = true, .refused = e.kind() != DbError::Kind::ConnectionLost}));
     }
+    if (failedBefore)
+        throw CommitFailed(DbError(QStringLiteral("the server rolled the transaction back: a statement of it had failed"),
+                                   QStringLiteral("COMMIT")),
+                           commitOutcome({.sent = true, .answer = QStringLiteral("ROLLBACK")}));
 }
 
 OneTripTransactions::OneTripTransactions(Connection& c) : c_(c), batch_(std::make_unique<PostgresBatch>(c)) {}

@@ -10,7 +10,9 @@
 // server's answer tells: its acknowledgement (committed), its refusal of the
 // commit or of a statement before it, past which it runs nothing of the
 // transaction (rolled back), or nothing at all, the connection lost on the
-// way (unknown: the server may have committed all the same).
+// way (unknown: the server may have committed all the same). A transaction
+// in which a statement failed is rolled back by its commit: the server
+// answers the commit so, not with a failure.
 
 #include "db/connection.h"
 
@@ -31,17 +33,6 @@ enum class CommitOutcome {
     RolledBack,  // the server committed nothing
     Unknown,     // the commit left and its answer never came back
 };
-
-// What is known of a commit once tried.
-struct CommitExchange {
-    bool sent = false;              // the commit left the program
-    std::optional<QString> answer = std::nullopt;  // the server's answer to it: its command's tag
-    // The server refused the commit, or a statement of the transaction before
-    // it, in its own words.
-    bool refused = false;
-};
-
-CommitOutcome commitOutcome(const CommitExchange& x);
 
 // A commit that failed, with what it left on the server; its text and kind
 // are its cause's, so a window shows it as any other failure.

@@ -23,30 +23,9 @@ QString repeated(const QString& item, int n, const QString& separator = QStringL
     return items.join(separator);
 }
 
-// The lock order in C++ (lockOrderSql() is its SQL form): the keys sorted by
-// their bytes, each once, so the order keys are inserted in and the order the
-// server locks them in agree.
-std::vector<StockKey> inLockOrder(const std::vector<StockKey>& keys) {
-    struct Sortable {
-        QByteArray material, warehouse;
-        const StockKey* key;
-    };
-    std::vector<Sortable> s;
-    s.reserve(keys.size());
-    for (const StockKey& k : keys) s.push_back({k.material.toUtf8(), k.warehouse.toUtf8(), &k});
-    std::sort(s.begin(), s.end(), [](const Sortable& a, const Sortable& b) {
-        return a.material != b.material ? a.material < b.material : a.warehouse < b.warehouse;
-    });
-    std::vector<StockKey> sorted;
-    sorted.reserve(s.size());
-    for (const Sortable& k : s)
-        if (sorted.empty() || !(sorted.back() == *k.key)) sorted.push_back(*k.key);
-    return sorted;
-}
-
 }  // namespace
 
-// The lock order in SQL (inLockOrder() is its C++ form).
+// The lock order in SQL (db::inLockOrder() is its C++ form).
 QString lockOrderSql(const QString& material, const QString& warehouse) {
     return QStringLiteral("%1 COLLATE \"C\", %2 COLLATE \"C\"").arg(material, warehouse);
 }

@@ -2,6 +2,7 @@
 // Locking the stock book's rows before a posting changes them.
 
 #include "db/connection.h"
+#include "db/lock_order.h"
 #include "db/row_reader.h"
 
 #include <QString>
@@ -27,6 +28,12 @@ struct StockKey {
         return m != 0 ? m < 0 : a.warehouse.compare(b.warehouse) < 0;
     }
 };
+
+// Stock rows in the lock order (db/lock_order.h): by material, then by
+// warehouse, as lockOrderSql() sorts them.
+inline bool lockOrderLess(const StockKey& a, const StockKey& b) {
+    return a.material != b.material ? lockOrderLess(a.material, b.material) : lockOrderLess(a.warehouse, b.warehouse);
+}
 
 // A stock row as the lock found it.
 struct LockedStockRow {

@@ -1,8 +1,8 @@
 #include "partners/partner_accounts.h"
 
-#include "common/lock_order.h"
 #include "common/text.h"
 #include "db/dialect.h"
+#include "db/lock_order.h"
 #include "db/row_reader.h"
 #include "db/rows.h"
 #include "prints/movement_span.h"
@@ -442,7 +442,7 @@ PartnerTotals totalsOf(const PartnerFigures& f) {
 }
 
 LockedPartners lockPartnerFigures(const db::Connection& c, db::PartnerSide side, std::vector<QString> codes) {
-    codes = common::inLockOrder(std::move(codes));
+    codes = db::inLockOrder(std::move(codes));
     const QString table = sourceKind(side, PartnerSource::Instalments).headTable;
     for (const QString& code : codes) db::dialect::lockName(c, QStringLiteral("balance of ") + table + u' ' + code);
     return {side, std::move(codes)};

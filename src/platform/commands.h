@@ -1,9 +1,10 @@
 #pragma once
-// How a command opens a window of any subsystem: by the class name the menu
-// table names, through one registry that each subsystem fills with its own
-// windows (one Register...Commands function per subsystem folder, called by
-// the program's main()). A name that is not registered leaves its menu item
-// disabled until its subsystem arrives.
+// How a command opens a window: by the class name the menu table names,
+// through one registry that each folder of windows fills with its own (one
+// Register...Commands function per folder, called by the program's main()).
+// A name that is not registered leaves its menu item disabled, so a program
+// built without some folder's windows (a test's) offers nothing it cannot
+// open.
 //
 // An opener builds its window from the program's session and databases,
 // hooks what the window changes in the main window, and shows it through the
@@ -72,7 +73,7 @@ struct Opening {
 
 using WindowOpener = std::function<void(Program& program, const Opening& opening)>;
 
-// A name registered twice is a fault of the program: two subsystems (or one
+// A name registered twice is a fault of the program: two folders (or one
 // registration run twice) would silently replace each other's window.
 class DuplicateCommand : public std::logic_error {
 public:

@@ -66,8 +66,9 @@ public:
         return control;
     }
 
-    // The control at `index`; throws std::out_of_range when there is none,
-    // as the original raised a run-time error for a missing element.
+    // The control at `index`; throws std::out_of_range when there is none:
+    // a window that asks for a control it never made is at fault, and a
+    // null it went on with would fail further from the cause.
     T* operator()(int index) const {
         T* c = find(index);
         if (!c) throw std::out_of_range("no control at this index");

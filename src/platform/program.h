@@ -1,7 +1,7 @@
 #pragma once
 // The running main program: its session, its two databases and its main
 // window, handed to every window that the start-up, the login and the
-// commands of every subsystem open.
+// commands open.
 
 #include "base/session.h"
 #include "db/databases.h"
@@ -12,7 +12,7 @@
 
 namespace vurn {
 
-// What the windows of every subsystem may ask of the main window.
+// What the windows may ask of the main window.
 class MainFrame : public QMainWindow {
 public:
     using QMainWindow::QMainWindow;

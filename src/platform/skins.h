@@ -17,8 +17,9 @@ QString defaultSkin();  // "green.vzk"
 bool isBareFileName(const QString& name);
 
 // The path of the skin file to apply for a requested name (matched without
-// regard to case, as the original file system did), after the fallback to
-// the default skin; empty when neither exists.
+// regard to case, so a name stored or typed as "paper.VZK" finds the shipped
+// "Paper.vzk"), after the fallback to the default skin; empty when neither
+// exists.
 QString resolveSkinFile(const QString& name);
 
 // The style sheet text to apply for a requested name; empty means Qt's

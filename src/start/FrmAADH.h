@@ -63,7 +63,7 @@ public:
     // The page shown, and its caption.
     QGroupBox* visiblePage() const;
     QString visiblePageCaption() const;
-    // Greys the pictures whose window is not built yet.
+    // Greys the pictures whose window is not registered.
     void refreshCommandStates();
 
 private:

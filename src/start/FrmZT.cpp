@@ -106,7 +106,7 @@ void FrmZT::quit() {
 void FrmZT::reject() { quit(); }
 
 void FrmZT::openWizard() {
-    // The wizard belongs to the account-set windows; until they are there nothing opens.
+    // The wizard belongs to the account-set windows; where they are not registered nothing opens.
     Commands().open(QStringLiteral("FrmZTADD"), program_, this);
     refillAccountSets();
 }

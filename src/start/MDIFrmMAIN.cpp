@@ -91,8 +91,8 @@ QString registeredName(const MenuEntry& e) {
     switch (e.command) {
     case CommandKind::ShowWindow:
     case CommandKind::MonthEnd: return e.window;
-    // The backup shows no window: its subsystem registers the whole command
-    // (question, log row, backup) under the item's name.
+    // The backup shows no window: the account-set windows register the whole
+    // command (question, log row, backup) under the item's name.
     case CommandKind::Backup: return e.name;
     default: return QString();
     }

@@ -16,7 +16,7 @@ enum class CommandOutcome {
     Done,         // ran (its log row written, its window shown and closed)
     Refused,      // no right: kNoRightText shown, nothing logged
     Declined,     // the month-end or quit question was answered No: nothing logged
-    Unavailable,  // no command, or its window is not built yet
+    Unavailable,  // no command, or its window is not registered
     Failed,       // the log row could not be written: reported, nothing opened
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The start-up subsystem's windows that others open by name.
+// The start-up windows that others open by name.
 
 #include "platform/commands.h"
 

@@ -53,28 +53,23 @@ QStringList ListAccountSets(const Connection& common) {
     return entries;
 }
 
-LoginWindowData FillLoginWindow(Connection& common) {
+LoginWindowData PrepareLoginWindow(Session& s, db::Databases& d) {
     LoginWindowData out;
+    const QString mode = LoadSystemSettings(s, d);
+    if (!IsDatabaseModeResult(mode)) {
+        out.failure = mode;
+        return out;
+    }
     try {
-        EnsureSystemOperator(common);
-        out.operators = ListOperators(common);
-        out.accountSets = ListAccountSets(common);
+        EnsureSystemOperator(d.CommonDatabase);
+        out.operators = ListOperators(d.CommonDatabase);
+        out.accountSets = ListAccountSets(d.CommonDatabase);
     } catch (const DbError& e) {
         // A dropped connection says so in the program's words; the
         // driver's reason is then empty or in the engine's language.
         out.failure = e.userText();
     }
     return out;
-}
-
-LoginWindowData PrepareLoginWindow(Session& s, db::Databases& d) {
-    const QString mode = LoadSystemSettings(s, d);
-    if (!IsDatabaseModeResult(mode)) {
-        LoginWindowData out;
-        out.failure = mode;
-        return out;
-    }
-    return FillLoginWindow(d.CommonDatabase);
 }
 
 QString messageOf(PasswordCheck r) {

@@ -58,8 +58,6 @@ struct LoginWindowData {
     QString failure;
 };
 LoginWindowData PrepareLoginWindow(Session& s, db::Databases& d);
-// The part after the settings: SYSTEM and both lists from the open common database.
-LoginWindowData FillLoginWindow(db::Connection& common);
 
 enum class PasswordCheck {
     Correct,       // the count of failures starts again

@@ -38,7 +38,6 @@ struct MenuEntry {
     CommandKind command = CommandKind::None;
     QString logText;   // the action text of its operation-log row
     QString window;    // class of the window it shows; empty when none
-    int subsystem = 0; // the subsystem that builds the window; 0 for none
     bool visible = true;
     bool enabledAtDesign = true;
     // Module-level values stored before showing, name and text (InventoryReportMode's value is "1" or "2").

@@ -3,8 +3,8 @@
 // number and the letters of its sub-kinds (from the kind catalogue,
 // db/document_kinds.h), its line grid, its list, its print and its posting,
 // and the texts it shows. The store, the entry windows, the
-// management lists and the query dialogs read a kind's record; a later kind
-// adds its window, never a copy of these rules.
+// management lists and the query dialogs read a kind's record; a kind's own
+// window adds to it, never a copy of these rules.
 
 #include "common/grid_layouts.h"
 #include "common/list_kind.h"

@@ -3,7 +3,9 @@
 // one round trip: a commit is in doubt only once it has left the program
 // without its answer coming back. A connection that died before the commit
 // left commits nothing, and the server's refusal of the commit, or of a
-// statement before it, rolls the whole transaction back.
+// statement before it, rolls the whole transaction back. A commit that left
+// and lost its answer with the connection (unknown) is met where a proxy
+// cuts the connection at the answer: tests/ledger/lost_connection_test.cpp.
 #include "db/commit.h"
 #include "db/native_handle.h"
 #include "support/test_support.h"
@@ -16,26 +18,6 @@ using namespace vurn;
 using namespace vurn::db;
 
 namespace {
-
-TEST(CommitOutcomeTest, OnlyACommitThatLeftWithoutAnAnswerIsInDoubt) {
-    struct Case {
-        const char* name;
-        CommitExchange exchange;
-        CommitOutcome outcome;
-    };
-    const Case cases[] = {
-        {"answered", {.sent = true, .answer = QStringLiteral("COMMIT")}, CommitOutcome::Committed},
-        {"answered for a failed transaction", {.sent = true, .answer = QStringLiteral("ROLLBACK")},
-         CommitOutcome::RolledBack},
-        {"never left", {}, CommitOutcome::RolledBack},
-        {"refused", {.sent = true, .refused = true}, CommitOutcome::RolledBack},
-        {"left without an answer", {.sent = true}, CommitOutcome::Unknown},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(commitOutcome(c.exchange), c.outcome);
-    }
-}
 
 TEST(CommitOutcomeTest, AFailureBeforeTheCommitLeavesNothingCommitted) {
     const DbError lost(QStringLiteral("gone"), QStringLiteral("SELECT 1"), DbError::Kind::ConnectionLost);
@@ -98,6 +80,31 @@ TEST_P(CommitTest, ACommitTheServerRefusesIsRolledBackAndTheConnectionGoesOn) {
     c_.exec(QStringLiteral("INSERT INTO C (N) VALUES (2)"));
     tx.commit();
     EXPECT_EQ(stored(), 1);
+}
+
+// A transaction in which a statement failed, its failure caught: PostgreSQL
+// has run nothing of it since and answers the commit with a rollback, which
+// the commit reports; SQLite goes on with the transaction and commits what
+// ran. Either way the commit says what the server did, and a commit the
+// server answers stands.
+TEST_P(CommitTest, ACommitAfterAFailedStatementSaysWhatTheServerDid) {
+    const std::optional<CommitFailed> failed = commitFailure([&] {
+        Transaction tx(c_);
+        c_.exec(QStringLiteral("INSERT INTO C (N) VALUES (1)"));
+        EXPECT_THROW(c_.exec(QStringLiteral("INSERT INTO Missing (N) VALUES (2)")), DbError);
+        tx.commit();
+    });
+    ASSERT_EQ(failed.has_value(), postgres());
+    if (failed) {
+        EXPECT_EQ(failed->outcome(), CommitOutcome::RolledBack);
+        EXPECT_NE(failed->kind(), DbError::Kind::ConnectionLost);
+    }
+    EXPECT_EQ(stored(), postgres() ? 0 : 1);
+    EXPECT_EQ(c_.transactionDepth(), 0);
+    Transaction tx(c_);
+    c_.exec(QStringLiteral("INSERT INTO C (N) VALUES (3)"));
+    tx.commit();
+    EXPECT_EQ(stored(), postgres() ? 1 : 2);
 }
 
 TEST_P(CommitTest, ACommitAfterTheConnectionDiedNeverLeavesAndCommitsNothing) {

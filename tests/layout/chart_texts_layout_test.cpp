@@ -213,7 +213,6 @@ TEST_F(ChartTextsLayout, PlanCaptionOfALongCategoryNameShowsWhole) {
             EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
             QGroupBox* frame = c.curves ? w.QX : w.BG;
             QWidget* inside = c.curves ? static_cast<QWidget*>(w.MC1) : static_cast<QWidget*>(w.MFG1);
-            EXPECT_EQ(w.caption(), caption);
             auto* rest = frame->findChild<QLabel*>(QStringLiteral("FrameCaptionLine"));
             ASSERT_NE(rest, nullptr);
             EXPECT_EQ(rest->isVisible() ? int(rest->text().count(u'\n')) + 2 : 1, c.lines);

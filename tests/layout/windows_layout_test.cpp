@@ -166,6 +166,7 @@
 #include <QSet>
 #include <QFile>
 #include <QLineEdit>
+#include <QLabel>
 #include <QLayout>
 #include <QMap>
 #include <QPointer>
@@ -417,7 +418,10 @@ Factory longCaptionPies(bool dates) {
             pie.setValue(0, 1, Money::of("1234567.12"));
         }
         w->setPies(set);
-        EXPECT_EQ(w->caption(), set.title);
+        // The whole caption is shown: the frame's title and the lines under it.
+        const auto* rest = w->SpecialFrame1->findChild<QLabel*>(QStringLiteral("FrameCaptionLine"));
+        const QString shown = w->SpecialFrame1->title() + (rest && !rest->isHidden() ? rest->text() : QString());
+        EXPECT_EQ(QString(shown).remove(u' ').remove(u'\n'), QString(set.title).remove(u' '));
         return w;
     };
 }
@@ -1100,7 +1104,7 @@ TEST_P(WindowLayout, EveryControlReadableInEverySkin) {
 INSTANTIATE_TEST_SUITE_P(Windows, WindowLayout, ::testing::ValuesIn(windowCases()),
                          [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
-// Every window class of the program's subsystems, and every window a menu
+// Every window class of the program, and every window a menu
 // item opens, is among the windows above: a new window cannot escape the check.
 TEST(WindowLayoutCoverage, EveryWindowOfTheProgramIsLookedAt) {
     QSet<QString> covered;

@@ -1,4 +1,4 @@
-// The grid, list and tree wrappers and control arrays, as later windows use
+// The grid, list and tree wrappers and control arrays, as the windows use
 // them: positions by index (zero-width columns included), record IDs, rows
 // appended from tab-separated text.
 #include "platform/control_array.h"
@@ -37,7 +37,9 @@ void layOutVoucherGrid(FlexGrid& g, int rows) {
     }
 }
 
-TEST(FlexGrid, StartsAsTheOriginalGridDid) {
+// A new grid has the shape the windows' layouts start from: two rows and two
+// columns, the first of each fixed.
+TEST(FlexGrid, StartsWithOneFixedRowAndColumn) {
     FlexGrid g;
     EXPECT_EQ(g.rows(), 2);
     EXPECT_EQ(g.cols(), 2);

@@ -53,7 +53,7 @@ TEST_F(SkinFallbackTest, ABareNameInSkinsIsApplied) {
     WorkingWindow w;
     EXPECT_EQ(w.applySkin(QStringLiteral("Paper.vzk")), QStringLiteral("Paper.vzk"));
     EXPECT_EQ(w.styleSheet(), QString::fromUtf8(kPaper));
-    // The original file system ignored case; so do we.
+    // A stored name finds its skin whatever the letters' case.
     EXPECT_EQ(w.applySkin(QStringLiteral("paper.VZK")), QStringLiteral("Paper.vzk"));
     // Blanks around a stored name do not matter.
     EXPECT_EQ(w.applySkin(QStringLiteral(" Paper.vzk ")), QStringLiteral("Paper.vzk"));

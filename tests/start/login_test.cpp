@@ -47,6 +47,14 @@ protected:
                 Money factor = Money::fromInt(1)) {
         common().exec(QStringLiteral("INSERT INTO ZT(BH, MC, MON, XS) VALUES(?, ?, ?, ?)"), {code, name, currency, factor});
     }
+    // The system file as the first run leaves it: the settings (skin
+    // Paper.vzk) and the database mode of the installation.
+    void writeSystemSettings() {
+        Connection sys = Connection::openSqlite(SystemFilePath());
+        sys.exec(QStringLiteral("INSERT INTO SYSINI(MR, SPATH, BB, C1, C2, C3, KJ, FB, CBIT, FG) "
+                                "VALUES(0, '/b/', 0, 'a', 'b', 'c', 0, 1, 0, 'Paper.vzk')"));
+        sys.exec(QStringLiteral("INSERT INTO DBSQL(ASQL) VALUES(?)"), {Flag{inst_->server()}});
+    }
     void startSet(const QString& code, const QString& year, const QString& month) {
         Connection c = inst_->openSet(code);
         c.exec(QStringLiteral("INSERT INTO ZN(N) VALUES(?)"), {u' ' + year + u' '});
@@ -216,14 +224,40 @@ TEST_P(LoginTest, AConnectionDroppedDuringTheLoginSaysSo) {
 
 // The common connection drops while the login window loads: the window is
 // told the connection is lost, never an empty failure that shows nothing.
+// The server ends the session while the filling waits for the operators'
+// table, which another workstation holds. Server only: an embedded file has
+// no connection to drop.
 TEST_P(LoginTest, AConnectionDroppedWhileTheLoginWindowLoadsSaysSo) {
+    if (!inst_->server()) GTEST_SKIP() << "an embedded file has no connection to drop";
+    writeSystemSettings();
     addSet(1, QStringLiteral("一号"));
+    Session other = inst_->session;
+    Databases holder;
+    ASSERT_EQ(OpenCommonSql(other, holder), QString());
+    Transaction hold(holder.CommonDatabase);
+    holder.CommonDatabase.exec(QStringLiteral("LOCK TABLE XTUSER IN ACCESS EXCLUSIVE MODE"));
+    // The server ends the first session that waits for the table.
+    std::atomic<bool> ended = false;
+    std::thread server([&] {
+        Session s = inst_->session;
+        Databases watch;
+        if (!OpenCommonSql(s, watch).isEmpty()) return;
+        for (QDeadlineTimer limit(30000); !limit.hasExpired(); QThread::msleep(10)) {
+            const qint64 pid = watch.CommonDatabase
+                                   .scalar(QStringLiteral("SELECT COALESCE(MAX(pid), 0) FROM pg_stat_activity "
+                                                          "WHERE datname = current_database() AND wait_event_type = 'Lock'"))
+                                   .toLongLong();
+            if (pid == 0) continue;
+            ended = watch.CommonDatabase.scalar(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool();
+            return;
+        }
+    });
+
     Session s = inst_->session;
     Databases d;
-    ASSERT_EQ(inst_->server() ? OpenCommonSql(s, d) : OpenCommonJet(s, d), QString());
-    inst_->dropConnection(d.CommonDatabase);
-
-    const LoginWindowData data = FillLoginWindow(d.CommonDatabase);
+    const LoginWindowData data = PrepareLoginWindow(s, d);
+    server.join();
+    EXPECT_TRUE(ended);
     EXPECT_EQ(data.failure, connectionLostText());
     EXPECT_TRUE(data.operators.isEmpty());
     EXPECT_TRUE(data.accountSets.isEmpty());
@@ -253,10 +287,7 @@ TEST_P(LoginTest, TheLoginLeavesAMissingIndexToTheBuildsAfterIt) {
 }
 
 TEST_P(LoginTest, TheLoginWindowReadsTheSettingsAndMakesSystem) {
-    Connection sys = Connection::openSqlite(SystemFilePath());
-    sys.exec(QStringLiteral("INSERT INTO SYSINI(MR, SPATH, BB, C1, C2, C3, KJ, FB, CBIT, FG) "
-                            "VALUES(0, '/b/', 0, 'a', 'b', 'c', 0, 1, 0, 'Paper.vzk')"));
-    sys.exec(QStringLiteral("INSERT INTO DBSQL(ASQL) VALUES(?)"), {Flag{inst_->server()}});
+    writeSystemSettings();
     addSet(5, QStringLiteral("五号"));
     Session s = inst_->session;
     Databases d;

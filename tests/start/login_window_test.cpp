@@ -255,7 +255,7 @@ TEST_P(LoginWindowTest, AFileSetsMissingIndexesAreBuiltBeforeTheWindowIsUsedSoAS
 
 TEST_P(LoginWindowTest, WithoutASetConfirmAndNewSetOpenTheWizardAndTheListIsRefilled) {
     QPointer<FrmZT> w = ShowLoginWindow(program);
-    // Nothing registered yet: the message, and nothing opens.
+    // The wizard is not registered here: the message, and nothing opens.
     confirm(w, QStringLiteral("QORVAL"));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("对不起，您没有建立账套，请“新增账套”。")});
     EXPECT_EQ(w->Combo1(1)->count(), 0);

@@ -59,8 +59,8 @@ protected:
     const db::Connection& common() { return program.dbs.CommonDatabase; }
 
     // Registers a recording opener for every window class the menus name
-    // (except those listed), as the later subsystems will register theirs.
-    // The backup opens no window: the account-set subsystem's own command
+    // (except those listed), in place of the program's windows.
+    // The backup opens no window: the account-set windows' own command
     // (question, log row, backup, message) runs under the item's name.
     void registerWindows(const QStringList& except = {}) {
         for (const start::MenuEntry& e : start::MenuTable()) {

@@ -157,13 +157,13 @@ TEST_F(MainWindowTest, ItemsOfUnregisteredWindowsStayDisabledWhateverTheRights) 
     EXPECT_FALSE(window->menuItem("FKXS")->isEnabled());
     EXPECT_TRUE(window->menuStates().enabled("MONJ"));  // the flag itself is kept
     EXPECT_FALSE(window->menuItem("MONJ")->isEnabled());
-    // Commands that need no window of a later subsystem stay open; the
-    // backup waits for its subsystem like a window.
+    // Commands that need no registered window stay open; the backup, whose
+    // command is registered with the account-set windows, waits like a window.
     for (const char* item : {"HELPF1", "AVURN", "LXVURN", "ZTZX", "QUIT"})
         EXPECT_TRUE(window->menuItem(item)->isEnabled()) << item;
     EXPECT_FALSE(window->menuItem("SJBF")->isEnabled());
-    // The toolbar's buttons stay clickable; one whose window is not there
-    // yet does nothing.
+    // The toolbar's buttons stay clickable; one whose window is not
+    // registered does nothing.
     for (int i = 1; i <= 25; i += 2) EXPECT_TRUE(window->toolbarButton(i)->isEnabled()) << i;
     window->clickToolbarButton(5);
     window->clickToolbarButton(19);  // the about box
@@ -173,7 +173,7 @@ TEST_F(MainWindowTest, ItemsOfUnregisteredWindowsStayDisabledWhateverTheRights) 
     EXPECT_EQ(window->runCommand("FKXS", CommandSource::Navigator), CommandOutcome::Unavailable);
     EXPECT_TRUE(logActions().isEmpty());
 
-    // Once its subsystem registers the window, the item follows the rights.
+    // Once the window is registered, the item follows the rights.
     registerWindow("FrmFKGL");
     window->refreshCommandStates();
     EXPECT_TRUE(window->menuItem("FKXS")->isEnabled());

@@ -62,7 +62,6 @@ TEST(MenuTableTest, CommandsCarryWhatTheirKindNeeds) {
             continue;
         }
         EXPECT_FALSE(e.logText.isEmpty()) << n;
-        EXPECT_GT(e.subsystem, 0) << n;
         const bool needsWindow = e.command == CommandKind::ShowWindow || e.command == CommandKind::MonthEnd ||
                                  e.command == CommandKind::Logout;
         EXPECT_EQ(!e.window.isEmpty(), needsWindow) << n;

@@ -203,14 +203,14 @@ TEST_F(NavigatorTest, NeverStartedSetLeavesOnlyTheSystemPicturesOpen) {
     EXPECT_EQ(openedClasses(), (QStringList{"FrmXTCS", "FrmSYSINI", "FrmZTMC", "FrmCZYLOG", "FrmQX"}));
 }
 
-TEST_F(NavigatorTest, PicturesOfWindowsNotYetBuiltAreGreyed) {
+TEST_F(NavigatorTest, PicturesOfUnregisteredWindowsAreGreyed) {
     registerWindow("FrmLB");
     login(Rights::all(), true);
     window->openNavigator();
     FrmAADH* nav = window->navigator();
     EXPECT_TRUE(nav->P3(2)->isEnabled());
     EXPECT_FALSE(nav->P3(3)->isEnabled());
-    EXPECT_FALSE(nav->P3(53)->isEnabled());  // the backup comes with its subsystem
+    EXPECT_FALSE(nav->P3(53)->isEnabled());  // the backup's command is not registered
     EXPECT_TRUE(nav->P3(54)->isEnabled());  // log only
     registerWindow("FrmFKGL");
     window->refreshCommandStates();

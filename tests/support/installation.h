@@ -1,5 +1,5 @@
 #pragma once
-// The one test installation every subsystem's tests use: a program folder of
+// The one test installation every folder's tests use: a program folder of
 // its own (VURNMAT_HOME) with the system file and a backup folder, a session
 // in the engine's mode, and the common database (the system file, or a
 // PostgreSQL database under a prefix of its own so parallel test programs

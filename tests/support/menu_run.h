@@ -1,7 +1,7 @@
 #pragma once
 // Runs a menu item as the main window does, on a program of its own: its own
 // connections, so the test's connection is a second workstation. The
-// commands come from the subsystem's registration only, and the registry is
+// commands come from the given registration only, and the registry is
 // emptied again afterwards.
 
 #include "platform/commands.h"

@@ -4,9 +4,9 @@
 #include "masterdata/codes.h"
 
 #include "common/line_arithmetic.h"
-#include "common/lock_order.h"
 #include "db/column_width.h"
 #include "db/dialect.h"
+#include "db/lock_order.h"
 #include "masterdata/category_tree.h"
 #include "masterdata/master_write.h"
 #include "platform/image_list.h"
@@ -170,7 +170,7 @@ void disableCategoryBranch(db::Databases& dbs, const QString& code) {
 
     writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind) {
         db::Statement s(c, QStringLiteral("UPDATE WZLB SET SF=? WHERE WZBM=? OR (MJ<>0 AND SJL=?)"));
-        for (const QString& category : common::inLockOrder(branch))
+        for (const QString& category : db::inLockOrder(branch))
             s.exec({db::Flag{true}, category, categoryKey(category)});
     });
 }

@@ -1,9 +1,9 @@
 #include "masterdata/places/place_records.h"
 
 #include "accountsets/account_sets.h"
-#include "common/lock_order.h"
 #include "common/text.h"
 #include "db/document_kinds.h"
+#include "db/lock_order.h"
 
 #include <QRegularExpression>
 
@@ -41,7 +41,7 @@ QStringList unitSubtreeCodes(const db::Connection& common, const QString& topUni
 
 void disableUnits(const db::Connection& c, const QStringList& codes) {
     db::Statement s(c, QStringLiteral("UPDATE LLDW SET SF = 1 WHERE BH = ?"));
-    for (const QString& code : common::inLockOrder(codes)) s.exec({code});
+    for (const QString& code : db::inLockOrder(codes)) s.exec({code});
 }
 
 namespace {
@@ -199,11 +199,11 @@ std::vector<DisabledRecord> runByRecord(const db::Connection& c, db::DatabaseKin
     db::Statement s(c, sql);
     std::vector<DisabledRecord> done;
     if (inCommon) {
-        for (const DisabledRecord& r : common::inLockOrder(records, &DisabledRecord::id))
+        for (const DisabledRecord& r : db::inLockOrder(records, &DisabledRecord::id))
             if (s.exec({r.id}).rowsAffected() > 0) done.push_back(r);
     } else {
         // A copy may lack the row: the common database's change stands alone then.
-        for (const DisabledRecord& r : common::inLockOrder(records, &DisabledRecord::code)) s.exec({r.code});
+        for (const DisabledRecord& r : db::inLockOrder(records, &DisabledRecord::code)) s.exec({r.code});
         done = records;
     }
     return done;
@@ -224,7 +224,7 @@ std::vector<DisabledRecord> deleteRecords(const db::Connection& c, db::DatabaseK
     // A supplier's materials live in the account set only.
     if (k == db::DatabaseKind::AccountSet && kind == DisabledKind::Supplier) {
         db::Statement offers(c, QStringLiteral("DELETE FROM GYS_WZ WHERE BH = ?"));
-        for (const DisabledRecord& r : common::inLockOrder(records, &DisabledRecord::code)) offers.exec({r.code});
+        for (const DisabledRecord& r : db::inLockOrder(records, &DisabledRecord::code)) offers.exec({r.code});
     }
     return done;
 }
