@@ -119,14 +119,14 @@ QStringList ownTables(const Connection& c) {
 // would a session queued for the lock, whose statement keeps a snapshot that
 // the holder's concurrent builds wait to see end: the lock is only ever
 // tried. A workstation that finds it held either leaves the work to the one
-// holding it or, told how long it may wait, tries again now and then, idle
-// in between and holding nothing, until it gets its turn (the holder may be
-// a program that was killed, whose session the server has not yet ended).
+// holding it or tries again now and then, idle in between and holding
+// nothing, until it gets its turn or is told to stop (the holder may be a
+// program that was killed, whose session the server has not yet ended).
 // It belongs to the session (advisory locks are per database), so a build's
 // own transactions do not end it, and a connection that drops releases it.
 class IndexBuildTurn {
 public:
-    // keepWaiting empty: one try.
+    // keepWaiting empty: one try; otherwise tries until it says no.
     IndexBuildTurn(const Connection& c, const std::function<bool()>& keepWaiting) : c_(c) {
         while (!(held_ = tryLock()) && keepWaiting && keepWaiting()) QThread::msleep(kRetryMs);
     }
