@@ -6,10 +6,11 @@
 // running waits in the background for its turn (the other may be a program
 // just killed, whose session the server has yet to end) and then builds
 // what they left. A build that cannot go on (another workstation holds the
-// table too long, the connection drops) leaves the rest to a later login. A file has one writer at a time and a build holds it for
-// its whole length, so a save beside it would wait or fail: a file's indexes
-// are built before the window is used, on the session's own connection,
-// behind whatever the caller shows while they take.
+// table too long, the connection drops) leaves the rest to a later login.
+// A file has one writer at a time and a build holds it for its whole length,
+// so a save beside it would wait or fail: a file's indexes are built before
+// the window is used, on the session's own connection, behind whatever the
+// caller shows while they take.
 
 #include "base/session.h"
 #include "db/connection.h"
@@ -25,7 +26,7 @@ namespace vurn::start {
 class AccountSetIndexBuilds {
 public:
     // Runs the build it is handed, a file's, on the caller's thread (the
-    // main window shows its timed progress window around it).
+    // main window shows its progress window around it).
     using Foreground = std::function<void(const std::function<void()>& build)>;
 
     AccountSetIndexBuilds();
