@@ -25,6 +25,9 @@
 // program's own message boxes answered as a user answers them (from Yes to
 // the completion message standing), on a fresh server connection when VURNMAT_TEST_PG is
 // set; and the first message box against the next ones.
+// Last, on the embedded set, a login to the set lacking its older indexes,
+// the main window usable once the login's builds have run, against the
+// builds alone.
 #include "accounts/commands.h"
 #include "accountsets/commands.h"
 #include "admin/commands.h"
@@ -46,6 +49,7 @@
 #include "platform/commands.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
+#include "platform/progress_window.h"
 #include "platform/working_window.h"
 #include "start/commands.h"
 #include "start/login.h"
@@ -74,6 +78,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <numeric>
 
@@ -261,6 +266,96 @@ void afterFirstPosting();
 void BM_BareWindow(benchmark::State& state) {
     afterFirstPosting();
     timed(state, [] { openBare(); });
+}
+
+// A login to the embedded set lacking every index an older set may lack, as
+// the login window completes it: CompleteLogin (`login_ms`), then the main
+// window's loggedIn until the window is usable (`window_ms`), which builds
+// the file's indexes behind its progress window. Inside it: from the
+// progress window's showing to the builds' start (`wait_ms`: its timer's
+// first tick), the builds (`builds_ms`, to the work's end) and from their
+// end to the window usable (`after_builds_ms`); `beyond_builds_ms` is all the
+// window takes beyond the builds (mean and max). Against the same builds
+// alone, on the same set in the same runs (`builds_alone_ms`). Each run
+// drops the indexes first; a run whose window left one unbuilt fails.
+void dropOlderIndexes(const db::Connection& c) {
+    for (const db::IndexDef& i : db::accountSetIndexes())
+        if (!i.unique) c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(i.name));
+}
+
+// The first timer event a progress window's timer receives: its work begins.
+class FirstTick final : public QObject {
+public:
+    explicit FirstTick(const QElapsedTimer& clock) : clock_(clock) {}
+    double atMs = -1;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Timer && atMs < 0) atMs = elapsedMs(clock_);
+        return false;
+    }
+
+private:
+    const QElapsedTimer& clock_;
+};
+
+void BM_LoginLackingIndexes(benchmark::State& state) {
+    Program& program = gInstall->program;
+    std::map<std::string, std::vector<double>> ms;
+    for (auto _ : state) {
+        {
+            db::Connection c = db::Connection::openSqlite(db::AccountSetFilePath(program.session.CurSetCode));
+            dropOlderIndexes(c);
+            QElapsedTimer t;
+            t.start();
+            db::ensureAccountSetIndexes(c);
+            db::refreshPlannerStatistics(c);
+            ms["builds_alone_ms"].push_back(elapsedMs(t));
+            if (db::lacksAccountSetIndexes(c)) {
+                state.SkipWithError("the builds alone left an index unbuilt");
+                return;
+            }
+            dropOlderIndexes(c);
+        }
+        QElapsedTimer t;
+        t.start();
+        const start::LoginResult r =
+            start::CompleteLogin(program.session, program.dbs, QStringLiteral("张三"), QStringLiteral("1 测试账套"));
+        if (!r.ok) {
+            state.SkipWithError(r.message.toStdString().c_str());
+            return;
+        }
+        ms["login_ms"].push_back(elapsedMs(t));
+        int progressWindows = 0;
+        double shownMs = -1, workEndMs = -1;
+        FirstTick tick(t);
+        gDialogs->next.push_back([&](QDialog* d) {
+            ++progressWindows;
+            auto* w = qobject_cast<platform::ProgressWindow*>(d);
+            if (!w) return int(QDialog::Rejected);
+            for (QTimer* timer : w->findChildren<QTimer*>()) timer->installEventFilter(&tick);
+            QObject::connect(w, &platform::ProgressWindow::workFinished, w, [&] { workEndMs = elapsedMs(t); });
+            shownMs = elapsedMs(t);
+            return w->exec();
+        });
+        t.restart();
+        gInstall->window->loggedIn(r.rights, r.started);
+        const double usableMs = elapsedMs(t);
+        gDialogs->next.clear();
+        if (progressWindows != 1 || tick.atMs < 0 || workEndMs < 0 || !gInstall->window->isEnabled() ||
+            db::lacksAccountSetIndexes(program.dbs.AccountSetDatabase)) {
+            state.SkipWithError("the main window was not usable with every index built");
+            return;
+        }
+        state.SetIterationTime((ms["login_ms"].back() + usableMs) / 1000.0);
+        ms["window_ms"].push_back(usableMs);
+        ms["wait_ms"].push_back(tick.atMs - shownMs);
+        ms["builds_ms"].push_back(workEndMs - tick.atMs);
+        ms["after_builds_ms"].push_back(usableMs - workEndMs);
+        ms["beyond_builds_ms"].push_back(usableMs - (workEndMs - tick.atMs));
+    }
+    for (const auto& [name, v] : ms)
+        state.counters[name] = std::accumulate(v.begin(), v.end(), 0.0) / double(std::max<size_t>(v.size(), 1));
+    const std::vector<double>& beyond = ms["beyond_builds_ms"];
+    state.counters["beyond_builds_max_ms"] = beyond.empty() ? 0 : *std::max_element(beyond.begin(), beyond.end());
 }
 
 // A menu item the started set turns off ("启用当前账套" is for a set not yet
@@ -627,6 +722,12 @@ int main(int argc, char** argv) {
                 ->Iterations(5)
                 ->Unit(benchmark::kMillisecond);
     }
+    // Last: it drops the set's indexes and has the login build them again.
+    if (!server)
+        benchmark::RegisterBenchmark("Login/FileSetLackingIndexes", BM_LoginLackingIndexes)
+            ->UseManualTime()
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 

@@ -4,18 +4,16 @@
 #include "accountsets/server_database.h"
 #include "base/program_folder.h"
 #include "db/databases.h"
+#include "db/engine_upkeep.h"
 
-#include <QAtomicInt>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStandardPaths>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace vurn::accountsets {
@@ -29,24 +27,11 @@ struct Failure {
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
-QString sqlErrorText(const QSqlError& e) {
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty()) t = e.driverText().trimmed();
-    return t;
-}
-
 // The database's own words come after the program's.
-QString copyFailedText(const QString& source, const QSqlError& e) {
+QString copyFailedText(const QString& source, const QString& reason) {
     QString t = QStringLiteral("无法复制数据库文件：") + native(source);
-    const QString reason = sqlErrorText(e);
     if (!reason.isEmpty()) t += QStringLiteral("（") + reason + QStringLiteral("）");
     return t;
-}
-
-qint64 sqlErrorNumber(const QSqlError& e) {
-    bool ok = false;
-    const qint64 n = e.nativeErrorCode().toLongLong(&ok);
-    return ok ? n : qint64(e.type());
 }
 
 // "VurnCL2003-1-2026-05-12.vzd" -> "VurnCL2003-1-2026-05-12TMP.vzd": the copy
@@ -81,35 +66,10 @@ void moveIntoPlace(const QString& temporary, const QString& finalPath) {
 
 // A consistent copy of an SQLite database while other connections use it.
 void copySqlite(const QString& source, const QString& target) {
-    static QAtomicInt counter;
-    const QString connectionName = QStringLiteral("vurn-backup-%1").arg(counter.fetchAndAddRelaxed(1));
-    Failure failure{0, QString()};
-    bool failed = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(source);
-        // Read-only: a missing source is an error here, never a new empty file.
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
-        if (!db.open()) {
-            failure = {sqlErrorNumber(db.lastError()), QStringLiteral("无法打开数据库文件：") + native(source)};
-            failed = true;
-        } else {
-            QSqlQuery q(db);
-            if (!q.prepare(QStringLiteral("VACUUM INTO ?"))) {
-                failure = {sqlErrorNumber(q.lastError()), copyFailedText(source, q.lastError())};
-                failed = true;
-            } else {
-                q.addBindValue(target);
-                if (!q.exec()) {
-                    failure = {sqlErrorNumber(q.lastError()), copyFailedText(source, q.lastError())};
-                    failed = true;
-                }
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connectionName);
-    if (failed) throw failure;
+    const std::optional<db::SqliteCopyFailure> failure = db::copySqliteDatabase(source, target);
+    if (!failure) return;
+    if (failure->sourceUnopened) throw Failure{failure->number, QStringLiteral("无法打开数据库文件：") + native(source)};
+    throw Failure{failure->number, copyFailedText(source, failure->reason)};
 }
 
 QString pgDumpProgram() {

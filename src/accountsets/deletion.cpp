@@ -4,6 +4,7 @@
 #include "accountsets/server_database.h"
 #include "base/program_folder.h"
 #include "common/password.h"
+#include "db/engine_upkeep.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -65,10 +66,7 @@ void moveSetFileAway(const QString& code) {
 }  // namespace
 
 qint64 OtherConnectionsToSet(const db::Connection& server, const QString& code) {
-    return server
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname=? AND pid<>pg_backend_pid()"),
-                {serverDatabaseName(db::AccountSetDatabaseName(code))})
-        .toLongLong();
+    return db::otherSessionsOn(server, serverDatabaseName(db::AccountSetDatabaseName(code)));
 }
 
 namespace {

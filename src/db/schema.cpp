@@ -1,5 +1,7 @@
 #include "db/schema.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -113,15 +115,20 @@ QStringList ownTables(const Connection& c) {
 }
 
 // PostgreSQL: one workstation at a time builds a database's indexes. Two
-// concurrent builds wait for each other's transactions and deadlock, so the
-// lock is only tried: a workstation that finds it held leaves the work to
-// the one holding it. It belongs to the session (advisory locks are per
-// database), so a build's own transactions do not end it, and a connection
-// that drops releases it.
+// concurrent builds wait for each other's transactions and deadlock, and so
+// would a session queued for the lock, whose statement keeps a snapshot that
+// the holder's concurrent builds wait to see end: the lock is only ever
+// tried. A workstation that finds it held either leaves the work to the one
+// holding it or tries again now and then, idle in between and holding
+// nothing, until it gets its turn or is told to stop (the holder may be a
+// program that was killed, whose session the server has not yet ended).
+// It belongs to the session (advisory locks are per database), so a build's
+// own transactions do not end it, and a connection that drops releases it.
 class IndexBuildTurn {
 public:
-    explicit IndexBuildTurn(const Connection& c) : c_(c) {
-        held_ = c_.scalar(QStringLiteral("SELECT pg_try_advisory_lock(hashtextextended(?, 0))"), {name()}).toBool();
+    // keepWaiting empty: one try; otherwise tries until it says no.
+    IndexBuildTurn(const Connection& c, const std::function<bool()>& keepWaiting) : c_(c) {
+        while (!(held_ = tryLock()) && keepWaiting && keepWaiting()) QThread::msleep(kRetryMs);
     }
     ~IndexBuildTurn() {
         if (!held_) return;
@@ -136,7 +143,11 @@ public:
     bool held() const { return held_; }
 
 private:
+    static constexpr unsigned long kRetryMs = 100;
     static QString name() { return QStringLiteral("account-set index builds"); }
+    bool tryLock() const {
+        return c_.scalar(QStringLiteral("SELECT pg_try_advisory_lock(hashtextextended(?, 0))"), {name()}).toBool();
+    }
     const Connection& c_;
     bool held_ = false;
 };
@@ -165,7 +176,10 @@ int ensureAccountSetIndexes(const Connection& c, int lockWaitMs, const std::func
         const bool pg = c.isPostgres();
         std::optional<IndexBuildTurn> turn;
         if (pg) {
-            turn.emplace(c);
+            // Waits only as long as the caller may stop it.
+            std::function<bool()> keepWaiting;
+            if (stopRequested) keepWaiting = [&stopRequested] { return !stopRequested(); };
+            turn.emplace(c, keepWaiting);
             if (!turn->held()) return 0;
         }
         // Read while this session holds the turn, so no other build of ours

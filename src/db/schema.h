@@ -86,12 +86,14 @@ void createSystemFileSchema(Connection& c);
 // never fails: an index is only a help to the planner. On PostgreSQL each is
 // built concurrently, so other workstations write on meanwhile, and one
 // workstation builds a database's indexes at a time: a call that finds
-// another's builds running returns at once and leaves the work to them. An
-// index whose table the login does not own, or whose build waits longer than
-// lockWaitMs for another workstation, is left to a later opening, and so are
-// the rest once stopRequested says so; one that an interrupted build left
-// unusable is dropped and made again, while one that a session is still
-// building is left to it. Returns how many it built.
+// another's builds running waits for its turn, holding nothing meanwhile,
+// until they end or stopRequested says so, then builds what is still
+// missing (without stopRequested it returns at once and leaves the work to
+// them). An index whose table the login does not own, or whose build waits
+// longer than lockWaitMs for another workstation, is left to a later
+// opening, and so are the rest once stopRequested says so; one that an
+// interrupted build left unusable is dropped and made again, while one that
+// a session is still building is left to it. Returns how many it built.
 int ensureAccountSetIndexes(const Connection& c, int lockWaitMs = kDefaultLockWaitMs,
                             const std::function<bool()>& stopRequested = {});
 

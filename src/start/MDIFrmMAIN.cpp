@@ -225,9 +225,16 @@ void MDIFrmMAIN::loggedIn(const Rights& rights, bool started) {
     refreshStatusBar();
     // A file's builds run here, before the window is used; the modal
     // progress window keeps the user out meanwhile and says why he waits.
+    // They start as soon as it shows: unlike a query's, this window adds no
+    // wait of its own.
     indexBuilds_.start(program_.session, program_.dbs.AccountSetDatabase, [this](const std::function<void()>& build) {
-        platform::TimedProgressWindow w(this);
-        w.compute([&](platform::ProgressWindow&) { build(); });
+        platform::ProgressWindow w(this, 0);
+        w.run([&](platform::ProgressWindow& p) {
+            // Drawn with its text before the builds hold the thread.
+            p.setValue(0);
+            build();
+            return true;
+        });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "start/index_builds.h"
 
 #include "db/databases.h"
+#include "db/engine_upkeep.h"
 #include "db/schema.h"
 
 namespace vurn::start {
@@ -28,7 +29,7 @@ AccountSetIndexBuilds::~AccountSetIndexBuilds() {
     if (server_ && process > 0) {
         try {
             db::Connection c = db::Connection::openPostgres(*server_);
-            c.scalar(QStringLiteral("SELECT pg_cancel_backend(?)"), {process});
+            db::cancelServerStatement(c, process);
         } catch (const db::DbError&) {
             // The build then ends by itself.
         }
@@ -62,7 +63,7 @@ void AccountSetIndexBuilds::start(const Session& s, const db::Connection& accoun
         if (!state->stop) {
             try {
                 db::Connection c = db::Connection::openPostgres(params);
-                state->serverProcess = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+                state->serverProcess = db::serverSessionId(c);
                 buildIndexes(c, [&] { return state->stop.load(); });
             } catch (const db::DbError&) {
                 // The set opens without them; a later login tries again.

@@ -2,12 +2,15 @@
 // The indexes an account set made before them lacks, built after the login.
 // On the server they are built in the background, on a connection of their
 // own, one build at a time and one workstation at a time, so the login and
-// the window never wait for them; a build that cannot go on (another
-// workstation holds the table too long, the connection drops) leaves the rest
-// to a later login. A file has one writer at a time and a build holds it for
-// its whole length, so a save beside it would wait or fail: a file's indexes
-// are built before the window is used, on the session's own connection,
-// behind whatever the caller shows while they take.
+// the window never wait for them; a workstation that finds another's builds
+// running waits in the background for its turn (the other may be a program
+// just killed, whose session the server has yet to end) and then builds
+// what they left. A build that cannot go on (another workstation holds the
+// table too long, the connection drops) leaves the rest to a later login.
+// A file has one writer at a time and a build holds it for its whole length,
+// so a save beside it would wait or fail: a file's indexes are built before
+// the window is used, on the session's own connection, behind whatever the
+// caller shows while they take.
 
 #include "base/session.h"
 #include "db/connection.h"
@@ -23,13 +26,13 @@ namespace vurn::start {
 class AccountSetIndexBuilds {
 public:
     // Runs the build it is handed, a file's, on the caller's thread (the
-    // main window shows its timed progress window around it).
+    // main window shows its progress window around it).
     using Foreground = std::function<void(const std::function<void()>& build)>;
 
     AccountSetIndexBuilds();
-    // Starts no further build and asks the server to cancel the one in
-    // progress (a later login drops what it left and builds it again), then
-    // waits for the run to end.
+    // Starts no further build, stops waiting for a turn and asks the server
+    // to cancel the build in progress (a later login drops what it left and
+    // builds it again), then waits for the run to end.
     ~AccountSetIndexBuilds();
     AccountSetIndexBuilds(const AccountSetIndexBuilds&) = delete;
     AccountSetIndexBuilds& operator=(const AccountSetIndexBuilds&) = delete;

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDeadlineTimer>
+#include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -434,6 +435,13 @@ protected:
                            {except})
                    .toLongLong() > 0;
     }
+    // Sessions on the set's database queued for an advisory lock.
+    qint64 advisoryLockWaits() const {
+        return inst_->openSet()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                   "AND wait_event_type = 'Lock' AND wait_event = 'advisory'"))
+            .toLongLong();
+    }
     // The server's number for an index of the set (0: none).
     qint64 indexOid(const QString& name) const {
         return inst_->openSet()
@@ -479,23 +487,64 @@ TEST_P(OldSetLoginTest, FourLoginsAtTheSameMomentBuildEveryIndexWithoutADeadlock
 }
 
 // One workstation's builds are held back by a lock on a table: another
-// workstation logging in meanwhile leaves the work to them, its builds
-// ending at once instead of waiting beside them, and the first makes every
-// index once the table is free.
-TEST_P(OldSetLoginTest, AWorkstationFindingAnothersBuildsRunningLeavesThemTheWork) {
-    const auto hold = holdStockOutHeads();
+// workstation logging in meanwhile waits in the background for its turn,
+// never queued for the lock (a queued statement keeps a snapshot the first's
+// builds would wait for), and a third whose program ends while it waits ends
+// at once; once the table is free every index stands, without a deadlock.
+TEST_P(OldSetLoginTest, AWorkstationFindingAnothersBuildsRunningWaitsItsTurnHoldingNothing) {
+    const qint64 sessionsBefore = otherSessions();
+    const qint64 deadlocksBefore = deadlocks(sessionsBefore);
+    auto hold = holdStockOutHeads();
 
     AccountSetIndexBuilds first;
     ASSERT_TRUE(loginElsewhere(QString(), &first).ok);
     ASSERT_TRUE(eventually([&] { return indexStatementWaits(); }));
     AccountSetIndexBuilds second;
     ASSERT_TRUE(loginElsewhere(QString(), &second).ok);
-    second.wait();
-    EXPECT_TRUE(first.running()) << "the second waited until the first gave up";
+    {
+        AccountSetIndexBuilds ended;
+        ASSERT_TRUE(loginElsewhere(QString(), &ended).ok);
+    }
+    EXPECT_TRUE(first.running()) << "ending the program waited for the first's builds";
+    for (int look = 0; look < 10; ++look, QThread::msleep(50))
+        EXPECT_EQ(advisoryLockWaits(), 0) << "look " << look;
+    EXPECT_TRUE(second.running()) << "the second left the work to the first";
 
     hold->release();
+    hold.reset();
     first.wait();
+    second.wait();
     EXPECT_EQ(missing(), QStringList{});
+    EXPECT_EQ(deadlocks(sessionsBefore), deadlocksBefore);
+}
+
+// A workstation's program is killed while its builds wait for a table: its
+// server session keeps their turn until the server ends it, which it does
+// only once the build in progress has ended. A login at that moment builds
+// what is still missing in the background once the turn is free, and every
+// index stands valid when its builds end, without a deadlock.
+TEST_P(OldSetLoginTest, ALoginRightAfterABuilderWasKilledBuildsWhatItLeft) {
+    const qint64 sessionsBefore = otherSessions();
+    const qint64 deadlocksBefore = deadlocks(sessionsBefore);
+    auto hold = holdStockOutHeads();
+
+    QProcess builder;
+    builder.setProgram(QStringLiteral(VURN_INDEX_BUILD_HELPER));
+    builder.setArguments({inst_->openSet().scalar(QStringLiteral("SELECT current_database()")).toString()});
+    builder.start();
+    ASSERT_TRUE(builder.waitForReadyRead(30000)) << builder.readAllStandardError().toStdString();
+    EXPECT_EQ(builder.readLine().trimmed(), QByteArray("building"));
+    ASSERT_TRUE(eventually([&] { return indexStatementWaits(); }));
+    builder.kill();
+    ASSERT_TRUE(builder.waitForFinished(10000));
+
+    AccountSetIndexBuilds builds;
+    ASSERT_TRUE(loginElsewhere(QString(), &builds).ok);
+    hold->release();
+    hold.reset();
+    builds.wait();
+    EXPECT_EQ(missing(), QStringList{});
+    EXPECT_EQ(deadlocks(sessionsBefore), deadlocksBefore);
 }
 
 // Another session is building one of the indexes, waiting for an open write

@@ -199,9 +199,11 @@ TEST_P(LoginWindowTest, AConnectionDroppedBeforeTheLoginSaysSo) {
 
 // A file set made before its indexes, with lines enough that building them
 // takes a while: the login builds them before the main window is used,
-// behind the timed progress window with its text, so that a save at once
-// after the login (here one that may not wait for the file at all), and
-// every save while any index could still be building, finds the file free.
+// behind a progress window with its text that starts them as soon as it
+// shows (the queries' window waits first: here it would wait an hour), so
+// that a save at once after the login (here one that may not wait for the
+// file at all), and every save while any index could still be building,
+// finds the file free.
 TEST_P(LoginWindowTest, AFileSetsMissingIndexesAreBuiltBeforeTheWindowIsUsedSoASaveAtOnceSucceeds) {
     if (inst_->server()) GTEST_SKIP() << "the server builds beside the saves";
     addSet(1, QStringLiteral("测试"));
@@ -217,17 +219,21 @@ TEST_P(LoginWindowTest, AFileSetsMissingIndexesAreBuiltBeforeTheWindowIsUsedSoAS
             if (!i.unique) set.exec(QStringLiteral("DROP INDEX %1").arg(i.name));
         ASSERT_TRUE(db::lacksAccountSetIndexes(set));
     }
-    platform::TimedProgressWindow::setDelay(5);
+    platform::TimedProgressWindow::setDelay(3600 * 1000);
     struct DelayBack {
         ~DelayBack() { platform::TimedProgressWindow::setDelay(0); }
     } delayBack;
     QString progressText;
+    bool lackingWhenShown = false;
+    bool lackingWhenClosed = true;
     dialogs.onModal([&](QDialog* d) {
-        EXPECT_NE(qobject_cast<platform::TimedProgressWindow*>(d), nullptr) << d->metaObject()->className();
+        EXPECT_NE(qobject_cast<platform::ProgressWindow*>(d), nullptr) << d->metaObject()->className();
         if (auto* text = d->findChild<QLabel*>()) progressText = text->text();
+        lackingWhenShown = db::lacksAccountSetIndexes(inst_->openSet());
         QSignalSpy finished(d, &QDialog::finished);
         d->show();
-        EXPECT_TRUE(finished.wait(60000));
+        EXPECT_TRUE(finished.wait(60000)) << "the builds wait for a timer";
+        lackingWhenClosed = db::lacksAccountSetIndexes(inst_->openSet());
         return d->result();
     });
 
@@ -236,6 +242,8 @@ TEST_P(LoginWindowTest, AFileSetsMissingIndexesAreBuiltBeforeTheWindowIsUsedSoAS
     ASSERT_TRUE(w.isNull()) << dialogs.lastText().toStdString();
     EXPECT_EQ(dialogs.modalShown().size(), 1);
     EXPECT_EQ(progressText, QStringLiteral("数据处理，请稍候 …"));
+    EXPECT_TRUE(lackingWhenShown);
+    EXPECT_FALSE(lackingWhenClosed);
     EXPECT_TRUE(program.mainWindow->isEnabled());
 
     db::Connection& set = program.dbs.AccountSetDatabase;
