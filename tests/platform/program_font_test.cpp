@@ -36,10 +36,10 @@ TEST(ProgramFont, IsMicroHeiWithAFallbackThatHasInk) {
     // The copy keeps Micro Hei's measures, for which the windows were laid out.
     QFont microHei(QStringLiteral("WenQuanYi Micro Hei"), 9);
     microHei.setStyleStrategy(QFont::NoFontMerging);
-    const QFontMetrics copy(platform::programFont()), original(microHei);
-    EXPECT_EQ(copy.height(), original.height());
+    const QFontMetrics copy(platform::programFont()), installed(microHei);
+    EXPECT_EQ(copy.height(), installed.height());
     EXPECT_EQ(copy.horizontalAdvance(QStringLiteral("物资编码 WZ-0012 Ⅳ")),
-              original.horizontalAdvance(QStringLiteral("物资编码 WZ-0012 Ⅳ")));
+              installed.horizontalAdvance(QStringLiteral("物资编码 WZ-0012 Ⅳ")));
 }
 
 TEST(ProgramFont, DrawsEveryCatalogueCharacterInATextBoxOfEverySkin) {

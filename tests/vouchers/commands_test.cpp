@@ -12,7 +12,7 @@
 namespace vurn::vouchers {
 namespace {
 
-TEST(ProgramCommands, EverySubsystemRegistersEachNameOnce) {
+TEST(ProgramCommands, EveryFolderRegistersEachNameOnce) {
     CommandRegistry r;
     ASSERT_NO_THROW({
         start::RegisterStartCommands(r);
