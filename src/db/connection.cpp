@@ -1,6 +1,7 @@
 #include "db/connection.h"
 
 #include "base/iso_date.h"
+#include "db/column_width.h"
 #include "db/commit.h"
 #include "db/native_handle.h"
 #include "db/sqlite_like.h"
@@ -95,6 +96,8 @@ DbError::Kind postgresErrorKind(const QString& code) {
     if (code.isEmpty() || startsWithAny(code, {"08", "57P"})) return DbError::Kind::ConnectionLost;
     return DbError::Kind::Other;
 }
+
+Value::Value(const QString& s) : kind_(Kind::Text), v_(withoutUnstoredCharacters(s)) {}
 
 QString Value::pgType() const {
     switch (kind_) {

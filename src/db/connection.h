@@ -90,8 +90,10 @@ struct Null {};
 class Value {
 public:
     Value(Null) : kind_(Kind::Null) {}
-    Value(const QString& s) : kind_(Kind::Text), v_(s) {}
-    Value(const char* s) : kind_(Kind::Text), v_(QString::fromUtf8(s)) {}
+    // A text drops the characters no engine stores (withoutUnstoredCharacters):
+    // every value bound on any path is a Value, so no box can send one.
+    Value(const QString& s);
+    Value(const char* s) : Value(QString::fromUtf8(s)) {}
     Value(int i) : kind_(Kind::Int), v_(qint64(i)) {}
     Value(qint64 i) : kind_(Kind::Int), v_(i) {}
     Value(Money m) : kind_(Kind::Int), v_(qint64(m.raw())) {}
@@ -99,7 +101,7 @@ public:
     Value(const QDate& d) : kind_(d.isValid() ? Kind::Date : Kind::Null), v_(d) {}
     Value(const QDateTime& t) : kind_(t.isValid() ? Kind::Timestamp : Kind::Null), v_(t) {}
     // An optional text binds NULL when empty.
-    Value(const std::optional<QString>& s) : kind_(s ? Kind::Text : Kind::Null), v_(s ? QVariant(*s) : QVariant()) {}
+    Value(const std::optional<QString>& s) : Value(s ? Value(*s) : Value(Null{})) {}
 
     QVariant toVariant(Engine e) const;
     // The value's SQL type on PostgreSQL ("BIGINT", "TEXT"...); empty for NULL.
