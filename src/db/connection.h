@@ -46,10 +46,16 @@ public:
     const QString& sql() const { return sql_; }
     Kind kind() const { return kind_; }
 
-    // The text a window shows for this failure: its own duplicate text for a
-    // duplicate key (the driver's reason when it gives none), one text for
-    // data in use and one for a lost connection, otherwise the driver's reason.
+    // The text a window shows for this failure, always Chinese: its own
+    // duplicate text for a duplicate key, one text for data in use and one
+    // for a lost connection; otherwise the program's own Chinese words, or
+    // for a failure not foreseen (the driver's words, English or empty)
+    // unforeseenFailureText().
     QString userText(const QString& duplicateText = QString()) const;
+    // The reason shown after a window's own failure text ("原因："): the text
+    // of data in use or of a lost connection, else the driver's words (the
+    // unforeseen failure's text when it gives none).
+    QString reason() const;
 
 private:
     QString message_;
@@ -57,9 +63,11 @@ private:
     Kind kind_;
 };
 
-// The texts userText() gives for data in use and for a lost connection.
+// The texts userText() gives for data in use, for a lost connection and for
+// any failure not foreseen.
 QString dataInUseText();
 QString connectionLostText();
+QString unforeseenFailureText();
 
 // The kind of a PostgreSQL failure from its SQLSTATE (empty: the client
 // has no state, the connection is gone).
