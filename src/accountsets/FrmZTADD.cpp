@@ -199,7 +199,7 @@ void FrmZTADD::load(const QDate& today) {
     try {
         w = LoadWizardDefaults(dbs_.CommonDatabase, today);
     } catch (const db::DbError& e) {
-        showError(e.message());
+        showError(e.userText());
         return;
     }
     TB1(0)->setText(w.code);
@@ -258,7 +258,7 @@ void FrmZTADD::applyFixedLevels() {
     try {
         fixed = FixedLevelLengths(dbs_.CommonDatabase);
     } catch (const db::DbError& e) {
-        showError(e.message());
+        showError(e.userText());
         return;
     }
     if (fixed) {
@@ -302,7 +302,7 @@ void FrmZTADD::complete() {
     try {
         check = ValidateWizard(dbs_.CommonDatabase, p);
     } catch (const db::DbError& e) {
-        showError(e.message());
+        showError(e.userText());
         return;
     }
     if (!check.ok) {

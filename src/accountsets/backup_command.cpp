@@ -36,7 +36,7 @@ bool RunBackupCommand(QWidget* parent, const Session& s, const std::function<voi
         try {
             writeLog();
         } catch (const db::DbError& e) {
-            platform::plain(parent, BackupErrorText(0, e.message()));
+            platform::plain(parent, BackupErrorText(0, e.userText()));
             return false;
         }
     }

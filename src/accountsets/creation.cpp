@@ -172,7 +172,7 @@ CreationResult CreateAccountSet(const Session& s, db::Databases& d, const Accoun
         // Hashed before anything is made, so a failure here leaves nothing behind.
         passwordHash = HashPassword(p.password);
     } catch (const db::DbError& e) {
-        return failed(e.message());
+        return failed(e.reason());
     } catch (const std::exception& e) {
         return failed(QString::fromLocal8Bit(e.what()));
     }
@@ -184,7 +184,7 @@ CreationResult CreateAccountSet(const Session& s, db::Databases& d, const Accoun
         else target = std::make_unique<FileSetDatabase>(p.code);
         target->make();
     } catch (const db::DbError& e) {
-        return failed(e.message());
+        return failed(e.reason());
     }
     advance(1);
 
@@ -208,7 +208,7 @@ CreationResult CreateAccountSet(const Session& s, db::Databases& d, const Accoun
         return {CreationOutcome::CodeInUse, CodeInUseText(p.code)};
     } catch (const db::DbError& e) {
         target->remove();
-        return failed(e.message());
+        return failed(e.reason());
     } catch (const std::exception& e) {
         target->remove();
         return failed(QString::fromLocal8Bit(e.what()));

@@ -107,7 +107,7 @@ MonthEndResult CloseMonth(Session& s, db::Databases& d, const MonthEndProgress& 
         c.exec(QStringLiteral("UPDATE ZY SET Y=?"), {month});
         tx.commit();
     } catch (const db::DbError& e) {
-        return {MonthEndOutcome::Failed, failureText(QString::fromUtf8(kMonthEndFailedText), e.message()), std::nullopt};
+        return {MonthEndOutcome::Failed, failureText(QString::fromUtf8(kMonthEndFailedText), e.reason()), std::nullopt};
     }
     s.CurYear = year;
     s.CurMonth = month;

@@ -21,7 +21,7 @@ RenameResult RenameAccountSet(Session& s, db::Databases& d, const QString& newNa
             return {RenameOutcome::WrongPassword, QString::fromUtf8(kRenameWrongPasswordText)};
         d.CommonDatabase.exec(QStringLiteral("UPDATE ZT SET MC=? WHERE BH=?"), {newName, s.CurSetCode.toInt()});
     } catch (const db::DbError& e) {
-        return {RenameOutcome::Failed, changeFailed(e.message())};
+        return {RenameOutcome::Failed, changeFailed(e.reason())};
     }
     s.CurSetName = newName;
     return {RenameOutcome::Renamed, QString::fromUtf8(kRenameDoneText)};
@@ -47,7 +47,7 @@ PasswordChangeResult ChangeAccountSetPassword(const Session& s, db::Databases& d
         d.CommonDatabase.exec(QStringLiteral("UPDATE ZT SET PASS=? WHERE BH=?"),
                               {HashPassword(newPassword), s.CurSetCode.toInt()});
     } catch (const db::DbError& e) {
-        return {PasswordChangeOutcome::Failed, changeFailed(e.message())};
+        return {PasswordChangeOutcome::Failed, changeFailed(e.reason())};
     } catch (const std::exception& e) {
         return {PasswordChangeOutcome::Failed, changeFailed(QString::fromLocal8Bit(e.what()))};
     }

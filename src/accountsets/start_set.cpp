@@ -35,7 +35,7 @@ StartResult StartAccountSet(Session& s, db::Databases& d, int year, int month) {
                {"", "", "", "", "", "", "", "", ""});
         tx.commit();
     } catch (const db::DbError& e) {
-        return {StartOutcome::Failed, failureText(QString::fromUtf8(kStartFailedText), e.message())};
+        return {StartOutcome::Failed, failureText(QString::fromUtf8(kStartFailedText), e.reason())};
     }
     s.CurYear = y;
     s.CurMonth = m;

@@ -15,8 +15,23 @@ QString fitTextColumn(DatabaseKind kind, const QString& table, const QString& co
 }
 
 QString withoutUnstoredCharacters(const QString& given) {
-    QString text = given;
-    if (text.contains(QChar(u'\0'))) text.remove(QChar(u'\0'));
+    const QChar* p = given.constData();
+    const qsizetype n = given.size();
+    // The usual text holds neither: it stays as it is, shared.
+    qsizetype i = 0;
+    while (i < n && !p[i].isNull() && !p[i].isSurrogate()) ++i;
+    if (i == n) return given;
+    QString text;
+    text.reserve(n);
+    text.append(p, i);
+    for (; i < n; ++i) {
+        if (p[i].isHighSurrogate() && i + 1 < n && p[i + 1].isLowSurrogate()) {
+            text.append(p + i, 2);
+            ++i;
+        } else if (!p[i].isNull() && !p[i].isSurrogate()) {
+            text.append(p[i]);
+        }
+    }
     return text;
 }
 

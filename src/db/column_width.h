@@ -15,11 +15,14 @@ namespace vurn::db {
 int textColumnWidth(DatabaseKind kind, const QString& table, const QString& column);
 
 // The text without the characters the store never keeps: NUL (PostgreSQL
-// refuses it in a text, SQLite would keep it). Search patterns lose them too,
-// so a search answers alike on both engines.
+// refuses it in a text, SQLite would keep it) and a half of a surrogate pair
+// without its other half (no character at all: the engines would store
+// different things for it). Every text bound to a statement passes here
+// (db::Value), and so does every text the row inserter writes, so a box
+// holding one asks and stores alike on both engines. A null text stays null.
 QString withoutUnstoredCharacters(const QString& text);
 
-// The text without NUL characters (withoutUnstoredCharacters), cut to the
+// The text without the characters the store never keeps, cut to the
 // column's width, never inside a surrogate
 // pair; a column without a width keeps the whole text.
 QString fitTextColumn(DatabaseKind kind, const QString& table, const QString& column, const QString& text);

@@ -1,6 +1,7 @@
 #include "db/connection.h"
 
 #include "base/iso_date.h"
+#include "db/column_width.h"
 #include "db/commit.h"
 #include "db/native_handle.h"
 #include "db/sqlite_like.h"
@@ -34,6 +35,11 @@ QString describe(const QSqlError& e) {
 }
 
 thread_local int writeTransactions = 0;
+
+bool beginsWithChinese(const QString& text) {
+    const QString t = text.trimmed();
+    return !t.isEmpty() && t.at(0).script() == QChar::Script_Han;
+}
 
 bool startsWithAny(const QString& code, std::initializer_list<const char*> prefixes) {
     for (const char* p : prefixes)
@@ -75,14 +81,30 @@ DbError::DbError(const QString& message, const QString& sql, Kind kind)
 QString dataInUseText() { return QStringLiteral("对不起，数据正被其他用户使用，请稍后再试！"); }
 QString connectionLostText() { return QStringLiteral("对不起，与数据库的联接已断开，请退出本系统后重新登录！"); }
 
+QString unforeseenFailureText() { return QStringLiteral("对不起，数据库操作失败，本次操作没有完成！"); }
+
 QString DbError::userText(const QString& duplicateText) const {
     switch (kind_) {
-    case Kind::DuplicateKey: return duplicateText.isEmpty() ? message_ : duplicateText;
+    case Kind::DuplicateKey:
+        if (!duplicateText.isEmpty()) return duplicateText;
+        break;
     case Kind::InUse: return dataInUseText();
     case Kind::ConnectionLost: return connectionLostText();
     case Kind::Other: break;
     }
-    return message_;
+    // The program's own words are Chinese and stand; the engine's are
+    // English, or none at all.
+    return beginsWithChinese(message_) ? message_ : unforeseenFailureText();
+}
+
+QString DbError::reason() const {
+    switch (kind_) {
+    case Kind::InUse: return dataInUseText();
+    case Kind::ConnectionLost: return connectionLostText();
+    case Kind::DuplicateKey:
+    case Kind::Other: break;
+    }
+    return message_.trimmed().isEmpty() ? unforeseenFailureText() : message_;
 }
 
 bool writeTransactionOpen() { return writeTransactions > 0; }
@@ -95,6 +117,8 @@ DbError::Kind postgresErrorKind(const QString& code) {
     if (code.isEmpty() || startsWithAny(code, {"08", "57P"})) return DbError::Kind::ConnectionLost;
     return DbError::Kind::Other;
 }
+
+Value::Value(const QString& s) : kind_(Kind::Text), v_(withoutUnstoredCharacters(s)) {}
 
 QString Value::pgType() const {
     switch (kind_) {

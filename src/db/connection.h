@@ -46,10 +46,16 @@ public:
     const QString& sql() const { return sql_; }
     Kind kind() const { return kind_; }
 
-    // The text a window shows for this failure: its own duplicate text for a
-    // duplicate key (the driver's reason when it gives none), one text for
-    // data in use and one for a lost connection, otherwise the driver's reason.
+    // The text a window shows for this failure, always Chinese: its own
+    // duplicate text for a duplicate key, one text for data in use and one
+    // for a lost connection; otherwise the program's own Chinese words, or
+    // for a failure not foreseen (the driver's words, English or empty)
+    // unforeseenFailureText().
     QString userText(const QString& duplicateText = QString()) const;
+    // The reason shown after a window's own failure text ("原因："): the text
+    // of data in use or of a lost connection, else the driver's words (the
+    // unforeseen failure's text when it gives none).
+    QString reason() const;
 
 private:
     QString message_;
@@ -57,9 +63,11 @@ private:
     Kind kind_;
 };
 
-// The texts userText() gives for data in use and for a lost connection.
+// The texts userText() gives for data in use, for a lost connection and for
+// any failure not foreseen.
 QString dataInUseText();
 QString connectionLostText();
+QString unforeseenFailureText();
 
 // The kind of a PostgreSQL failure from its SQLSTATE (empty: the client
 // has no state, the connection is gone).
@@ -90,8 +98,10 @@ struct Null {};
 class Value {
 public:
     Value(Null) : kind_(Kind::Null) {}
-    Value(const QString& s) : kind_(Kind::Text), v_(s) {}
-    Value(const char* s) : kind_(Kind::Text), v_(QString::fromUtf8(s)) {}
+    // A text drops the characters no engine stores (withoutUnstoredCharacters):
+    // every value bound on any path is a Value, so no box can send one.
+    Value(const QString& s);
+    Value(const char* s) : Value(QString::fromUtf8(s)) {}
     Value(int i) : kind_(Kind::Int), v_(qint64(i)) {}
     Value(qint64 i) : kind_(Kind::Int), v_(i) {}
     Value(Money m) : kind_(Kind::Int), v_(qint64(m.raw())) {}
@@ -99,7 +109,7 @@ public:
     Value(const QDate& d) : kind_(d.isValid() ? Kind::Date : Kind::Null), v_(d) {}
     Value(const QDateTime& t) : kind_(t.isValid() ? Kind::Timestamp : Kind::Null), v_(t) {}
     // An optional text binds NULL when empty.
-    Value(const std::optional<QString>& s) : kind_(s ? Kind::Text : Kind::Null), v_(s ? QVariant(*s) : QVariant()) {}
+    Value(const std::optional<QString>& s) : Value(s ? Value(*s) : Value(Null{})) {}
 
     QVariant toVariant(Engine e) const;
     // The value's SQL type on PostgreSQL ("BIGINT", "TEXT"...); empty for NULL.

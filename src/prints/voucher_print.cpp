@@ -179,7 +179,7 @@ PrintOutcome PrintVoucher(QWidget* parent, const Session& session, db::Databases
         }
         r = VoucherReportRequest(session, databases.AccountSetDatabase, request);
     } catch (const db::DbError& e) {
-        platform::warning(parent, e.message());
+        platform::warning(parent, e.userText());
         return PrintOutcome::Failed;
     }
     r.destination = destination;

@@ -1,6 +1,5 @@
 #include "reports/material_ledger.h"
 
-#include "db/column_width.h"
 #include "db/row_reader.h"
 #include "reports/movement_lines.h"
 #include "reports/movement_totals.h"
@@ -132,7 +131,7 @@ Money priceOf(Money amount, Money quantity) {
 Money LedgerFactor(const db::Connection& accountSet, const QString& material) {
     // One round trip: the driver's prepared statement takes three.
     db::RowReader s(accountSet, QStringLiteral("SELECT XS FROM WZLB WHERE WZBM = ? ORDER BY ID"));
-    s.exec({db::withoutUnstoredCharacters(material)});
+    s.exec({material});
     Money factor;  // no catalogue row: 0, never another material's
     while (s.next()) factor = s.money(0);
     return factor;

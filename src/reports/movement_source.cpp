@@ -352,7 +352,7 @@ QString fromWhere(db::Engine e, const MovementSource& s, const std::vector<print
     case CodeMatch::Type::Any: break;
     case CodeMatch::Type::Exact:
         where << material + QStringLiteral(" = ?");
-        binds.emplace_back(db::withoutUnstoredCharacters(f.material.code));
+        binds.emplace_back(f.material.code);
         break;
     case CodeMatch::Type::Prefix:
         if (!f.material.code.isEmpty()) {
@@ -369,7 +369,7 @@ QString fromWhere(db::Engine e, const MovementSource& s, const std::vector<print
         QStringList marks;
         for (const QString& text : f.subKinds) {
             marks << QStringLiteral("?");
-            binds.emplace_back(db::withoutUnstoredCharacters(text));
+            binds.emplace_back(text);
         }
         where << head(d.kindColumn) + QStringLiteral(" IN (") + marks.join(u',') + u')';
     }

@@ -4,6 +4,7 @@
 
 #include "base/iso_date.h"
 #include "common/text.h"
+#include "db/column_width.h"
 #include "db/dialect.h"
 #include "db/row_reader.h"
 
@@ -80,7 +81,9 @@ partners::PartnerRequest requestOf(const PaymentMember& m, const PaymentConditio
     r.side = m.side;
     r.period = c.period;
     r.partners = partners;
-    if (byKind && !common::trimBlanks(c.kindCode).isEmpty()) r.paymentKind = c.kindCode;
+    // A box holding nothing the store keeps is blank, as in the other reports.
+    if (const QString kind = db::withoutUnstoredCharacters(c.kindCode); byKind && !common::trimBlanks(kind).isEmpty())
+        r.paymentKind = kind;
     return r;
 }
 

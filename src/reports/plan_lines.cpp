@@ -29,7 +29,7 @@ void streamPlanTotals(const db::Connection& c, const PlanRequest& r, const std::
     }
     if (r.material.type == CodeMatch::Type::Exact) {
         where << material + QStringLiteral(" = ?");
-        values.emplace_back(db::withoutUnstoredCharacters(r.material.code));
+        values.emplace_back(r.material.code);
     } else if (r.material.type == CodeMatch::Type::Prefix && !r.material.code.isEmpty()) {
         where << db::dialect::likeClause(c.engine(), material);
         values.emplace_back(db::dialect::startsWithPattern(r.material.code));

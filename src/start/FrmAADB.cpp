@@ -64,7 +64,7 @@ void FrmAADB::choose() {
         WriteFirstRun(program_.session, mode);
     } catch (const db::DbError& e) {
         // Nothing was written (one transaction); the window stays for another try.
-        showError(e.message());
+        showError(e.userText());
         return;
     }
     if (mode == DatabaseMode::Embedded) ShowLoginWindow(program_);

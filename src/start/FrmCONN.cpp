@@ -84,7 +84,7 @@ void FrmCONN::testConnection() {
     try {
         AbandonServerSetup();
     } catch (const db::DbError& e) {
-        showError(e.message());
+        showError(e.userText());
     }
     if (program_.endProgram) program_.endProgram(1);
 }
@@ -95,7 +95,7 @@ void FrmCONN::save() {
     try {
         result = SaveServerData(TB1(0)->text(), TB1(2)->text(), TB1(3)->text(), &error);
     } catch (const db::DbError& e) {
-        showError(e.message());
+        showError(e.userText());
         return;
     }
     if (result == ServerSaveResult::PasswordFileFailed) {
@@ -112,7 +112,7 @@ void FrmCONN::quit() {
     try {
         AbandonServerSetup();
     } catch (const db::DbError& e) {
-        showError(e.message());
+        showError(e.userText());
     }
     if (program_.endProgram) program_.endProgram(0);
 }

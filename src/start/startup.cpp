@@ -65,7 +65,7 @@ StartupOutcome StartupTick(Session& s, db::Databases& d) {
         }
     } catch (const db::DbError& e) {
         out.action = StartupAction::EndProgram;
-        out.message = systemFileDamagedMessage(e.message());
+        out.message = systemFileDamagedMessage(e.userText());
         out.informationIcon = true;
     }
     return out;

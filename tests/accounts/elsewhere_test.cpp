@@ -85,7 +85,7 @@ TEST_P(ElsewhereTest, FailingAuditAndDeleteAreShown) {
             test::click(list.ImageButton1(QLatin1String(event) == QLatin1String("UPDATE") ? OpeningList::Audit
                                                                                             : OpeningList::Delete));
             ASSERT_EQ(dialogs.texts().size(), 2) << event;
-            EXPECT_TRUE(dialogs.lastText().contains(side().openingTable() + u(" refused"))) << event;
+            EXPECT_EQ(dialogs.lastText(), db::unforeseenFailureText()) << event;
             EXPECT_EQ(list.LV1->lineCount(), 1) << event;
         });
         test::allow(set(), side().openingTable());

@@ -271,7 +271,7 @@ TEST_P(OpeningWindowTest, AFailedChangeSaveLeavesTheRowAsBefore) {
             dialogs.answer(Answer::Yes);
             test::click(f.ImageButton1(Form::Save));
             ASSERT_EQ(dialogs.texts().size(), 2);
-            EXPECT_TRUE(dialogs.texts().back().contains(side().openingTable() + u(" refused"))) << dialogs.lastText().toStdString();
+            EXPECT_EQ(dialogs.texts().back(), db::unforeseenFailureText());
         });
         test::click(list.ImageButton1(List::Browse));
     });

@@ -183,7 +183,7 @@ TEST_P(SettingsTest, AFailedWriteKeepsTheOldRow) {
     dialogs.answer(Answer::Yes);
     test::click(w->ImageButton1(1));
     ASSERT_EQ(dialogs.texts().size(), 2);
-    EXPECT_TRUE(dialogs.texts()[1].contains(QStringLiteral("SYSINI refused"))) << dialogs.texts()[1].toStdString();
+    EXPECT_EQ(dialogs.texts()[1], db::unforeseenFailureText());
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->written());
     EXPECT_EQ(storedRow(), sample());

@@ -137,8 +137,9 @@ TEST_P(RowInserterTest, EveryTextAndValueIsStoredAsAStatementStoresIt) {
         EXPECT_EQ(rows[0].amount, small);
         // A statement stores the same text the same way.
         if (const auto* t = std::get_if<QString>(&k.text)) {
-            c_.exec(QStringLiteral("INSERT INTO DY_TJCX(BH) VALUES(?)"), {t->contains(QChar(u'\0')) ? k.stored : *t});
+            c_.exec(QStringLiteral("INSERT INTO DY_TJCX(BH) VALUES(?)"), {*t});
             EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_TJCX WHERE BH IS NULL")).toInt(), k.null ? 2 : 0);
+            EXPECT_EQ(c_.scalar(QStringLiteral("SELECT BH FROM DY_TJCX ORDER BY ID DESC")).toString(), k.stored);
         }
     }
     // A text beyond its column is cut to the width, never inside a pair.

@@ -2,6 +2,8 @@
 // row locks across workstations, and the dialog seam's guard.
 #include "db/connection.h"
 #include "db/native_handle.h"
+#include "db/row_reader.h"
+#include "db/streamed_read.h"
 #include "db/schema.h"
 #include "db/stock_locks.h"
 #include "platform/dialogs.h"
@@ -247,6 +249,44 @@ TEST_P(StatementTest, StreamingReadsOpenAtOnceKeepTheirOwnValues) {
     }
 }
 
+// A connection lost (the server ended the session; a file's connection
+// closed) is known as lost by every statement after it, on every path: the
+// first meets the server's end, the next a connection already gone.
+TEST_P(StatementTest, ALostConnectionIsLostAtEveryStatementOnEveryPath) {
+    const std::pair<const char*, std::function<void(const Connection&)>> paths[] = {
+        {"a statement", [](const Connection& c) { c.scalar(QStringLiteral("SELECT COUNT(*) FROM RKDT WHERE BH = ?"), {"R1"}); }},
+        {"a streamed statement",
+         [](const Connection& c) {
+             Statement s(c, QStringLiteral("SELECT BH FROM RKDT WHERE BH = ?"), Statement::Mode::Streaming);
+             s.exec({"R1"});
+             while (s.next()) {
+             }
+         }},
+        {"the row reader", [](const Connection& c) { RowReader(c, QStringLiteral("SELECT BH FROM RKDT")).exec(); }},
+        {"the streamed read",
+         [](const Connection& c) {
+             StreamedRead r(c, QStringLiteral("SELECT BH FROM RKDT"), {{QStringLiteral("BH"), StreamedRead::As::Text}});
+             r.exec({});
+             while (r.next()) {
+             }
+         }},
+    };
+    for (const auto& [what, run] : paths) {
+        SCOPED_TRACE(what);
+        Connection c = scratch_->connect();
+        test::loseConnection(c);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                run(c);
+                ADD_FAILURE() << "no failure at attempt " << attempt;
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << attempt << ": " << e.message().toStdString();
+                EXPECT_EQ(e.userText(), connectionLostText());
+            }
+        }
+    }
+}
+
 TEST_P(StatementTest, FailuresSayWhatKindTheyAre) {
     c_.exec(QStringLiteral("INSERT INTO RKDT(BH) VALUES(?)"), {"R001"});
     const DbError::Kind duplicate = kindOf([&] { c_.exec(QStringLiteral("INSERT INTO RKDT(BH) VALUES(?)"), {"R001"}); });
@@ -258,7 +298,18 @@ TEST_P(StatementTest, FailuresSayWhatKindTheyAre) {
     EXPECT_EQ(DbError("x", "", DbError::Kind::DuplicateKey).userText(dup), dup);
     EXPECT_EQ(DbError("x", "", DbError::Kind::InUse).userText(dup), dataInUseText());
     EXPECT_EQ(DbError("x", "", DbError::Kind::ConnectionLost).userText(dup), connectionLostText());
-    EXPECT_EQ(DbError("reason", "", DbError::Kind::Other).userText(dup), QStringLiteral("reason"));
+    // A failure not foreseen: the program's own Chinese words stand, the
+    // engine's (English, or none) give way to a sentence of its own; after a
+    // window's own text the engine's words may follow as the reason.
+    const QString unforeseen = unforeseenFailureText();
+    EXPECT_EQ(DbError("reason", "", DbError::Kind::Other).userText(dup), unforeseen);
+    EXPECT_EQ(DbError("", "", DbError::Kind::Other).userText(), unforeseen);
+    EXPECT_EQ(DbError("reason", "", DbError::Kind::DuplicateKey).userText(), unforeseen);
+    EXPECT_EQ(DbError("账套 [9] 不存在！", "", DbError::Kind::Other).userText(), QStringLiteral("账套 [9] 不存在！"));
+    EXPECT_EQ(DbError(" reason ", "", DbError::Kind::Other).reason(), QStringLiteral(" reason "));
+    EXPECT_EQ(DbError("", "", DbError::Kind::Other).reason(), unforeseen);
+    EXPECT_EQ(DbError("server closed", "", DbError::Kind::ConnectionLost).reason(), connectionLostText());
+    EXPECT_EQ(DbError("deadlock", "", DbError::Kind::InUse).reason(), dataInUseText());
 
     // Another workstation holds the rows past the wait limit.
     Connection other = scratch_->connect();

@@ -231,7 +231,7 @@ TEST_P(PostingTest, DatabaseErrorRollsTheVoucherBackAndStopsTheRun) {
         EXPECT_EQ(outcomes(r), std::vector{PostingOutcome::Failed}) << table.toStdString();
         EXPECT_TRUE(r.stopped);
         EXPECT_TRUE(r.failed());
-        EXPECT_TRUE(messageOf(r.results[0]).contains(table + QStringLiteral(" refused"))) << table.toStdString();
+        EXPECT_EQ(messageOf(r.results[0]), db::unforeseenFailureText()) << table.toStdString();
         EXPECT_EQ(test::stockBook(set()), before) << table.toStdString();
         EXPECT_FALSE(isPosted(set(), VoucherKind::StockIn, a));
     }

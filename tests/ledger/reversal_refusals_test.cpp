@@ -380,7 +380,7 @@ TEST_P(ReversalRefusalsTest, AFailureAtAnyWriteLeavesNoTrace) {
         EXPECT_TRUE(run.stopped);
         EXPECT_FALSE(run.completed());
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_TRUE(shown[0].contains(u(c.table) + u(" refused"))) << shown[0].toStdString();
+        EXPECT_EQ(shown[0], db::unforeseenFailureText());
         EXPECT_TRUE(run.results[0].counterNumber.isEmpty());
         EXPECT_EQ(voucherRows(set()), rows);
         EXPECT_EQ(stockBook(set()), stock);

@@ -618,7 +618,7 @@ TEST_P(ReversalWindowTest, RefusalsAreShownBeforeTheRunGoesOnOrEnds) {
         test::allow(set(), u("TKDT"));
         ASSERT_EQ(dialogs.messages().size(), 2u);
         EXPECT_EQ(dialogs.messages()[1].icon, platform::Icon::Warning);
-        EXPECT_TRUE(dialogs.texts()[1].contains(u("TKDT refused"))) << dialogs.texts()[1].toStdString();
+        EXPECT_EQ(dialogs.texts()[1], db::unforeseenFailureText());
         EXPECT_EQ(numbersOf(*w.frameOf(u("退库"))->left), (QStringList{"F12202601002", "F12202601003"}));
 
         // Nothing selected: asked, nothing reversed, reloaded, completed.

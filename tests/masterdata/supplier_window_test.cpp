@@ -216,7 +216,7 @@ TEST_P(SupplierWindowTest, AFailedEditLeavesTheSupplierAndShowsAMessage) {
         EXPECT_TRUE(e.isVisible());  // the user can correct and save again
     });
     click(w->ImageButton1(4));
-    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("GYS refused"))) << dialogs.lastText().toStdString();
+    EXPECT_EQ(dialogs.lastText(), db::unforeseenFailureText());
     test::allow(inst->dbs.CommonDatabase, QStringLiteral("GYS"));
     EXPECT_EQ(suppliers(inst->dbs.CommonDatabase), common);
     EXPECT_EQ(suppliers(inst->dbs.AccountSetDatabase), common);

@@ -135,7 +135,7 @@ TEST_P(PlanStoreTest, FailureAfterTheDeleteLeavesThePlanWhole) {
         const PlanResult r = SavePlan(set(), session(), kind, p, number);
         test::allow(set(), k.lineTable);
         EXPECT_EQ(r.outcome, PlanOutcome::Failed);
-        EXPECT_TRUE(r.message.contains(k.lineTable + QStringLiteral(" refused"))) << r.message.toStdString();
+        EXPECT_EQ(r.message, db::unforeseenFailureText());
         EXPECT_EQ(storedLines(kind, number), before);
         const std::optional<StoredPlan> stored = LoadPlan(set(), kind, number);
         EXPECT_EQ(stored->head.projectName, u8("一号楼"));

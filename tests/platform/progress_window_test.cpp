@@ -196,7 +196,7 @@ TEST(TimedProgressWindow, AFailedComputationClosesTheWindowAndShowsItsReason) {
     };
     const std::vector<Case> cases = {
         {"database failure", [] { throw db::DbError(QStringLiteral("relation \"kc\" does not exist")); },
-         QStringLiteral("relation \"kc\" does not exist")},
+         db::unforeseenFailureText()},
         {"lost connection",
          [] { throw db::DbError(QStringLiteral("server closed"), QString(), db::DbError::Kind::ConnectionLost); },
          db::connectionLostText()},

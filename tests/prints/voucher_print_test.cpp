@@ -336,6 +336,27 @@ TEST_P(VoucherPrintTest, MissingTemplateAndMissingPrinter) {
     EXPECT_EQ(count("DY_DJT"), 1);  // the print tables keep the rows written
 }
 
+// A connection lost before the print (the account set's, read for the
+// voucher, or the common one, which the print tables are on) reads as the
+// lost connection, at the first try and at the next, never the engine's words
+// or an empty box.
+TEST_P(VoucherPrintTest, ALostConnectionReadsAsTheLostConnectionAtEveryTry) {
+    addMaterial(QStringLiteral("0101"), QStringLiteral("水泥"), QStringLiteral("1"));
+    save(VoucherKind::StockIn, QStringLiteral("C1"), {{"0101", "1", "1"}});
+    for (db::Connection* lost : {&dbs_.AccountSetDatabase, &dbs_.CommonDatabase}) {
+        SCOPED_TRACE(lost == &dbs_.CommonDatabase ? "the common database" : "the account set");
+        dbs_.CommonDatabase = secondCommonConnection();
+        dbs_.AccountSetDatabase = setDb_->connect();
+        test::loseConnection(*lost);
+        dialogs_.clear();
+        for (int attempt = 0; attempt < 2; ++attempt)
+            EXPECT_EQ(PrintVoucher(nullptr, session_, dbs_, request(VoucherKind::StockIn, QStringLiteral("C1"))),
+                      PrintOutcome::Failed);
+        EXPECT_EQ(dialogs_.texts(), QStringList(2, db::connectionLostText()));
+        EXPECT_TRUE(dialogs_.modalShown().isEmpty());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherPrintTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 

@@ -233,9 +233,13 @@ TEST_F(OutputTest, BrokenTemplateAndFailingFillEndInAMessage) {
     EXPECT_FALSE(runReport(nullptr, c_, request(QStringLiteral("broken.rpt")), fill(1)));
     ASSERT_EQ(dialogs_.messages().size(), 1u);
     EXPECT_EQ(dialogs_.messages()[0].icon, platform::Icon::None);
+    // The template's fault follows a sentence of the program's own.
+    EXPECT_TRUE(dialogs_.lastText().startsWith(QStringLiteral("对不起，打印模板有误，请与软件提供人联系！\r原因：")))
+        << dialogs_.lastText().toStdString();
     EXPECT_TRUE(dialogs_.lastText().contains(QStringLiteral("money"))) << dialogs_.lastText().toStdString();
 
-    // A failing statement rolls the whole fill back and shows its description.
+    // A failing statement rolls the whole fill back and says so in Chinese,
+    // not in the engine's words.
     dialogs_.clear();
     EXPECT_FALSE(runReport(nullptr, c_, request(QStringLiteral("list_a4.rpt")), [](db::Connection& c) {
         c.exec(QStringLiteral("DELETE FROM DY_WZLB"));
@@ -244,8 +248,18 @@ TEST_F(OutputTest, BrokenTemplateAndFailingFillEndInAMessage) {
     }));
     ASSERT_EQ(dialogs_.messages().size(), 1u);
     EXPECT_EQ(dialogs_.messages()[0].icon, platform::Icon::Warning);
-    EXPECT_FALSE(dialogs_.lastText().isEmpty());
+    EXPECT_EQ(dialogs_.lastText(), db::unforeseenFailureText());
     EXPECT_EQ(c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DY_WZLB")).toInt(), 1);  // the rows of the fill before
+    EXPECT_TRUE(dialogs_.modalShown().isEmpty());
+}
+
+// A connection lost before the print reads as the lost connection at every
+// try, never as an empty box.
+TEST_F(OutputTest, ALostConnectionReadsAsTheLostConnectionAtEveryTry) {
+    test::loseConnection(c_);
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_FALSE(runReport(nullptr, c_, request(QStringLiteral("list_a4.rpt")), fill(1)));
+    EXPECT_EQ(dialogs_.texts(), QStringList(2, db::connectionLostText()));
     EXPECT_TRUE(dialogs_.modalShown().isEmpty());
 }
 

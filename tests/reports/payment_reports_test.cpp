@@ -411,6 +411,52 @@ TEST_P(PaymentReportTest, LedgerRunsDayByDayAndRestartsAtEachPartner) {
               }));
 }
 
+// A kind box holding NULs (typed or pasted) asks for the kind without them,
+// and one holding nothing else is blank: the detail and the ledger of each
+// side give the same rows as for the clean box, on both engines.
+TEST_P(PaymentReportTest, AKindBoxWithNulsGivesTheRowsOfTheBoxWithoutThem) {
+    supplierFigures();
+    unit("01", "一分公司", "一");
+    voucher(false, "L1", "2004-03-06", "01", true, 2004, 3, "K1", "30", {"80"}, "领料出库");
+    instalment(false, "R1", "01", "2004-03-08", 2004, 3, "K9", "20");
+    const QChar nul(u'\0');
+    struct Case {
+        const char* what;
+        QString typed, clean;
+    } const cases[] = {
+        {"a NUL before the code", nul + QStringLiteral("K1"), QStringLiteral("K1")},
+        {"a NUL inside the code", QStringLiteral("K") + nul + QStringLiteral("1"), QStringLiteral("K1")},
+        {"a NUL after the code", QStringLiteral("K9") + nul, QStringLiteral("K9")},
+        {"a NUL alone", QString(nul), QString()},
+        {"NULs and blanks", nul + QStringLiteral("  ") + nul, QString()},
+    };
+    for (const db::PartnerSide side : {db::PartnerSide::Supplier, db::PartnerSide::Unit}) {
+        const PaymentMember& m = paymentMember(side);
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(side == db::PartnerSide::Supplier ? "supplier: " : "unit: ") + k.what);
+            auto detail = [&](const QString& kind) {
+                PaymentConditions c = conditions(DateMode::All);
+                c.kindCode = kind;
+                return fill(paymentDetailTable(), [&](ReportRows& r) { FillPaymentDetail(m, dbs_.AccountSetDatabase, c, r); });
+            };
+            auto ledger = [&](const QString& kind) {
+                PaymentConditions c = conditions(DateMode::BusinessDates, "", "", QDate(2004, 3, 1), QDate(2004, 3, 10));
+                c.partnerCode = side == db::PartnerSide::Supplier ? QStringLiteral("S01") : QStringLiteral("01");
+                c.kindCode = kind;
+                return fill(paymentLedgerTable(), [&](ReportRows& r) { FillPaymentLedger(m, dbs_.AccountSetDatabase, c, r); });
+            };
+            const std::vector<QStringList> cleanDetail = detail(k.clean), cleanLedger = ledger(k.clean);
+            EXPECT_FALSE(cleanDetail.empty());
+            try {
+                EXPECT_EQ(detail(k.typed), cleanDetail);
+                EXPECT_EQ(ledger(k.typed), cleanLedger);
+            } catch (const db::DbError& e) {
+                ADD_FAILURE() << e.message().toStdString();
+            }
+        }
+    }
+}
+
 // Rows stored in another order than the reports show them: the detail lists
 // each partner's vouchers and then its instalments by number, the ledger a
 // day's opening amounts, lines, payments and instalments, each by number and

@@ -357,7 +357,8 @@ TEST_P(ReportFrameTest, InputIsOffWhileItComputesAndAFailureMidFillPrintsNothing
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(barMidway, 2);
     ASSERT_EQ(dialogs_.messages().size(), 1u);
-    EXPECT_EQ(dialogs_.lastText(), QStringLiteral("could not extend file"));
+    // The engine's English gives way to a sentence of the program's own.
+    EXPECT_EQ(dialogs_.lastText(), db::unforeseenFailureText());
     EXPECT_TRUE(dialogs_.modalShown().isEmpty());  // nothing printed
     EXPECT_EQ(frameStoredCodes(dbs_.CommonDatabase), QStringList{"0101"});
     EXPECT_EQ(dbs_.CommonDatabase.transactionDepth(), 0);

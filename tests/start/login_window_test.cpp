@@ -197,6 +197,22 @@ TEST_P(LoginWindowTest, AConnectionDroppedBeforeTheLoginSaysSo) {
     EXPECT_TRUE(ends.empty());
 }
 
+// The account set's connection lost after the login: the main window's log
+// row of the next command, and of the one after it, reads as the lost
+// connection, never as the engine's words or an empty box.
+TEST_P(LoginWindowTest, ALogRowOnALostConnectionReadsAsTheLostConnection) {
+    addSet(1, QStringLiteral("一号"));
+    startSet(QStringLiteral("2024"), QStringLiteral("3"));
+    confirm(ShowLoginWindow(program), QStringLiteral("QORVAL"));
+    ASSERT_TRUE(program.mainWindow->isEnabled()) << dialogs.texts().join(u'|').toStdString();
+    dialogs.clear();
+    inst_->dropConnection(program.dbs.AccountSetDatabase);
+    auto* main = static_cast<MDIFrmMAIN*>(program.mainWindow);
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_EQ(main->runCommand(QStringLiteral("AVURN"), CommandSource::Menu), CommandOutcome::Failed);
+    EXPECT_EQ(dialogs.texts(), QStringList(2, db::connectionLostText()));
+}
+
 // A file set made before its indexes, with lines enough that building them
 // takes a while: the login builds them before the main window is used,
 // behind a progress window with its text that starts them as soon as it

@@ -487,8 +487,8 @@ TEST_F(MainWindowTest, AFailedLogRowStopsTheCommand) {
     program.dbs.AccountSetDatabase.exec("DROP TABLE DLOGO");
     EXPECT_EQ(window->runCommand("WZSZ", CommandSource::Menu), CommandOutcome::Failed);
     EXPECT_TRUE(opened.empty());
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_FALSE(dialogs.lastText().isEmpty());
+    // A failure not foreseen says so in a sentence of its own, not in the engine's words.
+    EXPECT_EQ(dialogs.texts(), QStringList{db::unforeseenFailureText()});
 }
 
 }  // namespace

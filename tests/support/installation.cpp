@@ -117,16 +117,7 @@ db::Connection Installation::openSet(const QString& code) const {
     return db::Connection::openSqlite(db::AccountSetFilePath(code));
 }
 
-void Installation::dropConnection(db::Connection& c) const {
-    if (!server()) {
-        c.close();
-        return;
-    }
-    const qint64 pid = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-    // pg_terminate_backend only signals unless told to wait for the end.
-    if (!openSet().scalar(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool())
-        ADD_FAILURE() << "the server did not end the session";
-}
+void Installation::dropConnection(db::Connection& c) const { loseConnection(c); }
 
 QString Installation::serverName(const QString& code) const {
     return db::pgDatabaseName(db::AccountSetDatabaseName(code));

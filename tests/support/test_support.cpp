@@ -41,6 +41,11 @@ void endSessionFromServer(const db::Connection& c) {
         throw std::runtime_error("the server did not end the session");
 }
 
+void loseConnection(db::Connection& c) {
+    if (c.isPostgres()) endSessionFromServer(c);
+    else c.close();
+}
+
 ScratchDatabase::ScratchDatabase(db::Engine e) : engine_(e) {
     if (e == db::Engine::Postgres) {
         name_ = uniqueName(QStringLiteral("vurntest"));

@@ -54,6 +54,9 @@ bool waitForServerEnd(const db::Connection& c);
 // Ends a PostgreSQL connection's session from the server, as an
 // administrator does, and waits for that end to reach the program.
 void endSessionFromServer(const db::Connection& c);
+// The connection lost as a workstation loses it: PostgreSQL's session ended
+// by the server; an SQLite file's connection, which has no server, closed.
+void loseConnection(db::Connection& c);
 
 // Engines to run a parameterised test on: SQLite always, PostgreSQL when set
 // (in CI always set, so nothing skips there).

@@ -351,7 +351,7 @@ TEST_P(ReturnEntryTest, AFailingEditSaveKeepsTheOldVoucher) {
         click(w->ImageButton1(VoucherEntryWindow::Save));
         test::allow(set(), lineTable(k));
         ASSERT_EQ(dialogs.texts().size(), 2);
-        EXPECT_TRUE(dialogs.texts()[1].contains(QLatin1String("refused"))) << dialogs.texts()[1].toStdString();
+        EXPECT_EQ(dialogs.texts()[1], db::unforeseenFailureText());
         EXPECT_EQ(w->state(), EntryState::Edit);
         EXPECT_EQ(headText(k, "DJE", number), total);
         EXPECT_EQ(count("SELECT COUNT(*) FROM %2 WHERE BH=? AND JE=?", k, {number, Money::of("100")}), 1);

@@ -219,6 +219,25 @@ TEST_P(OpeningListTest, PrintConvertsByFactorAndExchangeFactor) {
     EXPECT_EQ(dialogs.texts(), QStringList{u8("对不起，当前凭单没有保存，不得进行打印！")});
 }
 
+// A connection lost before the print, the account set's or the common one,
+// reads as the lost connection at the first try and at the next.
+TEST_P(OpeningListTest, APrintAfterALostConnectionReadsAsTheLostConnection) {
+    const QString number = saveVoucher({line("0101001", "4", "2.5", "10", "8", "20", "2", "5")});
+    OpeningPrintHead head;
+    head.number = number;
+    for (const bool common : {false, true}) {
+        SCOPED_TRACE(common ? "the common database" : "the account set");
+        ASSERT_EQ(inst->openDatabases(inst->session, inst->dbs), QString());
+        auto w = open();
+        inst->dropConnection(common ? inst->dbs.CommonDatabase : inst->dbs.AccountSetDatabase);
+        dialogs.clear();
+        for (int attempt = 0; attempt < 2; ++attempt)
+            EXPECT_EQ(PrintOpeningVoucher(w.get(), inst->session, inst->dbs, head), prints::PrintOutcome::Failed);
+        EXPECT_EQ(dialogs.texts(), QStringList(2, db::connectionLostText()));
+        EXPECT_TRUE(dialogs.modalShown().isEmpty());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OpeningListTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 

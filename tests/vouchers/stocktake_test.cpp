@@ -362,7 +362,7 @@ TEST_P(StocktakeTest, FailedSaveChangesNothing) {
         *w, [&](FrmPYK& sheet) { type(sheet, 1, 10, u8("11")); }, Answer::Yes);
     test::allow(set(), QStringLiteral("PYK"));
     ASSERT_EQ(dialogs.texts().size(), 4);
-    EXPECT_TRUE(dialogs.texts()[3].contains(QStringLiteral("PYK refused"))) << dialogs.texts()[3].toStdString();
+    EXPECT_EQ(dialogs.texts()[3], db::unforeseenFailureText());
     EXPECT_EQ(stocktakeRows(), before);
 }
 

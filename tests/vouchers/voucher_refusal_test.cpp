@@ -83,7 +83,7 @@ TEST_P(VoucherRefusalTest, FailedLineInsertLeavesTheDatabaseAsBefore) {
 
     SaveResult add = save(voucher("采购入库", {line("B2", "1", "1", "1"), line("C3", "1", "1", "1")}));
     EXPECT_EQ(add.outcome, SaveOutcome::Failed);
-    EXPECT_TRUE(add.message.contains(QStringLiteral("RKDM refused"))) << add.message.toStdString();
+    EXPECT_EQ(add.message, db::unforeseenFailureText());
     EXPECT_EQ(add.lines, 0);
 
     VoucherData edited = voucher("暂估入库", {line("B2", "1", "1", "1")});
@@ -107,7 +107,7 @@ TEST_P(VoucherRefusalTest, FailedOrGoneDeleteLeavesTheDatabaseAsBefore) {
         const DeleteResult d = DeleteVoucher(set(), inst->session, stockIn(), first.number);
         EXPECT_EQ(d.outcome, DeleteOutcome::Failed);
         EXPECT_FALSE(d);
-        EXPECT_TRUE(d.message.contains(QString::fromLatin1(table) + QStringLiteral(" refused"))) << d.message.toStdString();
+        EXPECT_EQ(d.message, db::unforeseenFailureText());
         EXPECT_EQ(snapshot(), before);
         test::allow(set(), QString::fromLatin1(table));
     }
@@ -141,7 +141,7 @@ TEST_P(VoucherRefusalTest, FlagOfAGoneVoucherOrAFailedUpdateChangesNothing) {
     const FlagResult failed = SetVoucherFlag(set(), inst->session, arrival, number, true);
     EXPECT_EQ(failed.outcome, FlagOutcome::Failed);
     EXPECT_FALSE(failed);
-    EXPECT_TRUE(failed.message.contains(arrival.headTable + QStringLiteral(" refused"))) << failed.message.toStdString();
+    EXPECT_EQ(failed.message, db::unforeseenFailureText());
     EXPECT_FALSE(audited());
     test::allow(set(), arrival.headTable);
 

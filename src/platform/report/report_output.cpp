@@ -1,5 +1,6 @@
 #include "platform/report/report_output.h"
 
+#include "base/failure_text.h"
 #include "platform/dialogs.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_preview.h"
@@ -19,6 +20,11 @@ std::function<bool()>& printerCheck() {
     return check;
 }
 
+// A template that cannot be read or filled: what is wrong follows the text.
+QString badTemplateText(const QString& detail) {
+    return failureText(QStringLiteral("对不起，打印模板有误，请与软件提供人联系！"), detail);
+}
+
 // Template lookup and parsing; the rows come from the caller.
 PreparedReport findTemplate(const ReportRequest& r, ReportTemplate* out) {
     PreparedReport p;
@@ -31,7 +37,7 @@ PreparedReport findTemplate(const ReportRequest& r, ReportTemplate* out) {
         *out = loadTemplateFile(path);
     } catch (const TemplateError& e) {
         p.status = PreparedReport::Status::BadTemplate;
-        p.error = e.message();
+        p.error = badTemplateText(e.message());
     }
     return p;
 }
@@ -91,7 +97,7 @@ PreparedReport prepareReport(const db::Connection& c, const ReportRequest& r) {
         p.document.name = documentName(r, p.document);
     } catch (const TemplateError& e) {
         p.status = PreparedReport::Status::BadTemplate;
-        p.error = e.message();
+        p.error = badTemplateText(e.message());
     }
     return p;
 }
@@ -155,7 +161,7 @@ bool runReport(QWidget* parent, db::Connection& c, const ReportRequest& r,
         tx.commit();
     } catch (const db::DbError& e) {
         busy.release();
-        warning(parent, e.message());
+        warning(parent, e.userText());
         return false;
     }
     busy.release();

@@ -1,7 +1,6 @@
 #include "reports/dialogs/FrmBBCLHY.h"
 
 #include "common/text.h"
-#include "db/column_width.h"
 #include "masterdata/pickers/pickers.h"
 #include "masterdata/places/place_pickers.h"
 #include "platform/ctrl_keys.h"
@@ -157,7 +156,7 @@ void FrmBBCLHY::fillList(int list) {
         db::Statement s(databases().AccountSetDatabase,
                         QStringLiteral("SELECT C.WZBM, C.WZMC FROM WZLB P INNER JOIN WZLB C ON C.SJL = 'J' || P.WZBM "
                                        "WHERE P.WZMC = ? AND C.MJ = 0 ORDER BY P.WZBM, C.WZBM"));
-        s.exec({db::withoutUnstoredCharacters(TB1(list)->text())});
+        s.exec({TB1(list)->text()});
         while (s.next()) {
             const int line = lv->addLine(s.text(0), 1);
             lv->setText(line, 1, common::trimBlanks(s.text(1)));

@@ -55,7 +55,7 @@ QString CreateCommonDatabase(const ServerLogin& login, const ProgressStep& step)
             } catch (const db::DbError&) {
             }
         }
-        return failureText(*failed, e.message());
+        return failureText(*failed, e.reason());
     }
 }
 

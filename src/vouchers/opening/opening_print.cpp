@@ -94,7 +94,7 @@ prints::PrintOutcome PrintOpeningVoucher(QWidget* parent, const Session& session
         }
         r = OpeningReportRequest(session, databases.AccountSetDatabase, head.number);
     } catch (const db::DbError& e) {
-        platform::warning(parent, e.message());
+        platform::warning(parent, e.userText());
         return prints::PrintOutcome::Failed;
     }
     r.destination = destination;
