@@ -93,7 +93,7 @@ void dumpServerDatabase(const Session& s, const QString& logicalName, const QStr
     try {
         name = serverDatabaseName(logicalName);
     } catch (const db::DbError& e) {
-        throw Failure{0, e.message()};
+        throw Failure{0, e.userText()};
     }
     QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
                      QStringLiteral("--file=") + target};

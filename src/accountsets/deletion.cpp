@@ -103,7 +103,7 @@ DeletionResult CheckAccountSetDeletion(const Session& s, db::Databases& d, const
         if (s.isServerMode() && stillConnected(d.CommonDatabase, code))
             return {DeletionOutcome::SetConnected, QString::fromUtf8(kDeleteSetConnectedText)};
     } catch (const db::DbError& e) {
-        return {DeletionOutcome::Failed, deleteFailed(e.message())};
+        return {DeletionOutcome::Failed, deleteFailed(e.reason())};
     }
     return {DeletionOutcome::Ready, QString()};
 }
@@ -120,7 +120,7 @@ DeletionResult DeleteAccountSet(const Session& s, db::Databases& d, const QStrin
         if (d.CommonDatabase.exec(QStringLiteral("DELETE FROM ZT WHERE BH=?"), {code.toInt()}) == 0)
             return {DeletionOutcome::NotFound, QString::fromUtf8(kDeleteSetMissingText)};
     } catch (const db::DbError& e) {
-        return {DeletionOutcome::Failed, deleteFailed(e.message())};
+        return {DeletionOutcome::Failed, deleteFailed(e.reason())};
     }
     try {
         if (s.isServerMode()) {
@@ -131,7 +131,7 @@ DeletionResult DeleteAccountSet(const Session& s, db::Databases& d, const QStrin
             moveSetFileAway(code);
         }
     } catch (const db::DbError& e) {
-        return {DeletionOutcome::Failed, deleteFailed(e.message())};
+        return {DeletionOutcome::Failed, deleteFailed(e.reason())};
     }
     // The set's folder goes too once it is empty; a folder with other files stays.
     if (!s.isServerMode()) QDir().rmdir(QFileInfo(db::AccountSetFilePath(code)).absolutePath());

@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "platform/commands.h"
 #include "platform/dialogs.h"
+#include "platform/guarded_application.h"
 #include "platform/errors.h"
 #include "platform/geometry.h"
 #include "platform/help_window.h"
@@ -376,10 +377,8 @@ void MDIFrmMAIN::runRegistered(const QString& name, const Opening& opening) {
     // it is shown rather than ending the program.
     try {
         Commands().open(name, program_, opening);
-    } catch (const db::DbError& error) {
-        platform::showError(this, error.message());
-    } catch (const std::exception& error) {
-        platform::showError(this, QString::fromLocal8Bit(error.what()));
+    } catch (const std::exception&) {
+        platform::showError(this, platform::exceptionText(std::current_exception()));
     }
 }
 

@@ -491,4 +491,22 @@ TEST_F(MainWindowTest, AFailedLogRowStopsTheCommand) {
     EXPECT_EQ(dialogs.texts(), QStringList{db::unforeseenFailureText()});
 }
 
+TEST_F(MainWindowTest, AFailureEscapingAWindowIsShownInChinese) {
+    registerWindows({"FrmRKGL"});
+    int round = 0;
+    registerWindow("FrmRKGL", [&](Program&, const Opening&) {
+        if (round++ == 0) throw db::DbError("server closed the connection unexpectedly", "SELECT 1");
+        throw std::runtime_error("bad_alloc");
+    });
+    login(Rights::all(), true);
+    window->menuItem("WURKPD")->trigger();
+    window->menuItem("WURKPD")->trigger();
+    const QStringList shown = dialogs.texts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], db::unforeseenFailureText());
+    // Whatever else escapes leads with the program's own words.
+    EXPECT_FALSE(shown[1].isEmpty());
+    EXPECT_GE(shown[1].at(0).unicode(), 0x3000) << shown[1].toStdString();
+}
+
 }  // namespace
