@@ -4,8 +4,8 @@ namespace vurn::db {
 
 Rows::Rows(const Connection& c, const QString& sql, Breadth breadth) {
     switch (breadth) {
-    case Breadth::Few:
-    case Breadth::Many: whole_.emplace(c, sql, RowReader::Plan::Serial); break;
+    case Breadth::Few: whole_.emplace(c, sql, RowReader::Plan::Serial); break;
+    case Breadth::Many: whole_.emplace(c, sql, RowReader::Plan::AsPlanned); break;
     case Breadth::Unbounded: streamed_.emplace(c, sql, Statement::Mode::Streaming); break;
     }
 }

@@ -7,12 +7,14 @@
 //     s.exec(values);
 //     while (s.next()) ... s.text(0) ... s.money(1) ...
 //
-// PostgreSQL: a few rows or many are read whole on a serial plan (starting
-// parallel workers costs more than a few rows found through an index, and
-// on a server whose cores are busy with other work workers make a wide scan
-// slower, not faster: the statements are written to be fast without them);
-// rows without a bound are streamed through a cursor, a batch at a time. SQLite: a few or many rows are read whole through the
-// engine's own interface; rows without a bound are stepped one at a time.
+// PostgreSQL: a few rows are read whole on a serial plan (starting parallel
+// workers costs more than a few rows found through an index, which the
+// planner misjudges); many rows are read whole on the server's own plan (a
+// wide scan gains from its parallel workers, and a server set to run
+// serially keeps that); rows without a bound are streamed through a
+// cursor, a batch at a time. SQLite: a few or many rows are read whole
+// through the engine's own interface; rows without a bound are stepped one
+// at a time.
 // Values read as RowReader and Statement read them.
 
 #include "db/connection.h"

@@ -132,9 +132,9 @@ RawFigures stockFigures(const db::Connection& accountSet, const CountSheetCondit
         }
 
     RawFigures out;
-    // One row a material: read whole, on a serial plan as every wide read
-    // (db::Rows).
-    db::RowReader s(accountSet, sql, db::RowReader::Plan::Serial);
+    // One row a material: read whole, on the server's own plan as every
+    // wide read (db::Rows).
+    db::RowReader s(accountSet, sql);
     s.exec(binds);
     out.reserve(s.rows() + categories.size());
     while (s.next()) {

@@ -45,9 +45,9 @@ void streamPlanTotals(const db::Connection& c, const PlanRequest& r, const std::
                       .arg(groups, d.headTable, d.lineTable, d.numberColumn);
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += byMonth ? QStringLiteral(" GROUP BY 1, 2") : QStringLiteral(" GROUP BY 1");
-    // Groups are bounded by the master data: read whole, on a serial plan
-    // as every wide read (db::Rows).
-    db::RowReader s(c, sql, db::RowReader::Plan::Serial);
+    // Groups are bounded by the master data: read whole, on the server's
+    // own plan as every wide read (db::Rows).
+    db::RowReader s(c, sql);
     s.exec(values);
     const int first = byMonth ? 2 : 1;
     PlanTotal t;

@@ -1,7 +1,7 @@
 // The reader that reads a few rows, many or rows without a bound: every
-// breadth reads what a statement reads, a few rows or many are planned
-// serially on PostgreSQL without touching the session's own setting, and a failure
-// leaves the connection as it was.
+// breadth reads what a statement reads, a few rows are planned serially on
+// PostgreSQL without touching the session's own setting while many rows
+// keep the server's own plan, and a failure leaves the connection as it was.
 #include "common_schema_fixture.h"
 #include "db/rows.h"
 #include "support/test_support.h"
@@ -85,14 +85,15 @@ TEST_P(RowsTest, EveryBreadthReadsTheRowsAStatementReads) {
     }
 }
 
-// PostgreSQL plans a few rows or many with no parallel workers (a cursor's
-// plan has none anyway); the session's own setting stays as it was, inside a
+// PostgreSQL plans a few rows with no parallel workers, and many rows with
+// the session's own number (a wide scan gains from them; a cursor's plan has
+// none anyway); the session's own setting stays as it was, inside a
 // transaction and out of one, and so after a failure.
 TEST_P(RowsTest, AFewRowsArePlannedSeriallyAndTheSessionKeepsItsSetting) {
     if (!c_.isPostgres()) GTEST_SKIP() << "SQLite never plans in parallel";
     c_.exec(QStringLiteral("SET max_parallel_workers_per_gather = 3"));
     EXPECT_EQ(workersSeenBy(Breadth::Few), QStringLiteral("0"));
-    EXPECT_EQ(workersSeenBy(Breadth::Many), QStringLiteral("0"));
+    EXPECT_EQ(workersSeenBy(Breadth::Many), QStringLiteral("3"));
     EXPECT_EQ(sessionWorkers(), QStringLiteral("3"));
     {
         Transaction tx(c_);
