@@ -11,6 +11,7 @@
 // VURN_BENCH_LINES sets the number of generated voucher lines (default
 // 1,000,000), so every report and query benchmark runs at any scale.
 
+#include "bench_engines.h"
 #include "report_generator.h"
 #include "support/test_support.h"
 
@@ -44,14 +45,6 @@ inline qint64 benchLines(qint64 fallback = 1000000) {
     bool ok = false;
     const qint64 n = qEnvironmentVariable("VURN_BENCH_LINES").toLongLong(&ok);
     return ok && n > 0 ? n : fallback;
-}
-
-// The engines to measure: SQLite, and PostgreSQL when VURNMAT_TEST_PG is set.
-inline std::vector<db::Engine> benchEngines() {
-    std::vector<db::Engine> engines{db::Engine::Sqlite};
-    if (test::havePostgres()) engines.push_back(db::Engine::Postgres);
-    else std::printf("VURNMAT_TEST_PG is not set: PostgreSQL skipped\n");
-    return engines;
 }
 
 // An empty account set with the report tables of its connection.

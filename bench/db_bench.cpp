@@ -6,6 +6,7 @@
 //     peak memory it adds;
 //   - a lookup of one voucher's lines by BH among 1,000,000 lines.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
+#include "bench_engines.h"
 #include "bench_timing.h"
 #include "db/connection.h"
 #include "db/schema.h"
@@ -226,10 +227,7 @@ void BM_LookupByVoucher(benchmark::State& state, Engine e) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    std::vector<Engine> engines{Engine::Sqlite};
-    if (test::havePostgres()) engines.push_back(Engine::Postgres);
-    else std::printf("VURNMAT_TEST_PG is not set: PostgreSQL skipped\n");
-    for (Engine e : engines) {
+    for (Engine e : bench::benchEngines()) {
         const std::string name = test::engineName(e);
         benchmark::RegisterBenchmark(("Inserts100k/" + name).c_str(), BM_Inserts, e)
             ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

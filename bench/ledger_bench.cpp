@@ -19,6 +19,7 @@
 // The account set gets a realistic catalogue first: 5,000 materials in a
 // three-level tree, 200 suppliers, 50 units and 10 warehouses.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
+#include "bench_engines.h"
 #include "bench_timing.h"
 #include "ledger/posting.h"
 #include "ledger_generator.h"
@@ -322,10 +323,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    std::vector<db::Engine> engines{db::Engine::Sqlite};
-    if (test::havePostgres()) engines.push_back(db::Engine::Postgres);
-    else std::printf("VURNMAT_TEST_PG is not set: PostgreSQL skipped\n");
-    for (db::Engine e : engines) {
+    for (db::Engine e : bench::benchEngines()) {
         const std::string name = test::engineName(e);
         benchmark::RegisterBenchmark(("Post100kLines/" + name).c_str(), BM_Post100kLines, e)
             ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

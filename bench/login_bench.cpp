@@ -12,6 +12,7 @@
 // `INSERT ... SELECT`. After every run the set's copies must hold every row
 // of the common database's tables in order, or the benchmark stops.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
+#include "bench_engines.h"
 #include "bench_timing.h"
 #include "db/connection.h"
 #include "db/native_handle.h"
@@ -235,10 +236,7 @@ void BM_Login(benchmark::State& state, Engine e, int materials) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    std::vector<Engine> engines{Engine::Sqlite};
-    if (test::havePostgres()) engines.push_back(Engine::Postgres);
-    else std::printf("VURNMAT_TEST_PG is not set: PostgreSQL skipped\n");
-    for (Engine e : engines)
+    for (Engine e : bench::benchEngines())
         for (int materials : {5000, 50000})
             benchmark::RegisterBenchmark(("Login/" + test::engineName(e) + "/" + std::to_string(materials)).c_str(),
                                          BM_Login, e, materials)
