@@ -27,13 +27,6 @@ QString nextConnectionName() {
     return QStringLiteral("vurn-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-QString describe(const QSqlError& e) {
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty()) t = e.driverText().trimmed();
-    if (t.isEmpty()) t = e.text().trimmed();
-    return t;
-}
-
 thread_local int writeTransactions = 0;
 
 bool beginsWithChinese(const QString& text) {
@@ -61,13 +54,13 @@ DbError::Kind classify(const QSqlError& e, Engine engine, bool open) {
 
 [[noreturn]] void fail(const QSqlError& e, const QString& sql, Engine engine, bool open) {
     if (open) refuseOverflow(engine, e.nativeErrorCode(), e.databaseText());
-    throw DbError(describe(e), sql, classify(e, engine, open));
+    throw DbError(driverFailureText(e), sql, classify(e, engine, open));
 }
 
 // Drops a connection that did not open and reports why; the handle must go
 // before the connection is removed.
 [[noreturn]] void failOpen(Connection& c, QSqlDatabase& db, const QSqlError& e) {
-    QString why = describe(e);
+    QString why = driverFailureText(e);
     db = QSqlDatabase();
     c.close();
     throw DbError(why);
@@ -77,6 +70,13 @@ DbError::Kind classify(const QSqlError& e, Engine engine, bool open) {
 
 DbError::DbError(const QString& message, const QString& sql, Kind kind)
     : std::runtime_error(message.toStdString()), message_(message), sql_(sql), kind_(kind) {}
+
+QString driverFailureText(const QSqlError& e) {
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty()) t = e.driverText().trimmed();
+    if (t.isEmpty()) t = e.text().trimmed();
+    return t;
+}
 
 QString dataInUseText() { return QStringLiteral("对不起，数据正被其他用户使用，请稍后再试！"); }
 QString connectionLostText() { return QStringLiteral("对不起，与数据库的联接已断开，请退出本系统后重新登录！"); }

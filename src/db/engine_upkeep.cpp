@@ -1,5 +1,7 @@
 #include "db/engine_upkeep.h"
 
+#include "db/native_handle.h"
+
 #include <QAtomicInt>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -9,12 +11,6 @@ namespace vurn::db {
 
 namespace {
 
-QString sqlErrorText(const QSqlError& e) {
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty()) t = e.driverText().trimmed();
-    return t;
-}
-
 qint64 sqlErrorNumber(const QSqlError& e) {
     bool ok = false;
     const qint64 n = e.nativeErrorCode().toLongLong(&ok);
@@ -22,7 +18,7 @@ qint64 sqlErrorNumber(const QSqlError& e) {
 }
 
 SqliteCopyFailure failureOf(const QSqlError& e, bool sourceUnopened) {
-    return {sourceUnopened, sqlErrorNumber(e), sqlErrorText(e)};
+    return {sourceUnopened, sqlErrorNumber(e), driverFailureText(e)};
 }
 
 }  // namespace

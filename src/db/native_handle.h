@@ -13,11 +13,16 @@
 #include <memory>
 #include <vector>
 
+class QSqlError;
 struct sqlite3;
 struct pg_conn;
 struct pg_result;
 
 namespace vurn::db {
+
+// The engine's own words of a failure the Qt driver reports (the driver's
+// when the engine gave none).
+QString driverFailureText(const QSqlError& e);
 
 // Throws DbError when the connection is not of that engine or has no handle.
 sqlite3* sqliteHandle(const QSqlDatabase& db);
