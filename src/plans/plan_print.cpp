@@ -16,8 +16,7 @@ QString planPeriodText(const QString& year, const QString& month) {
 }
 
 bool PlanIsSaved(const db::Connection& accountSet, PlanKind kind, const QString& number) {
-    return accountSet.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BH = ?").arg(planKind(kind).headTable), {number})
-               .toLongLong() > 0;
+    return prints::VoucherIsSaved(accountSet, planKind(kind).document, number);
 }
 
 void FillPlanPrintTables(const db::Connection& common, const db::Connection& accountSet, const Session& session,
@@ -77,23 +76,12 @@ pr::ReportRequest PlanReportRequest(const Session& session, const db::Connection
 
 prints::PrintOutcome PrintPlan(QWidget* parent, const Session& session, db::Databases& databases,
                                 const PlanPrintRequest& request, pr::Destination destination, const QString& pdfPath) {
-    pr::ReportRequest r;
-    try {
-        if (!PlanIsSaved(databases.AccountSetDatabase, request.kind, request.number)) {
-            platform::information(parent, texts::kPrintNotSaved);
-            return prints::PrintOutcome::NotSaved;
-        }
-        r = PlanReportRequest(session, databases.AccountSetDatabase, request);
-    } catch (const db::DbError& e) {
-        platform::warning(parent, e.userText());
-        return prints::PrintOutcome::Failed;
-    }
-    r.destination = destination;
-    r.pdfPath = pdfPath;
-    const bool delivered = pr::runReport(parent, databases.CommonDatabase, r, [&](db::Connection& common) {
-        FillPlanPrintTables(common, databases.AccountSetDatabase, session, request);
-    });
-    return delivered ? prints::PrintOutcome::Delivered : prints::PrintOutcome::Failed;
+    return prints::PrintStoredDocument(
+        parent, databases,
+        {planKind(request.kind).document, request.number, texts::kPrintNotSaved,
+         [&] { return PlanReportRequest(session, databases.AccountSetDatabase, request); },
+         [&](db::Connection& common) { FillPlanPrintTables(common, databases.AccountSetDatabase, session, request); }},
+        destination, pdfPath);
 }
 
 }  // namespace vurn::plans

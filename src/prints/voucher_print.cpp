@@ -169,25 +169,33 @@ pr::ReportRequest VoucherReportRequest(const Session& session, const db::Connect
     return r;
 }
 
-PrintOutcome PrintVoucher(QWidget* parent, const Session& session, db::Databases& databases,
-                          const VoucherPrintRequest& request, pr::Destination destination, const QString& pdfPath) {
+PrintOutcome PrintStoredDocument(QWidget* parent, db::Databases& databases, const StoredDocumentPrint& print,
+                                 pr::Destination destination, const QString& pdfPath) {
     pr::ReportRequest r;
     try {
-        if (!VoucherIsSaved(databases.AccountSetDatabase, request.kind, request.head.number)) {
-            platform::information(parent, voucherNotSavedText());
+        if (!VoucherIsSaved(databases.AccountSetDatabase, print.kind, print.number)) {
+            platform::information(parent, print.notSavedText);
             return PrintOutcome::NotSaved;
         }
-        r = VoucherReportRequest(session, databases.AccountSetDatabase, request);
+        r = print.request();
     } catch (const db::DbError& e) {
         platform::warning(parent, e.userText());
         return PrintOutcome::Failed;
     }
     r.destination = destination;
     r.pdfPath = pdfPath;
-    const bool delivered = pr::runReport(parent, databases.CommonDatabase, r, [&](db::Connection& common) {
-        FillVoucherPrintTables(common, databases.AccountSetDatabase, session, request);
-    });
+    const bool delivered = pr::runReport(parent, databases.CommonDatabase, r, print.fill);
     return delivered ? PrintOutcome::Delivered : PrintOutcome::Failed;
+}
+
+PrintOutcome PrintVoucher(QWidget* parent, const Session& session, db::Databases& databases,
+                          const VoucherPrintRequest& request, pr::Destination destination, const QString& pdfPath) {
+    return PrintStoredDocument(
+        parent, databases,
+        {request.kind, request.head.number, voucherNotSavedText(),
+         [&] { return VoucherReportRequest(session, databases.AccountSetDatabase, request); },
+         [&](db::Connection& common) { FillVoucherPrintTables(common, databases.AccountSetDatabase, session, request); }},
+        destination, pdfPath);
 }
 
 }  // namespace vurn::prints

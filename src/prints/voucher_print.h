@@ -16,6 +16,8 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
 #include <vector>
 
 class QWidget;
@@ -106,6 +108,24 @@ platform::report::ReportRequest VoucherReportRequest(const Session& session, con
 // How a print ended: a list printing several vouchers goes on after a refusal
 // and stops after a failure.
 enum class PrintOutcome { Delivered, NotSaved, Failed };
+
+// What the print of one stored document (a voucher, an opening balance, a
+// plan) needs: its kind and number, the refusal of one not stored, its report
+// request and the fill of its print tables on the common connection.
+struct StoredDocumentPrint {
+    db::DocumentKind kind = db::DocumentKind::StockIn;
+    QString number;
+    QString notSavedText;
+    std::function<platform::report::ReportRequest()> request;
+    std::function<void(db::Connection& common)> fill;
+};
+
+// Refuses a document the account set does not hold under its number with
+// its text, fills the print tables and reads them back in one transaction on
+// the common connection, and shows the preview (or prints or writes the PDF).
+// Every refusal and failure ends in a message.
+PrintOutcome PrintStoredDocument(QWidget* parent, db::Databases& databases, const StoredDocumentPrint& print,
+                                 platform::report::Destination destination, const QString& pdfPath);
 
 // The print command of an entry or list window: refuses a voucher that is not
 // stored with its message, fills the print tables and reads them back in one

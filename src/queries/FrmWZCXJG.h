@@ -34,7 +34,6 @@ public:
     // The caption without the incomplete mark ("物资查询结果" by design;
     // the payment and receipt details set their own).
     void setCaption(const QString& caption);
-    const QString& caption() const { return caption_; }
 
     // Appends the rows of the sources in order (see ResultRows::append);
     // a failure keeps the rows read so far and marks the result incomplete.

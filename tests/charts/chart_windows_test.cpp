@@ -337,7 +337,7 @@ TEST_P(ChartWindowTest, PaymentQuerySummaryAndDetailBySide) {
         EXPECT_TRUE(w.MX->isVisibleTo(&w));
         w.TB1(0)->setText(QStringLiteral("kept"));
         dialogs.onModalWindow<queries::FrmWZCXJG>([&](queries::FrmWZCXJG& r) {
-            EXPECT_EQ(r.caption(), s ? u8("付款明细查询结果") : u8("收款明细查询结果"));
+            EXPECT_EQ(r.windowTitle(), s ? u8("付款明细查询结果") : u8("收款明细查询结果"));
             EXPECT_FALSE(r.ImageButton1(1)->isVisible());
             EXPECT_EQ(r.MFG1->rows().columnCount(), 23);
             if (s) {

@@ -81,28 +81,12 @@ pr::ReportRequest OpeningReportRequest(const Session& session, const db::Connect
 prints::PrintOutcome PrintOpeningVoucher(QWidget* parent, const Session& session, db::Databases& databases,
                                           const OpeningPrintHead& head, pr::Destination destination,
                                           const QString& pdfPath) {
-    pr::ReportRequest r;
-    try {
-        const bool saved = databases.AccountSetDatabase
-                               .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BH = ?")
-                                           .arg(db::headTableOf(db::DocumentKind::OpeningBalance)),
-                                       {head.number})
-                               .toLongLong() > 0;
-        if (!saved) {
-            platform::information(parent, prints::voucherNotSavedText());
-            return prints::PrintOutcome::NotSaved;
-        }
-        r = OpeningReportRequest(session, databases.AccountSetDatabase, head.number);
-    } catch (const db::DbError& e) {
-        platform::warning(parent, e.userText());
-        return prints::PrintOutcome::Failed;
-    }
-    r.destination = destination;
-    r.pdfPath = pdfPath;
-    const bool delivered = pr::runReport(parent, databases.CommonDatabase, r, [&](db::Connection& common) {
-        FillOpeningPrintTables(common, databases.AccountSetDatabase, session, head);
-    });
-    return delivered ? prints::PrintOutcome::Delivered : prints::PrintOutcome::Failed;
+    return prints::PrintStoredDocument(
+        parent, databases,
+        {db::DocumentKind::OpeningBalance, head.number, prints::voucherNotSavedText(),
+         [&] { return OpeningReportRequest(session, databases.AccountSetDatabase, head.number); },
+         [&](db::Connection& common) { FillOpeningPrintTables(common, databases.AccountSetDatabase, session, head); }},
+        destination, pdfPath);
 }
 
 }  // namespace vurn::vouchers
