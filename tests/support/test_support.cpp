@@ -46,6 +46,10 @@ void loseConnection(db::Connection& c) {
     else c.close();
 }
 
+void speakChinese(const db::Connection& c) {
+    if (c.isPostgres()) c.exec(QStringLiteral("SET lc_messages TO 'zh_CN.UTF-8'"));
+}
+
 ScratchDatabase::ScratchDatabase(db::Engine e) : engine_(e) {
     if (e == db::Engine::Postgres) {
         name_ = uniqueName(QStringLiteral("vurntest"));
