@@ -387,12 +387,12 @@ TEST_P(StatementTest, AFailureShowsItsWordsOnlyWhenTheyAreTheProgramsOwn) {
     }
 
     // The engine's own failure, on a server that speaks Chinese.
-    test::speakChinese(c_);
+    const bool chinese = test::speakChinese(c_);
     try {
         c_.exec(QStringLiteral("SELECT BH FROM GYS_GONE"));
         ADD_FAILURE() << "no failure";
     } catch (const DbError& e) {
-        if (GetParam() == Engine::Postgres) {
+        if (chinese) {
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("错误"))) << e.message().toStdString();
         }
         EXPECT_EQ(e.origin(), DbError::Origin::Engine);
