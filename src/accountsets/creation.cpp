@@ -113,7 +113,7 @@ public:
 
     void make() override {
         if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
-            throw db::DbError(QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(QFileInfo(path_).absolutePath())));
+            throw db::DbError::sentence(QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(QFileInfo(path_).absolutePath())));
         db::Connection::openSqlite(building_, true);
     }
     db::Connection connect() override { return db::Connection::openSqlite(building_); }
@@ -124,7 +124,7 @@ public:
             return;
         }
         if (QFileInfo::exists(path_)) throw AlreadyThere{};
-        throw db::DbError(QStringLiteral("无法建立文件 %1").arg(QDir::toNativeSeparators(path_)));
+        throw db::DbError::sentence(QStringLiteral("无法建立文件 %1").arg(QDir::toNativeSeparators(path_)));
     }
     void remove() noexcept override {
         const QString path = inPlace_ ? path_ : building_;

@@ -45,7 +45,7 @@ void moveSetFileAway(const QString& code) {
     const QString path = db::AccountSetFilePath(code);
     const QDir deleted(DeletedSetsFolder());
     if (!QDir().mkpath(deleted.path()))
-        throw db::DbError(QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(deleted.path())));
+        throw db::DbError::sentence(QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(deleted.path())));
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
     QString base = deleted.filePath(QStringLiteral("VurnCL2003-%1-%2").arg(code, stamp));
     for (int n = 2; QFileInfo::exists(base + QStringLiteral(".vzd")); ++n)

@@ -8,7 +8,7 @@ namespace vurn::accountsets {
 namespace {
 void requirePlainIdentifier(const QString& name) {
     static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
-    if (!plain.match(name).hasMatch()) throw db::DbError(QStringLiteral("数据库名称 %1 不正确").arg(name));
+    if (!plain.match(name).hasMatch()) throw db::DbError::sentence(QStringLiteral("数据库名称 %1 不正确").arg(name));
 }
 }  // namespace
 

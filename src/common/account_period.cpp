@@ -41,7 +41,7 @@ std::optional<AccountPeriod> PeriodGuard::read() {
 }
 
 std::optional<QString> PeriodGuard::lockYear() {
-    if (c_.transactionDepth() == 0) throw db::DbError(QStringLiteral("the period can only be locked inside a transaction"));
+    if (c_.transactionDepth() == 0) throw db::DbError::fault(QStringLiteral("the period can only be locked inside a transaction"));
     // ZN first, always: month-end locks in the same order.
     year_->exec();
     if (!year_->next()) return std::nullopt;

@@ -29,11 +29,6 @@ QString nextConnectionName() {
 
 thread_local int writeTransactions = 0;
 
-bool beginsWithChinese(const QString& text) {
-    const QString t = text.trimmed();
-    return !t.isEmpty() && t.at(0).script() == QChar::Script_Han;
-}
-
 bool startsWithAny(const QString& code, std::initializer_list<const char*> prefixes) {
     for (const char* p : prefixes)
         if (code.startsWith(QLatin1String(p))) return true;
@@ -68,8 +63,12 @@ DbError::Kind classify(const QSqlError& e, Engine engine, bool open) {
 
 }  // namespace
 
-DbError::DbError(const QString& message, const QString& sql, Kind kind)
-    : std::runtime_error(message.toStdString()), message_(message), sql_(sql), kind_(kind) {}
+DbError::DbError(const QString& message, const QString& sql, Kind kind, Origin origin)
+    : std::runtime_error(message.toStdString()), message_(message), sql_(sql), kind_(kind), origin_(origin) {}
+
+DbError DbError::sentence(const QString& text, const QString& sql) { return DbError(text, sql, Kind::Other, Origin::Program); }
+
+DbError DbError::fault(const QString& what, const QString& sql) { return DbError(what, sql, Kind::Other, Origin::Fault); }
 
 QString driverFailureText(const QSqlError& e) {
     QString t = e.databaseText().trimmed();
@@ -92,9 +91,9 @@ QString DbError::userText(const QString& duplicateText) const {
     case Kind::ConnectionLost: return connectionLostText();
     case Kind::Other: break;
     }
-    // The program's own words are Chinese and stand; the engine's are
-    // English, or none at all.
-    return beginsWithChinese(message_) ? message_ : unforeseenFailureText();
+    // Only the program's own sentence stands; the engine may speak any
+    // language, Chinese too, and its words may carry the statement.
+    return origin_ == Origin::Program && !message_.trimmed().isEmpty() ? message_ : unforeseenFailureText();
 }
 
 QString DbError::reason() const {
@@ -208,7 +207,7 @@ Connection Connection::openSqliteReadOnly(const QString& path) { return openSqli
 Connection Connection::openSqliteFile(const QString& path, bool create, bool readOnly) {
     QFileInfo fi(path);
     if (!fi.exists()) {
-        if (!create) throw DbError(QStringLiteral("数据库文件不存在：%1").arg(QDir::toNativeSeparators(path)));
+        if (!create) throw DbError::sentence(QStringLiteral("数据库文件不存在：%1").arg(QDir::toNativeSeparators(path)));
         QDir().mkpath(fi.absolutePath());
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly)) throw DbError(f.errorString());
@@ -313,7 +312,7 @@ QVariant Connection::scalar(const QString& sql, std::initializer_list<Value> val
 qint64 Connection::insertReturningId(const QString& sql, std::initializer_list<Value> values) const {
     Statement s(*this, sql + QStringLiteral(" RETURNING ID"));
     s.exec(values);
-    if (!s.next()) throw DbError(QStringLiteral("no row inserted"), sql);
+    if (!s.next()) throw DbError::fault(QStringLiteral("no row inserted"), sql);
     return s.integer(0);
 }
 
@@ -526,7 +525,7 @@ void Statement::closeCursor() noexcept {
 }
 
 void Statement::requireRun() const {
-    if (!ran_) throw DbError(QStringLiteral("语句没有执行"), sql_);
+    if (!ran_) throw DbError::sentence(QStringLiteral("语句没有执行"), sql_);
 }
 
 bool Statement::next() {
@@ -573,7 +572,7 @@ void Statement::learnColumns() const {
         moneyColumn_[size_t(i)] = moneyNames_.contains(name);
     }
     for (const QString& name : moneyNames_)
-        if (!columns_.contains(name)) throw DbError(QStringLiteral("没有字段 %1").arg(name), sql_);
+        if (!columns_.contains(name)) throw DbError::sentence(QStringLiteral("没有字段 %1").arg(name), sql_);
     columnsKnown_ = true;
 }
 
@@ -590,7 +589,7 @@ QString Statement::columnName(int i) const {
 int Statement::indexOf(const QString& column) const {
     learnColumns();
     const auto it = columns_.constFind(column.toUpper());
-    if (it == columns_.constEnd()) throw DbError(QStringLiteral("没有字段 %1").arg(column), sql_);
+    if (it == columns_.constEnd()) throw DbError::sentence(QStringLiteral("没有字段 %1").arg(column), sql_);
     return *it;
 }
 
@@ -708,19 +707,19 @@ Transaction::Transaction(const Connection& c, bool writes)
 
 Transaction::Transaction(Connection& c, BegunByCaller) : c_(c), level_(c.txDepth_), writes_(true) {
     if (!c_.isPostgres() || level_ != 0)
-        throw DbError(QStringLiteral("a transaction begun by its caller must be a PostgreSQL top-level one"));
+        throw DbError::fault(QStringLiteral("a transaction begun by its caller must be a PostgreSQL top-level one"));
     ++c_.txDepth_;
     ++writeTransactions;
 }
 
 Transaction::Transaction(const Connection& c, ReadsBegunByCaller) : c_(c), level_(c.txDepth_), writes_(false) {
     if (!c_.isPostgres() || level_ != 0)
-        throw DbError(QStringLiteral("a transaction begun by its caller must be a PostgreSQL top-level one"));
+        throw DbError::fault(QStringLiteral("a transaction begun by its caller must be a PostgreSQL top-level one"));
     ++c_.txDepth_;
 }
 
 Transaction::Transaction(const Connection& c, PlannedReads) : c_(c), level_(c.txDepth_), writes_(false) {
-    if (!c_.isPostgres()) throw DbError(QStringLiteral("reads are planned for whole results on PostgreSQL only"));
+    if (!c_.isPostgres()) throw DbError::fault(QStringLiteral("reads are planned for whole results on PostgreSQL only"));
     const QByteArray begin = level_ == 0 ? QByteArrayLiteral("BEGIN") : "SAVEPOINT vurn_sp" + QByteArray::number(level_);
     execPostgresScript(c_, begin + "; SELECT " + kPlanWholeResults);
     ++c_.txDepth_;

@@ -40,27 +40,44 @@ public:
         ConnectionLost,  // the connection is closed or the server went away
     };
 
-    DbError(const QString& message, const QString& sql = QString(), Kind kind = Kind::Other);
+    // Whose words message() holds. Only the program's own sentences are
+    // shown to a user as they stand: the engine's may be in any language the
+    // server speaks, and a fault of the program has no words for a user.
+    enum class Origin {
+        Engine,   // the engine's, its driver's or the system's description
+        Fault,    // the program met what it never should (a table, column or row it relies on)
+        Program,  // the program's own sentence for the user
+    };
+
+    DbError(const QString& message, const QString& sql = QString(), Kind kind = Kind::Other,
+            Origin origin = Origin::Engine);
+    // A failure told in the program's own sentence.
+    static DbError sentence(const QString& text, const QString& sql = QString());
+    // A fault of the program itself, described for its developers.
+    static DbError fault(const QString& what, const QString& sql = QString());
+
     // The driver's description, as shown to the user after "原因：".
     const QString& message() const { return message_; }
     const QString& sql() const { return sql_; }
     Kind kind() const { return kind_; }
+    Origin origin() const { return origin_; }
 
-    // The text a window shows for this failure, always Chinese: its own
-    // duplicate text for a duplicate key, one text for data in use and one
-    // for a lost connection; otherwise the program's own Chinese words, or
-    // for a failure not foreseen (the driver's words, English or empty)
-    // unforeseenFailureText().
+    // The text a window shows for this failure, always the program's words:
+    // its own duplicate text for a duplicate key, one text for data in use
+    // and one for a lost connection; otherwise the program's own sentence,
+    // or for a failure not foreseen (the engine's words, in whatever
+    // language, or a fault) unforeseenFailureText().
     QString userText(const QString& duplicateText = QString()) const;
     // The reason shown after a window's own failure text ("原因："): the text
-    // of data in use or of a lost connection, else the driver's words (the
-    // unforeseen failure's text when it gives none).
+    // of data in use or of a lost connection, else the failure's own words
+    // (the unforeseen failure's text when it gives none).
     QString reason() const;
 
 private:
     QString message_;
     QString sql_;
     Kind kind_;
+    Origin origin_;
 };
 
 // The texts userText() gives for data in use, for a lost connection and for

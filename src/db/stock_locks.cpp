@@ -180,7 +180,7 @@ std::vector<StockKey> without(const std::vector<StockKey>& sorted, const std::ma
 std::map<StockKey, LockedStockRow> StockRowLocks::lock(const std::vector<StockKey>& keys, bool allExist,
                                                        std::map<StockKey, LockedStockRow> held) {
     if (c_.transactionDepth() == 0)
-        throw DbError(QStringLiteral("stock rows can only be locked inside a transaction"));
+        throw DbError::fault(QStringLiteral("stock rows can only be locked inside a transaction"));
     const std::vector<StockKey> sorted = inLockOrder(keys);
     std::map<StockKey, LockedStockRow> rows = std::move(held);
     std::vector<StockKey> rest = without(sorted, rows);
@@ -194,7 +194,7 @@ std::map<StockKey, LockedStockRow> StockRowLocks::lock(const std::vector<StockKe
     if (!rest.empty()) {
         insertMissing(rest, rows);
         lockRows(without(rest, rows), rows);
-        if (!without(rest, rows).empty()) throw DbError(QStringLiteral("stock row missing after insert"), QString());
+        if (!without(rest, rows).empty()) throw DbError::fault(QStringLiteral("stock row missing after insert"), QString());
     }
     return rows;
 }
@@ -209,7 +209,7 @@ int StockRowLocks::write(const std::vector<StockRowValues>& rows, const Companio
                                          [] { return QStringLiteral("UPDATE KC SET KSL = ?, KJE = ? WHERE ID = ?"); });
             for (const StockRowValues& row : rows) {
                 write.exec({row.quantity, row.amount, row.id});
-                if (sqlite3_changes(db) != 1) throw DbError(QStringLiteral("stock row missing while posting"), QString());
+                if (sqlite3_changes(db) != 1) throw DbError::fault(QStringLiteral("stock row missing while posting"), QString());
             }
         }
         if (companion.sql.isEmpty()) return 0;
@@ -235,7 +235,7 @@ int StockRowLocks::write(const std::vector<StockRowValues>& rows, const Companio
             Statement& write = statement(write_, n, extra, [n, &extra] { return writeSql(n, extra); });
             write.exec(values);
             if (!write.next() || write.integer(0) != n)
-                throw DbError(QStringLiteral("stock row missing while posting"), QString());
+                throw DbError::fault(QStringLiteral("stock row missing while posting"), QString());
             companionRows += int(write.integer(1));
         }
         from += n;

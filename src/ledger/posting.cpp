@@ -160,7 +160,7 @@ QString messageOf(const PostingResult& r) {
 NegativeStock readNegativeStockRule(const db::Connection& common, const QString& setCode) {
     db::Statement st(common, QStringLiteral("SELECT KC FROM ZT WHERE BH = ?"));
     st.exec({setCode.toLongLong()});
-    if (!st.next()) throw db::DbError(t("账套 [") + setCode + t("] 不存在！"));
+    if (!st.next()) throw db::DbError::sentence(t("账套 [") + setCode + t("] 不存在！"));
     // Only a stored 0 forbids negative stock; a NULL flag allows it.
     return !st.isNull(0) && !st.flag(0) ? NegativeStock::Forbidden : NegativeStock::Allowed;
 }

@@ -109,7 +109,7 @@ db::RowValue copyOf(const StoredRow& row, const QString& prefix, const db::Colum
         return text.isNull() ? QStringLiteral("") : text;
     }
     }
-    throw db::DbError(QStringLiteral("column %1 is not copied on reversal").arg(col.name));
+    throw db::DbError::fault(QStringLiteral("column %1 is not copied on reversal").arg(col.name));
 }
 
 // A money value negated: a zero stays 0, NULL stays NULL.
@@ -120,14 +120,14 @@ db::RowValue negatedOf(const StoredRow& row, const QString& column) {
 
 const db::TableDef& tableOf(const QString& name) {
     const db::TableDef* def = db::findTable(db::DatabaseKind::AccountSet, name);
-    if (!def) throw db::DbError(QStringLiteral("no table %1 in the schema").arg(name));
+    if (!def) throw db::DbError::fault(QStringLiteral("no table %1 in the schema").arg(name));
     return *def;
 }
 
 const db::ColumnDef& columnOf(const db::TableDef& table, const QString& name) {
     for (const db::ColumnDef& c : table.columns)
         if (c.name == name) return c;
-    throw db::DbError(QStringLiteral("no column %1 in the schema").arg(name));
+    throw db::DbError::fault(QStringLiteral("no column %1 in the schema").arg(name));
 }
 
 // The columns the counter head and lines are written with, in one order.

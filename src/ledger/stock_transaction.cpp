@@ -32,7 +32,7 @@ void addOnce(QStringList& list, const QString& column) {
 // Every column of a table but its ID, in the table's order.
 void addStored(QStringList& list, const QString& table) {
     const db::TableDef* def = db::findTable(db::DatabaseKind::AccountSet, table);
-    if (!def) throw db::DbError(QStringLiteral("no table %1 in the schema").arg(table));
+    if (!def) throw db::DbError::fault(QStringLiteral("no table %1 in the schema").arg(table));
     for (const db::ColumnDef& c : def->columns)
         if (c.type != db::ColumnType::Identity) addOnce(list, c.name);
 }
@@ -632,8 +632,9 @@ TransactionResult StockTransaction::carefully(const PostingRule& rule, qint64 id
                     tx.commit();
                 } catch (const db::DbError& e) {
                     // Only zero rows go with this commit: the voucher stays
-                    // unposted whatever came of it.
-                    throw db::DbError(e.message(), e.sql(), e.kind());
+                    // unposted whatever came of it: a plain failure, told
+                    // in the words it came with.
+                    throw db::DbError(e);
                 }
             }
             r.end = TransactionEnd::NegativeStock;

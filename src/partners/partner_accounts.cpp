@@ -708,7 +708,7 @@ void addTexts(Where& w, db::Engine engine, const DocumentKindDef& d, const Partn
     for (const ListingText& t : texts) {
         if (common::isBlank(t.text)) continue;
         const QString column = listingColumn(d, source, r.side, t.field);
-        if (column.isEmpty()) throw db::DbError(QStringLiteral("A listing text on a field the rows have not"));
+        if (column.isEmpty()) throw db::DbError::fault(QStringLiteral("A listing text on a field the rows have not"));
         w.add(db::dialect::likeClause(engine, column), db::dialect::containsPattern(t.text));
     }
 }
@@ -753,7 +753,7 @@ PartnerStatement openingRowsStatement(db::Engine engine, const PartnerRequest& r
 PartnerStatement listingStatement(db::Engine engine, const PartnerRequest& request, const SourceRule& rule,
                                   const std::vector<ListingText>& texts) {
     if (rule.source != PartnerSource::VoucherLines && rule.source != PartnerSource::Instalments)
-        throw db::DbError(QStringLiteral("Only voucher lines and instalments are listed"));
+        throw db::DbError::fault(QStringLiteral("Only voucher lines and instalments are listed"));
     const DocumentKindDef& d = sourceKind(request.side, rule.source);
     // The payment kind is matched by name below, not by code.
     PartnerRequest r = request;

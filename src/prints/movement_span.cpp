@@ -23,7 +23,7 @@ MovementSpan spanOf(const ReportPeriod& p) {
 SqlCondition spanCondition(const MovementSpan& sp, const SpanColumns& c) {
     using T = MovementSpan::Type;
     if (sp.byPeriod() && (c.year.isEmpty() || c.month.isEmpty()))
-        throw db::DbError(QStringLiteral("A span by account period on rows without one: ") + c.date);
+        throw db::DbError::fault(QStringLiteral("A span by account period on rows without one: ") + c.date);
     SqlCondition out;
     switch (sp.type) {
     case T::BeforeDate:

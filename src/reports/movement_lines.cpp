@@ -33,7 +33,7 @@ QString orderOf(db::Engine e, const MovementSource& s, const prints::MovementSpa
 LineStatement movementLinesStatement(db::Engine e, const LineRequest& r) {
     const bool several = r.sources.size() > 1;
     if (several && r.order != LineRequest::Order::None)
-        throw db::DbError(QStringLiteral("The lines of several sources come unordered"));
+        throw db::DbError::fault(QStringLiteral("The lines of several sources come unordered"));
     LineStatement out;
     QStringList parts;
     for (size_t i = 0; i < r.sources.size(); ++i) {
@@ -58,7 +58,7 @@ int MovementLine::source() const { return sourceColumn_ < 0 ? 0 : int(s_.integer
 
 int MovementLine::column(LineField f) const {
     const int c = columns_[size_t(f)];
-    if (c < 0) throw db::DbError(QStringLiteral("A line field not asked for: ") + lineFieldName(f));
+    if (c < 0) throw db::DbError::fault(QStringLiteral("A line field not asked for: ") + lineFieldName(f));
     return c;
 }
 

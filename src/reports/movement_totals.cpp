@@ -753,7 +753,7 @@ void MdlCXSLJE::sum(MovementKind kind, const QString& mode, int byPeriod, const 
         const int y = year.trimmed().toInt(&yearOk);
         const int m = month.trimmed().toInt(&monthOk);
         if (!yearOk || !monthOk)
-            throw db::DbError(QStringLiteral("The account year and month must be numbers: '%1' '%2'").arg(year, month));
+            throw db::DbError::fault(QStringLiteral("The account year and month must be numbers: '%1' '%2'").arg(year, month));
         r.span = before ? prints::MovementSpan::beforePeriod(y, m) : prints::MovementSpan::period(y, m);
     } else {
         r.span = before ? prints::MovementSpan::beforeDate(dateFrom) : prints::MovementSpan::dates(dateFrom, dateTo);

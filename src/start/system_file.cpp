@@ -22,9 +22,9 @@ Connection openSystemFile() { return Connection::openSqlite(db::SystemFilePath()
 // text column holding NULL fails.
 common::SystemSettings readSettings(const Connection& c) {
     const std::optional<common::StoredSettings> row = common::ReadSystemSettings(c, common::SettingsRow::First);
-    if (!row) throw DbError(QStringLiteral("系统参数表SYSINI中没有记录"));
+    if (!row) throw DbError::sentence(QStringLiteral("系统参数表SYSINI中没有记录"));
     if (!row->nullTexts.isEmpty())
-        throw DbError(QStringLiteral("系统参数表SYSINI的字段%1没有值").arg(row->nullTexts.first()));
+        throw DbError::sentence(QStringLiteral("系统参数表SYSINI的字段%1没有值").arg(row->nullTexts.first()));
     common::SystemSettings s = row->values;
     for (QString* t : {&s.backupPath, &s.gridColor1, &s.gridColor2, &s.gridColor3, &s.skinFile}) *t = t->trimmed();
     if (s.skinFile.isEmpty()) s.skinFile = kDefaultSkinFile;
@@ -34,7 +34,7 @@ common::SystemSettings readSettings(const Connection& c) {
 bool readServerFlag(const Connection& c) {
     Statement st(c, QStringLiteral("SELECT ASQL FROM DBSQL"));
     st.exec();
-    if (!st.next()) throw DbError(QStringLiteral("数据库模式表DBSQL中没有记录"));
+    if (!st.next()) throw DbError::sentence(QStringLiteral("数据库模式表DBSQL中没有记录"));
     return st.flag(0);
 }
 
@@ -62,7 +62,7 @@ bool EnsureSystemFile() {
     const QStringList entries = data.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& entry : entries)
         if (entry.compare(QStringLiteral("SYSTEM"), Qt::CaseInsensitive) != 0)
-            throw DbError(QStringLiteral("系统文件 %1 不存在").arg(QDir::toNativeSeparators(path)));
+            throw DbError::sentence(QStringLiteral("系统文件 %1 不存在").arg(QDir::toNativeSeparators(path)));
 
     // Built under a temporary name and renamed when complete: a start cut
     // short never leaves a half-made file that reads as damaged ever after.
@@ -80,7 +80,7 @@ bool EnsureSystemFile() {
     if (!QFile::rename(building, path)) {
         QFile::remove(building);
         if (QFile::exists(path)) return false;
-        throw DbError(QStringLiteral("无法建立系统文件 %1").arg(QDir::toNativeSeparators(path)));
+        throw DbError::sentence(QStringLiteral("无法建立系统文件 %1").arg(QDir::toNativeSeparators(path)));
     }
     return true;
 }
@@ -122,7 +122,7 @@ void ReadServerData(Session& s) {
     Connection c = openSystemFile();
     Statement st(c, QStringLiteral("SELECT SERVER, UID FROM DBINI ORDER BY ID"));
     st.exec();
-    if (!st.next()) throw DbError(QStringLiteral("服务器参数表DBINI中没有记录"));
+    if (!st.next()) throw DbError::sentence(QStringLiteral("服务器参数表DBINI中没有记录"));
     s.ServerName = st.text("SERVER").trimmed();
     s.ServerUser = st.text("UID").trimmed();
 }

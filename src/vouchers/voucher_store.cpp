@@ -23,7 +23,7 @@ const QString kTotal = QStringLiteral("DJE");
 
 const db::TableDef& tableDef(const QString& name) {
     const db::TableDef* t = db::findTable(db::DatabaseKind::AccountSet, name);
-    if (!t) throw db::DbError(QStringLiteral("no table %1").arg(name));
+    if (!t) throw db::DbError::fault(QStringLiteral("no table %1").arg(name));
     return *t;
 }
 

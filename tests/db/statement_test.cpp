@@ -10,6 +10,8 @@
 #include "support/test_support.h"
 
 #include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QSqlDatabase>
 #include <gtest/gtest.h>
 
@@ -305,7 +307,7 @@ TEST_P(StatementTest, FailuresSayWhatKindTheyAre) {
     EXPECT_EQ(DbError("reason", "", DbError::Kind::Other).userText(dup), unforeseen);
     EXPECT_EQ(DbError("", "", DbError::Kind::Other).userText(), unforeseen);
     EXPECT_EQ(DbError("reason", "", DbError::Kind::DuplicateKey).userText(), unforeseen);
-    EXPECT_EQ(DbError("账套 [9] 不存在！", "", DbError::Kind::Other).userText(), QStringLiteral("账套 [9] 不存在！"));
+    EXPECT_EQ(DbError::sentence(QStringLiteral("账套 [9] 不存在！")).userText(), QStringLiteral("账套 [9] 不存在！"));
     EXPECT_EQ(DbError(" reason ", "", DbError::Kind::Other).reason(), QStringLiteral(" reason "));
     EXPECT_EQ(DbError("", "", DbError::Kind::Other).reason(), unforeseen);
     EXPECT_EQ(DbError("server closed", "", DbError::Kind::ConnectionLost).reason(), connectionLostText());
@@ -344,6 +346,68 @@ TEST_P(StatementTest, FailuresSayWhatKindTheyAre) {
     EXPECT_EQ(kindOf([&] { other.scalar(QStringLiteral("SELECT COUNT(*) FROM KC")); }), DbError::Kind::ConnectionLost);
     other.close();
     EXPECT_EQ(kindOf([&] { other.exec(QStringLiteral("SELECT 1")); }), DbError::Kind::ConnectionLost);
+}
+
+// A failure's words reach the user as they stand only when they are the
+// program's own sentence, whatever their script: a server set up on a
+// Chinese system answers in Chinese, statement and all, and a fault of the
+// program has no words for a user. After a window's own text ("原因：") the
+// words follow, whoever's they are.
+TEST_P(StatementTest, AFailureShowsItsWordsOnlyWhenTheyAreTheProgramsOwn) {
+    const QString unforeseen = unforeseenFailureText();
+    const QString chinese = QStringLiteral("错误:  关系 \"gys_gone\" 不存在\nLINE 1: PREPARE qpsqlpstmt_2 AS SELECT * FROM gys_gone");
+    const QString english = QStringLiteral("ERROR:  relation \"gys_gone\" does not exist");
+    const QString own = QStringLiteral("账套 [9] 不存在！");
+    struct Case {
+        const char* what;
+        DbError error;
+        DbError::Origin origin;
+        QString userText;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"the engine's words in Chinese", DbError(chinese), DbError::Origin::Engine, unforeseen, chinese},
+        {"the engine's words in English", DbError(english), DbError::Origin::Engine, unforeseen, english},
+        {"the engine with no words", DbError(QString()), DbError::Origin::Engine, unforeseen, unforeseen},
+        {"a fault told in Chinese", DbError::fault(QStringLiteral("没有字段 BH")), DbError::Origin::Fault, unforeseen,
+         QStringLiteral("没有字段 BH")},
+        {"a fault told in English", DbError::fault(QStringLiteral("no table XX")), DbError::Origin::Fault, unforeseen,
+         QStringLiteral("no table XX")},
+        {"the program's sentence", DbError::sentence(own), DbError::Origin::Program, own, own},
+        {"the program's sentence, copied as a plain failure", DbError(DbError::sentence(own)), DbError::Origin::Program, own,
+         own},
+        {"the program's sentence in a window's own kind", DbError(own, QString(), DbError::Kind::InUse, DbError::Origin::Program),
+         DbError::Origin::Program, dataInUseText(), dataInUseText()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.error.origin(), c.origin);
+        EXPECT_EQ(c.error.userText(), c.userText);
+        EXPECT_EQ(c.error.reason(), c.reason);
+    }
+
+    // The engine's own failure, on a server that speaks Chinese.
+    const bool chinese = test::speakChinese(c_);
+    try {
+        c_.exec(QStringLiteral("SELECT BH FROM GYS_GONE"));
+        ADD_FAILURE() << "no failure";
+    } catch (const DbError& e) {
+        if (chinese) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("错误"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(e.origin(), DbError::Origin::Engine);
+        EXPECT_EQ(e.userText(), unforeseen);
+        EXPECT_EQ(e.reason(), e.message());
+    }
+    // The program's own sentence from the connection itself.
+    const QTemporaryDir folder;
+    try {
+        Connection::openSqlite(QDir(folder.path()).filePath(QStringLiteral("none.vzd")), false);
+        ADD_FAILURE() << "no failure";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.origin(), DbError::Origin::Program);
+        EXPECT_TRUE(e.userText().startsWith(QStringLiteral("数据库文件不存在："))) << e.userText().toStdString();
+    }
 }
 
 TEST_P(StatementTest, TwoWorkstationsLockingInOppositeOrdersNeitherDeadlockNorLoseAnUpdate) {

@@ -240,6 +240,31 @@ TEST_P(SupplierWindowTest, AFailedEditLeavesTheSupplierAndShowsAMessage) {
     EXPECT_EQ(materials(QStringLiteral("G001")), rows);
 }
 
+// A server set up on a Chinese system answers in Chinese, with the statement
+// it ran: the user still reads the program's own sentence, never the
+// engine's words.
+TEST_P(SupplierWindowTest, AnEngineFailureInChineseShowsTheProgramsSentence) {
+    saveSupplier(inst->dbs, sampleEntry(), false);
+    const QStringList common = suppliers(inst->dbs.CommonDatabase);
+    auto w = openList();
+    select(*w, "G001");
+
+    test::speakChinese(inst->dbs.CommonDatabase);
+    test::refuse(inst->dbs.CommonDatabase, QStringLiteral("GYS"), QStringLiteral("INSERT"),
+                 u8("关系 \"gys_gone\" 不存在"));
+    onEntry([this](FrmGYSA& e) {
+        e.TB1(1)->setText(u8("新名称"));
+        dialogs.answer(Answer::Yes);
+        click(e.ImageButton1(2));
+    });
+    click(w->ImageButton1(4));
+    EXPECT_EQ(dialogs.lastText(), db::unforeseenFailureText());
+    EXPECT_FALSE(dialogs.lastText().contains(u8("gys_gone")));
+    test::allow(inst->dbs.CommonDatabase, QStringLiteral("GYS"));
+    EXPECT_EQ(suppliers(inst->dbs.CommonDatabase), common);
+    EXPECT_EQ(suppliers(inst->dbs.AccountSetDatabase), common);
+}
+
 // With several rows selected the entry window opens for each in list order,
 // also when a save has refilled the list in between.
 TEST_P(SupplierWindowTest, EditingSeveralSelectedSuppliersOneAfterTheOther) {

@@ -138,18 +138,19 @@ bool privateToOwner(const QString& path) {
     return QFileInfo::exists(path) && (p & QFileDevice::ReadOwner) && !(p & others);
 }
 
-void refuse(const db::Connection& c, const QString& table, const QString& event) {
-    // Table and event names come from the tests' own fixed texts.
+void refuse(const db::Connection& c, const QString& table, const QString& event, const QString& words) {
+    // Table and event names and the words come from the tests' own fixed texts.
     const QString name = QStringLiteral("refuse_") + table.toLower();
+    const QString said = words.isEmpty() ? table + QStringLiteral(" refused") : words;
     if (c.isPostgres()) {
-        c.exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION '%2 refused'; END $$ "
+        c.exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION '%2'; END $$ "
                               "LANGUAGE plpgsql")
-                   .arg(name, table));
+                   .arg(name, said));
         c.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
                    .arg(name, event, table));
     } else {
-        c.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, '%3 refused'); END")
-                   .arg(name, event, table));
+        c.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, '%4'); END")
+                   .arg(name, event, table, said));
     }
 }
 

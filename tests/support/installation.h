@@ -132,8 +132,9 @@ void forbidNegativeStock(const db::Connection& common, int setCode = 1, bool for
 bool privateToOwner(const QString& path);
 
 // Makes every INSERT, UPDATE or DELETE (event) on the table fail with the
-// text "<table> refused", to show what a failing statement leaves behind.
-void refuse(const db::Connection& c, const QString& table, const QString& event);
+// text "<table> refused", or the engine's words given (a fixed text of the
+// test, without quotes), to show what a failing statement leaves behind.
+void refuse(const db::Connection& c, const QString& table, const QString& event, const QString& words = QString());
 void allow(const db::Connection& c, const QString& table);
 
 // A fixture row: column name to value. Columns the table lacks are left

@@ -46,6 +46,16 @@ void loseConnection(db::Connection& c) {
     else c.close();
 }
 
+bool speakChinese(const db::Connection& c) {
+    if (!c.isPostgres()) return false;
+    try {
+        c.exec(QStringLiteral("SET lc_messages TO 'zh_CN.UTF-8'"));
+        return true;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
 ScratchDatabase::ScratchDatabase(db::Engine e) : engine_(e) {
     if (e == db::Engine::Postgres) {
         name_ = uniqueName(QStringLiteral("vurntest"));

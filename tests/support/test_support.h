@@ -57,6 +57,11 @@ void endSessionFromServer(const db::Connection& c);
 // The connection lost as a workstation loses it: PostgreSQL's session ended
 // by the server; an SQLite file's connection, which has no server, closed.
 void loseConnection(db::Connection& c);
+// The connection's server answers in Chinese from now on, as a PostgreSQL
+// server set up on a Chinese system does; false where it cannot (SQLite,
+// whose own words are English, or a server without the zh_CN.UTF-8 locale,
+// as one started before the locale was made).
+bool speakChinese(const db::Connection& c);
 
 // Engines to run a parameterised test on: SQLite always, PostgreSQL when set
 // (in CI always set, so nothing skips there).

@@ -52,7 +52,8 @@ TEST_F(CreateCommonDatabaseTest, CreatesEveryTableAndViewOnce) {
     // A second run reports that the database exists and changes nothing.
     steps = 0;
     QString again = createdb::CreateCommonDatabase(login_, [&] { ++steps; });
-    EXPECT_TRUE(again.contains("exists")) << again.toStdString();
+    // The server's words name the database, in whatever language it speaks.
+    EXPECT_TRUE(again.contains(QLatin1Char('"') + name_ + QLatin1Char('"'))) << again.toStdString();
     EXPECT_EQ(steps, 0);
     db::Connection c = open();
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM XTUSER").toInt(), 1);

@@ -124,7 +124,8 @@ TEST_F(ForgeWindowTest, CreatesTheDatabaseThenReportsItExists) {
         // The tool's own words first, the server's reason under them.
         EXPECT_TRUE(dialogs_.lastText().startsWith(QStringLiteral("对不起，系统主库没有建立！\r原因：")))
             << dialogs_.lastText().toStdString();
-        EXPECT_TRUE(dialogs_.lastText().contains("exists")) << dialogs_.lastText().toStdString();
+        // The server's words name the database, in whatever language it speaks.
+        EXPECT_TRUE(dialogs_.lastText().contains(QLatin1Char('"') + name + QLatin1Char('"'))) << dialogs_.lastText().toStdString();
         EXPECT_EQ(dialogs_.messages().back().icon, platform::Icon::None);
         EXPECT_EQ(ends, 0);
         EXPECT_TRUE(w.PBar1->isHidden());

@@ -122,7 +122,7 @@ namespace {
 
 // A set other than the current one, opened for the check alone.
 db::Connection openOtherSet(const Session& s, const QString& code) {
-    if (!accountsets::IsValidSetCode(code)) throw db::DbError(QStringLiteral("账套编号无效"));
+    if (!accountsets::IsValidSetCode(code)) throw db::DbError::sentence(QStringLiteral("账套编号无效"));
     if (s.isServerMode()) return db::Connection::openPostgres(db::serverParams(s, db::AccountSetDatabaseName(code)));
     return db::Connection::openSqliteReadOnly(db::AccountSetFilePath(code));
 }

@@ -22,7 +22,7 @@ QString paddedPaymentKindCode(const QString& typed);
 // Thrown inside a master write when an update or delete met no row.
 class NoRowError : public db::DbError {
 public:
-    NoRowError() : db::DbError(QStringLiteral("no row")) {}
+    NoRowError() : db::DbError(db::DbError::fault(QStringLiteral("no row"))) {}
 };
 // Runs the statement and throws NoRowError when it changed no row.
 void execExpectingRows(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values);
