@@ -207,12 +207,12 @@ void InstalmentEntryWindow::save() {
     if (state() == kBrowseState) return refillList();
     // The number as the store will hold it: a box of NUL characters only is
     // as empty as a blank one.
-    const QString number = TB1(0)->text();
+    const QString number = platform::boxText(TB1(0));
     if (blankInstalmentNumber(side_.side, number)) return platform::information(this, kInstalmentNumberEmpty);
-    if (blankBox(TB1(1)->text())) return platform::information(this, side_.choosePartner);
-    if (blankBox(TB1(5)->text())) return platform::information(this, side_.chooseKind);
-    const std::optional<Money> bound = common::leadingNumber(TB1(8)->text());
-    const std::optional<Money> amount = common::leadingNumber(TB1(7)->text());
+    if (blankBox(platform::boxText(TB1(1)))) return platform::information(this, side_.choosePartner);
+    if (blankBox(platform::boxText(TB1(5)))) return platform::information(this, side_.chooseKind);
+    const std::optional<Money> bound = common::leadingNumber(platform::boxText(TB1(8)));
+    const std::optional<Money> amount = common::leadingNumber(platform::boxText(TB1(7)));
     if (!bound || !amount) return platform::information(this, common::outOfRangeText());
     if (!withinBound(*amount, *bound)) return platform::information(this, side_.overBound);
     if (!platform::askYesNo(this, QStringLiteral("您确认要将编号为 [") + number + QStringLiteral("] 的凭单进行保存吗？")))
@@ -221,7 +221,7 @@ void InstalmentEntryWindow::save() {
     InstalmentResult r;
     try {
         r = saveInstalment(dbs_.AccountSetDatabase, session_, side_.side,
-                           {number, TB1(1)->text(), DTP1->date(), TB1(5)->text(), *amount},
+                           {number, platform::boxText(TB1(1)), DTP1->date(), platform::boxText(TB1(5)), *amount},
                            state() == kChangeState ? stored_ : QString(), proposed_);
     } catch (const db::DbError& e) {
         showError(e.userText(kInstalmentNumberTaken));
@@ -235,7 +235,7 @@ void InstalmentEntryWindow::save() {
     case InstalmentOutcome::PeriodMoved: return common::showPeriodMoved(this, session_, r.storedPeriod);
     case InstalmentOutcome::Gone: return platform::information(this, kInstalmentGone);
     case InstalmentOutcome::NoBalance:
-        return showError(noBalanceText(TB1(2)->text()));
+        return showError(noBalanceText(platform::boxText(TB1(2))));
     case InstalmentOutcome::OutOfRange: return platform::information(this, common::outOfRangeText());
     }
     TB1(0)->setText(r.number);
@@ -245,7 +245,7 @@ void InstalmentEntryWindow::save() {
 }
 
 void InstalmentEntryWindow::remove() {
-    const QString number = TB1(0)->text();
+    const QString number = platform::boxText(TB1(0));
     if (!platform::askYesNo(this, QStringLiteral("您确认要将编号为 [") + number + QStringLiteral("] 的凭单删除吗？"))) return;
     try {
         const InstalmentDeletion d = deleteInstalment(dbs_.AccountSetDatabase, session_, side_.side, number);

@@ -97,13 +97,13 @@ void InstalmentQueryDialog::reset() {
 
 void InstalmentQueryDialog::search() {
     InstalmentConditions c;
-    c.number = TB1(0)->text();
-    c.partnerCode = TB1(1)->text();
-    c.kindCode = TB1(3)->text();
+    c.number = platform::boxText(TB1(0));
+    c.partnerCode = platform::boxText(TB1(1));
+    c.kindCode = platform::boxText(TB1(3));
     if (Option1(1)->isChecked()) {
-        const std::optional<int> year = wholeYear(CB1(1)->currentText());
+        const std::optional<int> year = wholeYear(platform::boxText(CB1(1)));
         if (!year) return platform::information(this, QStringLiteral("对不起，账套年份必须是整数，请重新输入！"));
-        const std::optional<int> month = wholeMonth(CB1(2)->currentText());
+        const std::optional<int> month = wholeMonth(platform::boxText(CB1(2)));
         if (!month) return platform::information(this, QStringLiteral("对不起，账套月份必须是1至12的整数，请重新输入！"));
         c.rule = prints::DateMode::AccountPeriod;
         c.year = *year;

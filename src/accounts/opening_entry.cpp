@@ -139,7 +139,7 @@ OpeningEntryWindow::AmountText OpeningEntryWindow::amountTextOf(const QString& t
 }
 
 void OpeningEntryWindow::reformatAmount() {
-    const QString text = TB1(1)->text();
+    const QString text = platform::boxText(TB1(1));
     // A number beyond the money range stays as typed, for the save to refuse.
     if (amountTextOf(text) == AmountText::BeyondRange) return;
     const std::optional<Money> m = Money::parse(text);
@@ -169,7 +169,7 @@ void OpeningEntryWindow::showRow(qint64 id, const QString& code, const QString& 
     enableBoxes(false);
 }
 
-qint64 OpeningEntryWindow::shownId() const { return blankIsEmpty(Text1->text()).toLongLong(); }
+qint64 OpeningEntryWindow::shownId() const { return blankIsEmpty(platform::boxText(Text1)).toLongLong(); }
 
 void OpeningEntryWindow::refillList() {
     if (list_) list_->reload();
@@ -189,18 +189,18 @@ void OpeningEntryWindow::save() {
 }
 
 void OpeningEntryWindow::saveNew() {
-    if (!platform::askYesNo(this, side_.saveQuestionStart + TB1(0)->text() + side_.saveQuestionEnd)) return;
-    if (blankIsEmpty(TB1(3)->text()).isEmpty()) return platform::information(this, side_.noPartner);
-    switch (amountTextOf(TB1(1)->text())) {
+    if (!platform::askYesNo(this, side_.saveQuestionStart + platform::boxText(TB1(0)) + side_.saveQuestionEnd)) return;
+    if (blankIsEmpty(platform::boxText(TB1(3))).isEmpty()) return platform::information(this, side_.noPartner);
+    switch (amountTextOf(platform::boxText(TB1(1)))) {
     case AmountText::Number: break;
     case AmountText::BeyondRange: return platform::information(this, common::outOfRangeText());
     case AmountText::NoNumber: return platform::information(this, side_.noAmount);
     }
-    const std::optional<Money> amount = Money::parse(TB1(1)->text());
-    const OpeningEntry entry{TB1(3)->text(), DTP1->date(), *amount, TB1(2)->text()};
+    const std::optional<Money> amount = Money::parse(platform::boxText(TB1(1)));
+    const OpeningEntry entry{platform::boxText(TB1(3)), DTP1->date(), *amount, platform::boxText(TB1(2))};
     try {
         if (openingCount(dbs_.AccountSetDatabase, side_.side, entry.partnerCode) != 0 &&
-            platform::dialogs().message(this, QStringLiteral("对不起，名称为 [") + TB1(0)->text() + side_.secondEntryEnd,
+            platform::dialogs().message(this, QStringLiteral("对不起，名称为 [") + platform::boxText(TB1(0)) + side_.secondEntryEnd,
                                         platform::Icon::Information, platform::Buttons::YesNo,
                                         QString()) != platform::Answer::Yes)
             return;
@@ -215,14 +215,14 @@ void OpeningEntryWindow::saveNew() {
 }
 
 void OpeningEntryWindow::saveChange() {
-    if (!platform::askYesNo(this, side_.saveQuestionStart + TB1(0)->text() + side_.changeQuestionEnd)) return;
+    if (!platform::askYesNo(this, side_.saveQuestionStart + platform::boxText(TB1(0)) + side_.changeQuestionEnd)) return;
     if (shownId() == 0) return platform::information(this, kOpeningNotSaved);
-    const std::optional<Money> amount = common::leadingNumber(TB1(1)->text());
+    const std::optional<Money> amount = common::leadingNumber(platform::boxText(TB1(1)));
     if (!amount) return platform::information(this, common::outOfRangeText());
     OpeningWrite w;
     try {
         w = changeOpening(dbs_.AccountSetDatabase, side_.side, shownId(),
-                          {TB1(3)->text(), DTP1->date(), *amount, TB1(2)->text()});
+                          {platform::boxText(TB1(3)), DTP1->date(), *amount, platform::boxText(TB1(2))});
     } catch (const db::DbError& e) {
         showError(e.userText());
         return;

@@ -71,8 +71,8 @@ void OpeningQueryDialog::reset() {
 
 void OpeningQueryDialog::search() {
     OpeningConditions c;
-    c.code = TB1(0)->text();
-    c.name = TB1(1)->text();
+    c.code = platform::boxText(TB1(0));
+    c.name = platform::boxText(TB1(1));
     if (Ot1(0)->isChecked()) c.audited = true;
     else if (Ot1(1)->isChecked()) c.audited = false;
     c.from = DTP1(0)->date();

@@ -208,7 +208,7 @@ void FrmZTADD::load(const QDate& today) {
     CB1->clear();
     CB1->addItems(w.currencies);
     CB1->setCurrentIndex(0);
-    currencyChanged(CB1->currentText());
+    currencyChanged(platform::boxText(CB1));
     TB1(3)->setEnabled(false);
     TB1(3)->setText(w.exchangeFactor);
     for (int i = 0; i < kLevelCount; ++i) {
@@ -286,12 +286,12 @@ void FrmZTADD::levelClicked(int index) { TB1(4 + index)->setText(QString::number
 
 AccountSetParams FrmZTADD::params() const {
     AccountSetParams p;
-    p.code = TB1(0)->text();
-    p.name = TB1(1)->text();
+    p.code = platform::boxText(TB1(0));
+    p.name = platform::boxText(TB1(1));
     p.password = TB1(2)->text();
-    p.currency = CB1->currentText();
-    p.exchangeFactor = TB1(3)->text();
-    for (int i = 0; i < kLevelCount; ++i) p.levels[std::size_t(i)] = TB1(4 + i)->text().trimmed().toInt();
+    p.currency = platform::boxText(CB1);
+    p.exchangeFactor = platform::boxText(TB1(3));
+    for (int i = 0; i < kLevelCount; ++i) p.levels[std::size_t(i)] = platform::boxText(TB1(4 + i)).trimmed().toInt();
     p.allowNegativeStock = Option1(0)->isChecked();
     return p;
 }

@@ -48,7 +48,7 @@ FrmZTDEL::FrmZTDEL(const Session& session, db::Databases& databases, const QStri
 }
 
 void FrmZTDEL::deleteSet() {
-    const QString code = CodeOfEntry(Text1(0)->text());
+    const QString code = CodeOfEntry(platform::boxText(Text1(0)));
     const QString password = Text1(1)->text();
     const QString confirmation = Text1(2)->text();
     const DeletionResult check = CheckAccountSetDeletion(session_, dbs_, code, password, confirmation);

@@ -105,7 +105,7 @@ void FrmZTMC::save() {
 }
 
 void FrmZTMC::saveName() {
-    const RenameResult r = RenameAccountSet(session_, dbs_, TB1(0)->text(), TB1(1)->text());
+    const RenameResult r = RenameAccountSet(session_, dbs_, platform::boxText(TB1(0)), platform::boxText(TB1(1)));
     if (r.outcome == RenameOutcome::Renamed && renamed) renamed();
     platform::information(this, r.message);
     if (r.outcome == RenameOutcome::Renamed) accept();

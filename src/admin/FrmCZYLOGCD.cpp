@@ -3,6 +3,7 @@
 #include "admin/FrmCZYLOG.h"
 #include "admin/operation_log_print.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::admin {
 
@@ -66,7 +67,7 @@ void FrmCZYLOGCD::reset() {
 }
 
 OperationLogFilter FrmCZYLOGCD::filter() const {
-    return OperationLogFilter{TB1(0)->text(), TB1(1)->text(), DTP1(0)->dateTime(), DTP1(1)->dateTime()};
+    return OperationLogFilter{platform::boxText(TB1(0)), platform::boxText(TB1(1)), DTP1(0)->dateTime(), DTP1(1)->dateTime()};
 }
 
 bool FrmCZYLOGCD::print(platform::report::Destination destination, const QString& pdfPath) {

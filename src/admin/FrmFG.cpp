@@ -4,6 +4,7 @@
 #include "platform/geometry.h"
 #include "platform/shortcut_build.h"
 #include "platform/skins.h"
+#include "platform/text_boxes.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -114,7 +115,7 @@ bool FrmFG::clickSkin(const QString& name) {
 void FrmFG::showSkin(int id) {
     for (int i = 0; i < int(common::skinChoices().size()); ++i) P1(i)->setVisible(i == id);
     Text1->setText(common::skinChoices()[size_t(id)].name);
-    ActiveBar->markTool(Text1->text());
+    ActiveBar->markTool(platform::boxText(Text1));
 }
 
 }  // namespace vurn::admin

@@ -193,7 +193,7 @@ void FrmQX::add() {
 // The shown operator's row when the administrator may change or delete it;
 // otherwise the reason is shown. Database failures reach the caller.
 std::optional<OperatorRow> FrmQX::editableRow(const QString& chooseText, const QString& builtInText) {
-    if (TB1(0)->text().trimmed().isEmpty() || !loadedId_) {
+    if (platform::boxText(TB1(0)).trimmed().isEmpty() || !loadedId_) {
         platform::information(this, chooseText);
         return std::nullopt;
     }
@@ -230,7 +230,7 @@ void FrmQX::remove() {
     try {
         const std::optional<OperatorRow> row = editableRow(kChooseToDeleteText, kBuiltInDeleteText);
         if (!row) return;
-        const QString name = TB1(1)->text();
+        const QString name = platform::boxText(TB1(1));
         if (!platform::askYesNo(this,
                                 QStringLiteral("操作员一旦删除，资料将不复存在，您确认要将 [%1] 删除吗？").arg(name)))
             return;
@@ -247,7 +247,7 @@ void FrmQX::remove() {
 }
 
 void FrmQX::save() {
-    const OperatorValues v{TB1(0)->text(), TB1(1)->text(), rightsChecked()};
+    const OperatorValues v{platform::boxText(TB1(0)), platform::boxText(TB1(1)), rightsChecked()};
     if (v.number.trimmed().isEmpty() || v.name.trimmed().isEmpty()) {
         platform::information(this, kIncompleteText);
         QLineEdit* empty = v.number.trimmed().isEmpty() ? TB1(0) : TB1(1);

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "platform/links.h"
+#include "platform/text_boxes.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -49,7 +50,7 @@ FrmSMS::FrmSMS(const QString& skinFile, QWidget* parent)
     placeTwips(Text5, 120, 2430, 6360, 900);
     // At most fifty characters, however they arrive.
     connect(Text5, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = Text5->toPlainText();
+        const QString t = platform::boxText(Text5);
         if (t.size() <= kMessageLimit) return;
         QTextCursor c = Text5->textCursor();
         const int pos = c.position();
@@ -114,10 +115,10 @@ void FrmSMS::sendClicked() {
         QString text;
         const char* message;
     };
-    const Check checks[] = {{Text1->text(), "对不起，请输入对方手机号码！"},
-                            {Text2->text(), "对不起，请输入您的手机号码！"},
+    const Check checks[] = {{platform::boxText(Text1), "对不起，请输入对方手机号码！"},
+                            {platform::boxText(Text2), "对不起，请输入您的手机号码！"},
                             {Text3->text(), "对不起，请输入您的手机在新浪网上的密码！"},
-                            {Text5->toPlainText(), "对不起，不得发送空信息，请输入短信息内容！"}};
+                            {platform::boxText(Text5), "对不起，不得发送空信息，请输入短信息内容！"}};
     for (const Check& c : checks) {
         if (c.text.trimmed().isEmpty()) {
             platform::information(this, QString::fromUtf8(c.message));
@@ -139,7 +140,7 @@ void FrmSMS::send() {
     }
     // Each send is judged by its own reply alone.
     replyBytes_.clear();
-    QByteArray body = smsBody({Text1->text(), Text5->toPlainText(), Text4->text(), Text2->text(), Text3->text()});
+    QByteArray body = smsBody({platform::boxText(Text1), platform::boxText(Text5), platform::boxText(Text4), platform::boxText(Text2), Text3->text()});
     QNetworkRequest request(endpoint);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setRawHeader("Accept-Language", "zh-cn");

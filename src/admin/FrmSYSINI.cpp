@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -229,7 +230,7 @@ void FrmSYSINI::chooseColour(int box) {
 
 void FrmSYSINI::chooseFolder() {
     const QString folder =
-        platform::dialogs().chooseExistingFolder(this, QStringLiteral("数据备份的路径："), Dir1->text());
+        platform::dialogs().chooseExistingFolder(this, QStringLiteral("数据备份的路径："), platform::boxText(Dir1));
     if (!folder.isEmpty()) Dir1->setText(QDir::toNativeSeparators(folder));
 }
 
@@ -243,7 +244,7 @@ common::SystemSettings FrmSYSINI::valuesToSave() const {
     common::SystemSettings s;
     s.customBackupPath = !Option2(0)->isChecked();
     // The default folder is computed anew: a program that moved stores its new one.
-    s.backupPath = s.customBackupPath ? folderWithSeparator(Dir1->text()) : common::DefaultBackupPath();
+    s.backupPath = s.customBackupPath ? folderWithSeparator(platform::boxText(Dir1)) : common::DefaultBackupPath();
     s.showZeroRows = !Option1(0)->isChecked();
     s.customColors = !Option3(0)->isChecked();
     if (s.customColors) {
@@ -258,7 +259,7 @@ common::SystemSettings FrmSYSINI::valuesToSave() const {
     }
     s.autoStart = Check1(0)->isChecked();
     s.autoResolution = Check1(1)->isChecked();
-    s.skinFile = common::skinFileOfName(Text1->text());
+    s.skinFile = common::skinFileOfName(platform::boxText(Text1));
     return s;
 }
 

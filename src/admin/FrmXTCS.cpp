@@ -92,7 +92,7 @@ void FrmXTCS::load() {
 void FrmXTCS::save() {
     std::vector<db::Value> values;
     for (int i = 0; i < 9; ++i)
-        values.push_back(db::fitTextColumn(db::DatabaseKind::AccountSet, QStringLiteral("GSZL"), companyColumn(i), TB1(i)->text()));
+        values.push_back(db::fitTextColumn(db::DatabaseKind::AccountSet, QStringLiteral("GSZL"), companyColumn(i), platform::boxText(TB1(i))));
     try {
         db::Connection& c = dbs_.AccountSetDatabase;
         db::Transaction tx(c);

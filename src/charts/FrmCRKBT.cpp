@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "queries/payment_queries.h"
+#include "platform/text_boxes.h"
 
 #include <QStyle>
 
@@ -114,9 +115,9 @@ MaterialPieConditions FrmCRKBT::conditions() const {
     const bool out = Option2(1)->isChecked();
     c.direction = out ? PieDirection::StockOut : PieDirection::StockIn;
     const int first = out ? 3 : 0;
-    c.partnerName = TB1(first)->text();
-    c.materialCode = TB1(first + 1)->text();
-    c.materialName = TB1(first + 2)->text();
+    c.partnerName = platform::boxText(TB1(first));
+    c.materialCode = platform::boxText(TB1(first + 1));
+    c.materialName = platform::boxText(TB1(first + 2));
     c.period = period_->period();
     return c;
 }

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "queries/payment_queries.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::charts {
 
@@ -87,10 +88,10 @@ void FrmFKBT::pickPaymentKind() {
 PaymentPieConditions FrmFKBT::conditions() const {
     PaymentPieConditions c;
     c.style = Option1(4)->isChecked() ? PaymentPieStyle::SuppliersOfKind : PaymentPieStyle::KindsOfSupplier;
-    c.supplierCode = TB1(0)->text();
-    c.supplierName = TB1(1)->text();
-    c.kindCode = TB1(2)->text();
-    c.kindName = TB1(3)->text();
+    c.supplierCode = platform::boxText(TB1(0));
+    c.supplierName = platform::boxText(TB1(1));
+    c.kindCode = platform::boxText(TB1(2));
+    c.kindName = platform::boxText(TB1(3));
     c.period = period_->period();
     return c;
 }

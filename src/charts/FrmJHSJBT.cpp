@@ -9,6 +9,7 @@
 #include "platform/geometry.h"
 #include "platform/progress_window.h"
 #include "prints/report_run.h"
+#include "platform/text_boxes.h"
 
 #include <QGroupBox>
 
@@ -82,7 +83,7 @@ FrmJHSJBT::FrmJHSJBT(Session& session, db::Databases& databases, QWidget* parent
 }
 
 bool FrmJHSJBT::generate() {
-    const QString yearText = CB1(0)->currentText();
+    const QString yearText = platform::boxText(CB1(0));
     prints::ReportPeriod check;
     check.mode = prints::DateMode::AccountPeriod;
     check.yearText = yearText;
@@ -92,8 +93,8 @@ bool FrmJHSJBT::generate() {
         return false;
     }
     const int year = check.year();
-    const QString code = TB1(0)->text();
-    const QString name = TB1(1)->text();
+    const QString code = platform::boxText(TB1(0));
+    const QString name = platform::boxText(TB1(1));
     const bool table = Option1(0)->isChecked();
     // The result window is filled while the bar shows. The table: the bar's
     // maximum is the number of catalogue rows (1 when there is none) and it

@@ -14,12 +14,19 @@ QString fitTextColumn(DatabaseKind kind, const QString& table, const QString& co
     return fitText(given, textColumnWidth(kind, table, column));
 }
 
+namespace {
+
+// NUL, U+FFFE and U+FFFF; a surrogate half is told apart by its neighbour.
+bool neverStored(QChar c) { return c.isNull() || c.unicode() >= 0xFFFE; }
+
+}  // namespace
+
 QString withoutUnstoredCharacters(const QString& given) {
     const QChar* p = given.constData();
     const qsizetype n = given.size();
-    // The usual text holds neither: it stays as it is, shared.
+    // The usual text holds none of them: it stays as it is, shared.
     qsizetype i = 0;
-    while (i < n && !p[i].isNull() && !p[i].isSurrogate()) ++i;
+    while (i < n && !neverStored(p[i]) && !p[i].isSurrogate()) ++i;
     if (i == n) return given;
     QString text;
     text.reserve(n);
@@ -28,7 +35,7 @@ QString withoutUnstoredCharacters(const QString& given) {
         if (p[i].isHighSurrogate() && i + 1 < n && p[i + 1].isLowSurrogate()) {
             text.append(p + i, 2);
             ++i;
-        } else if (!p[i].isNull() && !p[i].isSurrogate()) {
+        } else if (!neverStored(p[i]) && !p[i].isSurrogate()) {
             text.append(p[i]);
         }
     }

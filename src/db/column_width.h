@@ -15,9 +15,11 @@ namespace vurn::db {
 int textColumnWidth(DatabaseKind kind, const QString& table, const QString& column);
 
 // The text without the characters the store never keeps: NUL (PostgreSQL
-// refuses it in a text, SQLite would keep it) and a half of a surrogate pair
+// refuses it in a text, SQLite would keep it), a half of a surrogate pair
 // without its other half (no character at all: the engines would store
-// different things for it). Every text bound to a statement passes here
+// different things for it), and the noncharacters U+FFFE and U+FFFF (SQLite
+// hands them back to Qt's driver, which reads UTF-16, as U+FFFD, so a
+// number holding one would not find its own record). Every text bound to a statement passes here
 // (db::Value), and so does every text the row inserter writes, so a box
 // holding one asks and stores alike on both engines. A null text stays null.
 QString withoutUnstoredCharacters(const QString& text);

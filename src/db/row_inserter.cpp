@@ -44,13 +44,22 @@ QString fitted(const ColumnDef& c, const QString& text) {
     return fitText(text, c.type == ColumnType::Text ? c.width : 0);
 }
 
-// A text's bytes store as they stand when they are UTF-8, hold no NUL and fit
-// the column: every UTF-16 unit takes at least one byte, so a text of no more
-// bytes than the width is never cut.
+// True when the bytes hold U+FFFE or U+FFFF (EF BF BE, EF BF BF), which
+// withoutUnstoredCharacters drops.
+bool holdsNoncharacter(const char* data, qsizetype size) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    for (qsizetype i = 0; i + 2 < size; ++i)
+        if (p[i] == 0xEF && p[i + 1] == 0xBF && p[i + 2] >= 0xBE) return true;
+    return false;
+}
+
+// A text's bytes store as they stand when they are UTF-8, hold none of the
+// characters no engine stores and fit the column: every UTF-16 unit takes at
+// least one byte, so a text of no more bytes than the width is never cut.
 bool storesAsGiven(const ColumnDef& c, Utf8Text t) {
     const int width = c.type == ColumnType::Text ? c.width : 0;
     return (width <= 0 || t.size <= width) && !std::memchr(t.data, 0, size_t(t.size)) &&
-           QByteArrayView(t.data, t.size).isValidUtf8();
+           QByteArrayView(t.data, t.size).isValidUtf8() && !holdsNoncharacter(t.data, t.size);
 }
 
 // Otherwise the bytes of the text fitText makes of them.

@@ -2,6 +2,7 @@
 
 #include "ledger/FrmCZGL.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::ledger {
 
@@ -60,7 +61,7 @@ void FrmCZCX::resetFields() {
 }
 
 void FrmCZCX::query() {
-    owner_.narrowShownKind({TB1(0)->text(), TB1(1)->text(), DTP1(0)->date(), DTP1(1)->date()});
+    owner_.narrowShownKind({platform::boxText(TB1(0)), platform::boxText(TB1(1)), DTP1(0)->date(), DTP1(1)->date()});
 }
 
 }  // namespace vurn::ledger

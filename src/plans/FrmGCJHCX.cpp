@@ -2,6 +2,7 @@
 
 #include "plans/plan_query.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::plans {
 
@@ -74,10 +75,10 @@ PlanKind FrmGCJHCX::shownKind() const { return ALL->isVisibleTo(this) ? PlanKind
 void FrmGCJHCX::query() {
     const int first = firstBox();
     PlanQueryInput input;
-    input.number = TB1(first)->text();
-    input.projectName = TB1(first + 1)->text();
-    input.maker = TB1(first + 2)->text();
-    input.auditor = TB1(first + 3)->text();
+    input.number = platform::boxText(TB1(first));
+    input.projectName = platform::boxText(TB1(first + 1));
+    input.maker = platform::boxText(TB1(first + 2));
+    input.auditor = platform::boxText(TB1(first + 3));
     const PlanKind kind = shownKind();
     emit queried(kind, planQuery(engine_, kind, input));
 }

@@ -308,17 +308,17 @@ bool PlanEntryWindow::openStored(const QString& number) {
 void PlanEntryWindow::print() {
     PlanPrintRequest r;
     r.kind = kind_.kind;
-    r.number = TB1(0)->text();
+    r.number = platform::boxText(TB1(0));
     r.date = DTP1->date();
-    r.maker = TB1(1)->text();
-    r.auditor = TB1(2)->text();
-    r.totalText = TB1(3)->text();
-    if (kind_.monthly) r.periodText = planPeriodText(CB1->currentText(), CY1->currentText());
+    r.maker = platform::boxText(TB1(1));
+    r.auditor = platform::boxText(TB1(2));
+    r.totalText = platform::boxText(TB1(3));
+    if (kind_.monthly) r.periodText = planPeriodText(platform::boxText(CB1), platform::boxText(CY1));
     PrintPlan(this, session_, dbs_, r);
 }
 
 void PlanEntryWindow::deletePlan() {
-    const QString shown = TB1(0)->text();
+    const QString shown = platform::boxText(TB1(0));
     if (refuse(Check1->isChecked(), withNumber(texts::kDeleteAudited, shown))) return;
     if (refuse(storedNumber_.isEmpty(), texts::kDeleteNotSaved)) return;
     if (!platform::askYesNo(this, withNumber(texts::kConfirmDelete, storedNumber_))) return;
@@ -340,7 +340,7 @@ void PlanEntryWindow::deletePlan() {
 }
 
 void PlanEntryWindow::modify() {
-    const QString shown = TB1(0)->text();
+    const QString shown = platform::boxText(TB1(0));
     if (refuse(Check1->isChecked(), withNumber(texts::kModifyAudited, shown))) return;
     // Only the plan the form opened or saved is modified: a number typed
     // while adding never replaces another plan.
@@ -354,7 +354,7 @@ void PlanEntryWindow::save() {
     MFG1->hideEditor();
     if (state_ == PlanState::Browse) return;
     const bool adding = state_ == PlanState::Add;
-    const QString number = adding ? TB1(0)->text() : storedNumber_;
+    const QString number = adding ? platform::boxText(TB1(0)) : storedNumber_;
     if (adding && refuse(common::trimBlanks(number).isEmpty(), texts::kNumberEmpty)) return;
     if (adding && numberTyped_) {
         try {
@@ -371,7 +371,7 @@ void PlanEntryWindow::save() {
     }
     PlanData p;
     if (kind_.monthly) {
-        const std::optional<int> year = planYear(CB1->currentText());
+        const std::optional<int> year = planYear(platform::boxText(CB1));
         if (refuse(!year, texts::kBadYear)) return;
         p.year = *year;
         p.month = CY1->currentIndex() + 1;
@@ -382,10 +382,10 @@ void PlanEntryWindow::save() {
     recomputeTotal();
     p.number = number;
     p.numberTyped = numberTyped_;
-    p.projectName = TB1(4)->text();
+    p.projectName = platform::boxText(TB1(4));
     p.date = DTP1->date();
-    p.maker = TB1(1)->text();
-    p.auditor = TB1(2)->text();
+    p.maker = platform::boxText(TB1(1));
+    p.auditor = platform::boxText(TB1(2));
     p.lines = gridLines();
     const PlanResult r = SavePlan(dbs_.AccountSetDatabase, session_, kind_.kind, p, adding ? QString() : storedNumber_);
     if (r.storedPeriod) return common::showPeriodMoved(this, session_, *r.storedPeriod);
@@ -410,7 +410,7 @@ void PlanEntryWindow::save() {
 }
 
 void PlanEntryWindow::deleteLine() {
-    if (refuse(Check1->isChecked(), withNumber(texts::kDeleteAudited, TB1(0)->text()))) return;
+    if (refuse(Check1->isChecked(), withNumber(texts::kDeleteAudited, platform::boxText(TB1(0))))) return;
     if (refuse(state_ != PlanState::Modify, texts::kDeleteLineOutsideModify)) return;
     const int r = MFG1->row();
     if (r < 1) return;

@@ -12,6 +12,12 @@
 
 namespace vurn::platform {
 
+QString boxText(const QLineEdit* box) { return db::withoutUnstoredCharacters(box->text()); }
+
+QString boxText(const QComboBox* box) { return db::withoutUnstoredCharacters(box->currentText()); }
+
+QString boxText(const QPlainTextEdit* box) { return db::withoutUnstoredCharacters(box->toPlainText()); }
+
 void limitToColumn(QLineEdit* box, db::DatabaseKind kind, const QString& table, const QString& column) {
     const int width = db::textColumnWidth(kind, table, column);
     if (box && width > 0) box->setMaxLength(width);

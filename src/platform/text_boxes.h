@@ -15,6 +15,16 @@ class QWidget;
 
 namespace vurn::platform {
 
+// The text of a box as the store will hold it: without the characters no
+// engine stores (db::withoutUnstoredCharacters). Every reading of a box's
+// value goes through here, so a blank check, a code's digits, a length or a
+// lookup sees what a save would write: a box holding only such characters is
+// blank. A password box is read as typed: it is never stored as text.
+QString boxText(const QLineEdit* box);
+// The typing box of a drop-down list, or its chosen entry.
+QString boxText(const QComboBox* box);
+QString boxText(const QPlainTextEdit* box);
+
 // Limits the box to the width of the text column table.column of the
 // database kind; a column the catalogue does not know as text leaves the box
 // as it is.

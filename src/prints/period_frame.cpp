@@ -2,6 +2,7 @@
 
 #include "common/account_period.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::prints {
 
@@ -123,8 +124,8 @@ void PeriodFrame::enableBoxes(DateMode m) {
 ReportPeriod PeriodFrame::period() const {
     ReportPeriod p;
     p.mode = chosen();
-    p.yearText = combos_(ix_.year)->currentText();
-    p.monthText = combos_(ix_.month)->currentText();
+    p.yearText = platform::boxText(combos_(ix_.year));
+    p.monthText = platform::boxText(combos_(ix_.month));
     p.from = dates_(ix_.from)->date();
     p.to = dates_(ix_.to)->date();
     return p;

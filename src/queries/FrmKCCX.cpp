@@ -6,6 +6,7 @@
 #include "platform/text_fit.h"
 #include "queries/FRMKCCXGC.h"
 #include "queries/FrmKCCXJG.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::queries {
 
@@ -107,13 +108,13 @@ void FrmKCCX::pickWarehouse() {
 }
 
 bool FrmKCCX::preview() {
-    const StockStatusFilter filter{TB1(0)->text(), TB1(2)->text(), TB1(3)->text()};
+    const StockStatusFilter filter{platform::boxText(TB1(0)), platform::boxText(TB1(2)), platform::boxText(TB1(3))};
     const prints::DateMode option = period_->chosen();
     StockPeriod period;
     period.mode = option == prints::DateMode::BusinessDates ? StockPeriod::Mode::BusinessDates
                                                              : StockPeriod::Mode::AccountPeriod;
-    period.yearText = CB1(1)->currentText();
-    period.monthText = CB1(2)->currentText();
+    period.yearText = platform::boxText(CB1(1));
+    period.monthText = platform::boxText(CB1(2));
     period.from = DTP1(0)->date();
     period.to = DTP1(1)->date();
     if (option == prints::DateMode::AccountPeriod) {

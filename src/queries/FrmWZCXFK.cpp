@@ -7,6 +7,7 @@
 #include "platform/geometry.h"
 #include "queries/FrmWZCXFKHZ.h"
 #include "queries/FrmWZCXJG.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::queries {
 
@@ -169,20 +170,20 @@ void FrmWZCXFK::pickPartner() {
 }
 
 PaymentSummaryConditions FrmWZCXFK::summaryConditions() const {
-    return {TB1(0)->text(), TB1(1)->text(), TB1(2)->text(), summaryPeriod_->period()};
+    return {platform::boxText(TB1(0)), platform::boxText(TB1(1)), platform::boxText(TB1(2)), summaryPeriod_->period()};
 }
 
 PaymentDetailConditions FrmWZCXFK::detailConditions() const {
     PaymentDetailConditions k;
-    k.voucherNumber = TB1(3)->text();
-    k.manualNumber = TB1(4)->text();
-    k.partnerName = TB1(5)->text();
-    k.warehouseName = TB1(6)->text();
-    k.materialCode = TB1(7)->text();
-    k.materialName = TB1(8)->text();
-    k.size = TB1(9)->text();
-    k.brand = TB1(10)->text();
-    k.paymentKind = CB1(5)->currentText();
+    k.voucherNumber = platform::boxText(TB1(3));
+    k.manualNumber = platform::boxText(TB1(4));
+    k.partnerName = platform::boxText(TB1(5));
+    k.warehouseName = platform::boxText(TB1(6));
+    k.materialCode = platform::boxText(TB1(7));
+    k.materialName = platform::boxText(TB1(8));
+    k.size = platform::boxText(TB1(9));
+    k.brand = platform::boxText(TB1(10));
+    k.paymentKind = platform::boxText(CB1(5));
     k.period = detailPeriod_->period();
     return k;
 }
@@ -224,7 +225,7 @@ bool FrmWZCXFK::runDetail() {
     {
         platform::BusyCursor busy;
         result.appendRows(dbs_.AccountSetDatabase,
-                          paymentDetailSources(dbs_.AccountSetDatabase.engine(), side_, CB1(0)->currentText(), k));
+                          paymentDetailSources(dbs_.AccountSetDatabase.engine(), side_, platform::boxText(CB1(0)), k));
     }
     result.setCaption(side_ == PartnerSide::Supplier ? QStringLiteral("付款明细查询结果")
                                                      : QStringLiteral("收款明细查询结果"));

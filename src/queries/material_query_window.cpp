@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "queries/FrmWZCXJG.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::queries {
 
@@ -110,10 +111,10 @@ DateMode MaterialQueryWindow::dateMode() const { return period_->chosen(); }
 std::optional<QueryConditions> MaterialQueryWindow::conditions() {
     QueryConditions c;
     for (int i : TB1.indexes())
-        if (i >= 0 && i < QueryBoxCount) c.boxes[size_t(i)] = TB1(i)->text();
+        if (i >= 0 && i < QueryBoxCount) c.boxes[size_t(i)] = platform::boxText(TB1(i));
     c.dateMode = dateMode();
     if (c.dateMode == DateMode::AccountPeriod) {
-        const std::optional<AccountPeriod> p = accountPeriod(CB1(1)->currentText(), CB1(2)->currentText());
+        const std::optional<AccountPeriod> p = accountPeriod(platform::boxText(CB1(1)), platform::boxText(CB1(2)));
         if (!p) {
             platform::information(this, periodNotANumberText());
             return std::nullopt;
@@ -147,7 +148,7 @@ void MaterialQueryWindow::query() {
     platform::ResultFill fill;
     {
         platform::BusyCursor busy;
-        fill = dispatch(dbs_.AccountSetDatabase, result.MFG1->rows(), CB1(0)->currentText(), *c);
+        fill = dispatch(dbs_.AccountSetDatabase, result.MFG1->rows(), platform::boxText(CB1(0)), *c);
     }
     if (!fill.complete) platform::information(this, incompleteRunText(fill.rowsAdded, fill.reason));
     platform::showModal(&result);

@@ -7,6 +7,7 @@
 #include "platform/geometry.h"
 #include "platform/guarded_application.h"
 #include "platform/text_fit.h"
+#include "platform/text_boxes.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -369,13 +370,13 @@ prints::DateMode ReportDialog::chosenPeriod() const { return period_ ? period_->
 prints::ReportConditions ReportDialog::snapshot() const {
     prints::ReportConditions c;
     c.period.mode = chosenPeriod();
-    if (const QComboBox* year = CB1.find(1)) c.period.yearText = year->currentText();
-    if (const QComboBox* month = CB1.find(2)) c.period.monthText = month->currentText();
+    if (const QComboBox* year = CB1.find(1)) c.period.yearText = platform::boxText(year);
+    if (const QComboBox* month = CB1.find(2)) c.period.monthText = platform::boxText(month);
     if (const QDateEdit* first = DTP1.find(0)) c.period.from = first->date();
     if (const QDateEdit* last = DTP1.find(1)) c.period.to = last->date();
-    for (int i : TB1.indexes()) c.texts[i] = TB1(i)->text();
+    for (int i : TB1.indexes()) c.texts[i] = platform::boxText(TB1(i));
     for (int i : CB1.indexes())
-        if (i != 1 && i != 2) c.combos[i] = CB1(i)->currentText();
+        if (i != 1 && i != 2) c.combos[i] = platform::boxText(CB1(i));
     c.caption = windowTitle();
     return c;
 }

@@ -68,8 +68,8 @@ void FrmCONN::buttonClicked(int index) {
 }
 
 void FrmCONN::testConnection() {
-    const QString server = TB1(0)->text().trimmed();
-    const QString login = TB1(2)->text().trimmed();
+    const QString server = platform::boxText(TB1(0)).trimmed();
+    const QString login = platform::boxText(TB1(2)).trimmed();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ServerTestResult result = TestServerConnection(server, login, TB1(3)->text());
     QApplication::restoreOverrideCursor();
@@ -93,7 +93,7 @@ void FrmCONN::save() {
     QString error;
     ServerSaveResult result;
     try {
-        result = SaveServerData(TB1(0)->text(), TB1(2)->text(), TB1(3)->text(), &error);
+        result = SaveServerData(platform::boxText(TB1(0)), platform::boxText(TB1(2)), TB1(3)->text(), &error);
     } catch (const db::DbError& e) {
         showError(e.userText());
         return;

@@ -70,7 +70,7 @@ FrmZT::FrmZT(Program& program, QWidget* parent) : platform::WorkingWindow(parent
     }
 }
 
-QString FrmZT::accountSetEntry() const { return Combo1(1)->currentText(); }
+QString FrmZT::accountSetEntry() const { return platform::boxText(Combo1(1)); }
 
 void FrmZT::refillAccountSets() {
     QStringList entries;
@@ -121,7 +121,7 @@ void FrmZT::confirm() {
 }
 
 void FrmZT::CZYQX() {
-    const QString operatorName = Combo1(0)->currentText();
+    const QString operatorName = platform::boxText(Combo1(0));
     PasswordCheck check = PasswordCheck::Wrong;
     try {
         check = CheckOperatorPassword(program_.session, program_.dbs.CommonDatabase, operatorName, Text1->text());

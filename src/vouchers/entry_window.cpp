@@ -159,7 +159,7 @@ void VoucherEntryWindow::setHeadBoxes(std::vector<HeadBox> boxes, HeadText shown
 Fields VoucherEntryWindow::headFields() const {
     Fields f;
     if (DTP1) f[QStringLiteral("RQ")] = DTP1->date();
-    for (const HeadBox& b : headBoxes_) f[b.column] = TB1(b.box)->text();
+    for (const HeadBox& b : headBoxes_) f[b.column] = platform::boxText(TB1(b.box));
     return f;
 }
 
@@ -172,7 +172,7 @@ void VoucherEntryWindow::showHead(const Fields& head) {
         TB1(b.box)->setText(trim ? common::trimBlanks(text) : text);
         if (!code) continue;
         const db::Connection& c = namesFrom_ == NamesFrom::Common ? dbs_.CommonDatabase : dbs_.AccountSetDatabase;
-        TB1(b.nameBox)->setText(masterName(c, b.nameTable, TB1(b.box)->text()));
+        TB1(b.nameBox)->setText(masterName(c, b.nameTable, platform::boxText(TB1(b.box))));
     }
 }
 
@@ -234,7 +234,7 @@ void VoucherEntryWindow::addKindOptions(const std::vector<const char*>& captions
 }
 
 prints::VoucherPrintHead VoucherEntryWindow::shownPrintHead() const {
-    const auto box = [this](int i) { return TB1.contains(i) ? TB1(i)->text() : QString(); };
+    const auto box = [this](int i) { return TB1.contains(i) ? platform::boxText(TB1(i)) : QString(); };
     prints::VoucherPrintHead h;
     h.manualNumber = box(1);
     if (DTP1) h.date = DTP1->date();
@@ -292,7 +292,7 @@ void VoucherEntryWindow::finishLoading() {
     addNew();
 }
 
-bool VoucherEntryWindow::isBlank(const QLineEdit* box) { return common::trimBlanks(box->text()).isEmpty(); }
+bool VoucherEntryWindow::isBlank(const QLineEdit* box) { return common::trimBlanks(platform::boxText(box)).isEmpty(); }
 
 
 void VoucherEntryWindow::showDate(const Fields& head) {
@@ -309,7 +309,7 @@ int VoucherEntryWindow::subKindIndex(const QString& text) const {
 }
 
 Money VoucherEntryWindow::typedAmount(const QLineEdit* box) {
-    const QString text = box->text();
+    const QString text = platform::boxText(box);
     return common::trimBlanks(text).isEmpty() ? Money() : common::leadingNumber(text).value_or(Money());
 }
 
@@ -423,7 +423,7 @@ void VoucherEntryWindow::capPayment() {
         roles_.unpaid->clear();
         return;
     }
-    const std::optional<Money> paid = common::leadingNumber(roles_.paid->text());
+    const std::optional<Money> paid = common::leadingNumber(platform::boxText(roles_.paid));
     std::optional<Money> unpaid;
     try {
         if (paid) unpaid = *paid > total_.amount ? Money() : total_.amount - *paid;
@@ -446,7 +446,7 @@ bool VoucherEntryWindow::refuseFiguresBeyondRange() {
         platform::information(this, common::outOfRangeLineText(beyond.front()));
         return true;
     }
-    if (roles_.paid && !common::leadingNumber(roles_.paid->text())) {
+    if (roles_.paid && !common::leadingNumber(platform::boxText(roles_.paid))) {
         platform::information(this, common::outOfRangeText());
         return true;
     }
@@ -572,14 +572,14 @@ bool VoucherEntryWindow::openStored(const QString& number) {
 }
 
 void VoucherEntryWindow::editVoucher() {
-    const QString number = roles_.number ? roles_.number->text() : storedNumber();
+    const QString number = roles_.number ? platform::boxText(roles_.number) : storedNumber();
     if (refuse(roles_.posted && roles_.posted->isChecked(), withNumber(kind_.messages.postedNoEdit, number))) return;
     if (MFG1->rows() < MFG1->layout().rowLimit - 1) MFG1->setRows(MFG1->rows() + 1);
     setState(EntryState::Edit);
 }
 
 void VoucherEntryWindow::deleteLine() {
-    const QString number = roles_.number ? roles_.number->text() : storedNumber();
+    const QString number = roles_.number ? platform::boxText(roles_.number) : storedNumber();
     if (refuse(roles_.posted && roles_.posted->isChecked(), withNumber(kind_.messages.postedNoDelete, number))) return;
     if (refuse(state_ != EntryState::Edit, kDeleteLineOutsideEdit)) return;
     const int r = MFG1->row();
@@ -595,7 +595,7 @@ void VoucherEntryWindow::deleteLine() {
 }
 
 void VoucherEntryWindow::deleteVoucher() {
-    const QString shown = roles_.number ? roles_.number->text() : storedNumber();
+    const QString shown = roles_.number ? platform::boxText(roles_.number) : storedNumber();
     if (refuse(roles_.posted && roles_.posted->isChecked(), withNumber(kind_.messages.postedNoDelete, shown))) return;
     if (refuse(storedNumber().isEmpty(), kind_.messages.deleteNotSaved)) return;
     if (!platform::askYesNo(this, withNumber(kind_.messages.confirmDelete, storedNumber()))) return;
@@ -616,7 +616,7 @@ void VoucherEntryWindow::save() {
     }
     if (refuseFiguresBeyondRange()) return;
     if (!checkBeforeSave()) return;
-    const QString number = roles_.number ? roles_.number->text() : QString();
+    const QString number = roles_.number ? platform::boxText(roles_.number) : QString();
     // A typed number another voucher holds is refused before the question.
     if (state_ == EntryState::Add && numberTyped_ && number != storedNumber()) {
         try {
@@ -670,8 +670,8 @@ void VoucherEntryWindow::save() {
 
 prints::VoucherPrintHead VoucherEntryWindow::printHead() const {
     prints::VoucherPrintHead h = shownPrintHead();
-    h.contractNumber = TB1.contains(9) ? TB1(9)->text() : QString();
-    h.invoiceNumber = TB1.contains(10) ? TB1(10)->text() : QString();
+    h.contractNumber = TB1.contains(9) ? platform::boxText(TB1(9)) : QString();
+    h.invoiceNumber = TB1.contains(10) ? platform::boxText(TB1(10)) : QString();
     return h;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ctrl_keys.h"
 #include "platform/geometry.h"
 #include "vouchers/voucher_kind.h"
+#include "platform/text_boxes.h"
 
 #include <algorithm>
 
@@ -248,7 +249,7 @@ common::HeadSelection QueryDialog::selection() const {
     QueryInput input;
     for (std::size_t i = 0; i < desc_.fields.size(); ++i) {
         conditions.push_back(desc_.fields[i].condition);
-        input.texts << (desc_.fields[i].kindChoice ? CB1->currentText() : conditionBoxes_[i]->text());
+        input.texts << (desc_.fields[i].kindChoice ? platform::boxText(CB1) : platform::boxText(conditionBoxes_[i]));
     }
     input.from = DTP1(0)->date();
     input.to = DTP1(1)->date();

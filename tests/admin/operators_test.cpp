@@ -289,6 +289,45 @@ TEST_P(OperatorsTest, ANumberOrNameTakenAfterTrimmingIsRefused) {
     add(QStringLiteral("\u3000999"), "全角", "", Rights{});
 }
 
+// A box holding only what the store never keeps (a pasted NUL, half of a
+// surrogate pair, a noncharacter) is an empty box: no operator is stored with
+// an empty number or name, so no login answers to an empty name.
+TEST_P(OperatorsTest, ABoxOfUnstoredCharactersIsEmpty) {
+    const QChar nul(u'\0');
+    const QString unstored[] = {QString(nul), QStringLiteral(" ") + nul + QStringLiteral(" "), QString(QChar(0xDBFF)),
+                                QString(QChar(0xFFFE))};
+    // Pasted: arrives as an input method gives it.
+    const auto paste = [](int box, const QString& t) {
+        return [box, t](FrmQX& w) {
+            QLineEdit* e = w.TB1(box);
+            e->selectAll();
+            e->insert(t);
+            emit e->textEdited(e->text());
+        };
+    };
+    const int before = operators();
+    for (int box : {0, 1}) {
+        for (const QString& t : unstored) {
+            SCOPED_TRACE(std::to_string(box) + " U+" + QString::number(t.trimmed().at(0).unicode(), 16).toStdString());
+            for (const char* loggedIn : {"李四", "SYSTEM"}) {
+                logInAs(QString::fromUtf8(loggedIn));
+                FrmQX w(inst->session, inst->dbs);
+                w.show();
+                const bool adding = QByteArray(loggedIn) == "李四";
+                const std::vector<Step> steps =
+                    adding ? std::vector<Step>{kAdd, type(0, "004"), type(1, "王五"), paste(box, t), kSave}
+                           : std::vector<Step>{clickOn("002"), kChange, paste(box, t), kSave};
+                for (const Step& s : steps) s(w);
+                EXPECT_EQ(dialogs.texts(), QStringList{kIncomplete}) << loggedIn;
+                dialogs.clear();
+            }
+            EXPECT_EQ(operators(), before);
+            EXPECT_EQ(stored("张三", "BH"), "002");
+            EXPECT_FALSE(logsIn(QString(), QString()));
+        }
+    }
+}
+
 // Numbers that only look like the administrator's (written before the check
 // above, or by hand) give no administrator: such an operator neither changes
 // nor deletes another one.

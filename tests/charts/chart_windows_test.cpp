@@ -484,6 +484,47 @@ TEST_P(ChartWindowTest, AYearOrMonthOutOfItsRangeIsRefusedWithTheRange) {
     EXPECT_TRUE(dialogs.modalShown().empty()) << "nothing ran";
 }
 
+// A condition box holding only what the store never keeps (a pasted NUL,
+// half of a surrogate pair, a noncharacter) adds no condition: the payment
+// query lists what it lists with the box empty, rows whose column is empty
+// (no warehouse, no size, no brand) included.
+TEST_P(ChartWindowTest, APaymentQueryBoxOfUnstoredCharactersAddsNoCondition) {
+    supplier("001", "唐钢", "TG");
+    paymentKind("01", "现金");
+    material("0101", "螺纹钢");
+    voucher("RKDT", "RKDM", {.number = "C1", .paid = "10"}, {{"0101", "20"}, {"0101", "20"}});
+    row("GYSFK", {{"GYSBH", u8("001")}, {"RBH", u8("H1")}, {"FKBH", u8("01")}, {"JE", Money::of("15")},
+                  {"RQ", QDate(2005, 3, 1)}, {"ZN", 2005}, {"ZY", 3}});
+    queries::FrmWZCXFK w(session, dbs, PartnerSide::Supplier, nullptr, QDate(2005, 6, 1));
+    // The rows of the summary (boxes 0-2) or of the detail (boxes 3-10).
+    const auto rows = [&](bool detail) {
+        int n = -1;
+        test::click(w.Option1(detail ? 1 : 0));
+        if (detail) {
+            dialogs.onModalWindow<queries::FrmWZCXJG>([&](queries::FrmWZCXJG& r) { n = r.MFG1->rows().rowCount(); });
+        } else {
+            dialogs.onModalWindow<queries::FrmWZCXFKHZ>([&](queries::FrmWZCXFKHZ& r) { n = r.MFG1->rows(); });
+        }
+        EXPECT_TRUE(w.query());
+        return n;
+    };
+    const int summary = rows(false);
+    const int detail = rows(true);
+    EXPECT_EQ(detail, 3);
+    const QChar nul(u'\0');
+    const QString unstored[] = {QString(nul), QStringLiteral(" ") + nul + QStringLiteral(" "), QString(QChar(0xD83D)),
+                                QString(QChar(0xFFFF))};
+    for (int i = 0; i <= 10; ++i) {
+        for (const QString& t : unstored) {
+            SCOPED_TRACE(std::to_string(i) + " U+" + QString::number(t.trimmed().at(0).unicode(), 16).toStdString());
+            w.TB1(i)->setText(t);
+            EXPECT_EQ(rows(i >= 3), i >= 3 ? detail : summary);
+            w.TB1(i)->clear();
+        }
+    }
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastText().toStdString();
+}
+
 TEST_P(ChartWindowTest, AFailedQueryIsNeverShownAsComplete) {
     // An account set whose instalments cannot be read: the detail shows the
     // voucher lines read before, marked incomplete; the summary shows nothing.

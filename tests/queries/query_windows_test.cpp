@@ -171,6 +171,31 @@ TEST_P(QueryWindowTest, TheQueryButtonShowsTheRunAndKeepsTheConditions) {
     EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastText().toStdString();
 }
 
+// A box holding only what the store never keeps (a pasted NUL, half of a
+// surrogate pair, a noncharacter) adds no condition: every box of both
+// windows lists what the empty box lists.
+TEST_P(QueryWindowTest, ABoxOfUnstoredCharactersAddsNoCondition) {
+    world();
+    const QChar nul(u'\0');
+    const QString unstored[] = {QString(nul), QStringLiteral(" ") + nul + QStringLiteral(" "), QString(QChar(0xDC00)),
+                                QString(QChar(0xFFFF))};
+    for (const auto& factory : {&make<FrmWZCXMC>, &make<FrmWZCXTJ>}) {
+        std::unique_ptr<MaterialQueryWindow> w = factory(*inst);
+        SCOPED_TRACE(w->TB1.count());
+        for (int i : w->TB1.indexes()) {
+            for (const QString& t : unstored) {
+                SCOPED_TRACE(std::to_string(i) + " U+" + QString::number(t.trimmed().at(0).unicode(), 16).toStdString());
+                w->TB1(i)->setText(t);
+                const std::optional<Shown> shown = query(*w);
+                ASSERT_TRUE(shown.has_value());
+                EXPECT_EQ(shown->rows, fullRun());
+                w->TB1(i)->clear();
+            }
+        }
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastText().toStdString();
+    }
+}
+
 TEST_P(QueryWindowTest, AYearOrMonthThatIsNoNumberRefusesBeforeAnythingRuns) {
     world();
     for (const auto& [boxes, factory] : {std::pair{5, &make<FrmWZCXMC>}, std::pair{15, &make<FrmWZCXTJ>}}) {

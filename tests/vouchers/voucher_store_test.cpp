@@ -108,6 +108,32 @@ TEST_P(VoucherStoreTest, DeleteRemovesHeadAndLinesAndSaysWhenNothingWasThere) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM RKDT"), 1);
 }
 
+// A typed number holding a noncharacter is stored as it reads back: SQLite
+// hands U+FFFE and U+FFFF to the driver as U+FFFD, so a number kept with one
+// would name no voucher when read, and its deletion would find nothing.
+TEST_P(VoucherStoreTest, ANumberWithANoncharacterIsStoredAsItReadsBackAndDeletesByIt) {
+    for (const char16_t non : {u'\uFFFF', u'\uFFFE'}) {
+        SCOPED_TRACE(int(non));
+        VoucherData v = voucher("采购入库", {line("A1", "1", "1", "1"), line("B2", "1", "1", "1")});
+        v.number = QStringLiteral("F") + QChar(non) + QStringLiteral("1");
+        v.numberTyped = true;
+        SaveResult r = save(v);
+        ASSERT_TRUE(r) << r.message.toStdString();
+        EXPECT_EQ(r.number, QStringLiteral("F1"));
+
+        const QString read = set().scalar(QStringLiteral("SELECT BH FROM RKDT")).toString();
+        EXPECT_EQ(read, QStringLiteral("F1"));
+        EXPECT_EQ(set().scalar(QStringLiteral("SELECT BH FROM RKDM WHERE WZBM = 'B2'")).toString(), read);
+        ASSERT_TRUE(LoadVoucher(set(), stockIn(), read));
+
+        DeleteResult d = DeleteVoucher(set(), inst->session, stockIn(), read);
+        EXPECT_TRUE(d) << d.message.toStdString();
+        EXPECT_EQ(d.message, QStringLiteral("编号为 [F1] 凭单删除成功！"));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM RKDT"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM RKDM"), 0);
+    }
+}
+
 // Kinds without kind options number with their one letter; opening balances
 // carry the month before the current one.
 TEST_P(VoucherStoreTest, OtherKindsTakeTheirLetterAndPeriod) {

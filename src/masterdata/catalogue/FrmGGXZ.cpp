@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 
 #include <QEvent>
 #include <QFont>
@@ -63,7 +64,7 @@ bool FrmGGXZ::eventFilter(QObject* watched, QEvent* event) {
 
 void FrmGGXZ::pick(int index) {
     if (sizeModel_)
-        sizeModel_->setText(TB1(index)->text() + common::trimBlanks(sizeModel_->text()));
+        sizeModel_->setText(platform::boxText(TB1(index)) + common::trimBlanks(sizeModel_->text()));
     accept();
 }
 

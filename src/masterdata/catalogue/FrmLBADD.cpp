@@ -59,16 +59,16 @@ void FrmLBADD::save() {
 }
 
 void FrmLBADD::saveNew() {
-    if (auto r = checkNewCategory(dbs_.CommonDatabase, TB1(0)->text(), TB1(1)->text(), Text3->text(), Text4->text())) {
+    if (auto r = checkNewCategory(dbs_.CommonDatabase, platform::boxText(TB1(0)), platform::boxText(TB1(1)), platform::boxText(Text3), platform::boxText(Text4))) {
         refuse(*r);
         return;
     }
     NewCategory c;
-    c.code = common::trimBlanks(TB1(0)->text());
-    c.parentKey = Text1->text();
-    c.parentCode = common::trimBlanks(Text3->text());
-    c.name = TB1(1)->text();
-    c.level = Text2->text().toInt();
+    c.code = common::trimBlanks(platform::boxText(TB1(0)));
+    c.parentKey = platform::boxText(Text1);
+    c.parentCode = common::trimBlanks(platform::boxText(Text3));
+    c.name = platform::boxText(TB1(1));
+    c.level = platform::boxText(Text2).toInt();
     QString done = QStringLiteral("物资类别添加成功！");
     try {
         insertCategory(dbs_, c);
@@ -90,16 +90,16 @@ void FrmLBADD::saveNew() {
 }
 
 void FrmLBADD::saveRename() {
-    if (auto r = checkCategoryRename(TB1(1)->text())) {
+    if (auto r = checkCategoryRename(platform::boxText(TB1(1)))) {
         refuse(*r);
         return;
     }
-    if (!platform::askYesNo(this, QStringLiteral("您确认要对编码为 ") + TB1(0)->text() +
+    if (!platform::askYesNo(this, QStringLiteral("您确认要对编码为 ") + platform::boxText(TB1(0)) +
                                       QStringLiteral(" 的类别进行修改吗？")))
         return;
     QString done = QStringLiteral("修改完毕！");
     try {
-        renameCategory(dbs_, TB1(0)->text(), TB1(1)->text());
+        renameCategory(dbs_, platform::boxText(TB1(0)), platform::boxText(TB1(1)));
     } catch (const CopyWriteError& e) {
         done = copyFailureText(e);
     }

@@ -62,7 +62,7 @@ FrmLBCX::FrmLBCX(Session& session, db::Databases& databases, FrmLB& catalogue, Q
 
 void FrmLBCX::search() {
     MaterialSearch s;
-    for (int i = 0; i < 7; ++i) s.boxes[std::size_t(i)] = TB1(i)->text();
+    for (int i = 0; i < 7; ++i) s.boxes[std::size_t(i)] = platform::boxText(TB1(i));
     s.disabled = Check1->isChecked();
     try {
         // Read in full first: a failing statement leaves the list as it was.

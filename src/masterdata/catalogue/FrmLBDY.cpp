@@ -3,6 +3,7 @@
 #include "masterdata/pickers/pickers.h"
 #include "platform/geometry.h"
 #include "prints/material_list_print.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::masterdata {
 
@@ -54,7 +55,7 @@ void FrmLBDY::pickCategory() {
 }
 
 void FrmLBDY::preview() {
-    prints::PreviewMaterialList(this, dbs_, {TB1(0)->text(), TB1(1)->text()});
+    prints::PreviewMaterialList(this, dbs_, {platform::boxText(TB1(0)), platform::boxText(TB1(1))});
 }
 
 }  // namespace vurn::masterdata

@@ -162,16 +162,16 @@ void FrmLBMXADD::fill(const CatalogueItem& it) {
 
 CatalogueItem FrmLBMXADD::typedItem() const {
     CatalogueItem it;
-    it.name = TB1(1)->text();
-    it.spec = TB1(2)->text();
-    it.unit = TB1(3)->text();
-    it.accountingUnit = TB1(4)->text();
-    it.factor = typedFigure(TB1(5)->text()).value_or(Money());
-    it.origin = TB1(6)->text();
-    it.brand = TB1(7)->text();
-    it.price = typedFigure(TB1(8)->text()).value_or(Money());
-    it.maxQuantity = typedFigure(TB1(9)->text()).value_or(Money());
-    it.minQuantity = typedFigure(TB1(10)->text()).value_or(Money());
+    it.name = platform::boxText(TB1(1));
+    it.spec = platform::boxText(TB1(2));
+    it.unit = platform::boxText(TB1(3));
+    it.accountingUnit = platform::boxText(TB1(4));
+    it.factor = typedFigure(platform::boxText(TB1(5))).value_or(Money());
+    it.origin = platform::boxText(TB1(6));
+    it.brand = platform::boxText(TB1(7));
+    it.price = typedFigure(platform::boxText(TB1(8))).value_or(Money());
+    it.maxQuantity = typedFigure(platform::boxText(TB1(9))).value_or(Money());
+    it.minQuantity = typedFigure(platform::boxText(TB1(10))).value_or(Money());
     it.qualified = Check1(0)->isChecked();
     it.important = Check1(1)->isChecked();
     return it;
@@ -179,7 +179,7 @@ CatalogueItem FrmLBMXADD::typedItem() const {
 
 bool FrmLBMXADD::refuseFigureBeyondRange() {
     for (int box : {5, 8, 9, 10}) {
-        if (typedFigure(TB1(box)->text())) continue;
+        if (typedFigure(platform::boxText(TB1(box)))) continue;
         // The box's caption without its key and colon names the figure.
         QString what = QString::fromUtf8(item_editor::kFields[box].label);
         what.truncate(what.indexOf(u'('));
@@ -210,8 +210,8 @@ void FrmLBMXADD::save() {
 void FrmLBMXADD::saveNew() {
     // The code is kept trimmed, so the list, the editor and the flags find
     // the item by the code they show.
-    const QString code = common::trimBlanks(TB1(0)->text());
-    if (code.isEmpty() || common::trimBlanks(TB1(1)->text()).isEmpty()) {
+    const QString code = common::trimBlanks(platform::boxText(TB1(0)));
+    if (code.isEmpty() || common::trimBlanks(platform::boxText(TB1(1))).isEmpty()) {
         refuse(QStringLiteral("对不起，请将物资的编码和名称输入完整！"), 0);
         return;
     }
@@ -219,9 +219,9 @@ void FrmLBMXADD::saveNew() {
     const QString existsText = QStringLiteral("对不起，物资编码 [") + code + QStringLiteral("] 已经存在，请重新录入！");
     CatalogueItem it = typedItem();
     it.localCode = code;
-    it.code = common::trimBlanks(Text3->text()) + code;
-    it.parentKey = Text1->text();
-    it.level = Text2->text().toInt();
+    it.code = common::trimBlanks(platform::boxText(Text3)) + code;
+    it.parentKey = platform::boxText(Text1);
+    it.level = platform::boxText(Text2).toInt();
     if (catalogueCodeExists(dbs_.CommonDatabase, it.code)) {
         refuse(existsText, 0);
         return;
@@ -249,12 +249,12 @@ void FrmLBMXADD::saveNew() {
 }
 
 void FrmLBMXADD::saveEdit() {
-    if (common::trimBlanks(TB1(1)->text()).isEmpty()) {
+    if (common::trimBlanks(platform::boxText(TB1(1))).isEmpty()) {
         refuse(QStringLiteral("对不起，请将物资名称输入完整！"), 1);
         return;
     }
     if (refuseFigureBeyondRange()) return;
-    const QString code = TB1(0)->text();
+    const QString code = platform::boxText(TB1(0));
     if (!platform::askYesNo(this, QStringLiteral("您确认要修改编码为 [") + code + QStringLiteral("] 的物资吗？")))
         return;
     CatalogueItem it = typedItem();

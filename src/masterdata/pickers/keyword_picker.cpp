@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::masterdata {
 
@@ -50,7 +51,7 @@ KeywordPicker::KeywordPicker(Session& session, db::Databases& databases, QWidget
 }
 
 void KeywordPicker::search() {
-    const QString box = TB1->text();
+    const QString box = platform::boxText(TB1);
     const std::optional<SearchKeys> keys = splitSearchKeys(box);
     if (keys) TB1->setText(withKeySeparator(box));  // shown while the search runs
     refill(searchQuery(keys));

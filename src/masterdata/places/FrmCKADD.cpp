@@ -90,8 +90,8 @@ void FrmCKADD::cancel() {
 
 void FrmCKADD::save() {
     if (!platform::askYesNo(this, QStringLiteral("您确认要进行将仓库资料保存吗？"))) return;
-    const QString code = common::trimBlanks(TB1(0)->text());
-    if (code.isEmpty() || common::trimBlanks(TB1(1)->text()).isEmpty()) {
+    const QString code = common::trimBlanks(platform::boxText(TB1(0)));
+    if (code.isEmpty() || common::trimBlanks(platform::boxText(TB1(1))).isEmpty()) {
         platform::information(this, QStringLiteral("对不起，请将带*号的项目输入完整！"));
         QLineEdit* box = code.isEmpty() ? TB1(0) : TB1(1);
         if (box->isEnabled()) box->setFocus();
@@ -102,7 +102,7 @@ void FrmCKADD::save() {
 }
 
 WarehouseEntry FrmCKADD::entry(const QString& code) const {
-    return {code, TB1(1)->text(), TB1(2)->text(), TB2->toPlainText()};
+    return {code, platform::boxText(TB1(1)), platform::boxText(TB1(2)), platform::boxText(TB2)};
 }
 
 bool FrmCKADD::saveChange(const QString& code) {

@@ -80,18 +80,18 @@ void FrmFKGLADD::saveAddition() {
         platform::information(this, text);
         box->setFocus();
     };
-    if (common::trimBlanks(TB1(0)->text()).isEmpty()) return refuse(QStringLiteral("对不起，编码不得为空，请输入！"), TB1(0));
-    if (common::trimBlanks(TB1(1)->text()).isEmpty()) return refuse(QStringLiteral("对不起，付款形式不得为空！"), TB1(1));
-    if (!isDigitCode(TB1(0)->text())) return refuse(QStringLiteral("对不起，编码请输入数字！"), TB1(0));
-    const QString code = paddedPaymentKindCode(TB1(0)->text());
+    if (common::trimBlanks(platform::boxText(TB1(0))).isEmpty()) return refuse(QStringLiteral("对不起，编码不得为空，请输入！"), TB1(0));
+    if (common::trimBlanks(platform::boxText(TB1(1))).isEmpty()) return refuse(QStringLiteral("对不起，付款形式不得为空！"), TB1(1));
+    if (!isDigitCode(platform::boxText(TB1(0)))) return refuse(QStringLiteral("对不起，编码请输入数字！"), TB1(0));
+    const QString code = paddedPaymentKindCode(platform::boxText(TB1(0)));
     TB1(0)->setText(code);
     const QString duplicate = QStringLiteral("对不起，付款形式为 [") + code + QStringLiteral("] 的编码重复，请重新输入！");
-    const QString name = TB1(1)->text();
+    const QString name = platform::boxText(TB1(1));
     const std::optional<bool> taken = placeCodeTaken(this, dbs_.CommonDatabase, PlaceTable::PaymentKind, code);
     if (!taken) return;
     if (*taken) return refuse(duplicate, TB1(0));
     const PlaceWrite w =
-        writePlace(this, [&] { addPaymentKind(dbs_, {code, name, TB2->toPlainText()}); }, {}, duplicate);
+        writePlace(this, [&] { addPaymentKind(dbs_, {code, name, platform::boxText(TB2)}); }, {}, duplicate);
     if (written(w) && saved) saved();
     if (w != PlaceWrite::Done) return;
     if (platform::askYesNo(this, QStringLiteral("付款形式 [") + name + QStringLiteral("] 已经保存成功！您需要继续增加吗？"))) {
@@ -106,10 +106,10 @@ void FrmFKGLADD::saveAddition() {
 }
 
 void FrmFKGLADD::saveChange() {
-    const QString code = TB1(0)->text();
+    const QString code = platform::boxText(TB1(0));
     if (!platform::askYesNo(this, QStringLiteral("您确认保存对编码为 [") + code + QStringLiteral("] 的修改吗？"))) return;
     const PlaceWrite w = writePlace(
-        this, [&] { changePaymentKind(dbs_, {code, TB1(1)->text(), TB2->toPlainText()}); },
+        this, [&] { changePaymentKind(dbs_, {code, platform::boxText(TB1(1)), platform::boxText(TB2)}); },
         QStringLiteral("对不起，编码为 [") + code + QStringLiteral("] 的付款形式不存在，没有修改！"));
     if (written(w) && saved) saved();
     if (w != PlaceWrite::Done) return;

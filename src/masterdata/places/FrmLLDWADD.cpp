@@ -122,17 +122,17 @@ void FrmLLDWADD::save() {
 }
 
 UnitEntry FrmLLDWADD::entry(const QString& typedCode, const QString& code) const {
-    return {typedCode,        code,           TB1(1)->text(),      TB1(2)->text(), TB1(3)->text(),
-            TB1(4)->text(), TB2->toPlainText(), CB1->currentText()};
+    return {typedCode,        code,           platform::boxText(TB1(1)),      platform::boxText(TB1(2)), platform::boxText(TB1(3)),
+            platform::boxText(TB1(4)), platform::boxText(TB2), platform::boxText(CB1)};
 }
 
 void FrmLLDWADD::saveChange() {
-    if (common::trimBlanks(TB1(1)->text()).isEmpty()) {
+    if (common::trimBlanks(platform::boxText(TB1(1))).isEmpty()) {
         platform::information(this, QStringLiteral("对不起，请将领料单位名称输入完整！"));
         showPage(kBasicPage);
         return;
     }
-    const QString code = TB1(0)->text();
+    const QString code = platform::boxText(TB1(0));
     const PlaceWrite w = writePlace(
         this, [&] { changeUnit(dbs_, entry(QString(), code)); },
         QStringLiteral("对不起，编号为 [") + code + QStringLiteral("] 的领料单位不存在，没有修改！"));
@@ -150,14 +150,14 @@ void FrmLLDWADD::saveAddition() {
         platform::information(this, QStringLiteral("对不起，请在领料单位窗口中选择上级单位后再增加！"));
         return;
     }
-    if (common::trimBlanks(TB1(0)->text()).isEmpty() || common::trimBlanks(TB1(1)->text()).isEmpty()) {
+    if (common::trimBlanks(platform::boxText(TB1(0))).isEmpty() || common::trimBlanks(platform::boxText(TB1(1))).isEmpty()) {
         platform::information(this, QStringLiteral("对不起，请将带*号项目输入完整！"));
         showPage(kBasicPage);
         return;
     }
-    const QString code = common::trimBlanks(Text3) + common::trimBlanks(TB1(0)->text());
-    const QString exists = QStringLiteral("对不起，编号 [") + TB1(0)->text() + QStringLiteral("] 已经存在，请重新输入！");
-    const QString name = TB1(1)->text();
+    const QString code = common::trimBlanks(Text3) + common::trimBlanks(platform::boxText(TB1(0)));
+    const QString exists = QStringLiteral("对不起，编号 [") + platform::boxText(TB1(0)) + QStringLiteral("] 已经存在，请重新输入！");
+    const QString name = platform::boxText(TB1(1));
     const std::optional<bool> taken = placeCodeTaken(this, dbs_.CommonDatabase, PlaceTable::Unit, code);
     if (!taken) return;
     if (*taken) {
@@ -165,7 +165,7 @@ void FrmLLDWADD::saveAddition() {
         return;
     }
     const PlaceWrite w =
-        writePlace(this, [&] { addUnit(dbs_, entry(TB1(0)->text(), code), {Text1, level}); }, {}, exists);
+        writePlace(this, [&] { addUnit(dbs_, entry(platform::boxText(TB1(0)), code), {Text1, level}); }, {}, exists);
     if (written(w) && saved) saved();
     if (w != PlaceWrite::Done) return;
     if (platform::askYesNo(this, QStringLiteral("领料单位 [") + name + QStringLiteral("] 保存成功！您需要继续增加领料单位吗？"))) {

@@ -6,6 +6,7 @@
 #include "masterdata/master_list.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -77,7 +78,7 @@ FrmLLDWCX::FrmLLDWCX(Session& session, db::Databases& databases, platform::ListV
 
 void FrmLLDWCX::search() {
     QStringList boxes;
-    for (int i = 0; i < 7; ++i) boxes << TB1(i)->text();
+    for (int i = 0; i < 7; ++i) boxes << platform::boxText(TB1(i));
     showMasterList(this, list_, common::ListKind::Unit, dbs_, unitSearchQuery(dbs_.CommonDatabase.engine(), boxes));
 }
 

@@ -70,16 +70,16 @@ void FrmLLDWDJ::saveAddition() {
         platform::information(this, QStringLiteral("对不起，请在领料单位窗口中选择上级单位后再增加！"));
         return;
     }
-    if (!isDigitCode(TB1(0)->text())) return refuse(QStringLiteral("对不起，顶级单位编码要求为数字！"), 0);
-    if (looksNumeric(TB1(1)->text())) return refuse(QStringLiteral("对不起，顶级单位名称不可以为数字！"), 1);
-    if (common::trimBlanks(TB1(1)->text()).isEmpty()) return refuse(QStringLiteral("对不起，请输入顶级单位名称！"), 1);
-    const QString code = common::trimBlanks(Text3) + common::trimBlanks(TB1(0)->text());
+    if (!isDigitCode(platform::boxText(TB1(0)))) return refuse(QStringLiteral("对不起，顶级单位编码要求为数字！"), 0);
+    if (looksNumeric(platform::boxText(TB1(1)))) return refuse(QStringLiteral("对不起，顶级单位名称不可以为数字！"), 1);
+    if (common::trimBlanks(platform::boxText(TB1(1))).isEmpty()) return refuse(QStringLiteral("对不起，请输入顶级单位名称！"), 1);
+    const QString code = common::trimBlanks(Text3) + common::trimBlanks(platform::boxText(TB1(0)));
     const QString exists = QStringLiteral("对不起，该编码已经存在，请重新输入！");
     const std::optional<bool> taken = placeCodeTaken(this, dbs_.CommonDatabase, PlaceTable::Unit, code);
     if (!taken) return;
     if (*taken) return refuse(exists, 0);
     const PlaceWrite w = writePlace(
-        this, [&] { addTopUnit(dbs_, TB1(0)->text(), code, TB1(1)->text(), {Text1, level}); }, {}, exists);
+        this, [&] { addTopUnit(dbs_, platform::boxText(TB1(0)), code, platform::boxText(TB1(1)), {Text1, level}); }, {}, exists);
     if (written(w) && LLDWTVREF) LLDWTVREF();
     if (w != PlaceWrite::Done) return;
     platform::information(this, QStringLiteral("顶级领料单位添加成功！"));
@@ -88,21 +88,21 @@ void FrmLLDWDJ::saveAddition() {
 }
 
 void FrmLLDWDJ::saveRename() {
-    if (looksNumeric(TB1(1)->text())) {
+    if (looksNumeric(platform::boxText(TB1(1)))) {
         platform::information(this, QStringLiteral("对不起，顶级单位名称不可以为数字！"));
         TB1(1)->setFocus();
         return;
     }
-    if (common::trimBlanks(TB1(1)->text()).isEmpty()) {
+    if (common::trimBlanks(platform::boxText(TB1(1))).isEmpty()) {
         platform::information(this, QStringLiteral("对不起，顶级单位名称不得为空！"));
         TB1(1)->setFocus();
         return;
     }
-    const QString code = TB1(0)->text();
+    const QString code = platform::boxText(TB1(0));
     if (!platform::askYesNo(this, QStringLiteral("您确认要对编码为 ") + code + QStringLiteral(" 的顶级单位名称进行修改吗？")))
         return;
     const PlaceWrite w = writePlace(
-        this, [&] { renameTopUnit(dbs_, code, TB1(1)->text()); },
+        this, [&] { renameTopUnit(dbs_, code, platform::boxText(TB1(1))); },
         QStringLiteral("对不起，编码为 ") + code + QStringLiteral(" 的顶级单位不存在，没有修改！"));
     if (written(w) && LLDWTVREF) LLDWTVREF();
     if (w != PlaceWrite::Done) return;

@@ -3,6 +3,7 @@
 #include "masterdata/pickers/pickers.h"
 #include "masterdata/places/unit_list_print.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -64,7 +65,7 @@ void FrmLLDWGLDY::pick() {
 }
 
 bool FrmLLDWGLDY::preview(platform::report::Destination d, const QString& pdfPath) {
-    return PreviewUnitList(this, dbs_, {TB1(0)->text(), TB1(1)->text()}, d, pdfPath);
+    return PreviewUnitList(this, dbs_, {platform::boxText(TB1(0)), platform::boxText(TB1(1))}, d, pdfPath);
 }
 
 }  // namespace vurn::masterdata

@@ -195,10 +195,10 @@ SupplierEntry FrmGYSA::entry() const {
     SupplierEntry e;
     QString* const boxes[] = {&e.code, &e.name,  &e.shortName, &e.postcode, &e.address, &e.phone,
                               &e.contact, &e.capital, &e.mobile, &e.web,      &e.email};
-    for (int i = 0; i <= 10; ++i) *boxes[i] = TB1(i)->text();
-    e.remark = TB2->toPlainText();
-    e.region = CB1->currentText();
-    e.creditLevel = Combo1->currentText();
+    for (int i = 0; i <= 10; ++i) *boxes[i] = platform::boxText(TB1(i));
+    e.remark = platform::boxText(TB2);
+    e.region = platform::boxText(CB1);
+    e.creditLevel = platform::boxText(Combo1);
     e.qualified = Check1(0)->isChecked();
     e.important = Check1(1)->isChecked();
     auto lines = [](const common::EntryGrid* g) {
@@ -304,7 +304,7 @@ void FrmGYSA::clearAll(bool produced) {
         : QStringLiteral("全部清除是将该供应商的供应物资删除，数据一旦删除将不复存在，您确认要这样做吗？");
     if (!platform::askYesNo(this, question)) return;
     try {
-        clearSupplierMaterials(dbs_.AccountSetDatabase, TB1(0)->text(), produced);
+        clearSupplierMaterials(dbs_.AccountSetDatabase, platform::boxText(TB1(0)), produced);
     } catch (const db::DbError& e) {
         platform::warning(this, e.userText());
         return;

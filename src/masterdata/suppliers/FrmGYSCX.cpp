@@ -3,6 +3,7 @@
 #include "masterdata/suppliers/FrmGYS.h"
 #include "masterdata/suppliers/supplier_store.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::masterdata {
 
@@ -44,8 +45,8 @@ FrmGYSCX::FrmGYSCX(Session& session, db::Databases& databases, FrmGYS* owner)
 }
 
 void FrmGYSCX::search() {
-    const SupplierSearch s{TB1(0)->text(), TB1(1)->text(), TB1(2)->text(), TB1(3)->text(),
-                           TB1(4)->text(), TB1(5)->text(), TB1(6)->text()};
+    const SupplierSearch s{platform::boxText(TB1(0)), platform::boxText(TB1(1)), platform::boxText(TB1(2)), platform::boxText(TB1(3)),
+                           platform::boxText(TB1(4)), platform::boxText(TB1(5)), platform::boxText(TB1(6))};
     if (owner_) owner_->showSuppliers(supplierSearchQuery(dbs_.CommonDatabase.engine(), s));
     for (int i = 0; i < 7; ++i) TB1(i)->clear();
 }

@@ -2,6 +2,7 @@
 
 #include "masterdata/pickers/pickers.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 
 #include <QButtonGroup>
 
@@ -96,7 +97,7 @@ bool FrmGYSDY::preview(platform::report::Destination destination, const QString&
     const QualifiedFilter qualified = Option2(1)->isChecked()   ? QualifiedFilter::Qualified
                                       : Option2(2)->isChecked() ? QualifiedFilter::NotQualified
                                                                 : QualifiedFilter::All;
-    return previewSupplierPrint(this, dbs_, list, {TB1(0)->text(), TB1(1)->text(), qualified}, destination, pdfPath);
+    return previewSupplierPrint(this, dbs_, list, {platform::boxText(TB1(0)), platform::boxText(TB1(1)), qualified}, destination, pdfPath);
 }
 
 }  // namespace vurn::masterdata

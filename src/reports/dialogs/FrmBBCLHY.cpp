@@ -6,6 +6,7 @@
 #include "platform/ctrl_keys.h"
 #include "platform/errors.h"
 #include "reports/dialogs/report_boxes.h"
+#include "platform/text_boxes.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -142,7 +143,7 @@ void FrmBBCLHY::previousStep() {
 
 void FrmBBCLHY::cancel() {
     QStringList names;
-    for (int i = 0; i < 4; ++i) names << TB1(i)->text();
+    for (int i = 0; i < 4; ++i) names << platform::boxText(TB1(i));
     load();
     for (int i = 0; i < 4; ++i) TB1(i)->setText(names[i]);
 }
@@ -156,7 +157,7 @@ void FrmBBCLHY::fillList(int list) {
         db::Statement s(databases().AccountSetDatabase,
                         QStringLiteral("SELECT C.WZBM, C.WZMC FROM WZLB P INNER JOIN WZLB C ON C.SJL = 'J' || P.WZBM "
                                        "WHERE P.WZMC = ? AND C.MJ = 0 ORDER BY P.WZBM, C.WZBM"));
-        s.exec({TB1(list)->text()});
+        s.exec({platform::boxText(TB1(list))});
         while (s.next()) {
             const int line = lv->addLine(s.text(0), 1);
             lv->setText(line, 1, common::trimBlanks(s.text(1)));

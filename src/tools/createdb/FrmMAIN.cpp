@@ -7,6 +7,7 @@
 #include "platform/server_login_fields.h"
 #include "platform/skins.h"
 #include "tools/createdb/create_common_database.h"
+#include "platform/text_boxes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,7 +73,7 @@ void FrmMAIN::buttonClicked(int index) {
 }
 
 void FrmMAIN::runCreation() {
-    ServerLogin login{TB1(0)->text(), TB1(2)->text(), TB1(3)->text()};
+    ServerLogin login{platform::boxText(TB1(0)), platform::boxText(TB1(2)), TB1(3)->text()};
     // One step per statement, so the bar stands full when the run is done.
     PBar1->setRange(0, CreationStatementCount());
     PBar1->setValue(0);

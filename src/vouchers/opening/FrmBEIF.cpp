@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "vouchers/opening/opening_print.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::vouchers {
 namespace opening_entry {
@@ -75,7 +76,7 @@ bool FrmBEIF::addAllowed() { return !refuse(!InStartPeriod(session_), StartPerio
 
 Fields FrmBEIF::headFields() const {
     Fields f = VoucherEntryWindow::headFields();
-    f[QStringLiteral("CKBH")] = common::trimBlanks(TB1(1)->text());
+    f[QStringLiteral("CKBH")] = common::trimBlanks(platform::boxText(TB1(1)));
     return f;
 }
 
@@ -92,10 +93,10 @@ void FrmBEIF::print() {
     OpeningPrintHead h;
     h.number = storedNumber();
     h.date = DTP1->date();
-    h.maker = TB1(3)->text();
-    h.auditor = TB1(4)->text();
-    h.totalText = TB1(5)->text();
-    h.warehouseName = TB1(2)->text();
+    h.maker = platform::boxText(TB1(3));
+    h.auditor = platform::boxText(TB1(4));
+    h.totalText = platform::boxText(TB1(5));
+    h.warehouseName = platform::boxText(TB1(2));
     PrintOpeningVoucher(this, session_, dbs_, h);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ctrl_keys.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::vouchers {
 namespace {
@@ -160,7 +161,7 @@ void ReturnEntryWindow::fillExtraLists() {
 }
 
 QString ReturnEntryWindow::extraText(int i) const {
-    return desc_.extraCombos ? CB1(i)->currentText() : TB1(9 + i)->text();
+    return desc_.extraCombos ? platform::boxText(CB1(i)) : platform::boxText(TB1(9 + i));
 }
 
 Fields ReturnEntryWindow::headFields() const {

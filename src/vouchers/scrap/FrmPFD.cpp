@@ -3,6 +3,7 @@
 #include "masterdata/places/place_pickers.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::vouchers {
 
@@ -82,8 +83,8 @@ bool FrmPFD::checkBeforeSave() {
 
 prints::VoucherPrintHead FrmPFD::printHead() const {
     prints::VoucherPrintHead h = shownPrintHead();
-    h.partyName = TB1(6)->text();  // the remark
-    h.warehouseName = TB1(8)->text();
+    h.partyName = platform::boxText(TB1(6));  // the remark
+    h.warehouseName = platform::boxText(TB1(8));
     return h;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/commands.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 
 #include <QToolButton>
 
@@ -144,8 +145,8 @@ bool FrmRKD::checkBeforeSave() {
 
 prints::VoucherPrintHead FrmRKD::printHead() const {
     prints::VoucherPrintHead h = shownPrintHead();
-    h.contractNumber = TB1(9)->text();
-    h.invoiceNumber = TB1(10)->text();
+    h.contractNumber = platform::boxText(TB1(9));
+    h.invoiceNumber = platform::boxText(TB1(10));
     return h;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "vouchers/stockout/whole_stock.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::vouchers {
 namespace stock_out_entry {
@@ -141,11 +142,11 @@ void FrmLLD::fillNumberLists() {
     }
 }
 
-QString FrmLLD::pickerWarehouse() const { return TB1(7)->text(); }
+QString FrmLLD::pickerWarehouse() const { return platform::boxText(TB1(7)); }
 
 void FrmLLD::completeLines(std::vector<Fields>& lines) const {
     try {
-        issueWholeStock(dbs_.AccountSetDatabase, TB1(7)->text(), lines);
+        issueWholeStock(dbs_.AccountSetDatabase, platform::boxText(TB1(7)), lines);
     } catch (const db::DbError&) {
         // The lines keep their figures; the save reports a failing database itself.
     }
@@ -154,8 +155,8 @@ void FrmLLD::completeLines(std::vector<Fields>& lines) const {
 Fields FrmLLD::headFields() const {
     Fields f = VoucherEntryWindow::headFields();
     f[QStringLiteral("ZL")] = StockOutKind;
-    f[QStringLiteral("LH")] = CB1(0)->currentText();
-    f[QStringLiteral("DH")] = CB1(1)->currentText();
+    f[QStringLiteral("LH")] = platform::boxText(CB1(0));
+    f[QStringLiteral("DH")] = platform::boxText(CB1(1));
     f[QStringLiteral("FK")] = typedAmount(TB1(14));
     return f;
 }
@@ -182,8 +183,8 @@ bool FrmLLD::checkBeforeSave() {
 
 prints::VoucherPrintHead FrmLLD::printHead() const {
     prints::VoucherPrintHead h = shownPrintHead();
-    h.contractNumber = CB1(0)->currentText();
-    h.invoiceNumber = CB1(1)->currentText();
+    h.contractNumber = platform::boxText(CB1(0));
+    h.invoiceNumber = platform::boxText(CB1(1));
     return h;
 }
 

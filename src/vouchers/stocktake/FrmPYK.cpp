@@ -155,7 +155,7 @@ void FrmPYK::takeRows(std::vector<common::StocktakeRow> rows) {
 }
 
 void FrmPYK::startCounting() {
-    if (common::trimBlanks(TB1(1)->text()).isEmpty()) {
+    if (common::trimBlanks(platform::boxText(TB1(1))).isEmpty()) {
         platform::information(this, count_sheet::u(count_sheet::kNoWarehouse));
         return;
     }
@@ -182,7 +182,7 @@ std::vector<stocktake::CountLine> FrmPYK::countLines() const {
 void FrmPYK::recomputeTotal() {
     if (book_.empty()) {
         // No stock rows: the box shows the total only when a sheet is loaded.
-        if (common::trimBlanks(TB1(1)->text()).isEmpty()) return;
+        if (common::trimBlanks(platform::boxText(TB1(1))).isEmpty()) return;
     }
     Money sum;
     try {
@@ -206,8 +206,8 @@ bool FrmPYK::eventFilter(QObject* watched, QEvent* event) {
 
 void FrmPYK::save() {
     MFG1->hideEditor();
-    const QString code = TB1(1)->text();
-    const QString name = TB1(2)->text();
+    const QString code = platform::boxText(TB1(1));
+    const QString name = platform::boxText(TB1(2));
     if (common::trimBlanks(code).isEmpty()) {
         platform::information(this, count_sheet::u(count_sheet::kNoWarehouse));
         emit listReloadRequested();
@@ -230,8 +230,8 @@ void FrmPYK::save() {
     count.year = session_.CurYear.toLongLong();
     count.month = session_.CurMonth.toLongLong();
     count.date = DTP1->date();
-    count.maker = TB1(3)->text();
-    count.auditor = TB1(4)->text();
+    count.maker = platform::boxText(TB1(3));
+    count.auditor = platform::boxText(TB1(4));
     count.lines = countLines();
     const QString period =
         QStringLiteral("[") + session_.CurYear + QStringLiteral(" - ") + session_.CurMonth + QStringLiteral("]");

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "vouchers/voucher_kind.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::vouchers {
 
@@ -22,8 +23,9 @@ const char* const kNegative = "对不起，数量和金额不得为负数！";
 // A figure box as the save reads it: the stored value while the box still
 // shows it, else the number its text begins with (0 for none or an empty box).
 std::optional<Money> figure(const QLineEdit* box, const QString& shown, Money stored) {
-    if (box->text() == shown) return stored;
-    return common::cellFigure(box->text());
+    const QString text = platform::boxText(box);
+    if (text == shown) return stored;
+    return common::cellFigure(text);
 }
 
 }  // namespace row_editor
@@ -168,7 +170,7 @@ void FrmPYKE::save() {
     }
     if (!platform::askYesNo(this, row_editor::u("您确认要保存盘点信息的修改吗？"))) return;
     const stocktake::RowEdit change{Option1(0)->isChecked() ? stocktake::gainText() : stocktake::lossText(), *quantity,
-                                    *amount, TB1(5)->text(), DTP1->date()};
+                                    *amount, platform::boxText(TB1(5)), DTP1->date()};
     stocktake::RowChange r;
     try {
         const stocktake::RowChangeResult result = stocktake::updateRow(dbs_.AccountSetDatabase, session_, row_->id, change);

@@ -3,6 +3,7 @@
 #include "masterdata/places/place_pickers.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
+#include "platform/text_boxes.h"
 
 namespace vurn::vouchers {
 
@@ -72,8 +73,8 @@ bool FrmCKD::checkBeforeSave() {
 
 prints::VoucherPrintHead FrmCKD::printHead() const {
     prints::VoucherPrintHead h = shownPrintHead();
-    h.partyName = TB1(6)->text();
-    h.warehouseName = TB1(8)->text();
+    h.partyName = platform::boxText(TB1(6));
+    h.warehouseName = platform::boxText(TB1(8));
     return h;
 }
 
