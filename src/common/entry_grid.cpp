@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -90,6 +91,34 @@ QHash<QString, CatalogueMaterial> lookUpVoucherMaterials(const db::Connection& a
     return found;
 }
 
+namespace {
+
+// The editor's text may change only as its grid allows; a change it refuses
+// is undone by the editor itself, the caret and the undo history with it.
+class CellRule : public QValidator {
+public:
+    CellRule(std::function<bool(const QString&)> accepts, QObject* parent)
+        : QValidator(parent), accepts_(std::move(accepts)) {}
+    State validate(QString& input, int&) const override { return accepts_(input) ? Acceptable : Invalid; }
+
+private:
+    std::function<bool(const QString&)> accepts_;
+};
+
+// What a change from before to after put in: after without the longest
+// start and end the two share.
+QStringView addedText(QStringView before, QStringView after) {
+    qsizetype head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    return after.mid(head, after.size() - head - tail);
+}
+
+}  // namespace
+
 GridColours gridColours(const QString& c1, const QString& c2, const QString& c3) {
     return GridColours{{colorFromSettingText(c1), colorFromSettingText(c2), colorFromSettingText(c3)}};
 }
@@ -111,6 +140,10 @@ EntryGrid::EntryGrid(GridKind kind, QWidget* parent)
     // Tab leaves the grid. A view that walks its cells with Tab would also be
     // sent one when the focused editor is hidden, and move on a cell.
     setTabKeyNavigation(false);
+    // Whatever way text reaches the editor (a key, a paste, a drop, an input
+    // method), the column's character rule decides, so a paste cannot put
+    // in what the keys may not.
+    editor_->setValidator(new CellRule([this](const QString& t) { return acceptsEditorText(t); }, editor_));
     // Text that arrives without key events (an input method, a paste) reaches
     // the cell too.
     connect(editor_, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -227,12 +260,20 @@ void EntryGrid::placeEditor(int row, int col) {
     picker_->setGeometry(r.right() - w + 1, r.top(), w, r.height());
 }
 
-bool EntryGrid::acceptsCharacter(int col, const QString& typed) const {
+bool EntryGrid::acceptsCharacter(int col, QStringView typed) const {
     if (layout_->takesAnyText(col)) return true;
     for (const QChar ch : typed)
         if (!((ch >= u'0' && ch <= u'9') || (ch == u'-' && layout_->figuresTakeMinus) || ch == u'.' || ch == u'\b'))
             return false;
     return true;
+}
+
+bool EntryGrid::acceptsEditorText(const QString& next) const {
+    const int row = currentRow();
+    const int col = currentColumn();
+    if (row < 1 || !layout_->isEditorColumn(col)) return true;
+    // The cell holds the editor's text as it was before this change.
+    return acceptsCharacter(col, addedText(text(row, col), next));
 }
 
 bool EntryGrid::eventFilter(QObject* watched, QEvent* event) {
@@ -255,11 +296,6 @@ bool EntryGrid::eventFilter(QObject* watched, QEvent* event) {
             setText(row, col, editor_->text());
         }
         return false;
-    }
-    if (event->type() == QEvent::InputMethod) {
-        // A composed text (Chinese input) goes through the same filter as keys.
-        const auto* im = static_cast<QInputMethodEvent*>(event);
-        return !im->commitString().isEmpty() && !acceptsCharacter(col, im->commitString());
     }
     if (event->type() == QEvent::FocusIn) {
         editor_->selectAll();

@@ -140,7 +140,12 @@ private:
     void deriveFigures();
     void checkLine(int row);
     void markLine(int row, bool on);
-    bool acceptsCharacter(int col, const QString& text) const;
+    // The column's character rule: whether every character of text may be
+    // typed there (the code and remark columns take any).
+    bool acceptsCharacter(int col, QStringView text) const;
+    // Whether the editor may change to next: what the change puts in passes
+    // the current column's rule.
+    bool acceptsEditorText(const QString& next) const;
 
     const GridLayout* layout_;
     QLineEdit* editor_;

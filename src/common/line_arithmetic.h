@@ -26,6 +26,13 @@ QString figureOutOfRangeText(const QString& what);
 // the money range.
 std::optional<Money> leadingNumber(QStringView text);
 
+// The same number with an optional exponent after it ("1.5e3" is 1500,
+// "2E-2" 0.02): "e" or "E", an optional sign and digits; an "e" without
+// digits after it ends the number before it ("1e" is 1). The value is exact,
+// rounded once to four decimals half to even; nothing when it is beyond the
+// money range, however large the exponent.
+std::optional<Money> leadingNumberWithExponent(QStringView text);
+
 // A cell's figure for a total: nothing counts 0 when the cell is empty after
 // trimming blanks; otherwise its leading number.
 std::optional<Money> cellFigure(QStringView text);

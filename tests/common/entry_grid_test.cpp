@@ -8,13 +8,18 @@
 #include "support/installation.h"
 #include "support/set_builder.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
 
 using namespace vurn;
 using namespace vurn::common;
@@ -147,6 +152,66 @@ TEST_P(EntryGridTest, ComposedTextIsFilteredLikeTypedKeys) {
     EXPECT_EQ(g->editor()->text(), "");
     compose(QStringLiteral("12"));
     EXPECT_EQ(g->text(1, 8), "12");
+}
+
+// Typing, pasting and any other edit obey one rule per column: a paste is
+// taken whole where each of its characters could be typed there, and not at
+// all otherwise, so a pasted "-5" is never a negative where "-" cannot be
+// typed. The columns refusing a typed minus are named here.
+TEST_P(EntryGridTest, APasteObeysTheColumnsRuleForTypedCharacters) {
+    std::map<GridKind, std::vector<int>> refusingMinus = {
+        {GridKind::Arrival, {3, 8, 9, 10}},
+        {GridKind::MonthPlan, {3, 8, 9}},
+        {GridKind::ProjectPlan, {3, 8, 9}},
+    };
+    std::vector<GridKind> kinds(std::begin(kAllGridKinds), std::end(kAllGridKinds));
+    kinds.push_back(GridKind::SupplierSupplied);
+    kinds.push_back(GridKind::SupplierProduced);
+    const QString texts[] = {"-5", "5", "1.5", "a5", "5吨", "-", "+1e3"};
+    // The two ways a user pastes: the key, sent with the control character
+    // a keyboard gives it, and the editor's menu command.
+    const auto byKey = [](QLineEdit* e) {
+        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+    };
+    const auto byMenu = [](QLineEdit* e) { e->paste(); };
+    const std::function<void(QLineEdit*)> pastes[] = {byKey, byMenu};
+    for (const GridKind kind : kinds) {
+        auto g = grid(kind);
+        for (const int col : g->layout().editorColumns) {
+            for (const QString& t : texts) {
+                SCOPED_TRACE(QStringLiteral("%1 column %2: %3").arg(g->layout().procedure).arg(col).arg(t).toStdString());
+                g->setCurrent(1, col);
+                const auto empty = [&] {
+                    g->editor()->clear();
+                    g->setText(1, col, QString());
+                };
+                empty();
+                type(*g, t);
+                const QString typed = g->text(1, col);
+                if (t == "-5") {
+                    const auto& refusing = refusingMinus[kind];
+                    const bool refuses = std::find(refusing.begin(), refusing.end(), col) != refusing.end();
+                    EXPECT_EQ(typed, refuses ? "5" : "-5");
+                }
+                const QString taken = typed == t ? t : QString();
+                for (const auto& paste : pastes) {
+                    empty();
+                    QGuiApplication::clipboard()->setText(t);
+                    paste(g->editor());
+                    EXPECT_EQ(g->editor()->text(), taken);
+                    EXPECT_EQ(g->text(1, col), taken);
+                    // A refused paste leaves what the cell held; a typed
+                    // character still goes in after it.
+                    empty();
+                    type(*g, "7");
+                    g->editor()->end(false);
+                    paste(g->editor());
+                    EXPECT_EQ(g->text(1, col), QStringLiteral("7") + taken);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(dialogs_.messages().empty());
 }
 
 TEST_P(EntryGridTest, LookUpsAndArrowsStopAtSevenRows) {

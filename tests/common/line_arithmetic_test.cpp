@@ -76,4 +76,72 @@ TEST(LineArithmetic, TrimmingRemovesOrdinaryBlanksOnly) {
     EXPECT_EQ(cellFigure(u"\u300012"), Money());
 }
 
+// The grids read a leading number and stop at an "e"; a typed master figure
+// reads an exponent too, exactly, refused beyond the money range however
+// large the exponent is written.
+TEST(LineArithmetic, ALeadingNumberReadsAnExponentOnlyWhereAsked) {
+    const std::string manyZeros = "0." + std::string(100000, '0') + "1e100005";  // 10000 exactly
+    const std::string longExponent = "1e" + std::string(1000000, '9');
+    struct Case {
+        std::string text;
+        const char* leading;       // leadingNumber; "" for nothing (beyond the range)
+        const char* withExponent;  // leadingNumberWithExponent; "" likewise
+    } cases[] = {
+        {"1.5e3", "1.5", "1500"},
+        {"2e-2", "2", "0.02"},
+        {"1e15", "1", ""},           // just past the money range
+        {"-1e15", "-1", ""},
+        {"9.2e14", "9.2", "920000000000000"},
+        {"9.3e14", "9.3", ""},       // past 922337203685477.5807
+        {"1e", "1", "1"},            // no exponent digits: the number ends before the "e"
+        {"1e+", "1", "1"},
+        {"1e-x", "1", "1"},
+        {"e5", "0", "0"},            // no number at the start
+        {"-e5", "0", "0"},
+        {"E", "0", "0"},
+        {" 2E+3 ", "2", "2000"},
+        {"-1.5e-2", "-1.5", "-0.015"},
+        {"+3e0", "3", "3"},
+        {"1E3x", "1", "1000"},
+        {".5e1", "0.5", "5"},
+        {"1.e2", "1", "100"},
+        {"1e2.5", "1", "100"},       // the exponent is whole; reading stops at its point
+        {"1.2.3e2", "1.2", "1.2"},
+        {"00012e-1", "12", "1.2"},
+        {"12.5万", "12.5", "12.5"},
+        {"", "0", "0"},
+        {"1e-4", "1", "0.0001"},
+        {"1e-5", "1", "0"},          // four decimals kept, half to even
+        {"5e-5", "5", "0"},
+        {"5.1e-5", "5.1", "0.0001"},
+        {"1.5e-4", "1.5", "0.0002"},
+        {"2.5e-4", "2.5", "0.0002"},
+        {"2.50001e-4", "2.50001", "0.0003"},
+        {"123456789012345e-10", "123456789012345", "12345.6789"},
+        {"0.000000000000000000001e25", "0", "10000"},
+        {"1e999999999", "1", ""},    // huge exponents neither hang nor overflow
+        {"1e-999999999", "1", "0"},
+        {"0e999999999", "0", "0"},
+        {"-0e999999999", "0", "0"},
+        {"1e99999999999999999999", "1", ""},
+        {"1e-99999999999999999999", "1", "0"},
+        {manyZeros, "0", "10000"},
+        {longExponent, "1", ""},
+    };
+    const auto expect = [](const std::optional<Money>& got, const char* want) {
+        if (*want == 0) {
+            if (got) ADD_FAILURE() << "read as " << got->toPlainString().toStdString();
+        } else {
+            ASSERT_TRUE(got.has_value());
+            EXPECT_EQ(*got, Money::of(want)) << got->toPlainString().toStdString();
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        const QString text = QString::fromUtf8(c.text);
+        expect(leadingNumber(text), c.leading);
+        expect(leadingNumberWithExponent(text), c.withExponent);
+    }
+}
+
 }  // namespace

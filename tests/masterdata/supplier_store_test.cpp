@@ -52,6 +52,57 @@ TEST_P(SupplierStoreTest, FiguresAreTheLeadingNumberAndTheRegionPromptStoresNoRe
     EXPECT_EQ(materials(QStringLiteral("G001")), QStringList{QStringLiteral("0|0101|1200.500|0.0000||")});
 }
 
+// The capital, a material's price and its minimum quantity read an exponent
+// after the number, blanks anywhere skipped; beyond the money range the save
+// is refused, naming the box or the line.
+TEST_P(SupplierStoreTest, FiguresReadAnExponentExactly) {
+    save(sampleEntry(), false);
+    struct Case {
+        const char* text;
+        const char* stored;  // empty: refused
+    } cases[] = {
+        {"1.5e3", "1500"},   {"2e-2", "0.02"},       {" 2 E + 3 ", "2000"}, {"-1.5e-2", "-0.015"},
+        {"1e", "1"},         {"e5", "0"},            {"1e-5", "0"},         {"1.5e-4", "0.0002"},
+        {"12.5e1万", "125"}, {"9.2e14", "920000000000000"},
+        {"1e15", ""},        {"1e999999999", ""},    {"-9.3e14", ""},
+    };
+    using Field = QString& (*)(masterdata::SupplierEntry&);
+    const struct {
+        Field field;
+        const char* refusal;
+        const char* sql;
+    } readers[] = {
+        {[](masterdata::SupplierEntry& e) -> QString& { return e.capital; },
+         "对不起，注册资金的数值超出了允许的范围，请修改后再保存！", "SELECT ZJ FROM GYS"},
+        {[](masterdata::SupplierEntry& e) -> QString& { return e.supplied[0].price; },
+         "对不起，[物资供应] 第 1 行的价格的数值超出了允许的范围，请修改后再保存！",
+         "SELECT DJ FROM GYS_WZ WHERE WZBM = '0101'"},
+        {[](masterdata::SupplierEntry& e) -> QString& { return e.produced[0].quantity; },
+         "对不起，[物资生产] 第 1 行的最少数量的数值超出了允许的范围，请修改后再保存！",
+         "SELECT SL FROM GYS_WZ WHERE WZBM = '0201'"},
+    };
+    for (const auto& r : readers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(r.sql) + " <- " + c.text);
+            SupplierEntry e = sampleEntry();
+            r.field(e) = QString::fromUtf8(c.text);
+            const QString problem = checkSupplier(inst->dbs.CommonDatabase, e, true);
+            if (*c.stored == 0) {
+                EXPECT_EQ(problem, QString::fromUtf8(r.refusal));
+                continue;
+            }
+            ASSERT_EQ(problem, QString());
+            saveSupplier(inst->dbs, e, true);
+            const db::Connection& db = QByteArray(r.sql).contains("GYS_WZ") ? inst->dbs.AccountSetDatabase
+                                                                             : inst->dbs.CommonDatabase;
+            db::Statement s(db, QString::fromUtf8(r.sql));
+            s.exec();
+            ASSERT_TRUE(s.next());
+            EXPECT_EQ(s.money(0), Money::of(c.stored)) << s.money(0).toPlainString().toStdString();
+        }
+    }
+}
+
 TEST_P(SupplierStoreTest, EditReplacesTheSupplierAndReactivatesIt) {
     save(sampleEntry(), false);
     setSupplierMark(inst->dbs, QStringLiteral("G001"), SupplierMark::Disabled, true);

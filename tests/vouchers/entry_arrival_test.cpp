@@ -6,6 +6,9 @@
 
 #include "arrival_fixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 using namespace vurn;
@@ -133,6 +136,41 @@ TEST_P(ArrivalEntryTest, TypedLinesSaveUnauditedAndEditSaveKeepsOneArrival) {
     EXPECT_TRUE(w->ImageButton1(7)->isEnabled());
     EXPECT_TRUE(w->Check1(1)->isEnabled());
     EXPECT_FALSE(w->Check1(1)->isChecked());
+}
+
+// A pasted minus is refused like a typed one: the arrival stores what could
+// have been typed, never a negative figure.
+TEST_P(ArrivalEntryTest, APastedNegativeIsRefusedLikeATypedMinus) {
+    auto w = open();
+    pickHead(*w);
+    common::EntryGrid& g = *w->MFG1;
+    typeCell(g, 1, 2, "0101001");
+    QTest::keyClick(g.editor(), Qt::Key_Right);
+    const auto pasteCell = [&](int col, const char* text) {
+        g.setCurrent(1, col);
+        g.editor()->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+        QTest::sendKeyEvent(QTest::Click, g.editor(), Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+    };
+    pasteCell(8, "-3");
+    EXPECT_EQ(g.text(1, 8), QString());
+    pasteCell(8, "3");
+    pasteCell(9, "-5");
+    EXPECT_EQ(g.text(1, 9), QString());
+    pasteCell(9, "5");
+    EXPECT_EQ(g.text(1, 10), QStringLiteral("15.00"));
+    pasteCell(10, "-20");
+    EXPECT_EQ(g.text(1, 10), QStringLiteral("15.00"));
+
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(VoucherEntryWindow::Save));
+    EXPECT_EQ(dialogs.lastText(), u8("编号为 [D1202601001] 的凭单保存成功！"));
+    const auto stored = LoadVoucher(set(), arrivalKind(), QStringLiteral("D1202601001"));
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->lines.size(), 1u);
+    EXPECT_EQ(moneyOf(stored->lines[0], "SL"), Money::of("3"));
+    EXPECT_EQ(moneyOf(stored->lines[0], "DJ"), Money::of("5"));
+    EXPECT_EQ(moneyOf(stored->lines[0], "JE"), Money::of("15"));
 }
 
 // An arrival audited meanwhile elsewhere is not replaced by the edit-save nor

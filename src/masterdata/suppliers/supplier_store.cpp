@@ -13,12 +13,13 @@ namespace {
 using common::trimBlanks;
 
 
-// The number at the start of a text, blanks anywhere skipped; a blank text
-// or one that does not begin with a number is 0. Nothing beyond the money range.
+// The number at the start of a text, blanks anywhere skipped, an exponent
+// read ("1.5e3" is 1500); a blank text or one that does not begin with a
+// number is 0. Nothing beyond the money range.
 std::optional<Money> numberOf(const QString& text) {
     QString digits = text;
     digits.remove(u' ');
-    return common::leadingNumber(digits);
+    return common::leadingNumberWithExponent(digits);
 }
 
 // The stored region: none while the box shows its prompt.
