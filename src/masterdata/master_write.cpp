@@ -1,20 +1,45 @@
 #include "masterdata/master_write.h"
 
+#include "db/lock_order.h"
+
+#include <utility>
+
 namespace vurn::masterdata {
+
+namespace {
+thread_local std::function<void()> copyHeldBack;
+}  // namespace
+
+void beforeNextCopy(std::function<void()> meanwhile) { copyHeldBack = std::move(meanwhile); }
 
 QString copyFailureText(const db::DbError& e) {
     return QStringLiteral("公共资料已保存，但账套中的资料未能同步，重新登录账套后将自动同步。\r原因：") + e.userText();
 }
 
-void writeMaster(db::Databases& dbs, const MasterWrite& write) {
+void writeMaster(db::Databases& dbs, const CommonWrite& write, const SetOnlyWrite& setOnly) {
+    MasterRows changed;
     {
         db::Transaction tx(dbs.CommonDatabase);
-        write(dbs.CommonDatabase, db::DatabaseKind::Common);
+        changed = write(dbs.CommonDatabase);
         tx.commit();
     }
+    if (copyHeldBack) std::exchange(copyHeldBack, {})();
     try {
+        const db::Connection& set = dbs.AccountSetDatabase;
         db::Transaction tx(dbs.AccountSetDatabase);
-        write(dbs.AccountSetDatabase, db::DatabaseKind::AccountSet);
+        const QStringList gone = common::copyMasterRows(dbs.CommonDatabase, set, changed.table, changed.codes);
+        // A workstation that adds the supplier again meanwhile writes its
+        // copy, material rows and all, after this one.
+        if (changed.table == common::MasterTable::Supplier && !gone.isEmpty()) {
+            db::Statement offers(set, QStringLiteral("DELETE FROM GYS_WZ WHERE BH = ?"));
+            for (const QString& code : gone) offers.exec({code});
+        }
+        if (setOnly) {
+            QStringList held;
+            for (const QString& code : db::inLockOrder(changed.codes))
+                if (!gone.contains(code)) held << code;
+            setOnly(set, held);
+        }
         tx.commit();
     } catch (const db::DbError& e) {
         throw CopyWriteError(e);

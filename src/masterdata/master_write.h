@@ -2,12 +2,17 @@
 // Master records (materials, categories, suppliers, units, warehouses,
 // payment kinds) live in the common database with a copy in the account
 // set. A change is written to the common database first, in one
-// transaction, then the same change to the copy, in one transaction. When
-// the copy fails the common database keeps the change and the next login's
-// master-data copy makes the copy equal again.
+// transaction; then, in one transaction, the copies of the records it
+// changed become the common rows as they stand at that moment (see
+// common/master_copy.h), so a change another workstation made to the same
+// records in between is not lost in the copy. When the copy fails the
+// common database keeps the change and the next login's master-data copy
+// makes the copy equal again.
 
+#include "common/master_copy.h"
 #include "db/databases.h"
-#include "db/schema.h"
+
+#include <QStringList>
 
 #include <functional>
 
@@ -22,10 +27,27 @@ public:
 // What a window shows for a failed copy.
 QString copyFailureText(const db::DbError& e);
 
-// The write runs once per database with that database's kind. Throws the
-// common database's db::DbError when nothing was written, CopyWriteError when
-// only the common database holds the change.
-using MasterWrite = std::function<void(const db::Connection& c, db::DatabaseKind kind)>;
-void writeMaster(db::Databases& dbs, const MasterWrite& write);
+// The records a write changed in the common database: their table and codes.
+struct MasterRows {
+    common::MasterTable table = common::MasterTable::Material;
+    QStringList codes;
+};
+// The write on the common database, inside its transaction.
+using CommonWrite = std::function<MasterRows(const db::Connection& common)>;
+// What the account set alone holds of the records (a supplier's material
+// rows), written in the copy's transaction once the copies are; `held` are
+// the codes the common database still holds.
+using SetOnlyWrite = std::function<void(const db::Connection& accountSet, const QStringList& held)>;
+
+// Throws the common database's db::DbError when nothing was written,
+// CopyWriteError when only the common database holds the change. A
+// supplier's material rows go with the supplier where the common database
+// no longer holds it.
+void writeMaster(db::Databases& dbs, const CommonWrite& write, const SetOnlyWrite& setOnly = {});
+
+// The next master write on this thread runs `meanwhile` once its common
+// database has committed and before its copy is written: a test acts there
+// as another workstation may.
+void beforeNextCopy(std::function<void()> meanwhile);
 
 }  // namespace vurn::masterdata

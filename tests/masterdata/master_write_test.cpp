@@ -3,9 +3,16 @@
 
 #include "masterdata/master_write.h"
 
+#include "db/schema.h"
+#include "masterdata/catalogue/catalogue.h"
+#include "masterdata/places/place_store.h"
+#include "masterdata/suppliers/supplier_store.h"
 #include "support/installation.h"
+#include "support/rounds_at_once.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace vurn;
 
@@ -15,9 +22,10 @@ class MasterWriteTest : public test::AccountSetTest {
 protected:
     // Two rows per write, so a half-done write would show.
     void addTwoWarehouses() {
-        masterdata::writeMaster(inst->dbs, [](const db::Connection& c, db::DatabaseKind) {
+        masterdata::writeMaster(inst->dbs, [](const db::Connection& c) {
             c.exec(QStringLiteral("INSERT INTO CK(BH,MC,SF) VALUES(?,?,0)"), {"01", "一号库"});
             c.exec(QStringLiteral("INSERT INTO CK(BH,MC,SF) VALUES(?,?,0)"), {"02", "二号库"});
+            return masterdata::MasterRows{common::MasterTable::Warehouse, {"01", "02"}};
         });
     }
     int count(const db::Connection& c) { return c.scalar(QStringLiteral("SELECT COUNT(*) FROM CK")).toInt(); }
@@ -37,9 +45,12 @@ TEST_P(MasterWriteTest, WritesBothDatabasesOrSaysWhichOneFailed) {
     test::allow(inst->dbs.AccountSetDatabase, QStringLiteral("CK"));
     // Refused once more, the copy fails the same way.
     test::refuse(inst->dbs.AccountSetDatabase, QStringLiteral("CK"), QStringLiteral("INSERT"));
-    EXPECT_THROW(masterdata::writeMaster(inst->dbs, [](const db::Connection& c, db::DatabaseKind) {
-                     c.exec(QStringLiteral("INSERT INTO CK(BH,MC,SF) VALUES(?,?,0)"), {"03", "三号库"});
-                 }),
+    EXPECT_THROW(masterdata::writeMaster(inst->dbs,
+                                         [](const db::Connection& c) {
+                                             c.exec(QStringLiteral("INSERT INTO CK(BH,MC,SF) VALUES(?,?,0)"),
+                                                    {"03", "三号库"});
+                                             return masterdata::MasterRows{common::MasterTable::Warehouse, {"03"}};
+                                         }),
                  masterdata::CopyWriteError);
     test::allow(inst->dbs.AccountSetDatabase, QStringLiteral("CK"));
 
@@ -55,6 +66,160 @@ TEST_P(MasterWriteTest, WritesBothDatabasesOrSaysWhichOneFailed) {
     EXPECT_EQ(count(inst->dbs.CommonDatabase), 3);
     EXPECT_EQ(count(inst->dbs.AccountSetDatabase), 0);
 }
+
+// One kind of master record as its windows write it: adding one of a code and
+// a name, disabling it, and where the disabled-records window finds it.
+struct MasterKind {
+    const char* what;
+    masterdata::DisabledKind kind;
+    const char* table;
+    const char* codeColumn;
+    std::function<void(db::Databases&, const QString& code, const QString& name)> add;
+    std::function<void(db::Databases&, const QString& code)> disable;
+};
+
+qint64 commonId(const db::Databases& dbs, const char* table, const char* codeColumn, const QString& code) {
+    return dbs.CommonDatabase
+        .scalar(QStringLiteral("SELECT ID FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(codeColumn)),
+                {code})
+        .toLongLong();
+}
+
+const std::vector<MasterKind>& masterKinds() {
+    using namespace masterdata;
+    static const std::vector<MasterKind> kinds = {
+        {"warehouse", DisabledKind::Warehouse, "CK", "BH",
+         [](db::Databases& dbs, const QString& code, const QString& name) {
+             addWarehouse(dbs, {code, name, QStringLiteral("张三"), QStringLiteral("备注")});
+         },
+         [](db::Databases& dbs, const QString& code) { disableWarehouse(dbs, code); }},
+        {"payment kind", DisabledKind::PaymentKind, "FKLB", "BH",
+         [](db::Databases& dbs, const QString& code, const QString& name) {
+             addPaymentKind(dbs, {code, name, QStringLiteral("备注")});
+         },
+         [](db::Databases& dbs, const QString& code) {
+             // The kind's window: the common row by its ID.
+             disablePaymentKind(dbs, commonId(dbs, "FKLB", "BH", code), code);
+         }},
+        {"unit", DisabledKind::Unit, "LLDW", "BH",
+         [](db::Databases& dbs, const QString& code, const QString& name) {
+             addUnit(dbs,
+                     {code, code, name, QStringLiteral("一队"), QStringLiteral("李四"), QStringLiteral("010-1"),
+                      QStringLiteral("东街"), QStringLiteral("北京")},
+                     {QStringLiteral("root"), 1});
+         },
+         [](db::Databases& dbs, const QString& code) { disableUnitCodes(dbs, {code}); }},
+        {"supplier", DisabledKind::Supplier, "GYS", "BH",
+         [](db::Databases& dbs, const QString& code, const QString& name) {
+             SupplierEntry e;
+             e.code = code;
+             e.name = name;
+             e.capital = QStringLiteral("500");
+             e.supplied = {{QStringLiteral("0101"), QStringLiteral("3.5"), QStringLiteral("1"), {}, name}};
+             saveSupplier(dbs, e, false);
+         },
+         [](db::Databases& dbs, const QString& code) { setSupplierMark(dbs, code, SupplierMark::Disabled, true); }},
+        {"material", DisabledKind::Material, "WZLB", "WZBM",
+         [](db::Databases& dbs, const QString& code, const QString& name) {
+             CatalogueItem it;
+             it.code = code;
+             it.localCode = code.right(2);
+             it.parentKey = QStringLiteral("J") + code.left(2);
+             it.level = 2;
+             it.name = name;
+             it.unit = QStringLiteral("吨");
+             it.price = Money::of("12.5");
+             insertItem(dbs, it);
+         },
+         [](db::Databases& dbs, const QString& code) {
+             setItemFlag(dbs, ItemFlag::Disabled, commonId(dbs, "WZLB", "WZBM", code), code, true);
+         }},
+    };
+    return kinds;
+}
+
+// Another workstation changes the same record between the common database's
+// commit and the copy's write: the copy still ends as the common row.
+class MasterCopyRaceTest : public test::AccountSetTest {
+protected:
+    // Every column of the record's rows in a database but the ID, which is
+    // each database's own; one line a row. A text the row lacks shows as
+    // the empty text its copy holds.
+    QStringList rows(const db::Connection& c, const MasterKind& k, const QString& code) {
+        const db::TableDef* t = db::findTable(db::DatabaseKind::Common, QLatin1String(k.table));
+        QStringList columns;
+        std::vector<bool> isText;
+        for (const db::ColumnDef& col : t->columns) {
+            if (col.type == db::ColumnType::Identity) continue;
+            columns << col.name;
+            isText.push_back(col.type == db::ColumnType::Text);
+        }
+        db::Statement s(c, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                               .arg(columns.join(u','), QLatin1String(k.table), QLatin1String(k.codeColumn)));
+        s.exec({code});
+        QStringList out;
+        while (s.next()) {
+            QStringList values;
+            for (int i = 0; i < columns.size(); ++i)
+                values << (s.isNull(i) && !isText[size_t(i)] ? QStringLiteral("<NULL>") : s.text(i));
+            out << values.join(u'|');
+        }
+        return out;
+    }
+    void expectCopyEqualsCommon(const MasterKind& k, const QString& code) {
+        const QStringList common = rows(inst->dbs.CommonDatabase, k, code);
+        ASSERT_EQ(common.size(), 1);
+        EXPECT_EQ(rows(inst->dbs.AccountSetDatabase, k, code).join(u'\n').toStdString(), common[0].toStdString());
+    }
+    // The record added and disabled; its line in the disabled-records window.
+    masterdata::DisabledRecord addDisabled(const MasterKind& k, const QString& code) {
+        k.add(inst->dbs, code, QStringLiteral("旧名"));
+        k.disable(inst->dbs, code);
+        return {commonId(inst->dbs, k.table, k.codeColumn, code), code};
+    }
+};
+
+TEST_P(MasterCopyRaceTest, ARestoreThenADisablingLeaveTheCopyDisabled) {
+    for (const MasterKind& k : masterKinds()) {
+        SCOPED_TRACE(k.what);
+        const QString code = QStringLiteral("0101");
+        const masterdata::DisabledRecord record = addDisabled(k, code);
+        const auto other = test::openWorkstation(*inst);
+        masterdata::beforeNextCopy([&] { k.disable(other->dbs, code); });
+        std::vector<size_t> missed;
+        masterdata::restoreDisabled(inst->dbs, k.kind, {record}, &missed);
+        EXPECT_TRUE(missed.empty());
+        EXPECT_EQ(inst->dbs.CommonDatabase
+                      .scalar(QStringLiteral("SELECT SF FROM %1 WHERE %2 = ?")
+                                  .arg(QLatin1String(k.table), QLatin1String(k.codeColumn)),
+                              {code})
+                      .toInt(),
+                  1);
+        expectCopyEqualsCommon(k, code);
+    }
+}
+
+TEST_P(MasterCopyRaceTest, ADeletionThenAnAdditionOfTheCodeLeaveTheNewRecordInTheCopy) {
+    for (const MasterKind& k : masterKinds()) {
+        SCOPED_TRACE(k.what);
+        const QString code = QStringLiteral("0102");
+        const masterdata::DisabledRecord record = addDisabled(k, code);
+        const auto other = test::openWorkstation(*inst);
+        masterdata::beforeNextCopy([&] { k.add(other->dbs, code, QStringLiteral("新名")); });
+        std::vector<size_t> missed;
+        masterdata::deleteDisabled(inst->dbs, k.kind, {record}, &missed);
+        EXPECT_TRUE(missed.empty());
+        expectCopyEqualsCommon(k, code);
+        EXPECT_TRUE(rows(inst->dbs.AccountSetDatabase, k, code).value(0).contains(QStringLiteral("新名")));
+    }
+    // The new supplier keeps the material rows it was saved with.
+    EXPECT_EQ(inst->dbs.AccountSetDatabase.scalar(QStringLiteral("SELECT BEI FROM GYS_WZ WHERE BH = ?"), {"0102"})
+                  .toString(),
+              QStringLiteral("新名"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MasterCopyRaceTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Engines, MasterWriteTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });

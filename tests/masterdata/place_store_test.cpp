@@ -4,6 +4,7 @@
 // both as they were; a change of a code nobody holds writes nothing.
 
 #include "common/list_fill.h"
+#include "db/column_width.h"
 #include "masterdata/master_write.h"
 #include "masterdata/places/place_store.h"
 
@@ -80,7 +81,8 @@ protected:
             test::insertRow(set(), db::DatabaseKind::AccountSet, it->first, it->second);
         set().exec("DELETE FROM FKLB WHERE BH = '000'");
     }
-    // A table's rows without their IDs, by code.
+    // A table's rows without their IDs, by code. A text the row lacks shows
+    // as the empty text its copy holds.
     QStringList rows(const db::Connection& c, const QString& table) {
         const QString columns = table == "CK"     ? "BH, MC, RY, BEI, SF"
                                 : table == "FKLB" ? "BH, MC, BEI, SF"
@@ -88,10 +90,14 @@ protected:
         db::Statement s(c, "SELECT " + columns + " FROM " + table + " ORDER BY BH");
         s.exec();
         QStringList out;
-        const int n = int(columns.count(',')) + 1;
+        const QStringList names = columns.split(QStringLiteral(", "));
+        const int n = int(names.size());
         while (s.next()) {
             QStringList cells;
-            for (int i = 0; i < n; ++i) cells << (s.isNull(i) ? QStringLiteral("∅") : s.text(i));
+            for (int i = 0; i < n; ++i) {
+                const bool text = db::textColumnWidth(db::DatabaseKind::Common, table, names[i]) > 0;
+                cells << (s.isNull(i) && !text ? QStringLiteral("∅") : s.text(i));
+            }
             out << cells.join('|');
         }
         return out;

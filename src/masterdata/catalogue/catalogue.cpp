@@ -20,6 +20,10 @@ namespace vurn::masterdata {
 
 using common::trimBlanks;
 
+namespace {
+constexpr common::MasterTable kCatalogueTable = common::MasterTable::Material;
+}  // namespace
+
 namespace catalogue_rules {
 
 const QString kItemColumns = QStringLiteral("SELECT ID, WZBM, WZMC, WZGG, DW, CD, PP, SF, HG, ZD FROM WZLB");
@@ -140,18 +144,20 @@ std::optional<CatalogueRefusal> checkCategoryRename(const QString& name) {
 
 void insertCategory(db::Databases& dbs, const NewCategory& cat) {
     const QString full = cat.fullCode();
-    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind) {
+    writeMaster(dbs, [&](const db::Connection& c) {
         c.exec(QStringLiteral("INSERT INTO WZLB(BH,WZBM,WZMC,WZGG,JZDW,CD,PP,SJL,FLM,MJ,SF,HG,ZD,DJ,DW,XS,JB,MAXSL,MINSL) "
                               "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                {cat.code, full, cat.name, QString(""), QString(""), QString(""), QString(""), cat.parentKey, full,
                 db::Flag{false}, db::Flag{false}, db::Flag{true}, db::Flag{true}, Money(), QString(""), Money(),
                 cat.level, Money(), Money()});
+        return MasterRows{kCatalogueTable, {full}};
     });
 }
 
 void renameCategory(db::Databases& dbs, const QString& code, const QString& name) {
-    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind) {
+    writeMaster(dbs, [&](const db::Connection& c) {
         c.exec(QStringLiteral("UPDATE WZLB SET WZMC=? WHERE WZBM=?"), {name, code});
+        return MasterRows{kCatalogueTable, {code}};
     });
 }
 
@@ -168,10 +174,16 @@ void disableCategoryBranch(db::Databases& dbs, const QString& code) {
         for (const QString& child : children.value(categoryKey(branch.at(i))))
             if (!branch.contains(child)) branch.append(child);
 
-    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind) {
+    writeMaster(dbs, [&](const db::Connection& c) {
         db::Statement s(c, QStringLiteral("UPDATE WZLB SET SF=? WHERE WZBM=? OR (MJ<>0 AND SJL=?)"));
-        for (const QString& category : db::inLockOrder(branch))
+        db::Statement rows(c, QStringLiteral("SELECT WZBM FROM WZLB WHERE WZBM=? OR (MJ<>0 AND SJL=?)"));
+        MasterRows changed{kCatalogueTable, {}};
+        for (const QString& category : db::inLockOrder(branch)) {
             s.exec({db::Flag{true}, category, categoryKey(category)});
+            rows.exec({category, categoryKey(category)});
+            while (rows.next()) changed.codes << rows.text(0);
+        }
+        return changed;
     });
 }
 
@@ -222,21 +234,23 @@ std::optional<Money> typedFigure(const QString& text) {
 void insertItem(db::Databases& dbs, const CatalogueItem& it) {
     const Money price = it.price.rounded(3, Rounding::HalfAwayFromZero);
     const Money factor = it.factor.rounded(3, Rounding::HalfAwayFromZero);
-    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind) {
+    writeMaster(dbs, [&](const db::Connection& c) {
         c.exec(QStringLiteral("INSERT INTO WZLB(WZBM,WZMC,WZGG,JZDW,CD,PP,SJL,FLM,MJ,SF,HG,ZD,DJ,DW,XS,JB,BH,MAXSL,MINSL) "
                               "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                {it.code, it.name, it.spec, it.accountingUnit, it.origin, it.brand, it.parentKey, it.code,
                 db::Flag{true}, db::Flag{false}, db::Flag{it.qualified}, db::Flag{it.important}, price, it.unit, factor,
                 it.level, it.localCode, it.maxQuantity, it.minQuantity});
+        return MasterRows{kCatalogueTable, {it.code}};
     });
 }
 
 void updateItem(db::Databases& dbs, const CatalogueItem& it) {
-    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind) {
+    writeMaster(dbs, [&](const db::Connection& c) {
         c.exec(QStringLiteral("UPDATE WZLB SET WZMC=?,WZGG=?,JZDW=?,CD=?,PP=?,HG=?,ZD=?,DJ=?,DW=?,XS=?,MAXSL=?,MINSL=? "
                               "WHERE WZBM=?"),
                {it.name, it.spec, it.accountingUnit, it.origin, it.brand, db::Flag{it.qualified},
                 db::Flag{it.important}, it.price, it.unit, it.factor, it.maxQuantity, it.minQuantity, it.code});
+        return MasterRows{kCatalogueTable, {it.code}};
     });
 }
 
@@ -244,12 +258,10 @@ void setItemFlag(db::Databases& dbs, ItemFlag flag, qint64 commonId, const QStri
     QLatin1String column("SF");
     if (flag == ItemFlag::Qualified) column = QLatin1String("HG");
     if (flag == ItemFlag::Important) column = QLatin1String("ZD");
-    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind kind) {
-        // The copy's IDs are its own: it is addressed by the code.
-        if (kind == db::DatabaseKind::Common)
-            c.exec(QStringLiteral("UPDATE WZLB SET %1=? WHERE ID=?").arg(column), {db::Flag{on}, commonId});
-        else
-            c.exec(QStringLiteral("UPDATE WZLB SET %1=? WHERE WZBM=?").arg(column), {db::Flag{on}, code});
+    writeMaster(dbs, [&](const db::Connection& c) {
+        c.exec(QStringLiteral("UPDATE WZLB SET %1=? WHERE ID=?").arg(column), {db::Flag{on}, commonId});
+        // The copy's IDs are its own: it follows by the code.
+        return MasterRows{kCatalogueTable, {code}};
     });
 }
 

@@ -87,20 +87,16 @@ std::vector<Use> usesOf(DisabledKind kind) {
     return {};
 }
 
-struct KindTable {
-    const char* table;
-    const char* codeColumn;
-};
-
-KindTable tableOf(DisabledKind kind) {
+// The kind's table in the common database.
+const char* tableOf(DisabledKind kind) {
     switch (kind) {
-    case DisabledKind::Material: return {"WZLB", "WZBM"};
-    case DisabledKind::PaymentKind: return {"FKLB", "BH"};
-    case DisabledKind::Unit: return {"LLDW", "BH"};
-    case DisabledKind::Warehouse: return {"CK", "BH"};
-    case DisabledKind::Supplier: return {"GYS", "BH"};
+    case DisabledKind::Material: return "WZLB";
+    case DisabledKind::PaymentKind: return "FKLB";
+    case DisabledKind::Unit: return "LLDW";
+    case DisabledKind::Warehouse: return "CK";
+    case DisabledKind::Supplier: return "GYS";
     }
-    return {"", ""};
+    return "";
 }
 
 }  // namespace
@@ -186,47 +182,39 @@ QString changedElsewhereText(const QString& what, const QString& done, const QSt
 
 namespace {
 
-// The kind's statement on one database: by the common ID while the row is
-// still disabled, or by the copy's code. Gives the records it acted on.
-std::vector<DisabledRecord> runByRecord(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
-                                        const std::vector<DisabledRecord>& records, const char* byId,
-                                        const char* byCode) {
-    const KindTable t = tableOf(kind);
-    const bool inCommon = k == db::DatabaseKind::Common;
-    // Table and column names come from the fixed table above.
-    const QString sql = inCommon ? QString::fromLatin1(byId).arg(QLatin1String(t.table))
-                                 : QString::fromLatin1(byCode).arg(QLatin1String(t.table), QLatin1String(t.codeColumn));
-    db::Statement s(c, sql);
+// The kind's statement on the common rows by ID, each while the row is still
+// disabled. Gives the records it acted on.
+std::vector<DisabledRecord> runByRecord(const db::Connection& common, DisabledKind kind,
+                                        const std::vector<DisabledRecord>& records, const char* sql) {
+    // The table name comes from the fixed table above.
+    db::Statement s(common, QString::fromLatin1(sql).arg(QLatin1String(tableOf(kind))));
     std::vector<DisabledRecord> done;
-    if (inCommon) {
-        for (const DisabledRecord& r : db::inLockOrder(records, &DisabledRecord::id))
-            if (s.exec({r.id}).rowsAffected() > 0) done.push_back(r);
-    } else {
-        // A copy may lack the row: the common database's change stands alone then.
-        for (const DisabledRecord& r : db::inLockOrder(records, &DisabledRecord::code)) s.exec({r.code});
-        done = records;
-    }
+    for (const DisabledRecord& r : db::inLockOrder(records, &DisabledRecord::id))
+        if (s.exec({r.id}).rowsAffected() > 0) done.push_back(r);
     return done;
 }
 
 }  // namespace
 
-std::vector<DisabledRecord> restoreRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
+std::vector<DisabledRecord> restoreRecords(const db::Connection& common, DisabledKind kind,
                                            const std::vector<DisabledRecord>& records) {
-    return runByRecord(c, k, kind, records, "UPDATE %1 SET SF = 0 WHERE ID = ? AND SF <> 0",
-                       "UPDATE %1 SET SF = 0 WHERE %2 = ?");
+    return runByRecord(common, kind, records, "UPDATE %1 SET SF = 0 WHERE ID = ? AND SF <> 0");
 }
 
-std::vector<DisabledRecord> deleteRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
+std::vector<DisabledRecord> deleteRecords(const db::Connection& common, DisabledKind kind,
                                           const std::vector<DisabledRecord>& records) {
-    std::vector<DisabledRecord> done =
-        runByRecord(c, k, kind, records, "DELETE FROM %1 WHERE ID = ? AND SF <> 0", "DELETE FROM %1 WHERE %2 = ?");
-    // A supplier's materials live in the account set only.
-    if (k == db::DatabaseKind::AccountSet && kind == DisabledKind::Supplier) {
-        db::Statement offers(c, QStringLiteral("DELETE FROM GYS_WZ WHERE BH = ?"));
-        for (const DisabledRecord& r : db::inLockOrder(records, &DisabledRecord::code)) offers.exec({r.code});
+    return runByRecord(common, kind, records, "DELETE FROM %1 WHERE ID = ? AND SF <> 0");
+}
+
+common::MasterTable masterTableOf(DisabledKind kind) {
+    switch (kind) {
+    case DisabledKind::Material: return common::MasterTable::Material;
+    case DisabledKind::PaymentKind: return common::MasterTable::PaymentKind;
+    case DisabledKind::Unit: return common::MasterTable::Unit;
+    case DisabledKind::Warehouse: return common::MasterTable::Warehouse;
+    case DisabledKind::Supplier: return common::MasterTable::Supplier;
     }
-    return done;
+    return common::MasterTable::Material;
 }
 
 }  // namespace vurn::masterdata

@@ -5,6 +5,7 @@
 // No widgets and no messages here.
 
 #include "base/session.h"
+#include "common/master_copy.h"
 #include "db/databases.h"
 #include "db/schema.h"
 #include "masterdata/codes.h"
@@ -69,17 +70,18 @@ RecordUseCheck recordUsesInSets(const Session& s, const db::Databases& dbs, Disa
 // labels are the records' texts, in the records' order.
 QString deleteRefusalText(const QString& what, const QStringList& labels, const RecordUseCheck& check);
 
-// The statements of one master write (see writeMaster) on one database:
-// the common rows by ID, the copies by code. Restoring sets SF back to 0;
-// deleting removes the rows (and a supplier's material rows of the account
-// set). In the common database only rows still disabled are acted on (another
+// The common database's statements of the disabled-records window's master
+// writes (see writeMaster), on its rows by ID. Restoring sets SF back to 0;
+// deleting removes the rows. Only rows still disabled are acted on (another
 // workstation may have restored or deleted some since the list was read);
-// both give the records acted on there, to be handed to the copy's write,
-// which acts on every record it is given.
-std::vector<DisabledRecord> restoreRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
+// both give the records acted on, whose copies then follow.
+std::vector<DisabledRecord> restoreRecords(const db::Connection& common, DisabledKind kind,
                                            const std::vector<DisabledRecord>& records);
-std::vector<DisabledRecord> deleteRecords(const db::Connection& c, db::DatabaseKind k, DisabledKind kind,
+std::vector<DisabledRecord> deleteRecords(const db::Connection& common, DisabledKind kind,
                                           const std::vector<DisabledRecord>& records);
+
+// The master table of a kind.
+common::MasterTable masterTableOf(DisabledKind kind);
 
 // The records another workstation restored or deleted meanwhile, by their
 // labels, under "对不起，选中的<what>中，下列记录已被其他工作站恢复使用或删除，

@@ -30,17 +30,23 @@ UnitEntry fittedUnit(const UnitEntry& e) {
             fitted("LLDW", "DZ", e.address),    fitted("LLDW", "DQ", e.region)};
 }
 
-// A change of one row: the common database must hold it; the copy may
-// lack it (the next login's master-data copy brings it).
-void changePlaceRow(db::Databases& dbs, const QString& sql, const std::vector<db::Value>& values) {
-    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind k) {
-        if (k == db::DatabaseKind::Common) execExpectingRows(c, sql, values);
-        else c.exec(sql, values);
+using common::MasterTable;
+
+// A change of the row of a code: the common database must hold it.
+void changePlaceRow(db::Databases& dbs, MasterTable table, const QString& code, const QString& sql,
+                    const std::vector<db::Value>& values) {
+    writeMaster(dbs, [&](const db::Connection& c) {
+        execExpectingRows(c, sql, values);
+        return MasterRows{table, {code}};
     });
 }
 
-void writePlaceRow(db::Databases& dbs, const QString& sql, const std::vector<db::Value>& values) {
-    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind) { c.exec(sql, values); });
+void writePlaceRow(db::Databases& dbs, MasterTable table, const QString& code, const QString& sql,
+                   const std::vector<db::Value>& values) {
+    writeMaster(dbs, [&](const db::Connection& c) {
+        c.exec(sql, values);
+        return MasterRows{table, {code}};
+    });
 }
 
 }  // namespace
@@ -54,34 +60,36 @@ bool placeCodeExists(const db::Connection& common, PlaceTable table, const QStri
 
 void addWarehouse(db::Databases& dbs, const WarehouseEntry& typed) {
     const WarehouseEntry e = fittedWarehouse(typed);
-    writePlaceRow(dbs, QStringLiteral("INSERT INTO CK(BH,MC,RY,BEI,SF) VALUES(?,?,?,?,0)"),
+    writePlaceRow(dbs, MasterTable::Warehouse, e.code, QStringLiteral("INSERT INTO CK(BH,MC,RY,BEI,SF) VALUES(?,?,?,?,0)"),
               {e.code, e.name, e.person, e.remark});
 }
 
 void changeWarehouse(db::Databases& dbs, const WarehouseEntry& typed) {
     const WarehouseEntry e = fittedWarehouse(typed);
-    changePlaceRow(dbs, QStringLiteral("UPDATE CK SET MC = ?, RY = ?, BEI = ? WHERE BH = ?"),
+    changePlaceRow(dbs, MasterTable::Warehouse, e.code, QStringLiteral("UPDATE CK SET MC = ?, RY = ?, BEI = ? WHERE BH = ?"),
               {e.name, e.person, e.remark, e.code});
 }
 
 void disableWarehouse(db::Databases& dbs, const QString& code) {
-    writePlaceRow(dbs, QStringLiteral("UPDATE CK SET SF = 1 WHERE BH = ?"), {code});
+    writePlaceRow(dbs, MasterTable::Warehouse, code, QStringLiteral("UPDATE CK SET SF = 1 WHERE BH = ?"), {code});
 }
 
 void addPaymentKind(db::Databases& dbs, const PaymentKindEntry& typed) {
     const PaymentKindEntry e = fittedPaymentKind(typed);
-    writePlaceRow(dbs, QStringLiteral("INSERT INTO FKLB(BH,MC,BEI,SF) VALUES(?,?,?,0)"), {e.code, e.name, e.remark});
+    writePlaceRow(dbs, MasterTable::PaymentKind, e.code, QStringLiteral("INSERT INTO FKLB(BH,MC,BEI,SF) VALUES(?,?,?,0)"),
+                  {e.code, e.name, e.remark});
 }
 
 void changePaymentKind(db::Databases& dbs, const PaymentKindEntry& typed) {
     const PaymentKindEntry e = fittedPaymentKind(typed);
-    changePlaceRow(dbs, QStringLiteral("UPDATE FKLB SET MC = ?, BEI = ? WHERE BH = ?"), {e.name, e.remark, e.code});
+    changePlaceRow(dbs, MasterTable::PaymentKind, e.code, QStringLiteral("UPDATE FKLB SET MC = ?, BEI = ? WHERE BH = ?"),
+                   {e.name, e.remark, e.code});
 }
 
 void disablePaymentKind(db::Databases& dbs, qint64 commonId, const QString& code) {
-    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind k) {
-        if (k == db::DatabaseKind::Common) c.exec(QStringLiteral("UPDATE FKLB SET SF = 1 WHERE ID = ?"), {commonId});
-        else c.exec(QStringLiteral("UPDATE FKLB SET SF = 1 WHERE BH = ?"), {code});
+    writeMaster(dbs, [&](const db::Connection& c) {
+        c.exec(QStringLiteral("UPDATE FKLB SET SF = 1 WHERE ID = ?"), {commonId});
+        return MasterRows{MasterTable::PaymentKind, {code}};
     });
 }
 
@@ -101,7 +109,7 @@ std::optional<bool> paymentKindDisabled(const db::Connection& accountSet, const 
 
 void addUnit(db::Databases& dbs, const UnitEntry& typed, const UnitPlace& place) {
     const UnitEntry e = fittedUnit(typed);
-    writePlaceRow(dbs,
+    writePlaceRow(dbs, MasterTable::Unit, e.code,
               QStringLiteral("INSERT INTO LLDW(TBH,BH,MC,DZ,DH,LXR,JC,DQ,SF,SJL,FLM,MJ,JB) "
                              "VALUES(?,?,?,?,?,?,?,?,0,?,?,1,?)"),
               {e.typedCode, e.code, e.name, e.address, e.phone, e.contact, e.shortName, e.region, place.parentKey, e.code,
@@ -110,14 +118,15 @@ void addUnit(db::Databases& dbs, const UnitEntry& typed, const UnitPlace& place)
 
 void changeUnit(db::Databases& dbs, const UnitEntry& typed) {
     const UnitEntry e = fittedUnit(typed);
-    changePlaceRow(dbs, QStringLiteral("UPDATE LLDW SET MC = ?, DZ = ?, DH = ?, LXR = ?, JC = ?, DQ = ? WHERE BH = ?"),
+    changePlaceRow(dbs, MasterTable::Unit, e.code,
+                   QStringLiteral("UPDATE LLDW SET MC = ?, DZ = ?, DH = ?, LXR = ?, JC = ?, DQ = ? WHERE BH = ?"),
               {e.name, e.address, e.phone, e.contact, e.shortName, e.region, e.code});
 }
 
 void addTopUnit(db::Databases& dbs, const QString& typedCode, const QString& code, const QString& name,
                 const UnitPlace& place) {
     const QString fittedCode = fitted("LLDW", "BH", code);
-    writePlaceRow(dbs,
+    writePlaceRow(dbs, MasterTable::Unit, fittedCode,
               QStringLiteral("INSERT INTO LLDW(TBH,BH,MC,DZ,DH,LXR,JC,DQ,SJL,FLM,MJ,SF,JB) "
                              "VALUES(?,?,?,'','','','','',?,?,0,0,?)"),
               {fitted("LLDW", "TBH", typedCode), fittedCode, fitted("LLDW", "MC", name), place.parentKey, fittedCode,
@@ -125,11 +134,15 @@ void addTopUnit(db::Databases& dbs, const QString& typedCode, const QString& cod
 }
 
 void renameTopUnit(db::Databases& dbs, const QString& code, const QString& name) {
-    changePlaceRow(dbs, QStringLiteral("UPDATE LLDW SET MC = ? WHERE BH = ?"), {fitted("LLDW", "MC", name), code});
+    changePlaceRow(dbs, MasterTable::Unit, code, QStringLiteral("UPDATE LLDW SET MC = ? WHERE BH = ?"),
+                   {fitted("LLDW", "MC", name), code});
 }
 
 void disableUnitCodes(db::Databases& dbs, const QStringList& codes) {
-    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind) { disableUnits(c, codes); });
+    writeMaster(dbs, [&](const db::Connection& c) {
+        disableUnits(c, codes);
+        return MasterRows{MasterTable::Unit, codes};
+    });
 }
 
 std::optional<StoredUnit> loadUnit(const db::Connection& common, qint64 id) {
@@ -190,25 +203,24 @@ std::vector<platform::ListLine> disabledRecordLines(const db::Databases& dbs, Di
 
 namespace {
 
-using DisabledWrite = std::vector<DisabledRecord> (*)(const db::Connection&, db::DatabaseKind, DisabledKind,
+using DisabledWrite = std::vector<DisabledRecord> (*)(const db::Connection&, DisabledKind,
                                                       const std::vector<DisabledRecord>&);
 
-// The copy takes what the common database did.
+// The copies of the records the common database acted on follow it.
 void writeDisabled(db::Databases& dbs, DisabledKind kind, const std::vector<DisabledRecord>& records,
                    std::vector<size_t>* changedElsewhere, DisabledWrite write) {
-    std::vector<DisabledRecord> done;
-    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind k) {
-        if (k != db::DatabaseKind::Common) {
-            write(c, k, kind, done);
-            return;
+    writeMaster(dbs, [&](const db::Connection& c) {
+        const std::vector<DisabledRecord> done = write(c, kind, records);
+        if (changedElsewhere) {
+            changedElsewhere->clear();
+            for (size_t i = 0; i < records.size(); ++i) {
+                const auto same = [&](const DisabledRecord& r) { return r.id == records[i].id; };
+                if (std::none_of(done.begin(), done.end(), same)) changedElsewhere->push_back(i);
+            }
         }
-        done = write(c, k, kind, records);
-        if (!changedElsewhere) return;
-        changedElsewhere->clear();
-        for (size_t i = 0; i < records.size(); ++i) {
-            const auto same = [&](const DisabledRecord& r) { return r.id == records[i].id; };
-            if (std::none_of(done.begin(), done.end(), same)) changedElsewhere->push_back(i);
-        }
+        MasterRows rows{masterTableOf(kind), {}};
+        for (const DisabledRecord& r : done) rows.codes << r.code;
+        return rows;
     });
 }
 

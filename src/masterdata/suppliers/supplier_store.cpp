@@ -137,14 +137,20 @@ QString supplierSaveQuestion(const SupplierEntry& e) {
 
 void saveSupplier(db::Databases& dbs, const SupplierEntry& e, bool editing) {
     const std::vector<db::Value> values = supplierValues(e);
-    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind kind) {
-        if (editing) c.exec(QStringLiteral("DELETE FROM GYS WHERE BH = ?"), {e.code});
-        c.exec(kSupplierInsert, values);
-        if (kind != db::DatabaseKind::AccountSet) return;
-        c.exec(QStringLiteral("DELETE FROM GYS_WZ WHERE BH = ?"), {e.code});
-        insertLines(c, e.code, e.supplied, 0);
-        insertLines(c, e.code, e.produced, 1);
-    });
+    writeMaster(
+        dbs,
+        [&](const db::Connection& c) {
+            if (editing) c.exec(QStringLiteral("DELETE FROM GYS WHERE BH = ?"), {e.code});
+            c.exec(kSupplierInsert, values);
+            return MasterRows{common::MasterTable::Supplier, {e.code}};
+        },
+        // A supplier that another workstation deleted meanwhile takes no rows.
+        [&](const db::Connection& set, const QStringList& held) {
+            if (held.isEmpty()) return;
+            set.exec(QStringLiteral("DELETE FROM GYS_WZ WHERE BH = ?"), {e.code});
+            insertLines(set, e.code, e.supplied, 0);
+            insertLines(set, e.code, e.produced, 1);
+        });
 }
 
 std::vector<QStringList> supplierMaterialLines(const db::Connection& accountSet, const QString& code, bool produced) {
@@ -188,7 +194,10 @@ void setSupplierMark(db::Databases& dbs, const QString& code, SupplierMark mark,
     const QString sql = mark == SupplierMark::Qualified   ? QStringLiteral("UPDATE GYS SET HG = ? WHERE BH = ?")
                         : mark == SupplierMark::Important ? QStringLiteral("UPDATE GYS SET ZD = ? WHERE BH = ?")
                                                           : QStringLiteral("UPDATE GYS SET SF = ? WHERE BH = ?");
-    writeMaster(dbs, [&](const db::Connection& c, db::DatabaseKind) { c.exec(sql, {db::Flag{on}, code}); });
+    writeMaster(dbs, [&](const db::Connection& c) {
+        c.exec(sql, {db::Flag{on}, code});
+        return MasterRows{common::MasterTable::Supplier, {code}};
+    });
 }
 
 QString supplierAddress(const db::Connection& common, qint64 id, bool web) {

@@ -63,7 +63,8 @@ QString supplierExistsText();
 // re-inserts it (the code stays, disabled suppliers become active again),
 // each database in one transaction, so a failure leaves that database's
 // supplier as it was. The account set's material rows of the supplier are
-// replaced by the entry's lines that carry a material code. Throws
+// replaced by the entry's lines that carry a material code (none when
+// another workstation deleted the supplier meanwhile). Throws
 // db::DbError when nothing was written, CopyWriteError when only the common
 // database holds the change.
 void saveSupplier(db::Databases& dbs, const SupplierEntry& e, bool editing);

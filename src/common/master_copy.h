@@ -1,0 +1,39 @@
+#pragma once
+// The account set's copies of the master tables: materials and categories
+// (WZLB), payment kinds (FKLB), requisitioning units (LLDW), warehouses (CK)
+// and suppliers (GYS), each the common database's table with IDs of its own.
+// The login rebuilds them whole; a master write brings the rows it changed.
+// Either writes a copy as the common database holds the rows when the copy
+// is written, and one copier at a time writes a set's copies: the copier
+// that writes last has read last, so in whatever order workstations change
+// the common rows, the copies end equal to them.
+//
+// A copied row holds the common row's values, with an empty text where the
+// common row holds no text and 0 for a flag it leaves unset; a number left
+// unset stays unset. The columns are the schema catalogue's.
+
+#include "db/connection.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace vurn::common {
+
+enum class MasterTable { Material, PaymentKind, Unit, Warehouse, Supplier };
+
+// Empties the five copies and fills them from the common database, in the
+// caller's transaction on the set. onRow, when given, runs before each
+// copied row. Throws db::DbError.
+void copyMasterTables(const db::Connection& common, const db::Connection& accountSet,
+                      const std::function<void()>& onRow = {});
+
+// The copies of the codes become the common rows of those codes as they
+// stand now: changed in place, added where the copy lacks the code, removed
+// where the common database holds no row of it. In the caller's transaction
+// on the set, in the codes' lock order. Gives the codes the common database
+// holds no row of, in that order. Throws db::DbError.
+QStringList copyMasterRows(const db::Connection& common, const db::Connection& accountSet, MasterTable table,
+                           const QStringList& codes);
+
+}  // namespace vurn::common
