@@ -5,11 +5,12 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QRawFont>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <utility>
@@ -330,11 +331,16 @@ PreparedFont::Copy registerCopy(const QRawFont& raw, const QString& folder, int*
     if (file.isEmpty()) return PreparedFont::Copy::None;
     if (!path.isEmpty() && QDir().mkpath(folder)) {
         // Written whole under another name and renamed: a program starting
-        // meanwhile finds the old copy or the new one, never half of one.
-        QSaveFile out(path);
-        if (out.open(QIODevice::WriteOnly) && out.write(file) == file.size() && out.commit() &&
-            registered(QFontDatabase::addApplicationFont(path)))
-            return PreparedFont::Copy::Made;
+        // meanwhile finds the old copy or the new one, never half of one. It
+        // is not forced to disk (that costs a busy machine's start a tenth
+        // of a second): a copy a crash leaves incomplete fails the check at
+        // the next start and is made again.
+        QTemporaryFile part(path + QStringLiteral(".XXXXXX"));
+        if (part.open() && part.write(file) == file.size() && part.flush() &&
+            std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) == 0) {
+            part.setAutoRemove(false);
+            if (registered(QFontDatabase::addApplicationFont(path))) return PreparedFont::Copy::Made;
+        }
     }
     return registered(QFontDatabase::addApplicationFontFromData(file)) ? PreparedFont::Copy::MadeInMemory
                                                                          : PreparedFont::Copy::None;
