@@ -354,7 +354,7 @@ PreparedFont prepareProgramFont(const QString& microHei, const QString& fallback
         font.copy = registerCopy(raw, cacheFolder, &font.fontId);
         font.families << (font.fontId >= 0 ? QString::fromUtf16(kProgramFamily) : microHei);
     }
-    if (installed(fallback).isValid()) font.families << fallback;
+    if (QFontDatabase::hasFamily(fallback)) font.families << fallback;
     return font;
 }
 
