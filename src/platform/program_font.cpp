@@ -359,8 +359,9 @@ PreparedFont prepareProgramFont(const QString& microHei, const QString& fallback
 }
 
 QString programFontCacheFolder() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
-        .filePath(QStringLiteral("Vurnmat"));
+    // No cache folder (no home folder to put it in): the copy is kept nowhere.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : QDir(cache).filePath(QStringLiteral("Vurnmat"));
 }
 
 const QStringList& programFamilies() {

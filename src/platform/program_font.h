@@ -52,7 +52,8 @@ struct PreparedFont {
 // registered as an application font for the rest of the run.
 PreparedFont prepareProgramFont(const QString& microHei, const QString& fallback, const QString& cacheFolder);
 
-// Where the three programs keep the copy: a folder of the user's cache.
+// Where the three programs keep the copy: a folder of the user's cache
+// (XDG_CACHE_HOME, else ~/.cache); empty where there is none.
 QString programFontCacheFolder();
 
 }  // namespace vurn::platform
