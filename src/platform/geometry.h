@@ -11,7 +11,8 @@ class QWidget;
 namespace vurn::platform {
 
 // The program's font (platform/program_font.h): the twip sizes of the
-// windows were made for 9 points.
+// windows were made for 9 points. Its families are the installed ones of
+// Micro Hei's copy and DejaVu Sans; without both, the system's font.
 QFont programFont();
 
 // Twips to pixels, rounded to the nearest pixel.

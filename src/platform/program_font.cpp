@@ -1,11 +1,17 @@
 #include "platform/program_font.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QRawFont>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,6 +21,10 @@ namespace {
 
 const QString kMicroHei = QStringLiteral("WenQuanYi Micro Hei");
 const QString kDejaVuSans = QStringLiteral("DejaVu Sans");
+
+// Raised when the copy is made differently, so that no copy an earlier
+// program kept is taken for one of this program's.
+constexpr int kCopyFormat = 1;
 
 // The tables of a TrueType font that drawing, shaping and PDF embedding read.
 constexpr const char* kTables[] = {"OS/2", "cmap", "cvt ", "fpgm", "gasp", "glyf", "head", "hhea", "hmtx",
@@ -173,11 +183,16 @@ QByteArray nameTable(const QString& family) {
     return out + strings;
 }
 
-quint32 checksum(const QByteArray& table) {
-    QByteArray padded = table;
-    padded.append((4 - table.size() % 4) % 4, '\0');
+// The sum of a table's big-endian 32-bit words, its last word padded with zeros.
+quint32 checksum(QByteArrayView table) {
     quint32 sum = 0;
-    for (qsizetype i = 0; i < padded.size(); i += 4) sum += qFromBigEndian<quint32>(padded.constData() + i);
+    const qsizetype whole = table.size() / 4 * 4;
+    for (qsizetype i = 0; i < whole; i += 4) sum += qFromBigEndian<quint32>(table.data() + i);
+    if (whole < table.size()) {
+        char last[4] = {};
+        std::copy(table.begin() + whole, table.end(), last);
+        sum += qFromBigEndian<quint32>(last);
+    }
     return sum;
 }
 
@@ -187,7 +202,10 @@ QByteArray fontFile(std::vector<std::pair<QByteArray, QByteArray>> tables) {
     const auto n = quint16(tables.size());
     quint16 power = 1, log2 = 0;
     while (power * 2 <= n) power *= 2, ++log2;
+    qsizetype size = 12 + n * 16;
+    for (const auto& table : tables) size += (table.second.size() + 3) / 4 * 4;
     QByteArray out;
+    out.reserve(size);
     put<quint32>(out, 0x00010000);
     put<quint16>(out, n);
     put<quint16>(out, quint16(power * 16));
@@ -208,13 +226,46 @@ QByteArray fontFile(std::vector<std::pair<QByteArray, QByteArray>> tables) {
     return out;
 }
 
-// Micro Hei without its empty glyphs for printable characters, under
-// kProgramFamily; empty when Micro Hei cannot be read.
-QByteArray inkedMicroHei() {
-    QFont request(kMicroHei);
-    request.setStyleStrategy(QFont::NoFontMerging);
-    const QRawFont raw = QRawFont::fromFont(request);
-    if (!raw.isValid() || raw.familyName() != kMicroHei) return {};
+// The tables of a font file by tag, each checked against its checksum; none
+// when the file is cut short, out of order or changed since it was written.
+std::optional<std::map<QByteArray, QByteArrayView>> soundTables(QByteArrayView file) {
+    const QByteArray bytes = QByteArray::fromRawData(file.data(), file.size());
+    const Reader r{bytes};
+    const auto version = r.at<quint32>(0);
+    const auto n = r.at<quint16>(4);
+    if (!version || *version != 0x00010000 || !n || *n == 0 || *n > std::size(kTables)) return std::nullopt;
+    std::map<QByteArray, QByteArrayView> tables;
+    QByteArray previous;
+    for (int i = 0; i < *n; ++i) {
+        const qsizetype entry = 12 + i * 16;
+        const auto sum = r.at<quint32>(entry + 4), offset = r.at<quint32>(entry + 8), length = r.at<quint32>(entry + 12);
+        if (!sum || !offset || !length || qsizetype(*offset) + qsizetype(*length) > file.size()) return std::nullopt;
+        const QByteArray tag = bytes.mid(entry, 4);
+        if (tag <= previous) return std::nullopt;
+        previous = tag;
+        const QByteArrayView data = file.sliced(*offset, *length);
+        if (checksum(data) != *sum) return std::nullopt;
+        tables.emplace(tag, data);
+    }
+    return tables;
+}
+
+// Whether `file` is the copy made from the installed font whose `head` and
+// `maxp` tables are given: whole, as written, under the program's family.
+bool isCopyOf(QByteArrayView file, const QByteArray& head, const QByteArray& maxp) {
+    const auto tables = soundTables(file);
+    if (!tables) return false;
+    const auto table = [&](const char* tag) {
+        const auto it = tables->find(QByteArray(tag));
+        return it == tables->end() ? QByteArrayView() : it->second;
+    };
+    return table("head") == head && table("maxp") == maxp && !table("cmap").isEmpty() && !table("glyf").isEmpty() &&
+           table("name") == nameTable(QString::fromUtf16(kProgramFamily));
+}
+
+// `raw` without its empty glyphs for printable characters, under
+// kProgramFamily; empty when its tables cannot be read.
+QByteArray inkedCopy(const QRawFont& raw) {
     std::vector<std::pair<QByteArray, QByteArray>> tables;
     QByteArray head, maxp, loca, cmap;
     for (const char* tag : kTables) {
@@ -243,16 +294,78 @@ QByteArray inkedMicroHei() {
     return fontFile(std::move(tables));
 }
 
+// The installed font of `family` itself, never another one standing in.
+QRawFont installed(const QString& family) {
+    QFont request(family);
+    request.setStyleStrategy(QFont::NoFontMerging);
+    const QRawFont raw = QRawFont::fromFont(request);
+    return raw.isValid() && raw.familyName() == family ? raw : QRawFont();
+}
+
+// Registers the copy of `raw` kept in `folder`, made and kept there first
+// unless the copy there is whole and made from this very font (an updated
+// font has another `head`: its revision, dates and whole-file checksum).
+// The font is registered by its file, so the program holds no copy of it
+// in memory. Where the folder cannot keep it, the copy is made in memory.
+PreparedFont::Copy registerCopy(const QRawFont& raw, const QString& folder, int* id) {
+    const QString inked = QString::fromUtf16(kProgramFamily);
+    const auto registered = [&](int font) {
+        *id = font >= 0 && QFontDatabase::applicationFontFamilies(font).contains(inked) ? font : -1;
+        if (font >= 0 && *id < 0) QFontDatabase::removeApplicationFont(font);
+        return *id >= 0;
+    };
+    const QString path = folder.isEmpty()
+        ? QString()
+        : QDir(folder).filePath(QString(raw.familyName()).remove(u' ') + QStringLiteral("-Inked-%1.ttf").arg(kCopyFormat));
+    if (!path.isEmpty()) {
+        QFile kept(path);
+        if (kept.open(QIODevice::ReadOnly)) {
+            const uchar* mapped = kept.size() > 0 ? kept.map(0, kept.size()) : nullptr;
+            const bool sound = mapped && isCopyOf(QByteArrayView(mapped, kept.size()), raw.fontTable("head"),
+                                                  raw.fontTable("maxp"));
+            if (mapped) kept.unmap(const_cast<uchar*>(mapped));
+            if (sound && registered(QFontDatabase::addApplicationFont(path))) return PreparedFont::Copy::FromCache;
+        }
+    }
+    const QByteArray file = inkedCopy(raw);
+    if (file.isEmpty()) return PreparedFont::Copy::None;
+    if (!path.isEmpty() && QDir().mkpath(folder)) {
+        // Written whole under another name and renamed: a program starting
+        // meanwhile finds the old copy or the new one, never half of one. It
+        // is not forced to disk (that costs a busy machine's start a tenth
+        // of a second): a copy a crash leaves incomplete fails the check at
+        // the next start and is made again.
+        QTemporaryFile part(path + QStringLiteral(".XXXXXX"));
+        if (part.open() && part.write(file) == file.size() && part.flush() &&
+            std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) == 0) {
+            part.setAutoRemove(false);
+            if (registered(QFontDatabase::addApplicationFont(path))) return PreparedFont::Copy::Made;
+        }
+    }
+    return registered(QFontDatabase::addApplicationFontFromData(file)) ? PreparedFont::Copy::MadeInMemory
+                                                                         : PreparedFont::Copy::None;
+}
+
 }  // namespace
 
+PreparedFont prepareProgramFont(const QString& microHei, const QString& fallback, const QString& cacheFolder) {
+    PreparedFont font;
+    if (const QRawFont raw = installed(microHei); raw.isValid()) {
+        font.copy = registerCopy(raw, cacheFolder, &font.fontId);
+        font.families << (font.fontId >= 0 ? QString::fromUtf16(kProgramFamily) : microHei);
+    }
+    if (QFontDatabase::hasFamily(fallback)) font.families << fallback;
+    return font;
+}
+
+QString programFontCacheFolder() {
+    // No cache folder (no home folder to put it in): the copy is kept nowhere.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : QDir(cache).filePath(QStringLiteral("Vurnmat"));
+}
+
 const QStringList& programFamilies() {
-    static const QStringList families = [] {
-        const QString inked = QString::fromUtf16(kProgramFamily);
-        const QByteArray file = inkedMicroHei();
-        const int id = file.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(file);
-        const bool ready = id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(inked);
-        return QStringList{ready ? inked : kMicroHei, kDejaVuSans};
-    }();
+    static const QStringList families = prepareProgramFont(kMicroHei, kDejaVuSans, programFontCacheFolder()).families;
     return families;
 }
 

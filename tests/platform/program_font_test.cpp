@@ -11,16 +11,92 @@
 #include "support/installation.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <QRawFont>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace vurn;
 
 namespace {
+
+const QString kMicroHei = QStringLiteral("WenQuanYi Micro Hei");
+const QString kDejaVuSans = QStringLiteral("DejaVu Sans");
+
+// Characters Micro Hei maps to glyphs without contours, and two it draws.
+const QString kEmptyInMicroHei = QStringLiteral("ⅤⅩ℃℉ǎǐǒǔǘǚǜˊˋ‾∼");
+const QString kInkedInMicroHei = QStringLiteral("物Ⅳ");
+
+// The copy's file in `folder`, the only font file there.
+QString keptFile(const QString& folder) {
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.ttf")}, QDir::Files);
+    return files.size() == 1 ? QDir(folder).filePath(files.front()) : QString();
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// What of `characters` the font file maps and what it leaves out.
+QString mappedBy(const QString& fontFile, const QString& characters) {
+    const QRawFont raw(fontFile, 12);
+    QString mapped;
+    for (char32_t c : characters.toUcs4())
+        if (raw.supportsCharacter(c)) mapped += QString::fromUcs4(&c, 1);
+    return mapped;
+}
+
+// The file with its `head` table's revision changed and its checksum mended:
+// a sound copy of another version of the same font.
+QByteArray ofAnotherRevision(QByteArray file) {
+    const int tables = qFromBigEndian<quint16>(file.constData() + 4);
+    for (int i = 0; i < tables; ++i) {
+        char* entry = file.data() + 12 + i * 16;
+        if (QByteArray(entry, 4) != "head") continue;
+        const quint32 offset = qFromBigEndian<quint32>(entry + 8), length = qFromBigEndian<quint32>(entry + 12);
+        char* head = file.data() + offset;
+        qToBigEndian<quint32>(qFromBigEndian<quint32>(head + 4) + 0x10000, head + 4);
+        quint32 sum = 0;
+        for (quint32 at = 0; at < length; at += 4) {
+            char word[4] = {};
+            std::copy_n(head + at, std::min<quint32>(4, length - at), word);
+            sum += qFromBigEndian<quint32>(word);
+        }
+        qToBigEndian<quint32>(sum, entry + 4);
+    }
+    return file;
+}
+
+// Prepares the program's fonts from `folder` and unregisters the copy again,
+// so that one test's copy never stands in for another's.
+struct Prepared {
+    Prepared(const QString& microHei, const QString& fallback, const QString& folder)
+        : font(platform::prepareProgramFont(microHei, fallback, folder)) {}
+    ~Prepared() {
+        if (font.fontId >= 0) QFontDatabase::removeApplicationFont(font.fontId);
+    }
+    const platform::PreparedFont font;
+};
 
 TEST(ProgramFont, IsMicroHeiWithAFallbackThatHasInk) {
     const QStringList& families = platform::programFamilies();
@@ -64,6 +140,134 @@ TEST(ProgramFont, DrawsEveryCatalogueCharacterInATextBoxOfEverySkin) {
 TEST(ProgramFont, PrintsAndWritesEveryCatalogueCharacterIntoAPdf) {
     const QStringList faults = test::blankOnPaper(test::catalogueCharacters());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n  ")).toStdString();
+}
+
+using Copy = platform::PreparedFont::Copy;
+
+TEST(ProgramFontCache, TheFirstStartKeepsTheCopyAndLaterStartsRegisterItAsKept) {
+    QTemporaryDir cache;
+    const QString folder = cache.filePath(QStringLiteral("Vurnmat"));
+    QString file;
+    QDateTime written;
+    {
+        const Prepared first(kMicroHei, kDejaVuSans, folder);
+        EXPECT_EQ(first.font.copy, Copy::Made);
+        EXPECT_EQ(first.font.families, QStringList({QString::fromUtf16(platform::kProgramFamily), kDejaVuSans}));
+        file = keptFile(folder);
+        ASSERT_FALSE(file.isEmpty());
+        written = QFileInfo(file).lastModified();
+        EXPECT_EQ(mappedBy(file, kEmptyInMicroHei + kInkedInMicroHei), kInkedInMicroHei);
+    }
+    {
+        const Prepared later(kMicroHei, kDejaVuSans, folder);
+        EXPECT_EQ(later.font.copy, Copy::FromCache);
+        EXPECT_EQ(later.font.families, QStringList({QString::fromUtf16(platform::kProgramFamily), kDejaVuSans}));
+        EXPECT_EQ(QFontDatabase::applicationFontFamilies(later.font.fontId),
+                  QStringList(QString::fromUtf16(platform::kProgramFamily)));
+        EXPECT_EQ(keptFile(folder), file);
+        EXPECT_EQ(QFileInfo(file).lastModified(), written);
+    }
+}
+
+TEST(ProgramFontCache, AKeptFileThatIsNotTheInstalledFontsSoundCopyIsMadeAgain) {
+    QTemporaryDir cache, other;
+    const QString folder = cache.filePath(QStringLiteral("Vurnmat"));
+    QString file;
+    QByteArray sound, foreign;
+    {
+        const Prepared first(kMicroHei, kDejaVuSans, folder);
+        ASSERT_EQ(first.font.copy, Copy::Made);
+        file = keptFile(folder);
+        sound = bytesOf(file);
+        ASSERT_GT(sound.size(), 1000000);
+    }
+    {
+        // A sound copy too, under the same family, but of another font.
+        const Prepared ofDejaVu(kDejaVuSans, QString(), other.path());
+        ASSERT_EQ(ofDejaVu.font.copy, Copy::Made);
+        foreign = bytesOf(keptFile(other.path()));
+        ASSERT_FALSE(foreign.isEmpty());
+    }
+    const struct {
+        const char* name;
+        std::function<QByteArray()> kept;
+    } cases[] = {
+        {"empty", [] { return QByteArray(); }},
+        {"not a font", [] { return QByteArray("not a font at all"); }},
+        {"cut short", [&] { return sound.left(sound.size() / 2); }},
+        {"a byte changed", [&] {
+             QByteArray b = sound;
+             b[b.size() / 2] = char(b[b.size() / 2] ^ 0x5a);
+             return b;
+         }},
+        {"another font's copy", [&] { return foreign; }},
+        {"made from another version of Micro Hei", [&] { return ofAnotherRevision(sound); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(file, c.kept());
+        {
+            const Prepared again(kMicroHei, kDejaVuSans, folder);
+            EXPECT_EQ(again.font.copy, Copy::Made);
+            EXPECT_EQ(again.font.families.value(0), QString::fromUtf16(platform::kProgramFamily));
+        }
+        EXPECT_EQ(bytesOf(file), sound);
+        const Prepared next(kMicroHei, kDejaVuSans, folder);
+        EXPECT_EQ(next.font.copy, Copy::FromCache);
+    }
+}
+
+TEST(ProgramFontCache, WhereNoFolderCanKeepTheCopyItIsMadeInMemory) {
+    QTemporaryDir cache;
+    write(cache.filePath(QStringLiteral("a file")), "x");
+    const Prepared font(kMicroHei, kDejaVuSans, cache.filePath(QStringLiteral("a file/Vurnmat")));
+    EXPECT_EQ(font.font.copy, Copy::MadeInMemory);
+    EXPECT_EQ(font.font.families, QStringList({QString::fromUtf16(platform::kProgramFamily), kDejaVuSans}));
+    QFont copy(QString::fromUtf16(platform::kProgramFamily));
+    copy.setStyleStrategy(QFont::NoFontMerging);
+    const QRawFont raw = QRawFont::fromFont(copy);
+    EXPECT_EQ(raw.familyName(), QString::fromUtf16(platform::kProgramFamily));
+    for (char32_t c : kEmptyInMicroHei.toUcs4()) EXPECT_FALSE(raw.supportsCharacter(c)) << uint(c);
+    for (char32_t c : kInkedInMicroHei.toUcs4()) EXPECT_TRUE(raw.supportsCharacter(c)) << uint(c);
+}
+
+// Without Micro Hei or DejaVu Sans the program starts with the fonts there
+// are, and its text is still drawn.
+TEST(ProgramFontMissing, TheFamiliesHoldTheInstalledFontsAndTextIsDrawn) {
+    const QString missing = QStringLiteral("Vurn No Such Font");
+    const QString inked = QString::fromUtf16(platform::kProgramFamily);
+    const struct {
+        QString microHei, fallback;
+        QStringList families;
+        Copy copy;
+    } cases[] = {
+        {missing, kDejaVuSans, {kDejaVuSans}, Copy::None},
+        {kMicroHei, missing, {inked}, Copy::Made},
+        {missing, missing, {}, Copy::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.microHei + QStringLiteral(" / ") + c.fallback).toStdString());
+        QTemporaryDir cache;
+        const Prepared prepared(c.microHei, c.fallback, cache.path());
+        EXPECT_EQ(prepared.font.families, c.families);
+        EXPECT_EQ(prepared.font.copy, c.copy);
+        EXPECT_EQ(keptFile(cache.path()).isEmpty(), c.copy == Copy::None);
+        QFont font;
+        font.setFamilies(prepared.font.families);
+        font.setPixelSize(24);
+        QImage image(200, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("物资 Ⅴ℃"));
+        }
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        EXPECT_GT(ink, 50);
+    }
 }
 
 }  // namespace
