@@ -387,12 +387,12 @@ TEST_P(StatementTest, AFailureShowsItsWordsOnlyWhenTheyAreTheProgramsOwn) {
     }
 
     // The engine's own failure, on a server that speaks Chinese.
-    const bool chinese = test::speakChinese(c_);
+    const bool speaksChinese = test::speakChinese(c_);
     try {
         c_.exec(QStringLiteral("SELECT BH FROM GYS_GONE"));
         ADD_FAILURE() << "no failure";
     } catch (const DbError& e) {
-        if (chinese) {
+        if (speaksChinese) {
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("错误"))) << e.message().toStdString();
         }
         EXPECT_EQ(e.origin(), DbError::Origin::Engine);
