@@ -19,9 +19,10 @@ int textColumnWidth(DatabaseKind kind, const QString& table, const QString& colu
 // without its other half (no character at all: the engines would store
 // different things for it), and the noncharacters U+FFFE and U+FFFF (SQLite
 // hands them back to Qt's driver, which reads UTF-16, as U+FFFD, so a
-// number holding one would not find its own record). Every text bound to a statement passes here
-// (db::Value), and so does every text the row inserter writes, so a box
-// holding one asks and stores alike on both engines. A null text stays null.
+// number holding one would not find its own record). Every text bound to a
+// statement passes here (db::Value), and so does every text the row inserter
+// writes and every box's reading (platform::boxText), so a box holding one
+// asks and stores alike on both engines. A null text stays null.
 QString withoutUnstoredCharacters(const QString& text);
 
 // The text without the characters the store never keeps, cut to the
