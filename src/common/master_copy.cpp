@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+#include <optional>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -112,6 +113,31 @@ db::Value boundValue(const db::RowValue& v) {
     return db::Null{};
 }
 
+// The common rows of the codes, each as its copy's values, by the code as
+// read: a code's first row by ID (a common database made before its codes
+// were unique may hold one twice).
+using CommonRows = QHash<QString, std::vector<db::Value>>;
+CommonRows commonRows(const Connection& common, const CopiedTable& t, const CopyColumns& c, const QStringList& codes) {
+    const QString code = QLatin1String(t.codeColumn);
+    const int codeAt = int(c.names.indexOf(code));
+    // Table and column names come from the catalogue and the list above.
+    db::StreamedRead source(common,
+                            QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) ORDER BY ID")
+                                .arg(c.names.join(QStringLiteral(", ")), QLatin1String(t.name), code,
+                                     QStringList(codes.size(), QStringLiteral("?")).join(u',')),
+                            c.read);
+    source.exec(std::vector<db::Value>(codes.begin(), codes.end()));
+    CommonRows rows;
+    while (source.next()) {
+        const db::StreamedRead::Field& f = source.field(codeAt);
+        const QString key = f.null ? QString() : QString::fromUtf8(f.text, f.size);
+        if (rows.contains(key)) continue;
+        std::vector<db::Value>& row = rows[key];
+        for (const db::RowValue& v : copiedRow(source, c)) row.push_back(boundValue(v));
+    }
+    return rows;
+}
+
 // Codes read at once: a bound value each.
 constexpr qsizetype kCodesPerRead = 200;
 
@@ -135,7 +161,6 @@ QStringList copyMasterRows(const Connection& common, const Connection& accountSe
     const CopyColumns c = copyColumns(*t);
     const QString name = QLatin1String(t->name);
     const QString code = QLatin1String(t->codeColumn);
-    const int codeAt = int(c.names.indexOf(code));
 
     // Table and column names come from the catalogue and the list above.
     db::Statement update(accountSet, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
@@ -149,35 +174,26 @@ QStringList copyMasterRows(const Connection& common, const Connection& accountSe
     QStringList absent;
     for (qsizetype from = 0; from < sorted.size(); from += kCodesPerRead) {
         const QStringList some = sorted.mid(from, kCodesPerRead);
-        // The common rows of these codes as they stand, each code's first
-        // row by ID (a common database made before its codes were unique
-        // may hold one twice).
-        QHash<QString, std::vector<db::Value>> rows;
-        db::StreamedRead source(common,
-                                QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) ORDER BY ID")
-                                    .arg(c.names.join(QStringLiteral(", ")), name, code,
-                                         QStringList(some.size(), QStringLiteral("?")).join(u',')),
-                                c.read);
-        source.exec(std::vector<db::Value>(some.begin(), some.end()));
-        while (source.next()) {
-            const db::StreamedRead::Field& f = source.field(codeAt);
-            const QString key = f.null ? QString() : QString::fromUtf8(f.text, f.size);
-            if (rows.contains(key)) continue;
-            std::vector<db::Value>& row = rows[key];
-            for (const db::RowValue& v : copiedRow(source, c)) row.push_back(boundValue(v));
-        }
+        const CommonRows rows = commonRows(common, *t, c, some);
         for (const QString& wanted : some) {
-            const auto found = rows.constFind(wanted);
-            if (found == rows.cend()) {
+            std::optional<std::vector<db::Value>> row;
+            if (const auto found = rows.constFind(wanted); found != rows.cend()) {
+                row = *found;
+            } else {
+                // A code whose text reads back otherwise than it is bound
+                // is looked for alone before its copy goes.
+                const CommonRows alone = commonRows(common, *t, c, {wanted});
+                if (!alone.isEmpty()) row = *alone.cbegin();
+            }
+            if (!row) {
                 remove.exec({wanted});
                 absent << wanted;
                 continue;
             }
-            std::vector<db::Value> row = *found;
-            row.push_back(wanted);
-            if (update.exec(row).rowsAffected() == 0) {
-                row.pop_back();
-                insert.exec(row);
+            row->push_back(wanted);
+            if (update.exec(*row).rowsAffected() == 0) {
+                row->pop_back();
+                insert.exec(*row);
             }
         }
     }

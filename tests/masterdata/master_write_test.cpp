@@ -177,18 +177,26 @@ protected:
         k.disable(inst->dbs, code);
         return {commonId(inst->dbs, k.table, k.codeColumn, code), code};
     }
+    // The disabled-records window acts on the record of the code, and another
+    // workstation acts meanwhile, between the window's two transactions.
+    using WindowAction = void (*)(db::Databases&, masterdata::DisabledKind,
+                                  const std::vector<masterdata::DisabledRecord>&, std::vector<size_t>*);
+    void race(const MasterKind& k, const QString& code, WindowAction act,
+              const std::function<void(db::Databases&)>& meanwhile) {
+        const masterdata::DisabledRecord record = addDisabled(k, code);
+        const auto other = test::openWorkstation(*inst);
+        masterdata::beforeNextCopy([&] { meanwhile(other->dbs); });
+        std::vector<size_t> missed;
+        act(inst->dbs, k.kind, {record}, &missed);
+        EXPECT_TRUE(missed.empty());
+    }
 };
 
 TEST_P(MasterCopyRaceTest, ARestoreThenADisablingLeaveTheCopyDisabled) {
     for (const MasterKind& k : masterKinds()) {
         SCOPED_TRACE(k.what);
         const QString code = QStringLiteral("0101");
-        const masterdata::DisabledRecord record = addDisabled(k, code);
-        const auto other = test::openWorkstation(*inst);
-        masterdata::beforeNextCopy([&] { k.disable(other->dbs, code); });
-        std::vector<size_t> missed;
-        masterdata::restoreDisabled(inst->dbs, k.kind, {record}, &missed);
-        EXPECT_TRUE(missed.empty());
+        race(k, code, &masterdata::restoreDisabled, [&](db::Databases& other) { k.disable(other, code); });
         EXPECT_EQ(inst->dbs.CommonDatabase
                       .scalar(QStringLiteral("SELECT SF FROM %1 WHERE %2 = ?")
                                   .arg(QLatin1String(k.table), QLatin1String(k.codeColumn)),
@@ -203,12 +211,8 @@ TEST_P(MasterCopyRaceTest, ADeletionThenAnAdditionOfTheCodeLeaveTheNewRecordInTh
     for (const MasterKind& k : masterKinds()) {
         SCOPED_TRACE(k.what);
         const QString code = QStringLiteral("0102");
-        const masterdata::DisabledRecord record = addDisabled(k, code);
-        const auto other = test::openWorkstation(*inst);
-        masterdata::beforeNextCopy([&] { k.add(other->dbs, code, QStringLiteral("新名")); });
-        std::vector<size_t> missed;
-        masterdata::deleteDisabled(inst->dbs, k.kind, {record}, &missed);
-        EXPECT_TRUE(missed.empty());
+        race(k, code, &masterdata::deleteDisabled,
+             [&](db::Databases& other) { k.add(other, code, QStringLiteral("新名")); });
         expectCopyEqualsCommon(k, code);
         EXPECT_TRUE(rows(inst->dbs.AccountSetDatabase, k, code).value(0).contains(QStringLiteral("新名")));
     }
