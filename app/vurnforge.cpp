@@ -11,9 +11,6 @@ int main(int argc, char** argv) {
     vurn::platform::GuardedApplication app(argc, argv);
     // No window asks a question while it holds rows other workstations wait for.
     vurn::platform::refuseDialogsWhile(vurn::db::writeTransactionOpen);
-    // The first use of the program's font registers the copy of Micro Hei kept in
-    // the user's cache (made there at the first start); without Micro Hei or
-    // DejaVu Sans the program starts with the fonts there are (program_font.h).
     app.setFont(vurn::platform::programFont());
     vurn::platform::installChineseTexts();
     vurn::createdb::FrmMAIN window;

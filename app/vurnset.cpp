@@ -11,9 +11,6 @@ int main(int argc, char** argv) {
     // An exception that reaches the event loop is shown, and the program goes on.
     vurn::platform::GuardedApplication app(argc, argv);
     vurn::platform::refuseDialogsWhile(vurn::db::writeTransactionOpen);
-    // The first use of the program's font registers the copy of Micro Hei kept in
-    // the user's cache (made there at the first start); without Micro Hei or
-    // DejaVu Sans the program starts with the fonts there are (program_font.h).
     app.setFont(vurn::platform::programFont());
     vurn::platform::installChineseTexts();
     return vurn::settingstool::RunSettingsTool();

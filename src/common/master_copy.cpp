@@ -36,6 +36,12 @@ constexpr CopiedTable kCopiedTables[] = {
     {MasterTable::Supplier, "GYS", "BH", "ID"},
 };
 
+const CopiedTable& copiedTable(MasterTable table) {
+    for (const CopiedTable& each : kCopiedTables)
+        if (each.table == table) return each;
+    throw std::logic_error("no such master table");
+}
+
 // A copy's table as the catalogue describes it: every column but ID.
 struct CopyColumns {
     const db::TableDef* def = nullptr;
@@ -143,6 +149,8 @@ constexpr qsizetype kCodesPerRead = 200;
 
 }  // namespace
 
+QString masterTableName(MasterTable table) { return QLatin1String(copiedTable(table).name); }
+
 void copyMasterTables(const Connection& common, const Connection& accountSet, const std::function<void()>& onRow) {
     // Two logins copying at once would each delete only the rows they see and
     // both insert: every master row twice.
@@ -154,10 +162,7 @@ QStringList copyMasterRows(const Connection& common, const Connection& accountSe
                            const QStringList& codes) {
     // Taken before the common rows are read.
     lockCopies(accountSet);
-    const CopiedTable* t = nullptr;
-    for (const CopiedTable& each : kCopiedTables)
-        if (each.table == table) t = &each;
-    if (!t) throw std::logic_error("no such master table");
+    const CopiedTable* t = &copiedTable(table);
     const CopyColumns c = copyColumns(*t);
     const QString name = QLatin1String(t->name);
     const QString code = QLatin1String(t->codeColumn);

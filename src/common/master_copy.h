@@ -22,6 +22,9 @@ namespace vurn::common {
 
 enum class MasterTable { Material, PaymentKind, Unit, Warehouse, Supplier };
 
+// The table's name, as the common database and the copy both call it.
+QString masterTableName(MasterTable table);
+
 // Empties the five copies and fills them from the common database, in the
 // caller's transaction on the set. onRow, when given, runs before each
 // copied row. Throws db::DbError.

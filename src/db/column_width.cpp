@@ -16,8 +16,9 @@ QString fitTextColumn(DatabaseKind kind, const QString& table, const QString& co
 
 namespace {
 
-// NUL, U+FFFE and U+FFFF; a surrogate half is told apart by its neighbour.
-bool neverStored(QChar c) { return c.isNull() || c.unicode() >= 0xFFFE; }
+// A character stored as it stands: not NUL, U+FFFE or U+FFFF, nor a half of
+// a surrogate pair (a half is kept only beside its other half).
+bool storedAlone(QChar c) { return !c.isNull() && c.unicode() < 0xFFFE && !c.isSurrogate(); }
 
 }  // namespace
 
@@ -26,7 +27,7 @@ QString withoutUnstoredCharacters(const QString& given) {
     const qsizetype n = given.size();
     // The usual text holds none of them: it stays as it is, shared.
     qsizetype i = 0;
-    while (i < n && !neverStored(p[i]) && !p[i].isSurrogate()) ++i;
+    while (i < n && storedAlone(p[i])) ++i;
     if (i == n) return given;
     QString text;
     text.reserve(n);
@@ -35,7 +36,7 @@ QString withoutUnstoredCharacters(const QString& given) {
         if (p[i].isHighSurrogate() && i + 1 < n && p[i + 1].isLowSurrogate()) {
             text.append(p + i, 2);
             ++i;
-        } else if (!neverStored(p[i]) && !p[i].isSurrogate()) {
+        } else if (storedAlone(p[i])) {
             text.append(p[i]);
         }
     }

@@ -87,18 +87,6 @@ std::vector<Use> usesOf(DisabledKind kind) {
     return {};
 }
 
-// The kind's table in the common database.
-const char* tableOf(DisabledKind kind) {
-    switch (kind) {
-    case DisabledKind::Material: return "WZLB";
-    case DisabledKind::PaymentKind: return "FKLB";
-    case DisabledKind::Unit: return "LLDW";
-    case DisabledKind::Warehouse: return "CK";
-    case DisabledKind::Supplier: return "GYS";
-    }
-    return "";
-}
-
 }  // namespace
 
 QStringList recordUses(const db::Connection& accountSet, DisabledKind kind, const QString& code) {
@@ -186,8 +174,8 @@ namespace {
 // disabled. Gives the records it acted on.
 std::vector<DisabledRecord> runByRecord(const db::Connection& common, DisabledKind kind,
                                         const std::vector<DisabledRecord>& records, const char* sql) {
-    // The table name comes from the fixed table above.
-    db::Statement s(common, QString::fromLatin1(sql).arg(QLatin1String(tableOf(kind))));
+    // The table name comes from the fixed list of master tables.
+    db::Statement s(common, QString::fromLatin1(sql).arg(common::masterTableName(masterTableOf(kind))));
     std::vector<DisabledRecord> done;
     for (const DisabledRecord& r : db::inLockOrder(records, &DisabledRecord::id))
         if (s.exec({r.id}).rowsAffected() > 0) done.push_back(r);
