@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QRawFont>
@@ -15,6 +16,10 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vurn::platform {
 namespace {
@@ -302,11 +307,56 @@ QRawFont installed(const QString& family) {
     return raw.isValid() && raw.familyName() == family ? raw : QRawFont();
 }
 
+// Whether `folder` is a folder the user owns and no one else may write: the
+// files there are then this user's own and stay as they were checked until
+// they are used.
+bool ownFolder(const QString& folder) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Makes `folder` where it is missing, for the user alone; whether it is the
+// user's own (see ownFolder) afterwards.
+bool makeOwnFolder(const QString& folder) {
+    if (!QDir().mkpath(QFileInfo(folder).absolutePath())) return false;
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);  // an existing folder is judged as it is
+    return ownFolder(folder);
+}
+
+// Whether the file at `path` is the copy made from the installed font whose
+// `head` and `maxp` tables are given. Only a regular file is opened: a pipe
+// or a device there would hold the start up at its opening or its reading,
+// and a link may lead to either.
+bool isKeptCopy(const QString& path, const QByteArray& head, const QByteArray& maxp) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat seen {}, opened {};
+    if (::lstat(name.constData(), &seen) != 0 || !S_ISREG(seen.st_mode)) return false;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    QFile kept;
+    if (!kept.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    // Still the file looked at, not one put in its place meanwhile.
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != seen.st_dev ||
+        opened.st_ino != seen.st_ino)
+        return false;
+    const uchar* mapped = kept.size() > 0 ? kept.map(0, kept.size()) : nullptr;
+    const bool sound = mapped && isCopyOf(QByteArrayView(mapped, kept.size()), head, maxp);
+    if (mapped) kept.unmap(const_cast<uchar*>(mapped));
+    return sound;
+}
+
 // Registers the copy of `raw` kept in `folder`, made and kept there first
 // unless the copy there is whole and made from this very font (an updated
 // font has another `head`: its revision, dates and whole-file checksum).
 // The font is registered by its file, so the program holds no copy of it
-// in memory. Where the folder cannot keep it, the copy is made in memory.
+// in memory. Where the folder cannot keep it, or is not the user's own
+// (another user could put there what the program would read, or take away
+// what it wrote), the copy is made in memory and nothing there is read or
+// written.
 PreparedFont::Copy registerCopy(const QRawFont& raw, const QString& folder, int* id) {
     const QString inked = QString::fromUtf16(kProgramFamily);
     const auto registered = [&](int font) {
@@ -317,24 +367,18 @@ PreparedFont::Copy registerCopy(const QRawFont& raw, const QString& folder, int*
     const QString path = folder.isEmpty()
         ? QString()
         : QDir(folder).filePath(QString(raw.familyName()).remove(u' ') + QStringLiteral("-Inked-%1.ttf").arg(kCopyFormat));
-    if (!path.isEmpty()) {
-        QFile kept(path);
-        if (kept.open(QIODevice::ReadOnly)) {
-            const uchar* mapped = kept.size() > 0 ? kept.map(0, kept.size()) : nullptr;
-            const bool sound = mapped && isCopyOf(QByteArrayView(mapped, kept.size()), raw.fontTable("head"),
-                                                  raw.fontTable("maxp"));
-            if (mapped) kept.unmap(const_cast<uchar*>(mapped));
-            if (sound && registered(QFontDatabase::addApplicationFont(path))) return PreparedFont::Copy::FromCache;
-        }
-    }
+    if (!path.isEmpty() && ownFolder(folder) && isKeptCopy(path, raw.fontTable("head"), raw.fontTable("maxp")) &&
+        registered(QFontDatabase::addApplicationFont(path)))
+        return PreparedFont::Copy::FromCache;
     const QByteArray file = inkedCopy(raw);
     if (file.isEmpty()) return PreparedFont::Copy::None;
-    if (!path.isEmpty() && QDir().mkpath(folder)) {
+    if (!path.isEmpty() && makeOwnFolder(folder)) {
         // Written whole under another name and renamed: a program starting
-        // meanwhile finds the old copy or the new one, never half of one. It
-        // is not forced to disk (that costs a busy machine's start a tenth
-        // of a second): a copy a crash leaves incomplete fails the check at
-        // the next start and is made again.
+        // meanwhile finds the old copy or the new one, never half of one,
+        // and whatever else stood at the path is replaced. It is not forced
+        // to disk (that costs a busy machine's start a tenth of a second): a
+        // copy a crash leaves incomplete fails the check at the next start
+        // and is made again.
         QTemporaryFile part(path + QStringLiteral(".XXXXXX"));
         if (part.open() && part.write(file) == file.size() && part.flush() &&
             std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) == 0) {

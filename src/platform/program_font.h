@@ -14,7 +14,10 @@
 // The copy is made once and kept in the user's cache folder; a later start
 // checks the kept file against the installed Micro Hei and registers it as
 // it is, and makes it again when the file is damaged, not the program's, or
-// made from another version of Micro Hei.
+// made from another version of Micro Hei. Only a regular file in a folder
+// the user owns and no one else may write is taken: anything else at its
+// place (a pipe, a link) is replaced by a new copy, and in a folder others
+// may write the copy is made in memory and nothing there is read or written.
 //
 // A machine without one of the two fonts still starts: without Micro Hei the
 // windows draw with DejaVu Sans and the system's fonts for what it lacks

@@ -27,7 +27,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vurn;
 
@@ -229,6 +236,166 @@ TEST(ProgramFontCache, WhereNoFolderCanKeepTheCopyItIsMadeInMemory) {
     EXPECT_EQ(raw.familyName(), QString::fromUtf16(platform::kProgramFamily));
     for (char32_t c : kEmptyInMicroHei.toUcs4()) EXPECT_FALSE(raw.supportsCharacter(c)) << uint(c);
     for (char32_t c : kInkedInMicroHei.toUcs4()) EXPECT_TRUE(raw.supportsCharacter(c)) << uint(c);
+}
+
+// Watches a pipe while the program's font is prepared. A start that opens a
+// pipe to read waits for a writer for ever; the watch opens it for writing
+// the moment anyone reads it, so that such a start ends (and fails the test)
+// instead of hanging the run.
+class PipeWatch {
+public:
+    explicit PipeWatch(const QString& pipe)
+        : thread_([this, name = QFile::encodeName(pipe)] {
+              while (!stop_) {
+                  // Opening a pipe to write without waiting succeeds only
+                  // while someone has it open to read. (A file the start
+                  // put in the pipe's place is no pipe.)
+                  if (const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+                      struct stat st {};
+                      if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) read_ = true;
+                      ::close(fd);
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              }
+          }) {}
+    ~PipeWatch() { stopped(); }
+    // Whether the pipe was opened to read while watched.
+    bool stopped() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        return read_;
+    }
+
+private:
+    std::atomic<bool> stop_{false}, read_{false};
+    std::thread thread_;
+};
+
+bool isRegularFile(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The kept copy's path in a folder, and the copy's sound bytes.
+struct SoundCopy {
+    QString file;
+    QByteArray bytes;
+};
+SoundCopy soundCopyIn(const QString& folder) {
+    const Prepared first(kMicroHei, kDejaVuSans, folder);
+    EXPECT_EQ(first.font.copy, Copy::Made);
+    const QString file = keptFile(folder);
+    return {file, bytesOf(file)};
+}
+
+// A pipe at the kept copy's place, or a link there to a pipe or to a copy
+// elsewhere, is never opened: a pipe's open waits for a writer, and every
+// start of the three programs hung on it. Each is replaced by a new copy.
+TEST(ProgramFontCache, APipeOrALinkAtTheKeptPlaceIsReplacedUnopened) {
+    QTemporaryDir cache, elsewhere;
+    const QString folder = cache.filePath(QStringLiteral("Vurnmat"));
+    const SoundCopy sound = soundCopyIn(folder);
+    ASSERT_FALSE(sound.file.isEmpty());
+    ASSERT_GT(sound.bytes.size(), 1000000);
+    const QString pipe = elsewhere.filePath(QStringLiteral("pipe"));
+    const QString copyElsewhere = elsewhere.filePath(QStringLiteral("copy.ttf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    write(copyElsewhere, sound.bytes);
+    const auto linkTo = [&](const QString& target) {
+        return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(sound.file).constData()) == 0;
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> put;
+        QString watched;
+    } cases[] = {
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(sound.file).constData(), 0600) == 0; }, sound.file},
+        {"a link to a pipe", [&] { return linkTo(pipe); }, pipe},
+        {"a link to a sound copy", [&] { return linkTo(copyElsewhere); }, pipe},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::remove(sound.file));
+        ASSERT_TRUE(c.put());
+        {
+            PipeWatch watch(c.watched);
+            const Prepared again(kMicroHei, kDejaVuSans, folder);
+            EXPECT_FALSE(watch.stopped()) << "the pipe was opened";
+            EXPECT_EQ(again.font.copy, Copy::Made);
+            EXPECT_EQ(again.font.families, QStringList({QString::fromUtf16(platform::kProgramFamily), kDejaVuSans}));
+        }
+        EXPECT_TRUE(isRegularFile(sound.file));
+        EXPECT_EQ(bytesOf(sound.file), sound.bytes);
+        EXPECT_EQ(bytesOf(copyElsewhere), sound.bytes);  // what a link led to is left as it was
+        const Prepared next(kMicroHei, kDejaVuSans, folder);
+        EXPECT_EQ(next.font.copy, Copy::FromCache);
+    }
+}
+
+// The program makes its folder for the user alone. In a folder others may
+// write (or that is another user's), a file at the kept place may be anyone's
+// and a file written there may be changed before it is read: the copy is
+// made in memory, and nothing there is read or written.
+TEST(ProgramFontCache, AFolderOthersMayWriteIsNeitherReadNorWritten) {
+    QTemporaryDir cache;
+    const QString folder = cache.filePath(QStringLiteral("Vurnmat"));
+    const SoundCopy sound = soundCopyIn(folder);
+    ASSERT_FALSE(sound.file.isEmpty());
+    EXPECT_EQ(QFileInfo(folder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray name = QFile::encodeName(folder);
+    const struct {
+        const char* name;
+        mode_t mode;
+        bool anotherUsers;
+    } cases[] = {
+        {"everyone writes", 0777, false},
+        {"others write", 0757, false},
+        {"the group writes", 0770, false},
+        {"everyone writes, sticky", 01777, false},
+        {"another user's", 0755, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chmod(name.constData(), 0700), 0);
+        write(sound.file, sound.bytes);
+        if (c.anotherUsers && ::chown(name.constData(), 65534, 65534) != 0) continue;  // only root may give it away
+        ASSERT_EQ(::chmod(name.constData(), c.mode), 0);
+        const QFileInfo before(sound.file);
+        const QDateTime written = before.lastModified();
+        {
+            const Prepared font(kMicroHei, kDejaVuSans, folder);
+            EXPECT_EQ(font.font.copy, Copy::MadeInMemory);
+            EXPECT_EQ(font.font.families, QStringList({QString::fromUtf16(platform::kProgramFamily), kDejaVuSans}));
+            QFont copy(QString::fromUtf16(platform::kProgramFamily));
+            copy.setStyleStrategy(QFont::NoFontMerging);
+            const QRawFont raw = QRawFont::fromFont(copy);
+            EXPECT_EQ(raw.familyName(), QString::fromUtf16(platform::kProgramFamily));
+            for (char32_t ch : kEmptyInMicroHei.toUcs4()) EXPECT_FALSE(raw.supportsCharacter(ch)) << uint(ch);
+            for (char32_t ch : kInkedInMicroHei.toUcs4()) EXPECT_TRUE(raw.supportsCharacter(ch)) << uint(ch);
+        }
+        EXPECT_EQ(QFileInfo(sound.file).lastModified(), written);
+        EXPECT_EQ(bytesOf(sound.file), sound.bytes);
+        // With nothing kept there, nothing is written there either.
+        ASSERT_TRUE(QFile::remove(sound.file));
+        {
+            const Prepared font(kMicroHei, kDejaVuSans, folder);
+            EXPECT_EQ(font.font.copy, Copy::MadeInMemory);
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+        if (c.anotherUsers) {
+            ASSERT_EQ(::chown(name.constData(), ::geteuid(), ::getegid()), 0);
+        }
+    }
+    // Once the folder is the user's own again, the copy is kept there.
+    ASSERT_EQ(::chmod(name.constData(), 0700), 0);
+    {
+        const Prepared font(kMicroHei, kDejaVuSans, folder);
+        EXPECT_EQ(font.font.copy, Copy::Made);
+    }
+    const Prepared font(kMicroHei, kDejaVuSans, folder);
+    EXPECT_EQ(font.font.copy, Copy::FromCache);
 }
 
 // Without Micro Hei or DejaVu Sans the program starts with the fonts there
