@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,51 @@ TEST_F(OutputTest, PreviewOpensMaximisedAndPagesThroughWithoutAPrinter) {
     if (auto info = test::readPdfInfo(pdf)) {
         EXPECT_EQ(info->pages, 3);
     }
+}
+
+// Each button of the preview whose caption underlines a letter answers Alt
+// and that letter while the preview has the focus, as a clicked button does:
+// the export writes its PDF, printing without a printer says so, and closing
+// closes the preview.
+TEST_F(OutputTest, ThePreviewsButtonsAnswerAltAndTheirUnderlinedLetter) {
+    const QString pdf = folder_.filePath(QStringLiteral("by_key.pdf"));
+    dialogs_.chooseFile(pdf);
+    bool seen = false;
+    dialogs_.onModal([&](QDialog* d) {
+        auto* preview = qobject_cast<ReportPreview*>(d);
+        EXPECT_NE(preview, nullptr);
+        if (!preview) return int(QDialog::Rejected);
+        seen = true;
+        // The letters the buttons show.
+        const struct {
+            QAction* action;
+            QString caption;
+        } buttons[] = {
+            {preview->printAction(), QStringLiteral("打印(&P)")},
+            {preview->pdfAction(), QStringLiteral("导出PDF(&E)")},
+            {preview->closeAction(), QStringLiteral("关闭(&Q)")},
+        };
+        for (const auto& b : buttons) EXPECT_EQ(b.action->text(), b.caption);
+        preview->show();
+        preview->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(preview));
+
+        QTest::keyClick(preview, Qt::Key_E, Qt::AltModifier);
+        EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+        EXPECT_EQ(dialogs_.proposedFiles().size(), 1);
+        EXPECT_TRUE(dialogs_.messages().empty());
+
+        QTest::keyClick(preview, Qt::Key_P, Qt::AltModifier);
+        EXPECT_EQ(dialogs_.texts(), QStringList{noPrinterText()});
+
+        EXPECT_TRUE(preview->isVisible());
+        QTest::keyClick(preview, Qt::Key_Q, Qt::AltModifier);
+        EXPECT_FALSE(preview->isVisible());
+        EXPECT_EQ(preview->result(), int(QDialog::Rejected));
+        return preview->result();
+    });
+    EXPECT_TRUE(runReport(nullptr, c_, request(QStringLiteral("list_a4.rpt")), fill(3)));
+    EXPECT_TRUE(seen);
 }
 
 // The preview opens as large as the main window it is opened from, and its

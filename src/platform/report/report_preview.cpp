@@ -116,6 +116,15 @@ ReportPreview::ReportPreview(Document doc, QWidget* parent) : QDialog(parent), d
     previous_->setShortcut(QKeySequence(Qt::Key_PageUp));
     next_->setShortcut(QKeySequence(Qt::Key_PageDown));
     last_->setShortcut(QKeySequence(Qt::Key_End));
+    // A caption's underlined letter answers Alt + the letter, as a button's
+    // would; a tool bar's action does not take it from its text.
+    for (QAction* a : bar->actions()) {
+        const QKeySequence underlined = QKeySequence::mnemonic(a->text());
+        if (underlined.isEmpty()) continue;
+        QList<QKeySequence> keys = a->shortcuts();
+        keys << underlined;
+        a->setShortcuts(keys);
+    }
 
     scroll_ = new QScrollArea(this);
     scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
