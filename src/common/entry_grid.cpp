@@ -93,29 +93,38 @@ QHash<QString, CatalogueMaterial> lookUpVoucherMaterials(const db::Connection& a
 
 namespace {
 
-// The editor's text may change only as its grid allows; a change it refuses
-// is undone by the editor itself, the caret and the undo history with it.
+// The editor's text may change only as its grid allows, which may also
+// drop part of what the change put in; a change it refuses is undone by the
+// editor itself, the caret and the undo history with it.
 class CellRule : public QValidator {
 public:
-    CellRule(std::function<bool(const QString&)> accepts, QObject* parent)
-        : QValidator(parent), accepts_(std::move(accepts)) {}
-    State validate(QString& input, int&) const override { return accepts_(input) ? Acceptable : Invalid; }
+    CellRule(std::function<bool(QString&, int&)> takes, QObject* parent)
+        : QValidator(parent), takes_(std::move(takes)) {}
+    State validate(QString& input, int& caret) const override { return takes_(input, caret) ? Acceptable : Invalid; }
 
 private:
-    std::function<bool(const QString&)> accepts_;
+    std::function<bool(QString&, int&)> takes_;
 };
 
-// What a change from before to after put in: after without the longest
-// start and end the two share.
-QStringView addedText(QStringView before, QStringView after) {
+// What a change from before to after put in: the stretch [from, to) of
+// after, which is after without the longest start and end the two share.
+struct Added {
+    qsizetype from = 0;
+    qsizetype to = 0;
+};
+Added addedText(QStringView before, QStringView after) {
     qsizetype head = 0;
     while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
     qsizetype tail = 0;
     while (tail < before.size() - head && tail < after.size() - head &&
            before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
         ++tail;
-    return after.mid(head, after.size() - head - tail);
+    return {head, after.size() - tail};
 }
+
+// What a spreadsheet puts around a cell's text when it is copied (a line
+// break after a cell, a tab between cells), and the blanks pasted with it.
+bool isSpaceAround(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
 }  // namespace
 
@@ -143,7 +152,7 @@ EntryGrid::EntryGrid(GridKind kind, QWidget* parent)
     // Whatever way text reaches the editor (a key, a paste, a drop, an input
     // method), the column's character rule decides, so a paste cannot put
     // in what the keys may not.
-    editor_->setValidator(new CellRule([this](const QString& t) { return acceptsEditorText(t); }, editor_));
+    editor_->setValidator(new CellRule([this](QString& t, int& caret) { return takeEditorText(t, caret); }, editor_));
     // Text that arrives without key events (an input method, a paste) reaches
     // the cell too.
     connect(editor_, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -261,19 +270,40 @@ void EntryGrid::placeEditor(int row, int col) {
 }
 
 bool EntryGrid::acceptsCharacter(int col, QStringView typed) const {
-    if (layout_->takesAnyText(col)) return true;
+    if (layout_->takesAnyText(col)) {
+        // Every character a key puts in: no tab or line break, which leave
+        // the cell or the line.
+        for (const uint ch : typed.toUcs4())
+            if (!QChar::isPrint(char32_t(ch)) && ch != u'\b') return false;
+        return true;
+    }
     for (const QChar ch : typed)
         if (!((ch >= u'0' && ch <= u'9') || (ch == u'-' && layout_->figuresTakeMinus) || ch == u'.' || ch == u'\b'))
             return false;
     return true;
 }
 
-bool EntryGrid::acceptsEditorText(const QString& next) const {
+bool EntryGrid::takeEditorText(QString& next, int& caret) const {
     const int row = currentRow();
     const int col = currentColumn();
     if (row < 1 || !layout_->isEditorColumn(col)) return true;
     // The cell holds the editor's text as it was before this change.
-    return acceptsCharacter(col, addedText(text(row, col), next));
+    const Added added = addedText(text(row, col), next);
+    // A text pasted or dropped with blanks, tabs or line breaks around it
+    // is taken without them. Text with nothing else in it (a blank typed
+    // in a remark) is judged as it is.
+    qsizetype from = added.from;
+    qsizetype to = added.to;
+    while (from < to && isSpaceAround(next[from])) ++from;
+    while (to > from && isSpaceAround(next[to - 1])) --to;
+    if (from == to) return acceptsCharacter(col, QStringView(next).sliced(added.from, added.to - added.from));
+    if (!acceptsCharacter(col, QStringView(next).sliced(from, to - from))) return false;
+    if (from != added.from || to != added.to) {
+        next.remove(to, added.to - to);
+        next.remove(added.from, from - added.from);
+        caret = int(added.from + (to - from));
+    }
+    return true;
 }
 
 bool EntryGrid::eventFilter(QObject* watched, QEvent* event) {

@@ -141,11 +141,14 @@ private:
     void checkLine(int row);
     void markLine(int row, bool on);
     // The column's character rule: whether every character of text may be
-    // typed there (the code and remark columns take any).
+    // typed there (the code and remark columns take any but a tab or a line
+    // break).
     bool acceptsCharacter(int col, QStringView text) const;
-    // Whether the editor may change to next: what the change puts in passes
-    // the current column's rule.
-    bool acceptsEditorText(const QString& next) const;
+    // Whether the editor may change to next: what the change puts in,
+    // without the blanks, tabs and line breaks around it (which are dropped
+    // from next, the caret after what is left), passes the current column's
+    // rule.
+    bool takeEditorText(QString& next, int& caret) const;
 
     const GridLayout* layout_;
     QLineEdit* editor_;

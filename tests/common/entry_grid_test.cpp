@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 #include <QToolButton>
 
@@ -20,6 +22,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 
 using namespace vurn;
 using namespace vurn::common;
@@ -207,6 +210,91 @@ TEST_P(EntryGridTest, APasteObeysTheColumnsRuleForTypedCharacters) {
                     g->editor()->end(false);
                     paste(g->editor());
                     EXPECT_EQ(g->text(1, col), QStringLiteral("7") + taken);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(dialogs_.messages().empty());
+}
+
+// A spreadsheet copies a cell as its text and a line break ("12\r\n"), a
+// cell of a row with a tab after it. Pasted or dropped into any cell, such a
+// text is taken without the blanks, tabs and line breaks around it, and what
+// is left obeys the column's rule for typed characters as any paste does;
+// a tab or a line break inside, which no key puts into a cell, refuses the
+// paste whole.
+TEST_P(EntryGridTest, APasteIsTakenWithoutTheBlanksTabsAndLineBreaksAroundIt) {
+    std::vector<GridKind> kinds(std::begin(kAllGridKinds), std::end(kAllGridKinds));
+    kinds.push_back(GridKind::SupplierSupplied);
+    kinds.push_back(GridKind::SupplierProduced);
+    // What is pasted, and what of it is judged as if typed.
+    const struct {
+        QString pasted;
+        QString judged;
+    } texts[] = {
+        {"12\n", "12"},         {"12\r\n", "12"},         {"12\t", "12"},    {" 12 ", "12"},
+        {"\t12\r\n", "12"},     {"-12\n", "-12"},        {"12a\n", "12a"},  {"1.5\r\n", "1.5"},
+        {" 1 2\n", "1 2"},      {"1\n2", "1\n2"},         {"12\t13", "12\t13"}, {"12\r\n13\r\n", "12\r\n13"},
+        {"\r\n", "\r\n"},        {" ", " "},
+    };
+    const auto byKey = [](QLineEdit* e) {
+        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+    };
+    const auto byMenu = [](QLineEdit* e) { e->paste(); };
+    // Dragged in and dropped at the editor's right end, after what it holds.
+    const auto byDrop = [](QLineEdit* e) {
+        QMimeData data;
+        data.setText(QGuiApplication::clipboard()->text());
+        const QPoint at(e->width() - 1, e->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(e, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(e, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(e, &drop);
+    };
+    const auto shown = [](QString text) {
+        return text.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n")).replace(u'\t', QStringLiteral("\\t"));
+    };
+    const std::pair<const char*, std::function<void(QLineEdit*)>> ways[] = {
+        {"key", byKey}, {"menu", byMenu}, {"drop", byDrop}};
+    for (const GridKind kind : kinds) {
+        auto g = grid(kind);
+        for (const int col : g->layout().editorColumns) {
+            g->setCurrent(1, col);
+            const auto empty = [&] {
+                g->editor()->clear();
+                g->setText(1, col, QString());
+            };
+            for (const auto& t : texts) {
+                // Taken where each character left could be typed, and no
+                // key types a tab or a line break.
+                QString taken;
+                if (!t.judged.contains(u'\t') && !t.judged.contains(u'\r') && !t.judged.contains(u'\n')) {
+                    empty();
+                    type(*g, t.judged);
+                    if (g->text(1, col) == t.judged) taken = t.judged;
+                }
+                for (const auto& [way, paste] : ways) {
+                    SCOPED_TRACE(QStringLiteral("%1 column %2 by %3: %4")
+                                     .arg(g->layout().procedure)
+                                     .arg(col)
+                                     .arg(QString::fromLatin1(way), shown(t.pasted))
+                                     .toStdString());
+                    QGuiApplication::clipboard()->setText(t.pasted);
+                    empty();
+                    paste(g->editor());
+                    EXPECT_EQ(g->editor()->text(), taken);
+                    EXPECT_EQ(g->text(1, col), taken);
+                    // After what the cell held; the caret stays after what
+                    // was taken.
+                    empty();
+                    type(*g, "7");
+                    g->editor()->end(false);
+                    paste(g->editor());
+                    EXPECT_EQ(g->text(1, col), QStringLiteral("7") + taken);
+                    QTest::keyClick(g->editor(), '8');
+                    EXPECT_EQ(g->text(1, col), QStringLiteral("7") + taken + QStringLiteral("8"));
                 }
             }
         }

@@ -35,6 +35,27 @@ protected:
         w.TB1(8)->setText(u8("一号库"));
     }
 
+    // Pastes into line 1 by the paste key, over what the cell holds.
+    static void pasteCell(common::EntryGrid& g, int col, const char* text) {
+        g.setCurrent(1, col);
+        g.editor()->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+        QTest::sendKeyEvent(QTest::Click, g.editor(), Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+    }
+
+    // Saves the new arrival and checks it stored one line of these figures.
+    void saveExpectingOneLine(FrmDHD& w, const char* quantity, const char* price, const char* amount) {
+        dialogs.answer(Answer::Yes);
+        click(w.ImageButton1(VoucherEntryWindow::Save));
+        EXPECT_EQ(dialogs.lastText(), u8("编号为 [D1202601001] 的凭单保存成功！"));
+        const auto stored = LoadVoucher(set(), arrivalKind(), QStringLiteral("D1202601001"));
+        ASSERT_TRUE(stored);
+        ASSERT_EQ(stored->lines.size(), 1u);
+        EXPECT_EQ(moneyOf(stored->lines[0], "SL"), Money::of(quantity));
+        EXPECT_EQ(moneyOf(stored->lines[0], "DJ"), Money::of(price));
+        EXPECT_EQ(moneyOf(stored->lines[0], "JE"), Money::of(amount));
+    }
+
     static void typeCell(common::EntryGrid& g, int row, int col, const char* text) {
         g.setCurrent(row, col);
         g.editor()->selectAll();
@@ -146,31 +167,37 @@ TEST_P(ArrivalEntryTest, APastedNegativeIsRefusedLikeATypedMinus) {
     common::EntryGrid& g = *w->MFG1;
     typeCell(g, 1, 2, "0101001");
     QTest::keyClick(g.editor(), Qt::Key_Right);
-    const auto pasteCell = [&](int col, const char* text) {
-        g.setCurrent(1, col);
-        g.editor()->selectAll();
-        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
-        QTest::sendKeyEvent(QTest::Click, g.editor(), Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
-    };
-    pasteCell(8, "-3");
+    pasteCell(g, 8, "-3");
     EXPECT_EQ(g.text(1, 8), QString());
-    pasteCell(8, "3");
-    pasteCell(9, "-5");
+    pasteCell(g, 8, "3");
+    pasteCell(g, 9, "-5");
     EXPECT_EQ(g.text(1, 9), QString());
-    pasteCell(9, "5");
+    pasteCell(g, 9, "5");
     EXPECT_EQ(g.text(1, 10), QStringLiteral("15.00"));
-    pasteCell(10, "-20");
+    pasteCell(g, 10, "-20");
     EXPECT_EQ(g.text(1, 10), QStringLiteral("15.00"));
 
-    dialogs.answer(Answer::Yes);
-    click(w->ImageButton1(VoucherEntryWindow::Save));
-    EXPECT_EQ(dialogs.lastText(), u8("编号为 [D1202601001] 的凭单保存成功！"));
-    const auto stored = LoadVoucher(set(), arrivalKind(), QStringLiteral("D1202601001"));
-    ASSERT_TRUE(stored);
-    ASSERT_EQ(stored->lines.size(), 1u);
-    EXPECT_EQ(moneyOf(stored->lines[0], "SL"), Money::of("3"));
-    EXPECT_EQ(moneyOf(stored->lines[0], "DJ"), Money::of("5"));
-    EXPECT_EQ(moneyOf(stored->lines[0], "JE"), Money::of("15"));
+    saveExpectingOneLine(*w, "3", "5", "15");
+}
+
+// Figures copied from a spreadsheet come with a line break or a tab after
+// them: pasted into the arrival's figure cells they are taken without it,
+// the line's amount follows, and the arrival stores them.
+TEST_P(ArrivalEntryTest, FiguresPastedFromASpreadsheetAreStored) {
+    auto w = open();
+    pickHead(*w);
+    common::EntryGrid& g = *w->MFG1;
+    typeCell(g, 1, 2, "0101001");
+    QTest::keyClick(g.editor(), Qt::Key_Right);
+    pasteCell(g, 8, "3\r\n");
+    EXPECT_EQ(g.text(1, 8), QStringLiteral("3"));
+    pasteCell(g, 9, "5\t");
+    EXPECT_EQ(g.text(1, 9), QStringLiteral("5"));
+    EXPECT_EQ(g.text(1, 10), QStringLiteral("15.00"));
+    pasteCell(g, 10, "-20\n");  // a negative is still refused
+    EXPECT_EQ(g.text(1, 10), QStringLiteral("15.00"));
+
+    saveExpectingOneLine(*w, "3", "5", "15");
 }
 
 // An arrival audited meanwhile elsewhere is not replaced by the edit-save nor
