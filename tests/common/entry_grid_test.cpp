@@ -67,6 +67,25 @@ protected:
         }
     }
     static void key(EntryGrid& g, Qt::Key k) { QTest::keyClick(g.editor(), k); }
+    static void emptyCell(EntryGrid& g, int col) {
+        g.editor()->clear();
+        g.setText(1, col, QString());
+    }
+    // Pastes into line 1's cell in col, emptied first, then after a typed
+    // "7" with the caret at the end: the cell takes `taken` (nothing where
+    // the paste is refused) after what it held.
+    static void expectPasteTakes(EntryGrid& g, int col, const std::function<void(QLineEdit*)>& paste,
+                                 const QString& taken) {
+        emptyCell(g, col);
+        paste(g.editor());
+        EXPECT_EQ(g.editor()->text(), taken);
+        EXPECT_EQ(g.text(1, col), taken);
+        emptyCell(g, col);
+        type(g, "7");
+        g.editor()->end(false);
+        paste(g.editor());
+        EXPECT_EQ(g.text(1, col), QStringLiteral("7") + taken);
+    }
 
     const Connection& common() const { return inst->dbs.CommonDatabase; }
 
@@ -184,11 +203,7 @@ TEST_P(EntryGridTest, APasteObeysTheColumnsRuleForTypedCharacters) {
             for (const QString& t : texts) {
                 SCOPED_TRACE(QStringLiteral("%1 column %2: %3").arg(g->layout().procedure).arg(col).arg(t).toStdString());
                 g->setCurrent(1, col);
-                const auto empty = [&] {
-                    g->editor()->clear();
-                    g->setText(1, col, QString());
-                };
-                empty();
+                emptyCell(*g, col);
                 type(*g, t);
                 const QString typed = g->text(1, col);
                 if (t == "-5") {
@@ -198,18 +213,10 @@ TEST_P(EntryGridTest, APasteObeysTheColumnsRuleForTypedCharacters) {
                 }
                 const QString taken = typed == t ? t : QString();
                 for (const auto& paste : pastes) {
-                    empty();
                     QGuiApplication::clipboard()->setText(t);
-                    paste(g->editor());
-                    EXPECT_EQ(g->editor()->text(), taken);
-                    EXPECT_EQ(g->text(1, col), taken);
                     // A refused paste leaves what the cell held; a typed
                     // character still goes in after it.
-                    empty();
-                    type(*g, "7");
-                    g->editor()->end(false);
-                    paste(g->editor());
-                    EXPECT_EQ(g->text(1, col), QStringLiteral("7") + taken);
+                    expectPasteTakes(*g, col, paste, taken);
                 }
             }
         }
@@ -262,16 +269,12 @@ TEST_P(EntryGridTest, APasteIsTakenWithoutTheBlanksTabsAndLineBreaksAroundIt) {
         auto g = grid(kind);
         for (const int col : g->layout().editorColumns) {
             g->setCurrent(1, col);
-            const auto empty = [&] {
-                g->editor()->clear();
-                g->setText(1, col, QString());
-            };
             for (const auto& t : texts) {
                 // Taken where each character left could be typed, and no
                 // key types a tab or a line break.
                 QString taken;
                 if (!t.judged.contains(u'\t') && !t.judged.contains(u'\r') && !t.judged.contains(u'\n')) {
-                    empty();
+                    emptyCell(*g, col);
                     type(*g, t.judged);
                     if (g->text(1, col) == t.judged) taken = t.judged;
                 }
@@ -282,17 +285,8 @@ TEST_P(EntryGridTest, APasteIsTakenWithoutTheBlanksTabsAndLineBreaksAroundIt) {
                                      .arg(QString::fromLatin1(way), shown(t.pasted))
                                      .toStdString());
                     QGuiApplication::clipboard()->setText(t.pasted);
-                    empty();
-                    paste(g->editor());
-                    EXPECT_EQ(g->editor()->text(), taken);
-                    EXPECT_EQ(g->text(1, col), taken);
-                    // After what the cell held; the caret stays after what
-                    // was taken.
-                    empty();
-                    type(*g, "7");
-                    g->editor()->end(false);
-                    paste(g->editor());
-                    EXPECT_EQ(g->text(1, col), QStringLiteral("7") + taken);
+                    expectPasteTakes(*g, col, paste, taken);
+                    // The caret stays after what was taken.
                     QTest::keyClick(g->editor(), '8');
                     EXPECT_EQ(g->text(1, col), QStringLiteral("7") + taken + QStringLiteral("8"));
                 }

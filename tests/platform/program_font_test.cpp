@@ -224,10 +224,9 @@ TEST(ProgramFontCache, AKeptFileThatIsNotTheInstalledFontsSoundCopyIsMadeAgain) 
     }
 }
 
-TEST(ProgramFontCache, WhereNoFolderCanKeepTheCopyItIsMadeInMemory) {
-    QTemporaryDir cache;
-    write(cache.filePath(QStringLiteral("a file")), "x");
-    const Prepared font(kMicroHei, kDejaVuSans, cache.filePath(QStringLiteral("a file/Vurnmat")));
+// The copy was made in memory, under its family, without Micro Hei's empty
+// glyphs.
+void expectCopyMadeInMemory(const Prepared& font) {
     EXPECT_EQ(font.font.copy, Copy::MadeInMemory);
     EXPECT_EQ(font.font.families, QStringList({QString::fromUtf16(platform::kProgramFamily), kDejaVuSans}));
     QFont copy(QString::fromUtf16(platform::kProgramFamily));
@@ -236,6 +235,13 @@ TEST(ProgramFontCache, WhereNoFolderCanKeepTheCopyItIsMadeInMemory) {
     EXPECT_EQ(raw.familyName(), QString::fromUtf16(platform::kProgramFamily));
     for (char32_t c : kEmptyInMicroHei.toUcs4()) EXPECT_FALSE(raw.supportsCharacter(c)) << uint(c);
     for (char32_t c : kInkedInMicroHei.toUcs4()) EXPECT_TRUE(raw.supportsCharacter(c)) << uint(c);
+}
+
+TEST(ProgramFontCache, WhereNoFolderCanKeepTheCopyItIsMadeInMemory) {
+    QTemporaryDir cache;
+    write(cache.filePath(QStringLiteral("a file")), "x");
+    const Prepared font(kMicroHei, kDejaVuSans, cache.filePath(QStringLiteral("a file/Vurnmat")));
+    expectCopyMadeInMemory(font);
 }
 
 // Watches a pipe while the program's font is prepared. A start that opens a
@@ -361,19 +367,8 @@ TEST(ProgramFontCache, AFolderOthersMayWriteIsNeitherReadNorWritten) {
         write(sound.file, sound.bytes);
         if (c.anotherUsers && ::chown(name.constData(), 65534, 65534) != 0) continue;  // only root may give it away
         ASSERT_EQ(::chmod(name.constData(), c.mode), 0);
-        const QFileInfo before(sound.file);
-        const QDateTime written = before.lastModified();
-        {
-            const Prepared font(kMicroHei, kDejaVuSans, folder);
-            EXPECT_EQ(font.font.copy, Copy::MadeInMemory);
-            EXPECT_EQ(font.font.families, QStringList({QString::fromUtf16(platform::kProgramFamily), kDejaVuSans}));
-            QFont copy(QString::fromUtf16(platform::kProgramFamily));
-            copy.setStyleStrategy(QFont::NoFontMerging);
-            const QRawFont raw = QRawFont::fromFont(copy);
-            EXPECT_EQ(raw.familyName(), QString::fromUtf16(platform::kProgramFamily));
-            for (char32_t ch : kEmptyInMicroHei.toUcs4()) EXPECT_FALSE(raw.supportsCharacter(ch)) << uint(ch);
-            for (char32_t ch : kInkedInMicroHei.toUcs4()) EXPECT_TRUE(raw.supportsCharacter(ch)) << uint(ch);
-        }
+        const QDateTime written = QFileInfo(sound.file).lastModified();
+        expectCopyMadeInMemory(Prepared(kMicroHei, kDejaVuSans, folder));
         EXPECT_EQ(QFileInfo(sound.file).lastModified(), written);
         EXPECT_EQ(bytesOf(sound.file), sound.bytes);
         // With nothing kept there, nothing is written there either.

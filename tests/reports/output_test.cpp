@@ -158,10 +158,8 @@ TEST_F(OutputTest, ThePreviewsButtonsAnswerAltAndTheirUnderlinedLetter) {
     const QString pdf = folder_.filePath(QStringLiteral("by_key.pdf"));
     dialogs_.chooseFile(pdf);
     bool seen = false;
-    dialogs_.onModal([&](QDialog* d) {
-        auto* preview = qobject_cast<ReportPreview*>(d);
-        EXPECT_NE(preview, nullptr);
-        if (!preview) return int(QDialog::Rejected);
+    dialogs_.onModalWindow<ReportPreview>([&](ReportPreview& w) {
+        ReportPreview* preview = &w;
         seen = true;
         // The letters the buttons show.
         const struct {
@@ -173,7 +171,6 @@ TEST_F(OutputTest, ThePreviewsButtonsAnswerAltAndTheirUnderlinedLetter) {
             {preview->closeAction(), QStringLiteral("关闭(&Q)")},
         };
         for (const auto& b : buttons) EXPECT_EQ(b.action->text(), b.caption);
-        preview->show();
         preview->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(preview));
 
@@ -189,7 +186,6 @@ TEST_F(OutputTest, ThePreviewsButtonsAnswerAltAndTheirUnderlinedLetter) {
         QTest::keyClick(preview, Qt::Key_Q, Qt::AltModifier);
         EXPECT_FALSE(preview->isVisible());
         EXPECT_EQ(preview->result(), int(QDialog::Rejected));
-        return preview->result();
     });
     EXPECT_TRUE(runReport(nullptr, c_, request(QStringLiteral("list_a4.rpt")), fill(3)));
     EXPECT_TRUE(seen);
