@@ -271,10 +271,10 @@ void EntryGrid::placeEditor(int row, int col) {
 
 bool EntryGrid::acceptsCharacter(int col, QStringView typed) const {
     if (layout_->takesAnyText(col)) {
-        // Every character a key puts in: no tab or line break, which leave
-        // the cell or the line.
-        for (const uint ch : typed.toUcs4())
-            if (!QChar::isPrint(char32_t(ch)) && ch != u'\b') return false;
+        // Any character but a tab or a line break: those keys leave the
+        // cell or the line, so they never put one in.
+        for (const QChar ch : typed)
+            if (isSpaceAround(ch) && ch != u' ') return false;
         return true;
     }
     for (const QChar ch : typed)
