@@ -82,6 +82,10 @@ QString connectionLostText() { return QStringLiteral("对不起，与数据库�
 
 QString unforeseenFailureText() { return QStringLiteral("对不起，数据库操作失败，本次操作没有完成！"); }
 
+QString dataInUseReason() { return QStringLiteral("数据正被其他工作站使用"); }
+QString connectionLostReason() { return QStringLiteral("与数据库的联接已断开"); }
+QString unforeseenFailureReason() { return QStringLiteral("数据库操作失败"); }
+
 QString DbError::userText(const QString& duplicateText) const {
     switch (kind_) {
     case Kind::DuplicateKey:
@@ -98,12 +102,12 @@ QString DbError::userText(const QString& duplicateText) const {
 
 QString DbError::reason() const {
     switch (kind_) {
-    case Kind::InUse: return dataInUseText();
-    case Kind::ConnectionLost: return connectionLostText();
+    case Kind::InUse: return dataInUseReason();
+    case Kind::ConnectionLost: return connectionLostReason();
     case Kind::DuplicateKey:
     case Kind::Other: break;
     }
-    return message_.trimmed().isEmpty() ? unforeseenFailureText() : message_;
+    return message_.trimmed().isEmpty() ? unforeseenFailureReason() : message_;
 }
 
 bool writeTransactionOpen() { return writeTransactions > 0; }

@@ -68,9 +68,9 @@ public:
     // or for a failure not foreseen (the engine's words, in whatever
     // language, or a fault) unforeseenFailureText().
     QString userText(const QString& duplicateText = QString()) const;
-    // The reason shown after a window's own failure text ("原因："): the text
-    // of data in use or of a lost connection, else the failure's own words
-    // (the unforeseen failure's text when it gives none).
+    // The reason shown after a window's own failure text ("原因："): what
+    // happened to data in use or to a lost connection, else the failure's own
+    // words (the unforeseen failure's reason when it gives none).
     QString reason() const;
 
 private:
@@ -85,6 +85,11 @@ private:
 QString dataInUseText();
 QString connectionLostText();
 QString unforeseenFailureText();
+// The same three as DbError::reason() tells them after a window's own text:
+// what happened, with no apology and no advice, which the window's text gives.
+QString dataInUseReason();
+QString connectionLostReason();
+QString unforeseenFailureReason();
 
 // The kind of a PostgreSQL failure from its SQLSTATE (empty: the client
 // has no state, the connection is gone).

@@ -1,5 +1,6 @@
 #include "masterdata/master_write.h"
 
+#include "base/failure_text.h"
 #include "db/lock_order.h"
 
 #include <utility>
@@ -12,8 +13,11 @@ thread_local std::function<void()> copyHeldBack;
 
 void beforeNextCopy(std::function<void()> meanwhile) { copyHeldBack = std::move(meanwhile); }
 
-QString copyFailureText(const db::DbError& e) {
-    return QStringLiteral("公共资料已保存，但账套中的资料未能同步，重新登录账套后将自动同步。\r原因：") + e.userText();
+QString copyFailureText(const db::DbError& e, const QString& notSaved) {
+    // The login copies the master tables whole, so it brings their rows
+    // back; nothing else.
+    return failureText(QStringLiteral("公共资料已保存，但账套中的副本未能同步，重新登录账套后将自动同步。") + notSaved,
+                       e.reason());
 }
 
 void writeMaster(db::Databases& dbs, const CommonWrite& write, const SetOnlyWrite& setOnly) {

@@ -7,7 +7,8 @@
 // common/master_copy.h), so a change another workstation made to the same
 // records in between is not lost in the copy. When the copy fails the
 // common database keeps the change and the next login's master-data copy
-// makes the copy equal again.
+// makes the copy equal again; what the account set alone holds is not
+// written, and the window keeps it for the user to save again.
 
 #include "common/master_copy.h"
 #include "db/databases.h"
@@ -24,8 +25,11 @@ public:
     explicit CopyWriteError(const db::DbError& e) : db::DbError(e) {}
 };
 
-// What a window shows for a failed copy.
-QString copyFailureText(const db::DbError& e);
+// What a window shows for a failed copy: the common database holds the
+// change and the next login copies it into the account set, then why the
+// copy failed. `notSaved` names what the account set alone would have held
+// (a supplier's material rows): no login brings it back.
+QString copyFailureText(const db::DbError& e, const QString& notSaved = QString());
 
 // The records a write changed in the common database: their table and codes.
 struct MasterRows {

@@ -265,11 +265,11 @@ std::vector<PlanLine> PlanEntryWindow::gridLines() const {
     std::vector<PlanLine> lines;
     for (int r = 1; r < MFG1->rows(); ++r) {
         PlanLine l;
-        l.code = MFG1->text(r, kCodeColumn);
-        l.name = MFG1->text(r, kNameColumn);
+        l.code = platform::cellText(MFG1, r, kCodeColumn);
+        l.name = platform::cellText(MFG1, r, kNameColumn);
         // A cell counts by the number it begins with, 0 when it has none.
-        l.quantity = common::leadingNumber(MFG1->text(r, kQuantityColumn)).value_or(Money());
-        l.amount = common::leadingNumber(MFG1->text(r, kAmountColumn)).value_or(Money());
+        l.quantity = common::leadingNumber(platform::cellText(MFG1, r, kQuantityColumn)).value_or(Money());
+        l.amount = common::leadingNumber(platform::cellText(MFG1, r, kAmountColumn)).value_or(Money());
         lines.push_back(l);
     }
     return lines;

@@ -125,9 +125,10 @@ PlanResult SavePlan(db::Connection& c, const Session& s, PlanKind kind, const Pl
 
     std::vector<PlanLine> kept;
     for (const PlanLine& l : given.lines) {
-        if (common::trimBlanks(l.code).isEmpty()) continue;
+        // The code as it will be stored decides whether the line is one.
         PlanLine f = l;
         f.code = fit(k.lineTable, QStringLiteral("WZBM"), l.code);
+        if (common::trimBlanks(f.code).isEmpty()) continue;
         kept.push_back(f);
     }
 

@@ -1,6 +1,7 @@
 #include "platform/text_boxes.h"
 
 #include "db/column_width.h"
+#include "platform/flex_grid.h"
 #include "platform/skins.h"
 
 #include <QAbstractSpinBox>
@@ -17,6 +18,8 @@ QString boxText(const QLineEdit* box) { return db::withoutUnstoredCharacters(box
 QString boxText(const QComboBox* box) { return db::withoutUnstoredCharacters(box->currentText()); }
 
 QString boxText(const QPlainTextEdit* box) { return db::withoutUnstoredCharacters(box->toPlainText()); }
+
+QString cellText(const FlexGrid* grid, int row, int col) { return db::withoutUnstoredCharacters(grid->text(row, col)); }
 
 void limitToColumn(QLineEdit* box, db::DatabaseKind kind, const QString& table, const QString& column) {
     const int width = db::textColumnWidth(kind, table, column);

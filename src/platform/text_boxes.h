@@ -15,6 +15,8 @@ class QWidget;
 
 namespace vurn::platform {
 
+class FlexGrid;
+
 // The text of a box as the store will hold it: without the characters no
 // engine stores (db::withoutUnstoredCharacters). Every reading of a box's
 // value goes through here, so a blank check, a code's digits, a length or a
@@ -24,6 +26,10 @@ QString boxText(const QLineEdit* box);
 // The typing box of a drop-down list, or its chosen entry.
 QString boxText(const QComboBox* box);
 QString boxText(const QPlainTextEdit* box);
+// The same for a cell of a grid: the lines a window reads from its grid to
+// check and save are read through here, so a line whose code cell holds only
+// such characters is a line without a code, and is not stored.
+QString cellText(const FlexGrid* grid, int row, int col);
 
 // Limits the box to the width of the text column table.column of the
 // database kind; a column the catalogue does not know as text leaves the box

@@ -466,7 +466,7 @@ std::vector<Fields> VoucherEntryWindow::gridLines() const {
         for (int c = 0; c < layout.cols() && c < MFG1->cols(); ++c) {
             const QString& column = layout.columns[size_t(c)].lineColumn;
             if (column.isEmpty()) continue;
-            const QString text = MFG1->text(r, c);
+            const QString text = platform::cellText(MFG1, r, c);
             if (figureOf(layout, c) == Figure::None) f[column] = text;
             else f[column] = common::leadingNumber(text).value_or(Money());
         }

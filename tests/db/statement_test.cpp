@@ -309,9 +309,15 @@ TEST_P(StatementTest, FailuresSayWhatKindTheyAre) {
     EXPECT_EQ(DbError("reason", "", DbError::Kind::DuplicateKey).userText(), unforeseen);
     EXPECT_EQ(DbError::sentence(QStringLiteral("账套 [9] 不存在！")).userText(), QStringLiteral("账套 [9] 不存在！"));
     EXPECT_EQ(DbError(" reason ", "", DbError::Kind::Other).reason(), QStringLiteral(" reason "));
-    EXPECT_EQ(DbError("", "", DbError::Kind::Other).reason(), unforeseen);
-    EXPECT_EQ(DbError("server closed", "", DbError::Kind::ConnectionLost).reason(), connectionLostText());
-    EXPECT_EQ(DbError("deadlock", "", DbError::Kind::InUse).reason(), dataInUseText());
+    // As a reason after a window's own text each says what happened, with no
+    // apology and no advice.
+    EXPECT_EQ(DbError("", "", DbError::Kind::Other).reason(), unforeseenFailureReason());
+    EXPECT_EQ(DbError("server closed", "", DbError::Kind::ConnectionLost).reason(), connectionLostReason());
+    EXPECT_EQ(DbError("deadlock", "", DbError::Kind::InUse).reason(), dataInUseReason());
+    for (const QString& r : {unforeseenFailureReason(), connectionLostReason(), dataInUseReason()}) {
+        EXPECT_FALSE(r.startsWith(QStringLiteral("对不起"))) << r.toStdString();
+        EXPECT_FALSE(r.contains(QStringLiteral("本次操作"))) << r.toStdString();
+    }
 
     // Another workstation holds the rows past the wait limit.
     Connection other = scratch_->connect();
@@ -368,7 +374,7 @@ TEST_P(StatementTest, AFailureShowsItsWordsOnlyWhenTheyAreTheProgramsOwn) {
     const Case cases[] = {
         {"the engine's words in Chinese", DbError(chinese), DbError::Origin::Engine, unforeseen, chinese},
         {"the engine's words in English", DbError(english), DbError::Origin::Engine, unforeseen, english},
-        {"the engine with no words", DbError(QString()), DbError::Origin::Engine, unforeseen, unforeseen},
+        {"the engine with no words", DbError(QString()), DbError::Origin::Engine, unforeseen, unforeseenFailureReason()},
         {"a fault told in Chinese", DbError::fault(QStringLiteral("没有字段 BH")), DbError::Origin::Fault, unforeseen,
          QStringLiteral("没有字段 BH")},
         {"a fault told in English", DbError::fault(QStringLiteral("no table XX")), DbError::Origin::Fault, unforeseen,
@@ -377,7 +383,7 @@ TEST_P(StatementTest, AFailureShowsItsWordsOnlyWhenTheyAreTheProgramsOwn) {
         {"the program's sentence, copied as a plain failure", DbError(DbError::sentence(own)), DbError::Origin::Program, own,
          own},
         {"the program's sentence in a window's own kind", DbError(own, QString(), DbError::Kind::InUse, DbError::Origin::Program),
-         DbError::Origin::Program, dataInUseText(), dataInUseText()},
+         DbError::Origin::Program, dataInUseText(), dataInUseReason()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -67,6 +67,25 @@ TEST_P(MasterWriteTest, WritesBothDatabasesOrSaysWhichOneFailed) {
     EXPECT_EQ(count(inst->dbs.AccountSetDatabase), 0);
 }
 
+// A failed copy says what the next login brings back and, after "原因：",
+// what happened: no apology, and no "本次操作没有完成" after what was saved.
+TEST(CopyFailureText, SaysWhatTheLoginBringsBackThenWhy) {
+    const QString saved = QStringLiteral("公共资料已保存，但账套中的副本未能同步，重新登录账套后将自动同步。");
+    const struct {
+        db::DbError error;
+        const char* reason;
+    } cases[] = {
+        {db::DbError("lock timeout", QString(), db::DbError::Kind::InUse), "数据正被其他工作站使用"},
+        {db::DbError("server closed", QString(), db::DbError::Kind::ConnectionLost), "与数据库的联接已断开"},
+        {db::DbError(QString()), "数据库操作失败"},
+        {db::DbError::sentence(QStringLiteral("账套 [9] 不存在！")), "账套 [9] 不存在！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        EXPECT_EQ(masterdata::copyFailureText(c.error), saved + QStringLiteral("\r原因：") + QString::fromUtf8(c.reason));
+    }
+}
+
 // One kind of master record as its windows write it: adding one of a code and
 // a name, disabling it, and where the disabled-records window finds it.
 struct MasterKind {

@@ -2,12 +2,14 @@
 // management list, the entry window with its grids, the search dialog, the
 // row pop-up menu, the links, the splitter and the keys.
 
+#include "common/master_copy.h"
 #include "masterdata/commands.h"
 #include "masterdata/suppliers/FrmGYS.h"
 #include "masterdata/suppliers/FrmGYSA.h"
 #include "masterdata/suppliers/FrmGYSCX.h"
 #include "platform/links.h"
 #include "supplier_fixture.h"
+#include "support/rounds_at_once.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
@@ -16,6 +18,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
 
 using namespace vurn;
 using namespace vurn::masterdata;
@@ -238,6 +243,159 @@ TEST_P(SupplierWindowTest, AFailedEditLeavesTheSupplierAndShowsAMessage) {
     EXPECT_FALSE(dialogs.texts().front().contains(u8("超过了")));
     EXPECT_EQ(suppliers(inst->dbs.CommonDatabase), common);
     EXPECT_EQ(materials(QStringLiteral("G001")), rows);
+}
+
+// Another workstation logging in to the set: on a thread of its own it
+// copies the master tables, and holds the set's copies from its first row
+// until the holder is gone.
+class CopiesHeldElsewhere {
+public:
+    explicit CopiesHeldElsewhere(const test::Installation& inst) {
+        thread_ = std::thread([this, &inst, release = released_.get_future()] {
+            try {
+                const auto other = test::openWorkstation(inst);
+                db::Transaction tx(other->dbs.AccountSetDatabase);
+                bool first = true;
+                common::copyMasterTables(other->dbs.CommonDatabase, other->dbs.AccountSetDatabase, [&] {
+                    if (!std::exchange(first, false)) return;
+                    held_.set_value();
+                    release.wait();
+                });
+                if (first) throw std::runtime_error("the common database holds no master row to copy");
+            } catch (...) {
+                held_.set_exception(std::current_exception());
+            }
+        });
+        try {
+            held_.get_future().get();
+        } catch (...) {
+            released_.set_value();
+            thread_.join();
+            throw;
+        }
+    }
+    ~CopiesHeldElsewhere() {
+        released_.set_value();
+        thread_.join();
+    }
+
+private:
+    std::promise<void> held_, released_;
+    std::thread thread_;
+};
+
+// The copy of a supplier waits past the lock wait for another workstation's
+// copy: the common database holds the supplier, the login brings its row
+// into the set but not its material lines. The message says so and why;
+// the window keeps the lines, and saving again, once the set is free, is an
+// edit of the saved supplier that writes them.
+TEST_P(SupplierWindowTest, ACopyHeldPastTheLockWaitKeepsTheLinesForTheNextSave) {
+    saveSupplier(inst->dbs, sampleEntry(), false);
+    inst->dbs.AccountSetDatabase.setLockWait(300);
+    const QString failure =
+        u8("公共资料已保存，但账套中的副本未能同步，重新登录账套后将自动同步。"
+           "该供应商的物资供应和物资生产只保存在账套中，本次没有保存，请再次保存！\r原因：数据正被其他工作站使用");
+    struct Case {
+        const char* what;
+        const char* code;
+        bool editing;
+        QStringList stored;  // the supplier's material rows at the end
+    } cases[] = {
+        {"adding", "G100", false, {u8("0|0101|320.000|0.0000||"), u8("0|0102|80.000|0.0000||"), u8("1|0201|4100.000|0.0000||")}},
+        {"editing", "G001", true,
+         {u8("0|0101|320.500|10.0000|汽运|含税"), u8("0|0102|0.000|0.0000||"), u8("0|0103|60.000|0.0000||"),
+          u8("1|0201|4100.000|2.0000||"), u8("1|0202|3900.000|0.0000||")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString code = QString::fromLatin1(c.code);
+        const QStringList before = materials(code);
+        FrmGYSA e(inst->session, inst->dbs);
+        e.show();
+        if (c.editing) {
+            e.loadForEditing(*loadSupplier(inst->dbs, code));
+            e.TB1(1)->setText(u8("华东建材集团"));
+            showPage(e, "物资供应");
+            addLine(*e.MFGGY, "0103", "60");
+            showPage(e, "物资生产");
+            addLine(*e.MFGSC, "0202", "3900");
+        } else {
+            e.TB1(0)->setText(code);
+            e.TB1(1)->setText(u8("华北物资"));
+            showPage(e, "物资供应");
+            addLine(*e.MFGGY, "0101", "320");
+            addLine(*e.MFGGY, "0102", "80");
+            showPage(e, "物资生产");
+            addLine(*e.MFGSC, "0201", "4100");
+        }
+        const int supplied = e.MFGGY->rows(), produced = e.MFGSC->rows();
+        {
+            CopiesHeldElsewhere held(*inst);
+            dialogs.clear();
+            dialogs.answer(Answer::Yes);
+            click(e.ImageButton1(2));
+            ASSERT_EQ(dialogs.texts().size(), 2);
+            EXPECT_EQ(dialogs.lastText(), failure);
+        }
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(inst->dbs.CommonDatabase.scalar(QStringLiteral("SELECT MC FROM GYS WHERE BH = ?"), {code}).toString(),
+                  e.TB1(1)->text());
+        EXPECT_EQ(materials(code), before) << "the set is as it was";
+        EXPECT_EQ(e.MFGGY->rows(), supplied);
+        EXPECT_EQ(e.MFGSC->rows(), produced);
+        EXPECT_FALSE(e.TB1(0)->isEnabled());
+
+        // Saved again: the supplier as it stands, with its lines, in both databases.
+        dialogs.clear();
+        dialogs.answer(Answer::Yes);
+        click(e.ImageButton1(2));
+        EXPECT_EQ(dialogs.texts(), QStringList{supplierSaveQuestion(e.entry())});
+        EXPECT_FALSE(e.isVisible());
+        EXPECT_EQ(suppliers(inst->dbs.AccountSetDatabase), suppliers(inst->dbs.CommonDatabase));
+        EXPECT_EQ(materials(code), c.stored);
+    }
+}
+
+// A code cell holding only characters no engine stores (pasted, say) is a
+// line without a code in either grid: it is not stored, neither from the
+// window nor when the store is handed such a line.
+TEST_P(SupplierWindowTest, ACodeCellOfUnstoredCharactersIsNoLine) {
+    const QStringList unstored = {QString(QChar(u'\0')), QString(QChar(0xFFFF)), QString(QChar(0xDC00))};
+    int n = 0;
+    for (const bool produced : {false, true}) {
+        for (const QString& t : unstored) {
+            SCOPED_TRACE(std::string(produced ? "produced" : "supplied") + " U+" +
+                         QString::number(t.at(0).unicode(), 16).toStdString());
+            const QString code = QStringLiteral("G%1").arg(++n);
+            const QString kept = QStringLiteral("%1|0101|320.000|0.0000||").arg(produced ? 1 : 0);
+            FrmGYSA e(inst->session, inst->dbs);
+            e.show();
+            e.TB1(0)->setText(code);
+            e.TB1(1)->setText(u8("华北物资"));
+            showPage(e, produced ? "物资生产" : "物资供应");
+            common::EntryGrid& g = produced ? *e.MFGSC : *e.MFGGY;
+            addLine(g, "0101", "320");
+            const int last = g.rows() - 1;
+            g.setText(last, 2, t);
+            g.setText(last, 8, QStringLiteral("80"));
+            dialogs.clear();
+            dialogs.answer(Answer::Yes);  // save?
+            dialogs.answer(Answer::No);   // go on adding?
+            click(e.ImageButton1(2));
+            EXPECT_EQ(dialogs.texts().size(), 2) << dialogs.lastText().toStdString();
+            EXPECT_EQ(materials(code), QStringList{kept});
+
+            SupplierEntry entry = sampleEntry(code);
+            const std::vector<SupplierMaterialLine> lines = {{QStringLiteral("0101"), QStringLiteral("320"), {}, {}, {}},
+                                                             {t, QStringLiteral("80"), {}, {}, {}}};
+            entry.supplied = produced ? std::vector<SupplierMaterialLine>() : lines;
+            entry.produced = produced ? lines : std::vector<SupplierMaterialLine>();
+            ASSERT_EQ(checkSupplier(inst->dbs.CommonDatabase, entry, true), QString());
+            saveSupplier(inst->dbs, entry, true);
+            EXPECT_EQ(materials(code), QStringList{kept});
+        }
+    }
+    EXPECT_EQ(count(inst->dbs.AccountSetDatabase, "SELECT COUNT(*) FROM GYS_WZ WHERE WZBM = '' OR WZBM IS NULL"), 0);
 }
 
 // A server set up on a Chinese system answers in Chinese, with the statement

@@ -78,6 +78,32 @@ TEST_P(PlanStoreTest, NumbersCarryTheAccountPeriodAndAreTakenUnderTheLock) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GCJHT_M WHERE ZN = 2026 AND ZY = 3")), 2);
 }
 
+// A line is one by its code as the store holds it: a code of characters no
+// engine stores is no code, and the line is neither stored nor counted.
+TEST_P(PlanStoreTest, ALineWhoseCodeHoldsOnlyUnstoredCharactersIsNotStored) {
+    const QStringList unstored = {QString(QChar(u'\0')), QString(QChar(0xFFFF)), QString(QChar(0xDC00))};
+    for (PlanKind kind : kKinds) {
+        for (const QString& t : unstored) {
+            SCOPED_TRACE(planKind(kind).headTable.toStdString() + " U+" +
+                         QString::number(t.at(0).unicode(), 16).toStdString());
+            PlanLine blank = line("", "1", "50");
+            blank.code = t;
+            PlanData p;
+            p.number = numberOf(kind, "001");
+            p.year = 2026;
+            p.month = 3;
+            p.lines = {line("0101001", "2", "100"), blank};
+            const PlanResult r = SavePlan(set(), session(), kind, p);
+            ASSERT_TRUE(r) << r.message.toStdString();
+            EXPECT_EQ(r.lines, 1);
+            EXPECT_EQ(r.total.text, MoneyToChineseCapitals(Money::of("100")) + QStringLiteral("      100.00"));
+            EXPECT_EQ(storedLines(kind, r.number), QStringList{QStringLiteral("0101001|2.0000|100.00")});
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE WZBM = '' OR WZBM IS NULL").arg(planKind(kind).lineTable)),
+                  0);
+    }
+}
+
 TEST_P(PlanStoreTest, ModifyReplacesOnlyThatPlanAndKeepsItsRow) {
     for (PlanKind kind : kKinds) {
         SCOPED_TRACE(planKind(kind).headTable.toStdString());

@@ -332,6 +332,35 @@ TEST_P(PlanWindowTest, GridTakesDigitsAndWalksItsFourColumns) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GCJHT_ALL")), 0);
 }
 
+// A code cell holding only characters no engine stores (pasted, say) is a
+// line without a code: the plan stores the other line alone, and its total
+// holds that line's amount alone.
+TEST_P(PlanWindowTest, ACodeCellOfUnstoredCharactersIsNoLine) {
+    const QStringList unstored = {QString(QChar(u'\0')), QString(QChar(0xFFFF)), QString(QChar(0xDC00))};
+    for (const KindCase& c : kKindCases) {
+        for (const QString& t : unstored) {
+            SCOPED_TRACE(std::string(c.item) + " U+" + QString::number(t.at(0).unicode(), 16).toStdString());
+            std::unique_ptr<PlanEntryWindow> w;
+            if (c.kind == PlanKind::Month) w = std::make_unique<FrmGCJHM>(session(), dbs());
+            else w = std::make_unique<FrmGCJHALL>(session(), dbs());
+            w->show();
+            common::EntryGrid& g = *w->MFG1;
+            g.setRows(3);
+            g.setText(1, 2, QStringLiteral("0101001"));
+            g.setText(1, 9, QStringLiteral("100"));
+            g.setText(2, 2, t);
+            g.setText(2, 9, QStringLiteral("50"));
+            dialogs.clear();
+            dialogs.answer(Answer::Yes);
+            click(w->ImageButton1(PlanEntryWindow::Save));
+            const QString number = w->TB1(0)->text();
+            EXPECT_EQ(dialogs.lastText(), u8("编号为 [%1] 的工程计划已经保存成功！").arg(number));
+            EXPECT_EQ(storedLines(c.kind, number), QStringList{QStringLiteral("0101001|0.0000|100.00")});
+            EXPECT_EQ(stored(c.kind, "DJE", number), MoneyToChineseCapitals(Money::of("100")) + QStringLiteral("      100.00"));
+        }
+    }
+}
+
 // The form's Ctrl keys move the focus to their boxes; the number box, once
 // disabled, takes none.
 TEST_P(PlanWindowTest, CtrlKeysFocusTheHeadBoxes) {

@@ -204,7 +204,8 @@ SupplierEntry FrmGYSA::entry() const {
     auto lines = [](const common::EntryGrid* g) {
         std::vector<SupplierMaterialLine> out;
         for (int r = 1; r < g->rows(); ++r)
-            out.push_back({g->text(r, 2), g->text(r, 8), g->text(r, 9), g->text(r, 10), g->text(r, 11)});
+            out.push_back({platform::cellText(g, r, 2), platform::cellText(g, r, 8), platform::cellText(g, r, 9),
+                           platform::cellText(g, r, 10), platform::cellText(g, r, 11)});
         return out;
     };
     e.supplied = lines(MFGGY);
@@ -266,9 +267,13 @@ void FrmGYSA::save() {
     try {
         saveSupplier(dbs_, e, editing);
     } catch (const CopyWriteError& x) {
-        // The common database holds the supplier; the list shows it.
+        // The common database holds the supplier, and the list shows it; its
+        // material rows, which the account set alone holds, were not written.
+        // The window keeps them, and saving again edits the saved supplier.
+        SupplierEditMode = 1;
+        TB1(0)->setEnabled(false);
         if (saved) saved();
-        platform::warning(this, copyFailureText(x));
+        platform::warning(this, copyFailureText(x, supplierMaterialsNotSavedText()));
         return;
     } catch (const db::DbError& x) {
         platform::warning(this, x.userText(supplierExistsText()));

@@ -29,7 +29,8 @@ class FrmGYSA : public platform::WorkingWindow {
 public:
     FrmGYSA(Session& session, db::Databases& databases, QWidget* parent = nullptr);
 
-    // 0 add, 1 change; set by the management window before it shows the window.
+    // 0 add, 1 change; set by the management window before it shows the
+    // window, and to 1 by an addition that reached the common database only.
     int SupplierEditMode = 0;
 
     // Called after every save that reached the common database: the

@@ -52,10 +52,18 @@ QString lengthProblem(db::DatabaseKind kind, const char* table, const char* colu
     return width > 0 && text.size() > width ? tooLongText(what, width) : QString();
 }
 
+// A line as the store holds its texts (a bound text drops the characters no
+// engine stores), so a code of only such characters is no code at all.
+SupplierMaterialLine asStored(const SupplierMaterialLine& l) {
+    const auto stored = [](const QString& t) { return db::withoutUnstoredCharacters(t); };
+    return {stored(l.code), stored(l.price), stored(l.quantity), stored(l.transport), stored(l.remark)};
+}
+
 QString linesProblem(const std::vector<SupplierMaterialLine>& lines, const QString& grid) {
     const auto set = db::DatabaseKind::AccountSet;
     int r = 0;
-    for (const SupplierMaterialLine& l : lines) {
+    for (const SupplierMaterialLine& given : lines) {
+        const SupplierMaterialLine l = asStored(given);
         ++r;
         if (common::isBlank(l.code)) continue;  // not stored
         const QString where = QStringLiteral("[") + grid + QStringLiteral("] 第 ") + QString::number(r) +
@@ -87,7 +95,8 @@ std::vector<db::Value> supplierValues(const SupplierEntry& e) {
 void insertLines(const db::Connection& set, const QString& code, const std::vector<SupplierMaterialLine>& lines,
                  int kind) {
     db::Statement insert(set, QStringLiteral("INSERT INTO GYS_WZ(BH,WZBM,DJ,SL,FK,YS,BEI,GS) VALUES(?,?,?,?,'',?,?,?)"));
-    for (const SupplierMaterialLine& l : lines) {
+    for (const SupplierMaterialLine& given : lines) {
+        const SupplierMaterialLine l = asStored(given);
         if (common::isBlank(l.code)) continue;
         insert.exec({code, l.code, numberOf(l.price).value_or(Money()), numberOf(l.quantity).value_or(Money()),
                      l.transport, l.remark, kind});
@@ -103,6 +112,10 @@ QString kindCondition(bool produced) {
 QString regionPrompt() { return QStringLiteral("请选择/录入"); }
 
 QString supplierExistsText() { return QStringLiteral("对不起，该供应商编号已经存在，请重新输入！"); }
+
+QString supplierMaterialsNotSavedText() {
+    return QStringLiteral("该供应商的物资供应和物资生产只保存在账套中，本次没有保存，请再次保存！");
+}
 
 QStringList supplierRegions(const db::Connection& common) {
     QStringList out;

@@ -59,6 +59,10 @@ QString supplierSaveQuestion(const SupplierEntry& e);
 // "对不起，该供应商编号已经存在，请重新输入！"
 QString supplierExistsText();
 
+// Said after a failed copy: the supplier's material rows, which only the
+// account set holds, were not saved and no login brings them.
+QString supplierMaterialsNotSavedText();
+
 // Saves a checked entry. Adding inserts the supplier; editing deletes and
 // re-inserts it (the code stays, disabled suppliers become active again),
 // each database in one transaction, so a failure leaves that database's

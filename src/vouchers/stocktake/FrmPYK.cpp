@@ -172,9 +172,10 @@ std::vector<stocktake::CountLine> FrmPYK::countLines() const {
         const int row = i + 1;
         lines.push_back(
             {b.code, b.quantity.value_or(Money()), b.amount.value_or(Money()),
-             count_sheet::counted(MFG1->text(row, count_sheet::kCountedQuantity), b.quantity, formatQuantity),
-             count_sheet::counted(MFG1->text(row, count_sheet::kCountedAmount), b.amount, formatAmount),
-             MFG1->text(row, count_sheet::kRemark)});
+             count_sheet::counted(platform::cellText(MFG1, row, count_sheet::kCountedQuantity), b.quantity,
+                                  formatQuantity),
+             count_sheet::counted(platform::cellText(MFG1, row, count_sheet::kCountedAmount), b.amount, formatAmount),
+             platform::cellText(MFG1, row, count_sheet::kRemark)});
     }
     return lines;
 }
