@@ -105,7 +105,8 @@ void FrmZTMC::save() {
 }
 
 void FrmZTMC::saveName() {
-    const RenameResult r = RenameAccountSet(session_, dbs_, platform::boxText(TB1(0)), platform::boxText(TB1(1)));
+    // The name as it will be stored; the password as typed, as every password box is read.
+    const RenameResult r = RenameAccountSet(session_, dbs_, platform::boxText(TB1(0)), TB1(1)->text());
     if (r.outcome == RenameOutcome::Renamed && renamed) renamed();
     platform::information(this, r.message);
     if (r.outcome == RenameOutcome::Renamed) accept();

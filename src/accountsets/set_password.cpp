@@ -2,6 +2,7 @@
 
 #include "accountsets/account_sets.h"
 #include "common/password.h"
+#include "common/text.h"
 
 #include <exception>
 
@@ -11,7 +12,9 @@ QString changeFailed(const QString& why) { return failureText(QString::fromUtf8(
 }  // namespace
 
 RenameResult RenameAccountSet(Session& s, db::Databases& d, const QString& newName, const QString& password) {
-    if (password.trimmed().isEmpty())
+    // Blanks alone are no password; any other character is one, as the
+    // password window takes it.
+    if (common::trimBlanks(password).isEmpty())
         return {RenameOutcome::PasswordMissing, QString::fromUtf8(kRenameNeedsPasswordText)};
     if (newName.trimmed().isEmpty()) return {RenameOutcome::EmptyName, QString::fromUtf8(kRenameEmptyNameText)};
     try {

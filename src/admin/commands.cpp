@@ -7,8 +7,10 @@
 #include "admin/FrmSYSINI.h"
 #include "admin/FrmXTCS.h"
 #include "admin/frmAbout.h"
+#include "common/account_period.h"
 #include "db/databases.h"
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "start/menu_commands.h"
 
 namespace vurn::admin {
@@ -19,17 +21,17 @@ namespace {
 // leaves only the start of the set open, unless the main window's guard
 // admitted the command for such a set (its navigator pictures).
 bool maySystemAdminister(Program& p, const Opening& o) {
-    QWidget* parent = o.parent;
-    bool started = false;
-    try {
-        const db::Connection& c = p.dbs.AccountSetDatabase;
-        started = !p.session.CurSetCode.isEmpty() && c.isOpen() &&
-                  c.scalar(QStringLiteral("SELECT COUNT(*) FROM ZN")).toLongLong() > 0;
-    } catch (const db::DbError&) {
-        started = false;
+    if (p.session.OperatorRights.XTGL) {
+        if (o.admittedBeforeStart) return true;
+        try {
+            if (common::accountSetStarted(p.session, p.dbs.AccountSetDatabase)) return true;
+        } catch (const db::DbError& e) {
+            // What failed, never the rights text for a right the operator holds.
+            platform::showError(o.parent, e.userText());
+            return false;
+        }
     }
-    if (p.session.OperatorRights.XTGL && (started || o.admittedBeforeStart)) return true;
-    platform::information(parent, start::kNoRightText);
+    platform::information(o.parent, start::kNoRightText);
     return false;
 }
 

@@ -19,6 +19,11 @@ QStringList accountYears(const db::Connection& accountSet) {
     return years;
 }
 
+bool accountSetStarted(const Session& s, const db::Connection& accountSet) {
+    if (s.CurSetCode.isEmpty()) return false;
+    return accountSet.scalar(QStringLiteral("SELECT COUNT(*) FROM ZN")).toLongLong() > 0;
+}
+
 QString periodMovedText(const AccountPeriod& stored) {
     return QStringLiteral("对不起，其他工作站已经进行了月结，现在账套年月为 [ %1 年 %2 月 ]，本次操作取消！")
         .arg(stored.year)

@@ -32,6 +32,11 @@ void takePeriod(Session& s, const AccountPeriod& p);
 // boxes. A read failure throws db::DbError.
 QStringList accountYears(const db::Connection& accountSet);
 
+// Whether the set the session is logged in to has been started (holds a
+// period); false while no set is logged in. A failure to read it throws
+// db::DbError: it is never taken for a set not started.
+bool accountSetStarted(const Session& s, const db::Connection& accountSet);
+
 // "对不起，其他工作站已经进行了月结，现在账套年月为 [ 2027 年 1 月 ]，本次操作取消！"
 QString periodMovedText(const AccountPeriod& stored);
 

@@ -529,7 +529,7 @@ void Statement::closeCursor() noexcept {
 }
 
 void Statement::requireRun() const {
-    if (!ran_) throw DbError::sentence(QStringLiteral("语句没有执行"), sql_);
+    if (!ran_) throw DbError::fault(QStringLiteral("the statement has not run"), sql_);
 }
 
 bool Statement::next() {
@@ -576,7 +576,7 @@ void Statement::learnColumns() const {
         moneyColumn_[size_t(i)] = moneyNames_.contains(name);
     }
     for (const QString& name : moneyNames_)
-        if (!columns_.contains(name)) throw DbError::sentence(QStringLiteral("没有字段 %1").arg(name), sql_);
+        if (!columns_.contains(name)) throw DbError::fault(QStringLiteral("no column %1").arg(name), sql_);
     columnsKnown_ = true;
 }
 
@@ -593,7 +593,7 @@ QString Statement::columnName(int i) const {
 int Statement::indexOf(const QString& column) const {
     learnColumns();
     const auto it = columns_.constFind(column.toUpper());
-    if (it == columns_.constEnd()) throw DbError::sentence(QStringLiteral("没有字段 %1").arg(column), sql_);
+    if (it == columns_.constEnd()) throw DbError::fault(QStringLiteral("no column %1").arg(column), sql_);
     return *it;
 }
 

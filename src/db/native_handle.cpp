@@ -21,9 +21,9 @@ template <class Handle>
 Handle* handleOf(const QSqlDatabase& db, const char* typeName, const QString& engine) {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), typeName) != 0)
-        throw DbError::sentence(engine + QStringLiteral(" 联接没有句柄"));
+        throw DbError::fault(QStringLiteral("the %1 connection has no handle").arg(engine));
     Handle* h = *static_cast<Handle* const*>(handle.constData());
-    if (!h) throw DbError::sentence(engine + QStringLiteral(" 联接没有句柄"));
+    if (!h) throw DbError::fault(QStringLiteral("the %1 connection has no handle").arg(engine));
     return h;
 }
 
@@ -107,12 +107,12 @@ QString PostgresRows::command() const { return QString::fromUtf8(PQcmdStatus(res
 int PostgresRows::indexOf(const QString& column) const {
     for (int i = 0; i < PQnfields(result_); ++i)
         if (QString::fromUtf8(PQfname(result_, i)).compare(column, Qt::CaseInsensitive) == 0) return i;
-    throw DbError::sentence(QStringLiteral("没有字段 %1").arg(column), sql_);
+    throw DbError::fault(QStringLiteral("no column %1").arg(column), sql_);
 }
 
 int PostgresRows::cell(int i) const {
-    if (row_ < 0 || row_ >= rows()) throw DbError::sentence(QStringLiteral("没有当前行"), sql_);
-    if (i < 0 || i >= PQnfields(result_)) throw DbError::sentence(QStringLiteral("没有第 %1 列").arg(i), sql_);
+    if (row_ < 0 || row_ >= rows()) throw DbError::fault(QStringLiteral("no current row"), sql_);
+    if (i < 0 || i >= PQnfields(result_)) throw DbError::fault(QStringLiteral("no column number %1").arg(i), sql_);
     return i;
 }
 
@@ -232,7 +232,7 @@ pg_conn* PostgresBatch::handle() {
 void PostgresBatch::add(const QString& sql, const std::vector<Value>& values) { queued_.push_back({sql, values}); }
 
 PostgresRows& PostgresBatch::rows(int i) {
-    if (i < 0 || i >= int(rows_.size()) || !rows_[size_t(i)]) throw DbError::sentence(QStringLiteral("没有第 %1 个结果").arg(i));
+    if (i < 0 || i >= int(rows_.size()) || !rows_[size_t(i)]) throw DbError::fault(QStringLiteral("no result number %1").arg(i));
     return *rows_[size_t(i)];
 }
 

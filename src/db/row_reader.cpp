@@ -163,7 +163,7 @@ private:
         int type = SQLITE_NULL;
     };
     const Cell& cell(int row, int i) const {
-        if (i < 0 || i >= columns_) throw DbError::sentence(QStringLiteral("没有第 %1 列").arg(i), sql_);
+        if (i < 0 || i >= columns_) throw DbError::fault(QStringLiteral("no column number %1").arg(i), sql_);
         return cells_[size_t(row) * size_t(columns_) + size_t(i)];
     }
 
@@ -277,7 +277,7 @@ private:
     }
 
     int column(int i) const {
-        if (i < 0 || i >= columns_) throw DbError::sentence(QStringLiteral("没有第 %1 列").arg(i), sql_);
+        if (i < 0 || i >= columns_) throw DbError::fault(QStringLiteral("no column number %1").arg(i), sql_);
         return i;
     }
 
@@ -313,7 +313,7 @@ void RowReader::orderRows(const std::vector<OrderKey>& keys) {
     std::size_t texts = 0, numbers = 0;
     for (std::size_t k = 0; k < keys.size(); ++k) {
         if (keys[k].column < 0 || keys[k].column >= result_->columns())
-            throw DbError::sentence(QStringLiteral("没有第 %1 列").arg(keys[k].column), sql_);
+            throw DbError::fault(QStringLiteral("no column number %1").arg(keys[k].column), sql_);
         slot[k] = keys[k].as == OrderKey::As::Integer ? numbers++ : texts++;
     }
     // Every key of every row read once, then compared in place.
@@ -366,11 +366,11 @@ int RowReader::rows() const { return result_->rows(); }
 int RowReader::indexOf(const QString& column) const {
     for (int i = 0; i < result_->columns(); ++i)
         if (result_->columnName(i).compare(column, Qt::CaseInsensitive) == 0) return i;
-    throw DbError::sentence(QStringLiteral("没有字段 %1").arg(column), sql_);
+    throw DbError::fault(QStringLiteral("no column %1").arg(column), sql_);
 }
 
 int RowReader::current() const {
-    if (result_->row < 0 || result_->row >= result_->rows()) throw DbError::sentence(QStringLiteral("没有当前行"), sql_);
+    if (result_->row < 0 || result_->row >= result_->rows()) throw DbError::fault(QStringLiteral("no current row"), sql_);
     return result_->row;
 }
 

@@ -47,7 +47,7 @@ void readDate(Field& f, const char* text, qsizetype size) {
 }
 
 [[noreturn]] void noColumn(const QString& column, const QString& sql) {
-    throw DbError::sentence(QStringLiteral("没有字段 %1").arg(column), sql);
+    throw DbError::fault(QStringLiteral("no column %1").arg(column), sql);
 }
 
 // A cursor of the read's own, fetched a batch at a time through the client

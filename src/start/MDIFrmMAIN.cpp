@@ -1,5 +1,6 @@
 #include "start/MDIFrmMAIN.h"
 
+#include "common/account_period.h"
 #include "common/operation_log.h"
 #include "db/connection.h"
 #include "platform/commands.h"
@@ -280,13 +281,7 @@ bool MDIFrmMAIN::commandAvailable(const QString& itemName) {
 }
 
 bool MDIFrmMAIN::accountSetStarted() const {
-    const db::Connection& c = program_.dbs.AccountSetDatabase;
-    if (program_.session.CurSetCode.isEmpty() || !c.isOpen()) return false;
-    try {
-        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ZN")).toLongLong() > 0;
-    } catch (const db::DbError&) {
-        return false;
-    }
+    return common::accountSetStarted(program_.session, program_.dbs.AccountSetDatabase);
 }
 
 bool MDIFrmMAIN::mayUseTopMenu(const QString& topMenu) const {
@@ -314,15 +309,27 @@ CommandOutcome MDIFrmMAIN::runCommand(const QString& itemName, CommandSource sou
     if (!e || !commandAvailable(itemName)) return CommandOutcome::Unavailable;
     // The session's rights decide, whatever a menu's state shows. The toolbar
     // and the navigator stand for the top menu, not for the item.
-    const bool allowed = source == CommandSource::Menu ? mayUseItem(e->name) : mayUseTopMenu(e->topMenu);
-    if (!allowed) {
-        platform::information(this, kNoRightText);
-        return CommandOutcome::Refused;
-    }
+    if (const auto stop = refusal([&] {
+            return source == CommandSource::Menu ? mayUseItem(e->name) : mayUseTopMenu(e->topMenu);
+        }))
+        return *stop;
     // The toolbar and the navigator reach the system items of a set not yet
     // started, which the menu keeps closed: the window is told the guard let
     // it through, so it does not refuse after the log row stands.
     return execute(*e, source != CommandSource::Menu);
+}
+
+std::optional<CommandOutcome> MDIFrmMAIN::refusal(const std::function<bool()>& mayUse) {
+    try {
+        if (mayUse()) return std::nullopt;
+    } catch (const db::DbError& e) {
+        // A set whose state cannot be read is no missing right: the user
+        // reads what failed (a lost connection as such), never the rights text.
+        platform::showError(this, e.userText());
+        return CommandOutcome::Failed;
+    }
+    platform::information(this, kNoRightText);
+    return CommandOutcome::Refused;
 }
 
 bool MDIFrmMAIN::writeLog(const QString& action) {
@@ -428,10 +435,7 @@ void MDIFrmMAIN::clickToolbarButton(int index) {
 void MDIFrmMAIN::toolbarClicked(int index) {
     const ToolbarButton* b = findButton(index);
     if (!b || b->command.isEmpty()) return;
-    if (!b->guard.isEmpty() && !mayUseTopMenu(b->guard)) {
-        platform::information(this, kNoRightText);
-        return;
-    }
+    if (!b->guard.isEmpty() && refusal([&] { return mayUseTopMenu(b->guard); })) return;
     runCommand(b->command, CommandSource::Toolbar);
 }
 

@@ -14,6 +14,9 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+#include <optional>
+
 class QAction;
 class QMenu;
 class QTimer;
@@ -71,7 +74,8 @@ public:
 
     // What the session's operator may use, read from the rights in the
     // session and the account set's state, not from the menus: a set never
-    // started opens only "&A 启用当前账套" among the governed items.
+    // started opens only "&A 启用当前账套" among the governed items. A
+    // failure to read the set's state throws db::DbError.
     bool accountSetStarted() const;
     bool mayUseTopMenu(const QString& topMenu) const;
     bool mayUseItem(const QString& itemName) const;
@@ -110,6 +114,10 @@ private:
     void runRegistered(const QString& name, const Opening& opening);
     void toolbarClicked(int index);
     void navigatorButtonClicked(bool pressed);
+    // Nothing when the check admits a command; otherwise what stops it,
+    // shown once: the rights text (Refused), or the failure of the check in
+    // its own sentence (Failed).
+    std::optional<CommandOutcome> refusal(const std::function<bool()>& mayUse);
     // Writes the operation-log row; a failure is reported and gives false.
     bool writeLog(const QString& action);
 

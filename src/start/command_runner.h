@@ -17,7 +17,7 @@ enum class CommandOutcome {
     Refused,      // no right: kNoRightText shown, nothing logged
     Declined,     // the month-end or quit question was answered No: nothing logged
     Unavailable,  // no command, or its window is not registered
-    Failed,       // the log row could not be written: reported, nothing opened
+    Failed,       // the rights check or the log row failed: reported, nothing opened
 };
 
 class CommandRunner {

@@ -251,7 +251,8 @@ SaveResult SaveVoucher(db::Connection& c, const Session& s, const VoucherKindDes
     r.number = v.number;
     const VoucherMessages& m = k.messages;
     if (!k.isNumbered() || !k.hasLines()) {
-        r.message = QStringLiteral("%1: not a numbered voucher with lines").arg(k.headTable);
+        // Faults of the caller: the user reads the unforeseen failure's sentence.
+        r.message = db::DbError::fault(QStringLiteral("%1: not a numbered voucher with lines").arg(k.headTable)).userText();
         return r;
     }
     const db::TableDef& head = tableDef(k.headTable);
@@ -261,7 +262,7 @@ SaveResult SaveVoucher(db::Connection& c, const Session& s, const VoucherKindDes
     for (const Fields& line : v.lines)
         if (stray.isEmpty()) stray = strayColumn(lines, line, {k.numberColumn});
     if (!stray.isEmpty()) {
-        r.message = QStringLiteral("%1: no column %2 to write").arg(k.headTable, stray);
+        r.message = db::DbError::fault(QStringLiteral("%1: no column %2 to write").arg(k.headTable, stray)).userText();
         return r;
     }
 

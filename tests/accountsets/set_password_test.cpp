@@ -47,6 +47,7 @@ TEST_P(SetPasswordTest, RenameNeedsTheSetsPasswordAndAName) {
         {"  ", "Pw", RenameOutcome::EmptyName, kRenameEmptyNameText},
         {"新名", "pw", RenameOutcome::WrongPassword, kRenameWrongPasswordText},
         {"新名", "Pw ", RenameOutcome::WrongPassword, kRenameWrongPasswordText},
+        {"新名", "\t", RenameOutcome::WrongPassword, kRenameWrongPasswordText},  // only blanks are none
     };
     for (const auto& c : refusals) {
         const auto r = RenameAccountSet(inst->session, inst->dbs, QString::fromUtf8(c.name), QString::fromUtf8(c.password));

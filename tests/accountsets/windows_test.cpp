@@ -497,6 +497,45 @@ TEST_P(PeriodWindowsTest, NewPasswordNeedsTheOldOneAndAnEqualConfirmation) {
     EXPECT_TRUE(next.renaming());
 }
 
+// A password is read as typed in both modes: one holding a pasted NUL, which
+// the password mode accepts, renames the set too.
+TEST_P(PeriodWindowsTest, APasswordWithAPastedNulIsTheSameInBothModes) {
+    const QString password = QStringLiteral("p") + QChar(0) + QStringLiteral("w");
+    {
+        FrmZTMC w(inst->session, inst->dbs);
+        w.setFrames({"MM"}, {"MC"}, u("修改账套口令"));
+        w.TB1(2)->setText("pw");
+        w.TB1(3)->insert(password);
+        w.TB1(4)->insert(password);
+        dialogs.answer(Answer::Yes);
+        click(w.ImageButton1(2));
+        ASSERT_EQ(dialogs.lastText(), PasswordChangedText(inst->session));
+        ASSERT_TRUE(VerifyPassword(inst->dbs.CommonDatabase.scalar("SELECT PASS FROM ZT").toString(), password));
+    }
+    dialogs.clear();
+    FrmZTMC w(inst->session, inst->dbs);
+    w.TB1(0)->setText(u("新名称"));
+    w.TB1(1)->setText("pw");  // the password without its NUL is another one
+    click(w.ImageButton1(2));
+    w.TB1(1)->clear();
+    w.TB1(1)->insert(password);
+    ASSERT_EQ(w.TB1(1)->text(), password);
+    click(w.ImageButton1(2));
+    EXPECT_EQ(dialogs.texts(), QStringList({u(kRenameWrongPasswordText), u(kRenameDoneText)}));
+    EXPECT_EQ(inst->dbs.CommonDatabase.scalar("SELECT MC FROM ZT").toString(), u("新名称"));
+
+    // The old password mode takes it as the old password as well.
+    dialogs.clear();
+    FrmZTMC change(inst->session, inst->dbs);
+    change.setFrames({"MM"}, {"MC"});
+    change.TB1(2)->insert(password);
+    change.TB1(3)->setText("pw");
+    change.TB1(4)->setText("pw");
+    dialogs.answer(Answer::Yes);
+    click(change.ImageButton1(2));
+    EXPECT_EQ(dialogs.lastText(), PasswordChangedText(inst->session));
+}
+
 TEST_P(PeriodWindowsTest, RenameAndPasswordKeysFollowTheMode) {
     FrmZTMC w(inst->session, inst->dbs);
     w.show();

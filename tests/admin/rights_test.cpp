@@ -64,6 +64,21 @@ TEST_F(AdminRightsTest, ASetNeverStartedOpensNoneOfThem) {
     EXPECT_TRUE(dialogs.modalShown().isEmpty());
 }
 
+// Run directly after the set's connection is lost: each window says so,
+// never that the operator holding the right lacks it.
+TEST_F(AdminRightsTest, ALostConnectionIsNoMissingRight) {
+    registerAdmin();
+    login(Rights::all(), true);
+    program.dbs.AccountSetDatabase.close();
+    for (const char* cls : kSystemWindows) {
+        SCOPED_TRACE(cls);
+        dialogs.clear();
+        EXPECT_TRUE(Commands().open(QString::fromLatin1(cls), program, window.get()));
+        EXPECT_EQ(dialogs.texts(), QStringList{db::connectionLostText()});
+    }
+    EXPECT_TRUE(dialogs.modalShown().isEmpty());
+}
+
 // The navigator reaches the system pictures of a set never started, as long
 // as the operator holds the right: each opens its window after its one log
 // row; without the right each is refused before any row is written.

@@ -405,6 +405,68 @@ TEST_P(StatementTest, AFailureShowsItsWordsOnlyWhenTheyAreTheProgramsOwn) {
         EXPECT_EQ(e.userText(), unforeseen);
         EXPECT_EQ(e.reason(), e.message());
     }
+    // What the readers rely on and do not find (a column by its name or its
+    // number, a row, a run, a handle) is a fault, in whatever reader.
+    c_.exec(QStringLiteral("INSERT INTO RKDT(BH) VALUES(?)"), {"R1"});
+    const QString sql = QStringLiteral("SELECT BH FROM RKDT");
+    Statement notRun(c_, sql);
+    Statement run(c_, sql);
+    run.exec();
+    Statement moneyMissing(c_, sql);
+    moneyMissing.readAsMoney({QStringLiteral("JE")}).exec();
+    RowReader rows(c_, sql);
+    rows.exec();
+    StreamedRead streamed(c_, sql, {{QStringLiteral("XZ"), StreamedRead::As::Figure}});
+    Connection handleless = scratch_->connect();
+    handleless.qt().close();
+    const auto handleOf = [](Engine e, const Connection& c) {
+        if (e == Engine::Postgres) postgresHandle(c.qt());
+        else sqliteHandle(c.qt());
+    };
+    const Engine other = GetParam() == Engine::Postgres ? Engine::Sqlite : Engine::Postgres;
+    struct Call {
+        const char* what;
+        std::function<void()> call;
+    };
+    std::vector<Call> calls = {
+        {"a statement not run", [&] { notRun.next(); }},
+        {"a statement's column by a name it has not", [&] { run.indexOf(QStringLiteral("XZ")); }},
+        {"a statement's money column it has not", [&] { moneyMissing.columnCount(); }},
+        {"a reader's column by a name it has not", [&] { rows.indexOf(QStringLiteral("XZ")); }},
+        {"a reader with no current row", [&] { rows.text(0); }},
+        {"a reader's column beyond its last", [&] {
+             rows.next();
+             rows.text(1);
+         }},
+        {"a reader ordered by a column beyond its last", [&] { rows.orderRows({{3}}); }},
+        {"a streamed read's column by a name it has not", [&] { streamed.exec({}); }},
+        {"a connection with no handle", [&] { handleOf(GetParam(), handleless); }},
+        {"a connection of the other engine", [&] { handleOf(other, c_); }},
+    };
+    std::unique_ptr<PostgresBatch> batch;
+    if (GetParam() == Engine::Postgres) {
+        batch = std::make_unique<PostgresBatch>(c_);
+        batch->add(sql);
+        batch->run();
+        calls.push_back({"a batch's result it has not", [&] { batch->rows(1); }});
+        calls.push_back({"a batch's column by a name it has not", [&] { batch->rows(0).indexOf(QStringLiteral("XZ")); }});
+        calls.push_back({"a batch with no current row", [&] { batch->rows(0).text(0); }});
+        calls.push_back({"a batch's column beyond its last", [&] {
+            batch->rows(0).next();
+            batch->rows(0).text(1);
+        }});
+    }
+    for (const Call& c : calls) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.call();
+            ADD_FAILURE() << "no failure";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.origin(), DbError::Origin::Fault);
+            EXPECT_EQ(e.userText(), unforeseen);
+        }
+    }
+
     // The program's own sentence from the connection itself.
     const QTemporaryDir folder;
     try {

@@ -430,14 +430,15 @@ TEST_P(ResultWindowTest, AFailingSourceKeepsTheRowsReadAndMarksTheResultIncomple
     EXPECT_TRUE(w.statusText().contains(QString::number(rows.rowCount()))) << w.statusText().toStdString();
     EXPECT_TRUE(w.findChild<QLabel*>(QStringLiteral("Status"))->isVisible());
 
-    // A statement naming a field its result lacks fails the same way, before any row.
+    // A statement naming a field its result lacks fails the same way, before
+    // any row: a fault of the program, told as the unforeseen failure.
     InitQueryResultGrid(w);
     ResultSource missing = stockInSource(u8("采购入库"));
     missing.cells[SupplierColumn] = ResultCell::field(QStringLiteral("Expr1"));
     const platform::ResultFill g = w.appendRows(dbs_.AccountSetDatabase, {stockInSource(u8("调拨入库")), missing});
     EXPECT_EQ(g.failedSource, 1);
     EXPECT_EQ(w.MFG1->rows().rowCount(), 4);
-    EXPECT_TRUE(g.reason.contains(QStringLiteral("EXPR1"), Qt::CaseInsensitive)) << g.reason.toStdString();
+    EXPECT_EQ(g.reason, db::unforeseenFailureText());
     // A new query is complete again.
     InitQueryResultGrid(w);
     EXPECT_EQ(w.windowTitle(), u8("物资查询结果"));

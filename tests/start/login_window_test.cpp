@@ -2,6 +2,7 @@
 // failures, entering a set, the account-set wizard and deletion, quitting,
 // and logout and relogin through the main window.
 #include "platform/commands.h"
+#include "start/FrmAADH.h"
 #include "start/FrmZT.h"
 #include "start/login.h"
 #include "start/MDIFrmMAIN.h"
@@ -211,6 +212,39 @@ TEST_P(LoginWindowTest, ALogRowOnALostConnectionReadsAsTheLostConnection) {
     for (int attempt = 0; attempt < 2; ++attempt)
         EXPECT_EQ(main->runCommand(QStringLiteral("AVURN"), CommandSource::Menu), CommandOutcome::Failed);
     EXPECT_EQ(dialogs.texts(), QStringList(2, db::connectionLostText()));
+}
+
+// The account set's connection lost after the login (the server up again
+// makes no difference to it): a command of a top menu with rights, from the
+// menu, the toolbar or the navigator, says once that the connection is lost,
+// never that a right is missing, for SYSTEM and for an operator holding
+// every right alike; nothing is logged or opened.
+TEST_P(LoginWindowTest, ACommandAfterTheConnectionIsLostSaysSoNotThatARightIsMissing) {
+    addSet(1, QStringLiteral("一号"));
+    startSet(QStringLiteral("2024"), QStringLiteral("3"));
+    addOperator(QStringLiteral("李四"), QStringLiteral("Li4"), Rights::all());
+    int opened = 0;
+    for (const char* window : {"FrmLB", "FrmZTMC"})
+        Commands().add(QString::fromLatin1(window), [&opened](Program&, const Opening&) { ++opened; });
+    auto* main = static_cast<MDIFrmMAIN*>(program.mainWindow);
+    const std::pair<QString, QString> operators[] = {{QStringLiteral("SYSTEM"), QStringLiteral("QORVAL")},
+                                                     {QStringLiteral("李四"), QStringLiteral("Li4")}};
+    bool first = true;
+    for (const auto& [name, password] : operators) {
+        SCOPED_TRACE(name.toStdString());
+        confirm(first ? ShowLoginWindow(program) : showAsAfterLogout(), password, name);
+        first = false;
+        ASSERT_TRUE(main->isEnabled()) << dialogs.texts().join(u'|').toStdString();
+        dialogs.clear();
+        inst_->dropConnection(program.dbs.AccountSetDatabase);
+        EXPECT_EQ(main->runCommand(QStringLiteral("WZSZ"), CommandSource::Menu), CommandOutcome::Failed);
+        EXPECT_EQ(main->runCommand(QStringLiteral("GHZT"), CommandSource::Menu), CommandOutcome::Failed);
+        main->clickToolbarButton(3);
+        main->openNavigator();
+        main->navigator()->pictureClicked(2);
+        EXPECT_EQ(dialogs.texts(), QStringList(4, db::connectionLostText()));
+        EXPECT_EQ(opened, 0);
+    }
 }
 
 // A file set made before its indexes, with lines enough that building them

@@ -491,6 +491,26 @@ TEST_F(MainWindowTest, AFailedLogRowStopsTheCommand) {
     EXPECT_EQ(dialogs.texts(), QStringList{db::unforeseenFailureText()});
 }
 
+// Whether the set is started cannot be read: each command from the menu, the
+// toolbar or the navigator says so once in the failure's own sentence, never
+// as a missing right, and writes nothing; the menus keep their states.
+TEST_F(MainWindowTest, AFailedCheckOfTheSetIsShownAsTheFailureNotAsAMissingRight) {
+    registerWindows();
+    login(Rights::all(), true);
+    window->openNavigator();
+    program.dbs.AccountSetDatabase.exec("ALTER TABLE ZN RENAME TO ZN_GONE");
+    EXPECT_EQ(window->runCommand("WZSZ", CommandSource::Menu), CommandOutcome::Failed);
+    EXPECT_EQ(window->runCommand("CZLOGO", CommandSource::Menu), CommandOutcome::Failed);
+    clickButton(*window, 3);
+    window->navigator()->pictureClicked(2);
+    window->refreshCommandStates();
+    EXPECT_EQ(dialogs.texts(), QStringList(4, db::unforeseenFailureText()));
+    EXPECT_TRUE(logActions().isEmpty());
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(window->menuEnabled("JBXX"));
+    EXPECT_TRUE(window->menuItem("CZLOGO")->isEnabled());
+}
+
 TEST_F(MainWindowTest, AFailureEscapingAWindowIsShownInChinese) {
     registerWindows({"FrmRKGL"});
     int round = 0;

@@ -384,6 +384,21 @@ TEST_P(StockInEntryTest, TheDotButtonsOpenTheirPickersAndTheArrivalList) {
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
+// A column the program reads is gone from the stored table: the user reads
+// the unforeseen failure's sentence, never the program's note of the column.
+TEST_P(StockInEntryTest, AStoredVoucherWhoseTableLostAColumnShowsTheUnforeseenFailure) {
+    const db::Connection& set = inst->dbs.AccountSetDatabase;
+    set.exec(QStringLiteral("INSERT INTO RKDT(BH, XZ, ZN, ZY) VALUES(?, 0, 2026, 1)"), {"C1202601001"});
+    set.exec(QStringLiteral("INSERT INTO RKDM(BH, WZBM, SL, DJ, JE) VALUES(?, ?, ?, ?, ?)"),
+             {"C1202601001", "0101001", Money::fromInt(1), Money::fromInt(2), Money::fromInt(2)});
+    set.exec(QStringLiteral("ALTER TABLE RKDT DROP COLUMN XZ"));
+    auto w = open();
+    EXPECT_FALSE(w->openStored(QStringLiteral("C1202601001")));
+    EXPECT_EQ(dialogs.texts(), QStringList{db::unforeseenFailureText()});
+    EXPECT_EQ(w->state(), EntryState::Add);
+    EXPECT_TRUE(w->storedNumber().isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StockInEntryTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 

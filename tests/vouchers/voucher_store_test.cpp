@@ -9,7 +9,12 @@ TEST_P(VoucherStoreTest, AddStoresHeadAndCodedLinesWithTheTotalOfTheLines) {
                                           line("A1", "1", "10", "10.005", "一号")});
     // The total is the store's own, from the lines: a caller cannot write one.
     v.head["DJE"] = QStringLiteral("壹元");
-    EXPECT_EQ(save(v).outcome, SaveOutcome::Failed);
+    const SaveResult refused = save(v);
+    EXPECT_EQ(refused.outcome, SaveOutcome::Failed);
+    // A fault of the caller, as a kind without lines is: the user reads no note of it.
+    EXPECT_EQ(refused.message, db::unforeseenFailureText());
+    EXPECT_EQ(SaveVoucher(set(), inst->session, voucherKind(VoucherKind::Stocktake), v).message,
+              db::unforeseenFailureText());
     EXPECT_EQ(count("SELECT COUNT(*) FROM RKDT"), 0);
 
     v.head.erase("DJE");
