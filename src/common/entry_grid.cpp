@@ -153,11 +153,9 @@ EntryGrid::EntryGrid(GridKind kind, QWidget* parent)
     // method), the column's character rule decides, so a paste cannot put
     // in what the keys may not.
     editor_->setValidator(new CellRule([this](QString& t, int& caret) { return takeEditorText(t, caret); }, editor_));
-    // Text that arrives without key events (an input method, a paste) reaches
-    // the cell too.
-    connect(editor_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (currentRow() >= 1 && layout_->isEditorColumn(currentColumn())) setText(currentRow(), currentColumn(), t);
-    });
+    // Text that arrives without key events (an input method, a paste from
+    // the editor's menu, a drop) reaches the cell and its line's figures too.
+    connect(editor_, &QLineEdit::textEdited, this, [this] { takeEditedCell(currentRow(), currentColumn()); });
     // A scroll would leave the editor over another cell.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &EntryGrid::hideEditor);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &EntryGrid::hideEditor);
@@ -332,12 +330,7 @@ bool EntryGrid::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (event->type() == QEvent::KeyRelease) {
-        if (row >= 1 && layout_->isEditorColumn(col)) {
-            setText(row, col, editor_->text());
-            deriveFigures();
-            checkLine(row);
-            emit linesChanged();
-        }
+        takeEditedCell(row, col);
         return false;
     }
     return FlexGrid::eventFilter(watched, event);
@@ -457,6 +450,14 @@ std::vector<int> EntryGrid::markLinesOutOfRange() {
         if (on != isMarked(r)) markLine(r, on);
     }
     return beyond;
+}
+
+void EntryGrid::takeEditedCell(int row, int col) {
+    if (row < 1 || !layout_->isEditorColumn(col)) return;
+    setText(row, col, editor_->text());
+    deriveFigures();
+    checkLine(row);
+    emit linesChanged();
 }
 
 void EntryGrid::checkLine(int row) {

@@ -138,6 +138,9 @@ private:
     bool handleArrow(int key);
     void lookUpCode(const LineSide& side);
     void deriveFigures();
+    // The editor's text into its cell, the line's derived figures and its
+    // range mark after it.
+    void takeEditedCell(int row, int col);
     void checkLine(int row);
     void markLine(int row, bool on);
     // The column's character rule: whether every character of text may be

@@ -200,6 +200,29 @@ TEST_P(ArrivalEntryTest, FiguresPastedFromASpreadsheetAreStored) {
     saveExpectingOneLine(*w, "3", "5", "15");
 }
 
+// A figure pasted from the editor's own menu, with no key pressed after it,
+// still gives the line its amount, and the amount saved is the product.
+TEST_P(ArrivalEntryTest, AFigurePastedByTheEditorsMenuGivesTheLineItsAmount) {
+    auto w = open();
+    pickHead(*w);
+    common::EntryGrid& g = *w->MFG1;
+    typeCell(g, 1, 2, "0101001");
+    QTest::keyClick(g.editor(), Qt::Key_Right);
+    const auto pasteByMenu = [&](int col, const char* text) {
+        g.setCurrent(1, col);
+        g.editor()->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+        g.editor()->paste();
+    };
+    pasteByMenu(8, "3\n");
+    pasteByMenu(9, "5");
+    EXPECT_EQ(g.text(1, 10), QStringLiteral("15.00"));
+    pasteByMenu(9, "6\t");
+    EXPECT_EQ(g.text(1, 10), QStringLiteral("18.00"));
+
+    saveExpectingOneLine(*w, "3", "6", "18");
+}
+
 // An arrival audited meanwhile elsewhere is not replaced by the edit-save nor
 // deleted; opened again it shows its mark and refuses edit and delete.
 TEST_P(ArrivalEntryTest, AnAuditedArrivalIsNeitherChangedNorDeleted) {
