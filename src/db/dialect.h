@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace vurn::db::dialect {
 
 // Escapes the LIKE wildcards and the escape character itself, so typed text
@@ -40,6 +42,19 @@ QString withoutIndexOrder(Engine e, const QString& column);
 // UTF-8 bytes), whatever the server's collation: SQLite orders texts so
 // already, PostgreSQL by the database's locale unless told otherwise.
 QString inByteOrder(Engine e, const QString& column);
+
+// The condition that a column holds one of the keys of a list bound whole
+// (db/bound_list.h), whole numbers or texts. PostgreSQL: "= ANY" of the array
+// the keys split into, texts by the separator bound after them, numbers by
+// commas; the split is worked out while the statement is planned, so the
+// planner knows the keys and looks them up by a hash. SQLite: "IN" the
+// elements of the JSON array bound.
+QString inBoundList(Engine e, bool numbers);
+
+// Locks the rows the SELECT finds for the rest of the transaction, one after
+// the other in the SELECT's order (PostgreSQL: the SELECT with FOR UPDATE).
+// SQLite needs nothing: its write transaction holds every row already.
+void lockRowsInOrder(const Connection& c, const QString& select, const std::vector<Value>& values);
 
 // Locks a table against concurrent writers for the rest of the transaction.
 // SQLite needs nothing: the transaction already holds the database's write lock.

@@ -1,5 +1,6 @@
 #include "masterdata/master_write.h"
 
+#include "db/bound_list.h"
 #include "db/lock_order.h"
 
 #include <utility>
@@ -31,8 +32,8 @@ void writeMaster(db::Databases& dbs, const CommonWrite& write, const SetOnlyWrit
         // A workstation that adds the supplier again meanwhile writes its
         // copy, material rows and all, after this one.
         if (changed.table == common::MasterTable::Supplier && !gone.isEmpty()) {
-            db::Statement offers(set, QStringLiteral("DELETE FROM GYS_WZ WHERE BH = ?"));
-            for (const QString& code : gone) offers.exec({code});
+            const db::BoundList suppliers(set.engine(), gone);
+            set.exec(QStringLiteral("DELETE FROM GYS_WZ WHERE BH ") + suppliers.in(), suppliers.values());
         }
         if (setOnly) {
             QStringList held;
