@@ -51,13 +51,6 @@ QString inBoundList(Engine e, bool numbers) {
     return QStringLiteral("IN (SELECT value FROM json_each(?))");
 }
 
-void lockRowsInOrder(const Connection& c, const QString& select, const std::vector<Value>& values) {
-    // Counted where they are locked: none of the rows travels.
-    if (!c.isPostgres()) return;
-    Statement s(c, QStringLiteral("SELECT COUNT(*) FROM (%1%2) AS L").arg(select, forUpdate(c.engine())));
-    s.exec(values);
-}
-
 void lockTableForWrite(const Connection& c, const QString& table) {
     if (c.isPostgres()) c.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
 }

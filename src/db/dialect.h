@@ -6,8 +6,6 @@
 
 #include <QString>
 
-#include <vector>
-
 namespace vurn::db::dialect {
 
 // Escapes the LIKE wildcards and the escape character itself, so typed text
@@ -50,11 +48,6 @@ QString inByteOrder(Engine e, const QString& column);
 // planner knows the keys and looks them up by a hash. SQLite: "IN" the
 // elements of the JSON array bound.
 QString inBoundList(Engine e, bool numbers);
-
-// Locks the rows the SELECT finds for the rest of the transaction, one after
-// the other in the SELECT's order (PostgreSQL: the SELECT with FOR UPDATE).
-// SQLite needs nothing: its write transaction holds every row already.
-void lockRowsInOrder(const Connection& c, const QString& select, const std::vector<Value>& values);
 
 // Locks a table against concurrent writers for the rest of the transaction.
 // SQLite needs nothing: the transaction already holds the database's write lock.

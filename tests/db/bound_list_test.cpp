@@ -66,30 +66,31 @@ struct Path {
     const char* what;
     Run run;
 };
+
+// The first column's texts of a reader's rows.
+template <class Reader>
+QStringList texts(Reader& r) {
+    QStringList out;
+    while (r.next()) out << r.text(0);
+    return out;
+}
+
+Run statement(Statement::Mode mode) {
+    return [mode](Connection& c, const QString& sql, const std::vector<Value>& values) {
+        Statement s(c, sql, mode);
+        s.exec(values);
+        return texts(s);
+    };
+}
+
 const Path kPaths[] = {
-    {"a statement",
-     [](Connection& c, const QString& sql, const std::vector<Value>& values) {
-         Statement s(c, sql);
-         s.exec(values);
-         QStringList out;
-         while (s.next()) out << s.text(0);
-         return out;
-     }},
-    {"a streamed statement",
-     [](Connection& c, const QString& sql, const std::vector<Value>& values) {
-         Statement s(c, sql, Statement::Mode::Streaming);
-         s.exec(values);
-         QStringList out;
-         while (s.next()) out << s.text(0);
-         return out;
-     }},
+    {"a statement", statement(Statement::Mode::Whole)},
+    {"a streamed statement", statement(Statement::Mode::Streaming)},
     {"the row reader",
      [](Connection& c, const QString& sql, const std::vector<Value>& values) {
          RowReader r(c, sql);
          r.exec(values);
-         QStringList out;
-         while (r.next()) out << r.text(0);
-         return out;
+         return texts(r);
      }},
     {"the streamed read",
      [](Connection& c, const QString& sql, const std::vector<Value>& values) {

@@ -181,16 +181,14 @@ void disableCategoryBranch(db::Databases& dbs, const QString& code) {
     QStringList keys;
     for (const QString& category : branch) keys << categoryKey(category);
     const db::BoundList codes(engine, branch), parents(engine, keys);
-    const QString rows = QStringLiteral("WZBM %1 OR (MJ<>0 AND SJL %2)").arg(codes.in(), parents.in());
-    std::vector<db::Value> values = codes.values();
+    std::vector<db::Value> values{db::Flag{true}};
+    values.insert(values.end(), codes.values().begin(), codes.values().end());
     values.insert(values.end(), parents.values().begin(), parents.values().end());
     writeMaster(dbs, [&](const db::Connection& c) {
-        db::dialect::lockRowsInOrder(c, QStringLiteral("SELECT ID FROM WZLB WHERE %1 ORDER BY ID").arg(rows),
-                                     values);
-        db::RowReader s(c, QStringLiteral("UPDATE WZLB SET SF=? WHERE %1 RETURNING WZBM").arg(rows));
-        std::vector<db::Value> disabled{db::Flag{true}};
-        disabled.insert(disabled.end(), values.begin(), values.end());
-        s.exec(disabled);
+        db::RowReader s(c, QStringLiteral("UPDATE WZLB SET SF=? WHERE ID IN (SELECT ID FROM WZLB WHERE WZBM %1 "
+                                          "OR (MJ<>0 AND SJL %2) ORDER BY ID%3) RETURNING WZBM")
+                               .arg(codes.in(), parents.in(), db::dialect::forUpdate(engine)));
+        s.exec(values);
         MasterRows changed{kCatalogueTable, {}};
         while (s.next()) changed.codes << s.text(0);
         return changed;

@@ -175,8 +175,9 @@ QString changedElsewhereText(const QString& what, const QString& done, const QSt
 namespace {
 
 // The kind's statement on the common rows by ID, on those still disabled,
-// all in one: `sql` names the table (%1) and the rows (%2). Gives the records
-// it acted on, in their lock order.
+// all in one (`sql` names the table, %1, and the rows, %2): the rows taken
+// one after the other by ID, then acted on at once. Gives the records it
+// acted on, in their lock order.
 std::vector<DisabledRecord> runByRecord(const db::Connection& common, DisabledKind kind,
                                         const std::vector<DisabledRecord>& records, const char* sql) {
     const std::vector<DisabledRecord> sorted = db::inLockOrder(records, &DisabledRecord::id);
@@ -186,11 +187,9 @@ std::vector<DisabledRecord> runByRecord(const db::Connection& common, DisabledKi
     const db::BoundList list(common.engine(), ids);
     // The table name comes from the fixed list of master tables.
     const QString table = common::masterTableName(masterTableOf(kind));
-    const QString rows = QStringLiteral("ID %1 AND SF <> 0").arg(list.in());
-    // The rows taken one after the other by ID, then acted on at once.
-    db::dialect::lockRowsInOrder(common, QStringLiteral("SELECT ID FROM %1 WHERE %2 ORDER BY ID").arg(table, rows),
-                                 list.values());
-    db::RowReader s(common, QString::fromLatin1(sql).arg(table, rows) + QStringLiteral(" RETURNING ID"));
+    const QString rows = QStringLiteral("SELECT ID FROM %1 WHERE ID %2 AND SF <> 0 ORDER BY ID%3")
+                             .arg(table, list.in(), db::dialect::forUpdate(common.engine()));
+    db::RowReader s(common, QString::fromLatin1(sql).arg(table, rows));
     s.exec(list.values());
     QSet<qint64> acted;
     while (s.next()) acted.insert(s.integer(0));
@@ -204,12 +203,12 @@ std::vector<DisabledRecord> runByRecord(const db::Connection& common, DisabledKi
 
 std::vector<DisabledRecord> restoreRecords(const db::Connection& common, DisabledKind kind,
                                            const std::vector<DisabledRecord>& records) {
-    return runByRecord(common, kind, records, "UPDATE %1 SET SF = 0 WHERE %2");
+    return runByRecord(common, kind, records, "UPDATE %1 SET SF = 0 WHERE ID IN (%2) RETURNING ID");
 }
 
 std::vector<DisabledRecord> deleteRecords(const db::Connection& common, DisabledKind kind,
                                           const std::vector<DisabledRecord>& records) {
-    return runByRecord(common, kind, records, "DELETE FROM %1 WHERE %2");
+    return runByRecord(common, kind, records, "DELETE FROM %1 WHERE ID IN (%2) RETURNING ID");
 }
 
 common::MasterTable masterTableOf(DisabledKind kind) {
