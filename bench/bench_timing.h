@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <string>
 
 namespace vurn::bench {
 
@@ -29,11 +30,13 @@ public:
         floor_ += floorMs;
         ++runs_;
     }
-    void report(benchmark::State& state) const {
+    // `prefix` goes before each counter's name, where one benchmark measures
+    // several things against floors of their own.
+    void report(benchmark::State& state, const std::string& prefix = std::string()) const {
         if (runs_ == 0) return;
-        state.counters[oursName_] = ours_ / runs_;
-        state.counters["floor_ms"] = floor_ / runs_;
-        state.counters["x_of_floor"] = floor_ > 0 ? ours_ / floor_ : 0;
+        state.counters[prefix + oursName_] = ours_ / runs_;
+        state.counters[prefix + "floor_ms"] = floor_ / runs_;
+        state.counters[prefix + "x_of_floor"] = floor_ > 0 ? ours_ / floor_ : 0;
     }
 
     // The means so far, for figures derived from them (lines a second).

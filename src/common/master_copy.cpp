@@ -1,5 +1,7 @@
 #include "common/master_copy.h"
 
+#include "db/bound_list.h"
+#include "db/column_width.h"
 #include "db/dialect.h"
 #include "db/lock_order.h"
 #include "db/row_inserter.h"
@@ -8,7 +10,6 @@
 
 #include <QHash>
 
-#include <optional>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -81,10 +82,10 @@ db::RowValue copiedValue(const db::StreamedRead::Field& f, db::ColumnType type) 
     }
 }
 
-std::vector<db::RowValue> copiedRow(const db::StreamedRead& source, const CopyColumns& c) {
-    std::vector<db::RowValue> values(c.types.size());
-    for (size_t i = 0; i < c.types.size(); ++i) values[i] = copiedValue(source.field(int(i)), c.types[i]);
-    return values;
+// The copy's values of the source's row, whose columns are the copy's
+// columns from `from` on, after the ones `row` already holds.
+void addCopiedRow(std::vector<db::RowValue>& row, const db::StreamedRead& source, const CopyColumns& c, int from = 0) {
+    for (size_t i = 0; i < c.types.size(); ++i) row.push_back(copiedValue(source.field(from + int(i)), c.types[i]));
 }
 
 // One copier of a set's copies at a time. SQLite needs nothing: the set's
@@ -105,47 +106,26 @@ void copyTable(const CopiedTable& t, const Connection& common, const Connection&
                                 .arg(c.names.join(QStringLiteral(", ")), QLatin1String(t.name), QLatin1String(t.order)),
                             c.read);
     source.exec({});
+    std::vector<db::RowValue> row;
     while (source.next()) {
         if (onRow) onRow();
-        out.add(copiedRow(source, c));
+        row.clear();
+        addCopiedRow(row, source, c);
+        out.add(row);
     }
     out.flush();
 }
 
-db::Value boundValue(const db::RowValue& v) {
-    if (const auto* text = std::get_if<db::Utf8Text>(&v)) return QString::fromUtf8(text->data, text->size);
-    if (const auto* text = std::get_if<QString>(&v)) return *text;
-    if (const auto* number = std::get_if<qint64>(&v)) return *number;
-    return db::Null{};
+// The set's staging table of a table's copy: the copy's columns and N, the
+// code's place in the lock order. Private to the connection, made when
+// first needed.
+db::TableDef stagingTable(const CopiedTable& t, const CopyColumns& c) {
+    db::TableDef staging{QStringLiteral("COPIED_") + QLatin1String(t.name), {{QStringLiteral("N"), db::ColumnType::Int, 0}},
+                         false};
+    for (const db::ColumnDef& col : c.def->columns)
+        if (col.type != db::ColumnType::Identity) staging.columns.push_back(col);
+    return staging;
 }
-
-// The common rows of the codes, each as its copy's values, by the code as
-// read: a code's first row by ID (a common database made before its codes
-// were unique may hold one twice).
-using CommonRows = QHash<QString, std::vector<db::Value>>;
-CommonRows commonRows(const Connection& common, const CopiedTable& t, const CopyColumns& c, const QStringList& codes) {
-    const QString code = QLatin1String(t.codeColumn);
-    const int codeAt = int(c.names.indexOf(code));
-    // Table and column names come from the catalogue and the list above.
-    db::StreamedRead source(common,
-                            QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) ORDER BY ID")
-                                .arg(c.names.join(QStringLiteral(", ")), QLatin1String(t.name), code,
-                                     QStringList(codes.size(), QStringLiteral("?")).join(u',')),
-                            c.read);
-    source.exec(std::vector<db::Value>(codes.begin(), codes.end()));
-    CommonRows rows;
-    while (source.next()) {
-        const db::StreamedRead::Field& f = source.field(codeAt);
-        const QString key = f.null ? QString() : QString::fromUtf8(f.text, f.size);
-        if (rows.contains(key)) continue;
-        std::vector<db::Value>& row = rows[key];
-        for (const db::RowValue& v : copiedRow(source, c)) row.push_back(boundValue(v));
-    }
-    return rows;
-}
-
-// Codes read at once: a bound value each.
-constexpr qsizetype kCodesPerRead = 200;
 
 }  // namespace
 
@@ -162,46 +142,82 @@ QStringList copyMasterRows(const Connection& common, const Connection& accountSe
                            const QStringList& codes) {
     // Taken before the common rows are read.
     lockCopies(accountSet);
-    const CopiedTable* t = &copiedTable(table);
-    const CopyColumns c = copyColumns(*t);
-    const QString name = QLatin1String(t->name);
-    const QString code = QLatin1String(t->codeColumn);
-
-    // Table and column names come from the catalogue and the list above.
-    db::Statement update(accountSet, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                                         .arg(name, c.names.join(QStringLiteral(" = ?, ")), code));
-    db::Statement insert(accountSet, QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                                         .arg(name, c.names.join(u','),
-                                              QStringList(c.names.size(), QStringLiteral("?")).join(u',')));
-    db::Statement remove(accountSet, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(name, code));
-
     const QStringList sorted = db::inLockOrder(codes);
-    QStringList absent;
-    for (qsizetype from = 0; from < sorted.size(); from += kCodesPerRead) {
-        const QStringList some = sorted.mid(from, kCodesPerRead);
-        const CommonRows rows = commonRows(common, *t, c, some);
-        for (const QString& wanted : some) {
-            std::optional<std::vector<db::Value>> row;
-            if (const auto found = rows.constFind(wanted); found != rows.cend()) {
-                row = *found;
-            } else {
-                // A code whose text reads back otherwise than it is bound
-                // is looked for alone before its copy goes.
-                const CommonRows alone = commonRows(common, *t, c, {wanted});
-                if (!alone.isEmpty()) row = *alone.cbegin();
-            }
-            if (!row) {
-                remove.exec({wanted});
-                absent << wanted;
-                continue;
-            }
-            row->push_back(wanted);
-            if (update.exec(*row).rowsAffected() == 0) {
-                row->pop_back();
-                insert.exec(*row);
-            }
+    if (sorted.isEmpty()) return {};
+    const CopiedTable& t = copiedTable(table);
+    const CopyColumns c = copyColumns(t);
+    const QString name = QLatin1String(t.name);
+    const QString code = QLatin1String(t.codeColumn);
+    const db::Engine engine = accountSet.engine();
+    const db::BoundList wanted(common.engine(), sorted);
+
+    // A code's place in the lock order, by its text as a statement binds it:
+    // the text its common row reads back with. Two codes bound alike are one.
+    QHash<QString, qsizetype> placeOf;
+    std::vector<qsizetype> placeAt(size_t(sorted.size()));
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        const QString bound = db::withoutUnstoredCharacters(sorted[i]);
+        auto place = placeOf.find(bound);
+        if (place == placeOf.end()) place = placeOf.insert(bound, i);
+        placeAt[size_t(i)] = place.value();
+    }
+
+    // The common rows of the codes as they stand, each code's first row by
+    // ID (a common database made before its codes were unique may hold one
+    // twice), staged in the set as they are read.
+    const db::TableDef staging = stagingTable(t, c);
+    accountSet.exec(db::createTableSql(engine, staging, true, true));
+    db::RowInserter out(accountSet, staging, QStringList{QStringLiteral("N")} + c.names);
+    out.emptyFirst();
+    out.sendAsAdded();
+    const int codeAt = int(c.names.indexOf(code));
+    std::vector<bool> found(size_t(sorted.size()), false);
+    {
+        // By code, each code's rows by ID: the order an index on the code
+        // keeps them in.
+        db::StreamedRead source(common,
+                                QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4 ORDER BY %3, ID")
+                                    .arg(c.names.join(QStringLiteral(", ")), name, code, wanted.in()),
+                                c.read);
+        source.exec(wanted.values());
+        std::vector<db::RowValue> row;
+        while (source.next()) {
+            const db::StreamedRead::Field& f = source.field(codeAt);
+            if (f.null) continue;
+            const auto place = placeOf.constFind(QString::fromUtf8(f.text, f.size));
+            if (place == placeOf.cend() || found[size_t(*place)]) continue;
+            found[size_t(*place)] = true;
+            row.clear();
+            row.emplace_back(std::in_place_type<qint64>, *place);
+            addCopiedRow(row, source, c);
+            out.add(row);
         }
     }
+    out.flush();
+
+    QStringList absent;
+    for (qsizetype i = 0; i < sorted.size(); ++i)
+        if (!found[size_t(placeAt[size_t(i)])]) absent << sorted[i];
+    if (!absent.isEmpty()) {
+        const db::BoundList gone(engine, absent);
+        accountSet.exec(QStringLiteral("DELETE FROM %1 WHERE %2 %3").arg(name, code, gone.in()), gone.values());
+    }
+    if (out.count() == 0) return absent;
+
+    // Changed in place where the copy holds the code, so its rows keep
+    // their IDs (and the code, equal as the statements compare it); added
+    // in the codes' order where it does not.
+    QStringList assignments;
+    for (const QString& column : c.names)
+        if (column != code) assignments << QStringLiteral("%1 = S.%1").arg(column);
+    accountSet.exec(QStringLiteral("UPDATE %1 SET %2 FROM %3 AS S WHERE %1.%4 = S.%4")
+                        .arg(name, assignments.join(QStringLiteral(", ")), staging.name, code));
+    QStringList fromStaging;
+    for (const QString& column : c.names) fromStaging << QStringLiteral("S.") + column;
+    accountSet.exec(QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM %4 AS S LEFT JOIN %1 ON %1.%5 = S.%5 "
+                                   "WHERE %1.ID IS NULL ORDER BY S.N")
+                        .arg(name, c.names.join(QStringLiteral(", ")), fromStaging.join(QStringLiteral(", ")),
+                             staging.name, code));
     return absent;
 }
 

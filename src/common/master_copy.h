@@ -32,10 +32,14 @@ void copyMasterTables(const db::Connection& common, const db::Connection& accoun
                       const std::function<void()>& onRow = {});
 
 // The copies of the codes become the common rows of those codes as they
-// stand now: changed in place, added where the copy lacks the code, removed
-// where the common database holds no row of it. In the caller's transaction
-// on the set, in the codes' lock order. Gives the codes the common database
-// holds no row of, in that order. Throws db::DbError.
+// stand now: changed in place (keeping their IDs), added where the copy lacks
+// the code (numbered in the codes' lock order), removed where the common
+// database holds no row of it. In the caller's transaction on the set, a few
+// statements whatever the number of codes: the common rows read at once and
+// staged in a table of the connection's own, then changed, added and removed
+// set-wise. Every writer of the copies holds the copy lock, so a copy's rows
+// meet no other writer and take no order of their own. Gives the codes the
+// common database holds no row of, in their lock order. Throws db::DbError.
 QStringList copyMasterRows(const db::Connection& common, const db::Connection& accountSet, MasterTable table,
                            const QStringList& codes);
 

@@ -44,6 +44,13 @@ QString inByteOrder(Engine e, const QString& column) {
     return e == Engine::Postgres ? column + QStringLiteral(" COLLATE \"C\"") : column;
 }
 
+QString inBoundList(Engine e, bool numbers) {
+    if (e == Engine::Postgres)
+        return numbers ? QStringLiteral("= ANY(CAST(string_to_array(?, ',') AS BIGINT[]))")
+                       : QStringLiteral("= ANY(string_to_array(?, ?))");
+    return QStringLiteral("IN (SELECT value FROM json_each(?))");
+}
+
 void lockTableForWrite(const Connection& c, const QString& table) {
     if (c.isPostgres()) c.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
 }

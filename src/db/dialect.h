@@ -41,6 +41,14 @@ QString withoutIndexOrder(Engine e, const QString& column);
 // already, PostgreSQL by the database's locale unless told otherwise.
 QString inByteOrder(Engine e, const QString& column);
 
+// The condition that a column holds one of the keys of a list bound whole
+// (db/bound_list.h), whole numbers or texts. PostgreSQL: "= ANY" of the array
+// the keys split into, texts by the separator bound after them, numbers by
+// commas; the split is worked out while the statement is planned, so the
+// planner knows the keys and looks them up by a hash. SQLite: "IN" the
+// elements of the JSON array bound.
+QString inBoundList(Engine e, bool numbers);
+
 // Locks a table against concurrent writers for the rest of the transaction.
 // SQLite needs nothing: the transaction already holds the database's write lock.
 void lockTableForWrite(const Connection& c, const QString& table);

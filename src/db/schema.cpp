@@ -51,11 +51,12 @@ const TableDef* findTable(DatabaseKind kind, const QString& name) {
     return nullptr;
 }
 
-QString createTableSql(Engine e, const TableDef& t, bool temporary) {
+QString createTableSql(Engine e, const TableDef& t, bool temporary, bool ifMissing) {
     QStringList cols;
     for (const auto& c : t.columns) cols << columnSql(e, c);
-    return QStringLiteral("CREATE %1TABLE %2 (%3)")
-        .arg(temporary ? QStringLiteral("TEMPORARY ") : QString(), t.name, cols.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE %1TABLE %2%3 (%4)")
+        .arg(temporary ? QStringLiteral("TEMPORARY ") : QString(), ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(),
+             t.name, cols.join(QStringLiteral(", ")));
 }
 
 QString createViewSql(const ViewDef& v, bool temporary) {

@@ -66,8 +66,9 @@ const std::vector<IndexDef>& accountSetIndexes();
 const std::vector<TableDef>& tablesOf(DatabaseKind kind);
 const TableDef* findTable(DatabaseKind kind, const QString& name);  // case-insensitive
 
-// DDL for one table; temporary for the per-connection copies.
-QString createTableSql(Engine e, const TableDef& t, bool temporary = false);
+// DDL for one table; temporary for the per-connection copies; ifMissing
+// leaves a table of the name that exists as it is.
+QString createTableSql(Engine e, const TableDef& t, bool temporary = false, bool ifMissing = false);
 QString createViewSql(const ViewDef& v, bool temporary = false);
 QString createIndexSql(const IndexDef& i);
 

@@ -1,6 +1,7 @@
 #include "masterdata/master_write.h"
 
 #include "base/failure_text.h"
+#include "db/bound_list.h"
 #include "db/lock_order.h"
 
 #include <utility>
@@ -35,8 +36,8 @@ void writeMaster(db::Databases& dbs, const CommonWrite& write, const SetOnlyWrit
         // A workstation that adds the supplier again meanwhile writes its
         // copy, material rows and all, after this one.
         if (changed.table == common::MasterTable::Supplier && !gone.isEmpty()) {
-            db::Statement offers(set, QStringLiteral("DELETE FROM GYS_WZ WHERE BH = ?"));
-            for (const QString& code : gone) offers.exec({code});
+            const db::BoundList suppliers(set.engine(), gone);
+            set.exec(QStringLiteral("DELETE FROM GYS_WZ WHERE BH ") + suppliers.in(), suppliers.values());
         }
         if (setOnly) {
             QStringList held;

@@ -3,6 +3,7 @@
 
 #include "masterdata/master_write.h"
 
+#include "db/row_inserter.h"
 #include "db/schema.h"
 #include "masterdata/catalogue/catalogue.h"
 #include "masterdata/places/place_store.h"
@@ -12,7 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <atomic>
 #include <functional>
+#include <optional>
+#include <string>
+#include <thread>
 
 using namespace vurn;
 
@@ -240,6 +247,100 @@ TEST_P(MasterCopyRaceTest, ADeletionThenAnAdditionOfTheCodeLeaveTheNewRecordInTh
                   .toString(),
               QStringLiteral("新名"));
 }
+
+// Another workstation logs in while a master write copies many codes: the
+// login's copy waits for the write's under the set's copy lock, and a write
+// that held it for long made the login give up, refused (scaled down here by
+// the login's shorter wait, the one setting a test can give it). A server's
+// only: an embedded set's copier holds the file's write lock, and a write of
+// 50,000 codes held it for a second at most even one statement a code at a
+// time, far within the wait.
+class MasterCopyLockTest : public test::AccountSetTest {
+protected:
+    // A category "01" with `materials` materials under ten categories of its
+    // own, in the common database and in the set's copy.
+    void fillBranch(int materials) {
+        db::Connection& common = inst->dbs.CommonDatabase;
+        {
+            db::Transaction tx(common);
+            db::RowInserter out(common, *db::findTable(db::DatabaseKind::Common, QStringLiteral("WZLB")),
+                                {"WZBM", "WZMC", "SJL", "FLM", "MJ", "SF", "JB"});
+            out.add({QStringLiteral("01"), QStringLiteral("钢材"), QStringLiteral("root"), QStringLiteral("01"),
+                     qint64(0), qint64(0), qint64(1)});
+            for (int c = 1; c <= 10; ++c) {
+                const QString category = QStringLiteral("01%1").arg(c, 2, 10, QLatin1Char('0'));
+                out.add({category, QStringLiteral("类别"), QStringLiteral("J01"), category, qint64(0), qint64(0),
+                         qint64(2)});
+                for (int m = c - 1; m < materials; m += 10) {
+                    const QString item = category + QStringLiteral("%1").arg(m, 6, 10, QLatin1Char('0'));
+                    out.add({item, QStringLiteral("螺纹钢"), QStringLiteral("J") + category, item, qint64(1), qint64(0),
+                             qint64(3)});
+                }
+            }
+            out.flush();
+            tx.commit();
+        }
+        db::Transaction tx(inst->dbs.AccountSetDatabase);
+        common::copyMasterTables(common, inst->dbs.AccountSetDatabase);
+        tx.commit();
+    }
+    // Whether a copier holds the set's copy lock.
+    static bool copyLockHeld(const db::Connection& probe) {
+        return probe
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks L JOIN pg_database D ON D.oid = L.database "
+                                          "WHERE L.locktype = 'advisory' AND L.granted "
+                                          "AND D.datname = current_database()"))
+                   .toLongLong() > 0;
+    }
+    qint64 disabled(const db::Connection& c) {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM WZLB WHERE SF <> 0")).toLongLong();
+    }
+};
+
+TEST_P(MasterCopyLockTest, ALoginBesideTheCopyOfManyCodesIsNotRefused) {
+    if (!inst->server()) GTEST_SKIP() << "a write far within the wait";
+    // Codes enough that a copy of one statement a code held the lock twice
+    // the login's wait and more, on a machine as busy as a test run makes it.
+    const int materials = 20000;
+    const int loginWaitMs = 1200;
+    fillBranch(materials);
+
+    std::atomic<bool> copying = false, written = false, overlapped = false;
+    std::optional<std::string> refused;
+    std::thread login([&] {
+        try {
+            const auto other = test::openWorkstation(*inst);
+            other->dbs.AccountSetDatabase.setLockWait(loginWaitMs);
+            const db::Connection probe = inst->openSet();
+            // The login starts once the write's copy holds the lock.
+            while (!copying && !written) QThread::msleep(1);
+            while (!written && !(overlapped = copyLockHeld(probe))) QThread::msleep(1);
+            db::Transaction tx(other->dbs.AccountSetDatabase);
+            common::copyMasterTables(other->dbs.CommonDatabase, other->dbs.AccountSetDatabase);
+            tx.commit();
+        } catch (const db::DbError& e) {
+            refused = e.userText().toStdString();
+        } catch (const std::exception& e) {
+            refused = e.what();
+        }
+    });
+    masterdata::beforeNextCopy([&] { copying = true; });
+    try {
+        masterdata::disableCategoryBranch(inst->dbs, QStringLiteral("01"));
+    } catch (const db::DbError& e) {
+        ADD_FAILURE() << e.reason().toStdString();
+    }
+    written = true;
+    login.join();
+
+    EXPECT_TRUE(overlapped) << "the login started after the write's copy";
+    EXPECT_EQ(refused, std::nullopt);
+    EXPECT_EQ(disabled(inst->dbs.CommonDatabase), materials + 11);
+    EXPECT_EQ(disabled(inst->dbs.AccountSetDatabase), materials + 11);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MasterCopyLockTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Engines, MasterCopyRaceTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });

@@ -4,9 +4,10 @@
 #include "masterdata/codes.h"
 
 #include "common/line_arithmetic.h"
+#include "db/bound_list.h"
 #include "db/column_width.h"
 #include "db/dialect.h"
-#include "db/lock_order.h"
+#include "db/row_reader.h"
 #include "masterdata/category_tree.h"
 #include "masterdata/master_write.h"
 #include "platform/image_list.h"
@@ -174,15 +175,22 @@ void disableCategoryBranch(db::Databases& dbs, const QString& code) {
         for (const QString& child : children.value(categoryKey(branch.at(i))))
             if (!branch.contains(child)) branch.append(child);
 
+    // The categories and the items under them, in one statement: the rows
+    // taken one after the other by ID, then disabled at once.
+    const db::Engine engine = dbs.CommonDatabase.engine();
+    QStringList keys;
+    for (const QString& category : branch) keys << categoryKey(category);
+    const db::BoundList codes(engine, branch), parents(engine, keys);
+    std::vector<db::Value> values{db::Flag{true}};
+    values.insert(values.end(), codes.values().begin(), codes.values().end());
+    values.insert(values.end(), parents.values().begin(), parents.values().end());
     writeMaster(dbs, [&](const db::Connection& c) {
-        db::Statement s(c, QStringLiteral("UPDATE WZLB SET SF=? WHERE WZBM=? OR (MJ<>0 AND SJL=?)"));
-        db::Statement rows(c, QStringLiteral("SELECT WZBM FROM WZLB WHERE WZBM=? OR (MJ<>0 AND SJL=?)"));
+        db::RowReader s(c, QStringLiteral("UPDATE WZLB SET SF=? WHERE ID IN (SELECT ID FROM WZLB WHERE WZBM %1 "
+                                          "OR (MJ<>0 AND SJL %2) ORDER BY ID%3) RETURNING WZBM")
+                               .arg(codes.in(), parents.in(), db::dialect::forUpdate(engine)));
+        s.exec(values);
         MasterRows changed{kCatalogueTable, {}};
-        for (const QString& category : db::inLockOrder(branch)) {
-            s.exec({db::Flag{true}, category, categoryKey(category)});
-            rows.exec({category, categoryKey(category)});
-            while (rows.next()) changed.codes << rows.text(0);
-        }
+        while (s.next()) changed.codes << s.text(0);
         return changed;
     });
 }

@@ -2,10 +2,14 @@
 
 #include "accountsets/account_sets.h"
 #include "common/text.h"
+#include "db/bound_list.h"
+#include "db/dialect.h"
 #include "db/document_kinds.h"
 #include "db/lock_order.h"
+#include "db/row_reader.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -170,15 +174,28 @@ QString changedElsewhereText(const QString& what, const QString& done, const QSt
 
 namespace {
 
-// The kind's statement on the common rows by ID, each while the row is still
-// disabled. Gives the records it acted on.
+// The kind's statement on the common rows by ID, on those still disabled,
+// all in one (`sql` names the table, %1, and the rows, %2): the rows taken
+// one after the other by ID, then acted on at once. Gives the records it
+// acted on, in their lock order.
 std::vector<DisabledRecord> runByRecord(const db::Connection& common, DisabledKind kind,
                                         const std::vector<DisabledRecord>& records, const char* sql) {
+    const std::vector<DisabledRecord> sorted = db::inLockOrder(records, &DisabledRecord::id);
+    if (sorted.empty()) return {};
+    std::vector<qint64> ids;
+    for (const DisabledRecord& r : sorted) ids.push_back(r.id);
+    const db::BoundList list(common.engine(), ids);
     // The table name comes from the fixed list of master tables.
-    db::Statement s(common, QString::fromLatin1(sql).arg(common::masterTableName(masterTableOf(kind))));
+    const QString table = common::masterTableName(masterTableOf(kind));
+    const QString rows = QStringLiteral("SELECT ID FROM %1 WHERE ID %2 AND SF <> 0 ORDER BY ID%3")
+                             .arg(table, list.in(), db::dialect::forUpdate(common.engine()));
+    db::RowReader s(common, QString::fromLatin1(sql).arg(table, rows));
+    s.exec(list.values());
+    QSet<qint64> acted;
+    while (s.next()) acted.insert(s.integer(0));
     std::vector<DisabledRecord> done;
-    for (const DisabledRecord& r : db::inLockOrder(records, &DisabledRecord::id))
-        if (s.exec({r.id}).rowsAffected() > 0) done.push_back(r);
+    for (const DisabledRecord& r : sorted)
+        if (acted.contains(r.id)) done.push_back(r);
     return done;
 }
 
@@ -186,12 +203,12 @@ std::vector<DisabledRecord> runByRecord(const db::Connection& common, DisabledKi
 
 std::vector<DisabledRecord> restoreRecords(const db::Connection& common, DisabledKind kind,
                                            const std::vector<DisabledRecord>& records) {
-    return runByRecord(common, kind, records, "UPDATE %1 SET SF = 0 WHERE ID = ? AND SF <> 0");
+    return runByRecord(common, kind, records, "UPDATE %1 SET SF = 0 WHERE ID IN (%2) RETURNING ID");
 }
 
 std::vector<DisabledRecord> deleteRecords(const db::Connection& common, DisabledKind kind,
                                           const std::vector<DisabledRecord>& records) {
-    return runByRecord(common, kind, records, "DELETE FROM %1 WHERE ID = ? AND SF <> 0");
+    return runByRecord(common, kind, records, "DELETE FROM %1 WHERE ID IN (%2) RETURNING ID");
 }
 
 common::MasterTable masterTableOf(DisabledKind kind) {

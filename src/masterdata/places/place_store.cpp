@@ -4,7 +4,7 @@
 #include "db/column_width.h"
 #include "masterdata/master_write.h"
 
-#include <algorithm>
+#include <QSet>
 
 namespace vurn::masterdata {
 
@@ -213,10 +213,10 @@ void writeDisabled(db::Databases& dbs, DisabledKind kind, const std::vector<Disa
         const std::vector<DisabledRecord> done = write(c, kind, records);
         if (changedElsewhere) {
             changedElsewhere->clear();
-            for (size_t i = 0; i < records.size(); ++i) {
-                const auto same = [&](const DisabledRecord& r) { return r.id == records[i].id; };
-                if (std::none_of(done.begin(), done.end(), same)) changedElsewhere->push_back(i);
-            }
+            QSet<qint64> acted;
+            for (const DisabledRecord& r : done) acted.insert(r.id);
+            for (size_t i = 0; i < records.size(); ++i)
+                if (!acted.contains(records[i].id)) changedElsewhere->push_back(i);
         }
         MasterRows rows{masterTableOf(kind), {}};
         for (const DisabledRecord& r : done) rows.codes << r.code;
