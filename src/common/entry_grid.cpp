@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "db/row_reader.h"
 #include "platform/dialogs.h"
+#include "platform/text_boxes.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -94,8 +95,8 @@ QHash<QString, CatalogueMaterial> lookUpVoucherMaterials(const db::Connection& a
 namespace {
 
 // The editor's text may change only as its grid allows, which may also
-// drop part of what the change put in; a change it refuses is undone by the
-// editor itself, the caret and the undo history with it.
+// drop what a spreadsheet put around it; a change it refuses is undone by
+// the editor itself, the caret and the undo history with it.
 class CellRule : public QValidator {
 public:
     CellRule(std::function<bool(QString&, int&)> takes, QObject* parent)
@@ -106,25 +107,7 @@ private:
     std::function<bool(QString&, int&)> takes_;
 };
 
-// What a change from before to after put in: the stretch [from, to) of
-// after, which is after without the longest start and end the two share.
-struct Added {
-    qsizetype from = 0;
-    qsizetype to = 0;
-};
-Added addedText(QStringView before, QStringView after) {
-    qsizetype head = 0;
-    while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
-    qsizetype tail = 0;
-    while (tail < before.size() - head && tail < after.size() - head &&
-           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-        ++tail;
-    return {head, after.size() - tail};
-}
-
-// What a spreadsheet puts around a cell's text when it is copied (a line
-// break after a cell, a tab between cells), and the blanks pasted with it.
-bool isSpaceAround(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool isTabOrLineBreak(QChar c) { return c == u'\t' || c == u'\r' || c == u'\n'; }
 
 }  // namespace
 
@@ -267,39 +250,52 @@ void EntryGrid::placeEditor(int row, int col) {
     picker_->setGeometry(r.right() - w + 1, r.top(), w, r.height());
 }
 
+bool EntryGrid::typable(int col, QChar ch) const {
+    // A text cell takes any character but a tab or a line break: those keys
+    // leave the cell or the line, so they never put one in.
+    if (layout_->takesAnyText(col)) return !isTabOrLineBreak(ch);
+    return (ch >= u'0' && ch <= u'9') || (ch == u'-' && layout_->figuresTakeMinus) || ch == u'.';
+}
+
 bool EntryGrid::acceptsCharacter(int col, QStringView typed) const {
-    if (layout_->takesAnyText(col)) {
-        // Any character but a tab or a line break: those keys leave the
-        // cell or the line, so they never put one in.
-        for (const QChar ch : typed)
-            if (isSpaceAround(ch) && ch != u' ') return false;
-        return true;
-    }
-    for (const QChar ch : typed)
-        if (!((ch >= u'0' && ch <= u'9') || (ch == u'-' && layout_->figuresTakeMinus) || ch == u'.' || ch == u'\b'))
-            return false;
-    return true;
+    return std::all_of(typed.begin(), typed.end(), [&](QChar ch) { return ch == u'\b' || typable(col, ch); });
 }
 
 bool EntryGrid::takeEditorText(QString& next, int& caret) const {
     const int row = currentRow();
     const int col = currentColumn();
     if (row < 1 || !layout_->isEditorColumn(col)) return true;
-    // The cell holds the editor's text as it was before this change.
-    const Added added = addedText(text(row, col), next);
-    // A text pasted or dropped with blanks, tabs or line breaks around it
-    // is taken without them. Text with nothing else in it (a blank typed
-    // in a remark) is judged as it is.
-    qsizetype from = added.from;
-    qsizetype to = added.to;
-    while (from < to && isSpaceAround(next[from])) ++from;
-    while (to > from && isSpaceAround(next[to - 1])) --to;
-    if (from == to) return acceptsCharacter(col, QStringView(next).sliced(added.from, added.to - added.from));
-    if (!acceptsCharacter(col, QStringView(next).sliced(from, to - from))) return false;
-    if (from != added.from || to != added.to) {
-        next.remove(to, added.to - to);
-        next.remove(added.from, from - added.from);
-        caret = int(added.from + (to - from));
+    // The cell holds the editor's text as it was before this change; the
+    // editor set to show it takes it as it is.
+    const QString before = text(row, col);
+    if (next == before) return true;
+    // A spreadsheet copies a cell with a line break after it, a row's cells
+    // with tabs between them; a figure may come with blanks. Around the whole
+    // text they are dropped. A text cell keeps its blanks wherever they are.
+    const bool figure = !layout_->takesAnyText(col);
+    const auto around = [figure](QChar c) { return isTabOrLineBreak(c) || (figure && c == u' '); };
+    qsizetype from = 0;
+    qsizetype to = next.size();
+    while (from < to && around(next[from])) ++from;
+    while (to > from && around(next[to - 1])) --to;
+    // What is left is judged whole, so a paste that starts or ends with the
+    // text it replaces cannot merge into another figure: it may hold no
+    // character the column's keys refuse, beyond those the cell already
+    // held (a looked-up name stands in a column typed with figures, and may
+    // still be shortened).
+    const auto refused = [&](QStringView t) {
+        QString r;
+        for (const QChar ch : t)
+            if (!typable(col, ch)) r.append(ch);
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    const QString refusedNow = refused(QStringView(next).sliced(from, to - from));
+    const QString held = refused(before);
+    if (!std::includes(held.begin(), held.end(), refusedNow.begin(), refusedNow.end())) return false;
+    if (from != 0 || to != next.size()) {
+        next = next.sliced(from, to - from);
+        caret = int(std::clamp<qsizetype>(caret - from, 0, next.size()));
     }
     return true;
 }
@@ -370,7 +366,10 @@ bool EntryGrid::handleArrow(int key) {
 
 void EntryGrid::lookUpCode(const LineSide& side) {
     if (!lookup_) return;
-    const QString code = editor_->text();
+    // The code as the line will store it: a cell holding only characters
+    // no engine stores holds no code, and there is nothing to look up.
+    const QString code = platform::boxText(editor_);
+    if (code.isEmpty() && !editor_->text().isEmpty()) return;
     std::optional<CatalogueMaterial> m;
     try {
         m = lookup_(code);

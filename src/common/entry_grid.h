@@ -143,14 +143,16 @@ private:
     void takeEditedCell(int row, int col);
     void checkLine(int row);
     void markLine(int row, bool on);
-    // The column's character rule: whether every character of text may be
-    // typed there (the code and remark columns take any but a tab or a line
-    // break).
-    bool acceptsCharacter(int col, QStringView text) const;
-    // Whether the editor may change to next: what the change puts in,
-    // without the blanks, tabs and line breaks around it (which are dropped
-    // from next, the caret after what is left), passes the current column's
-    // rule.
+    // The column's character rule: whether ch may be typed there (a text
+    // cell takes any but a tab or a line break, a figure digits, "." and
+    // perhaps "-").
+    bool typable(int col, QChar ch) const;
+    // Whether every character of a key's text passes it (Backspace too).
+    bool acceptsCharacter(int col, QStringView typed) const;
+    // Whether the editor may change to next: its whole text, without the
+    // tabs and line breaks around it (and the blanks, in a figure), which
+    // are dropped from next, the caret kept on what is left, holds no
+    // character the column refuses that its cell did not hold before.
     bool takeEditorText(QString& next, int& caret) const;
 
     const GridLayout* layout_;

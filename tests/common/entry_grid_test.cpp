@@ -14,6 +14,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QToolButton>
@@ -22,6 +23,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <utility>
 
 using namespace vurn;
@@ -72,10 +75,10 @@ protected:
         g.setText(1, col, QString());
     }
     // Pastes into line 1's cell in col, emptied first, then after a typed
-    // "7" with the caret at the end: the cell takes `taken` (nothing where
-    // the paste is refused) after what it held.
+    // "7" with the caret at the end: the cell holds `taken`, then
+    // `takenAfter7` (what it held where the paste is refused).
     static void expectPasteTakes(EntryGrid& g, int col, const std::function<void(QLineEdit*)>& paste,
-                                 const QString& taken) {
+                                 const QString& taken, const QString& takenAfter7) {
         emptyCell(g, col);
         paste(g.editor());
         EXPECT_EQ(g.editor()->text(), taken);
@@ -84,7 +87,48 @@ protected:
         type(g, "7");
         g.editor()->end(false);
         paste(g.editor());
-        EXPECT_EQ(g.text(1, col), QStringLiteral("7") + taken);
+        EXPECT_EQ(g.text(1, col), takenAfter7);
+    }
+    static void expectPasteTakes(EntryGrid& g, int col, const std::function<void(QLineEdit*)>& paste,
+                                 const QString& taken) {
+        expectPasteTakes(g, col, paste, taken, QStringLiteral("7") + taken);
+    }
+    // Line 1's cell in col holding held, entered as a user enters it: the
+    // editor shows the cell's text, all of it selected.
+    static void enterHolding(EntryGrid& g, int col, const QString& held) {
+        g.setText(1, col, held);
+        g.setCurrentCell(-1, -1);
+        g.setCurrent(1, col);
+        ASSERT_EQ(g.editor()->selectedText(), held);
+    }
+    // The two ways a user pastes: the key, sent with the control character a
+    // keyboard gives it, and the paste of the editor's own context menu.
+    static void pasteByKey(QLineEdit* e) {
+        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+    }
+    static void pasteByMenu(QLineEdit* e) {
+        std::unique_ptr<QMenu> menu(e->createStandardContextMenu());
+        // The entry named with the paste key, whatever the language.
+        const QString key = QStringLiteral("\t") + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        QAction* paste = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().endsWith(key)) paste = a;
+        ASSERT_NE(paste, nullptr);
+        ASSERT_TRUE(paste->isEnabled());
+        paste->trigger();
+    }
+    static std::vector<GridKind> everyGrid() {
+        std::vector<GridKind> kinds(std::begin(kAllGridKinds), std::end(kAllGridKinds));
+        kinds.push_back(GridKind::SupplierSupplied);
+        kinds.push_back(GridKind::SupplierProduced);
+        return kinds;
+    }
+    // A text as a trace shows it, tabs and line breaks visible.
+    static std::string shown(QString text) {
+        return text.replace(u'\r', QStringLiteral("\\r"))
+            .replace(u'\n', QStringLiteral("\\n"))
+            .replace(u'\t', QStringLiteral("\\t"))
+            .toStdString();
     }
 
     const Connection& common() const { return inst->dbs.CommonDatabase; }
@@ -186,18 +230,9 @@ TEST_P(EntryGridTest, APasteObeysTheColumnsRuleForTypedCharacters) {
         {GridKind::MonthPlan, {3, 8, 9}},
         {GridKind::ProjectPlan, {3, 8, 9}},
     };
-    std::vector<GridKind> kinds(std::begin(kAllGridKinds), std::end(kAllGridKinds));
-    kinds.push_back(GridKind::SupplierSupplied);
-    kinds.push_back(GridKind::SupplierProduced);
     const QString texts[] = {"-5", "5", "1.5", "a5", "5吨", "-", "+1e3"};
-    // The two ways a user pastes: the key, sent with the control character
-    // a keyboard gives it, and the editor's menu command.
-    const auto byKey = [](QLineEdit* e) {
-        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
-    };
-    const auto byMenu = [](QLineEdit* e) { e->paste(); };
-    const std::function<void(QLineEdit*)> pastes[] = {byKey, byMenu};
-    for (const GridKind kind : kinds) {
+    const std::function<void(QLineEdit*)> pastes[] = {pasteByKey, pasteByMenu};
+    for (const GridKind kind : everyGrid()) {
         auto g = grid(kind);
         for (const int col : g->layout().editorColumns) {
             for (const QString& t : texts) {
@@ -225,29 +260,35 @@ TEST_P(EntryGridTest, APasteObeysTheColumnsRuleForTypedCharacters) {
 }
 
 // A spreadsheet copies a cell as its text and a line break ("12\r\n"), a
-// cell of a row with a tab after it. Pasted or dropped into any cell, such a
-// text is taken without the blanks, tabs and line breaks around it, and what
-// is left obeys the column's rule for typed characters as any paste does;
-// a tab or a line break inside, which no key puts into a cell, refuses the
-// paste whole.
+// cell of a row with a tab after it. Pasted or dropped into any cell, the
+// cell's whole text as the paste leaves it is taken without the tabs and line
+// breaks around it (and the blanks, in a figure column), and what is left
+// obeys the column's rule for typed characters as any paste does; a tab or a
+// line break inside, which no key puts into a cell, refuses the paste whole.
+// A text cell keeps its blanks.
 TEST_P(EntryGridTest, APasteIsTakenWithoutTheBlanksTabsAndLineBreaksAroundIt) {
-    std::vector<GridKind> kinds(std::begin(kAllGridKinds), std::end(kAllGridKinds));
-    kinds.push_back(GridKind::SupplierSupplied);
-    kinds.push_back(GridKind::SupplierProduced);
-    // What is pasted, and what of it is judged as if typed.
+    // What is pasted, and what is judged as if typed: in an emptied cell and
+    // after a typed "7", in a figure column and in a cell that takes any text.
     const struct {
         QString pasted;
-        QString judged;
+        QString figure, figureAfter7;
+        QString text, textAfter7;
     } texts[] = {
-        {"12\n", "12"},         {"12\r\n", "12"},         {"12\t", "12"},    {" 12 ", "12"},
-        {"\t12\r\n", "12"},     {"-12\n", "-12"},        {"12a\n", "12a"},  {"1.5\r\n", "1.5"},
-        {" 1 2\n", "1 2"},      {"1\n2", "1\n2"},         {"12\t13", "12\t13"}, {"12\r\n13\r\n", "12\r\n13"},
-        {"\r\n", "\r\n"},        {" ", " "},
+        {"12\n", "12", "712", "12", "712"},
+        {"12\r\n", "12", "712", "12", "712"},
+        {"12\t", "12", "712", "12", "712"},
+        {" 12 ", "12", "7 12", " 12 ", "7 12 "},
+        {"\t12\r\n", "12", "7\t12", "12", "7\t12"},
+        {"-12\n", "-12", "7-12", "-12", "7-12"},
+        {"12a\n", "12a", "712a", "12a", "712a"},
+        {"1.5\r\n", "1.5", "71.5", "1.5", "71.5"},
+        {" 1 2\n", "1 2", "7 1 2", " 1 2", "7 1 2"},
+        {"1\n2", "1\n2", "71\n2", "1\n2", "71\n2"},
+        {"12\t13", "12\t13", "712\t13", "12\t13", "712\t13"},
+        {"12\r\n13\r\n", "12\r\n13", "712\r\n13", "12\r\n13", "712\r\n13"},
+        {"\r\n", "", "7", "", "7"},
+        {" ", "", "7", " ", "7 "},
     };
-    const auto byKey = [](QLineEdit* e) {
-        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
-    };
-    const auto byMenu = [](QLineEdit* e) { e->paste(); };
     // Dragged in and dropped at the editor's right end, after what it holds.
     const auto byDrop = [](QLineEdit* e) {
         QMimeData data;
@@ -260,35 +301,104 @@ TEST_P(EntryGridTest, APasteIsTakenWithoutTheBlanksTabsAndLineBreaksAroundIt) {
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(e, &drop);
     };
-    const auto shown = [](QString text) {
-        return text.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n")).replace(u'\t', QStringLiteral("\\t"));
-    };
     const std::pair<const char*, std::function<void(QLineEdit*)>> ways[] = {
-        {"key", byKey}, {"menu", byMenu}, {"drop", byDrop}};
-    for (const GridKind kind : kinds) {
+        {"key", pasteByKey}, {"menu", pasteByMenu}, {"drop", byDrop}};
+    for (const GridKind kind : everyGrid()) {
         auto g = grid(kind);
         for (const int col : g->layout().editorColumns) {
             g->setCurrent(1, col);
+            const bool anyText = g->layout().takesAnyText(col);
             for (const auto& t : texts) {
-                // Taken where each character left could be typed, and no
-                // key types a tab or a line break.
-                QString taken;
-                if (!t.judged.contains(u'\t') && !t.judged.contains(u'\r') && !t.judged.contains(u'\n')) {
+                // Taken where each character could be typed, and no key
+                // types a tab or a line break; refused, the cell keeps what
+                // it held.
+                const auto judged = [&](const QString& text, const QString& held) {
+                    if (text.contains(u'\t') || text.contains(u'\r') || text.contains(u'\n')) return held;
                     emptyCell(*g, col);
-                    type(*g, t.judged);
-                    if (g->text(1, col) == t.judged) taken = t.judged;
-                }
+                    type(*g, text);
+                    return g->text(1, col) == text ? text : held;
+                };
+                const QString taken = judged(anyText ? t.text : t.figure, QString());
+                const QString takenAfter7 = judged(anyText ? t.textAfter7 : t.figureAfter7, QStringLiteral("7"));
                 for (const auto& [way, paste] : ways) {
-                    SCOPED_TRACE(QStringLiteral("%1 column %2 by %3: %4")
+                    SCOPED_TRACE(QStringLiteral("%1 column %2 by %3: ")
                                      .arg(g->layout().procedure)
                                      .arg(col)
-                                     .arg(QString::fromLatin1(way), shown(t.pasted))
-                                     .toStdString());
+                                     .arg(QString::fromLatin1(way))
+                                     .toStdString() +
+                                 shown(t.pasted));
                     QGuiApplication::clipboard()->setText(t.pasted);
-                    expectPasteTakes(*g, col, paste, taken);
+                    expectPasteTakes(*g, col, paste, taken, takenAfter7);
                     // The caret stays after what was taken.
                     QTest::keyClick(g->editor(), '8');
-                    EXPECT_EQ(g->text(1, col), QStringLiteral("7") + taken + QStringLiteral("8"));
+                    EXPECT_EQ(g->text(1, col), takenAfter7 + QStringLiteral("8"));
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(dialogs_.messages().empty());
+}
+
+// A cell's text is selected when the cell is entered, and a paste over it
+// often starts or ends with the text it replaces; pasted after the caret, it
+// starts with what the cell holds. Either way the cell's whole text as the
+// paste leaves it is judged, so a paste is never merged into another figure
+// by dropping the blank, tab or line break inside it, and a text cell keeps
+// the blanks pasted or committed by an input method with its text.
+TEST_P(EntryGridTest, APasteOverOrAfterACellsTextIsJudgedWithThatText) {
+    const std::optional<QString> refused;
+    const struct {
+        QString held;
+        QString pasted;
+        bool inFigures;  // false: a text no figure cell holds
+        // What the cell holds after the paste over its selected text and
+        // after the caret at its end, in a figure and in a text cell.
+        std::optional<QString> figureOver, figureAfter, textOver, textAfter;
+    } cases[] = {
+        {"12", "12\t13", true, refused, refused, refused, refused},
+        {"1", "1\n2", true, refused, refused, refused, refused},
+        {"5", "5 000", true, refused, refused, "5 000", "55 000"},
+        {"5", "12\n", true, "12", "512", "12", "512"},
+        {"5", "\t12\r\n", true, "12", refused, "12", refused},
+        {"5", "中文 ", true, refused, refused, "中文 ", "5中文 "},
+        {"ab", "ab cd", false, {}, {}, "ab cd", "abab cd"},
+        {"ab", "ab\tcd", false, {}, {}, refused, refused},
+        {"hello", " world", false, {}, {}, " world", "hello world"},
+    };
+    const auto byInputMethod = [](QLineEdit* e) {
+        QInputMethodEvent commit;
+        commit.setCommitString(QGuiApplication::clipboard()->text());
+        QCoreApplication::sendEvent(e, &commit);
+    };
+    const std::pair<const char*, std::function<void(QLineEdit*)>> ways[] = {
+        {"key", pasteByKey}, {"menu", pasteByMenu}, {"input method", byInputMethod}};
+    for (const GridKind kind : everyGrid()) {
+        auto g = grid(kind);
+        for (const int col : g->layout().editorColumns) {
+            const bool anyText = g->layout().takesAnyText(col);
+            for (const auto& c : cases) {
+                if (!anyText && !c.inFigures) continue;
+                for (const bool after : {false, true}) {
+                    const std::optional<QString>& expected =
+                        anyText ? (after ? c.textAfter : c.textOver) : (after ? c.figureAfter : c.figureOver);
+                    for (const auto& [way, paste] : ways) {
+                        SCOPED_TRACE(QStringLiteral("%1 column %2 by %3 %4 ")
+                                         .arg(g->layout().procedure)
+                                         .arg(col)
+                                         .arg(QString::fromLatin1(way), after ? QStringLiteral("after") : QStringLiteral("over"))
+                                         .toStdString() +
+                                     shown(c.held) + ": " + shown(c.pasted));
+                        enterHolding(*g, col, c.held);
+                        if (after) g->editor()->end(false);
+                        QGuiApplication::clipboard()->setText(c.pasted);
+                        paste(g->editor());
+                        const QString holds = expected.value_or(c.held);
+                        EXPECT_EQ(g->editor()->text(), holds);
+                        EXPECT_EQ(g->text(1, col), holds);
+                        if (expected) {
+                            EXPECT_EQ(g->editor()->cursorPosition(), expected->size());
+                        }
+                    }
                 }
             }
         }

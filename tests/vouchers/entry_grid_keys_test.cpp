@@ -23,6 +23,7 @@
 #include "master_rows.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QScrollBar>
@@ -265,6 +266,57 @@ TEST_P(GridKeysTest, TheIncomingSideOfAnAdjustmentIsTypedByKeyboardAlone) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(g.text(1, 12 + i), material[i]) << 12 + i;
     EXPECT_EQ(w.TB1(5)->text(), VoucherTotalText(Money::of("62.5")).text);
     EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+// A code typed or pasted into a code cell is looked up as its line would
+// store it: the characters no engine stores are dropped first, so a cell
+// holding only such characters holds no code (Right looks nothing up and
+// names nothing missing), and around a code they are neither looked up nor
+// named.
+TEST_P(GridKeysTest, RightLooksACodeUpAsItsLineStoresIt) {
+    const QString unstored[] = {QString(QChar(u'\0')), QString(QChar(0xFFFF)), QString(QChar(0xDC00))};
+    const auto paste = [](common::EntryGrid& g, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        g.editor()->selectAll();
+        QTest::keyClick(g.editor(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(g.editor()->text(), text);
+    };
+    for (const GridCase& c : gridCases()) {
+        if (c.lookUp.empty()) continue;
+        Opened o = c.open(*inst);
+        activate(o.window.get());
+        common::EntryGrid& g = *o.grid;
+        for (const auto& [code, name] : c.lookUp) {
+            for (const QString& t : unstored) {
+                SCOPED_TRACE(QStringLiteral("%1, code column %2, U+%3")
+                                 .arg(QString::fromUtf8(c.name))
+                                 .arg(code)
+                                 .arg(t.at(0).unicode(), 4, 16, QChar(u'0'))
+                                 .toStdString());
+                g.setCurrent(1, code);
+                const int rows = g.rows();
+                paste(g, t + t);
+                press(Qt::Key_Right);
+                EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+                expectEditorOn(g, code);
+                EXPECT_EQ(g.rows(), rows);
+                EXPECT_EQ(g.text(1, name), QString());
+
+                paste(g, t + QStringLiteral("99") + t);
+                press(Qt::Key_Right);
+                EXPECT_EQ(dialogs.texts().join(u'|'), u8("对不起，物资编码为 [99] 的物资不存在，请重新输入！"));
+                dialogs.clear();
+                expectEditorOn(g, code);
+
+                paste(g, t + QStringLiteral("01004") + t);
+                press(Qt::Key_Right);
+                expectEditorOn(g, name);
+                EXPECT_EQ(g.text(1, name), u8("方钢"));
+                EXPECT_TRUE(dialogs.texts().isEmpty());
+                g.setText(1, name, QString());
+            }
+        }
+    }
 }
 
 // Typing after a click beside the cells types into the current line's cell,
