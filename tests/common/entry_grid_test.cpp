@@ -364,6 +364,10 @@ TEST_P(EntryGridTest, APasteOverOrAfterACellsTextIsJudgedWithThatText) {
         {"ab", "ab cd", false, {}, {}, "ab cd", "abab cd"},
         {"ab", "ab\tcd", false, {}, {}, refused, refused},
         {"hello", " world", false, {}, {}, " world", "hello world"},
+        // A looked-up name stands in a column typed with figures: what the
+        // program put in may stay, but a paste adds nothing refused.
+        {"水泥", "12\n", true, "12", "水泥12", "12", "水泥12"},
+        {"水泥", "水泥 5", true, refused, refused, "水泥 5", "水泥水泥 5"},
     };
     const auto byInputMethod = [](QLineEdit* e) {
         QInputMethodEvent commit;
@@ -403,6 +407,12 @@ TEST_P(EntryGridTest, APasteOverOrAfterACellsTextIsJudgedWithThatText) {
             }
         }
     }
+    // Backspace shortens a looked-up name as it always has.
+    auto g = grid(GridKind::StockIn);
+    enterHolding(*g, 3, QStringLiteral("水泥"));
+    g->editor()->end(false);
+    key(*g, Qt::Key_Backspace);
+    EXPECT_EQ(g->text(1, 3), QStringLiteral("水"));
     EXPECT_TRUE(dialogs_.messages().empty());
 }
 
