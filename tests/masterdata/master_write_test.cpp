@@ -3,6 +3,7 @@
 
 #include "masterdata/master_write.h"
 
+#include "db/native_handle.h"
 #include "db/row_inserter.h"
 #include "db/schema.h"
 #include "masterdata/catalogue/catalogue.h"
@@ -12,14 +13,15 @@
 #include "support/rounds_at_once.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
-#include <QThread>
-
-#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
+#include <utility>
 
 using namespace vurn;
 
@@ -248,28 +250,78 @@ TEST_P(MasterCopyRaceTest, ADeletionThenAnAdditionOfTheCodeLeaveTheNewRecordInTh
               QStringLiteral("新名"));
 }
 
-// Another workstation logs in while a master write copies many codes: the
-// login's copy waits for the write's under the set's copy lock, and a write
-// that held it for long made the login give up, refused (scaled down here by
-// the login's shorter wait, the one setting a test can give it). A server's
-// only: an embedded set's copier holds the file's write lock, and a write of
-// 50,000 codes held it for a second at most even one statement a code at a
-// time, far within the wait.
+// Counts the statements a connection sends while it lives: on SQLite every
+// statement run, as the engine's trace tells it; on PostgreSQL every query
+// and every execution of a prepared statement the client library sends, as
+// its trace tells it (the rows of a COPY are no statement).
+class StatementCount {
+public:
+    explicit StatementCount(const db::Connection& c) {
+        if (c.isPostgres()) {
+            pg_ = db::postgresHandle(c.qt());
+            trace_ = open_memstream(&text_, &size_);
+            PQtrace(pg_, trace_);
+            PQsetTraceFlags(pg_, PQTRACE_SUPPRESS_TIMESTAMPS);
+        } else {
+            sqlite_ = db::sqliteHandle(c.qt());
+            sqlite3_trace_v2(sqlite_, SQLITE_TRACE_STMT, &counted, &ran_);
+        }
+    }
+    ~StatementCount() {
+        stop();
+        free(text_);
+    }
+    StatementCount(const StatementCount&) = delete;
+    StatementCount& operator=(const StatementCount&) = delete;
+
+    int stop() {
+        if (sqlite_) sqlite3_trace_v2(std::exchange(sqlite_, nullptr), 0, nullptr, nullptr);
+        if (pg_) {
+            PQuntrace(std::exchange(pg_, nullptr));
+            fclose(std::exchange(trace_, nullptr));
+            // A message the client sends: "F", its length, its kind.
+            for (const QByteArray& line : QByteArray(text_, qsizetype(size_)).split('\n')) {
+                const QList<QByteArray> fields = line.split('\t');
+                if (fields.size() > 2 && fields[0] == "F" && (fields[2] == "Query" || fields[2] == "Execute")) ++ran_;
+            }
+        }
+        return ran_;
+    }
+
+private:
+    // A trigger's statements are told apart by a leading comment.
+    static int counted(unsigned, void* ran, void*, void* sql) {
+        if (!QByteArray(static_cast<const char*>(sql)).startsWith("--")) ++*static_cast<int*>(ran);
+        return 0;
+    }
+    int ran_ = 0;
+    sqlite3* sqlite_ = nullptr;
+    pg_conn* pg_ = nullptr;
+    FILE* trace_ = nullptr;
+    char* text_ = nullptr;
+    size_t size_ = 0;
+};
+
+// Another workstation's login waits for the set's copy lock while a master
+// write copies, and gives up, refused, once the copy has held it past the
+// login's wait: a copy of one statement a code refused every login beside
+// a large enough branch. What the copy holds the lock for is what it sends,
+// on either connection; it must not grow with the codes, so that a login
+// waits out a copy of many codes as it waits out one of few.
 class MasterCopyLockTest : public test::AccountSetTest {
 protected:
-    // A category "01" with `materials` materials under ten categories of its
-    // own, in the common database and in the set's copy.
-    void fillBranch(int materials) {
+    // A category `top` with `materials` materials under ten categories of
+    // its own, in the common database and in the set's copy.
+    void fillBranch(const QString& top, int materials) {
         db::Connection& common = inst->dbs.CommonDatabase;
         {
             db::Transaction tx(common);
             db::RowInserter out(common, *db::findTable(db::DatabaseKind::Common, QStringLiteral("WZLB")),
                                 {"WZBM", "WZMC", "SJL", "FLM", "MJ", "SF", "JB"});
-            out.add({QStringLiteral("01"), QStringLiteral("钢材"), QStringLiteral("root"), QStringLiteral("01"),
-                     qint64(0), qint64(0), qint64(1)});
+            out.add({top, QStringLiteral("钢材"), QStringLiteral("root"), top, qint64(0), qint64(0), qint64(1)});
             for (int c = 1; c <= 10; ++c) {
-                const QString category = QStringLiteral("01%1").arg(c, 2, 10, QLatin1Char('0'));
-                out.add({category, QStringLiteral("类别"), QStringLiteral("J01"), category, qint64(0), qint64(0),
+                const QString category = top + QStringLiteral("%1").arg(c, 2, 10, QLatin1Char('0'));
+                out.add({category, QStringLiteral("类别"), QStringLiteral("J") + top, category, qint64(0), qint64(0),
                          qint64(2)});
                 for (int m = c - 1; m < materials; m += 10) {
                     const QString item = category + QStringLiteral("%1").arg(m, 6, 10, QLatin1Char('0'));
@@ -284,59 +336,43 @@ protected:
         common::copyMasterTables(common, inst->dbs.AccountSetDatabase);
         tx.commit();
     }
-    // Whether a copier holds the set's copy lock.
-    static bool copyLockHeld(const db::Connection& probe) {
-        return probe
-                   .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks L JOIN pg_database D ON D.oid = L.database "
-                                          "WHERE L.locktype = 'advisory' AND L.granted "
-                                          "AND D.datname = current_database()"))
-                   .toLongLong() > 0;
+    // The statements the copy of a branch's disabling sends, from its start
+    // to the write's end, on the set's connection and the common database's.
+    int copyStatements(const QString& top) {
+        std::optional<StatementCount> onSet, onCommon;
+        masterdata::beforeNextCopy([&] {
+            onSet.emplace(inst->dbs.AccountSetDatabase);
+            onCommon.emplace(inst->dbs.CommonDatabase);
+        });
+        masterdata::disableCategoryBranch(inst->dbs, top);
+        EXPECT_TRUE(onSet) << "no copy";
+        return onSet ? onSet->stop() + onCommon->stop() : 0;
     }
-    qint64 disabled(const db::Connection& c) {
-        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM WZLB WHERE SF <> 0")).toLongLong();
+    qint64 disabled(const db::Connection& c, const QString& top) {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM WZLB WHERE SF <> 0 AND WZBM LIKE ?"), {top + u'%'})
+            .toLongLong();
     }
 };
 
-TEST_P(MasterCopyLockTest, ALoginBesideTheCopyOfManyCodesIsNotRefused) {
-    if (!inst->server()) GTEST_SKIP() << "a write far within the wait";
-    // Codes enough that a copy of one statement a code held the lock twice
-    // the login's wait and more, on a machine as busy as a test run makes it.
-    const int materials = 20000;
-    const int loginWaitMs = 1200;
-    fillBranch(materials);
-
-    std::atomic<bool> copying = false, written = false, overlapped = false;
-    std::optional<std::string> refused;
-    std::thread login([&] {
-        try {
-            const auto other = test::openWorkstation(*inst);
-            other->dbs.AccountSetDatabase.setLockWait(loginWaitMs);
-            const db::Connection probe = inst->openSet();
-            // The login starts once the write's copy holds the lock.
-            while (!copying && !written) QThread::msleep(1);
-            while (!written && !(overlapped = copyLockHeld(probe))) QThread::msleep(1);
-            db::Transaction tx(other->dbs.AccountSetDatabase);
-            common::copyMasterTables(other->dbs.CommonDatabase, other->dbs.AccountSetDatabase);
-            tx.commit();
-        } catch (const db::DbError& e) {
-            refused = e.userText().toStdString();
-        } catch (const std::exception& e) {
-            refused = e.what();
-        }
-    });
-    masterdata::beforeNextCopy([&] { copying = true; });
-    try {
-        masterdata::disableCategoryBranch(inst->dbs, QStringLiteral("01"));
-    } catch (const db::DbError& e) {
-        ADD_FAILURE() << e.reason().toStdString();
+TEST_P(MasterCopyLockTest, ACopyOfManyCodesSendsNoMoreStatementsThanACopyOfFew) {
+    // Fewer materials than a streamed read takes in one batch (the server
+    // sends the next one while the program reads the last).
+    const struct {
+        const char* top;
+        int materials;
+    } branches[] = {{"01", 10}, {"02", 4000}};
+    for (const auto& b : branches) fillBranch(QLatin1String(b.top), b.materials);
+    // The connection's first copy readies it once (SQLite attaches the
+    // common file); what every copy sends is counted after it.
+    copyStatements(QLatin1String(branches[0].top));
+    std::vector<int> sent;
+    for (const auto& b : branches) {
+        sent.push_back(copyStatements(QLatin1String(b.top)));
+        for (const db::Connection* c : {&inst->dbs.CommonDatabase, &inst->dbs.AccountSetDatabase})
+            EXPECT_EQ(disabled(*c, QLatin1String(b.top)), b.materials + 11) << b.top;
     }
-    written = true;
-    login.join();
-
-    EXPECT_TRUE(overlapped) << "the login started after the write's copy";
-    EXPECT_EQ(refused, std::nullopt);
-    EXPECT_EQ(disabled(inst->dbs.CommonDatabase), materials + 11);
-    EXPECT_EQ(disabled(inst->dbs.AccountSetDatabase), materials + 11);
+    EXPECT_GT(sent[0], 0);
+    EXPECT_EQ(sent[1], sent[0]) << "statements of a copy of 4,011 codes against one of 21";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MasterCopyLockTest, ::testing::ValuesIn(test::engines()),
