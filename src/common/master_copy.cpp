@@ -226,18 +226,6 @@ QStringList copyFromAttached(const Connection& accountSet, const CopiedTable& t,
     const QString name = QLatin1String(t.name);
     const QString code = QLatin1String(t.codeColumn);
     const QString source = QLatin1String(kCommonFile) + u'.' + name;
-    const db::BoundList wanted(accountSet.engine(), sorted);
-
-    QStringList absent;
-    {
-        db::Statement s(accountSet, QStringLiteral("SELECT L.N FROM %1 AS L WHERE NOT EXISTS "
-                                                   "(SELECT 1 FROM %2 AS C WHERE C.%3 = L.K) ORDER BY L.N")
-                                        .arg(wanted.rows(), source, code));
-        s.exec(wanted.values());
-        while (s.next()) absent << sorted[s.integer(0)];
-    }
-    removeAbsent(accountSet, t, absent);
-    if (absent.size() == sorted.size()) return absent;
 
     // Each code's first common row by ID, as the copy holds its values.
     QStringList values;
@@ -249,13 +237,49 @@ QStringList copyFromAttached(const Connection& accountSet, const CopiedTable& t,
         default: values << column; break;
         }
     }
-    const QString first = QStringLiteral("C.ID = (SELECT MIN(D.ID) FROM %1 AS D WHERE D.%2 = C.%2)").arg(source, code);
-
-    QStringList assignments, named;
+    QStringList assignments, named, changed, changedValues;
     for (qsizetype i = 0; i < c.names.size(); ++i) {
         named << values[i] + QStringLiteral(" AS ") + c.names[i];
-        if (c.names[i] != code) assignments << QStringLiteral("%1 = S.%1").arg(c.names[i]);
+        if (c.names[i] == code) continue;
+        assignments << QStringLiteral("%1 = S.%1").arg(c.names[i]);
+        changed << c.names[i];
+        changedValues << values[i];
     }
+
+    if (sorted.size() == 1) {
+        // One code, the usual save: statements of one row each, which
+        // SQLite runs without a table of their own (a list, a sort, the
+        // rows an UPDATE ... FROM gathers), each of which would cost more
+        // than the copy itself. Changed in place, else added, else gone.
+        const QString& one = sorted.front();
+        const QString firstRow = QStringLiteral("FROM %1 AS C WHERE C.%2 = ? ORDER BY C.ID LIMIT 1").arg(source, code);
+        if (accountSet.exec(QStringLiteral("UPDATE %1 SET (%2) = (SELECT %3 %4) WHERE %5 = ? AND EXISTS "
+                                           "(SELECT 1 FROM %6 AS C WHERE C.%5 = ?)")
+                                .arg(name, changed.join(QStringLiteral(", ")), changedValues.join(QStringLiteral(", ")),
+                                     firstRow, code, source),
+                            {one, one, one}) > 0)
+            return {};
+        if (accountSet.exec(QStringLiteral("INSERT INTO %1(%2) SELECT %3 %4")
+                                .arg(name, c.names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), firstRow),
+                            {one}) > 0)
+            return {};
+        removeAbsent(accountSet, t, sorted);
+        return sorted;
+    }
+
+    const db::BoundList wanted(accountSet.engine(), sorted);
+    QStringList absent;
+    {
+        db::Statement s(accountSet, QStringLiteral("SELECT L.N FROM %1 AS L WHERE NOT EXISTS "
+                                                   "(SELECT 1 FROM %2 AS C WHERE C.%3 = L.K) ORDER BY L.N")
+                                        .arg(wanted.rows(), source, code));
+        s.exec(wanted.values());
+        while (s.next()) absent << sorted[s.integer(0)];
+    }
+    removeAbsent(accountSet, t, absent);
+    if (absent.size() == sorted.size()) return absent;
+
+    const QString first = QStringLiteral("C.ID = (SELECT MIN(D.ID) FROM %1 AS D WHERE D.%2 = C.%2)").arg(source, code);
     accountSet.exec(QStringLiteral("UPDATE %1 SET %2 FROM (SELECT %3 FROM %4 AS C WHERE C.%5 %6 AND %7) AS S "
                                    "WHERE %1.%5 = S.%5")
                         .arg(name, assignments.join(QStringLiteral(", ")), named.join(QStringLiteral(", ")), source,

@@ -43,7 +43,12 @@ bool attachForReading(const Connection& c, const QString& schema, const Connecti
     if (fileOf(c, name)) c.exec(QStringLiteral("DETACH DATABASE ") + schema);
     c.exec(QStringLiteral("ATTACH DATABASE ? AS ") + schema,
            {QStringLiteral("file://") + QString::fromLatin1(file.toPercentEncoding("/")) + QStringLiteral("?mode=ro")});
-    if (attachedAs(c, name, file.constData())) return true;
+    if (attachedAs(c, name, file.constData())) {
+        // Read through the page cache, not a memory map: the file's own
+        // connection changes it, and every change seen unmaps a map whole.
+        c.exec(QStringLiteral("PRAGMA %1.mmap_size = 0").arg(schema));
+        return true;
+    }
     c.exec(QStringLiteral("DETACH DATABASE ") + schema);
     throw DbError::fault(QStringLiteral("a file could not be attached for reading only: %1").arg(QString::fromUtf8(file)));
 }
