@@ -95,6 +95,98 @@ TEST(CopyFailureText, SaysWhatTheLoginBringsBackThenWhy) {
     }
 }
 
+// A write's copy of its codes holds the common rows' values as the login's
+// copy holds them, whether the write copies one code or many: an empty text
+// for a missing one, 1 for any flag set and 0 for none, numbers as they
+// are, a code's first common row by ID, a code as it is stored; codes the
+// copy lacks are added in the codes' lock order, and codes the common
+// database lacks leave the copy and are given back.
+class MasterCopyTest : public test::AccountSetTest {
+protected:
+    void SetUp() override {
+        test::AccountSetTest::SetUp();
+        const db::Connection& common = inst->dbs.CommonDatabase;
+        // A common database made before its codes were unique.
+        common.exec(QStringLiteral("DROP INDEX UX_WZLB_WZBM"));
+        material("0101", db::Null{}, db::Null{}, db::Null{});
+        material("0102", QStringLiteral("先"), 2, Money::of("3.5"));
+        material("0102", QStringLiteral("后"), 0, Money::of("4"));
+        material("0103", QStringLiteral("无"), 0, Money());
+        material("0105", QStringLiteral("旧"), 0, Money());
+        db::Transaction tx(inst->dbs.AccountSetDatabase);
+        common::copyMasterTables(common, inst->dbs.AccountSetDatabase);
+        tx.commit();
+        // Then the common rows change.
+        inst->dbs.AccountSetDatabase.exec(QStringLiteral("UPDATE WZLB SET WZMC = '旧', HG = 0, DJ = 7"));
+        common.exec(QStringLiteral("DELETE FROM WZLB WHERE WZBM = '0103'"));
+        common.exec(QStringLiteral("UPDATE WZLB SET WZMC = '存' WHERE WZBM = '0105'"));
+        material("0104", QStringLiteral("新"), 1, Money::of("-1"));
+        material("0100", QStringLiteral("加"), 0, Money());
+    }
+    void material(const char* code, const db::Value& name, const db::Value& flag, const db::Value& price) {
+        test::insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, QStringLiteral("WZLB"),
+                        {{QStringLiteral("WZBM"), QString::fromUtf8(code)}, {QStringLiteral("WZMC"), name},
+                         {QStringLiteral("SJL"), QStringLiteral("J01")}, {QStringLiteral("MJ"), 1},
+                         {QStringLiteral("HG"), flag}, {QStringLiteral("DJ"), price}, {QStringLiteral("JB"), 2}});
+    }
+    QStringList copyOf(const QStringList& codes) {
+        common::readyMasterCopy(inst->dbs.CommonDatabase, inst->dbs.AccountSetDatabase);
+        db::Transaction tx(inst->dbs.AccountSetDatabase);
+        const QStringList gone = common::copyMasterRows(inst->dbs.CommonDatabase, inst->dbs.AccountSetDatabase,
+                                                        common::MasterTable::Material, codes);
+        tx.commit();
+        return gone;
+    }
+    // The copy's rows in the order of their IDs: code, name, flag, price and
+    // the IDs' order among them.
+    QStringList rows() {
+        db::Statement s(inst->dbs.AccountSetDatabase, QStringLiteral("SELECT WZBM, WZMC, HG, DJ FROM WZLB ORDER BY ID"));
+        s.exec();
+        QStringList out;
+        while (s.next())
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(s.text(0), s.isNull(1) ? QStringLiteral("<NULL>") : s.text(1),
+                            s.isNull(2) ? QStringLiteral("<NULL>") : s.text(2),
+                            s.isNull(3) ? QStringLiteral("<NULL>") : s.text(3));
+        return out;
+    }
+};
+
+TEST_P(MasterCopyTest, AWriteCopiesItsCodesAsTheLoginCopiesThem) {
+    // 0100 and 0104 are new to the copy, 0103 gone from the common database,
+    // 0102 held twice there (its first row by ID is copied, into each of
+    // the copy's rows of it); the character no engine stores is no part of
+    // its code, but places it after the others in the lock order.
+    const QStringList codes{QStringLiteral("0104"), QStringLiteral("0101"), QStringLiteral("0102"),
+                            QStringLiteral("0103"), QString(QStringLiteral("01\uFFFF00")), QStringLiteral("0105")};
+    const QStringList kept{QStringLiteral("0101  0 <NULL>"), QStringLiteral("0102 先 1 35000"),
+                           QStringLiteral("0102 先 1 35000"), QStringLiteral("0105 存 0 0")};
+    const QString added0104 = QStringLiteral("0104 新 1 -10000"), added0100 = QStringLiteral("0100 加 0 0");
+    const struct {
+        const char* how;
+        std::vector<QStringList> writes;
+        QStringList added;
+    } cases[] = {
+        {"all codes in one write", {codes}, {added0104, added0100}},
+        {"each code alone", {{codes[0]}, {codes[1]}, {codes[2]}, {codes[3]}, {codes[4]}, {codes[5]}},
+         {added0104, added0100}},
+        // Two codes stored alike are one, in the place of the first.
+        {"a code twice", {codes + QStringList{QStringLiteral("0100")}}, {added0100, added0104}},
+    };
+    db::Connection& set = inst->dbs.AccountSetDatabase;
+    // Readied before the transaction that keeps the cases apart.
+    common::readyMasterCopy(inst->dbs.CommonDatabase, set);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        db::Transaction tx(set);
+        QStringList gone;
+        for (const QStringList& write : c.writes) gone << copyOf(write);
+        EXPECT_EQ(gone, QStringList{QStringLiteral("0103")});
+        EXPECT_EQ(rows().join(u'\n').toStdString(), (kept + c.added).join(u'\n').toStdString());
+        // Rolled back: the next case starts from the same copy.
+    }
+}
+
 // One kind of master record as its windows write it: adding one of a code and
 // a name, disabling it, and where the disabled-records window finds it.
 struct MasterKind {
@@ -379,6 +471,9 @@ INSTANTIATE_TEST_SUITE_P(Engines, MasterCopyLockTest, ::testing::ValuesIn(test::
                          [](const auto& info) { return test::engineName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Engines, MasterCopyRaceTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Engines, MasterCopyTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Engines, MasterWriteTest, ::testing::ValuesIn(test::engines()),
