@@ -467,6 +467,17 @@ TEST_P(MasterCopyLockTest, ACopyOfManyCodesSendsNoMoreStatementsThanACopyOfFew) 
     EXPECT_EQ(sent[1], sent[0]) << "statements of a copy of 4,011 codes against one of 21";
 }
 
+// The server's autovacuum never visits a connection's own tables: the
+// table a copy stages its rows in holds no page once the write has ended,
+// however many writes the workstation has made.
+TEST_P(MasterCopyLockTest, ACopysStagedRowsLeaveNoPagesBehind) {
+    if (!inst->server()) GTEST_SKIP() << "an embedded copy stages nothing";
+    fillBranch(QStringLiteral("01"), 2000);
+    for (int i = 0; i < 2; ++i) copyStatements(QStringLiteral("01"));
+    EXPECT_EQ(inst->dbs.AccountSetDatabase.scalar(QStringLiteral("SELECT pg_relation_size('copied_wzlb')")).toLongLong(),
+              0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MasterCopyLockTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
