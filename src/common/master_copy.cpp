@@ -11,6 +11,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -270,11 +271,16 @@ QStringList copyFromAttached(const Connection& accountSet, const CopiedTable& t,
     const db::BoundList wanted(accountSet.engine(), sorted);
     QStringList absent;
     {
+        // Put in order here: a sort in the statement would cost a table of
+        // its own.
         db::Statement s(accountSet, QStringLiteral("SELECT L.N FROM %1 AS L WHERE NOT EXISTS "
-                                                   "(SELECT 1 FROM %2 AS C WHERE C.%3 = L.K) ORDER BY L.N")
+                                                   "(SELECT 1 FROM %2 AS C WHERE C.%3 = L.K)")
                                         .arg(wanted.rows(), source, code));
         s.exec(wanted.values());
-        while (s.next()) absent << sorted[s.integer(0)];
+        std::vector<qint64> places;
+        while (s.next()) places.push_back(s.integer(0));
+        std::sort(places.begin(), places.end());
+        for (const qint64 place : places) absent << sorted[place];
     }
     removeAbsent(accountSet, t, absent);
     if (absent.size() == sorted.size()) return absent;
@@ -285,10 +291,11 @@ QStringList copyFromAttached(const Connection& accountSet, const CopiedTable& t,
                         .arg(name, assignments.join(QStringLiteral(", ")), named.join(QStringLiteral(", ")), source,
                              code, wanted.in(), first),
                     wanted.values());
-    // Codes bound alike are one, in the place of the first.
-    accountSet.exec(QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM (SELECT K, MIN(N) AS N FROM %4 GROUP BY K) AS L "
-                                   "JOIN %5 AS C ON C.%6 = L.K WHERE NOT EXISTS (SELECT 1 FROM %1 AS M WHERE M.%6 = L.K) "
-                                   "AND %7 ORDER BY L.N")
+    // Only the codes the copy lacks are gathered, codes bound alike as one,
+    // in the place of the first.
+    accountSet.exec(QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM (SELECT K, MIN(N) AS N FROM %4 AS L WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM %1 AS M WHERE M.%6 = L.K) GROUP BY K) AS L "
+                                   "JOIN %5 AS C ON C.%6 = L.K WHERE %7 ORDER BY L.N")
                         .arg(name, c.names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), wanted.rows(),
                              source, code, first),
                     wanted.values());
