@@ -9,23 +9,33 @@
 // (`floor_ms`, `x_of_floor`) is one statement per database, as a hand-written
 // write of the same rows would be: an UPDATE of the branch's code range in the
 // common database in one transaction, then the same UPDATE of the copy in
-// another. After every run, the program's and the floor's, the branch's
+// another. The honest floor (`honest_floor_ms`, `honest_x_of_floor`) adds
+// what the program does and that floor leaves out: a copy of every column of
+// the changed rows, hand-written (see honestFloorWrite). After every run, the
+// program's and the floors', the branch's
 // rows must be disabled (restored) in both databases and every other row
 // left as it was, or the benchmark stops with an error. Every run is
 // preceded, untimed, by a VACUUM of both tables on PostgreSQL, so no run
 // pays for the dead rows of the one before; on PostgreSQL each size runs
 // twice, with the server's default and as its `/serial` twin with
 // `max_parallel_workers_per_gather = 0` on every connection.
-// PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
+// Beside them: a one-code write before and after many large ones
+// (OneCodeAfterLargeWrites) and single saves of each master kind
+// (SingleSave). PostgreSQL comes from VURNMAT_TEST_PG; without it only
+// SQLite runs.
 #include "bench_engines.h"
 #include "bench_timing.h"
 #include "common/master_copy.h"
 #include "db/connection.h"
+#include "db/attached_file.h"
+#include "db/native_handle.h"
 #include "db/row_inserter.h"
+#include "db/streamed_read.h"
 #include "db/schema.h"
 #include "masterdata/catalogue/catalogue.h"
 #include "masterdata/master_write.h"
 #include "masterdata/places/place_store.h"
+#include "masterdata/suppliers/supplier_store.h"
 #include "support/installation.h"
 #include "support/test_support.h"
 
@@ -33,7 +43,9 @@
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,6 +154,96 @@ void floorWrite(Databases& dbs, bool on) {
     }
 }
 
+// The honest floor: the same UPDATE of the common database, then a copy of
+// every column of the branch's rows as a hand-written statement would make
+// it (a NULL text copied as the empty text, as the program copies it). On
+// SQLite one UPDATE of the set's rows from the common file attached to the
+// set's connection; on PostgreSQL the rows read by one SELECT and written by
+// one UPDATE from arrays bound a column each.
+const QString kFloorCommon = QStringLiteral("vurn_floor_common");
+
+struct CopiedColumns {
+    QStringList names;
+    std::vector<bool> text;
+};
+
+CopiedColumns copiedColumns() {
+    CopiedColumns c;
+    for (const ColumnDef& col : findTable(DatabaseKind::AccountSet, QStringLiteral("WZLB"))->columns) {
+        if (col.type == ColumnType::Identity) continue;
+        c.names << col.name;
+        c.text.push_back(col.type == ColumnType::Text);
+    }
+    return c;
+}
+
+// An element of a PostgreSQL array's text: a text quoted, a number as it is.
+void addElement(QByteArray& array, const StreamedRead::Field& f, bool text) {
+    if (array.size() > 1) array += ',';
+    if (!text) {
+        array += f.null ? QByteArray("NULL") : QByteArray::number(f.number);
+        return;
+    }
+    array += '"';
+    for (qsizetype i = 0; i < (f.null ? 0 : f.size); ++i) {
+        if (f.text[i] == '"' || f.text[i] == '\\') array += '\\';
+        array += f.text[i];
+    }
+    array += '"';
+}
+
+void honestFloorWrite(Databases& dbs, bool on) {
+    {
+        Transaction tx(dbs.CommonDatabase);
+        dbs.CommonDatabase.exec(QStringLiteral("UPDATE WZLB SET SF = ? WHERE WZBM >= ? AND WZBM < ?"),
+                                {Flag{on}, kBranch, kBranchEnd});
+        tx.commit();
+    }
+    static const CopiedColumns c = copiedColumns();
+    Connection& set = dbs.AccountSetDatabase;
+    QStringList assignments;
+    for (qsizetype i = 0; i < c.names.size(); ++i)
+        if (c.names[i] != u"WZBM") assignments << QStringLiteral("%1 = S.%1").arg(c.names[i]);
+    if (!set.isPostgres()) {
+        QStringList values;
+        for (qsizetype i = 0; i < c.names.size(); ++i)
+            values << (c.text[size_t(i)] ? QStringLiteral("COALESCE(%1, '') AS %1") : QStringLiteral("%1")).arg(c.names[i]);
+        Transaction tx(set);
+        set.exec(QStringLiteral("UPDATE WZLB SET %1 FROM (SELECT %2 FROM %3.WZLB WHERE WZBM >= ? AND WZBM < ?) AS S "
+                                "WHERE WZLB.WZBM = S.WZBM")
+                     .arg(assignments.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), kFloorCommon),
+                 {kBranch, kBranchEnd});
+        tx.commit();
+        return;
+    }
+    std::vector<QByteArray> arrays(size_t(c.names.size()), QByteArray("{"));
+    {
+        std::vector<StreamedRead::Column> read;
+        for (qsizetype i = 0; i < c.names.size(); ++i)
+            read.push_back({c.names[i], c.text[size_t(i)] ? StreamedRead::As::Text : StreamedRead::As::Figure});
+        StreamedRead rows(dbs.CommonDatabase,
+                          QStringLiteral("SELECT %1 FROM WZLB WHERE WZBM >= ? AND WZBM < ?").arg(c.names.join(u',')),
+                          read);
+        rows.exec({kBranch, kBranchEnd});
+        while (rows.next())
+            for (size_t i = 0; i < arrays.size(); ++i) addElement(arrays[i], rows.field(int(i)), c.text[i]);
+    }
+    std::vector<Value> values;
+    QStringList unnested;
+    for (size_t i = 0; i < arrays.size(); ++i) {
+        values.push_back(QString::fromUtf8(arrays[i] + '}'));
+        unnested << (c.text[i] ? QStringLiteral("CAST(? AS TEXT[])") : QStringLiteral("CAST(? AS BIGINT[])"));
+    }
+    // Bound through the client library, as an expert's program would bind them.
+    Transaction tx(set);
+    PostgresBatch update(set);
+    update.add(QStringLiteral("UPDATE WZLB SET %1 FROM unnest(%2) AS S(%3) WHERE WZLB.WZBM = S.WZBM")
+                   .arg(assignments.join(QStringLiteral(", ")), unnested.join(QStringLiteral(", ")), c.names.join(u',')),
+               values);
+    update.run();
+    tx.commit();
+}
+
 // The program's write, timed whole and from its copy's start.
 struct Timed {
     double ms = 0;
@@ -192,7 +294,9 @@ void BM_Branch(benchmark::State& state, Engine e, int materials, bool serial) {
         refreshPlannerStatistics(dbs.AccountSetDatabase);
     }
 
+    if (e == Engine::Sqlite) attachForReading(dbs.AccountSetDatabase, kFloorCommon, dbs.CommonDatabase);
     bench::FloorRatio disable, restore;
+    bench::FloorRatio disableHonest, restoreHonest;
     bench::FloorRatio disableCopy, restoreCopy;
     QString why;
     try {
@@ -200,6 +304,7 @@ void BM_Branch(benchmark::State& state, Engine e, int materials, bool serial) {
         for (bool on : {true, false}) {
             programWrite(dbs, on);
             floorWrite(dbs, on);
+            honestFloorWrite(dbs, on);
         }
         for (auto _ : state) {
             double total = 0;
@@ -210,7 +315,11 @@ void BM_Branch(benchmark::State& state, Engine e, int materials, bool serial) {
                 vacuum(dbs);
                 const double floor = bench::timeMs([&] { floorWrite(dbs, on); });
                 if ((why = fault(dbs, cat, on)), !why.isEmpty()) break;
+                vacuum(dbs);
+                const double honest = bench::timeMs([&] { honestFloorWrite(dbs, on); });
+                if ((why = fault(dbs, cat, on)), !why.isEmpty()) break;
                 (on ? disable : restore).add(ours.ms, floor);
+                (on ? disableHonest : restoreHonest).add(ours.ms, honest);
                 (on ? disableCopy : restoreCopy).add(ours.copyMs, floor);
                 total += ours.ms;
             }
@@ -226,9 +335,178 @@ void BM_Branch(benchmark::State& state, Engine e, int materials, bool serial) {
     }
     disable.report(state, "disable_");
     restore.report(state, "restore_");
+    disableHonest.report(state, "disable_honest_");
+    restoreHonest.report(state, "restore_honest_");
     state.counters["disable_copy_ms"] = disableCopy.oursMs();
     state.counters["restore_copy_ms"] = restoreCopy.oursMs();
     state.counters["materials"] = materials;
+}
+
+// A one-code write on a workstation that has made many large ones: on
+// PostgreSQL the copy stages the common rows in a table of the set's
+// connection, which a DELETE would leave ever larger, so that each later
+// copy read every page the earlier ones left. A material's flag set and
+// cleared (`one_code_copy_ms`, the copy alone) before and after 24 writes of
+// a branch of 20,000 materials; flat when the two agree (`after_x_of_before`).
+double oneCodeCopyMs(Databases& dbs, qint64 id, const QString& item, int writes) {
+    double total = 0;
+    for (int i = 0; i < writes; ++i) {
+        QElapsedTimer copy;
+        masterdata::beforeNextCopy([&] { copy.start(); });
+        masterdata::setItemFlag(dbs, masterdata::ItemFlag::Important, id, item, i % 2 == 0);
+        total += double(copy.nsecsElapsed()) / 1e6;
+    }
+    const qint64 flagged = dbs.AccountSetDatabase.scalar(QStringLiteral("SELECT ZD FROM WZLB WHERE WZBM = ?"), {item})
+                               .toLongLong();
+    if (flagged != (writes % 2 ? 1 : 0)) throw DbError(QStringLiteral("the one-code write did not reach the copy"));
+    return total / writes;
+}
+
+void BM_OneCodeAfterLargeWrites(benchmark::State& state, Engine e) {
+    constexpr int kLargeWrites = 24, kOneCodeWrites = 50;
+    auto inst = std::make_unique<test::Installation>(e, QStringLiteral("1"));
+    inst->enter(QStringLiteral("1"));
+    Databases& dbs = inst->dbs;
+    const Catalogue cat = fillCatalogue(dbs.CommonDatabase, 20000);
+    {
+        Transaction tx(dbs.AccountSetDatabase);
+        common::copyMasterTables(dbs.CommonDatabase, dbs.AccountSetDatabase);
+        tx.commit();
+    }
+    ensureAccountSetIndexes(dbs.AccountSetDatabase);
+    const QString item = kBranchEnd + QStringLiteral("01010001");
+    const qint64 id =
+        dbs.CommonDatabase.scalar(QStringLiteral("SELECT ID FROM WZLB WHERE WZBM = ?"), {item}).toLongLong();
+    double before = 0, after = 0;
+    QString why;
+    try {
+        for (auto _ : state) {
+            before = oneCodeCopyMs(dbs, id, item, kOneCodeWrites);
+            for (int i = 0; i < kLargeWrites; ++i) {
+                programWrite(dbs, i % 2 == 0);
+                if ((why = fault(dbs, cat, i % 2 == 0)), !why.isEmpty()) break;
+            }
+            if (!why.isEmpty()) break;
+            after = oneCodeCopyMs(dbs, id, item, kOneCodeWrites);
+            state.SetIterationTime(after / 1000.0);
+        }
+    } catch (const DbError& e) {
+        why = e.reason();
+    }
+    if (!why.isEmpty()) {
+        state.SkipWithError(why.toStdString().c_str());
+        return;
+    }
+    state.counters["one_code_copy_ms_before"] = before;
+    state.counters["one_code_copy_ms"] = after;
+    state.counters["after_x_of_before"] = before > 0 ? after / before : 0;
+}
+
+// Single saves of each master kind, as its window saves a record with a new
+// name: the whole write, the common database and then the copy, in a
+// catalogue of 20,000 materials. `save_ms` is a save's mean; after the runs
+// the copy must hold the last name saved, or the benchmark stops.
+struct KindSave {
+    const char* kind;
+    const char* table;  // where the copy's name is read, by code
+    const char* codeColumn;
+    const char* nameColumn;
+    const char* code;
+    std::function<void(Databases&, const QString& name)> save;
+};
+
+const std::vector<KindSave>& kindSaves() {
+    using namespace masterdata;
+    static const std::vector<KindSave> kinds = {
+        {"material", "WZLB", "WZBM", "WZMC", "0101010001",
+         [](Databases& dbs, const QString& name) {
+             // As the window holds it, read before the saves.
+             static std::optional<CatalogueItem> item;
+             if (!item) item = readCatalogueItem(dbs.CommonDatabase, QStringLiteral("0101010001"));
+             if (!item) throw DbError(QStringLiteral("no material to save"));
+             item->name = name;
+             updateItem(dbs, *item);
+         }},
+        {"category", "WZLB", "WZBM", "WZMC", "010101",
+         [](Databases& dbs, const QString& name) { renameCategory(dbs, QStringLiteral("010101"), name); }},
+        {"supplier", "GYS", "BH", "MC", "01",
+         [](Databases& dbs, const QString& name) {
+             SupplierEntry e;
+             e.code = QStringLiteral("01");
+             e.name = name;
+             e.capital = QStringLiteral("500");
+             e.supplied = {{QStringLiteral("0101010001"), QStringLiteral("3.5"), QStringLiteral("1"), {}, name}};
+             saveSupplier(dbs, e, true);
+         }},
+        {"unit", "LLDW", "BH", "MC", "01",
+         [](Databases& dbs, const QString& name) {
+             changeUnit(dbs, {QStringLiteral("01"), QStringLiteral("01"), name, QStringLiteral("一队"),
+                              QStringLiteral("李四"), QStringLiteral("010-1"), QStringLiteral("东街"), QStringLiteral("北京")});
+         }},
+        {"warehouse", "CK", "BH", "MC", "01",
+         [](Databases& dbs, const QString& name) {
+             changeWarehouse(dbs, {QStringLiteral("01"), name, QStringLiteral("张三"), QStringLiteral("备注")});
+         }},
+        {"payment kind", "FKLB", "BH", "MC", "01",
+         [](Databases& dbs, const QString& name) {
+             changePaymentKind(dbs, {QStringLiteral("01"), name, QStringLiteral("备注")});
+         }},
+    };
+    return kinds;
+}
+
+void BM_SingleSave(benchmark::State& state, Engine e, size_t kind) {
+    constexpr int kSaves = 100;
+    const KindSave& k = kindSaves()[kind];
+    auto inst = std::make_unique<test::Installation>(e, QStringLiteral("1"));
+    inst->enter(QStringLiteral("1"));
+    Databases& dbs = inst->dbs;
+    QString why;
+    QString last;
+    try {
+        fillCatalogue(dbs.CommonDatabase, 10000);
+        masterdata::addWarehouse(dbs, {QStringLiteral("01"), QStringLiteral("一号库"), QString(), QString()});
+        masterdata::addPaymentKind(dbs, {QStringLiteral("01"), QStringLiteral("现金"), QString()});
+        masterdata::addUnit(dbs, {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("一号单位"), {}, {}, {}, {}, {}},
+                            {QStringLiteral("root"), 1});
+        masterdata::SupplierEntry supplier;
+        supplier.code = QStringLiteral("01");
+        supplier.name = QStringLiteral("鞍钢");
+        supplier.capital = QStringLiteral("500");
+        masterdata::saveSupplier(dbs, supplier, false);
+        {
+            Transaction tx(dbs.AccountSetDatabase);
+            common::copyMasterTables(dbs.CommonDatabase, dbs.AccountSetDatabase);
+            tx.commit();
+        }
+        ensureAccountSetIndexes(dbs.AccountSetDatabase);
+        refreshPlannerStatistics(dbs.CommonDatabase);
+        refreshPlannerStatistics(dbs.AccountSetDatabase);
+        // A few untimed: neither the first statement's preparing nor a cold cache counts.
+        for (int i = 0; i < 5; ++i) k.save(dbs, QStringLiteral("名称%1").arg(i));
+        int round = 0;
+        double all = 0;
+        for (auto _ : state) {
+            double total = 0;
+            for (int i = 0; i < kSaves; ++i) {
+                last = QStringLiteral("名称%1").arg(++round);
+                total += bench::timeMs([&] { k.save(dbs, last); });
+            }
+            state.SetIterationTime(total / 1000.0);
+            all += total;
+        }
+        state.counters["save_ms"] = round ? all / round : 0;
+        const QString copied =
+            dbs.AccountSetDatabase
+                .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                            .arg(QLatin1String(k.nameColumn), QLatin1String(k.table), QLatin1String(k.codeColumn)),
+                        {QString::fromLatin1(k.code)})
+                .toString();
+        if (copied != last) why = QStringLiteral("the copy holds %1, not the name saved last").arg(copied);
+    } catch (const DbError& e) {
+        why = e.reason();
+    }
+    if (!why.isEmpty()) state.SkipWithError(why.toStdString().c_str());
 }
 
 }  // namespace
@@ -246,6 +524,20 @@ int main(int argc, char** argv) {
                     ->Iterations(3)
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond);
+    for (Engine e : bench::benchEngines()) {
+        benchmark::RegisterBenchmark(("OneCodeAfterLargeWrites/" + test::engineName(e)).c_str(),
+                                     BM_OneCodeAfterLargeWrites, e)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        for (size_t k = 0; k < kindSaves().size(); ++k)
+            benchmark::RegisterBenchmark(
+                ("SingleSave/" + test::engineName(e) + "/" + std::string(kindSaves()[k].kind)).c_str(),
+                BM_SingleSave, e, k)
+                ->Iterations(5)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

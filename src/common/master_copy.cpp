@@ -1,5 +1,6 @@
 #include "common/master_copy.h"
 
+#include "db/attached_file.h"
 #include "db/bound_list.h"
 #include "db/column_width.h"
 #include "db/dialect.h"
@@ -10,6 +11,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -88,6 +90,10 @@ void addCopiedRow(std::vector<db::RowValue>& row, const db::StreamedRead& source
     for (size_t i = 0; i < c.types.size(); ++i) row.push_back(copiedValue(source.field(from + int(i)), c.types[i]));
 }
 
+// The name the common file goes by on an SQLite set's connection: none of
+// the set's own, nor SQLite's.
+constexpr char kCommonFile[] = "vurn_common_file";
+
 // One copier of a set's copies at a time. SQLite needs nothing: the set's
 // write transaction already runs alone.
 void lockCopies(const Connection& accountSet) { db::dialect::lockName(accountSet, QStringLiteral("master data copy")); }
@@ -127,25 +133,19 @@ db::TableDef stagingTable(const CopiedTable& t, const CopyColumns& c) {
     return staging;
 }
 
-}  // namespace
-
-QString masterTableName(MasterTable table) { return QLatin1String(copiedTable(table).name); }
-
-void copyMasterTables(const Connection& common, const Connection& accountSet, const std::function<void()>& onRow) {
-    // Two logins copying at once would each delete only the rows they see and
-    // both insert: every master row twice.
-    lockCopies(accountSet);
-    for (const CopiedTable& t : kCopiedTables) copyTable(t, common, accountSet, onRow);
+// The copies of the codes (absent: those the common database holds no row
+// of) no longer there.
+void removeAbsent(const Connection& accountSet, const CopiedTable& t, const QStringList& absent) {
+    if (absent.isEmpty()) return;
+    const db::BoundList gone(accountSet.engine(), absent);
+    accountSet.exec(QStringLiteral("DELETE FROM %1 WHERE %2 %3").arg(QLatin1String(t.name), QLatin1String(t.codeColumn), gone.in()),
+                    gone.values());
 }
 
-QStringList copyMasterRows(const Connection& common, const Connection& accountSet, MasterTable table,
-                           const QStringList& codes) {
-    // Taken before the common rows are read.
-    lockCopies(accountSet);
-    const QStringList sorted = db::inLockOrder(codes);
-    if (sorted.isEmpty()) return {};
-    const CopiedTable& t = copiedTable(table);
-    const CopyColumns c = copyColumns(t);
+// The common rows read by the program and staged in a table of the set's
+// connection, then applied to the copy.
+QStringList copyStaged(const Connection& common, const Connection& accountSet, const CopiedTable& t,
+                       const CopyColumns& c, const QStringList& sorted) {
     const QString name = QLatin1String(t.name);
     const QString code = QLatin1String(t.codeColumn);
     const db::Engine engine = accountSet.engine();
@@ -166,7 +166,7 @@ QStringList copyMasterRows(const Connection& common, const Connection& accountSe
     // ID (a common database made before its codes were unique may hold one
     // twice), staged in the set as they are read.
     const db::TableDef staging = stagingTable(t, c);
-    accountSet.exec(db::createTableSql(engine, staging, true, true));
+    accountSet.exec(db::createTableSql(engine, staging, true, true) + db::dialect::emptiedAtCommit(engine));
     db::RowInserter out(accountSet, staging, QStringList{QStringLiteral("N")} + c.names);
     out.emptyFirst();
     out.sendAsAdded();
@@ -198,10 +198,7 @@ QStringList copyMasterRows(const Connection& common, const Connection& accountSe
     QStringList absent;
     for (qsizetype i = 0; i < sorted.size(); ++i)
         if (!found[size_t(placeAt[size_t(i)])]) absent << sorted[i];
-    if (!absent.isEmpty()) {
-        const db::BoundList gone(engine, absent);
-        accountSet.exec(QStringLiteral("DELETE FROM %1 WHERE %2 %3").arg(name, code, gone.in()), gone.values());
-    }
+    removeAbsent(accountSet, t, absent);
     if (out.count() == 0) return absent;
 
     // Changed in place where the copy holds the code, so its rows keep
@@ -219,6 +216,117 @@ QStringList copyMasterRows(const Connection& common, const Connection& accountSe
                         .arg(name, c.names.join(QStringLiteral(", ")), fromStaging.join(QStringLiteral(", ")),
                              staging.name, code));
     return absent;
+}
+
+// The common file attached to the set's connection (SQLite): the copy is
+// changed, added to and removed from by statements that read the common
+// rows themselves, in the set's write transaction, with the values the
+// program would copy; no row passes through the program.
+QStringList copyFromAttached(const Connection& accountSet, const CopiedTable& t, const CopyColumns& c,
+                             const QStringList& sorted) {
+    const QString name = QLatin1String(t.name);
+    const QString code = QLatin1String(t.codeColumn);
+    const QString source = QLatin1String(kCommonFile) + u'.' + name;
+
+    // Each code's first common row by ID, as the copy holds its values.
+    QStringList values;
+    for (size_t i = 0; i < c.types.size(); ++i) {
+        const QString column = QStringLiteral("C.") + c.names[qsizetype(i)];
+        switch (c.types[i]) {
+        case db::ColumnType::Text: values << QStringLiteral("COALESCE(%1, '')").arg(column); break;
+        case db::ColumnType::Flag: values << QStringLiteral("CASE WHEN %1 <> 0 THEN 1 ELSE 0 END").arg(column); break;
+        default: values << column; break;
+        }
+    }
+    QStringList assignments, named, changed, changedValues;
+    for (qsizetype i = 0; i < c.names.size(); ++i) {
+        named << values[i] + QStringLiteral(" AS ") + c.names[i];
+        if (c.names[i] == code) continue;
+        assignments << QStringLiteral("%1 = S.%1").arg(c.names[i]);
+        changed << c.names[i];
+        changedValues << values[i];
+    }
+
+    if (sorted.size() == 1) {
+        // One code, the usual save: statements of one row each, which
+        // SQLite runs without a table of their own (a list, a sort, the
+        // rows an UPDATE ... FROM gathers), each of which would cost more
+        // than the copy itself. Changed in place, else added, else gone.
+        const QString& one = sorted.front();
+        const QString firstRow = QStringLiteral("FROM %1 AS C WHERE C.%2 = ? ORDER BY C.ID LIMIT 1").arg(source, code);
+        if (accountSet.exec(QStringLiteral("UPDATE %1 SET (%2) = (SELECT %3 %4) WHERE %5 = ? AND EXISTS "
+                                           "(SELECT 1 FROM %6 AS C WHERE C.%5 = ?)")
+                                .arg(name, changed.join(QStringLiteral(", ")), changedValues.join(QStringLiteral(", ")),
+                                     firstRow, code, source),
+                            {one, one, one}) > 0)
+            return {};
+        if (accountSet.exec(QStringLiteral("INSERT INTO %1(%2) SELECT %3 %4")
+                                .arg(name, c.names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), firstRow),
+                            {one}) > 0)
+            return {};
+        removeAbsent(accountSet, t, sorted);
+        return sorted;
+    }
+
+    const db::BoundList wanted(accountSet.engine(), sorted);
+    QStringList absent;
+    {
+        // Put in order here: a sort in the statement would cost a table of
+        // its own.
+        db::Statement s(accountSet, QStringLiteral("SELECT L.N FROM %1 AS L WHERE NOT EXISTS "
+                                                   "(SELECT 1 FROM %2 AS C WHERE C.%3 = L.K)")
+                                        .arg(wanted.rows(), source, code));
+        s.exec(wanted.values());
+        std::vector<qint64> places;
+        while (s.next()) places.push_back(s.integer(0));
+        std::sort(places.begin(), places.end());
+        for (const qint64 place : places) absent << sorted[place];
+    }
+    removeAbsent(accountSet, t, absent);
+    if (absent.size() == sorted.size()) return absent;
+
+    const QString first = QStringLiteral("C.ID = (SELECT MIN(D.ID) FROM %1 AS D WHERE D.%2 = C.%2)").arg(source, code);
+    accountSet.exec(QStringLiteral("UPDATE %1 SET %2 FROM (SELECT %3 FROM %4 AS C WHERE C.%5 %6 AND %7) AS S "
+                                   "WHERE %1.%5 = S.%5")
+                        .arg(name, assignments.join(QStringLiteral(", ")), named.join(QStringLiteral(", ")), source,
+                             code, wanted.in(), first),
+                    wanted.values());
+    // Only the codes the copy lacks are gathered, codes bound alike as one,
+    // in the place of the first.
+    accountSet.exec(QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM (SELECT K, MIN(N) AS N FROM %4 AS L WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM %1 AS M WHERE M.%6 = L.K) GROUP BY K) AS L "
+                                   "JOIN %5 AS C ON C.%6 = L.K WHERE %7 ORDER BY L.N")
+                        .arg(name, c.names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), wanted.rows(),
+                             source, code, first),
+                    wanted.values());
+    return absent;
+}
+
+}  // namespace
+
+QString masterTableName(MasterTable table) { return QLatin1String(copiedTable(table).name); }
+
+void copyMasterTables(const Connection& common, const Connection& accountSet, const std::function<void()>& onRow) {
+    // Two logins copying at once would each delete only the rows they see and
+    // both insert: every master row twice.
+    lockCopies(accountSet);
+    for (const CopiedTable& t : kCopiedTables) copyTable(t, common, accountSet, onRow);
+}
+
+void readyMasterCopy(const Connection& common, const Connection& accountSet) {
+    if (!common.isPostgres() && !accountSet.isPostgres()) db::attachForReading(accountSet, QLatin1String(kCommonFile), common);
+}
+
+QStringList copyMasterRows(const Connection& common, const Connection& accountSet, MasterTable table,
+                           const QStringList& codes) {
+    // Taken before the common rows are read.
+    lockCopies(accountSet);
+    const QStringList sorted = db::inLockOrder(codes);
+    if (sorted.isEmpty()) return {};
+    const CopiedTable& t = copiedTable(table);
+    const CopyColumns c = copyColumns(t);
+    if (db::attachedForReading(accountSet, QLatin1String(kCommonFile), common)) return copyFromAttached(accountSet, t, c, sorted);
+    return copyStaged(common, accountSet, t, c, sorted);
 }
 
 }  // namespace vurn::common

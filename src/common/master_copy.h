@@ -31,15 +31,23 @@ QString masterTableName(MasterTable table);
 void copyMasterTables(const db::Connection& common, const db::Connection& accountSet,
                       const std::function<void()>& onRow = {});
 
+// Readies the set's connection for copyMasterRows, outside a transaction on
+// it: on SQLite the common file is attached to it for reading, as long as
+// the connection lives, so that a copy reads the common rows in the set's
+// own statements; nothing on PostgreSQL. Throws db::DbError.
+void readyMasterCopy(const db::Connection& common, const db::Connection& accountSet);
+
 // The copies of the codes become the common rows of those codes as they
 // stand now: changed in place (keeping their IDs), added where the copy lacks
 // the code (numbered in the codes' lock order), removed where the common
 // database holds no row of it. In the caller's transaction on the set, a few
-// statements whatever the number of codes: the common rows read at once and
-// staged in a table of the connection's own, then changed, added and removed
-// set-wise. Every writer of the copies holds the copy lock, so a copy's rows
-// meet no other writer and take no order of their own. Gives the codes the
-// common database holds no row of, in their lock order. Throws db::DbError.
+// statements whatever the number of codes: on SQLite readied as above, they
+// read the common rows themselves; otherwise the common rows are read at
+// once and staged in a table of the connection's own (emptied at every
+// commit), then the copy is changed, added to and removed from set-wise.
+// Every writer of the copies holds the copy lock, so a copy's rows meet no
+// other writer and take no order of their own. Gives the codes the common
+// database holds no row of, in their lock order. Throws db::DbError.
 QStringList copyMasterRows(const db::Connection& common, const db::Connection& accountSet, MasterTable table,
                            const QStringList& codes);
 

@@ -3,6 +3,8 @@
 #include "db/column_width.h"
 #include "db/dialect.h"
 
+#include <stdexcept>
+
 namespace vurn::db {
 
 namespace {
@@ -46,7 +48,7 @@ QString jsonArray(const QStringList& texts) {
 
 }  // namespace
 
-BoundList::BoundList(Engine e, const QStringList& texts) : in_(dialect::inBoundList(e, false)) {
+BoundList::BoundList(Engine e, const QStringList& texts) : in_(dialect::inBoundList(e, false)), engine_(e) {
     // Held as a bound text is, so a key finds what it finds bound alone (and
     // no NUL reaches either engine's reading of the list).
     QStringList held;
@@ -63,12 +65,17 @@ BoundList::BoundList(Engine e, const QStringList& texts) : in_(dialect::inBoundL
     values_ = {jsonArray(held)};
 }
 
-BoundList::BoundList(Engine e, const std::vector<qint64>& numbers) : in_(dialect::inBoundList(e, true)) {
+BoundList::BoundList(Engine e, const std::vector<qint64>& numbers) : in_(dialect::inBoundList(e, true)), engine_(e) {
     QStringList digits;
     digits.reserve(qsizetype(numbers.size()));
     for (qint64 n : numbers) digits << QString::number(n);
     const QString joined = digits.join(u',');
     values_ = {e == Engine::Postgres ? joined : u'[' + joined + u']'};
+}
+
+QString BoundList::rows() const {
+    if (engine_ == Engine::Postgres) throw std::logic_error("a list bound whole is read as rows on SQLite only");
+    return QStringLiteral("(SELECT value AS K, key AS N FROM json_each(?))");
 }
 
 }  // namespace vurn::db

@@ -28,10 +28,16 @@ public:
     // The condition on a column (written before it) that it holds one of
     // the keys, with a ? for each of values().
     QString in() const { return in_; }
+    // The keys as the rows of a table, for a FROM clause: K a key and N its
+    // place in the list, from 0, with values() for its ?s. SQLite's only
+    // (std::logic_error on PostgreSQL), where a statement reads the list
+    // beside a file attached to the connection.
+    QString rows() const;
     const std::vector<Value>& values() const { return values_; }
 
 private:
     QString in_;
+    Engine engine_;
     std::vector<Value> values_;
 };
 

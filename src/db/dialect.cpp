@@ -51,6 +51,8 @@ QString inBoundList(Engine e, bool numbers) {
     return QStringLiteral("IN (SELECT value FROM json_each(?))");
 }
 
+QString emptiedAtCommit(Engine e) { return e == Engine::Postgres ? QStringLiteral(" ON COMMIT DELETE ROWS") : QString(); }
+
 void lockTableForWrite(const Connection& c, const QString& table) {
     if (c.isPostgres()) c.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
 }

@@ -49,6 +49,13 @@ QString inByteOrder(Engine e, const QString& column);
 // elements of the JSON array bound.
 QString inBoundList(Engine e, bool numbers);
 
+// What ends the CREATE of a connection's own table that every commit
+// empties, pages and all: " ON COMMIT DELETE ROWS" on PostgreSQL, whose
+// autovacuum never visits such a table, so rows a DELETE emptied would keep
+// their pages as long as the session; nothing on SQLite, which takes an
+// emptied table's pages again.
+QString emptiedAtCommit(Engine e);
+
 // Locks a table against concurrent writers for the rest of the transaction.
 // SQLite needs nothing: the transaction already holds the database's write lock.
 void lockTableForWrite(const Connection& c, const QString& table);

@@ -239,7 +239,9 @@ void refreshPlannerStatistics(const Connection& c) {
     // A few hundred rows of each index give the planner the proportions it
     // needs; a full analysis of a million lines would take seconds.
     c.exec(QStringLiteral("PRAGMA analysis_limit = 400"));
-    c.exec(QStringLiteral("ANALYZE"));
+    // The connection's own file only: a file attached to it for reading
+    // (db/attached_file.h) takes no statistics from it.
+    c.exec(QStringLiteral("ANALYZE main"));
 }
 
 void createPerConnectionTables(Connection& c) {

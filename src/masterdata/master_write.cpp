@@ -31,6 +31,7 @@ void writeMaster(db::Databases& dbs, const CommonWrite& write, const SetOnlyWrit
     if (copyHeldBack) std::exchange(copyHeldBack, {})();
     try {
         const db::Connection& set = dbs.AccountSetDatabase;
+        common::readyMasterCopy(dbs.CommonDatabase, set);
         db::Transaction tx(dbs.AccountSetDatabase);
         const QStringList gone = common::copyMasterRows(dbs.CommonDatabase, set, changed.table, changed.codes);
         // A workstation that adds the supplier again meanwhile writes its

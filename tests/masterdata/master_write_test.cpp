@@ -3,6 +3,7 @@
 
 #include "masterdata/master_write.h"
 
+#include "db/native_handle.h"
 #include "db/row_inserter.h"
 #include "db/schema.h"
 #include "masterdata/catalogue/catalogue.h"
@@ -12,14 +13,15 @@
 #include "support/rounds_at_once.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
-#include <QThread>
-
-#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
+#include <utility>
 
 using namespace vurn;
 
@@ -90,6 +92,98 @@ TEST(CopyFailureText, SaysWhatTheLoginBringsBackThenWhy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         EXPECT_EQ(masterdata::copyFailureText(c.error), saved + QStringLiteral("\r原因：") + QString::fromUtf8(c.reason));
+    }
+}
+
+// A write's copy of its codes holds the common rows' values as the login's
+// copy holds them, whether the write copies one code or many: an empty text
+// for a missing one, 1 for any flag set and 0 for none, numbers as they
+// are, a code's first common row by ID, a code as it is stored; codes the
+// copy lacks are added in the codes' lock order, and codes the common
+// database lacks leave the copy and are given back.
+class MasterCopyTest : public test::AccountSetTest {
+protected:
+    void SetUp() override {
+        test::AccountSetTest::SetUp();
+        const db::Connection& common = inst->dbs.CommonDatabase;
+        // A common database made before its codes were unique.
+        common.exec(QStringLiteral("DROP INDEX UX_WZLB_WZBM"));
+        material("0101", db::Null{}, db::Null{}, db::Null{});
+        material("0102", QStringLiteral("先"), 2, Money::of("3.5"));
+        material("0102", QStringLiteral("后"), 0, Money::of("4"));
+        material("0103", QStringLiteral("无"), 0, Money());
+        material("0105", QStringLiteral("旧"), 0, Money());
+        db::Transaction tx(inst->dbs.AccountSetDatabase);
+        common::copyMasterTables(common, inst->dbs.AccountSetDatabase);
+        tx.commit();
+        // Then the common rows change.
+        inst->dbs.AccountSetDatabase.exec(QStringLiteral("UPDATE WZLB SET WZMC = '旧', HG = 0, DJ = 7"));
+        common.exec(QStringLiteral("DELETE FROM WZLB WHERE WZBM = '0103'"));
+        common.exec(QStringLiteral("UPDATE WZLB SET WZMC = '存' WHERE WZBM = '0105'"));
+        material("0104", QStringLiteral("新"), 1, Money::of("-1"));
+        material("0100", QStringLiteral("加"), 0, Money());
+    }
+    void material(const char* code, const db::Value& name, const db::Value& flag, const db::Value& price) {
+        test::insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, QStringLiteral("WZLB"),
+                        {{QStringLiteral("WZBM"), QString::fromUtf8(code)}, {QStringLiteral("WZMC"), name},
+                         {QStringLiteral("SJL"), QStringLiteral("J01")}, {QStringLiteral("MJ"), 1},
+                         {QStringLiteral("HG"), flag}, {QStringLiteral("DJ"), price}, {QStringLiteral("JB"), 2}});
+    }
+    QStringList copyOf(const QStringList& codes) {
+        common::readyMasterCopy(inst->dbs.CommonDatabase, inst->dbs.AccountSetDatabase);
+        db::Transaction tx(inst->dbs.AccountSetDatabase);
+        const QStringList gone = common::copyMasterRows(inst->dbs.CommonDatabase, inst->dbs.AccountSetDatabase,
+                                                        common::MasterTable::Material, codes);
+        tx.commit();
+        return gone;
+    }
+    // The copy's rows in the order of their IDs: code, name, flag, price and
+    // the IDs' order among them.
+    QStringList rows() {
+        db::Statement s(inst->dbs.AccountSetDatabase, QStringLiteral("SELECT WZBM, WZMC, HG, DJ FROM WZLB ORDER BY ID"));
+        s.exec();
+        QStringList out;
+        while (s.next())
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(s.text(0), s.isNull(1) ? QStringLiteral("<NULL>") : s.text(1),
+                            s.isNull(2) ? QStringLiteral("<NULL>") : s.text(2),
+                            s.isNull(3) ? QStringLiteral("<NULL>") : s.text(3));
+        return out;
+    }
+};
+
+TEST_P(MasterCopyTest, AWriteCopiesItsCodesAsTheLoginCopiesThem) {
+    // 0100 and 0104 are new to the copy, 0103 gone from the common database,
+    // 0102 held twice there (its first row by ID is copied, into each of
+    // the copy's rows of it); the character no engine stores is no part of
+    // its code, but places it after the others in the lock order.
+    const QStringList codes{QStringLiteral("0104"), QStringLiteral("0101"), QStringLiteral("0102"),
+                            QStringLiteral("0103"), QString(QStringLiteral("01\uFFFF00")), QStringLiteral("0105")};
+    const QStringList kept{QStringLiteral("0101  0 <NULL>"), QStringLiteral("0102 先 1 35000"),
+                           QStringLiteral("0102 先 1 35000"), QStringLiteral("0105 存 0 0")};
+    const QString added0104 = QStringLiteral("0104 新 1 -10000"), added0100 = QStringLiteral("0100 加 0 0");
+    const struct {
+        const char* how;
+        std::vector<QStringList> writes;
+        QStringList added;
+    } cases[] = {
+        {"all codes in one write", {codes}, {added0104, added0100}},
+        {"each code alone", {{codes[0]}, {codes[1]}, {codes[2]}, {codes[3]}, {codes[4]}, {codes[5]}},
+         {added0104, added0100}},
+        // Two codes stored alike are one, in the place of the first.
+        {"a code twice", {codes + QStringList{QStringLiteral("0100")}}, {added0100, added0104}},
+    };
+    db::Connection& set = inst->dbs.AccountSetDatabase;
+    // Readied before the transaction that keeps the cases apart.
+    common::readyMasterCopy(inst->dbs.CommonDatabase, set);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        db::Transaction tx(set);
+        QStringList gone;
+        for (const QStringList& write : c.writes) gone << copyOf(write);
+        EXPECT_EQ(gone, QStringList{QStringLiteral("0103")});
+        EXPECT_EQ(rows().join(u'\n').toStdString(), (kept + c.added).join(u'\n').toStdString());
+        // Rolled back: the next case starts from the same copy.
     }
 }
 
@@ -248,28 +342,78 @@ TEST_P(MasterCopyRaceTest, ADeletionThenAnAdditionOfTheCodeLeaveTheNewRecordInTh
               QStringLiteral("新名"));
 }
 
-// Another workstation logs in while a master write copies many codes: the
-// login's copy waits for the write's under the set's copy lock, and a write
-// that held it for long made the login give up, refused (scaled down here by
-// the login's shorter wait, the one setting a test can give it). A server's
-// only: an embedded set's copier holds the file's write lock, and a write of
-// 50,000 codes held it for a second at most even one statement a code at a
-// time, far within the wait.
+// Counts the statements a connection sends while it lives: on SQLite every
+// statement run, as the engine's trace tells it; on PostgreSQL every query
+// and every execution of a prepared statement the client library sends, as
+// its trace tells it (the rows of a COPY are no statement).
+class StatementCount {
+public:
+    explicit StatementCount(const db::Connection& c) {
+        if (c.isPostgres()) {
+            pg_ = db::postgresHandle(c.qt());
+            trace_ = open_memstream(&text_, &size_);
+            PQtrace(pg_, trace_);
+            PQsetTraceFlags(pg_, PQTRACE_SUPPRESS_TIMESTAMPS);
+        } else {
+            sqlite_ = db::sqliteHandle(c.qt());
+            sqlite3_trace_v2(sqlite_, SQLITE_TRACE_STMT, &counted, &ran_);
+        }
+    }
+    ~StatementCount() {
+        stop();
+        free(text_);
+    }
+    StatementCount(const StatementCount&) = delete;
+    StatementCount& operator=(const StatementCount&) = delete;
+
+    int stop() {
+        if (sqlite_) sqlite3_trace_v2(std::exchange(sqlite_, nullptr), 0, nullptr, nullptr);
+        if (pg_) {
+            PQuntrace(std::exchange(pg_, nullptr));
+            fclose(std::exchange(trace_, nullptr));
+            // A message the client sends: "F", its length, its kind.
+            for (const QByteArray& line : QByteArray(text_, qsizetype(size_)).split('\n')) {
+                const QList<QByteArray> fields = line.split('\t');
+                if (fields.size() > 2 && fields[0] == "F" && (fields[2] == "Query" || fields[2] == "Execute")) ++ran_;
+            }
+        }
+        return ran_;
+    }
+
+private:
+    // A trigger's statements are told apart by a leading comment.
+    static int counted(unsigned, void* ran, void*, void* sql) {
+        if (!QByteArray(static_cast<const char*>(sql)).startsWith("--")) ++*static_cast<int*>(ran);
+        return 0;
+    }
+    int ran_ = 0;
+    sqlite3* sqlite_ = nullptr;
+    pg_conn* pg_ = nullptr;
+    FILE* trace_ = nullptr;
+    char* text_ = nullptr;
+    size_t size_ = 0;
+};
+
+// Another workstation's login waits for the set's copy lock while a master
+// write copies, and gives up, refused, once the copy has held it past the
+// login's wait: a copy of one statement a code refused every login beside
+// a large enough branch. What the copy holds the lock for is what it sends,
+// on either connection; it must not grow with the codes, so that a login
+// waits out a copy of many codes as it waits out one of few.
 class MasterCopyLockTest : public test::AccountSetTest {
 protected:
-    // A category "01" with `materials` materials under ten categories of its
-    // own, in the common database and in the set's copy.
-    void fillBranch(int materials) {
+    // A category `top` with `materials` materials under ten categories of
+    // its own, in the common database and in the set's copy.
+    void fillBranch(const QString& top, int materials) {
         db::Connection& common = inst->dbs.CommonDatabase;
         {
             db::Transaction tx(common);
             db::RowInserter out(common, *db::findTable(db::DatabaseKind::Common, QStringLiteral("WZLB")),
                                 {"WZBM", "WZMC", "SJL", "FLM", "MJ", "SF", "JB"});
-            out.add({QStringLiteral("01"), QStringLiteral("钢材"), QStringLiteral("root"), QStringLiteral("01"),
-                     qint64(0), qint64(0), qint64(1)});
+            out.add({top, QStringLiteral("钢材"), QStringLiteral("root"), top, qint64(0), qint64(0), qint64(1)});
             for (int c = 1; c <= 10; ++c) {
-                const QString category = QStringLiteral("01%1").arg(c, 2, 10, QLatin1Char('0'));
-                out.add({category, QStringLiteral("类别"), QStringLiteral("J01"), category, qint64(0), qint64(0),
+                const QString category = top + QStringLiteral("%1").arg(c, 2, 10, QLatin1Char('0'));
+                out.add({category, QStringLiteral("类别"), QStringLiteral("J") + top, category, qint64(0), qint64(0),
                          qint64(2)});
                 for (int m = c - 1; m < materials; m += 10) {
                     const QString item = category + QStringLiteral("%1").arg(m, 6, 10, QLatin1Char('0'));
@@ -284,65 +428,63 @@ protected:
         common::copyMasterTables(common, inst->dbs.AccountSetDatabase);
         tx.commit();
     }
-    // Whether a copier holds the set's copy lock.
-    static bool copyLockHeld(const db::Connection& probe) {
-        return probe
-                   .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks L JOIN pg_database D ON D.oid = L.database "
-                                          "WHERE L.locktype = 'advisory' AND L.granted "
-                                          "AND D.datname = current_database()"))
-                   .toLongLong() > 0;
+    // The statements the copy of a branch's disabling sends, from its start
+    // to the write's end, on the set's connection and the common database's.
+    int copyStatements(const QString& top) {
+        std::optional<StatementCount> onSet, onCommon;
+        masterdata::beforeNextCopy([&] {
+            onSet.emplace(inst->dbs.AccountSetDatabase);
+            onCommon.emplace(inst->dbs.CommonDatabase);
+        });
+        masterdata::disableCategoryBranch(inst->dbs, top);
+        EXPECT_TRUE(onSet) << "no copy";
+        return onSet ? onSet->stop() + onCommon->stop() : 0;
     }
-    qint64 disabled(const db::Connection& c) {
-        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM WZLB WHERE SF <> 0")).toLongLong();
+    qint64 disabled(const db::Connection& c, const QString& top) {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM WZLB WHERE SF <> 0 AND WZBM LIKE ?"), {top + u'%'})
+            .toLongLong();
     }
 };
 
-TEST_P(MasterCopyLockTest, ALoginBesideTheCopyOfManyCodesIsNotRefused) {
-    if (!inst->server()) GTEST_SKIP() << "a write far within the wait";
-    // Codes enough that a copy of one statement a code held the lock twice
-    // the login's wait and more, on a machine as busy as a test run makes it.
-    const int materials = 20000;
-    const int loginWaitMs = 1200;
-    fillBranch(materials);
-
-    std::atomic<bool> copying = false, written = false, overlapped = false;
-    std::optional<std::string> refused;
-    std::thread login([&] {
-        try {
-            const auto other = test::openWorkstation(*inst);
-            other->dbs.AccountSetDatabase.setLockWait(loginWaitMs);
-            const db::Connection probe = inst->openSet();
-            // The login starts once the write's copy holds the lock.
-            while (!copying && !written) QThread::msleep(1);
-            while (!written && !(overlapped = copyLockHeld(probe))) QThread::msleep(1);
-            db::Transaction tx(other->dbs.AccountSetDatabase);
-            common::copyMasterTables(other->dbs.CommonDatabase, other->dbs.AccountSetDatabase);
-            tx.commit();
-        } catch (const db::DbError& e) {
-            refused = e.userText().toStdString();
-        } catch (const std::exception& e) {
-            refused = e.what();
-        }
-    });
-    masterdata::beforeNextCopy([&] { copying = true; });
-    try {
-        masterdata::disableCategoryBranch(inst->dbs, QStringLiteral("01"));
-    } catch (const db::DbError& e) {
-        ADD_FAILURE() << e.reason().toStdString();
+TEST_P(MasterCopyLockTest, ACopyOfManyCodesSendsNoMoreStatementsThanACopyOfFew) {
+    // Fewer materials than a streamed read takes in one batch (the server
+    // sends the next one while the program reads the last).
+    const struct {
+        const char* top;
+        int materials;
+    } branches[] = {{"01", 10}, {"02", 4000}};
+    for (const auto& b : branches) fillBranch(QLatin1String(b.top), b.materials);
+    // The connection's first copy readies it once (SQLite attaches the
+    // common file); what every copy sends is counted after it.
+    copyStatements(QLatin1String(branches[0].top));
+    std::vector<int> sent;
+    for (const auto& b : branches) {
+        sent.push_back(copyStatements(QLatin1String(b.top)));
+        for (const db::Connection* c : {&inst->dbs.CommonDatabase, &inst->dbs.AccountSetDatabase})
+            EXPECT_EQ(disabled(*c, QLatin1String(b.top)), b.materials + 11) << b.top;
     }
-    written = true;
-    login.join();
+    EXPECT_GT(sent[0], 0);
+    EXPECT_EQ(sent[1], sent[0]) << "statements of a copy of 4,011 codes against one of 21";
+}
 
-    EXPECT_TRUE(overlapped) << "the login started after the write's copy";
-    EXPECT_EQ(refused, std::nullopt);
-    EXPECT_EQ(disabled(inst->dbs.CommonDatabase), materials + 11);
-    EXPECT_EQ(disabled(inst->dbs.AccountSetDatabase), materials + 11);
+// The server's autovacuum never visits a connection's own tables: the
+// table a copy stages its rows in holds no page once the write has ended,
+// however many writes the workstation has made.
+TEST_P(MasterCopyLockTest, ACopysStagedRowsLeaveNoPagesBehind) {
+    if (!inst->server()) GTEST_SKIP() << "an embedded copy stages nothing";
+    fillBranch(QStringLiteral("01"), 2000);
+    for (int i = 0; i < 2; ++i) copyStatements(QStringLiteral("01"));
+    EXPECT_EQ(inst->dbs.AccountSetDatabase.scalar(QStringLiteral("SELECT pg_relation_size('copied_wzlb')")).toLongLong(),
+              0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MasterCopyLockTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Engines, MasterCopyRaceTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto& info) { return test::engineName(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Engines, MasterCopyTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Engines, MasterWriteTest, ::testing::ValuesIn(test::engines()),
