@@ -70,6 +70,16 @@ protected:
         click(tool);
     }
 
+    // The entry window shown, with a stored supplier loaded to edit, or a
+    // new code typed to add.
+    std::unique_ptr<FrmGYSA> openEntry(const QString& code, bool editing) {
+        auto e = std::make_unique<FrmGYSA>(inst->session, inst->dbs);
+        e->show();
+        if (editing) e->loadForEditing(*loadSupplier(inst->dbs, code));
+        else e->TB1(0)->setText(code);
+        return e;
+    }
+
     // The next modal window is the entry window: shown, driven, and closed
     // when the drive leaves it open.
     void onEntry(std::function<void(FrmGYSA&)> drive) { dialogs.onModalWindow<FrmGYSA>(std::move(drive)); }
@@ -310,17 +320,15 @@ TEST_P(SupplierWindowTest, ACopyHeldPastTheLockWaitKeepsTheLinesForTheNextSave) 
         SCOPED_TRACE(c.what);
         const QString code = QString::fromLatin1(c.code);
         const QStringList before = materials(code);
-        FrmGYSA e(inst->session, inst->dbs);
-        e.show();
+        const std::unique_ptr<FrmGYSA> window = openEntry(code, c.editing);
+        FrmGYSA& e = *window;
         if (c.editing) {
-            e.loadForEditing(*loadSupplier(inst->dbs, code));
             e.TB1(1)->setText(u8("华东建材集团"));
             showPage(e, "物资供应");
             addLine(*e.MFGGY, "0103", "60");
             showPage(e, "物资生产");
             addLine(*e.MFGSC, "0202", "3900");
         } else {
-            e.TB1(0)->setText(code);
             e.TB1(1)->setText(u8("华北物资"));
             showPage(e, "物资供应");
             addLine(*e.MFGGY, "0101", "320");
@@ -385,13 +393,8 @@ TEST_P(SupplierWindowTest, AFailedCopyNamesMaterialLinesOnlyWhereThereAreSome) {
         SCOPED_TRACE(c.what);
         const QString code = QString::fromLatin1(c.code);
         const QStringList before = materials(code);
-        FrmGYSA e(inst->session, inst->dbs);
-        e.show();
-        if (c.editing) {
-            e.loadForEditing(*loadSupplier(inst->dbs, code));
-        } else {
-            e.TB1(0)->setText(code);
-        }
+        const std::unique_ptr<FrmGYSA> window = openEntry(code, c.editing);
+        FrmGYSA& e = *window;
         if (c.emptied) click(e.ImageButton1(1));
         e.TB1(1)->setText(u8("华北物资"));
         {
