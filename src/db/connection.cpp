@@ -8,6 +8,7 @@
 #include "db/whole_number.h"
 
 #include <QAtomicInt>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -64,7 +66,8 @@ DbError::Kind classify(const QSqlError& e, Engine engine, bool open) {
 }  // namespace
 
 DbError::DbError(const QString& message, const QString& sql, Kind kind, Origin origin)
-    : std::runtime_error(message.toStdString()), message_(message), sql_(sql), kind_(kind), origin_(origin) {}
+    : std::runtime_error(message.toStdString()), message_(message), sql_(sql), kind_(kind), origin_(origin),
+      faultNoted_(origin == Origin::Fault ? std::make_shared<std::atomic_bool>(false) : nullptr) {}
 
 DbError DbError::sentence(const QString& text, const QString& sql) { return DbError(text, sql, Kind::Other, Origin::Program); }
 
@@ -86,7 +89,44 @@ QString dataInUseReason() { return QStringLiteral("数据正被其他工作站�
 QString connectionLostReason() { return QStringLiteral("与数据库的联接已断开"); }
 QString unforeseenFailureReason() { return QStringLiteral("数据库操作失败"); }
 
+namespace {
+
+// The engine's message of a failed statement without what follows its first
+// line: PostgreSQL goes on with the statement as the server got it (the
+// driver's prepared-statement name and placeholders included) after
+// "LINE 1:" or, speaking Chinese, "第1行", a caret under the place, and the
+// detail, hint and context, which may quote stored values. The severity
+// before the message ("ERROR:  ", "错误:  ") goes too; the SQLSTATE the
+// driver adds on a line of its own at the end stays.
+QString statementFailureReason(const QString& message) {
+    static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]"));
+    static const QRegularExpression severity(QStringLiteral("^[^\\s:]+:  +"));
+    static const QRegularExpression sqlState(QStringLiteral("^\\([0-9A-Z]{5}\\)$"));
+    const QString text = message.trimmed();
+    const qsizetype firstEnd = text.indexOf(lineBreak);
+    QString reason = firstEnd < 0 ? text : text.left(firstEnd);
+    reason = reason.remove(severity).trimmed();
+    if (firstEnd >= 0) {
+        const QString last = text.mid(text.lastIndexOf(lineBreak) + 1).trimmed();
+        if (sqlState.match(last).hasMatch()) reason += u' ' + last;
+    }
+    return reason;
+}
+
+}  // namespace
+
+void DbError::noteFault() const {
+    if (origin_ != Origin::Fault || faultNoted_->exchange(true)) return;
+    // The note is the program's own text, and a statement holds only
+    // placeholders: no value reaches the log.
+    QString note = QStringLiteral("Vurnmat: a fault of the program: ") + message_;
+    if (!sql_.trimmed().isEmpty()) note += QStringLiteral(" | statement: ") + sql_.simplified();
+    std::fputs((note + u'\n').toUtf8().constData(), stderr);
+    std::fflush(stderr);
+}
+
 QString DbError::userText(const QString& duplicateText) const {
+    noteFault();
     switch (kind_) {
     case Kind::DuplicateKey:
         if (!duplicateText.isEmpty()) return duplicateText;
@@ -101,13 +141,22 @@ QString DbError::userText(const QString& duplicateText) const {
 }
 
 QString DbError::reason() const {
+    noteFault();
     switch (kind_) {
     case Kind::InUse: return dataInUseReason();
     case Kind::ConnectionLost: return connectionLostReason();
     case Kind::DuplicateKey:
     case Kind::Other: break;
     }
-    return message_.trimmed().isEmpty() ? unforeseenFailureReason() : message_;
+    QString words;
+    switch (origin_) {
+    case Origin::Program: words = message_; break;
+    // A failure outside any statement (a connection that does not open) is
+    // told whole: each address tried gives a line, and the last may hold why.
+    case Origin::Engine: words = sql_.isEmpty() ? message_ : statementFailureReason(message_); break;
+    case Origin::Fault: break;
+    }
+    return words.trimmed().isEmpty() ? unforeseenFailureReason() : words;
 }
 
 bool writeTransactionOpen() { return writeTransactions > 0; }

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -56,7 +57,7 @@ public:
     // A fault of the program itself, described for its developers.
     static DbError fault(const QString& what, const QString& sql = QString());
 
-    // The driver's description, as shown to the user after "原因：".
+    // The driver's description as it came; reason() is what a user reads of it.
     const QString& message() const { return message_; }
     const QString& sql() const { return sql_; }
     Kind kind() const { return kind_; }
@@ -69,15 +70,24 @@ public:
     // language, or a fault) unforeseenFailureText().
     QString userText(const QString& duplicateText = QString()) const;
     // The reason shown after a window's own failure text ("原因："): what
-    // happened to data in use or to a lost connection, else the failure's own
-    // words (the unforeseen failure's reason when it gives none).
+    // happened to data in use or to a lost connection; the program's own
+    // sentence as it stands; the engine's message, for a failed statement
+    // only its first line (the rest echoes the statement, marks a place in
+    // it and may quote stored values) with the SQLSTATE the driver gives;
+    // for a fault, or a failure without words, unforeseenFailureReason().
     QString reason() const;
 
 private:
+    // A fault's own note, with its statement, goes to standard error the
+    // first time userText() or reason() tells the failure to a user (copies
+    // of the failure share that), since the user reads no word of it.
+    void noteFault() const;
+
     QString message_;
     QString sql_;
     Kind kind_;
     Origin origin_;
+    std::shared_ptr<std::atomic_bool> faultNoted_;
 };
 
 // The texts userText() gives for data in use, for a lost connection and for

@@ -47,7 +47,7 @@ QString openInto(Connection& target, Open open) {
         target = open();
         return QString();
     } catch (const DbError& e) {
-        return connectionFailureText(e.message());
+        return connectionFailureText(e.reason());
     }
 }
 }  // namespace

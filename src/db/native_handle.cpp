@@ -60,6 +60,8 @@ void throwPostgresError(pg_conn* conn, pg_result* result, const QString& sql) {
     if (result) PQclear(result);
     if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     refuseOverflow(Engine::Postgres, state, message);
+    // The state on a line of its own at the end, as the Qt driver gives it.
+    if (!state.isEmpty()) message += QStringLiteral("\n(%1)").arg(state);
     throw DbError(message, sql,
                   PQstatus(conn) != CONNECTION_OK ? DbError::Kind::ConnectionLost : postgresErrorKind(state));
 }

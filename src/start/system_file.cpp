@@ -98,7 +98,7 @@ QString LoadSystemSettings(Session& s, db::Databases& d) {
         server = readServerFlag(c);
         apply(s, settings);
     } catch (const DbError& e) {
-        return db::connectionFailureText(e.message());
+        return db::connectionFailureText(e.reason());
     }
     const QString failure = server ? db::OpenCommonSql(s, d) : db::OpenCommonJet(s, d);
     if (!failure.isEmpty()) return failure;

@@ -358,11 +358,17 @@ TEST_P(StatementTest, FailuresSayWhatKindTheyAre) {
 // program's own sentence, whatever their script: a server set up on a
 // Chinese system answers in Chinese, statement and all, and a fault of the
 // program has no words for a user. After a window's own text ("原因：") the
-// words follow, whoever's they are.
+// engine's message follows, without the statement it echoes; a fault gives
+// the unforeseen failure's reason.
 TEST_P(StatementTest, AFailureShowsItsWordsOnlyWhenTheyAreTheProgramsOwn) {
     const QString unforeseen = unforeseenFailureText();
-    const QString chinese = QStringLiteral("错误:  关系 \"gys_gone\" 不存在\nLINE 1: PREPARE qpsqlpstmt_2 AS SELECT * FROM gys_gone");
-    const QString english = QStringLiteral("ERROR:  relation \"gys_gone\" does not exist");
+    const QString statement = QStringLiteral("SELECT * FROM GYS_GONE WHERE BH = ?");
+    const QString chinese = QStringLiteral("错误:  关系 \"gys_gone\" 不存在\n第1行PREPARE qpsqlpstmt_2 AS SELECT * FROM "
+                                           "GYS_GONE WHERE BH = $1\n                                       ^\n(42P01)");
+    const QString english = QStringLiteral("ERROR:  relation \"gys_gone\" does not exist\nLINE 1: PREPARE qpsqlpstmt_2 AS "
+                                           "SELECT * FROM GYS_GONE WHERE BH = $1\n                                      ^");
+    const QString opening = QStringLiteral("connection to server at \"::1\", port 5432 failed: Connection refused\n"
+                                           "connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  no login");
     const QString own = QStringLiteral("账套 [9] 不存在！");
     struct Case {
         const char* what;
@@ -372,13 +378,19 @@ TEST_P(StatementTest, AFailureShowsItsWordsOnlyWhenTheyAreTheProgramsOwn) {
         QString reason;
     };
     const Case cases[] = {
-        {"the engine's words in Chinese", DbError(chinese), DbError::Origin::Engine, unforeseen, chinese},
-        {"the engine's words in English", DbError(english), DbError::Origin::Engine, unforeseen, english},
+        {"the engine's words in Chinese", DbError(chinese, statement), DbError::Origin::Engine, unforeseen,
+         QStringLiteral("关系 \"gys_gone\" 不存在 (42P01)")},
+        {"the engine's words in English", DbError(english, statement), DbError::Origin::Engine, unforeseen,
+         QStringLiteral("relation \"gys_gone\" does not exist")},
+        {"the engine's words of one line", DbError(QStringLiteral("no such table: GYS_GONE"), statement),
+         DbError::Origin::Engine, unforeseen, QStringLiteral("no such table: GYS_GONE")},
+        {"a connection that does not open, every address tried", DbError(opening), DbError::Origin::Engine, unforeseen,
+         opening},
         {"the engine with no words", DbError(QString()), DbError::Origin::Engine, unforeseen, unforeseenFailureReason()},
         {"a fault told in Chinese", DbError::fault(QStringLiteral("没有字段 BH")), DbError::Origin::Fault, unforeseen,
-         QStringLiteral("没有字段 BH")},
-        {"a fault told in English", DbError::fault(QStringLiteral("no table XX")), DbError::Origin::Fault, unforeseen,
-         QStringLiteral("no table XX")},
+         unforeseenFailureReason()},
+        {"a fault told in English", DbError::fault(QStringLiteral("no table XX"), statement), DbError::Origin::Fault,
+         unforeseen, unforeseenFailureReason()},
         {"the program's sentence", DbError::sentence(own), DbError::Origin::Program, own, own},
         {"the program's sentence, copied as a plain failure", DbError(DbError::sentence(own)), DbError::Origin::Program, own,
          own},
@@ -392,18 +404,38 @@ TEST_P(StatementTest, AFailureShowsItsWordsOnlyWhenTheyAreTheProgramsOwn) {
         EXPECT_EQ(c.error.reason(), c.reason);
     }
 
-    // The engine's own failure, on a server that speaks Chinese.
+    // The engine's own failure, on a server that speaks Chinese, of a
+    // statement with values and of one without, through Qt's driver and
+    // through the engine's own interface: the same reason, the engine's
+    // message alone.
     const bool speaksChinese = test::speakChinese(c_);
-    try {
-        c_.exec(QStringLiteral("SELECT BH FROM GYS_GONE"));
-        ADD_FAILURE() << "no failure";
-    } catch (const DbError& e) {
-        if (speaksChinese) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("错误"))) << e.message().toStdString();
+    const QString expected = GetParam() == Engine::Postgres ? QStringLiteral("关系 \"gys_gone\" 不存在 (42P01)")
+                                                            : QStringLiteral("no such table: GYS_GONE");
+    const struct {
+        const char* what;
+        std::function<void()> fail;
+    } failures[] = {
+        {"a statement with a value", [&] { c_.exec(statement, {QStringLiteral("G1")}); }},
+        {"a statement without", [&] { c_.exec(QStringLiteral("SELECT BH FROM GYS_GONE")); }},
+        {"a reader", [&] { RowReader(c_, statement).exec({QStringLiteral("G1")}); }},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        try {
+            f.fail();
+            ADD_FAILURE() << "no failure";
+        } catch (const DbError& e) {
+            if (speaksChinese) {
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("错误"))) << e.message().toStdString();
+            }
+            EXPECT_EQ(e.origin(), DbError::Origin::Engine);
+            EXPECT_EQ(e.userText(), unforeseen);
+            if (speaksChinese || GetParam() == Engine::Sqlite) {
+                EXPECT_EQ(e.reason(), expected);
+            }
+            for (const char* echoed : {"PREPARE", "qpsqlpstmt", "LINE", "第1行", "$1", "SELECT", "G1", "^", "\n"})
+                EXPECT_FALSE(e.reason().contains(QString::fromUtf8(echoed))) << echoed << ": " << e.reason().toStdString();
         }
-        EXPECT_EQ(e.origin(), DbError::Origin::Engine);
-        EXPECT_EQ(e.userText(), unforeseen);
-        EXPECT_EQ(e.reason(), e.message());
     }
     // What the readers rely on and do not find (a column by its name or its
     // number, a row, a run, a handle) is a fault, in whatever reader.

@@ -70,6 +70,16 @@ protected:
         click(tool);
     }
 
+    // The entry window shown, with a stored supplier loaded to edit, or a
+    // new code typed to add.
+    std::unique_ptr<FrmGYSA> openEntry(const QString& code, bool editing) {
+        auto e = std::make_unique<FrmGYSA>(inst->session, inst->dbs);
+        e->show();
+        if (editing) e->loadForEditing(*loadSupplier(inst->dbs, code));
+        else e->TB1(0)->setText(code);
+        return e;
+    }
+
     // The next modal window is the entry window: shown, driven, and closed
     // when the drive leaves it open.
     void onEntry(std::function<void(FrmGYSA&)> drive) { dialogs.onModalWindow<FrmGYSA>(std::move(drive)); }
@@ -310,17 +320,15 @@ TEST_P(SupplierWindowTest, ACopyHeldPastTheLockWaitKeepsTheLinesForTheNextSave) 
         SCOPED_TRACE(c.what);
         const QString code = QString::fromLatin1(c.code);
         const QStringList before = materials(code);
-        FrmGYSA e(inst->session, inst->dbs);
-        e.show();
+        const std::unique_ptr<FrmGYSA> window = openEntry(code, c.editing);
+        FrmGYSA& e = *window;
         if (c.editing) {
-            e.loadForEditing(*loadSupplier(inst->dbs, code));
             e.TB1(1)->setText(u8("华东建材集团"));
             showPage(e, "物资供应");
             addLine(*e.MFGGY, "0103", "60");
             showPage(e, "物资生产");
             addLine(*e.MFGSC, "0202", "3900");
         } else {
-            e.TB1(0)->setText(code);
             e.TB1(1)->setText(u8("华北物资"));
             showPage(e, "物资供应");
             addLine(*e.MFGGY, "0101", "320");
@@ -354,6 +362,80 @@ TEST_P(SupplierWindowTest, ACopyHeldPastTheLockWaitKeepsTheLinesForTheNextSave) 
         EXPECT_EQ(suppliers(inst->dbs.AccountSetDatabase), suppliers(inst->dbs.CommonDatabase));
         EXPECT_EQ(materials(code), c.stored);
     }
+}
+
+// A failed copy names the material lines as not saved only where there are
+// some: in the grids, or in the set for a save that would have replaced them
+// (an edited supplier whose grids were emptied). A supplier without any
+// reads what the next login brings back, and why.
+TEST_P(SupplierWindowTest, AFailedCopyNamesMaterialLinesOnlyWhereThereAreSome) {
+    SupplierEntry bare = sampleEntry(QStringLiteral("G002"));
+    bare.supplied.clear();
+    bare.produced.clear();
+    saveSupplier(inst->dbs, bare, false);
+    saveSupplier(inst->dbs, sampleEntry(), false);
+    inst->dbs.AccountSetDatabase.setLockWait(300);
+    const QString saved = u8("公共资料已保存，但账套中的副本未能同步，重新登录账套后将自动同步。");
+    const QString why = u8("\r原因：数据正被其他工作站使用");
+    struct Case {
+        const char* what;
+        const char* code;
+        bool editing;
+        bool emptied;  // the grids reset by cancel before the save
+        QString shown;
+    } cases[] = {
+        {"adding a supplier without lines", "G100", false, false, saved + why},
+        {"editing a supplier without lines", "G002", true, false, saved + why},
+        {"editing a supplier whose stored lines the save removes", "G001", true, true,
+         saved + supplierMaterialsNotSavedText() + why},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString code = QString::fromLatin1(c.code);
+        const QStringList before = materials(code);
+        const std::unique_ptr<FrmGYSA> window = openEntry(code, c.editing);
+        FrmGYSA& e = *window;
+        if (c.emptied) click(e.ImageButton1(1));
+        e.TB1(1)->setText(u8("华北物资"));
+        {
+            CopiesHeldElsewhere held(*inst);
+            dialogs.clear();
+            dialogs.answer(Answer::Yes);
+            click(e.ImageButton1(2));
+            ASSERT_EQ(dialogs.texts().size(), 2);
+            EXPECT_EQ(dialogs.lastText(), c.shown);
+        }
+        EXPECT_EQ(materials(code), before) << "the set is as it was";
+    }
+}
+
+// A copy the engine refuses, the set lacking the supplier's material table:
+// after "原因：" the engine's message, on a server speaking Chinese, without
+// the statement it echoes, the driver's name for it or its placeholders.
+TEST_P(SupplierWindowTest, AFailedCopyGivesTheEnginesMessageWithoutTheStatement) {
+    const bool chinese = test::speakChinese(inst->dbs.AccountSetDatabase);
+    inst->dbs.AccountSetDatabase.exec(QStringLiteral("DROP TABLE GYS_WZ"));
+    FrmGYSA e(inst->session, inst->dbs);
+    e.show();
+    e.TB1(0)->setText(QStringLiteral("G100"));
+    e.TB1(1)->setText(u8("华北物资"));
+    showPage(e, "物资供应");
+    addLine(*e.MFGGY, "0101", "320");
+    dialogs.answer(Answer::Yes);
+    click(e.ImageButton1(2));
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    const QString head = u8("公共资料已保存，但账套中的副本未能同步，重新登录账套后将自动同步。") +
+                         supplierMaterialsNotSavedText() + u8("\r原因：");
+    const QString shown = dialogs.lastText();
+    ASSERT_TRUE(shown.startsWith(head)) << shown.toStdString();
+    const QString reason = shown.mid(head.size());
+    if (GetParam() == db::Engine::Sqlite) {
+        EXPECT_EQ(reason, QStringLiteral("no such table: GYS_WZ"));
+    } else if (chinese) {
+        EXPECT_EQ(reason, u8("关系 \"gys_wz\" 不存在 (42P01)"));
+    }
+    for (const char* echoed : {"PREPARE", "qpsqlpstmt", "LINE", "第1行", "$1", "DELETE", "G100", "^", "\r"})
+        EXPECT_FALSE(reason.contains(u8(echoed))) << echoed << ": " << reason.toStdString();
 }
 
 // A code cell holding only characters no engine stores (pasted, say) is a

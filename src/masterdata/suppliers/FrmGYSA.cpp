@@ -234,6 +234,8 @@ void FrmGYSA::loadForEditing(const LoadedSupplier& s) {
     };
     fill(MFGGY, s.suppliedLines);
     fill(MFGSC, s.producedLines);
+    setHoldsSupplied_ = !s.suppliedLines.empty();
+    setHoldsProduced_ = !s.producedLines.empty();
 }
 
 void FrmGYSA::buttonClicked(int index) {
@@ -273,7 +275,10 @@ void FrmGYSA::save() {
         SupplierEditMode = 1;
         TB1(0)->setEnabled(false);
         if (saved) saved();
-        platform::warning(this, copyFailureText(x, supplierMaterialsNotSavedText()));
+        // A supplier without material rows, in the window or in the set, has
+        // none that went unsaved.
+        const bool linesUnsaved = storesMaterialLines(e) || setHoldsSupplied_ || setHoldsProduced_;
+        platform::warning(this, copyFailureText(x, linesUnsaved ? supplierMaterialsNotSavedText() : QString()));
         return;
     } catch (const db::DbError& x) {
         platform::warning(this, x.userText(supplierExistsText()));
@@ -288,8 +293,10 @@ void FrmGYSA::save() {
 }
 
 void FrmGYSA::prepareNextAddition() {
-    // The flags and both grids stay for the next supplier.
+    // The flags and both grids stay for the next supplier, which the set
+    // holds no rows of.
     SupplierEditMode = 0;
+    setHoldsSupplied_ = setHoldsProduced_ = false;
     showPage(kBasic);
     fillRegions();
     Combo1->setCurrentIndex(0);
@@ -314,6 +321,7 @@ void FrmGYSA::clearAll(bool produced) {
         platform::warning(this, e.userText());
         return;
     }
+    (produced ? setHoldsProduced_ : setHoldsSupplied_) = false;
     if (produced) SCMFGREF2();
     else GYMFGREF2();
 }

@@ -87,6 +87,11 @@ private:
     Session& session_;
     db::Databases& dbs_;
     common::EntryGrid* lastGrid_ = nullptr;
+    // Whether the account set holds supplied or produced material rows of
+    // the supplier being edited, as loaded or since cleared: a save replaces
+    // them even when the grids are empty.
+    bool setHoldsSupplied_ = false;
+    bool setHoldsProduced_ = false;
 };
 
 }  // namespace vurn::masterdata

@@ -117,6 +117,13 @@ QString supplierMaterialsNotSavedText() {
     return QStringLiteral("该供应商的物资供应和物资生产只保存在账套中，本次没有保存，请再次保存！");
 }
 
+bool storesMaterialLines(const SupplierEntry& e) {
+    for (const auto* lines : {&e.supplied, &e.produced})
+        for (const SupplierMaterialLine& l : *lines)
+            if (!common::isBlank(asStored(l).code)) return true;
+    return false;
+}
+
 QStringList supplierRegions(const db::Connection& common) {
     QStringList out;
     db::Statement s(common, QStringLiteral("SELECT DQ FROM GYS GROUP BY DQ"));

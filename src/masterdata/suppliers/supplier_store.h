@@ -63,6 +63,10 @@ QString supplierExistsText();
 // account set holds, were not saved and no login brings them.
 QString supplierMaterialsNotSavedText();
 
+// Whether the entry holds a material line that a save stores (one that
+// names a material), in either grid.
+bool storesMaterialLines(const SupplierEntry& e);
+
 // Saves a checked entry. Adding inserts the supplier; editing deletes and
 // re-inserts it (the code stays, disabled suppliers become active again),
 // each database in one transaction, so a failure leaves that database's

@@ -26,7 +26,7 @@ SettingsToolStart OpenSettingsTool() {
         if (const auto row = common::ReadSystemSettings(*c, common::SettingsRow::Last)) start.values = row->values;
         start.systemFile = std::move(c);
     } catch (const db::DbError& e) {
-        start.failure = db::connectionFailureText(e.message());
+        start.failure = db::connectionFailureText(e.reason());
     }
     return start;
 }
