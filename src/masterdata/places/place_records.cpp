@@ -2,8 +2,8 @@
 
 #include "accountsets/account_sets.h"
 #include "common/text.h"
+#include "db/column_width.h"
 #include "db/bound_list.h"
-#include "db/dialect.h"
 #include "db/document_kinds.h"
 #include "db/lock_order.h"
 #include "db/row_reader.h"
@@ -44,8 +44,10 @@ QStringList unitSubtreeCodes(const db::Connection& common, const QString& topUni
 }
 
 void disableUnits(const db::Connection& c, const QStringList& codes) {
-    db::Statement s(c, QStringLiteral("UPDATE LLDW SET SF = 1 WHERE BH = ?"));
-    for (const QString& code : db::inLockOrder(codes)) s.exec({code});
+    if (codes.isEmpty()) return;
+    const db::BoundList list(c.engine(), codes);
+    const QString rows = db::rowsInLockOrder(c.engine(), QStringLiteral("LLDW"), QStringLiteral("BH ") + list.in());
+    c.exec(QStringLiteral("UPDATE LLDW SET SF = 1 WHERE ID IN (%1)").arg(rows), list.values());
 }
 
 namespace {
@@ -93,18 +95,25 @@ std::vector<Use> usesOf(DisabledKind kind) {
 
 }  // namespace
 
-QStringList recordUses(const db::Connection& accountSet, DisabledKind kind, const QString& code) {
-    QStringList uses;
-    for (const Use& u : usesOf(kind)) {
-        const QString what = QString::fromUtf8(u.what);
-        if (uses.contains(what)) continue;
+namespace {
+
+// Which of the codes each of the uses names in one set, a statement a use:
+// the codes as the list binds them, so each is found as the same code bound
+// alone finds it.
+std::vector<QSet<QString>> namedCodes(const db::Connection& set, const std::vector<Use>& uses,
+                                      const db::BoundList& codes) {
+    std::vector<QSet<QString>> named(uses.size());
+    for (size_t u = 0; u < uses.size(); ++u) {
         // Table and column names come from the kind catalogue and the fixed list above.
-        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                                .arg(u.table, QLatin1String(u.column));
-        if (accountSet.scalar(sql, {code}).toLongLong() > 0) uses << what;
+        db::RowReader r(set, QStringLiteral("SELECT DISTINCT %2 FROM %1 WHERE %2 %3")
+                                 .arg(uses[u].table, QLatin1String(uses[u].column), codes.in()));
+        r.exec(codes.values());
+        while (r.next()) named[u].insert(r.text(0));
     }
-    return uses;
+    return named;
 }
+
+}  // namespace
 
 namespace {
 
@@ -115,11 +124,23 @@ db::Connection openOtherSet(const Session& s, const QString& code) {
     return db::Connection::openSqliteReadOnly(db::AccountSetFilePath(code));
 }
 
+// Each record's uses in the uses' order, each name once (a transfer names a
+// warehouse in two columns).
 void addUses(RecordUseCheck& check, const db::Connection& set, const QString& setText, DisabledKind kind,
              const std::vector<DisabledRecord>& records) {
+    const std::vector<Use> uses = usesOf(kind);
+    QStringList codes;
+    codes.reserve(qsizetype(records.size()));
+    for (const DisabledRecord& r : records) codes << r.code;
+    const std::vector<QSet<QString>> named = namedCodes(set, uses, db::BoundList(set.engine(), codes));
     for (size_t i = 0; i < records.size(); ++i) {
-        QStringList uses = recordUses(set, kind, records[i].code);
-        if (!uses.isEmpty()) check.uses.push_back({i, setText, std::move(uses)});
+        const QString bound = db::withoutUnstoredCharacters(records[i].code);
+        QStringList found;
+        for (size_t u = 0; u < uses.size(); ++u) {
+            const QString what = QString::fromUtf8(uses[u].what);
+            if (named[u].contains(bound) && !found.contains(what)) found << what;
+        }
+        if (!found.isEmpty()) check.uses.push_back({i, setText, std::move(found)});
     }
 }
 
@@ -187,8 +208,7 @@ std::vector<DisabledRecord> runByRecord(const db::Connection& common, DisabledKi
     const db::BoundList list(common.engine(), ids);
     // The table name comes from the fixed list of master tables.
     const QString table = common::masterTableName(masterTableOf(kind));
-    const QString rows = QStringLiteral("SELECT ID FROM %1 WHERE ID %2 AND SF <> 0 ORDER BY ID%3")
-                             .arg(table, list.in(), db::dialect::forUpdate(common.engine()));
+    const QString rows = db::rowsInLockOrder(common.engine(), table, QStringLiteral("ID %1 AND SF <> 0").arg(list.in()));
     db::RowReader s(common, QString::fromLatin1(sql).arg(table, rows));
     s.exec(list.values());
     QSet<qint64> acted;
