@@ -46,7 +46,8 @@ QString jsonArray(const QStringList& texts) {
 
 }  // namespace
 
-BoundList::BoundList(Engine e, const QStringList& texts) : in_(dialect::inBoundList(e, false)) {
+BoundList::BoundList(Engine e, const QStringList& texts)
+    : engine_(e), numbers_(false), in_(dialect::inBoundList(e, false)) {
     // Held as a bound text is, so a key finds what it finds bound alone (and
     // no NUL reaches either engine's reading of the list).
     QStringList held;
@@ -63,7 +64,8 @@ BoundList::BoundList(Engine e, const QStringList& texts) : in_(dialect::inBoundL
     values_ = {jsonArray(held)};
 }
 
-BoundList::BoundList(Engine e, const std::vector<qint64>& numbers) : in_(dialect::inBoundList(e, true)) {
+BoundList::BoundList(Engine e, const std::vector<qint64>& numbers)
+    : engine_(e), numbers_(true), in_(dialect::inBoundList(e, true)) {
     QStringList digits;
     digits.reserve(qsizetype(numbers.size()));
     for (qint64 n : numbers) digits << QString::number(n);

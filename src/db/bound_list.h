@@ -13,6 +13,7 @@
 // finds.
 
 #include "db/connection.h"
+#include "db/dialect.h"
 
 #include <QStringList>
 
@@ -28,9 +29,14 @@ public:
     // The condition on a column (written before it) that it holds one of
     // the keys, with a ? for each of values().
     QString in() const { return in_; }
+    // The keys as the rows of one column of that name (for a FROM or a
+    // WITH), with a ? for each of values().
+    QString rows(const QString& column) const { return dialect::boundListRows(engine_, numbers_, column); }
     const std::vector<Value>& values() const { return values_; }
 
 private:
+    Engine engine_;
+    bool numbers_;
     QString in_;
     std::vector<Value> values_;
 };

@@ -8,6 +8,7 @@
 #include "db/lock_order.h"
 #include "db/row_reader.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -97,25 +98,24 @@ std::vector<Use> usesOf(DisabledKind kind) {
 
 namespace {
 
-// Which of the codes each of the uses names in one set, a statement a use:
-// the codes as the list binds them, so each is found as the same code bound
-// alone finds it.
-std::vector<QSet<QString>> namedCodes(const db::Connection& set, const std::vector<Use>& uses,
-                                      const db::BoundList& codes) {
-    std::vector<QSet<QString>> named(uses.size());
-    for (size_t u = 0; u < uses.size(); ++u) {
+// Which of the codes the uses name in one set, in one statement: each code
+// as the list binds it (so it is found as the same code bound alone finds
+// it) with a bit for each use that names it, in the uses' order.
+QHash<QString, quint32> namedCodes(const db::Connection& set, const std::vector<Use>& uses, const db::BoundList& codes) {
+    if (uses.size() > 32) throw db::DbError::fault(QStringLiteral("more uses than bits"));
+    QStringList asks;
+    for (size_t u = 0; u < uses.size(); ++u)
         // Table and column names come from the kind catalogue and the fixed list above.
-        db::RowReader r(set, QStringLiteral("SELECT DISTINCT %2 FROM %1 WHERE %2 %3")
-                                 .arg(uses[u].table, QLatin1String(uses[u].column), codes.in()));
-        r.exec(codes.values());
-        while (r.next()) named[u].insert(r.text(0));
-    }
+        asks << QStringLiteral("SELECT %1 AS U, K.C FROM K WHERE EXISTS (SELECT 1 FROM %2 T WHERE T.%3 = K.C)")
+                    .arg(u)
+                    .arg(uses[u].table, QLatin1String(uses[u].column));
+    db::RowReader r(set, QStringLiteral("WITH K(C) AS MATERIALIZED (SELECT DISTINCT C FROM (%1) L) %2")
+                             .arg(codes.rows(QStringLiteral("C")), asks.join(QStringLiteral(" UNION ALL "))));
+    r.exec(codes.values());
+    QHash<QString, quint32> named;
+    while (r.next()) named[r.text(1)] |= quint32(1) << r.integer(0);
     return named;
 }
-
-}  // namespace
-
-namespace {
 
 // A set other than the current one, opened for the check alone.
 db::Connection openOtherSet(const Session& s, const QString& code) {
@@ -132,14 +132,16 @@ void addUses(RecordUseCheck& check, const db::Connection& set, const QString& se
     QStringList codes;
     codes.reserve(qsizetype(records.size()));
     for (const DisabledRecord& r : records) codes << r.code;
-    const std::vector<QSet<QString>> named = namedCodes(set, uses, db::BoundList(set.engine(), codes));
+    const QHash<QString, quint32> named = namedCodes(set, uses, db::BoundList(set.engine(), codes));
+    if (named.isEmpty()) return;
+    QStringList whats;
+    for (const Use& u : uses) whats << QString::fromUtf8(u.what);
     for (size_t i = 0; i < records.size(); ++i) {
-        const QString bound = db::withoutUnstoredCharacters(records[i].code);
+        const auto bits = named.constFind(db::withoutUnstoredCharacters(records[i].code));
+        if (bits == named.cend()) continue;
         QStringList found;
-        for (size_t u = 0; u < uses.size(); ++u) {
-            const QString what = QString::fromUtf8(uses[u].what);
-            if (named[u].contains(bound) && !found.contains(what)) found << what;
-        }
+        for (size_t u = 0; u < uses.size(); ++u)
+            if ((*bits >> u) & 1 && !found.contains(whats[qsizetype(u)])) found << whats[qsizetype(u)];
         if (!found.isEmpty()) check.uses.push_back({i, setText, std::move(found)});
     }
 }

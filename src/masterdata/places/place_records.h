@@ -43,8 +43,8 @@ struct DisabledRecord {
     QString code;   // as stored
 };
 
-// What every account set still uses of the records, a statement a use
-// table and column in each set, whatever their number. The current set is
+// What every account set still uses of the records, one statement a set
+// whatever their number. The current set is
 // read through its open connection; every other set registered in ZT is
 // opened for the check alone (server: its database; embedded: its file,
 // read-only).
