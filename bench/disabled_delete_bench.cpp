@@ -174,6 +174,7 @@ void BM_DeleteCheck(benchmark::State& state, Bench* b, int n) {
     const Databases& dbs = b->inst->dbs;
     const QString setText = QStringLiteral("1 一号账套");
     bench::FloorRatio ratio;
+    double existsMs = 0, joinedMs = 0;  // each form's mean
     QString why;
     try {
         // Once untimed, and checked: neither side pays alone for a fresh session.
@@ -192,6 +193,7 @@ void BM_DeleteCheck(benchmark::State& state, Bench* b, int n) {
                 QHash<QString, std::vector<int>> named;
                 const double t = bench::timeMs([&] { named = floorRun(dbs.AccountSetDatabase, records, exists); });
                 floor = floor == 0 ? t : std::min(floor, t);
+                (exists ? existsMs : joinedMs) += t / double(state.max_iterations);
                 if (why.isEmpty()) why = fault(timed, records, named, setText);
             }
             ratio.add(ms, floor);
@@ -207,6 +209,8 @@ void BM_DeleteCheck(benchmark::State& state, Bench* b, int n) {
         return;
     }
     ratio.report(state);
+    state.counters["floor_exists_ms"] = existsMs;
+    state.counters["floor_joined_ms"] = joinedMs;
     state.counters["records"] = n;
 }
 

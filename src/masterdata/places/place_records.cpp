@@ -109,7 +109,9 @@ QHash<QString, quint32> namedCodes(const db::Connection& set, const std::vector<
         asks << QStringLiteral("SELECT %1 AS U, K.C FROM K WHERE EXISTS (SELECT 1 FROM %2 T WHERE T.%3 = K.C)")
                     .arg(u)
                     .arg(uses[u].table, QLatin1String(uses[u].column));
-    db::RowReader r(set, QStringLiteral("WITH K(C) AS MATERIALIZED (SELECT DISTINCT C FROM (%1) L) %2")
+    // A code the list holds twice is looked up twice: cheaper than making
+    // the codes distinct first, which misleads the server's estimates.
+    db::RowReader r(set, QStringLiteral("WITH K(C) AS MATERIALIZED (%1) %2")
                              .arg(codes.rows(QStringLiteral("C")), asks.join(QStringLiteral(" UNION ALL "))));
     r.exec(codes.values());
     QHash<QString, quint32> named;
