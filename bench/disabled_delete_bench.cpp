@@ -119,8 +119,10 @@ QString floorSql(Engine e, bool exists) {
                          : QStringLiteral("SELECT DISTINCT %1 AS U, T.%3 FROM %2 T WHERE T.%3 IN (SELECT C FROM K)"))
                      .arg(u)
                      .arg(uses[u].table, QLatin1String(uses[u].column));
-    const QString keys = e == Engine::Postgres ? QStringLiteral("SELECT DISTINCT unnest(string_to_array(?, ?))")
-                                               : QStringLiteral("SELECT DISTINCT value FROM json_each(?)");
+    // The codes as bound, not made distinct (a code twice is looked up twice):
+    // the faster on both engines.
+    const QString keys = e == Engine::Postgres ? QStringLiteral("SELECT unnest(string_to_array(?, ?))")
+                                               : QStringLiteral("SELECT value FROM json_each(?)");
     return QStringLiteral("WITH K(C) AS MATERIALIZED (%1) %2").arg(keys, parts.join(QStringLiteral(" UNION ALL ")));
 }
 
