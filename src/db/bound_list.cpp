@@ -48,7 +48,8 @@ QString jsonArray(const QStringList& texts) {
 
 }  // namespace
 
-BoundList::BoundList(Engine e, const QStringList& texts) : in_(dialect::inBoundList(e, false)), engine_(e) {
+BoundList::BoundList(Engine e, const QStringList& texts)
+    : engine_(e), numbers_(false), in_(dialect::inBoundList(e, false)) {
     // Held as a bound text is, so a key finds what it finds bound alone (and
     // no NUL reaches either engine's reading of the list).
     QStringList held;
@@ -65,7 +66,8 @@ BoundList::BoundList(Engine e, const QStringList& texts) : in_(dialect::inBoundL
     values_ = {jsonArray(held)};
 }
 
-BoundList::BoundList(Engine e, const std::vector<qint64>& numbers) : in_(dialect::inBoundList(e, true)), engine_(e) {
+BoundList::BoundList(Engine e, const std::vector<qint64>& numbers)
+    : engine_(e), numbers_(true), in_(dialect::inBoundList(e, true)) {
     QStringList digits;
     digits.reserve(qsizetype(numbers.size()));
     for (qint64 n : numbers) digits << QString::number(n);
@@ -73,7 +75,7 @@ BoundList::BoundList(Engine e, const std::vector<qint64>& numbers) : in_(dialect
     values_ = {e == Engine::Postgres ? joined : u'[' + joined + u']'};
 }
 
-QString BoundList::rows() const {
+QString BoundList::placedRows() const {
     if (engine_ == Engine::Postgres) throw std::logic_error("a list bound whole is read as rows on SQLite only");
     return QStringLiteral("(SELECT value AS K, key AS N FROM json_each(?))");
 }

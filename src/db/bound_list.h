@@ -13,6 +13,7 @@
 // finds.
 
 #include "db/connection.h"
+#include "db/dialect.h"
 
 #include <QStringList>
 
@@ -32,12 +33,16 @@ public:
     // place in the list, from 0, with values() for its ?s. SQLite's only
     // (std::logic_error on PostgreSQL), where a statement reads the list
     // beside a file attached to the connection.
-    QString rows() const;
+    QString placedRows() const;
+    // The keys as the rows of one column of that name (for a FROM or a
+    // WITH), with a ? for each of values().
+    QString rows(const QString& column) const { return dialect::boundListRows(engine_, numbers_, column); }
     const std::vector<Value>& values() const { return values_; }
 
 private:
-    QString in_;
     Engine engine_;
+    bool numbers_;
+    QString in_;
     std::vector<Value> values_;
 };
 

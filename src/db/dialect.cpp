@@ -53,6 +53,14 @@ QString inBoundList(Engine e, bool numbers) {
 
 QString emptiedAtCommit(Engine e) { return e == Engine::Postgres ? QStringLiteral(" ON COMMIT DELETE ROWS") : QString(); }
 
+QString boundListRows(Engine e, bool numbers, const QString& column) {
+    if (e == Engine::Postgres)
+        return (numbers ? QStringLiteral("SELECT unnest(CAST(string_to_array(?, ',') AS BIGINT[])) AS %1")
+                        : QStringLiteral("SELECT unnest(string_to_array(?, ?)) AS %1"))
+            .arg(column);
+    return QStringLiteral("SELECT value AS %1 FROM json_each(?)").arg(column);
+}
+
 void lockTableForWrite(const Connection& c, const QString& table) {
     if (c.isPostgres()) c.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
 }

@@ -48,6 +48,9 @@ QString inByteOrder(Engine e, const QString& column);
 // planner knows the keys and looks them up by a hash. SQLite: "IN" the
 // elements of the JSON array bound.
 QString inBoundList(Engine e, bool numbers);
+// The keys of such a list as rows of one column named `column`: a statement
+// that asks several things of each key reads them once.
+QString boundListRows(Engine e, bool numbers, const QString& column);
 
 // What ends the CREATE of a connection's own table that every commit
 // empties, pages and all: " ON COMMIT DELETE ROWS" on PostgreSQL, whose

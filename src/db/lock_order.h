@@ -7,6 +7,9 @@
 // PostgreSQL's COLLATE "C" and SQLite's BINARY sort them, so the order taken
 // here and the one a statement locks in agree.
 
+#include "db/dialect.h"
+
+#include <QString>
 #include <QStringView>
 
 #include <algorithm>
@@ -47,6 +50,15 @@ Rows inLockOrder(Rows rows, Key key) {
 template <class Keys>
 Keys inLockOrder(Keys keys) {
     return inLockOrder(std::move(keys), std::identity{});
+}
+
+// The rows of `table` that `condition` picks, for a write that acts on
+// them as "WHERE ID IN (these)": taken one after the other by ID in the
+// write's own statement, the one order in which every write takes several
+// rows of a table, whatever codes or list chose them. `table` and
+// `condition` come from the code, never from text.
+inline QString rowsInLockOrder(Engine e, const QString& table, const QString& condition) {
+    return QStringLiteral("SELECT ID FROM %1 WHERE %2 ORDER BY ID%3").arg(table, condition, dialect::forUpdate(e));
 }
 
 }  // namespace vurn::db

@@ -118,13 +118,16 @@ TEST_P(BoundListTest, TextsFindTheRowsEachKeyFindsAlone) {
             const BoundList list(GetParam(), k.keys);
             QStringList want;
             for (const QString& text : k.found) want << (text.isNull() ? QStringLiteral("") : text);
-            try {
-                EXPECT_EQ(p.run(c_, QStringLiteral("SELECT BH FROM DY_TJCX WHERE BH ") + list.in() +
-                                        QStringLiteral(" ORDER BY ID"),
-                                list.values()),
-                          want);
-            } catch (const DbError& e) {
-                ADD_FAILURE() << e.message().toStdString();
+            // The list as a condition, and as rows.
+            const QString asCondition = QStringLiteral("SELECT BH FROM DY_TJCX WHERE BH ") + list.in();
+            const QString asRows = QStringLiteral("SELECT BH FROM DY_TJCX WHERE BH IN (SELECT K.C FROM (%1) K)")
+                                       .arg(list.rows(QStringLiteral("C")));
+            for (const QString& sql : {asCondition, asRows}) {
+                try {
+                    EXPECT_EQ(p.run(c_, sql + QStringLiteral(" ORDER BY ID"), list.values()), want) << sql.toStdString();
+                } catch (const DbError& e) {
+                    ADD_FAILURE() << e.message().toStdString();
+                }
             }
         }
     }
@@ -148,6 +151,13 @@ TEST_P(BoundListTest, NumbersFindTheirRowsAndTheListJoinsOtherValues) {
                                 QStringLiteral(" AND ? = 'y' ORDER BY ID"),
                             values),
                       found[i]);
+            EXPECT_EQ(p.run(c_,
+                            QStringLiteral("SELECT BH FROM DY_TJCX WHERE ? = 'x' AND ID IN (SELECT K.N FROM (%1) K) "
+                                           "AND ? = 'y' ORDER BY ID")
+                                .arg(ids.rows(QStringLiteral("N"))),
+                            values),
+                      found[i])
+                << "as rows";
         }
     }
 }

@@ -323,6 +323,43 @@ TEST_P(OtherSetUsesTest, TheCheckLeavesTheOtherSetsUnchanged) {
     EXPECT_EQ(count(second, "KC"), 1);
 }
 
+// Many records checked at once answer as each checked alone: every set that
+// uses a record, each of its uses named once in the kind's order; a code
+// the list holds twice, or with characters no store keeps, found each time;
+// a code that differs by a character the store keeps, not.
+TEST_P(OtherSetUsesTest, ManyRecordsAreCheckedAtOnceAsEachAlone) {
+    const test::SetBuilder setOne(set());
+    setOne.voucher(db::DocumentKind::Stocktake, test::Row{{"WZBM", "0101"}, {"CKBH", "03"}});
+    // A specification adjustment names a material in two columns, one use.
+    setOne.voucher(db::DocumentKind::SpecAdjust, test::Head{.number = "G1"},
+                   {test::Row{{"CWZBM", "0202"}, {"RWZBM", "0303"}}});
+    setOne.voucher(db::DocumentKind::SpecAdjust, test::Head{.number = "G2"},
+                   {test::Row{{"CWZBM", "0303"}, {"RWZBM", "0202"}}});
+    setOne.voucher(db::DocumentKind::MonthPlan, test::Head{.number = "P1"}, {test::Row{{"WZBM", "0202"}}});
+    const QString nul(QChar(u'\0'));
+    const std::vector<DisabledRecord> records = {
+        {11, "0303"}, {12, "0101"}, {13, "9999"}, {14, "0101"}, {15, "01" + nul + "01"},
+        {16, "0101 "}, {17, "0202"}, {18, nul + "0202" + QChar(0xFFFF)}, {19, "0202"}};
+    const RecordUseCheck c = recordUsesInSets(inst->session, inst->dbs, DisabledKind::Material, records);
+    EXPECT_TRUE(c.unopenedSet.isEmpty());
+    QStringList found;
+    for (const RecordUse& u : c.uses)
+        found << QStringLiteral("%1 [%2] %3").arg(u.record).arg(u.set, u.uses.join(QStringLiteral("、")));
+    const QStringList expected = {
+        "0 [1 一号账套] 规调凭单",
+        "1 [1 一号账套] 盘点盈亏",
+        "1 [2 二号账套] 库存、入库凭单",
+        "3 [1 一号账套] 盘点盈亏",
+        "3 [2 二号账套] 库存、入库凭单",
+        "4 [1 一号账套] 盘点盈亏",
+        "4 [2 二号账套] 库存、入库凭单",
+        "6 [1 一号账套] 规调凭单、月度计划",
+        "7 [1 一号账套] 规调凭单、月度计划",
+        "8 [1 一号账套] 规调凭单、月度计划",
+    };
+    EXPECT_EQ(found, expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OtherSetUsesTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 

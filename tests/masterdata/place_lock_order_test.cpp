@@ -9,9 +9,14 @@
 #include "masterdata/places/place_store.h"
 #include "support/rounds_at_once.h"
 
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <set>
 #include <memory>
+#include <thread>
 
 using namespace vurn;
 using namespace vurn::masterdata;
@@ -48,6 +53,79 @@ TEST_P(PlaceLockOrderTest, DisablingAndRestoringTheSameRowsInOppositeOrdersNever
     });
     EXPECT_TRUE(failed.empty()) << failed.size() << " failed, the first: " << failed.front();
     // The last round disabled every unit again, in both databases.
+    for (const db::Connection* c : {&common(), &set()})
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM LLDW WHERE SF = 0")).toLongLong(), 0);
+}
+
+// The sessions of the common database that wait for a lock.
+int waitingForLocks(const db::Connection& common) {
+    return common
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
+                               "WHERE datname = current_database() AND wait_event_type = 'Lock'"))
+        .toInt();
+}
+
+// Waits until `n` sessions wait for a lock, or one of the writers is done
+// (it then did not wait where the test holds it). False on the deadline.
+bool untilWaiting(const db::Connection& common, int n, const std::atomic<int>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (waitingForLocks(common) < n) {
+        if (done.load() > 0 || std::chrono::steady_clock::now() > deadline) return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+// Units whose IDs run against their codes: one workstation restores them in
+// the disabled-records window while another disables them from the unit
+// window. A third session holds the middle row, so both writers are
+// provably inside their statements, each holding what it took before it,
+// when the row comes free: rows taken in two orders then wait for each other
+// in a cycle, and the server ends one write as a deadlock.
+TEST_P(PlaceLockOrderTest, ARestoreBesideADisablingOfUnitsWhoseIdsRunAgainstTheirCodesNeverDeadlocks) {
+    if (GetParam() != db::Engine::Postgres) GTEST_SKIP() << "one writer at a time";
+    const test::SetBuilder rowsInBoth(set(), &common());
+    for (const char* code : {"U3", "U2", "U1"})
+        rowsInBoth.unit({.code = QString::fromLatin1(code), .name = QStringLiteral("单位") + QLatin1String(code),
+                         .disabled = true, .more = {{"MJ", 1}}});
+    std::vector<DisabledRecord> records;
+    {
+        db::Statement s(common(), QStringLiteral("SELECT ID, BH FROM LLDW ORDER BY BH"));
+        s.exec();
+        while (s.next()) records.push_back({s.integer(0), s.text(1)});
+    }
+    ASSERT_EQ(records.size(), 3u);
+    ASSERT_GT(records.front().id, records.back().id) << "IDs must run against the codes";
+    const QStringList codes{QStringLiteral("U1"), QStringLiteral("U2"), QStringLiteral("U3")};
+
+    const std::shared_ptr<test::Workstation> holder = test::openWorkstation(*inst);
+    auto held = std::make_unique<db::Transaction>(holder->dbs.CommonDatabase);
+    holder->dbs.CommonDatabase.scalar(QStringLiteral("SELECT ID FROM LLDW WHERE BH = ? FOR UPDATE"), {QStringLiteral("U2")});
+
+    std::atomic<int> done{0};
+    std::string failures[2];
+    const auto workstation = [&](int which) {
+        try {
+            const std::shared_ptr<test::Workstation> w = test::openWorkstation(*inst);
+            if (which == 0) restoreDisabled(w->dbs, DisabledKind::Unit, records);
+            else disableUnitCodes(w->dbs, codes);
+        } catch (const std::exception& e) {
+            failures[which] = e.what();
+        }
+        ++done;
+    };
+    std::thread restoring(workstation, 0);
+    const bool restoreWaits = untilWaiting(common(), 1, done);
+    std::thread disabling(workstation, 1);
+    const bool bothWait = restoreWaits && untilWaiting(common(), 2, done);
+    held.reset();
+    restoring.join();
+    disabling.join();
+    EXPECT_TRUE(restoreWaits) << "the restore did not wait for the held row";
+    EXPECT_TRUE(bothWait) << "the disabling did not wait";
+    EXPECT_TRUE(failures[0].empty()) << "restoring: " << failures[0];
+    EXPECT_TRUE(failures[1].empty()) << "disabling: " << failures[1];
+    // The disabling came second: every unit is disabled, in both databases.
     for (const db::Connection* c : {&common(), &set()})
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM LLDW WHERE SF = 0")).toLongLong(), 0);
 }

@@ -7,6 +7,7 @@
 #include "db/bound_list.h"
 #include "db/column_width.h"
 #include "db/dialect.h"
+#include "db/lock_order.h"
 #include "db/row_reader.h"
 #include "masterdata/category_tree.h"
 #include "masterdata/master_write.h"
@@ -185,9 +186,9 @@ void disableCategoryBranch(db::Databases& dbs, const QString& code) {
     values.insert(values.end(), codes.values().begin(), codes.values().end());
     values.insert(values.end(), parents.values().begin(), parents.values().end());
     writeMaster(dbs, [&](const db::Connection& c) {
-        db::RowReader s(c, QStringLiteral("UPDATE WZLB SET SF=? WHERE ID IN (SELECT ID FROM WZLB WHERE WZBM %1 "
-                                          "OR (MJ<>0 AND SJL %2) ORDER BY ID%3) RETURNING WZBM")
-                               .arg(codes.in(), parents.in(), db::dialect::forUpdate(engine)));
+        const QString rows = db::rowsInLockOrder(
+            engine, QStringLiteral("WZLB"), QStringLiteral("WZBM %1 OR (MJ<>0 AND SJL %2)").arg(codes.in(), parents.in()));
+        db::RowReader s(c, QStringLiteral("UPDATE WZLB SET SF=? WHERE ID IN (%1) RETURNING WZBM").arg(rows));
         s.exec(values);
         MasterRows changed{kCatalogueTable, {}};
         while (s.next()) changed.codes << s.text(0);

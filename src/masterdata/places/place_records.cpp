@@ -2,12 +2,13 @@
 
 #include "accountsets/account_sets.h"
 #include "common/text.h"
+#include "db/column_width.h"
 #include "db/bound_list.h"
-#include "db/dialect.h"
 #include "db/document_kinds.h"
 #include "db/lock_order.h"
 #include "db/row_reader.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -44,8 +45,10 @@ QStringList unitSubtreeCodes(const db::Connection& common, const QString& topUni
 }
 
 void disableUnits(const db::Connection& c, const QStringList& codes) {
-    db::Statement s(c, QStringLiteral("UPDATE LLDW SET SF = 1 WHERE BH = ?"));
-    for (const QString& code : db::inLockOrder(codes)) s.exec({code});
+    if (codes.isEmpty()) return;
+    const db::BoundList list(c.engine(), codes);
+    const QString rows = db::rowsInLockOrder(c.engine(), QStringLiteral("LLDW"), QStringLiteral("BH ") + list.in());
+    c.exec(QStringLiteral("UPDATE LLDW SET SF = 1 WHERE ID IN (%1)").arg(rows), list.values());
 }
 
 namespace {
@@ -93,20 +96,28 @@ std::vector<Use> usesOf(DisabledKind kind) {
 
 }  // namespace
 
-QStringList recordUses(const db::Connection& accountSet, DisabledKind kind, const QString& code) {
-    QStringList uses;
-    for (const Use& u : usesOf(kind)) {
-        const QString what = QString::fromUtf8(u.what);
-        if (uses.contains(what)) continue;
-        // Table and column names come from the kind catalogue and the fixed list above.
-        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                                .arg(u.table, QLatin1String(u.column));
-        if (accountSet.scalar(sql, {code}).toLongLong() > 0) uses << what;
-    }
-    return uses;
-}
-
 namespace {
+
+// Which of the codes the uses name in one set, in one statement: each code
+// as the list binds it (so it is found as the same code bound alone finds
+// it) with a bit for each use that names it, in the uses' order.
+QHash<QString, quint32> namedCodes(const db::Connection& set, const std::vector<Use>& uses, const db::BoundList& codes) {
+    if (uses.size() > 32) throw db::DbError::fault(QStringLiteral("more uses than bits"));
+    QStringList asks;
+    for (size_t u = 0; u < uses.size(); ++u)
+        // Table and column names come from the kind catalogue and the fixed list above.
+        asks << QStringLiteral("SELECT %1 AS U, K.C FROM K WHERE EXISTS (SELECT 1 FROM %2 T WHERE T.%3 = K.C)")
+                    .arg(u)
+                    .arg(uses[u].table, QLatin1String(uses[u].column));
+    // A code the list holds twice is looked up twice: cheaper than making
+    // the codes distinct first, which misleads the server's estimates.
+    db::RowReader r(set, QStringLiteral("WITH K(C) AS MATERIALIZED (%1) %2")
+                             .arg(codes.rows(QStringLiteral("C")), asks.join(QStringLiteral(" UNION ALL "))));
+    r.exec(codes.values());
+    QHash<QString, quint32> named;
+    while (r.next()) named[r.text(1)] |= quint32(1) << r.integer(0);
+    return named;
+}
 
 // A set other than the current one, opened for the check alone.
 db::Connection openOtherSet(const Session& s, const QString& code) {
@@ -115,11 +126,25 @@ db::Connection openOtherSet(const Session& s, const QString& code) {
     return db::Connection::openSqliteReadOnly(db::AccountSetFilePath(code));
 }
 
+// Each record's uses in the uses' order, each name once (a transfer names a
+// warehouse in two columns).
 void addUses(RecordUseCheck& check, const db::Connection& set, const QString& setText, DisabledKind kind,
              const std::vector<DisabledRecord>& records) {
+    const std::vector<Use> uses = usesOf(kind);
+    QStringList codes;
+    codes.reserve(qsizetype(records.size()));
+    for (const DisabledRecord& r : records) codes << r.code;
+    const QHash<QString, quint32> named = namedCodes(set, uses, db::BoundList(set.engine(), codes));
+    if (named.isEmpty()) return;
+    QStringList whats;
+    for (const Use& u : uses) whats << QString::fromUtf8(u.what);
     for (size_t i = 0; i < records.size(); ++i) {
-        QStringList uses = recordUses(set, kind, records[i].code);
-        if (!uses.isEmpty()) check.uses.push_back({i, setText, std::move(uses)});
+        const auto bits = named.constFind(db::withoutUnstoredCharacters(records[i].code));
+        if (bits == named.cend()) continue;
+        QStringList found;
+        for (size_t u = 0; u < uses.size(); ++u)
+            if ((*bits >> u) & 1 && !found.contains(whats[qsizetype(u)])) found << whats[qsizetype(u)];
+        if (!found.isEmpty()) check.uses.push_back({i, setText, std::move(found)});
     }
 }
 
@@ -187,8 +212,7 @@ std::vector<DisabledRecord> runByRecord(const db::Connection& common, DisabledKi
     const db::BoundList list(common.engine(), ids);
     // The table name comes from the fixed list of master tables.
     const QString table = common::masterTableName(masterTableOf(kind));
-    const QString rows = QStringLiteral("SELECT ID FROM %1 WHERE ID %2 AND SF <> 0 ORDER BY ID%3")
-                             .arg(table, list.in(), db::dialect::forUpdate(common.engine()));
+    const QString rows = db::rowsInLockOrder(common.engine(), table, QStringLiteral("ID %1 AND SF <> 0").arg(list.in()));
     db::RowReader s(common, QString::fromLatin1(sql).arg(table, rows));
     s.exec(list.values());
     QSet<qint64> acted;

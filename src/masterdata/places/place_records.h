@@ -31,7 +31,8 @@ void execExpectingRows(const db::Connection& c, const QString& sql, const std::v
 // The top unit's code, every top unit below it and every extended unit under
 // any of them, found through the parent keys (SJL) of the common database.
 QStringList unitSubtreeCodes(const db::Connection& common, const QString& topUnitCode);
-// Disables the units by code on one database (a statement of a master write).
+// Disables the units by code on one database (a statement of a master
+// write), their rows taken by ID.
 void disableUnits(const db::Connection& c, const QStringList& codes);
 
 // The five kinds of the disabled-records window.
@@ -42,17 +43,17 @@ struct DisabledRecord {
     QString code;   // as stored
 };
 
-// What of one account set still uses a record: the names of the vouchers,
-// stock, plans or payables that name its code (empty: nothing).
-QStringList recordUses(const db::Connection& accountSet, DisabledKind kind, const QString& code);
-
-// What every account set still uses of the records. The current set is read
-// through its open connection; every other set registered in ZT is opened
-// for the check alone (server: its database; embedded: its file, read-only).
+// What every account set still uses of the records, one statement a set
+// whatever their number. The current set is
+// read through its open connection; every other set registered in ZT is
+// opened for the check alone (server: its database; embedded: its file,
+// read-only).
 struct RecordUse {
     size_t record = 0;  // position in the records checked
     QString set;        // the set as the login list shows it: code, blank, name
-    QStringList uses;   // as recordUses gives them
+    // The names of the vouchers, stock, plans or payables of the set that
+    // name the record's code, each once, in a fixed order of the kind.
+    QStringList uses;
 };
 struct RecordUseCheck {
     std::vector<RecordUse> uses;
