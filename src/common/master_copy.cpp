@@ -275,7 +275,7 @@ QStringList copyFromAttached(const Connection& accountSet, const CopiedTable& t,
         // its own.
         db::Statement s(accountSet, QStringLiteral("SELECT L.N FROM %1 AS L WHERE NOT EXISTS "
                                                    "(SELECT 1 FROM %2 AS C WHERE C.%3 = L.K)")
-                                        .arg(wanted.rows(), source, code));
+                                        .arg(wanted.placedRows(), source, code));
         s.exec(wanted.values());
         std::vector<qint64> places;
         while (s.next()) places.push_back(s.integer(0));
@@ -296,7 +296,7 @@ QStringList copyFromAttached(const Connection& accountSet, const CopiedTable& t,
     accountSet.exec(QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM (SELECT K, MIN(N) AS N FROM %4 AS L WHERE NOT EXISTS "
                                    "(SELECT 1 FROM %1 AS M WHERE M.%6 = L.K) GROUP BY K) AS L "
                                    "JOIN %5 AS C ON C.%6 = L.K WHERE %7 ORDER BY L.N")
-                        .arg(name, c.names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), wanted.rows(),
+                        .arg(name, c.names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), wanted.placedRows(),
                              source, code, first),
                     wanted.values());
     return absent;
