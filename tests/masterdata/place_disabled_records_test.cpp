@@ -330,7 +330,7 @@ TEST_P(OtherSetUsesTest, TheCheckLeavesTheOtherSetsUnchanged) {
 TEST_P(OtherSetUsesTest, ManyRecordsAreCheckedAtOnceAsEachAlone) {
     const test::SetBuilder setOne(set());
     setOne.voucher(db::DocumentKind::Stocktake, test::Row{{"WZBM", "0101"}, {"CKBH", "03"}});
-    // A specification adjustment names a material in two columns, one use.
+    // A grade or size adjustment names a material in two columns, one use.
     setOne.voucher(db::DocumentKind::SpecAdjust, test::Head{.number = "G1"},
                    {test::Row{{"CWZBM", "0202"}, {"RWZBM", "0303"}}});
     setOne.voucher(db::DocumentKind::SpecAdjust, test::Head{.number = "G2"},

@@ -59,13 +59,16 @@ SupplierMaterialLine asStored(const SupplierMaterialLine& l) {
     return {stored(l.code), stored(l.price), stored(l.quantity), stored(l.transport), stored(l.remark)};
 }
 
+// Only a line that names a material is stored (the line as stored).
+bool namesMaterial(const SupplierMaterialLine& stored) { return !common::isBlank(stored.code); }
+
 QString linesProblem(const std::vector<SupplierMaterialLine>& lines, const QString& grid) {
     const auto set = db::DatabaseKind::AccountSet;
     int r = 0;
     for (const SupplierMaterialLine& given : lines) {
         const SupplierMaterialLine l = asStored(given);
         ++r;
-        if (common::isBlank(l.code)) continue;  // not stored
+        if (!namesMaterial(l)) continue;
         const QString where = QStringLiteral("[") + grid + QStringLiteral("] 第 ") + QString::number(r) +
                               QStringLiteral(" 行的");
         for (const QString& p : {lengthProblem(set, "GYS_WZ", "WZBM", where + QStringLiteral("物资编码"), l.code),
@@ -91,13 +94,12 @@ std::vector<db::Value> supplierValues(const SupplierEntry& e) {
             e.remark};
 }
 
-// Only the lines that name a material are stored.
 void insertLines(const db::Connection& set, const QString& code, const std::vector<SupplierMaterialLine>& lines,
                  int kind) {
     db::Statement insert(set, QStringLiteral("INSERT INTO GYS_WZ(BH,WZBM,DJ,SL,FK,YS,BEI,GS) VALUES(?,?,?,?,'',?,?,?)"));
     for (const SupplierMaterialLine& given : lines) {
         const SupplierMaterialLine l = asStored(given);
-        if (common::isBlank(l.code)) continue;
+        if (!namesMaterial(l)) continue;
         insert.exec({code, l.code, numberOf(l.price).value_or(Money()), numberOf(l.quantity).value_or(Money()),
                      l.transport, l.remark, kind});
     }
@@ -120,7 +122,7 @@ QString supplierMaterialsNotSavedText() {
 bool storesMaterialLines(const SupplierEntry& e) {
     for (const auto* lines : {&e.supplied, &e.produced})
         for (const SupplierMaterialLine& l : *lines)
-            if (!common::isBlank(asStored(l).code)) return true;
+            if (namesMaterial(asStored(l))) return true;
     return false;
 }
 
