@@ -289,7 +289,7 @@ TEST_P(InstallationTest, ALoginThatIsNoSuperuserCreatesASetWithoutWarnings) {
     const auto r = CreateAccountSet(s, dbs, p);
     const QString written = QString::fromStdString(::testing::internal::GetCapturedStderr());
     ASSERT_EQ(r.outcome, CreationOutcome::Created) << r.message.toStdString();
-    EXPECT_EQ(written, QString());
+    EXPECT_TRUE(written.isEmpty()) << written.toStdString();
 
     db::Connection set = inst->openSet("1");
     EXPECT_EQ(set.scalar("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = current_database()").toString(),
