@@ -90,8 +90,8 @@ QString pgDumpProgram() {
 // list (no shell). --no-password: the password file answers or nothing does.
 // It waits for a table another workstation holds as long as any other
 // statement of the program does, and for the server to answer its opening as
-// long as the program's own connections do; past either it fails, and the
-// program with it.
+// long as the program's own connections do; past either it fails, so the
+// program never waits for it without end.
 void dumpServerDatabase(const Session& s, const QString& logicalName, const QString& target) {
     const db::PgParams p = db::serverParams(s, logicalName);
     QString name;
