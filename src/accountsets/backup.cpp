@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 
 #include <filesystem>
@@ -87,6 +88,10 @@ QString pgDumpProgram() {
 
 // pg_dump of one server database into the target file, run with an argument
 // list (no shell). --no-password: the password file answers or nothing does.
+// It waits for a table another workstation holds as long as any other
+// statement of the program does, and for the server to answer its opening as
+// long as the program's own connections do; past either it fails, so the
+// program never waits for it without end.
 void dumpServerDatabase(const Session& s, const QString& logicalName, const QString& target) {
     const db::PgParams p = db::serverParams(s, logicalName);
     QString name;
@@ -96,6 +101,7 @@ void dumpServerDatabase(const Session& s, const QString& logicalName, const QStr
         throw Failure{0, e.userText()};
     }
     QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
+                     QStringLiteral("--lock-wait-timeout=%1").arg(db::kDefaultLockWaitMs),
                      QStringLiteral("--file=") + target};
     if (!p.host.isEmpty()) args << QStringLiteral("--host=") + p.host;
     if (p.port > 0) args << QStringLiteral("--port=") + QString::number(p.port);
@@ -106,12 +112,16 @@ void dumpServerDatabase(const Session& s, const QString& logicalName, const QStr
     proc.setProgram(pgDumpProgram());
     proc.setArguments(args);
     proc.setStandardInputFile(QProcess::nullDevice());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QString::number(p.connectTimeoutSeconds));
+    proc.setProcessEnvironment(env);
     proc.start();
     if (!proc.waitForStarted(-1))
         throw Failure{qint64(proc.error()), QStringLiteral("无法启动备份程序：") + native(proc.program())};
     proc.waitForFinished(-1);
-    // pg_dump's own words come after the program's.
-    const QString err = QString::fromLocal8Bit(proc.readAllStandardError()).trimmed();
+    // pg_dump's own words come after the program's, as a failed statement's
+    // do: the first line alone, since the next echoes the statement.
+    const QString err = db::statementFailureReason(QString::fromLocal8Bit(proc.readAllStandardError()));
     const QString reason = err.isEmpty() ? QString() : QStringLiteral("（") + err + QStringLiteral("）");
     if (proc.exitStatus() != QProcess::NormalExit)
         throw Failure{qint64(proc.error()), QStringLiteral("备份程序意外中止：") + name + reason};

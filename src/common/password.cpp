@@ -8,7 +8,7 @@ namespace vurn {
 namespace {
 void ensureSodium() {
     static const bool ok = sodium_init() >= 0;
-    if (!ok) throw std::runtime_error("libsodium could not be initialised");
+    if (!ok) throw std::runtime_error("无法初始化密码散列库");
 }
 }  // namespace
 
@@ -21,7 +21,7 @@ QString HashPassword(const QString& password) {
     // Interactive limits: a login must answer at once.
     if (crypto_pwhash_str(out, pw.constData(), pw.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw std::runtime_error("out of memory while hashing a password");
+        throw std::runtime_error("计算密码散列时内存不足");
     sodium_memzero(pw.data(), pw.size());
     return QString::fromLatin1(out);
 }

@@ -89,31 +89,20 @@ QString dataInUseReason() { return QStringLiteral("数据正被其他工作站�
 QString connectionLostReason() { return QStringLiteral("与数据库的联接已断开"); }
 QString unforeseenFailureReason() { return QStringLiteral("数据库操作失败"); }
 
-namespace {
-
-// The engine's message of a failed statement without what follows its first
-// line: PostgreSQL goes on with the statement as the server got it (the
-// driver's prepared-statement name and placeholders included) after
-// "LINE 1:" or, speaking Chinese, "第1行", a caret under the place, and the
-// detail, hint and context, which may quote stored values. The severity
-// before the message ("ERROR:  ", "错误:  ") goes too; the SQLSTATE the
-// driver adds on a line of its own at the end stays.
 QString statementFailureReason(const QString& message) {
     static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]"));
-    static const QRegularExpression severity(QStringLiteral("^[^\\s:]+:  +"));
+    static const QRegularExpression tags(QStringLiteral("^(?:[^\\s:]+: +)+"));
     static const QRegularExpression sqlState(QStringLiteral("^\\([0-9A-Z]{5}\\)$"));
     const QString text = message.trimmed();
     const qsizetype firstEnd = text.indexOf(lineBreak);
     QString reason = firstEnd < 0 ? text : text.left(firstEnd);
-    reason = reason.remove(severity).trimmed();
+    reason = reason.remove(tags).trimmed();
     if (firstEnd >= 0) {
         const QString last = text.mid(text.lastIndexOf(lineBreak) + 1).trimmed();
         if (sqlState.match(last).hasMatch()) reason += u' ' + last;
     }
     return reason;
 }
-
-}  // namespace
 
 void DbError::noteFault() const {
     if (origin_ != Origin::Fault || faultNoted_->exchange(true)) return;

@@ -101,6 +101,16 @@ QString dataInUseReason();
 QString connectionLostReason();
 QString unforeseenFailureReason();
 
+// A failed statement's message as reason() tells it: its first line alone
+// (PostgreSQL goes on with the statement as the server got it after
+// "LINE 1:" or, speaking Chinese, "第1行", a caret under the place, and the
+// detail, hint and context, which may quote stored values; a client program
+// such as pg_dump goes on with "Query was:" and the statement), without the
+// tags before the words (the severity "ERROR:  ", "错误:  ", a client
+// program's name and level "pg_dump: error: "), and with the SQLSTATE the
+// driver adds on a line of its own at the end.
+QString statementFailureReason(const QString& message);
+
 // The kind of a PostgreSQL failure from its SQLSTATE (empty: the client
 // has no state, the connection is gone).
 DbError::Kind postgresErrorKind(const QString& sqlstate);

@@ -233,7 +233,12 @@ int ensureAccountSetIndexes(const Connection& c, int lockWaitMs, const std::func
 
 void refreshPlannerStatistics(const Connection& c) {
     if (c.isPostgres()) {
-        c.exec(QStringLiteral("ANALYZE"));
+        // The set's own tables: a bare ANALYZE goes through the server's
+        // shared catalogues too, which only a superuser may analyse, and a
+        // warning for each of them would reach the user's console.
+        QStringList names;
+        for (const TableDef& t : accountSetTables()) names << t.name;
+        c.exec(QStringLiteral("ANALYZE ") + names.join(QStringLiteral(", ")));
         return;
     }
     // A few hundred rows of each index give the planner the proportions it

@@ -107,7 +107,8 @@ bool lacksAccountSetIndexes(const Connection& c);
 // a grouping over a whole line table from its material index, walking every
 // line in material order and finding each head at random. The analysis reads
 // a bounded sample of each index, so it stays cheap on a large set.
-// PostgreSQL's own autovacuum keeps its statistics; this adds an ANALYZE.
+// PostgreSQL's own autovacuum keeps its statistics; this adds an ANALYZE of
+// the set's tables. The connection is an account set's, with all its tables.
 void refreshPlannerStatistics(const Connection& c);
 
 // Creates the print and report tables and the print views as temporary

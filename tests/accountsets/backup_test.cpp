@@ -7,6 +7,7 @@
 #include "support/pg_params.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -145,6 +146,32 @@ TEST_P(BackupTest, FailuresReportNumberAndDescription) {
     if (!inst->server()) {
         EXPECT_FALSE(QFileInfo::exists(db::AccountSetFilePath("7")));
     }
+}
+
+// Another workstation holds a table of the set for as long as the backup
+// runs: the server's backup waits as long as any statement of the program
+// waits for data in use, then fails with the program's words and pg_dump's
+// reason, without the statement pg_dump echoes, and leaves no file.
+TEST_P(BackupTest, AServerBackupBehindAHeldTableFailsAfterTheLockWait) {
+    if (!inst->server()) GTEST_SKIP() << "a server's backup";
+    db::Connection other = inst->openSet(inst->session.CurSetCode);
+    db::Transaction holding(other);
+    other.exec("LOCK TABLE RKDT IN ACCESS EXCLUSIVE MODE");
+    QElapsedTimer waited;
+    waited.start();
+    const auto r = BackupAccountSet(inst->session, kToday);
+    EXPECT_GE(waited.elapsed(), db::kDefaultLockWaitMs);
+    holding.commit();
+
+    EXPECT_EQ(r.outcome, BackupOutcome::Failed);
+    EXPECT_TRUE(r.files.isEmpty());
+    EXPECT_TRUE(QDir(inst->session.BackupPath).entryList(QDir::Files).isEmpty());
+    const QRegularExpression form(QStringLiteral("^\\d+  无法备份数据库：%1（(.+)）$").arg(inst->serverName("1")));
+    const QRegularExpressionMatch m = form.match(r.message);
+    ASSERT_TRUE(m.hasMatch()) << r.message.toStdString();
+    const QString reason = m.captured(1);
+    for (const char* echoed : {"LOCK", "rkdt", "RKDT", "ACCESS", "Query", "detail", "pg_dump", "\n", "\r"})
+        EXPECT_FALSE(reason.contains(QString::fromUtf8(echoed))) << echoed << ": " << reason.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BackupTest, ::testing::ValuesIn(test::engines()),

@@ -251,6 +251,55 @@ TEST_P(InstallationTest, FailedRegistrationRemovesTheNewDatabase) {
     EXPECT_EQ(count(common, "ZTWZ"), 1);
 }
 
+// A server login that may create databases but is no superuser makes a set
+// of its own without a word on standard error, where the client library
+// writes the server's warnings (a statement the login may not run in full
+// warns for each object it skips), and the new set's tables have the
+// planner's statistics.
+TEST_P(InstallationTest, ALoginThatIsNoSuperuserCreatesASetWithoutWarnings) {
+    if (!inst->server()) GTEST_SKIP() << "a server's logins";
+    db::Connection admin = test::pgAdmin();
+    // The role's name is the test's own; a role name cannot be bound.
+    const QString role = test::uniqueName(QStringLiteral("setmaker"));
+    admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB NOSUPERUSER").arg(role));
+    Session s = inst->session;
+    s.ServerUser = role;
+    db::Databases dbs;
+    struct Cleanup {
+        std::function<void()> run;
+        ~Cleanup() { run(); }
+    } cleanup{[&] {
+        dbs.CommonDatabase.close();
+        dbs.AccountSetDatabase.close();
+        try {
+            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(inst->serverName("1")));
+            inst->dbs.CommonDatabase.exec(QStringLiteral("DROP OWNED BY %1").arg(role));
+            admin.exec(QStringLiteral("DROP ROLE %1").arg(role));
+        } catch (const db::DbError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    }};
+    for (const char* grant : {"GRANT ALL ON ALL TABLES IN SCHEMA public TO %1",
+                              "GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %1"})
+        inst->dbs.CommonDatabase.exec(QString::fromUtf8(grant).arg(role));
+    ASSERT_EQ(db::OpenCommonSql(s, dbs), QString());
+
+    const auto p = setParams(*inst, "总账");
+    ::testing::internal::CaptureStderr();
+    const auto r = CreateAccountSet(s, dbs, p);
+    const QString written = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    ASSERT_EQ(r.outcome, CreationOutcome::Created) << r.message.toStdString();
+    EXPECT_TRUE(written.isEmpty()) << written.toStdString();
+
+    db::Connection set = inst->openSet("1");
+    EXPECT_EQ(set.scalar("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = current_database()").toString(),
+              role);
+    // A table never analysed counts -1 rows; an analysed empty one 0.
+    for (const auto& t : db::accountSetTables())
+        EXPECT_EQ(set.scalar("SELECT reltuples FROM pg_class WHERE oid = to_regclass(LOWER(?))", {t.name}).toLongLong(), 0)
+            << t.name.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, InstallationTest, ::testing::ValuesIn(test::engines()),
                          [](const auto& info) { return test::engineName(info.param); });
 

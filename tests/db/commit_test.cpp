@@ -10,6 +10,8 @@
 #include "db/native_handle.h"
 #include "support/test_support.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -98,6 +100,11 @@ TEST_P(CommitTest, ACommitAfterAFailedStatementSaysWhatTheServerDid) {
     if (failed) {
         EXPECT_EQ(failed->outcome(), CommitOutcome::RolledBack);
         EXPECT_NE(failed->kind(), DbError::Kind::ConnectionLost);
+        // The user reads the program's own Chinese words, no statement.
+        for (const QString& shown : {failed->userText(), failed->reason()}) {
+            EXPECT_TRUE(shown.contains(QStringLiteral("回滚"))) << shown.toStdString();
+            EXPECT_FALSE(shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << shown.toStdString();
+        }
     }
     EXPECT_EQ(stored(), postgres() ? 0 : 1);
     EXPECT_EQ(c_.transactionDepth(), 0);

@@ -403,6 +403,12 @@ TEST_P(StatementTest, AFailureShowsItsWordsOnlyWhenTheyAreTheProgramsOwn) {
         EXPECT_EQ(c.error.userText(), c.userText);
         EXPECT_EQ(c.error.reason(), c.reason);
     }
+    // A client program of the engine (pg_dump) names itself and the level
+    // before its words, and echoes the statement on the next line: the same
+    // rule tells its failure.
+    EXPECT_EQ(statementFailureReason(QStringLiteral("pg_dump: error: query failed: 错误:  由于语句执行超时，正在取消查询命令\n"
+                                                    "pg_dump: detail: Query was: LOCK TABLE public.rkdt IN ACCESS SHARE MODE\n")),
+              QStringLiteral("query failed: 错误:  由于语句执行超时，正在取消查询命令"));
 
     // The engine's own failure, on a server that speaks Chinese, of a
     // statement with values and of one without, through Qt's driver and
