@@ -82,29 +82,30 @@ int widestWrap(const QRect& area) {
 // Whether Qt's box for `text` would stand taller than the available area.
 // Reckoned without laying the text out: the lines are counted first, so a
 // text of thousands is told at once; a shorter one is measured line by line
-// as wrapped at the narrowest width the box wraps at, so the reckoning never
-// falls short of the box's height.
+// as wrapped at the narrowest width the box's label wraps at, short of a
+// word at each break, so the reckoning never falls short of the box's height.
 bool tallerThanArea(QMessageBox& box, const QString& text, const QRect& area) {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     QWidget& textWidget = label ? static_cast<QWidget&>(*label) : static_cast<QWidget&>(box);
     textWidget.ensurePolished();
     const QFontMetrics fm = textWidget.fontMetrics();
-    const int line = std::max(1, fm.lineSpacing());
     box.setText(QStringLiteral("国"));
-    const int oneLineBox = box.layout()->totalMinimumSize().height();
+    const QSize oneLineBox = box.layout()->totalMinimumSize();
+    const QSize oneLineLabel = label ? label->sizeHint() : fm.size(0, QStringLiteral("国"));
     box.setText(QString());
-    const qsizetype allowed = (area.height() - kFrameLines * line - oneLineBox) / line + 1;
+    const int row = std::max({1, fm.lineSpacing(), oneLineLabel.height()});
+    const qsizetype allowed = (area.height() - kFrameLines * row - oneLineBox.height()) / row + 1;
     if (allowed < 1) return true;
     if (text.count(u'\n') + 1 > allowed) return true;
-    const int wrap = std::max(1, narrowestWrap(area));
-    qsizetype lines = 0;
+    const int wrap = std::max(1, (narrowestWrap(area) - (oneLineBox.width() - oneLineLabel.width())) * 85 / 100);
+    qsizetype rows = 0;
     for (QStringView l : QStringView(text).tokenize(u'\n')) {
         qsizetype width = 0;
         for (qsizetype at = 0; at < l.size(); at += kMeasuredPiece) {
             width += fm.horizontalAdvance(l.mid(at, kMeasuredPiece).toString());
-            if (lines + width / wrap + 1 > allowed) return true;
+            if (rows + width / wrap + 1 > allowed) return true;
         }
-        lines += width / wrap + 1;
+        rows += width / wrap + 1;
     }
     return false;
 }

@@ -5,6 +5,7 @@
 // a view that scrolls, with the icon, title, buttons and keys of Qt's box.
 #include "platform/chinese_texts.h"
 #include "platform/dialogs.h"
+#include "platform/geometry.h"
 #include "platform/message_box.h"
 
 #include <QApplication>
@@ -124,6 +125,42 @@ TEST(MessageBoxTest, AShortTextInQtsBoxALongOneInAScrollingBoxThatFitsTheScreen)
         else platform::information(nullptr, text);
         EXPECT_TRUE(seen);
     }
+}
+
+// Every length fits, around the height where Qt's box gives way to the
+// scrolling one too: refusals of 1 to 60 records, a line of no break, and
+// lines of Latin words (wrapped at blanks).
+TEST(MessageBoxTest, ABoxOfAnyLengthFitsTheScreen) {
+    platform::installChineseTexts();
+    QStringList texts;
+    for (int records = 1; records <= 60; ++records) texts << refusal(records);
+    texts << QString(20000, QChar(u'仓'));
+    QString words;
+    for (int i = 0; i < 40; ++i) words += QStringLiteral("Warehouse %1 is still used by the stock book ").arg(i).repeated(3) + u'\r';
+    texts << words;
+    // In the platform's font and in the program's.
+    const QFont platformFont = QApplication::font();
+    for (const QFont& font : {platformFont, platform::programFont()}) {
+        SCOPED_TRACE(font.toString().toStdString());
+        QApplication::setFont(font);
+        bool sawQts = false, sawScrolling = false;
+        for (const QString& text : texts) {
+            SCOPED_TRACE(testing::Message() << text.size() << " characters, " << text.count(u'\r') + 1 << " lines");
+            const std::unique_ptr<QDialog> box =
+                platform::messageBox(nullptr, text, platform::Icon::Information, platform::Buttons::Ok, QString());
+            box->show();
+            const QRect area = box->screen()->availableGeometry();
+            EXPECT_TRUE(area.contains(box->frameGeometry())) << box->frameGeometry().height() << " px tall";
+            QPushButton* ok = buttonCaptioned(box.get(), QStringLiteral("确定"));
+            ASSERT_NE(ok, nullptr);
+            EXPECT_TRUE(area.contains(globalRect(ok)));
+            (qobject_cast<QMessageBox*>(box.get()) ? sawQts : sawScrolling) = true;
+            box->hide();
+        }
+        EXPECT_TRUE(sawQts);
+        EXPECT_TRUE(sawScrolling);
+    }
+    QApplication::setFont(platformFont);
 }
 
 // The scrolling box is Qt's box but for the text: the same title, icon,
