@@ -85,10 +85,10 @@ int widestWrap(const QRect& area) {
 // as wrapped at the narrowest width the box's label wraps at, short of a
 // word at each break, so the reckoning never falls short of the box's height.
 bool tallerThanArea(QMessageBox& box, const QString& text, const QRect& area) {
+    // Qt's box names its label so.
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    QWidget& textWidget = label ? static_cast<QWidget&>(*label) : static_cast<QWidget&>(box);
-    textWidget.ensurePolished();
-    const QFontMetrics fm = textWidget.fontMetrics();
+    if (label) label->ensurePolished();
+    const QFontMetrics fm = label ? label->fontMetrics() : box.fontMetrics();
     box.setText(QStringLiteral("国"));
     const QSize oneLineBox = box.layout()->totalMinimumSize();
     const QSize oneLineLabel = label ? label->sizeHint() : fm.size(0, QStringLiteral("国"));
