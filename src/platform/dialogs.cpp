@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include "platform/chinese_texts.h"
+#include "platform/message_box.h"
 
 #include <QColorDialog>
 #include <QDialog>
@@ -8,7 +9,6 @@
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QLocale>
-#include <QMessageBox>
 
 namespace vurn::platform {
 namespace {
@@ -52,30 +52,8 @@ public:
     // and colour dialogs) are Chinese, even in a program that did not ask.
     Answer message(QWidget* parent, const QString& text, Icon icon, Buttons buttons, const QString& title) override {
         installChineseTexts();
-        QMessageBox box(parent);
-        box.setWindowTitle(title.isEmpty() ? programTitle() : title);
-        box.setText(QString(text).replace(u'\r', u'\n'));
-        switch (icon) {
-        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-        case Icon::Information: box.setIcon(QMessageBox::Information); break;
-        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-        case Icon::Question: box.setIcon(QMessageBox::Question); break;
-        }
-        switch (buttons) {
-        case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-        case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-        case Buttons::YesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
-        case Buttons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
-        }
-        switch (box.exec()) {
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        case QMessageBox::Cancel: return Answer::Cancel;
-        case QMessageBox::Retry: return Answer::Retry;
-        default: return Answer::Ok;
-        }
+        const std::unique_ptr<QDialog> box = messageBox(parent, text, icon, buttons, title);
+        return answerOf(box->exec());
     }
     int showModal(QDialog* dialog) override {
         installChineseTexts();
