@@ -83,7 +83,7 @@ TEST_F(CreateCommonDatabaseTest, AFailureAfterTheDatabaseDropsIt) {
     p.database = "template1";
     db::Connection::openPostgres(p).exec("ALTER SCHEMA public OWNER TO postgres");
     // That connection is closed, but listed until the server has ended it.
-    ASSERT_TRUE(test::untilNoOtherSessionsOn(admin, p.database));
+    EXPECT_TRUE(test::untilNoOtherSessionsOn(admin, p.database));
     createdb::ServerLogin limited = login_;
     limited.user = role;
     int steps = 0;
