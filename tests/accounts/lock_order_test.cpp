@@ -8,8 +8,7 @@
 #include "accounts/opening_store.h"
 #include "accounts_fixture.h"
 #include "support/rounds_at_once.h"
-
-#include <QThread>
+#include "support/server_sessions.h"
 
 #include <algorithm>
 #include <memory>
@@ -27,17 +26,6 @@ protected:
         if (engine() != db::Engine::Postgres) GTEST_SKIP() << "one writer at a time";
     }
 
-    // Whether a session of the set waits for a lock, within ten seconds.
-    bool someoneWaits() {
-        for (int tries = 0; tries < 500; ++tries) {
-            if (set().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                            "AND wait_event_type = 'Lock'"))
-                    .toLongLong() > 0)
-                return true;
-            QThread::msleep(20);
-        }
-        return false;
-    }
 };
 
 // The audit and its cancelling, round after round, over rows of three
@@ -93,7 +81,7 @@ TEST_P(LockOrderTest, AChangeWaitingForItsRowsKeepsNoOtherSaveFromItsNumber) {
                 changeFailure = e.what();
             }
         });
-        EXPECT_TRUE(someoneWaits()) << "the change never waited for the rows";
+        EXPECT_TRUE(test::untilWaitingForLocks(set(), 1)) << "the change never waited for the rows";
 
         db::Connection other = inst->openSet();
         other.setLockWait(2000);

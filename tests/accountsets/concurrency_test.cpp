@@ -7,7 +7,6 @@
 #include "accountsets/start_set.h"
 #include "sets.h"
 
-#include <QDeadlineTimer>
 #include <QThread>
 
 #include <atomic>
@@ -106,9 +105,8 @@ TEST(ServerDeletionTest, RefusedWhileAnotherWorkstationIsConnected) {
         EXPECT_EQ(ListAccountSets(inst.dbs.CommonDatabase).size(), 1u);
         EXPECT_EQ(other.scalar("SELECT COUNT(*) FROM ZN").toInt(), 0);  // still connected
     }
-    // The server forgets a closed connection a moment later.
-    QDeadlineTimer deadline(5000);
-    while (OtherConnectionsToSet(inst.dbs.CommonDatabase, code) > 0 && !deadline.hasExpired()) QThread::msleep(20);
+    // The server forgets a closed connection once its process has ended.
+    ASSERT_TRUE(test::untilSetIsLeft(inst, code));
     const auto r = DeleteAccountSet(inst.session, inst.dbs, code, "pw", "pw");
     EXPECT_EQ(r.outcome, DeletionOutcome::Deleted) << r.message.toStdString();
     EXPECT_FALSE(inst.setDatabaseExists(code));

@@ -15,6 +15,7 @@
 #include "sets.h"
 #include "start/login.h"
 #include "start/startup.h"
+#include "support/server_sessions.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -107,16 +108,10 @@ public:
     // Waits until the server has finished what the killed helper left running,
     // so the next step sees the databases as the helper left them.
     static void waitForSessionsToEnd(const db::Connection& c) {
-        const QDeadlineTimer deadline(30000);
-        while (c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name = ?"),
-                        {appName()})
-                   .toInt() > 0) {
-            if (deadline.hasExpired()) {
-                ADD_FAILURE() << "a killed helper's server session did not end";
-                return;
-            }
-            QThread::msleep(20);
-        }
+        EXPECT_TRUE(test::eventually([&] {
+            return c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name = ?"), {appName()})
+                       .toInt() == 0;
+        })) << "a killed helper's server session did not end";
     }
 
 private:
@@ -179,6 +174,14 @@ protected:
         }
     }
 
+    // Waits until the server has ended the sessions of this program's
+    // connections to the registered sets, closed a moment ago, so the helper
+    // deletes at once and is killed in its deletion, not while it waits for them.
+    void waitForSetsToBeLeft() {
+        for (const auto& set : ListAccountSets(inst->dbs.CommonDatabase))
+            EXPECT_TRUE(test::untilSetIsLeft(*inst, set.code)) << "set " << set.code.toStdString();
+    }
+
     // The code proposed next has no database yet, and a set of it can be created.
     void checkNewSetCanBeCreated() {
         const QString code = NextAccountSetCode(inst->dbs.CommonDatabase);
@@ -220,10 +223,12 @@ TEST_P(CrashTest, CreationKilledAtAnyMomentLeavesSetsWholeAndCodesFree) {
 TEST_P(CrashTest, DeletionKilledAtAnyMomentNeverLeavesASetWithoutItsDatabase) {
     Helper helper(inst->server(), inst->home());
     for (int i = 0; i < 3; ++i) createSet(*inst, QStringLiteral("测量%1").arg(i));
+    waitForSetsToBeLeft();
     const qint64 duration = median(helper.complete(QStringLiteral("delete"), 3));
     int deleted = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         if (ListAccountSets(inst->dbs.CommonDatabase).empty()) createSet(*inst, QStringLiteral("待删账套"));
+        waitForSetsToBeLeft();
         helper.killAfter(QStringLiteral("delete"), randomDelay(duration));
         if (inst->server()) Helper::waitForSessionsToEnd(inst->dbs.CommonDatabase);
         if (ListAccountSets(inst->dbs.CommonDatabase).empty()) ++deleted;

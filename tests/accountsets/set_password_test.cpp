@@ -117,6 +117,7 @@ TEST_P(SetPasswordTest, DeletionRefusals) {
         {"9", "Secret", "Secret", DeletionOutcome::NotFound, kDeleteSetMissingText},
         {"2", "Secret", "Secret", DeletionOutcome::Ready, ""},
     };
+    ASSERT_TRUE(test::untilSetIsLeft(*inst, "2"));
     for (const auto& c : cases) {
         const auto r = CheckAccountSetDeletion(inst->session, inst->dbs, c.code, c.password, c.confirmation);
         EXPECT_EQ(r.outcome, c.outcome) << c.code << "/" << c.password << "/" << c.confirmation;
@@ -141,6 +142,7 @@ TEST_P(SetPasswordTest, DeletionRemovesDatabaseAndRowAndTheCodeComesBackEmpty) {
     // another workstation's connection refuses the deletion instead).
     db::Connection other;
     if (!inst->server()) other = inst->openSet("2");
+    ASSERT_TRUE(test::untilSetIsLeft(*inst, "2"));
 
     const auto r = DeleteAccountSet(inst->session, inst->dbs, "2", "pw", "pw");
     ASSERT_EQ(r.outcome, DeletionOutcome::Deleted) << r.message.toStdString();
@@ -163,6 +165,7 @@ TEST_P(SetPasswordTest, DeletionRemovesDatabaseAndRowAndTheCodeComesBackEmpty) {
     EXPECT_EQ(inst->openSet("2").scalar("SELECT COUNT(*) FROM RKDT").toLongLong(), 0);
 
     // A code below the highest is never handed out again while the highest lives.
+    ASSERT_TRUE(test::untilSetIsLeft(*inst, "1"));
     ASSERT_EQ(DeleteAccountSet(inst->session, inst->dbs, "1", "pw", "pw").outcome, DeletionOutcome::Deleted);
     EXPECT_EQ(NextAccountSetCode(common()), "3");
     EXPECT_EQ(createSet(*inst, "四"), "3");
@@ -173,6 +176,7 @@ TEST_P(SetPasswordTest, DeletionRemovesDatabaseAndRowAndTheCodeComesBackEmpty) {
 TEST_P(SetPasswordTest, FailedRowDeletionIsReported) {
     createSet(*inst, "一");
     test::refuse(common(), "ZT", "DELETE");
+    ASSERT_TRUE(test::untilSetIsLeft(*inst, "1"));
     const auto r = DeleteAccountSet(inst->session, inst->dbs, "1", "pw", "pw");
     EXPECT_EQ(r.outcome, DeletionOutcome::Failed);
     EXPECT_TRUE(r.message.startsWith(QString::fromUtf8(kDeleteFailedText) + "\r原因：")) << r.message.toStdString();

@@ -1,6 +1,7 @@
 #include "sets.h"
 
 #include "accountsets/creation.h"
+#include "support/server_sessions.h"
 
 namespace vurn::test {
 
@@ -19,6 +20,10 @@ QString createSet(Installation& inst, const QString& name, const QString& passwo
     const auto r = accountsets::CreateAccountSet(inst.session, inst.dbs, p);
     EXPECT_EQ(r.outcome, accountsets::CreationOutcome::Created) << r.message.toStdString();
     return p.code;
+}
+
+bool untilSetIsLeft(const Installation& inst, const QString& code) {
+    return !inst.server() || untilNoOtherSessionsOn(inst.dbs.CommonDatabase, inst.serverName(code));
 }
 
 }  // namespace vurn::test

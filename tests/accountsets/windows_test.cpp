@@ -585,6 +585,7 @@ TEST_P(WindowsTest, DeletionNeedsThePasswordTwiceAndAYes) {
 
     dialogs.clear();
     dialogs.answer(Answer::Yes);
+    ASSERT_TRUE(test::untilSetIsLeft(*inst, "2"));
     click(w.ImageButton1(1));
     EXPECT_EQ(dialogs.texts(), QStringList{u(kDeleteQuestionText)});  // no message after a deletion
     EXPECT_TRUE(w.deleted());

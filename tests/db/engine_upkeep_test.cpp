@@ -1,4 +1,5 @@
 #include "db/engine_upkeep.h"
+#include "support/server_sessions.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -67,9 +68,12 @@ TEST(ServerSessionsTest, OtherSessionsAreCountedAndTheirStatementCalledOff) {
     if (!test::havePostgres()) GTEST_SKIP() << "VURNMAT_TEST_PG is not set";
     test::ScratchDatabase scratch(Engine::Postgres);
     Connection own = scratch.connect();
-    EXPECT_EQ(otherSessionsOn(own, scratch.name()), 0);
+    // The server's own workers (autovacuum) visit the database now and then:
+    // the count comes to the test's sessions once they have gone.
+    const auto others = [&](qint64 n) { return test::eventually([&] { return otherSessionsOn(own, scratch.name()) == n; }); };
+    EXPECT_TRUE(others(0));
     Connection other = scratch.connect();
-    EXPECT_EQ(otherSessionsOn(own, scratch.name()), 1);
+    EXPECT_TRUE(others(1));
     const qint64 id = serverSessionId(other);
     EXPECT_GT(id, 0);
     EXPECT_NE(id, serverSessionId(own));

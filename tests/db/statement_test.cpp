@@ -345,7 +345,7 @@ TEST_P(StatementTest, FailuresSayWhatKindTheyAre) {
     if (GetParam() == Engine::Postgres) {
         const qint64 pid = other.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
         // pg_terminate_backend only signals: wait until the backend is gone.
-        c_.exec(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid});
+        c_.exec(QStringLiteral("SELECT pg_terminate_backend(?, ?)"), {pid, test::kServerWaitMs});
     } else {
         other.qt().close();
     }

@@ -7,9 +7,7 @@
 
 #include "common/line_arithmetic.h"
 #include "db/stock_locks.h"
-
-#include <QDeadlineTimer>
-#include <QThread>
+#include "support/server_sessions.h"
 
 #include <atomic>
 #include <barrier>
@@ -296,12 +294,7 @@ TEST_P(PostingTest, AWorkstationWaitingToMakeAStockRowHoldsNoneOfTheRowsAfterIt)
             posted.error = e.message();
         }
     });
-    bool waiting = false;
-    for (QDeadlineTimer limit(10000); !waiting && !limit.hasExpired(); QThread::msleep(10))
-        waiting = set().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                              "AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"))
-                      .toInt() == 1;
-    EXPECT_TRUE(waiting);
+    EXPECT_TRUE(test::untilWaitingForLocks(set(), 1));
     // Row C, after B, is free: the other workstation takes it without waiting.
     EXPECT_NO_THROW(other.exec(QStringLiteral("SELECT ID FROM KC WHERE WZBM = ? AND CKBH = ? FOR UPDATE NOWAIT"),
                                {QStringLiteral("C"), QStringLiteral("1")}));

@@ -8,12 +8,10 @@
 
 #include "masterdata/places/place_store.h"
 #include "support/rounds_at_once.h"
-
-#include <QThread>
+#include "support/server_sessions.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <set>
 #include <memory>
 #include <thread>
@@ -57,25 +55,6 @@ TEST_P(PlaceLockOrderTest, DisablingAndRestoringTheSameRowsInOppositeOrdersNever
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM LLDW WHERE SF = 0")).toLongLong(), 0);
 }
 
-// The sessions of the common database that wait for a lock.
-int waitingForLocks(const db::Connection& common) {
-    return common
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
-                               "WHERE datname = current_database() AND wait_event_type = 'Lock'"))
-        .toInt();
-}
-
-// Waits until `n` sessions wait for a lock, or one of the writers is done
-// (it then did not wait where the test holds it). False on the deadline.
-bool untilWaiting(const db::Connection& common, int n, const std::atomic<int>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (waitingForLocks(common) < n) {
-        if (done.load() > 0 || std::chrono::steady_clock::now() > deadline) return false;
-        QThread::msleep(10);
-    }
-    return true;
-}
-
 // Units whose IDs run against their codes: one workstation restores them in
 // the disabled-records window while another disables them from the unit
 // window. A third session holds the middle row, so both writers are
@@ -114,10 +93,12 @@ TEST_P(PlaceLockOrderTest, ARestoreBesideADisablingOfUnitsWhoseIdsRunAgainstThei
         }
         ++done;
     };
+    // A writer that is done did not wait where the test holds it.
+    const auto oneIsDone = [&] { return done.load() > 0; };
     std::thread restoring(workstation, 0);
-    const bool restoreWaits = untilWaiting(common(), 1, done);
+    const bool restoreWaits = test::untilWaitingForLocks(common(), 1, oneIsDone);
     std::thread disabling(workstation, 1);
-    const bool bothWait = restoreWaits && untilWaiting(common(), 2, done);
+    const bool bothWait = restoreWaits && test::untilWaitingForLocks(common(), 2, oneIsDone);
     held.reset();
     restoring.join();
     disabling.join();

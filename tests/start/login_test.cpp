@@ -6,9 +6,9 @@
 #include "common/password.h"
 #include "platform/status_bar.h"
 #include "support/installation.h"
+#include "support/server_sessions.h"
 
 #include <QDate>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
 
@@ -25,8 +25,10 @@
 using namespace vurn;
 using namespace vurn::db;
 using namespace vurn::start;
+using vurn::test::eventually;
 using vurn::test::Installation;
 using vurn::test::ScopedEnv;
+using vurn::test::SessionWatch;
 
 namespace {
 
@@ -243,15 +245,17 @@ TEST_P(LoginTest, AConnectionDroppedWhileTheLoginWindowLoadsSaysSo) {
         Session s = inst_->session;
         Databases watch;
         if (!OpenCommonSql(s, watch).isEmpty()) return;
-        for (QDeadlineTimer limit(30000); !limit.hasExpired(); QThread::msleep(10)) {
-            const qint64 pid = watch.CommonDatabase
-                                   .scalar(QStringLiteral("SELECT COALESCE(MAX(pid), 0) FROM pg_stat_activity "
-                                                          "WHERE datname = current_database() AND wait_event_type = 'Lock'"))
-                                   .toLongLong();
-            if (pid == 0) continue;
-            ended = watch.CommonDatabase.scalar(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool();
+        qint64 pid = 0;
+        if (!eventually([&] {
+                pid = watch.CommonDatabase
+                          .scalar(QStringLiteral("SELECT COALESCE(MAX(pid), 0) FROM pg_stat_activity "
+                                                 "WHERE datname = current_database() AND wait_event_type = 'Lock'"))
+                          .toLongLong();
+                return pid != 0;
+            }))
             return;
-        }
+        ended = watch.CommonDatabase.scalar(QStringLiteral("SELECT pg_terminate_backend(?, ?)"), {pid, vurn::test::kServerWaitMs})
+                    .toBool();
     });
 
     Session s = inst_->session;
@@ -404,26 +408,16 @@ protected:
         std::optional<Transaction> tx;
     };
     std::unique_ptr<TableHold> holdStockOutHeads() const { return std::make_unique<TableHold>(inst_->openSet()); }
-    // Polls the set's server until `holds` says yes; false when it never does.
-    static bool eventually(const std::function<bool()>& holds) {
-        for (QDeadlineTimer limit(30000); !limit.hasExpired(); QThread::msleep(20))
-            if (holds()) return true;
-        return false;
-    }
-    // Client sessions of other threads and workstations on the set's database.
-    qint64 otherSessions() const {
-        return inst_->openSet()
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                   "AND backend_type = 'client backend' AND pid <> pg_backend_pid()"))
-            .toLongLong();
-    }
-    // The deadlocks the server has detected in the set's database. A session
-    // reports its own when it ends: read once the sessions have gone.
-    qint64 deadlocks(qint64 sessionsLeft) const {
-        EXPECT_TRUE(eventually([&] { return otherSessions() == sessionsLeft; }));
-        return inst_->openSet()
-            .scalar(QStringLiteral("SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()"))
-            .toLongLong();
+    // Watches the sessions the test starts on the set's database from now
+    // on: those of connections closed before (the set-up's) may still be
+    // listed while their server processes end, and are none of its business.
+    SessionWatch watchSet() const { return SessionWatch(inst_->openSet()); }
+    // No deadlock in the set's database since the watch read `before`. A
+    // session reports its deadlocks as it ends: read once every session the
+    // test started has gone.
+    static void expectNoDeadlockSince(const SessionWatch& watch, qint64 before) {
+        ASSERT_TRUE(watch.untilStartedHaveEnded()) << "a session of the test did not end";
+        EXPECT_EQ(watch.deadlocks(), before);
     }
     // True while a session other than `except` waits for a lock in an index
     // build or drop.
@@ -470,8 +464,8 @@ TEST_P(OldSetLoginTest, TwoLoginsAtTheSameMomentBothGetIn) {
 // starts the index builds of its main window: none deadlocks with another,
 // and once their builds have ended every index stands, valid.
 TEST_P(OldSetLoginTest, FourLoginsAtTheSameMomentBuildEveryIndexWithoutADeadlock) {
-    const qint64 sessionsBefore = otherSessions();
-    const qint64 deadlocksBefore = deadlocks(sessionsBefore);
+    const SessionWatch watch = watchSet();
+    const qint64 deadlocksBefore = watch.deadlocks();
     for (int round = 0; round < 10; ++round) {
         if (round > 0) dropIndexes();
         const auto buildAndWait = [](const Session& s, Databases& d) {
@@ -483,7 +477,7 @@ TEST_P(OldSetLoginTest, FourLoginsAtTheSameMomentBuildEveryIndexWithoutADeadlock
             EXPECT_TRUE(r.ok) << "round " << round << ": " << r.message.toStdString();
         EXPECT_EQ(missing(), QStringList{}) << "round " << round;
     }
-    EXPECT_EQ(deadlocks(sessionsBefore), deadlocksBefore);
+    expectNoDeadlockSince(watch, deadlocksBefore);
 }
 
 // One workstation's builds are held back by a lock on a table: another
@@ -492,8 +486,8 @@ TEST_P(OldSetLoginTest, FourLoginsAtTheSameMomentBuildEveryIndexWithoutADeadlock
 // builds would wait for), and a third whose program ends while it waits ends
 // at once; once the table is free every index stands, without a deadlock.
 TEST_P(OldSetLoginTest, AWorkstationFindingAnothersBuildsRunningWaitsItsTurnHoldingNothing) {
-    const qint64 sessionsBefore = otherSessions();
-    const qint64 deadlocksBefore = deadlocks(sessionsBefore);
+    const SessionWatch watch = watchSet();
+    const qint64 deadlocksBefore = watch.deadlocks();
     auto hold = holdStockOutHeads();
 
     AccountSetIndexBuilds first;
@@ -515,7 +509,7 @@ TEST_P(OldSetLoginTest, AWorkstationFindingAnothersBuildsRunningWaitsItsTurnHold
     first.wait();
     second.wait();
     EXPECT_EQ(missing(), QStringList{});
-    EXPECT_EQ(deadlocks(sessionsBefore), deadlocksBefore);
+    expectNoDeadlockSince(watch, deadlocksBefore);
 }
 
 // A workstation's program is killed while its builds wait for a table: its
@@ -524,8 +518,8 @@ TEST_P(OldSetLoginTest, AWorkstationFindingAnothersBuildsRunningWaitsItsTurnHold
 // what is still missing in the background once the turn is free, and every
 // index stands valid when its builds end, without a deadlock.
 TEST_P(OldSetLoginTest, ALoginRightAfterABuilderWasKilledBuildsWhatItLeft) {
-    const qint64 sessionsBefore = otherSessions();
-    const qint64 deadlocksBefore = deadlocks(sessionsBefore);
+    const SessionWatch watch = watchSet();
+    const qint64 deadlocksBefore = watch.deadlocks();
     auto hold = holdStockOutHeads();
 
     QProcess builder;
@@ -544,7 +538,7 @@ TEST_P(OldSetLoginTest, ALoginRightAfterABuilderWasKilledBuildsWhatItLeft) {
     hold.reset();
     builds.wait();
     EXPECT_EQ(missing(), QStringList{});
-    EXPECT_EQ(deadlocks(sessionsBefore), deadlocksBefore);
+    expectNoDeadlockSince(watch, deadlocksBefore);
 }
 
 // Another session is building one of the indexes, waiting for an open write

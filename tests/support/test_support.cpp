@@ -31,12 +31,12 @@ db::Connection pgAdmin() {
 
 bool waitForServerEnd(const db::Connection& c) {
     pollfd end{PQsocket(db::postgresHandle(c.qt())), POLLRDHUP, 0};
-    return end.fd >= 0 && ::poll(&end, 1, 10000) > 0;
+    return end.fd >= 0 && ::poll(&end, 1, kServerWaitMs) > 0;
 }
 
 void endSessionFromServer(const db::Connection& c) {
     const qint64 pid = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-    if (!pgAdmin().scalar(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool() ||
+    if (!pgAdmin().scalar(QStringLiteral("SELECT pg_terminate_backend(?, ?)"), {pid, kServerWaitMs}).toBool() ||
         !waitForServerEnd(c))
         throw std::runtime_error("the server did not end the session");
 }

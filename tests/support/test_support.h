@@ -41,6 +41,10 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
+// How long a test waits for something of the server: generous, since on the
+// busiest machine it does come, and only a fault keeps it away.
+constexpr int kServerWaitMs = 120000;
+
 // A unique lower-case name for a scratch PostgreSQL database or prefix.
 QString uniqueName(const QString& stem);
 // An administrative connection to the PostgreSQL server of VURNMAT_TEST_PG.
@@ -49,7 +53,7 @@ db::Connection pgAdmin();
 // Waits until the server's end of a PostgreSQL connection (its last words
 // and the close) has reached the program, which reads none of it here: as
 // a connection that died while the program waited between two requests.
-// False when it has not come within ten seconds.
+// False when it has not come within kServerWaitMs.
 bool waitForServerEnd(const db::Connection& c);
 // Ends a PostgreSQL connection's session from the server, as an
 // administrator does, and waits for that end to reach the program.

@@ -3,6 +3,7 @@
 #include "support/test_support.h"
 #include "tools/createdb/create_common_database.h"
 #include "support/pg_params.h"
+#include "support/server_sessions.h"
 
 #include <gtest/gtest.h>
 
@@ -81,11 +82,14 @@ TEST_F(CreateCommonDatabaseTest, AFailureAfterTheDatabaseDropsIt) {
     auto p = test::pgParamsOf(test::pgConnectionString());
     p.database = "template1";
     db::Connection::openPostgres(p).exec("ALTER SCHEMA public OWNER TO postgres");
+    // That connection is closed, but listed until the server has ended it.
+    EXPECT_TRUE(test::untilNoOtherSessionsOn(admin, p.database));
     createdb::ServerLogin limited = login_;
     limited.user = role;
     int steps = 0;
     QString why = createdb::CreateCommonDatabase(limited, [&] { ++steps; });
     db::Connection::openPostgres(p).exec("ALTER SCHEMA public OWNER TO pg_database_owner");
+    EXPECT_TRUE(test::untilNoOtherSessionsOn(admin, p.database));  // nor in the way of a later one
     EXPECT_TRUE(why.startsWith(createdb::kCreationFailedText + QStringLiteral("\r原因："))) << why.toStdString();
     EXPECT_EQ(steps, 1);  // the database was made, the first table refused
     EXPECT_FALSE(exists());
