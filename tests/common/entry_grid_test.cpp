@@ -439,9 +439,9 @@ TEST_P(EntryGridTest, UndoAndRedoNeverBringInWhatTheKeysRefuse) {
     const auto pressed = [](const char* name, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         return Step{name, [k, m](QLineEdit* e) { QTest::keyClick(e, k, m); }};
     };
-    const Step undo = standard("Ctrl+Z", QKeySequence::Undo), redo = standard("Ctrl+Y", QKeySequence::Redo),
+    const Step undo = standard("undo key", QKeySequence::Undo), redo = standard("redo key", QKeySequence::Redo),
                menuUndo = fromMenu("menu undo", QKeySequence::Undo), menuRedo = fromMenu("menu redo", QKeySequence::Redo),
-               selectAll = standard("Ctrl+A", QKeySequence::SelectAll), home = pressed("Home", Qt::Key_Home),
+               selectAll = standard("select-all key", QKeySequence::SelectAll), home = pressed("Home", Qt::Key_Home),
                end = pressed("End", Qt::Key_End), backspace = pressed("Backspace", Qt::Key_Backspace),
                shiftHome = pressed("Shift+Home", Qt::Key_Home, Qt::ShiftModifier);
     // Each order of steps, and what the price, the remark and a looked-up
@@ -479,7 +479,7 @@ TEST_P(EntryGridTest, UndoAndRedoNeverBringInWhatTheKeysRefuse) {
                 QString r;
                 for (const QChar ch : t)
                     if (col == remark ? (ch == u'\t' || ch == u'\r' || ch == u'\n')
-                                      : !(ch.isDigit() || ch == u'.' || ch == u'-'))
+                                      : !((ch >= u'0' && ch <= u'9') || ch == u'.' || ch == u'-'))
                         r.append(ch);
                 std::sort(r.begin(), r.end());
                 return r;
