@@ -138,7 +138,10 @@ EntryGrid::EntryGrid(GridKind kind, QWidget* parent)
     editor_->setValidator(new CellRule([this](QString& t, int& caret) { return takeEditorText(t, caret); }, editor_));
     // Text that arrives without key events (an input method, a paste from
     // the editor's menu, a drop) reaches the cell and its line's figures too.
-    connect(editor_, &QLineEdit::textEdited, this, [this] { takeEditedCell(currentRow(), currentColumn()); });
+    connect(editor_, &QLineEdit::textEdited, this, [this] {
+        keepCaretInText();
+        takeEditedCell(currentRow(), currentColumn());
+    });
     // A scroll would leave the editor over another cell.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &EntryGrid::hideEditor);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &EntryGrid::hideEditor);
@@ -231,7 +234,8 @@ void EntryGrid::enterEditableCell(int row, int col) {
     my_ = col;
     const int limit = cellLimit(col);
     editor_->setMaxLength(limit > 0 ? limit : 32767);
-    editor_->setText(text(row, col));
+    opened_ = text(row, col);
+    editor_->setText(opened_);
     placeEditor(row, col);
     picker_->setVisible(layout_->isPickerColumn(col));
     editor_->show();
@@ -265,10 +269,8 @@ bool EntryGrid::takeEditorText(QString& next, int& caret) const {
     const int row = currentRow();
     const int col = currentColumn();
     if (row < 1 || !layout_->isEditorColumn(col)) return true;
-    // The cell holds the editor's text as it was before this change; the
-    // editor set to show it takes it as it is.
-    const QString before = text(row, col);
-    if (next == before) return true;
+    // The editor set to show its cell's text takes it as it is.
+    if (next == opened_) return true;
     // A spreadsheet copies a cell with a line break after it, a row's cells
     // with tabs between them; a figure may come with blanks. Around the whole
     // text they are dropped. A text cell keeps its blanks wherever they are.
@@ -279,10 +281,14 @@ bool EntryGrid::takeEditorText(QString& next, int& caret) const {
     while (from < to && around(next[from])) ++from;
     while (to > from && around(next[to - 1])) --to;
     // What is left is judged whole, so a paste that starts or ends with the
-    // text it replaces cannot merge into another figure: it may hold no
-    // character the column's keys refuse, beyond those the cell already
-    // held (a looked-up name stands in a column typed with figures, and may
-    // still be shortened).
+    // text it replaces cannot merge into another figure. It may hold a
+    // character the column's keys refuse only as often as the text the cell
+    // held when the editor opened on it (a looked-up name stands in a column
+    // typed with figures, and may still be shortened). Judged against that
+    // text, not the one before the change, every text the editor's undo and
+    // redo return to is part of a text taken here, so none of them is
+    // refused: Qt keeps an undone or redone text the rule refuses, and then
+    // undoes no refused change until a taken one follows.
     const auto refused = [&](QStringView t) {
         QString r;
         for (const QChar ch : t)
@@ -291,13 +297,22 @@ bool EntryGrid::takeEditorText(QString& next, int& caret) const {
         return r;
     };
     const QString refusedNow = refused(QStringView(next).sliced(from, to - from));
-    const QString held = refused(before);
+    const QString held = refused(opened_);
     if (!std::includes(held.begin(), held.end(), refusedNow.begin(), refusedNow.end())) return false;
     if (from != 0 || to != next.size()) {
         next = next.sliced(from, to - from);
         caret = int(std::clamp<qsizetype>(caret - from, 0, next.size()));
     }
     return true;
+}
+
+void EntryGrid::keepCaretInText() {
+    // Qt's redo may leave the caret one beyond the text's end, where the
+    // next character goes in after a blank padding the text up to it, and a
+    // selection starting before the text, for which the next character
+    // replaces the text's end. Neither is a place a user put them.
+    if (editor_->hasSelectedText() && editor_->selectionStart() < 0) editor_->deselect();
+    if (editor_->cursorPosition() > editor_->text().size()) editor_->end(false);
 }
 
 bool EntryGrid::eventFilter(QObject* watched, QEvent* event) {
@@ -479,7 +494,12 @@ void EntryGrid::markLine(int row, bool on) {
     }
 }
 
-void EntryGrid::echoCurrentCell() { editor_->setText(text(currentRow(), currentColumn())); }
+void EntryGrid::echoCurrentCell() {
+    // The editor opens anew on the text the program put in, its undo
+    // history emptied with it.
+    opened_ = text(currentRow(), currentColumn());
+    editor_->setText(opened_);
+}
 
 std::optional<Money> EntryGrid::lineSum() const {
     Money sum;

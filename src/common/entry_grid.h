@@ -141,6 +141,8 @@ private:
     // The editor's text into its cell, the line's derived figures and its
     // range mark after it.
     void takeEditedCell(int row, int col);
+    // The editor's caret and selection back within its text after a change.
+    void keepCaretInText();
     void checkLine(int row);
     void markLine(int row, bool on);
     // The column's character rule: whether ch may be typed there (a text
@@ -152,7 +154,8 @@ private:
     // Whether the editor may change to next: its whole text, without the
     // tabs and line breaks around it (and the blanks, in a figure), which
     // are dropped from next, the caret kept on what is left, holds no
-    // character the column refuses that its cell did not hold before.
+    // character the column refuses more often than the text the cell held
+    // when the editor opened on it.
     bool takeEditorText(QString& next, int& caret) const;
 
     const GridLayout* layout_;
@@ -161,6 +164,8 @@ private:
     CodeLookup lookup_;
     std::vector<int> cellLimits_;
     std::set<int> marked_;
+    // The text the cell held when the editor opened on it.
+    QString opened_;
     int mx_ = 1;
     int my_ = 2;
 };

@@ -5,6 +5,7 @@
 #include "common/entry_grid.h"
 #include "db/schema.h"
 #include "support/scripted_dialogs.h"
+#include "support/editor_keys.h"
 #include "support/installation.h"
 #include "support/set_builder.h"
 
@@ -21,10 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 using namespace vurn;
@@ -103,20 +106,8 @@ protected:
     }
     // The two ways a user pastes: the key, sent with the control character a
     // keyboard gives it, and the paste of the editor's own context menu.
-    static void pasteByKey(QLineEdit* e) {
-        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
-    }
-    static void pasteByMenu(QLineEdit* e) {
-        std::unique_ptr<QMenu> menu(e->createStandardContextMenu());
-        // The entry named with the paste key, whatever the language.
-        const QString key = QStringLiteral("\t") + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-        QAction* paste = nullptr;
-        for (QAction* a : menu->actions())
-            if (a->text().endsWith(key)) paste = a;
-        ASSERT_NE(paste, nullptr);
-        ASSERT_TRUE(paste->isEnabled());
-        paste->trigger();
-    }
+    static void pasteByKey(QLineEdit* e) { test::standardKey(e, QKeySequence::Paste); }
+    static void pasteByMenu(QLineEdit* e) { test::byMenu(e, QKeySequence::Paste, true); }
     static std::vector<GridKind> everyGrid() {
         std::vector<GridKind> kinds(std::begin(kAllGridKinds), std::end(kAllGridKinds));
         kinds.push_back(GridKind::SupplierSupplied);
@@ -413,6 +404,105 @@ TEST_P(EntryGridTest, APasteOverOrAfterACellsTextIsJudgedWithThatText) {
     g->editor()->end(false);
     key(*g, Qt::Key_Backspace);
     EXPECT_EQ(g->text(1, 3), QStringLiteral("水"));
+    EXPECT_TRUE(dialogs_.messages().empty());
+}
+
+// Qt's undo and redo return to texts no key made: its redo may leave the
+// caret beyond the end, where the next character goes in after padding
+// blanks, and it keeps an undone text the cell refuses, after which it
+// refuses nothing. Whatever order of typing, pasting, undo, redo, selection
+// and caret moves, a figure cell holds only what its keys type, a text cell
+// no tab or line break, and a looked-up name no more of its own characters
+// than it came with; after each order the editor still refuses.
+TEST_P(EntryGridTest, UndoAndRedoNeverBringInWhatTheKeysRefuse) {
+    struct Step {
+        std::string name;
+        std::function<void(QLineEdit*)> act;
+    };
+    const auto typed = [](const char* text) {
+        return Step{std::string("type ") + text, [text](QLineEdit* e) {
+                        for (const char* c = text; *c; ++c) QTest::keyClick(e, *c);
+                    }};
+    };
+    const auto pasted = [](const char* text) {
+        return Step{std::string("paste ") + text, [text](QLineEdit* e) {
+                        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+                        pasteByKey(e);
+                    }};
+    };
+    const auto standard = [](const char* name, QKeySequence::StandardKey k) {
+        return Step{name, [k](QLineEdit* e) { test::standardKey(e, k); }};
+    };
+    const auto fromMenu = [](const char* name, QKeySequence::StandardKey k) {
+        return Step{name, [k](QLineEdit* e) { test::byMenu(e, k); }};
+    };
+    const auto pressed = [](const char* name, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return Step{name, [k, m](QLineEdit* e) { QTest::keyClick(e, k, m); }};
+    };
+    const Step undo = standard("undo key", QKeySequence::Undo), redo = standard("redo key", QKeySequence::Redo),
+               menuUndo = fromMenu("menu undo", QKeySequence::Undo), menuRedo = fromMenu("menu redo", QKeySequence::Redo),
+               selectAll = standard("select-all key", QKeySequence::SelectAll), home = pressed("Home", Qt::Key_Home),
+               end = pressed("End", Qt::Key_End), backspace = pressed("Backspace", Qt::Key_Backspace),
+               shiftHome = pressed("Shift+Home", Qt::Key_Home, Qt::ShiftModifier);
+    // Each order of steps, and what the price, the remark and a looked-up
+    // name 水泥 hold after it, each entered as a user enters it.
+    const struct {
+        std::vector<Step> steps;
+        QString price, remark, name;
+    } cases[] = {
+        {{typed("1"), pasted("2"), undo, undo, redo, typed("5"), typed("5")}, "155", "155", "155"},
+        {{typed("1"), pasted("2"), menuUndo, menuUndo, menuRedo, typed("5"), typed("5")}, "155", "155", "155"},
+        {{typed("12"), pasted("3"), undo, undo, redo, pasted("4")}, "124", "124", "124"},
+        {{typed("1"), pasted("2"), undo, undo, redo, home, typed("5")}, "51", "51", "51"},
+        {{typed("1"), pasted("2"), undo, undo, redo, pasted("\t3")}, "1", "1", "1"},
+        {{pasted("12"), home, pasted("3"), undo, end, redo, typed("4")}, "3412", "3412", "3412"},
+        {{end, backspace, menuUndo, pasted("备注\t二\n三"), typed("7")}, "7", "7", "水泥7"},
+        {{end, backspace, undo, redo, undo, typed("8")}, "8", "8", "水泥8"},
+        {{backspace, typed("1"), undo, undo, redo, redo, typed("2")}, "12", "12", "12"},
+        {{pasted("12"), selectAll, pasted("34"), undo, redo, undo, typed("5")}, "5", "5", "5"},
+        {{typed("9"), shiftHome, pasted("12"), undo, redo, typed("3")}, "123", "123", "123"},
+        {{typed("9"), shiftHome, pasted("1 2"), undo, redo, typed("3")}, "93", "1 23", "93"},
+    };
+    auto g = grid(GridKind::StockIn);
+    const int price = 9, remark = 11, name = 3;
+    for (const auto& c : cases) {
+        for (const auto& [col, opened, expected] :
+             {std::tuple{price, QString(), c.price}, {remark, QString(), c.remark}, {name, QStringLiteral("水泥"), c.name}}) {
+            std::string order;
+            for (const Step& s : c.steps) order += s.name + ", ";
+            SCOPED_TRACE("column " + std::to_string(col) + ": " + shown(QString::fromStdString(order)));
+            enterHolding(*g, col, opened);
+            QLineEdit* e = g->editor();
+            // What the column's keys refuse: in a figure every character but
+            // digits, "." and "-"; in a text a tab or a line break.
+            const auto refusedIn = [&](const QString& t) {
+                QString r;
+                for (const QChar ch : t)
+                    if (col == remark ? (ch == u'\t' || ch == u'\r' || ch == u'\n')
+                                      : !((ch >= u'0' && ch <= u'9') || ch == u'.' || ch == u'-'))
+                        r.append(ch);
+                std::sort(r.begin(), r.end());
+                return r;
+            };
+            const QString mayHold = refusedIn(opened);
+            for (const Step& s : c.steps) {
+                s.act(e);
+                const QString held = refusedIn(g->text(1, col));
+                EXPECT_TRUE(std::includes(mayHold.begin(), mayHold.end(), held.begin(), held.end()))
+                    << "after " << s.name << ": " << shown(g->text(1, col));
+                EXPECT_EQ(e->text(), g->text(1, col)) << "after " << s.name;
+            }
+            EXPECT_EQ(g->text(1, col), expected);
+            // The editor still refuses, and takes what its keys allow.
+            const QString before = g->text(1, col);
+            e->end(false);
+            QGuiApplication::clipboard()->setText(QStringLiteral("6\t6"));
+            pasteByKey(e);
+            QGuiApplication::clipboard()->setText(QStringLiteral("6\n"));
+            pasteByKey(e);
+            EXPECT_EQ(g->text(1, col), before + QStringLiteral("6"));
+        }
+    }
     EXPECT_TRUE(dialogs_.messages().empty());
 }
 

@@ -7,9 +7,12 @@
 #include "masterdata/pickers/partner_picker.h"
 
 #include "master_rows.h"
+#include "support/editor_keys.h"
 #include "support/installation.h"
 #include "support/scripted_dialogs.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -140,6 +143,78 @@ TEST_P(StockInEntryTest, EnterThreeLinesSaveThenEditIntoAProvisionalVoucherRenum
     EXPECT_TRUE(other->Option1(3)->isChecked());
     EXPECT_EQ(other->TB1(6)->text(), u8("华北物资"));
     EXPECT_EQ(other->TB1(5)->text(), w->TB1(5)->text());
+}
+
+// Typing, pasting, undo and redo in the line cells leave each as its keys
+// allow, and the voucher stores what they show: a price typed, pasted over,
+// undone and redone keeps no blank and gives its line the product; after a
+// looked-up name is shortened and the shortening undone, the editor still
+// refuses a tab and a line break, in the name and in the remark.
+TEST_P(StockInEntryTest, UndoAndRedoInTheLineCellsStoreNothingTheirKeysRefuse) {
+    auto w = open();
+    pickHead(*w);
+    common::EntryGrid& g = *w->MFG1;
+    QLineEdit* e = g.editor();
+    const auto paste = [&](const char* text) {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+        test::standardKey(e, QKeySequence::Paste);
+    };
+    typeCell(g, 1, 2, "0101001");
+    QTest::keyClick(e, Qt::Key_Right);
+    typeCell(g, 1, 8, "3");
+    g.setCurrent(1, 9);
+    QTest::keyClick(e, '1');
+    paste("2");
+    // The editor's own menu: Ctrl+Z and Ctrl+Y focus boxes of this window.
+    test::byMenu(e, QKeySequence::Undo, true);
+    test::byMenu(e, QKeySequence::Undo, true);
+    test::byMenu(e, QKeySequence::Redo, true);
+    QTest::keyClick(e, '5');
+    QTest::keyClick(e, '5');
+    EXPECT_EQ(g.text(1, 9), QStringLiteral("155"));
+    EXPECT_EQ(g.text(1, 10), QStringLiteral("465.00"));
+
+    typeCell(g, 2, 2, "0101002");
+    QTest::keyClick(e, Qt::Key_Right);
+    ASSERT_EQ(g.col(), 3);
+    ASSERT_EQ(e->selectedText(), u8("水泥"));
+    QTest::keyClick(e, Qt::Key_Backspace);
+    EXPECT_EQ(g.text(2, 3), QString());
+    test::byMenu(e, QKeySequence::Undo, true);
+    EXPECT_EQ(g.text(2, 3), u8("水泥"));
+    e->end(false);
+    paste("备注\t二\n三");
+    EXPECT_EQ(g.text(2, 3), u8("水泥"));
+    for (const char* figure : {"2", "10"}) {
+        QTest::keyClick(e, Qt::Key_Right);
+        for (const char* c = figure; *c; ++c) QTest::keyClick(e, *c);
+    }
+    QTest::keyClick(e, Qt::Key_Right);
+    QTest::keyClick(e, Qt::Key_Right);
+    ASSERT_EQ(g.col(), 11);
+    paste("备注\t二\n三");
+    EXPECT_EQ(g.text(2, 11), QString());
+    paste("备注\n");
+    EXPECT_EQ(g.text(2, 11), u8("备注"));
+
+    dialogs.answer(Answer::Yes);  // without an arrival
+    dialogs.answer(Answer::Yes);  // confirmation
+    click(w->ImageButton1(VoucherEntryWindow::Save));
+    ASSERT_EQ(dialogs.lastText(), u8("编号为 [C1202601001] 的凭单保存成功！"));
+    const auto stored = LoadVoucher(inst->dbs.AccountSetDatabase, voucherKind(VoucherKind::StockIn),
+                                    QStringLiteral("C1202601001"));
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->lines.size(), 2u);
+    const std::pair<const char*, const char*> prices[] = {{"0101001", "155"}, {"0101002", "10"}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Fields& line = stored->lines[i];
+        SCOPED_TRACE(textOf(line, QStringLiteral("WZBM")).toStdString());
+        EXPECT_EQ(textOf(line, QStringLiteral("WZBM")), QString::fromLatin1(prices[i].first));
+        EXPECT_EQ(moneyOf(line, QStringLiteral("DJ")), Money::of(prices[i].second));
+    }
+    EXPECT_EQ(moneyOf(stored->lines[0], QStringLiteral("JE")), Money::of("465"));
+    EXPECT_EQ(textOf(stored->lines[0], QStringLiteral("BEI")), QString());
+    EXPECT_EQ(textOf(stored->lines[1], QStringLiteral("BEI")), u8("备注"));
 }
 
 using SaveCase = test_rows::SaveCase<FrmRKD>;
