@@ -7,6 +7,7 @@
 #include "db/lock_order.h"
 #include "db/row_inserter.h"
 #include "db/schema.h"
+#include "db/sqlite_fitted.h"
 #include "db/streamed_read.h"
 
 #include <QHash>
@@ -50,6 +51,7 @@ struct CopyColumns {
     const db::TableDef* def = nullptr;
     QStringList names;
     std::vector<db::ColumnType> types;
+    std::vector<int> widths;  // of the text columns (0: none)
     std::vector<db::StreamedRead::Column> read;
 };
 
@@ -61,6 +63,7 @@ CopyColumns copyColumns(const CopiedTable& t) {
         if (col.type == db::ColumnType::Identity) continue;
         c.names << col.name;
         c.types.push_back(col.type);
+        c.widths.push_back(col.type == db::ColumnType::Text ? col.width : 0);
         c.read.push_back(
             {col.name, col.type == db::ColumnType::Text ? db::StreamedRead::As::Text : db::StreamedRead::As::Figure});
     }
@@ -124,13 +127,21 @@ void copyTable(const CopiedTable& t, const Connection& common, const Connection&
 
 // The set's staging table of a table's copy: the copy's columns and N, the
 // code's place in the lock order. Private to the connection, made when
-// first needed.
+// first needed; as the connection's own table the bulk writer empties it
+// afresh once many rows have gone through it, so it never grows with the
+// writes, and it costs the commits nothing.
 db::TableDef stagingTable(const CopiedTable& t, const CopyColumns& c) {
     db::TableDef staging{QStringLiteral("COPIED_") + QLatin1String(t.name), {{QStringLiteral("N"), db::ColumnType::Int, 0}},
-                         false};
+                         true};
     for (const db::ColumnDef& col : c.def->columns)
         if (col.type != db::ColumnType::Identity) staging.columns.push_back(col);
     return staging;
+}
+
+// The set's own copy of the table: on SQLite a table of the common file
+// attached beside the set's may have its name.
+QString setsTable(const Connection& accountSet, const CopiedTable& t) {
+    return db::dialect::ownTable(accountSet.engine(), QLatin1String(t.name));
 }
 
 // The copies of the codes (absent: those the common database holds no row
@@ -138,7 +149,7 @@ db::TableDef stagingTable(const CopiedTable& t, const CopyColumns& c) {
 void removeAbsent(const Connection& accountSet, const CopiedTable& t, const QStringList& absent) {
     if (absent.isEmpty()) return;
     const db::BoundList gone(accountSet.engine(), absent);
-    accountSet.exec(QStringLiteral("DELETE FROM %1 WHERE %2 %3").arg(QLatin1String(t.name), QLatin1String(t.codeColumn), gone.in()),
+    accountSet.exec(QStringLiteral("DELETE FROM %1 WHERE %2 %3").arg(setsTable(accountSet, t), QLatin1String(t.codeColumn), gone.in()),
                     gone.values());
 }
 
@@ -166,7 +177,7 @@ QStringList copyStaged(const Connection& common, const Connection& accountSet, c
     // ID (a common database made before its codes were unique may hold one
     // twice), staged in the set as they are read.
     const db::TableDef staging = stagingTable(t, c);
-    accountSet.exec(db::createTableSql(engine, staging, true, true) + db::dialect::emptiedAtCommit(engine));
+    accountSet.exec(db::createTableSql(engine, staging, true, true));
     db::RowInserter out(accountSet, staging, QStringList{QStringLiteral("N")} + c.names);
     out.emptyFirst();
     out.sendAsAdded();
@@ -204,16 +215,17 @@ QStringList copyStaged(const Connection& common, const Connection& accountSet, c
     // Changed in place where the copy holds the code, so its rows keep
     // their IDs (and the code, equal as the statements compare it); added
     // in the codes' order where it does not.
+    const QString copy = setsTable(accountSet, t);
     QStringList assignments;
     for (const QString& column : c.names)
         if (column != code) assignments << QStringLiteral("%1 = S.%1").arg(column);
-    accountSet.exec(QStringLiteral("UPDATE %1 SET %2 FROM %3 AS S WHERE %1.%4 = S.%4")
-                        .arg(name, assignments.join(QStringLiteral(", ")), staging.name, code));
+    accountSet.exec(QStringLiteral("UPDATE %1 AS T SET %2 FROM %3 AS S WHERE T.%4 = S.%4")
+                        .arg(copy, assignments.join(QStringLiteral(", ")), staging.name, code));
     QStringList fromStaging;
     for (const QString& column : c.names) fromStaging << QStringLiteral("S.") + column;
-    accountSet.exec(QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM %4 AS S LEFT JOIN %1 ON %1.%5 = S.%5 "
-                                   "WHERE %1.ID IS NULL ORDER BY S.N")
-                        .arg(name, c.names.join(QStringLiteral(", ")), fromStaging.join(QStringLiteral(", ")),
+    accountSet.exec(QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM %4 AS S LEFT JOIN %1 AS T ON T.%5 = S.%5 "
+                                   "WHERE T.ID IS NULL ORDER BY S.N")
+                        .arg(copy, c.names.join(QStringLiteral(", ")), fromStaging.join(QStringLiteral(", ")),
                              staging.name, code));
     return absent;
 }
@@ -221,19 +233,22 @@ QStringList copyStaged(const Connection& common, const Connection& accountSet, c
 // The common file attached to the set's connection (SQLite): the copy is
 // changed, added to and removed from by statements that read the common
 // rows themselves, in the set's write transaction, with the values the
-// program would copy; no row passes through the program.
+// program would copy, a text fitted to its column by the program's own rule
+// (db/sqlite_fitted.h); no row passes through the program.
 QStringList copyFromAttached(const Connection& accountSet, const CopiedTable& t, const CopyColumns& c,
                              const QStringList& sorted) {
-    const QString name = QLatin1String(t.name);
+    const QString name = setsTable(accountSet, t);
     const QString code = QLatin1String(t.codeColumn);
-    const QString source = QLatin1String(kCommonFile) + u'.' + name;
+    const QString source = QLatin1String(kCommonFile) + u'.' + QLatin1String(t.name);
 
     // Each code's first common row by ID, as the copy holds its values.
     QStringList values;
     for (size_t i = 0; i < c.types.size(); ++i) {
         const QString column = QStringLiteral("C.") + c.names[qsizetype(i)];
         switch (c.types[i]) {
-        case db::ColumnType::Text: values << QStringLiteral("COALESCE(%1, '')").arg(column); break;
+        case db::ColumnType::Text:
+            values << QStringLiteral("COALESCE(%1, '')").arg(db::sqliteFitted(column, c.widths[i]));
+            break;
         case db::ColumnType::Flag: values << QStringLiteral("CASE WHEN %1 <> 0 THEN 1 ELSE 0 END").arg(column); break;
         default: values << column; break;
         }
@@ -251,8 +266,9 @@ QStringList copyFromAttached(const Connection& accountSet, const CopiedTable& t,
         // One code, the usual save: statements of one row each, which
         // SQLite runs without a table of their own (a list, a sort, the
         // rows an UPDATE ... FROM gathers), each of which would cost more
-        // than the copy itself. Changed in place, else added, else gone.
-        const QString& one = sorted.front();
+        // than the copy itself. Changed in place, else added, else gone. A
+        // code without text is the empty code, as a list binds it.
+        const QString one = sorted.front().isNull() ? QStringLiteral("") : sorted.front();
         const QString firstRow = QStringLiteral("FROM %1 AS C WHERE C.%2 = ? ORDER BY C.ID LIMIT 1").arg(source, code);
         if (accountSet.exec(QStringLiteral("UPDATE %1 SET (%2) = (SELECT %3 %4) WHERE %5 = ? AND EXISTS "
                                            "(SELECT 1 FROM %6 AS C WHERE C.%5 = ?)")
@@ -286,8 +302,8 @@ QStringList copyFromAttached(const Connection& accountSet, const CopiedTable& t,
     if (absent.size() == sorted.size()) return absent;
 
     const QString first = QStringLiteral("C.ID = (SELECT MIN(D.ID) FROM %1 AS D WHERE D.%2 = C.%2)").arg(source, code);
-    accountSet.exec(QStringLiteral("UPDATE %1 SET %2 FROM (SELECT %3 FROM %4 AS C WHERE C.%5 %6 AND %7) AS S "
-                                   "WHERE %1.%5 = S.%5")
+    accountSet.exec(QStringLiteral("UPDATE %1 AS T SET %2 FROM (SELECT %3 FROM %4 AS C WHERE C.%5 %6 AND %7) AS S "
+                                   "WHERE T.%5 = S.%5")
                         .arg(name, assignments.join(QStringLiteral(", ")), named.join(QStringLiteral(", ")), source,
                              code, wanted.in(), first),
                     wanted.values());

@@ -42,9 +42,13 @@ void readyMasterCopy(const db::Connection& common, const db::Connection& account
 // the code (numbered in the codes' lock order), removed where the common
 // database holds no row of it. In the caller's transaction on the set, a few
 // statements whatever the number of codes: on SQLite readied as above, they
-// read the common rows themselves; otherwise the common rows are read at
-// once and staged in a table of the connection's own (emptied at every
-// commit), then the copy is changed, added to and removed from set-wise.
+// read the common rows themselves, a text fitted to its column by the rule
+// every write of the program holds it to; otherwise the common rows are read
+// at once and staged in a table of the connection's own (which the bulk
+// writer empties afresh once many rows have gone through it), then the copy
+// is changed, added to and removed from set-wise. The set's tables are
+// named as its own, so that no table of an attached file answers for one
+// the set lacks. A null code is the empty code.
 // Every writer of the copies holds the copy lock, so a copy's rows meet no
 // other writer and take no order of their own. Gives the codes the common
 // database holds no row of, in their lock order. Throws db::DbError.

@@ -39,7 +39,9 @@ bool attachForReading(const Connection& c, const QString& schema, const Connecti
     if (file.isEmpty()) throw DbError::fault(QStringLiteral("a file attached for reading has no path"));
     // The schema's name is the program's own; the file's travels bound, as
     // a URI that opens it for reading only (every character of the path
-    // but the separators written as its bytes, so none reads as a URI's).
+    // but the separators written as its bytes, so none reads as a URI's),
+    // which the connection reads as one since it opens so (db/connection.cpp),
+    // whatever the library's own setting.
     if (fileOf(c, name)) c.exec(QStringLiteral("DETACH DATABASE ") + schema);
     c.exec(QStringLiteral("ATTACH DATABASE ? AS ") + schema,
            {QStringLiteral("file://") + QString::fromLatin1(file.toPercentEncoding("/")) + QStringLiteral("?mode=ro")});

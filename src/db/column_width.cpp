@@ -1,5 +1,7 @@
 #include "db/column_width.h"
 
+#include <cstring>
+
 namespace vurn::db {
 
 int textColumnWidth(DatabaseKind kind, const QString& table, const QString& column) {
@@ -19,6 +21,15 @@ namespace {
 // A character stored as it stands: not NUL, U+FFFE or U+FFFF, nor a half of
 // a surrogate pair (a half is kept only beside its other half).
 bool storedAlone(QChar c) { return !c.isNull() && c.unicode() < 0xFFFE && !c.isSurrogate(); }
+
+// True when the bytes hold U+FFFE or U+FFFF (EF BF BE, EF BF BF), which
+// withoutUnstoredCharacters drops.
+bool holdsNoncharacter(const char* data, qsizetype size) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    for (qsizetype i = 0; i + 2 < size; ++i)
+        if (p[i] == 0xEF && p[i + 1] == 0xBF && p[i + 2] >= 0xBE) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -50,5 +61,12 @@ QString fitText(const QString& given, int width) {
     if (text.at(n - 1).isHighSurrogate()) --n;
     return text.left(n);
 }
+
+bool storesAsGiven(Utf8Text t, int width) {
+    return (width <= 0 || t.size <= width) && !std::memchr(t.data, 0, size_t(t.size)) &&
+           QByteArrayView(t.data, t.size).isValidUtf8() && !holdsNoncharacter(t.data, t.size);
+}
+
+QByteArray fitUtf8Text(Utf8Text t, int width) { return fitText(QString::fromUtf8(t.data, t.size), width).toUtf8(); }
 
 }  // namespace vurn::db

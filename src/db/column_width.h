@@ -5,7 +5,9 @@
 // both engines store the same thing.
 
 #include "db/schema.h"
+#include "db/utf8_text.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace vurn::db {
@@ -31,5 +33,14 @@ QString withoutUnstoredCharacters(const QString& text);
 QString fitTextColumn(DatabaseKind kind, const QString& table, const QString& column, const QString& text);
 // The same for a width already looked up (0: no width).
 QString fitText(const QString& text, int width);
+
+// The same for a text's UTF-8 bytes (bytes that are not UTF-8 read as
+// QString::fromUtf8 reads them): whether they store as they stand, being
+// UTF-8 without a character the store never keeps, of no more bytes than
+// the width (every UTF-16 unit takes at least one byte, so such a text is
+// never cut) ...
+bool storesAsGiven(Utf8Text text, int width);
+// ... and otherwise the bytes of the text fitText makes of them.
+QByteArray fitUtf8Text(Utf8Text text, int width);
 
 }  // namespace vurn::db

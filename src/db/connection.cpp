@@ -4,6 +4,7 @@
 #include "db/column_width.h"
 #include "db/commit.h"
 #include "db/native_handle.h"
+#include "db/sqlite_fitted.h"
 #include "db/sqlite_like.h"
 #include "db/whole_number.h"
 
@@ -261,8 +262,12 @@ Connection Connection::openSqliteFile(const QString& path, bool create, bool rea
     c.name_ = nextConnectionName();
     c.engine_ = Engine::Sqlite;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c.name_);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kDefaultLockWaitMs) +
+    // The connection reads a name beginning "file:" as a URI, so that a file
+    // attached beside its own is named by one (db/attached_file.h), however
+    // the library is built. Only such a name is read so: a path that begins
+    // so opens by its full path, which begins with the root.
+    db.setDatabaseName(path.startsWith(QLatin1String("file:")) ? fi.absoluteFilePath() : path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(kDefaultLockWaitMs) +
                          (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     if (!db.open()) failOpen(c, db, db.lastError());
     // Refuse files that are not databases at once, not at the first statement.
@@ -274,6 +279,7 @@ Connection Connection::openSqliteFile(const QString& path, bool create, bool rea
     if (notADatabase.isValid()) failOpen(c, db, notADatabase);
     try {
         registerSqliteLike(db);
+        registerSqliteFitted(db);
     } catch (const DbError&) {
         db = QSqlDatabase();
         c.close();

@@ -51,7 +51,7 @@ QString inBoundList(Engine e, bool numbers) {
     return QStringLiteral("IN (SELECT value FROM json_each(?))");
 }
 
-QString emptiedAtCommit(Engine e) { return e == Engine::Postgres ? QStringLiteral(" ON COMMIT DELETE ROWS") : QString(); }
+QString ownTable(Engine e, const QString& table) { return e == Engine::Sqlite ? QStringLiteral("main.") + table : table; }
 
 QString boundListRows(Engine e, bool numbers, const QString& column) {
     if (e == Engine::Postgres)

@@ -52,12 +52,11 @@ QString inBoundList(Engine e, bool numbers);
 // that asks several things of each key reads them once.
 QString boundListRows(Engine e, bool numbers, const QString& column);
 
-// What ends the CREATE of a connection's own table that every commit
-// empties, pages and all: " ON COMMIT DELETE ROWS" on PostgreSQL, whose
-// autovacuum never visits such a table, so rows a DELETE emptied would keep
-// their pages as long as the session; nothing on SQLite, which takes an
-// emptied table's pages again.
-QString emptiedAtCommit(Engine e);
+// A table of the connection's own database, named so that no other file
+// attached to the connection answers for it when the database lacks it:
+// "main.<table>" on SQLite, the name on PostgreSQL. `table` comes from the
+// code.
+QString ownTable(Engine e, const QString& table);
 
 // Locks a table against concurrent writers for the rest of the transaction.
 // SQLite needs nothing: the transaction already holds the database's write lock.

@@ -39,31 +39,11 @@ QString nameList(const std::vector<ColumnDef>& columns) {
     return names.join(QLatin1Char(','));
 }
 
+// The width a text is held to in the column (0: none).
+int widthOf(const ColumnDef& c) { return c.type == ColumnType::Text ? c.width : 0; }
+
 // The text a value of a text column stores.
-QString fitted(const ColumnDef& c, const QString& text) {
-    return fitText(text, c.type == ColumnType::Text ? c.width : 0);
-}
-
-// True when the bytes hold U+FFFE or U+FFFF (EF BF BE, EF BF BF), which
-// withoutUnstoredCharacters drops.
-bool holdsNoncharacter(const char* data, qsizetype size) {
-    const auto* p = reinterpret_cast<const unsigned char*>(data);
-    for (qsizetype i = 0; i + 2 < size; ++i)
-        if (p[i] == 0xEF && p[i + 1] == 0xBF && p[i + 2] >= 0xBE) return true;
-    return false;
-}
-
-// A text's bytes store as they stand when they are UTF-8, hold none of the
-// characters no engine stores and fit the column: every UTF-16 unit takes at
-// least one byte, so a text of no more bytes than the width is never cut.
-bool storesAsGiven(const ColumnDef& c, Utf8Text t) {
-    const int width = c.type == ColumnType::Text ? c.width : 0;
-    return (width <= 0 || t.size <= width) && !std::memchr(t.data, 0, size_t(t.size)) &&
-           QByteArrayView(t.data, t.size).isValidUtf8() && !holdsNoncharacter(t.data, t.size);
-}
-
-// Otherwise the bytes of the text fitText makes of them.
-QByteArray fittedUtf8(const ColumnDef& c, Utf8Text t) { return fitted(c, QString::fromUtf8(t.data, t.size)).toUtf8(); }
+QString fitted(const ColumnDef& c, const QString& text) { return fitText(text, widthOf(c)); }
 
 // On the server a table emptied by DELETE keeps its dead rows' pages until
 // it is vacuumed, and nothing vacuums a session's temporary tables: a long
@@ -193,11 +173,11 @@ private:
             h.kind = Held::Kind::Text;
             h.text = fitted(column, *s).toUtf8();
         } else if (const auto* t = std::get_if<Utf8Text>(&v); t && !t->isNull()) {
-            if (storesAsGiven(column, *t)) {
+            if (storesAsGiven(*t, widthOf(column))) {
                 holdText(h, t->data, t->size);
             } else {
                 h.kind = Held::Kind::Text;
-                h.text = fittedUtf8(column, *t);
+                h.text = fitUtf8Text(*t, widthOf(column));
             }
         } else if (const auto* m = std::get_if<Money>(&v)) {
             h.kind = Held::Kind::Integer;
@@ -336,8 +316,8 @@ public:
             if (const auto* s = std::get_if<QString>(&v); s && !s->isNull()) {
                 field(fitted(columns_[i], *s));
             } else if (const auto* t = std::get_if<Utf8Text>(&v); t && !t->isNull()) {
-                if (storesAsGiven(columns_[i], *t)) escaped(t->data, t->size);
-                else escaped(fittedUtf8(columns_[i], *t));
+                if (storesAsGiven(*t, widthOf(columns_[i]))) escaped(t->data, t->size);
+                else escaped(fitUtf8Text(*t, widthOf(columns_[i])));
             } else if (const auto* m = std::get_if<Money>(&v)) {
                 number(m->raw());
             } else if (const auto* n = std::get_if<qint64>(&v)) {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -271,6 +272,40 @@ TEST_F(ProgramFolderTest, AFileOpenedReadOnlyIsReadWhileItsWriterGoesOn) {
     EXPECT_THROW(reader.exec("DELETE FROM T"), DbError);
     writer.exec("INSERT INTO T VALUES (3)");
     EXPECT_EQ(reader.scalar("SELECT COUNT(*) FROM T").toInt(), 2);
+}
+
+// A connection reads a name beginning "file:" as a URI (the common file is
+// attached beside a set's own by one), yet the path of a file it opens is
+// the file's plain path: one that begins "file:", or holds '?', '#', '%' or
+// '&', opens the file of that very name, for writing.
+TEST_F(ProgramFolderTest, APathOpensAsThePlainPathItIsWhateverItHolds) {
+    const QString odd = QStringLiteral("file:a?mode=ro&b#c%41 名.vzd");
+    const struct {
+        const char* how;
+        QString path;  // from the program folder
+        bool relative;
+    } cases[] = {
+        {"relative, beginning file:", odd, true},
+        {"full", odd, false},
+        {"in a folder beginning file:", QStringLiteral("file:x?mode=memory/a.vzd"), false},
+    };
+    const QString was = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString full = QDir(dir_.path()).filePath(c.path);
+        QDir().mkpath(QFileInfo(full).absolutePath());
+        try {
+            Connection writer = Connection::openSqlite(c.relative ? c.path : full, true);
+            writer.exec(QStringLiteral("CREATE TABLE T (ID INTEGER)"));
+            writer.exec(QStringLiteral("INSERT INTO T VALUES (1)"));
+        } catch (const DbError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        EXPECT_EQ(Connection::openSqliteReadOnly(full).scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1);
+        QFile::remove(full);
+    }
+    QDir::setCurrent(was);
 }
 
 TEST(ServerOpen, CommonAndAccountSetOnPostgres) {

@@ -3,6 +3,7 @@
 
 #include "masterdata/master_write.h"
 
+#include "db/column_width.h"
 #include "db/native_handle.h"
 #include "db/row_inserter.h"
 #include "db/schema.h"
@@ -16,10 +17,12 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -187,6 +190,76 @@ TEST_P(MasterCopyTest, AWriteCopiesItsCodesAsTheLoginCopiesThem) {
     }
 }
 
+// The common database is open to other programs (an ODBC data source): one
+// may write a name wider than its column (SQLite keeps it whole), a
+// character the program never stores, or a code of no characters. A write
+// copies such rows, of one code or many, added or changed in place, as the
+// login copies them; the code of no characters reaches the copy whether the
+// write names it as an empty or as a null text.
+TEST_P(MasterCopyTest, AWriteCopiesRowsAnotherProgramWroteAsTheLoginDoes) {
+    const db::Connection& common = inst->dbs.CommonDatabase;
+    db::Connection& set = inst->dbs.AccountSetDatabase;
+    const int width = db::textColumnWidth(db::DatabaseKind::AccountSet, QStringLiteral("WZLB"), QStringLiteral("WZMC"));
+    ASSERT_GT(width, 0);
+    material("0106", QStringLiteral("宽"), 0, Money());
+    material("0107", QStringLiteral("名"), 0, Money());
+    material("", QStringLiteral("空"), 1, Money::of("2"));
+    // PostgreSQL refuses a text wider than its column.
+    if (!inst->server())
+        common.exec(QStringLiteral("UPDATE WZLB SET WZMC = ? WHERE WZBM = '0106'"),
+                    {QString(width + 5, QChar(u'宽'))});
+    // Bound, the character would be dropped: the other program writes it.
+    common.exec(QStringLiteral("UPDATE WZLB SET WZMC = WZMC || %1 || ? WHERE WZBM = '0107'")
+                    .arg(inst->server() ? QStringLiteral("chr(65535)") : QStringLiteral("char(65535)")),
+                {QStringLiteral("字")});
+    const auto copied = [&] {
+        db::Statement s(set, QStringLiteral("SELECT WZBM, WZMC, HG, DJ FROM WZLB WHERE WZBM IN ('', '0106', '0107') "
+                                            "ORDER BY WZBM"));
+        s.exec();
+        QStringList out;
+        while (s.next()) out << QStringLiteral("[%1] %2 %3 %4").arg(s.text(0), s.text(1), s.text(2), s.text(3));
+        return out.join(u'\n').toStdString();
+    };
+    common::readyMasterCopy(common, set);
+    std::string login;
+    {
+        db::Transaction tx(set);
+        common::copyMasterTables(common, set);
+        login = copied();
+    }
+    ASSERT_NE(login.find("[] 空 1 20000"), std::string::npos) << login;
+    ASSERT_NE(login.find("名字"), std::string::npos) << login;
+
+    const QStringList codes{QStringLiteral("0106"), QStringLiteral("0107"), QStringLiteral("")};
+    const struct {
+        const char* how;
+        bool held;  // the copy holds the codes already, with other values
+        std::vector<QStringList> writes;
+    } cases[] = {
+        {"added by one write", false, {codes}},
+        {"added one by one", false, {{codes[0]}, {codes[1]}, {codes[2]}}},
+        {"added, the empty code named as a null text", false, {{codes[0], codes[1], QString()}}},
+        {"added alone, the empty code named as a null text", false, {{QString()}}},
+        {"changed by one write", true, {codes}},
+        {"changed one by one", true, {{codes[0]}, {codes[1]}, {QString()}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        db::Transaction tx(set);
+        if (c.held) {
+            common::copyMasterTables(common, set);
+            set.exec(QStringLiteral("UPDATE WZLB SET WZMC = '旧', HG = 0, DJ = 7"));
+        }
+        for (const QStringList& write : c.writes) EXPECT_EQ(copyOf(write), QStringList{});
+        if (c.writes.size() == 1 && c.writes[0] == QStringList{QString()}) {
+            EXPECT_NE(copied().find("[] 空 1 20000"), std::string::npos) << copied();
+            continue;
+        }
+        EXPECT_EQ(copied(), login);
+        // Rolled back: the next case starts from the same copy.
+    }
+}
+
 // One kind of master record as its windows write it: adding one of a code and
 // a name, disabling it, and where the disabled-records window finds it.
 struct MasterKind {
@@ -256,6 +329,39 @@ const std::vector<MasterKind>& masterKinds() {
          }},
     };
     return kinds;
+}
+
+// On SQLite the common file is attached beside the set's own, with tables
+// of the same names: a write's copy into a set that lacks its table fails
+// for that, of one code or many, and neither writes into the common file's
+// table nor takes its rows for the set's.
+TEST_P(MasterWriteTest, ACopyIntoASetLackingItsTableFailsForThat) {
+    if (inst->server()) GTEST_SKIP() << "only an embedded set has the common file beside it";
+    const auto tableOf = [](const MasterKind& k) {
+        for (auto t : {common::MasterTable::Material, common::MasterTable::PaymentKind, common::MasterTable::Unit,
+                       common::MasterTable::Warehouse, common::MasterTable::Supplier})
+            if (common::masterTableName(t) == QLatin1String(k.table)) return t;
+        throw std::logic_error("no such master table");
+    };
+    const QStringList codes{QStringLiteral("0101"), QStringLiteral("0102")};
+    for (const MasterKind& k : masterKinds()) {
+        SCOPED_TRACE(k.what);
+        // Copied, which attaches the common file to the set's connection.
+        for (const QString& code : codes) k.add(inst->dbs, code, QStringLiteral("甲"));
+        const QString table = QLatin1String(k.table);
+        inst->dbs.AccountSetDatabase.exec(QStringLiteral("DROP TABLE ") + table);
+        for (const QStringList& write : {codes.mid(0, 1), codes}) {
+            try {
+                masterdata::writeMaster(inst->dbs, [&](const db::Connection&) {
+                    return masterdata::MasterRows{tableOf(k), write};
+                });
+                ADD_FAILURE() << "copied into a table the set lacks";
+            } catch (const masterdata::CopyWriteError& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("no such table"))) << e.message().toStdString();
+            }
+        }
+        EXPECT_EQ(inst->dbs.CommonDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(), 2);
+    }
 }
 
 // Another workstation changes the same record between the common database's
@@ -467,15 +573,24 @@ TEST_P(MasterCopyLockTest, ACopyOfManyCodesSendsNoMoreStatementsThanACopyOfFew) 
     EXPECT_EQ(sent[1], sent[0]) << "statements of a copy of 4,011 codes against one of 21";
 }
 
-// The server's autovacuum never visits a connection's own tables: the
-// table a copy stages its rows in holds no page once the write has ended,
-// however many writes the workstation has made.
-TEST_P(MasterCopyLockTest, ACopysStagedRowsLeaveNoPagesBehind) {
+// The server's autovacuum never visits a connection's own tables, and the
+// rows a DELETE empties keep their pages: the table a copy stages its rows
+// in is emptied afresh once many rows have gone through it, so however many
+// writes the workstation makes it holds the pages of a few at most, and
+// commits pay nothing for it.
+TEST_P(MasterCopyLockTest, ACopysStagingTableDoesNotGrowWithTheWrites) {
     if (!inst->server()) GTEST_SKIP() << "an embedded copy stages nothing";
     fillBranch(QStringLiteral("01"), 2000);
-    for (int i = 0; i < 2; ++i) copyStatements(QStringLiteral("01"));
-    EXPECT_EQ(inst->dbs.AccountSetDatabase.scalar(QStringLiteral("SELECT pg_relation_size('copied_wzlb')")).toLongLong(),
-              0);
+    const auto pages = [&] {
+        return inst->dbs.AccountSetDatabase.scalar(QStringLiteral("SELECT pg_relation_size('copied_wzlb') / 8192"))
+            .toLongLong();
+    };
+    copyStatements(QStringLiteral("01"));
+    const qint64 one = std::max(pages(), qint64(1));
+    for (int i = 0; i < 30; ++i) copyStatements(QStringLiteral("01"));
+    EXPECT_EQ(disabled(inst->dbs.AccountSetDatabase, QStringLiteral("01")), 2011);
+    // The rows of about ten writes at most, never those of all thirty.
+    EXPECT_LE(pages(), 12 * one) << "one write stages " << one << " pages";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MasterCopyLockTest, ::testing::ValuesIn(test::engines()),

@@ -23,7 +23,9 @@ ScopedEnv::~ScopedEnv() {
     else qunsetenv(name_);
 }
 
-ProgramFolderScope::ProgramFolderScope() : env_("VURNMAT_HOME", dir_.path().toUtf8()) {
+ProgramFolderScope::ProgramFolderScope(const QString& name)
+    : dir_(name.isEmpty() ? QTemporaryDir() : QTemporaryDir(QDir(QDir::tempPath()).filePath(name + QStringLiteral("-XXXXXX")))),
+      env_("VURNMAT_HOME", dir_.path().toUtf8()) {
     db::Connection c = db::Connection::openSqlite(db::SystemFilePath(), true);
     db::createSystemFileSchema(c);
 }
@@ -37,7 +39,8 @@ QString testServerName() {
 
 QString testServerUser() { return pgParamsOf(pgConnectionString()).user; }
 
-Installation::Installation(db::Engine e, const QString& setCode) : engine_(e) {
+Installation::Installation(db::Engine e, const QString& setCode, const QString& folderName)
+    : engine_(e), folder_(folderName) {
     session.BackupPath = QDir(home()).filePath(QStringLiteral("BACKUP"));
     QDir().mkpath(session.BackupPath);
     if (server()) {

@@ -47,10 +47,11 @@ private:
     ScopedEnv env_;
 };
 
-// A program folder of its own, in a temporary directory, with the system file made.
+// A program folder of its own, in a temporary directory (whose name begins
+// with `name` when given), with the system file made.
 class ProgramFolderScope {
 public:
-    ProgramFolderScope();
+    explicit ProgramFolderScope(const QString& name = QString());
     QString path() const { return dir_.path(); }
 
 private:
@@ -65,8 +66,9 @@ QString testServerUser();
 class Installation {
 public:
     // With setCode, the account set of that code has its database with its
-    // tables (not registered in ZT).
-    explicit Installation(db::Engine e, const QString& setCode = QString());
+    // tables (not registered in ZT); with folderName, the program folder's
+    // name begins with it.
+    explicit Installation(db::Engine e, const QString& setCode = QString(), const QString& folderName = QString());
     ~Installation();
     Installation(const Installation&) = delete;
     Installation& operator=(const Installation&) = delete;
