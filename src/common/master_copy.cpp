@@ -50,8 +50,7 @@ const CopiedTable& copiedTable(MasterTable table) {
 struct CopyColumns {
     const db::TableDef* def = nullptr;
     QStringList names;
-    std::vector<db::ColumnType> types;
-    std::vector<int> widths;  // of the text columns (0: none)
+    std::vector<db::ColumnDef> columns;
     std::vector<db::StreamedRead::Column> read;
 };
 
@@ -62,8 +61,7 @@ CopyColumns copyColumns(const CopiedTable& t) {
     for (const db::ColumnDef& col : c.def->columns) {
         if (col.type == db::ColumnType::Identity) continue;
         c.names << col.name;
-        c.types.push_back(col.type);
-        c.widths.push_back(col.type == db::ColumnType::Text ? col.width : 0);
+        c.columns.push_back(col);
         c.read.push_back(
             {col.name, col.type == db::ColumnType::Text ? db::StreamedRead::As::Text : db::StreamedRead::As::Figure});
     }
@@ -90,7 +88,7 @@ db::RowValue copiedValue(const db::StreamedRead::Field& f, db::ColumnType type) 
 // The copy's values of the source's row, whose columns are the copy's
 // columns from `from` on, after the ones `row` already holds.
 void addCopiedRow(std::vector<db::RowValue>& row, const db::StreamedRead& source, const CopyColumns& c, int from = 0) {
-    for (size_t i = 0; i < c.types.size(); ++i) row.push_back(copiedValue(source.field(from + int(i)), c.types[i]));
+    for (size_t i = 0; i < c.columns.size(); ++i) row.push_back(copiedValue(source.field(from + int(i)), c.columns[i].type));
 }
 
 // The name the common file goes by on an SQLite set's connection: none of
@@ -133,8 +131,7 @@ void copyTable(const CopiedTable& t, const Connection& common, const Connection&
 db::TableDef stagingTable(const CopiedTable& t, const CopyColumns& c) {
     db::TableDef staging{QStringLiteral("COPIED_") + QLatin1String(t.name), {{QStringLiteral("N"), db::ColumnType::Int, 0}},
                          true};
-    for (const db::ColumnDef& col : c.def->columns)
-        if (col.type != db::ColumnType::Identity) staging.columns.push_back(col);
+    staging.columns.insert(staging.columns.end(), c.columns.begin(), c.columns.end());
     return staging;
 }
 
@@ -243,11 +240,11 @@ QStringList copyFromAttached(const Connection& accountSet, const CopiedTable& t,
 
     // Each code's first common row by ID, as the copy holds its values.
     QStringList values;
-    for (size_t i = 0; i < c.types.size(); ++i) {
-        const QString column = QStringLiteral("C.") + c.names[qsizetype(i)];
-        switch (c.types[i]) {
+    for (const db::ColumnDef& col : c.columns) {
+        const QString column = QStringLiteral("C.") + col.name;
+        switch (col.type) {
         case db::ColumnType::Text:
-            values << QStringLiteral("COALESCE(%1, '')").arg(db::sqliteFitted(column, c.widths[i]));
+            values << QStringLiteral("COALESCE(%1, '')").arg(db::sqliteFitted(column, db::textWidth(col)));
             break;
         case db::ColumnType::Flag: values << QStringLiteral("CASE WHEN %1 <> 0 THEN 1 ELSE 0 END").arg(column); break;
         default: values << column; break;

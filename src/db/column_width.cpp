@@ -4,11 +4,13 @@
 
 namespace vurn::db {
 
+int textWidth(const ColumnDef& column) { return column.type == ColumnType::Text ? column.width : 0; }
+
 int textColumnWidth(DatabaseKind kind, const QString& table, const QString& column) {
     const TableDef* t = findTable(kind, table);
     if (!t) return 0;
     for (const ColumnDef& c : t->columns)
-        if (c.name.compare(column, Qt::CaseInsensitive) == 0) return c.type == ColumnType::Text ? c.width : 0;
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0) return textWidth(c);
     return 0;
 }
 

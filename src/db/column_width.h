@@ -12,6 +12,9 @@
 
 namespace vurn::db {
 
+// The width a column holds its text to (0: none, or no text column).
+int textWidth(const ColumnDef& column);
+
 // The width of a text column, or 0 when the table or column is unknown or
 // the column holds no text.
 int textColumnWidth(DatabaseKind kind, const QString& table, const QString& column);

@@ -39,11 +39,8 @@ QString nameList(const std::vector<ColumnDef>& columns) {
     return names.join(QLatin1Char(','));
 }
 
-// The width a text is held to in the column (0: none).
-int widthOf(const ColumnDef& c) { return c.type == ColumnType::Text ? c.width : 0; }
-
 // The text a value of a text column stores.
-QString fitted(const ColumnDef& c, const QString& text) { return fitText(text, widthOf(c)); }
+QString fitted(const ColumnDef& c, const QString& text) { return fitText(text, textWidth(c)); }
 
 // On the server a table emptied by DELETE keeps its dead rows' pages until
 // it is vacuumed, and nothing vacuums a session's temporary tables: a long
@@ -173,11 +170,11 @@ private:
             h.kind = Held::Kind::Text;
             h.text = fitted(column, *s).toUtf8();
         } else if (const auto* t = std::get_if<Utf8Text>(&v); t && !t->isNull()) {
-            if (storesAsGiven(*t, widthOf(column))) {
+            if (storesAsGiven(*t, textWidth(column))) {
                 holdText(h, t->data, t->size);
             } else {
                 h.kind = Held::Kind::Text;
-                h.text = fitUtf8Text(*t, widthOf(column));
+                h.text = fitUtf8Text(*t, textWidth(column));
             }
         } else if (const auto* m = std::get_if<Money>(&v)) {
             h.kind = Held::Kind::Integer;
@@ -316,8 +313,8 @@ public:
             if (const auto* s = std::get_if<QString>(&v); s && !s->isNull()) {
                 field(fitted(columns_[i], *s));
             } else if (const auto* t = std::get_if<Utf8Text>(&v); t && !t->isNull()) {
-                if (storesAsGiven(*t, widthOf(columns_[i]))) escaped(t->data, t->size);
-                else escaped(fitUtf8Text(*t, widthOf(columns_[i])));
+                if (storesAsGiven(*t, textWidth(columns_[i]))) escaped(t->data, t->size);
+                else escaped(fitUtf8Text(*t, textWidth(columns_[i])));
             } else if (const auto* m = std::get_if<Money>(&v)) {
                 number(m->raw());
             } else if (const auto* n = std::get_if<qint64>(&v)) {
