@@ -71,7 +71,7 @@ void commitTopLevel(const Connection& c, const std::function<void()>& send) {
         throw CommitFailed(e, commitOutcome({.sent = true, .refused = e.kind() != DbError::Kind::ConnectionLost}));
     }
     if (failedBefore)
-        throw CommitFailed(DbError::sentence(QStringLiteral("服务器已回滚本次事务：其中一条语句已失败"), QStringLiteral("COMMIT")),
+        throw CommitFailed(DbError::unforeseen(QStringLiteral("服务器已回滚本次事务：其中一条语句已失败"), QStringLiteral("COMMIT")),
                            commitOutcome({.sent = true, .answer = QStringLiteral("ROLLBACK")}));
 }
 
@@ -111,7 +111,7 @@ void OneTripTransactions::commit() {
         tx.committedByCaller();
         return;
     }
-    throw CommitFailed(failure ? *failure : DbError::sentence(QStringLiteral("服务器没有提交本次事务")), outcome);
+    throw CommitFailed(failure ? *failure : DbError::unforeseen(QStringLiteral("服务器没有提交本次事务")), outcome);
 }
 
 }  // namespace vurn::db

@@ -52,6 +52,7 @@ DbError::Kind classify(const QSqlError& e, Engine engine, bool open) {
 
 [[noreturn]] void fail(const QSqlError& e, const QString& sql, Engine engine, bool open) {
     if (open) refuseOverflow(engine, e.nativeErrorCode(), e.databaseText());
+    if (engine == Engine::Postgres) throw DbError::fromServer(driverFailureText(e), sql, classify(e, engine, open));
     throw DbError(driverFailureText(e), sql, classify(e, engine, open));
 }
 
@@ -74,6 +75,16 @@ DbError DbError::sentence(const QString& text, const QString& sql) { return DbEr
 
 DbError DbError::fault(const QString& what, const QString& sql) { return DbError(what, sql, Kind::Other, Origin::Fault); }
 
+DbError DbError::fromServer(const QString& message, const QString& sql, Kind kind) {
+    DbError e(message, sql, kind);
+    e.fromServer_ = true;
+    return e;
+}
+
+DbError DbError::unforeseen(const QString& reason, const QString& sql) {
+    return DbError(reason, sql, Kind::Other, Origin::ProgramReason);
+}
+
 QString driverFailureText(const QSqlError& e) {
     QString t = e.databaseText().trimmed();
     if (t.isEmpty()) t = e.driverText().trimmed();
@@ -90,14 +101,19 @@ QString dataInUseReason() { return QStringLiteral("数据正被其他工作站�
 QString connectionLostReason() { return QStringLiteral("与数据库的联接已断开"); }
 QString unforeseenFailureReason() { return QStringLiteral("数据库操作失败"); }
 
-QString statementFailureReason(const QString& message) {
+QString statementFailureReason(const QString& message, bool fromServer) {
     static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]"));
-    static const QRegularExpression tags(QStringLiteral("^(?:[^\\s:]+: +)+"));
+    // The server puts its severity before its words as one word, a colon and
+    // two blanks in every language ("ERROR:  ", "错误:  "); its words may
+    // themselves begin with a head, a colon and one blank
+    // ("日期/时间值超出范围: "), or with any text a trigger raises, which stay.
+    static const QRegularExpression severity(QStringLiteral("^[^\\s:]+:  +"));
     static const QRegularExpression sqlState(QStringLiteral("^\\([0-9A-Z]{5}\\)$"));
     const QString text = message.trimmed();
     const qsizetype firstEnd = text.indexOf(lineBreak);
     QString reason = firstEnd < 0 ? text : text.left(firstEnd);
-    reason = reason.remove(tags).trimmed();
+    if (fromServer) reason.remove(severity);
+    reason = reason.trimmed();
     if (firstEnd >= 0) {
         const QString last = text.mid(text.lastIndexOf(lineBreak) + 1).trimmed();
         if (sqlState.match(last).hasMatch()) reason += u' ' + last;
@@ -140,10 +156,11 @@ QString DbError::reason() const {
     }
     QString words;
     switch (origin_) {
-    case Origin::Program: words = message_; break;
+    case Origin::Program:
+    case Origin::ProgramReason: words = message_; break;
     // A failure outside any statement (a connection that does not open) is
     // told whole: each address tried gives a line, and the last may hold why.
-    case Origin::Engine: words = sql_.isEmpty() ? message_ : statementFailureReason(message_); break;
+    case Origin::Engine: words = sql_.isEmpty() ? message_ : statementFailureReason(message_, fromServer_); break;
     case Origin::Fault: break;
     }
     return words.trimmed().isEmpty() ? unforeseenFailureReason() : words;

@@ -48,12 +48,22 @@ public:
         Engine,   // the engine's, its driver's or the system's description
         Fault,    // the program met what it never should (a table, column or row it relies on)
         Program,  // the program's own sentence for the user
+        // The program's own words for what happened, after the usual
+        // failure text, as an engine's reason would stand there
+        ProgramReason,
     };
 
     DbError(const QString& message, const QString& sql = QString(), Kind kind = Kind::Other,
             Origin origin = Origin::Engine);
     // A failure told in the program's own sentence.
     static DbError sentence(const QString& text, const QString& sql = QString());
+    // A failure the user is told as any unforeseen one, with the program's
+    // own words for what happened as its reason.
+    static DbError unforeseen(const QString& reason, const QString& sql = QString());
+    // A failure a PostgreSQL server described: its words begin with their
+    // severity ("错误:  ", "ERROR:  "), which the engine's other words (SQLite's)
+    // never carry.
+    static DbError fromServer(const QString& message, const QString& sql, Kind kind);
     // A fault of the program itself, described for its developers.
     static DbError fault(const QString& what, const QString& sql = QString());
 
@@ -87,6 +97,7 @@ private:
     QString sql_;
     Kind kind_;
     Origin origin_;
+    bool fromServer_ = false;
     std::shared_ptr<std::atomic_bool> faultNoted_;
 };
 
@@ -104,12 +115,10 @@ QString unforeseenFailureReason();
 // A failed statement's message as reason() tells it: its first line alone
 // (PostgreSQL goes on with the statement as the server got it after
 // "LINE 1:" or, speaking Chinese, "第1行", a caret under the place, and the
-// detail, hint and context, which may quote stored values; a client program
-// such as pg_dump goes on with "Query was:" and the statement), without the
-// tags before the words (the severity "ERROR:  ", "错误:  ", a client
-// program's name and level "pg_dump: error: "), and with the SQLSTATE the
-// driver adds on a line of its own at the end.
-QString statementFailureReason(const QString& message);
+// detail, hint and context, which may quote stored values), without the
+// severity a server puts before its words ("ERROR:  ", "错误:  "), and with
+// the SQLSTATE the driver adds on a line of its own at the end.
+QString statementFailureReason(const QString& message, bool fromServer);
 
 // The kind of a PostgreSQL failure from its SQLSTATE (empty: the client
 // has no state, the connection is gone).

@@ -62,8 +62,8 @@ void throwPostgresError(pg_conn* conn, pg_result* result, const QString& sql) {
     refuseOverflow(Engine::Postgres, state, message);
     // The state on a line of its own at the end, as the Qt driver gives it.
     if (!state.isEmpty()) message += QStringLiteral("\n(%1)").arg(state);
-    throw DbError(message, sql,
-                  PQstatus(conn) != CONNECTION_OK ? DbError::Kind::ConnectionLost : postgresErrorKind(state));
+    throw DbError::fromServer(message, sql,
+                              PQstatus(conn) != CONNECTION_OK ? DbError::Kind::ConnectionLost : postgresErrorKind(state));
 }
 
 qint64 postgresFigure(const pg_result* result, int row, int column) {

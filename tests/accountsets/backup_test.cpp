@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -150,10 +151,21 @@ TEST_P(BackupTest, FailuresReportNumberAndDescription) {
 
 // Another workstation holds a table of the set for as long as the backup
 // runs: the server's backup waits as long as any statement of the program
-// waits for data in use, then fails with the program's words and pg_dump's
-// reason, without the statement pg_dump echoes, and leaves no file.
+// waits for data in use, then fails with the program's words and the reason
+// every other lock wait gives, and leaves no file. The client library's
+// warning about a password file others may read comes first, and is not
+// the reason.
 TEST_P(BackupTest, AServerBackupBehindAHeldTableFailsAfterTheLockWait) {
     if (!inst->server()) GTEST_SKIP() << "a server's backup";
+    const QString passwords = QDir(inst->home()).filePath(QStringLiteral("pgpass-open"));
+    {
+        QFile f(passwords);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("nosuchhost:5432:*:nobody:secret\n");
+    }
+    QFile::setPermissions(passwords, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    const QByteArray oldPasswords = qgetenv("PGPASSFILE");
+    qputenv("PGPASSFILE", passwords.toUtf8());
     db::Connection other = inst->openSet(inst->session.CurSetCode);
     db::Transaction holding(other);
     other.exec("LOCK TABLE RKDT IN ACCESS EXCLUSIVE MODE");
@@ -162,16 +174,56 @@ TEST_P(BackupTest, AServerBackupBehindAHeldTableFailsAfterTheLockWait) {
     const auto r = BackupAccountSet(inst->session, kToday);
     EXPECT_GE(waited.elapsed(), db::kDefaultLockWaitMs);
     holding.commit();
+    if (oldPasswords.isNull()) qunsetenv("PGPASSFILE");
+    else qputenv("PGPASSFILE", oldPasswords);
 
     EXPECT_EQ(r.outcome, BackupOutcome::Failed);
     EXPECT_TRUE(r.files.isEmpty());
     EXPECT_TRUE(QDir(inst->session.BackupPath).entryList(QDir::Files).isEmpty());
-    const QRegularExpression form(QStringLiteral("^\\d+  无法备份数据库：%1（(.+)）$").arg(inst->serverName("1")));
-    const QRegularExpressionMatch m = form.match(r.message);
-    ASSERT_TRUE(m.hasMatch()) << r.message.toStdString();
-    const QString reason = m.captured(1);
-    for (const char* echoed : {"LOCK", "rkdt", "RKDT", "ACCESS", "Query", "detail", "pg_dump", "\n", "\r"})
-        EXPECT_FALSE(reason.contains(QString::fromUtf8(echoed))) << echoed << ": " << reason.toStdString();
+    EXPECT_EQ(r.message, QStringLiteral("1  无法备份数据库：%1（数据正被其他工作站使用）").arg(inst->serverName("1")));
+}
+
+// What pg_dump printed, told after the program's words: its error line
+// without its tags, never a warning before it; a failed query gives the
+// server's words without their severity, in the server's language; a table
+// held past the lock wait gives the reason of every other lock wait.
+TEST(PgDumpFailureReasonTest, TheErrorLineIsToldNotAWarningBeforeIt) {
+    const QString passwordWarning = QStringLiteral(
+        "WARNING: password file \"/home/u/.pgpass\" has group or world access; permissions should be u=rw (0600) or less\n");
+    const QString lockDetail = QStringLiteral("pg_dump: detail: Query was: LOCK TABLE public.rkdt IN ACCESS SHARE MODE\n");
+    const struct {
+        const char* what;
+        QString printed;
+        QString reason;
+    } cases[] = {
+        {"a lock wait, the server speaking Chinese",
+         QStringLiteral("pg_dump: error: query failed: 错误:  由于语句执行超时，正在取消查询命令\n") + lockDetail,
+         db::dataInUseReason()},
+        {"a lock wait after two warnings",
+         passwordWarning + QStringLiteral("pg_dump: warning: could not find where to insert IF EXISTS in statement\n"
+                                          "pg_dump: error: query failed: ERROR:  canceling statement due to statement "
+                                          "timeout\n") +
+             lockDetail,
+         db::dataInUseReason()},
+        {"another failed query: the server's words, a head before a colon",
+         passwordWarning + QStringLiteral("pg_dump: error: query failed: 错误:  权限不够: 表 rkdt\n"
+                                          "pg_dump: detail: Query was: SELECT 1 FROM rkdt\n"),
+         QStringLiteral("权限不够: 表 rkdt")},
+        {"a connection that fails, after a warning",
+         passwordWarning + QStringLiteral("pg_dump: error: connection to server at \"127.0.0.1\", port 5432 failed: "
+                                          "致命错误:  数据库 \"vurncl20037\" 不存在\n"),
+         QStringLiteral("connection to server at \"127.0.0.1\", port 5432 failed: 致命错误:  数据库 \"vurncl20037\" 不存在")},
+        {"a file that cannot be written",
+         QStringLiteral("pg_dump: error: could not open output file \"/b/x.vzs\": Permission denied\n"),
+         QStringLiteral("could not open output file \"/b/x.vzs\": Permission denied")},
+        {"no error line: the last line", QStringLiteral("pg_dump: warning: a\nsomething went wrong\n"),
+         QStringLiteral("something went wrong")},
+        {"nothing printed", QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PgDumpFailureReason(c.printed), c.reason);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BackupTest, ::testing::ValuesIn(test::engines()),

@@ -100,11 +100,12 @@ TEST_P(CommitTest, ACommitAfterAFailedStatementSaysWhatTheServerDid) {
     if (failed) {
         EXPECT_EQ(failed->outcome(), CommitOutcome::RolledBack);
         EXPECT_NE(failed->kind(), DbError::Kind::ConnectionLost);
-        // The user reads the program's own Chinese words, no statement.
-        for (const QString& shown : {failed->userText(), failed->reason()}) {
-            EXPECT_TRUE(shown.contains(QStringLiteral("回滚"))) << shown.toStdString();
-            EXPECT_FALSE(shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << shown.toStdString();
-        }
+        // The user reads the usual failure text and, after it, the
+        // program's own Chinese words for what the server did, no statement.
+        EXPECT_EQ(failed->userText(), unforeseenFailureText());
+        const QString reason = failed->reason();
+        EXPECT_TRUE(reason.contains(QStringLiteral("回滚"))) << reason.toStdString();
+        EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << reason.toStdString();
     }
     EXPECT_EQ(stored(), postgres() ? 0 : 1);
     EXPECT_EQ(c_.transactionDepth(), 0);

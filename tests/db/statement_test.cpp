@@ -11,6 +11,9 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QSqlDatabase>
 #include <gtest/gtest.h>
@@ -378,10 +381,12 @@ TEST_P(StatementTest, AFailureShowsItsWordsOnlyWhenTheyAreTheProgramsOwn) {
         QString reason;
     };
     const Case cases[] = {
-        {"the engine's words in Chinese", DbError(chinese, statement), DbError::Origin::Engine, unforeseen,
-         QStringLiteral("关系 \"gys_gone\" 不存在 (42P01)")},
-        {"the engine's words in English", DbError(english, statement), DbError::Origin::Engine, unforeseen,
-         QStringLiteral("relation \"gys_gone\" does not exist")},
+        {"the server's words in Chinese", DbError::fromServer(chinese, statement, DbError::Kind::Other),
+         DbError::Origin::Engine, unforeseen, QStringLiteral("关系 \"gys_gone\" 不存在 (42P01)")},
+        {"the server's words in English", DbError::fromServer(english, statement, DbError::Kind::Other),
+         DbError::Origin::Engine, unforeseen, QStringLiteral("relation \"gys_gone\" does not exist")},
+        {"the words of an engine without a severity", DbError(QStringLiteral("错误:  表 X"), statement),
+         DbError::Origin::Engine, unforeseen, QStringLiteral("错误:  表 X")},
         {"the engine's words of one line", DbError(QStringLiteral("no such table: GYS_GONE"), statement),
          DbError::Origin::Engine, unforeseen, QStringLiteral("no such table: GYS_GONE")},
         {"a connection that does not open, every address tried", DbError(opening), DbError::Origin::Engine, unforeseen,
@@ -403,12 +408,6 @@ TEST_P(StatementTest, AFailureShowsItsWordsOnlyWhenTheyAreTheProgramsOwn) {
         EXPECT_EQ(c.error.userText(), c.userText);
         EXPECT_EQ(c.error.reason(), c.reason);
     }
-    // A client program of the engine (pg_dump) names itself and the level
-    // before its words, and echoes the statement on the next line: the same
-    // rule tells its failure.
-    EXPECT_EQ(statementFailureReason(QStringLiteral("pg_dump: error: query failed: 错误:  由于语句执行超时，正在取消查询命令\n"
-                                                    "pg_dump: detail: Query was: LOCK TABLE public.rkdt IN ACCESS SHARE MODE\n")),
-              QStringLiteral("query failed: 错误:  由于语句执行超时，正在取消查询命令"));
 
     // The engine's own failure, on a server that speaks Chinese, of a
     // statement with values and of one without, through Qt's driver and
@@ -513,6 +512,66 @@ TEST_P(StatementTest, AFailureShowsItsWordsOnlyWhenTheyAreTheProgramsOwn) {
     } catch (const DbError& e) {
         EXPECT_EQ(e.origin(), DbError::Origin::Program);
         EXPECT_TRUE(e.userText().startsWith(QStringLiteral("数据库文件不存在："))) << e.userText().toStdString();
+    }
+}
+
+// The engine's words keep every word after the server's severity, in any
+// language: a head before a colon ("日期/时间值超出范围: ..."), a value with
+// colons and blanks, a trigger's own text; the SQLSTATE follows.
+TEST_P(StatementTest, AFailuresReasonKeepsTheEnginesWordsAfterItsSeverity) {
+    const bool server = GetParam() == Engine::Postgres;
+    if (server) {
+        c_.exec(QStringLiteral("CREATE FUNCTION refuse_row() RETURNS trigger AS $$ BEGIN "
+                               "RAISE EXCEPTION '库存:  不足: %', NEW.KSL; END $$ LANGUAGE plpgsql"));
+        c_.exec(QStringLiteral("CREATE TRIGGER refuse_kc BEFORE INSERT ON KC FOR EACH ROW EXECUTE FUNCTION refuse_row()"));
+    } else {
+        c_.exec(QStringLiteral("CREATE TRIGGER refuse_kc BEFORE INSERT ON KC BEGIN "
+                               "SELECT RAISE(ABORT, '库存:  不足: 5'); END"));
+    }
+    const auto reasonOf = [&](const QString& sql, std::initializer_list<Value> values) {
+        try {
+            c_.exec(sql, values);
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.userText(), unforeseenFailureText());
+            return e.reason();
+        }
+        ADD_FAILURE() << "no failure: " << sql.toStdString();
+        return QString();
+    };
+    struct Shape {
+        const char* what;
+        QString sql;
+        std::initializer_list<Value> values;
+        const char* chinese;
+        const char* english;
+        const char* sqlite;
+    };
+    const Shape shapes[] = {
+        {"the severity alone before the words", QStringLiteral("SELECT 1 / CAST(? AS INTEGER)"), {QStringLiteral("0")},
+         "除以零 (22012)", "division by zero (22012)", nullptr},
+        {"a head before a colon, a value after it", QStringLiteral("SELECT CAST(CAST(? AS TEXT) AS DATE)"),
+         {QStringLiteral("2026-02-30")}, "日期/时间值超出范围: \"2026-02-30\" (22008)",
+         "date/time field value out of range: \"2026-02-30\" (22008)", nullptr},
+        {"a head before a colon, no value", QStringLiteral("SELECT 1 + CAST(? AS TEXT)"), {QStringLiteral("x")},
+         "操作符不存在: integer + text (42883)", "operator does not exist: integer + text (42883)", nullptr},
+        {"a value with colons and blanks", QStringLiteral("SELECT CAST(CAST(? AS TEXT) AS INTEGER)"),
+         {QStringLiteral("a:b:  c")}, "无效的类型 integer 输入语法: \"a:b:  c\" (22P02)",
+         "invalid input syntax for type integer: \"a:b:  c\" (22P02)", nullptr},
+        {"a trigger's own text", QStringLiteral("INSERT INTO KC(WZBM, KSL) VALUES(?, 5)"), {QStringLiteral("0101")},
+         "库存:  不足: 5 (P0001)", "库存:  不足: 5 (P0001)", "库存:  不足: 5"},
+        {"the engine's head with a colon", QStringLiteral("SELECT NOSUCH FROM KC WHERE WZBM = ?"), {QStringLiteral("0101")},
+         "字段 \"nosuch\" 不存在 (42703)", "column \"nosuch\" does not exist (42703)", "no such column: NOSUCH"},
+    };
+    const std::vector<QString> languages =
+        server ? std::vector<QString>{QStringLiteral("zh_CN.UTF-8"), QStringLiteral("C")} : std::vector<QString>{QString()};
+    for (const QString& language : languages) {
+        if (server) c_.exec(QStringLiteral("SET lc_messages TO '%1'").arg(language));
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(std::string(shape.what) + " " + language.toStdString());
+            const char* expected = !server ? shape.sqlite : language == u"C" ? shape.english : shape.chinese;
+            if (!expected) continue;
+            EXPECT_EQ(reasonOf(shape.sql, shape.values), QString::fromUtf8(expected));
+        }
     }
 }
 
@@ -690,6 +749,47 @@ TEST_P(StatementTest, AnUnfinishedReadLetsTheNextTransactionWaitForAnotherWriter
     rest.clear();
     while (read.next()) rest << read.text(0);
     EXPECT_EQ(rest, (QStringList{"2001", "2002", "2003", "2010", "2020"}));
+}
+
+// Every message of the server's Chinese catalogue, as the server sends it
+// after its severity and before a statement it echoes, is told whole.
+TEST(StatementFailureReasonTest, EveryMessageOfTheServersChineseCatalogueIsToldWhole) {
+    const QStringList catalogues =
+        QDir(QStringLiteral("/usr/share/locale/zh_CN/LC_MESSAGES"))
+            .entryList({QStringLiteral("postgres-*.mo")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(catalogues.isEmpty()) << "the server's Chinese catalogue is not installed";
+    QFile file(QStringLiteral("/usr/share/locale/zh_CN/LC_MESSAGES/") + catalogues.last());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray mo = file.readAll();
+    const auto word = [&](qsizetype at) {
+        return at + 4 <= mo.size() ? qFromLittleEndian<quint32>(mo.constData() + at) : 0u;
+    };
+    ASSERT_EQ(word(0), 0x950412deu) << "not a little-endian message catalogue";
+    const quint32 count = word(8), originals = word(12), translations = word(16);
+    // The labels the server puts before a line of its own (detail, hint,
+    // context, place) are no messages.
+    static const QRegularExpression label(QStringLiteral("^[^\\s:]+:  "));
+    int told = 0;
+    for (quint32 i = 0; i < count; ++i) {
+        if (word(originals + 8 * i) == 0) continue;  // the catalogue's header
+        const quint32 length = word(translations + 8 * i), at = word(translations + 8 * i + 4);
+        // A plural message holds its forms one after another; the first stands.
+        QString message = QString::fromUtf8(mo.mid(at, length).split('\0').first());
+        message.replace(QStringLiteral("%s"), QStringLiteral("\"a: b:  c\""));
+        message.replace(QRegularExpression(QStringLiteral("%[-0-9.lu]*[dcufgx]")), QStringLiteral("12"));
+        const QString firstLine = message.split(u'\n').first().trimmed();
+        if (firstLine.isEmpty() || label.match(firstLine).hasMatch()) continue;
+        for (const char* severity : {"错误:  ", "致命错误:  "}) {
+            const QString sent = QString::fromUtf8(severity) + message + QStringLiteral("\n第1行SELECT 1\n(XX000)");
+            const QString reason = statementFailureReason(sent, true);
+            if (reason != firstLine + QStringLiteral(" (XX000)")) {
+                ADD_FAILURE() << "catalogue message " << i << ": " << reason.toStdString();
+                break;
+            }
+        }
+        ++told;
+    }
+    EXPECT_GT(told, 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StatementTest, ::testing::ValuesIn(test::engines()),
