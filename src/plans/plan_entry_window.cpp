@@ -417,7 +417,8 @@ void PlanEntryWindow::deleteLine() {
     if (!platform::askYesNo(this, withNumber(texts::kConfirmDeleteLine, MFG1->text(r, kNameColumn)))) return;
     for (int c = kCodeColumn; c < MFG1->cols(); ++c) MFG1->setText(r, c, QString());
     MFG1->setText(r, kIdColumn, QString());
-    MFG1->editor()->clear();
+    // The open editor shows the emptied cell with no undo of the deleted text.
+    MFG1->echoCurrentCell();
     recomputeTotal();
 }
 

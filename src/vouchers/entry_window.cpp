@@ -589,7 +589,8 @@ void VoucherEntryWindow::deleteLine() {
         kind_.messages.confirmDeleteLine.isEmpty() ? kConfirmDeleteLine : kind_.messages.confirmDeleteLine;
     if (!platform::askYesNo(this, withNumber(question, MFG1->text(r, side.name)))) return;
     for (int c = 2; c < MFG1->cols(); ++c) MFG1->setText(r, c, QString());
-    MFG1->editor()->clear();
+    // The open editor shows the emptied cell with no undo of the deleted text.
+    MFG1->echoCurrentCell();
     // The emptied line no longer counts in the total.
     recomputeTotal();
 }

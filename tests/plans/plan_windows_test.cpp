@@ -22,6 +22,7 @@
 #include "reports/preview_capture.h"
 #include "start/MDIFrmMAIN.h"
 #include "start/menu_rights.h"
+#include "support/editor_keys.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -383,6 +384,43 @@ TEST_P(PlanWindowTest, CtrlKeysFocusTheHeadBoxes) {
     w.TB1(1)->setFocus();
     QTest::keyClick(w.TB1(1), Qt::Key_N, Qt::ControlModifier);
     EXPECT_TRUE(w.TB1(1)->hasFocus());
+}
+
+// A line deleted while its cell's editor is open leaves nothing to undo:
+// Undo and Redo, by key and by the editor's menu, bring back no deleted
+// figure, and the save keeps the other line alone.
+TEST_P(PlanWindowTest, ADeletedLinesTextCannotBeUndoneBackIntoIt) {
+    savePlan(PlanKind::Project, QStringLiteral("J1"), {line("0101001", "2", "100"), line("0101002", "1", "10")});
+    FrmGCJHALL w(session(), dbs());
+    w.show();
+    ASSERT_TRUE(w.openStored(QStringLiteral("J1")));
+    dialogs.answer(Answer::Yes);
+    click(w.ImageButton1(PlanEntryWindow::Modify));
+    common::EntryGrid& g = *w.MFG1;
+    QLineEdit* e = g.editor();
+    typeCell(g, 1, 9, "155");
+    ASSERT_EQ(g.text(1, 9), QStringLiteral("155"));
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    click(w.ImageButton1(PlanEntryWindow::DeleteLine));
+    ASSERT_EQ(dialogs.texts(), QStringList{u8("您确认要将编号为 [螺纹钢] 的明细物资删除吗？")});
+    ASSERT_TRUE(e->isVisible());
+    EXPECT_EQ(e->text(), QString());
+    const std::function<void()> steps[] = {
+        [&] { vurn::test::byMenu(e, QKeySequence::Undo); }, [&] { vurn::test::byMenu(e, QKeySequence::Redo); },
+        [&] { vurn::test::standardKey(e, QKeySequence::Undo); }, [&] { vurn::test::standardKey(e, QKeySequence::Redo); }};
+    for (const auto& step : steps) {
+        step();
+        EXPECT_EQ(e->text(), QString());
+        EXPECT_EQ(g.text(1, 9), QString());
+    }
+    for (int c = 1; c < g.cols(); ++c) EXPECT_EQ(g.text(1, c), QString()) << "column " << c;
+
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    click(w.ImageButton1(PlanEntryWindow::Save));
+    ASSERT_EQ(dialogs.lastText(), u8("编号为 [J1] 的工程计划已经保存成功！"));
+    EXPECT_EQ(storedLines(PlanKind::Project, QStringLiteral("J1")), QStringList{"0101002|1.0000|10.00"});
 }
 
 // A form refuses to modify or delete a plan it did not open or save, a

@@ -217,6 +217,54 @@ TEST_P(StockInEntryTest, UndoAndRedoInTheLineCellsStoreNothingTheirKeysRefuse) {
     EXPECT_EQ(textOf(stored->lines[1], QStringLiteral("BEI")), u8("备注"));
 }
 
+// A line deleted while its cell's editor is open leaves nothing to undo: the
+// editor's Undo and Redo bring back no deleted figure, and the save stores
+// the other line alone.
+TEST_P(StockInEntryTest, ADeletedLinesTextCannotBeUndoneBackIntoIt) {
+    auto w = open();
+    pickHead(*w);
+    common::EntryGrid& g = *w->MFG1;
+    place(g, "0101001", "螺纹钢");
+    typeCell(g, 1, 10, "100");
+    place(g, "0101002", "水泥");
+    typeCell(g, 2, 10, "50");
+    dialogs.answer(Answer::Yes);
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(VoucherEntryWindow::Save));
+    ASSERT_EQ(w->storedNumber(), QStringLiteral("C1202601001"));
+    click(w->ImageButton1(VoucherEntryWindow::Edit));
+
+    QLineEdit* e = g.editor();
+    g.setCurrent(1, 9);
+    e->selectAll();
+    for (const char c : {'1', '5', '5'}) QTest::keyClick(e, c);
+    ASSERT_EQ(g.text(1, 9), QStringLiteral("155"));
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(VoucherEntryWindow::DeleteLine));
+    ASSERT_EQ(dialogs.texts(), QStringList({u8("您确认要将名称为 [螺纹钢] 的明细物资删除吗？")}));
+    ASSERT_TRUE(e->isVisible());
+    EXPECT_EQ(e->text(), QString());
+    // By the editor's menu: Ctrl+Z and Ctrl+Y focus boxes of this window.
+    test::byMenu(e, QKeySequence::Undo);
+    EXPECT_EQ(e->text(), QString());
+    test::byMenu(e, QKeySequence::Redo);
+    EXPECT_EQ(e->text(), QString());
+    for (int c = 2; c < g.cols(); ++c) EXPECT_EQ(g.text(1, c), QString()) << "column " << c;
+    EXPECT_EQ(w->TB1(5)->text(), VoucherTotalText(Money::of("50")).text);
+
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    click(w->ImageButton1(VoucherEntryWindow::Save));
+    ASSERT_EQ(dialogs.lastText(), u8("编号为 [C1202601001] 的凭单保存成功！"));
+    const auto stored = LoadVoucher(inst->dbs.AccountSetDatabase, voucherKind(VoucherKind::StockIn),
+                                    QStringLiteral("C1202601001"));
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->lines.size(), 1u);
+    EXPECT_EQ(textOf(stored->lines[0], QStringLiteral("WZBM")), QStringLiteral("0101002"));
+    EXPECT_EQ(moneyOf(stored->lines[0], QStringLiteral("JE")), Money::of("50"));
+}
+
 using SaveCase = test_rows::SaveCase<FrmRKD>;
 
 TEST_P(StockInEntryTest, SaveChecksComeInTheirOrderWithTheirMessages) {
