@@ -10,5 +10,12 @@ werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVURN_WERROR=$werror
 cmake --build "$build"
+# The tests' scratch files (program folders, SQLite sets) go to memory
+# where the machine has room, so a busy disk holds no test up; none of them
+# outlives the run.
+if scratch=$(bash scripts/memory_folder.sh vurn-tests); then
+  export TMPDIR=$scratch
+  trap 'rm -rf "$scratch"' EXIT
+fi
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
