@@ -67,7 +67,7 @@ inline std::unique_ptr<BenchSet> emptySet(db::Engine e) {
 // writes are not still going to disk beside the first benchmarks' runs.
 inline void analyse(const db::Connection& c) {
     if (c.isPostgres()) c.exec(QStringLiteral("VACUUM"));
-    db::refreshPlannerStatistics(c);
+    db::refreshAccountSetStatistics(c);
     if (c.isPostgres()) c.exec(QStringLiteral("CHECKPOINT"));
 }
 

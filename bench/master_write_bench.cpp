@@ -290,8 +290,8 @@ void BM_Branch(benchmark::State& state, Engine e, int materials, bool serial) {
         dbs.CommonDatabase.exec(QStringLiteral("VACUUM ANALYZE WZLB"));
         dbs.AccountSetDatabase.exec(QStringLiteral("VACUUM ANALYZE WZLB"));
     } else {
-        refreshPlannerStatistics(dbs.CommonDatabase);
-        refreshPlannerStatistics(dbs.AccountSetDatabase);
+        refreshCommonStatistics(dbs.CommonDatabase);
+        refreshAccountSetStatistics(dbs.AccountSetDatabase);
     }
 
     if (e == Engine::Sqlite) attachForReading(dbs.AccountSetDatabase, kFloorCommon, dbs.CommonDatabase);
@@ -480,8 +480,8 @@ void BM_SingleSave(benchmark::State& state, Engine e, size_t kind) {
             tx.commit();
         }
         ensureAccountSetIndexes(dbs.AccountSetDatabase);
-        refreshPlannerStatistics(dbs.CommonDatabase);
-        refreshPlannerStatistics(dbs.AccountSetDatabase);
+        refreshCommonStatistics(dbs.CommonDatabase);
+        refreshAccountSetStatistics(dbs.AccountSetDatabase);
         // A few untimed: neither the first statement's preparing nor a cold cache counts.
         for (int i = 0; i < 5; ++i) k.save(dbs, QStringLiteral("名称%1").arg(i));
         int round = 0;

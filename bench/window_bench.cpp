@@ -187,7 +187,7 @@ public:
             set.exec(QStringLiteral("INSERT INTO DHDT(BH, RQ, CBH, GBH, ZD, DJE, SHBIT) "
                                     "SELECT BH, RQ, CBH, GBH, ZD, DJE, XZ FROM RKDT"));
             set.exec(QStringLiteral("INSERT INTO DHDM(BH, WZBM, SL, DJ, JE) SELECT BH, WZBM, SL, DJ, JE FROM RKDM"));
-            db::refreshPlannerStatistics(set);
+            db::refreshAccountSetStatistics(set);
             set.exec(QStringLiteral("INSERT INTO ZN(N) VALUES(?)"), {QString::number(generated.currentYear)});
             set.exec(QStringLiteral("INSERT INTO ZY(Y) VALUES(?)"), {QString::number(generated.currentMonth)});
             set.exec(QStringLiteral("INSERT INTO KZTZY(KZN, KZY) VALUES(?, ?)"),
@@ -307,7 +307,7 @@ void BM_LoginLackingIndexes(benchmark::State& state) {
             QElapsedTimer t;
             t.start();
             db::ensureAccountSetIndexes(c);
-            db::refreshPlannerStatistics(c);
+            db::refreshAccountSetStatistics(c);
             ms["builds_alone_ms"].push_back(elapsedMs(t));
             if (db::lacksAccountSetIndexes(c)) {
                 state.SkipWithError("the builds alone left an index unbuilt");
