@@ -9,9 +9,11 @@
 // database, which holds the catalogue the common reads need).
 //
 // VURN_BENCH_LINES sets the number of generated voucher lines (default
-// 1,000,000), so every report and query benchmark runs at any scale.
+// 1,000,000; a smoke run's few thousand), so every report and query
+// benchmark runs at any scale.
 
 #include "bench_engines.h"
+#include "bench_smoke.h"
 #include "report_generator.h"
 #include "support/test_support.h"
 
@@ -40,11 +42,11 @@ struct BenchSet {
 };
 
 // The voucher lines a benchmark generates: VURN_BENCH_LINES when set to a
-// positive number, else `fallback`.
+// positive number, else `fallback` (in a smoke run the smoke's lines).
 inline qint64 benchLines(qint64 fallback = 1000000) {
     bool ok = false;
     const qint64 n = qEnvironmentVariable("VURN_BENCH_LINES").toLongLong(&ok);
-    return ok && n > 0 ? n : fallback;
+    return ok && n > 0 ? n : sized(fallback, kSmokeLines);
 }
 
 // An empty account set with the report tables of its connection.
@@ -67,7 +69,7 @@ inline std::unique_ptr<BenchSet> emptySet(db::Engine e) {
 // writes are not still going to disk beside the first benchmarks' runs.
 inline void analyse(const db::Connection& c) {
     if (c.isPostgres()) c.exec(QStringLiteral("VACUUM"));
-    db::refreshPlannerStatistics(c);
+    db::refreshAccountSetStatistics(c);
     if (c.isPostgres()) c.exec(QStringLiteral("CHECKPOINT"));
 }
 
@@ -147,7 +149,7 @@ int runOnEachEngine(int argc, char** argv, const std::function<std::unique_ptr<S
         for (const auto& [name, fn] : benchmarks)
             for (benchmark::internal::Benchmark* b :
                  registerEachPlan(prefix + name + "/" + engine, e, connectionsOf(*set), [fn, set](benchmark::State& s) { fn(s, set); }))
-                b->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
+                b->Iterations(runs(iterations))->UseManualTime()->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
             for (benchmark::internal::Benchmark* b : bench::registerEachPlan(
                      std::string(what) + "/" + name, e, bench::connectionsOf(*set),
                      [f, set](benchmark::State& s) { f(s, set); }))
-                b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+                b->Iterations(bench::runs(3))->UseManualTime()->Unit(benchmark::kMillisecond);
         };
         add("PaymentSummary", BM_PaymentSummary);
         add("PaymentPiesOverSuppliers", BM_PaymentPiesOverSuppliers);

@@ -7,6 +7,7 @@
 //   - a lookup of one voucher's lines by BH among 1,000,000 lines.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_engines.h"
+#include "bench_smoke.h"
 #include "bench_timing.h"
 #include "db/connection.h"
 #include "db/schema.h"
@@ -30,8 +31,8 @@ using namespace vurn::db;
 
 namespace {
 
-constexpr int kInserts = 100000;
-constexpr int kLines = 1000000;
+const int kInserts = bench::sized(100000, 2000);
+const int kLines = bench::sized(1000000, 5000);
 constexpr int kLinesPerVoucher = 5;
 
 const QString kInsert = QStringLiteral("INSERT INTO RKDM(BH, WZBM, SL, DJ, JE, BEI) VALUES(?, ?, ?, ?, ?, ?)");
@@ -234,7 +235,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("StreamingRead1M/" + name).c_str(), BM_StreamingRead, e)
             ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("LookupByBH/" + name).c_str(), BM_LookupByVoucher, e)
-            ->Iterations(2000)->Unit(benchmark::kMicrosecond);
+            ->Iterations(bench::runs(2000))->Unit(benchmark::kMicrosecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -46,7 +46,6 @@ using masterdata::DisabledRecord;
 
 namespace {
 
-constexpr int kSizes[] = {2000, 20000, 50000};
 
 struct Use {
     QString table;
@@ -79,7 +78,7 @@ std::unique_ptr<Bench> makeBench(Engine e) {
     test::forbidNegativeStock(b->inst->dbs.CommonDatabase, 1, true, QStringLiteral("一号账套"));
     bench::ReportSetSize size;
     size.voucherLines = bench::benchLines();
-    size.catalogue.items = 500;  // 50,000 materials
+    size.catalogue.items = bench::sized(500, 50);  // 50,000 materials
     QElapsedTimer timer;
     timer.start();
     Connection& set = b->inst->dbs.AccountSetDatabase;
@@ -226,12 +225,12 @@ int main(int argc, char** argv) {
         benches.push_back(makeBench(e));
         Bench* b = benches.back().get();
         const Databases& dbs = b->inst->dbs;
-        for (int n : kSizes)
+        for (int n : bench::sizes({2000, 20000, 50000}))
             for (benchmark::internal::Benchmark* r :
                  bench::registerEachPlan("DeleteCheck/" + test::engineName(e) + "/" + std::to_string(n), e,
                                          {&dbs.CommonDatabase, &dbs.AccountSetDatabase},
                                          [b, n](benchmark::State& s) { BM_DeleteCheck(s, b, n); }))
-                r->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+                r->Iterations(bench::runs(3))->UseManualTime()->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -11,6 +11,7 @@
 // does not end with the copy registered, its family available and Micro
 // Hei's empty glyphs mapped away stops the benchmark with an error.
 #include "bench_read.h"
+#include "bench_smoke.h"
 #include "bench_timing.h"
 #include "platform/program_font.h"
 
@@ -134,8 +135,8 @@ void FontAtStart(benchmark::State& state, bool warm) {
     state.counters["peak_mb"] = peakKb / runs / 1024;
 }
 
-BENCHMARK_CAPTURE(FontAtStart, Cold, false)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FontAtStart, Warm, true)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FontAtStart, Cold, false)->UseManualTime()->Iterations(vurn::bench::runs(10))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FontAtStart, Warm, true)->UseManualTime()->Iterations(vurn::bench::runs(10))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

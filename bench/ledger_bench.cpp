@@ -20,6 +20,7 @@
 // three-level tree, 200 suppliers, 50 units and 10 warehouses.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_engines.h"
+#include "bench_smoke.h"
 #include "bench_timing.h"
 #include "ledger/posting.h"
 #include "ledger_generator.h"
@@ -49,10 +50,11 @@ using namespace vurn::ledger;
 
 namespace {
 
-constexpr int kVouchers = 10000;  // of each of the two kinds
+const int kVouchers = bench::sized(10000, 100);  // of each of the two kinds
 constexpr int kLinesPerVoucher = 5;
 constexpr std::size_t kTurn = 100;  // vouchers a side posts in one turn
-constexpr int kCheckedLines = 1000000;
+const int kCheckedLines = bench::sized(1000000, 5000);
+const int kListVouchers = bench::sized(10000, 100);
 
 using bench::timeMs;
 
@@ -227,7 +229,7 @@ void BM_InvariantCheck1M(benchmark::State& state, db::Engine e) {
     const VoucherKind kinds[] = {VoucherKind::OpeningBalance, VoucherKind::StockIn,  VoucherKind::PurchaseReturn,
                                  VoucherKind::Transfer,       VoucherKind::SpecAdjust, VoucherKind::StockOut,
                                  VoucherKind::ReturnToStock,  VoucherKind::Scrap};
-    const int stocktakeRows = 40000;
+    const int stocktakeRows = kCheckedLines / 25;
     const int perKind = (kCheckedLines - stocktakeRows) / int(std::size(kinds)) / kLinesPerVoucher;
     int n = 0;
     for (VoucherKind k : kinds)
@@ -273,7 +275,7 @@ void BM_InvariantCheck1M(benchmark::State& state, db::Engine e) {
 void BM_StockInList10k(benchmark::State& state, db::Engine e) {
     auto set = newSet(e);
     std::mt19937 rng(29);
-    auto vouchers = bench::planVouchers(set->catalogue, VoucherKind::StockIn, 10000, kLinesPerVoucher,
+    auto vouchers = bench::planVouchers(set->catalogue, VoucherKind::StockIn, kListVouchers, kLinesPerVoucher,
                                         QStringLiteral("C"), rng);
     for (auto& v : vouchers) v.month = 12;
     bench::writeVouchers(set->c, VoucherKind::StockIn, vouchers);
@@ -294,7 +296,7 @@ void BM_StockInList10k(benchmark::State& state, db::Engine e) {
             if (!r) state.SkipWithError(r.error.toStdString().c_str());
             lines = r.lines;
         });
-        if (lines != 10000) state.SkipWithError("the list is short");
+        if (lines != kListVouchers) state.SkipWithError("the list is short");
         int rows = 0;
         const double floor = timeMs([&] {
             QSqlQuery q(dbs.AccountSetDatabase.qt());
@@ -308,7 +310,7 @@ void BM_StockInList10k(benchmark::State& state, db::Engine e) {
                 ++rows;
             }
         });
-        if (rows != 10000) state.SkipWithError("the floor read a different number of rows");
+        if (rows != kListVouchers) state.SkipWithError("the floor read a different number of rows");
         state.SetIterationTime(ours / 1000);
         ratio.add(ours, floor);
     }
@@ -326,11 +328,11 @@ int main(int argc, char** argv) {
     for (db::Engine e : bench::benchEngines()) {
         const std::string name = test::engineName(e);
         benchmark::RegisterBenchmark(("Post100kLines/" + name).c_str(), BM_Post100kLines, e)
-            ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+            ->Iterations(bench::runs(3))->UseManualTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("InvariantCheck1M/" + name).c_str(), BM_InvariantCheck1M, e)
             ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("StockInList10k/" + name).c_str(), BM_StockInList10k, e)
-            ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+            ->Iterations(bench::runs(3))->UseManualTime()->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -13,6 +13,7 @@
 // of the common database's tables in order, or the benchmark stops.
 // PostgreSQL comes from VURNMAT_TEST_PG; without it only SQLite runs.
 #include "bench_engines.h"
+#include "bench_smoke.h"
 #include "bench_timing.h"
 #include "db/connection.h"
 #include "db/native_handle.h"
@@ -237,10 +238,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     for (Engine e : bench::benchEngines())
-        for (int materials : {5000, 50000})
+        for (int materials : bench::sizes({5000, 50000}))
             benchmark::RegisterBenchmark(("Login/" + test::engineName(e) + "/" + std::to_string(materials)).c_str(),
                                          BM_Login, e, materials)
-                ->Iterations(5)
+                ->Iterations(bench::runs(5))
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();

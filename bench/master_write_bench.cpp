@@ -24,6 +24,7 @@
 // (SingleSave). PostgreSQL comes from VURNMAT_TEST_PG; without it only
 // SQLite runs.
 #include "bench_engines.h"
+#include "bench_smoke.h"
 #include "bench_timing.h"
 #include "common/master_copy.h"
 #include "db/connection.h"
@@ -57,7 +58,7 @@ namespace {
 // The branch disabled and restored, and the code range of its rows.
 const QString kBranch = QStringLiteral("01");
 const QString kBranchEnd = QStringLiteral("02");
-constexpr int kOtherMaterials = 10000;
+const int kOtherMaterials = bench::sized(10000, 1000);
 constexpr int kPerCategory = 100;  // materials of a lowest category
 constexpr int kPerMiddle = 50;     // lowest categories of a middle one
 
@@ -290,8 +291,8 @@ void BM_Branch(benchmark::State& state, Engine e, int materials, bool serial) {
         dbs.CommonDatabase.exec(QStringLiteral("VACUUM ANALYZE WZLB"));
         dbs.AccountSetDatabase.exec(QStringLiteral("VACUUM ANALYZE WZLB"));
     } else {
-        refreshPlannerStatistics(dbs.CommonDatabase);
-        refreshPlannerStatistics(dbs.AccountSetDatabase);
+        refreshCommonStatistics(dbs.CommonDatabase);
+        refreshAccountSetStatistics(dbs.AccountSetDatabase);
     }
 
     if (e == Engine::Sqlite) attachForReading(dbs.AccountSetDatabase, kFloorCommon, dbs.CommonDatabase);
@@ -363,11 +364,11 @@ double oneCodeCopyMs(Databases& dbs, qint64 id, const QString& item, int writes)
 }
 
 void BM_OneCodeAfterLargeWrites(benchmark::State& state, Engine e) {
-    constexpr int kLargeWrites = 24, kOneCodeWrites = 50;
+    const int kLargeWrites = bench::sized(24, 2), kOneCodeWrites = bench::sized(50, 2);
     auto inst = std::make_unique<test::Installation>(e, QStringLiteral("1"));
     inst->enter(QStringLiteral("1"));
     Databases& dbs = inst->dbs;
-    const Catalogue cat = fillCatalogue(dbs.CommonDatabase, 20000);
+    const Catalogue cat = fillCatalogue(dbs.CommonDatabase, bench::sized(20000, 2000));
     {
         Transaction tx(dbs.AccountSetDatabase);
         common::copyMasterTables(dbs.CommonDatabase, dbs.AccountSetDatabase);
@@ -456,7 +457,7 @@ const std::vector<KindSave>& kindSaves() {
 }
 
 void BM_SingleSave(benchmark::State& state, Engine e, size_t kind) {
-    constexpr int kSaves = 100;
+    const int kSaves = bench::sized(100, 5);
     const KindSave& k = kindSaves()[kind];
     auto inst = std::make_unique<test::Installation>(e, QStringLiteral("1"));
     inst->enter(QStringLiteral("1"));
@@ -464,7 +465,7 @@ void BM_SingleSave(benchmark::State& state, Engine e, size_t kind) {
     QString why;
     QString last;
     try {
-        fillCatalogue(dbs.CommonDatabase, 10000);
+        fillCatalogue(dbs.CommonDatabase, bench::sized(10000, 1000));
         masterdata::addWarehouse(dbs, {QStringLiteral("01"), QStringLiteral("一号库"), QString(), QString()});
         masterdata::addPaymentKind(dbs, {QStringLiteral("01"), QStringLiteral("现金"), QString()});
         masterdata::addUnit(dbs, {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("一号单位"), {}, {}, {}, {}, {}},
@@ -480,8 +481,8 @@ void BM_SingleSave(benchmark::State& state, Engine e, size_t kind) {
             tx.commit();
         }
         ensureAccountSetIndexes(dbs.AccountSetDatabase);
-        refreshPlannerStatistics(dbs.CommonDatabase);
-        refreshPlannerStatistics(dbs.AccountSetDatabase);
+        refreshCommonStatistics(dbs.CommonDatabase);
+        refreshAccountSetStatistics(dbs.AccountSetDatabase);
         // A few untimed: neither the first statement's preparing nor a cold cache counts.
         for (int i = 0; i < 5; ++i) k.save(dbs, QStringLiteral("名称%1").arg(i));
         int round = 0;
@@ -516,12 +517,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     for (Engine e : bench::benchEngines())
         for (bool serial : e == Engine::Postgres ? std::vector<bool>{false, true} : std::vector<bool>{false})
-            for (int materials : {2000, 20000, 50000})
+            for (int materials : bench::sizes({2000, 20000, 50000}))
                 benchmark::RegisterBenchmark(("Branch/" + test::engineName(e) + "/" + std::to_string(materials) +
                                               (serial ? "/serial" : ""))
                                                  .c_str(),
                                              BM_Branch, e, materials, serial)
-                    ->Iterations(3)
+                    ->Iterations(bench::runs(3))
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond);
     for (Engine e : bench::benchEngines()) {
@@ -534,7 +535,7 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(
                 ("SingleSave/" + test::engineName(e) + "/" + std::string(kindSaves()[k].kind)).c_str(),
                 BM_SingleSave, e, k)
-                ->Iterations(5)
+                ->Iterations(bench::runs(5))
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
     }

@@ -12,6 +12,7 @@
 // height (`screen_px`), `lines` the lines the box holds. A run whose box
 // does not hold every line, or whose `New` box does not fit the available
 // area, stops the benchmark with an error.
+#include "bench_smoke.h"
 #include "bench_timing.h"
 #include "platform/geometry.h"
 #include "platform/message_box.h"
@@ -91,12 +92,15 @@ void MessageBoxShown(benchmark::State& state, Form form) {
     state.counters["lines"] = lines;
 }
 
-BENCHMARK_CAPTURE(MessageBoxShown, Old, Form::Old)
-    ->Arg(60)->Arg(2400)->Arg(24000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(MessageBoxShown, New, Form::New)
-    ->Arg(60)->Arg(2400)->Arg(24000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(MessageBoxShown, View, Form::View)
-    ->Arg(60)->Arg(2400)->Arg(24000)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The boxes' lines; a smoke run shows the smallest once.
+void boxLines(benchmark::internal::Benchmark* b) {
+    for (int lines : vurn::bench::sizes({60, 2400, 24000})) b->Arg(lines);
+    if (vurn::bench::smokeRun()) b->Iterations(1);
+}
+
+BENCHMARK_CAPTURE(MessageBoxShown, Old, Form::Old)->Apply(boxLines)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MessageBoxShown, New, Form::New)->Apply(boxLines)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MessageBoxShown, View, Form::View)->Apply(boxLines)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
                                       std::pair<const char*, Bench>{"StockOfEveryPairAtYearEnd/", BM_StockOfEveryPairAtYearEnd}})
             for (benchmark::internal::Benchmark* b : bench::registerEachPlan(
                      what + name, e, bench::connectionsOf(*set), [f = f, set](benchmark::State& s) { f(s, set); }))
-                b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+                b->Iterations(bench::runs(3))->UseManualTime()->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -297,7 +297,7 @@ int main(int argc, char** argv) {
             for (benchmark::internal::Benchmark* b :
                  bench::registerEachPlan(what + name, e, bench::connectionsOf(*set->base),
                                          [set, oneCode = oneCode](benchmark::State& s) { BM_Query(s, set, oneCode); }))
-                b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+                b->Iterations(bench::runs(3))->UseManualTime()->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

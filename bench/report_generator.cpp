@@ -182,7 +182,7 @@ ReportSet Generator::run() {
     writePlans();
     tx.commit();
     // Statistics for the planner, as a login takes them.
-    db::refreshPlannerStatistics(c_);
+    db::refreshAccountSetStatistics(c_);
     return set_;
 }
 

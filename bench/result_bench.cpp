@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         for (benchmark::internal::Benchmark* b :
              bench::registerEachPlan("ResultRowsIntoTheModel/" + name, e, bench::connectionsOf(*set),
                                      [set](benchmark::State& s) { BM_ResultRowsIntoTheModel(s, set); }))
-            b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+            b->Iterations(bench::runs(3))->UseManualTime()->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

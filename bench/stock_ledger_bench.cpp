@@ -367,7 +367,7 @@ int main(int argc, char** argv) {
                                      [set](benchmark::State& st) { BM_LedgerOfTheBusiestMaterialOverAYear(st, set); }))
             registered.push_back(b);
         for (benchmark::internal::Benchmark* b : registered)
-            b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+            b->Iterations(bench::runs(3))->UseManualTime()->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -187,7 +187,7 @@ public:
             set.exec(QStringLiteral("INSERT INTO DHDT(BH, RQ, CBH, GBH, ZD, DJE, SHBIT) "
                                     "SELECT BH, RQ, CBH, GBH, ZD, DJE, XZ FROM RKDT"));
             set.exec(QStringLiteral("INSERT INTO DHDM(BH, WZBM, SL, DJ, JE) SELECT BH, WZBM, SL, DJ, JE FROM RKDM"));
-            db::refreshPlannerStatistics(set);
+            db::refreshAccountSetStatistics(set);
             set.exec(QStringLiteral("INSERT INTO ZN(N) VALUES(?)"), {QString::number(generated.currentYear)});
             set.exec(QStringLiteral("INSERT INTO ZY(Y) VALUES(?)"), {QString::number(generated.currentMonth)});
             set.exec(QStringLiteral("INSERT INTO KZTZY(KZN, KZY) VALUES(?, ?)"),
@@ -307,7 +307,7 @@ void BM_LoginLackingIndexes(benchmark::State& state) {
             QElapsedTimer t;
             t.start();
             db::ensureAccountSetIndexes(c);
-            db::refreshPlannerStatistics(c);
+            db::refreshAccountSetStatistics(c);
             ms["builds_alone_ms"].push_back(elapsedMs(t));
             if (db::lacksAccountSetIndexes(c)) {
                 state.SkipWithError("the builds alone left an index unbuilt");
@@ -697,9 +697,9 @@ int main(int argc, char** argv) {
     // that runs next.
     benchmark::RegisterBenchmark("FirstPosting/FrmRKGL", BM_FirstPosting)
         ->UseManualTime()
-        ->Iterations(3)
+        ->Iterations(bench::runs(3))
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BareWindow", BM_BareWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BareWindow", BM_BareWindow)->UseManualTime()->Iterations(bench::runs(10))->Unit(benchmark::kMillisecond);
     const QStringList lists = {"FrmRKGL", "FrmLLGL", "FrmDHGL", "FrmTHDGL", "FrmTKDGL",
                                "FrmCKDGL", "FrmGTGL", "FrmPFGL", "FrmPYKGL", "FrmBEIFGL"};
     QStringList listsDone;
@@ -708,7 +708,7 @@ int main(int argc, char** argv) {
         if (!Commands().has(e.window)) continue;
         benchmark::RegisterBenchmark(("Window/" + e.name + "/" + e.window).toStdString().c_str(), BM_MenuWindow, e.name, e.window)
             ->UseManualTime()
-            ->Iterations(5)
+            ->Iterations(bench::runs(5))
             ->Unit(benchmark::kMillisecond);
         if (!lists.contains(e.window) || listsDone.contains(e.window)) continue;
         listsDone << e.window;
@@ -719,14 +719,14 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("FromList/" + e.window + "/" + QLatin1String(what)).toStdString().c_str(), BM_FromList,
                                          e.name, cmd, cmd == L::Add && e.window == QLatin1String("FrmBEIFGL"))
                 ->UseManualTime()
-                ->Iterations(5)
+                ->Iterations(bench::runs(5))
                 ->Unit(benchmark::kMillisecond);
     }
     // Last: it drops the set's indexes and has the login build them again.
     if (!server)
         benchmark::RegisterBenchmark("Login/FileSetLackingIndexes", BM_LoginLackingIndexes)
             ->UseManualTime()
-            ->Iterations(3)
+            ->Iterations(bench::runs(3))
             ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -196,7 +196,7 @@ CreationResult CreateAccountSet(const Session& s, db::Databases& d, const Accoun
             db::Connection c = target->connect();
             int position = 1;
             db::createAccountSetSchema(c, [&] { advance(++position); });
-            db::refreshPlannerStatistics(c);
+            db::refreshAccountSetStatistics(c);
         }
         target->putInPlace();
         registerSet(common, p, passwordHash);

@@ -117,7 +117,7 @@ MonthEndResult CloseMonth(Session& s, db::Databases& d, const MonthEndProgress& 
     // month closed.
     if (!c.isPostgres()) {
         try {
-            db::refreshPlannerStatistics(c);
+            db::refreshAccountSetStatistics(c);
         } catch (const db::DbError&) {
         }
     }

@@ -231,13 +231,17 @@ int ensureAccountSetIndexes(const Connection& c, int lockWaitMs, const std::func
     return built;
 }
 
-void refreshPlannerStatistics(const Connection& c) {
+namespace {
+
+// The statistics of the database's own tables, `tables` on PostgreSQL.
+void refreshStatistics(const Connection& c, const std::vector<TableDef>& tables) {
     if (c.isPostgres()) {
-        // The set's own tables: a bare ANALYZE goes through the server's
-        // shared catalogues too, which only a superuser may analyse, and a
-        // warning for each of them would reach the user's console.
+        // The tables named: a bare ANALYZE goes through the server's shared
+        // catalogues too, which only a superuser may analyse, and a warning
+        // for each of them would reach the user's console.
         QStringList names;
-        for (const TableDef& t : accountSetTables()) names << t.name;
+        for (const TableDef& t : tables)
+            if (!t.perConnection) names << t.name;
         c.exec(QStringLiteral("ANALYZE ") + names.join(QStringLiteral(", ")));
         return;
     }
@@ -248,6 +252,12 @@ void refreshPlannerStatistics(const Connection& c) {
     // (db/attached_file.h) takes no statistics from it.
     c.exec(QStringLiteral("ANALYZE main"));
 }
+
+}  // namespace
+
+void refreshAccountSetStatistics(const Connection& c) { refreshStatistics(c, accountSetTables()); }
+
+void refreshCommonStatistics(const Connection& c) { refreshStatistics(c, commonTables()); }
 
 void createPerConnectionTables(Connection& c) {
     // Temporary objects only: a start never waits for another workstation

@@ -102,14 +102,18 @@ int ensureAccountSetIndexes(const Connection& c, int lockWaitMs = kDefaultLockWa
 // catalogue only).
 bool lacksAccountSetIndexes(const Connection& c);
 
-// Keeps the planner's statistics current after the data changed in bulk (a
-// new set, a login's master-data copy, month-end). Without them SQLite serves
-// a grouping over a whole line table from its material index, walking every
-// line in material order and finding each head at random. The analysis reads
-// a bounded sample of each index, so it stays cheap on a large set.
-// PostgreSQL's own autovacuum keeps its statistics; this adds an ANALYZE of
-// the set's tables. The connection is an account set's, with all its tables.
-void refreshPlannerStatistics(const Connection& c);
+// Keeps the planner's statistics of an account set current after the data
+// changed in bulk (a new set, a login's master-data copy, month-end). Without
+// them SQLite serves a grouping over a whole line table from its material
+// index, walking every line in material order and finding each head at
+// random. The analysis reads a bounded sample of each index, so it stays
+// cheap on a large set. PostgreSQL's own autovacuum keeps its statistics;
+// this adds an ANALYZE of the set's tables. The connection is an account
+// set's, with all its tables.
+void refreshAccountSetStatistics(const Connection& c);
+// The same for the common database's tables, on a connection to it; the
+// print and report tables are each connection's own and left out.
+void refreshCommonStatistics(const Connection& c);
 
 // Creates the print and report tables and the print views as temporary
 // objects of this connection, so that two workstations printing at once

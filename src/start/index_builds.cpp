@@ -13,7 +13,7 @@ void buildIndexes(const db::Connection& c, const std::function<bool()>& stopRequ
     try {
         const int built = db::ensureAccountSetIndexes(c, db::kDefaultLockWaitMs, stopRequested);
         // SQLite's planner learns of a new index only from statistics.
-        if (built > 0 && !c.isPostgres()) db::refreshPlannerStatistics(c);
+        if (built > 0 && !c.isPostgres()) db::refreshAccountSetStatistics(c);
     } catch (const db::DbError&) {
         // The set opens without them; a later login tries again.
     }

@@ -163,7 +163,7 @@ LoginResult CompleteLogin(Session& session, db::Databases& d, const QString& ope
         // main window starts them in the background once it stands.
         // The copy above and the vouchers since the last login change what
         // the planner should know; PostgreSQL's autovacuum keeps its own.
-        if (!accountSet.isPostgres()) db::refreshPlannerStatistics(accountSet);
+        if (!accountSet.isPostgres()) db::refreshAccountSetStatistics(accountSet);
 
         const OperatorRecord op = ReadOperator(d.CommonDatabase, operatorName);
         s.OperatorCode = op.number;

@@ -108,7 +108,7 @@ TEST_P(PeriodTest, MonthEndLeavesTheServersStatisticsToTheServer) {
         ASSERT_EQ(CloseMonth(inst->session, inst->dbs).outcome, MonthEndOutcome::Closed);
         EXPECT_EQ(analyses(), before);
         // The count does see an analysis where there is one.
-        db::refreshPlannerStatistics(set());
+        db::refreshAccountSetStatistics(set());
         EXPECT_GT(analyses(), before);
     } else {
         set().exec(QStringLiteral("DELETE FROM sqlite_stat1"));

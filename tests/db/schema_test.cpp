@@ -688,11 +688,29 @@ TEST_P(SchemaTest, MissingIndexesAreAddedAndStatisticsKept) {
     for (int i = 0; i < 50; ++i)
         c.exec(QStringLiteral("INSERT INTO RKDM(BH, WZBM, SL, JE) VALUES(?, ?, ?, ?)"),
                {QStringLiteral("K%1").arg(i % 5), QStringLiteral("M%1").arg(i), qint64(1), qint64(1)});
-    refreshPlannerStatistics(c);
+    refreshAccountSetStatistics(c);
     if (!c.isPostgres()) {
         EXPECT_GT(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE LOWER(tbl) = 'rkdm'")).toLongLong(), 0);
     } else {
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT reltuples::bigint FROM pg_class WHERE relname = 'rkdm'")).toLongLong(), 50);
+    }
+}
+
+// The common database's statistics come from its own tables: it has none of
+// an account set's, and a connection's private report tables beside it.
+TEST_P(SchemaTest, CommonDatabaseStatisticsKept) {
+    test::ScratchDatabase db(GetParam());
+    Connection c = db.connect();
+    test::createCommonSchema(c);
+    createPerConnectionTables(c);
+    for (int i = 0; i < 50; ++i)
+        c.exec(QStringLiteral("INSERT INTO WZLB(WZBM, WZMC) VALUES(?, ?)"),
+               {QStringLiteral("M%1").arg(i), QStringLiteral("钢材%1").arg(i)});
+    refreshCommonStatistics(c);
+    if (!c.isPostgres()) {
+        EXPECT_GT(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE LOWER(tbl) = 'wzlb'")).toLongLong(), 0);
+    } else {
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT reltuples::bigint FROM pg_class WHERE relname = 'wzlb'")).toLongLong(), 50);
     }
 }
 

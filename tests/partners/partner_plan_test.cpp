@@ -49,7 +49,7 @@ void fillTwoYears(Connection& c) {
         }
     }
     tx.commit();
-    db::refreshPlannerStatistics(c);
+    db::refreshAccountSetStatistics(c);
 }
 
 class PartnerPlanTest : public ::testing::TestWithParam<db::Engine> {

@@ -423,7 +423,7 @@ TEST(MaterialQueryPlan, WideSpansWalkTheDateIndexAndPeriodsUseThePeriodIndex) {
         test::SetBuilder(c).vouchers(db::DocumentKind::StockIn, list);
         tx.commit();
     }
-    db::refreshPlannerStatistics(c);
+    db::refreshAccountSetStatistics(c);
 
     QueryConditions dates;
     dates.dateMode = DateMode::BusinessDates;

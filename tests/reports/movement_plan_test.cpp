@@ -50,7 +50,7 @@ void fillAYearOfLines(Connection& c) {
         }
     }
     tx.commit();
-    db::refreshPlannerStatistics(c);
+    db::refreshAccountSetStatistics(c);
 }
 
 // A wide grouping's plan: on SQLite no line table walked by its material
