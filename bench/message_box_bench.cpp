@@ -92,9 +92,10 @@ void MessageBoxShown(benchmark::State& state, Form form) {
     state.counters["lines"] = lines;
 }
 
-// The boxes' lines; a smoke run shows the smallest once.
+// The boxes' lines; a smoke run shows once a text taller than the screen,
+// so the scrolling box is built too.
 void boxLines(benchmark::internal::Benchmark* b) {
-    for (int lines : vurn::bench::sizes({60, 2400, 24000})) b->Arg(lines);
+    for (int lines : vurn::bench::sized(std::vector<int>{60, 2400, 24000}, std::vector<int>{2400})) b->Arg(lines);
     if (vurn::bench::smokeRun()) b->Iterations(1);
 }
 
