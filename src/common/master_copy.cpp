@@ -13,6 +13,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <numeric>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -52,6 +53,8 @@ struct CopyColumns {
     QStringList names;
     std::vector<db::ColumnDef> columns;
     std::vector<db::StreamedRead::Column> read;
+    int codeAt = -1;    // the code column's place
+    int codeWidth = 0;  // the width the copy holds a code to
 };
 
 CopyColumns copyColumns(const CopiedTable& t) {
@@ -60,13 +63,82 @@ CopyColumns copyColumns(const CopiedTable& t) {
     if (!c.def) throw std::logic_error("a copied master table is missing from the catalogue");
     for (const db::ColumnDef& col : c.def->columns) {
         if (col.type == db::ColumnType::Identity) continue;
+        if (col.name == QLatin1String(t.codeColumn)) {
+            c.codeAt = int(c.names.size());
+            c.codeWidth = db::textWidth(col);
+        }
         c.names << col.name;
         c.columns.push_back(col);
         c.read.push_back(
             {col.name, col.type == db::ColumnType::Text ? db::StreamedRead::As::Text : db::StreamedRead::As::Figure});
     }
+    if (c.codeAt < 0) throw std::logic_error("a copied master table's code column is missing from the catalogue");
     return c;
 }
+
+// A code as the copy stores it, the login's copy and every write's alike
+// (copiedValue, then the bulk writer's fitting): held to its column by the
+// rule every text is, a code without text as the empty code. The set's row
+// of a code is found by this form, whatever form the code came in.
+QString storedCode(const QString& code, int width) {
+    return code.isNull() ? QString(QLatin1String("")) : db::fitText(code, width);
+}
+
+// The same in SQL, on an SQLite connection (db/sqlite_fitted.h): a text
+// column's value as the copy stores it.
+QString storedTextSql(const QString& expression, int width) {
+    return QStringLiteral("COALESCE(%1, '')").arg(db::sqliteFitted(expression, width));
+}
+
+// The codes a write hands, each once by the code the copy stores it as:
+// codes stored alike are one, in the place of the first in lock order. A
+// code without text is the empty code, as a list binds it.
+struct HandedCodes {
+    QStringList handed;            // in lock order, each once
+    QStringList keys;              // the first handed code of each stored form
+    QStringList stored;            // each key's stored form
+    std::vector<qsizetype> keyOf;  // each handed code's key
+    bool storedAsHanded = true;    // every key is stored as it stands
+
+    HandedCodes(const QStringList& codes, int width) : handed(db::inLockOrder(codes)) {
+        for (QString& code : handed) {
+            if (code.isNull()) code = QString(QLatin1String(""));
+            if (storedAsHanded && storedCode(code, width) != code) storedAsHanded = false;
+        }
+        // The usual codes, each its own key.
+        if (storedAsHanded) {
+            keys = stored = handed;
+            keyOf.resize(size_t(handed.size()));
+            std::iota(keyOf.begin(), keyOf.end(), qsizetype(0));
+            return;
+        }
+        QHash<QString, qsizetype> keyOfStored;
+        for (const QString& code : handed) {
+            const QString as = storedCode(code, width);
+            auto key = keyOfStored.find(as);
+            if (key == keyOfStored.end()) {
+                key = keyOfStored.insert(as, keys.size());
+                keys << code;
+                stored << as;
+            }
+            keyOf.push_back(key.value());
+        }
+    }
+    // The handed codes of the keys no common row was found for.
+    QStringList absent(const std::vector<bool>& found) const {
+        QStringList out;
+        for (qsizetype i = 0; i < handed.size(); ++i)
+            if (!found[size_t(keyOf[size_t(i)])]) out << handed[i];
+        return out;
+    }
+    // The stored forms of those keys.
+    QStringList storedNotFound(const std::vector<bool>& found) const {
+        QStringList out;
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            if (!found[size_t(i)]) out << stored[i];
+        return out;
+    }
+};
 
 // The value of a column as the copy holds it.
 db::RowValue copiedValue(const db::StreamedRead::Field& f, db::ColumnType type) {
@@ -141,9 +213,11 @@ QString setsTable(const Connection& accountSet, const CopiedTable& t) {
     return db::dialect::ownTable(accountSet.engine(), QLatin1String(t.name));
 }
 
-// The copies of the codes (absent: those the common database holds no row
-// of) no longer there.
-void removeAbsent(const Connection& accountSet, const CopiedTable& t, const QStringList& absent) {
+// The copies of the codes the common database holds no row of, by the codes
+// as the copy stores them, no longer there.
+void removeAbsent(const Connection& accountSet, const CopiedTable& t, const HandedCodes& codes,
+                  const std::vector<bool>& found) {
+    const QStringList absent = codes.storedNotFound(found);
     if (absent.isEmpty()) return;
     const db::BoundList gone(accountSet.engine(), absent);
     accountSet.exec(QStringLiteral("DELETE FROM %1 WHERE %2 %3").arg(setsTable(accountSet, t), QLatin1String(t.codeColumn), gone.in()),
@@ -151,67 +225,87 @@ void removeAbsent(const Connection& accountSet, const CopiedTable& t, const QStr
 }
 
 // The common rows read by the program and staged in a table of the set's
-// connection, then applied to the copy.
-QStringList copyStaged(const Connection& common, const Connection& accountSet, const CopiedTable& t,
-                       const CopyColumns& c, const QStringList& sorted) {
+// connection, then applied to the copy. Gives whether each key's common row
+// was found.
+std::vector<bool> copyStaged(const Connection& common, const Connection& accountSet, const CopiedTable& t,
+                             const CopyColumns& c, const HandedCodes& codes) {
     const QString name = QLatin1String(t.name);
     const QString code = QLatin1String(t.codeColumn);
     const db::Engine engine = accountSet.engine();
-    const db::BoundList wanted(common.engine(), sorted);
 
-    // A code's place in the lock order, by its text as a statement binds it:
-    // the text its common row reads back with. Two codes bound alike are one.
-    QHash<QString, qsizetype> placeOf;
-    std::vector<qsizetype> placeAt(size_t(sorted.size()));
-    for (qsizetype i = 0; i < sorted.size(); ++i) {
-        const QString bound = db::withoutUnstoredCharacters(sorted[i]);
-        auto place = placeOf.find(bound);
-        if (place == placeOf.end()) place = placeOf.insert(bound, i);
-        placeAt[size_t(i)] = place.value();
-    }
+    // A key by the code as the copy stores it.
+    QHash<QString, qsizetype> keyOf;
+    for (qsizetype i = 0; i < codes.stored.size(); ++i) keyOf.insert(codes.stored[i], i);
+    const auto keyOfRow = [&](const db::StreamedRead& source) {
+        const db::StreamedRead::Field& f = source.field(c.codeAt);
+        return keyOf.value(storedCode(f.null ? QString() : QString::fromUtf8(f.text, f.size), c.codeWidth), -1);
+    };
 
-    // The common rows of the codes as they stand, each code's first row by
-    // ID (a common database made before its codes were unique may hold one
-    // twice), staged in the set as they are read.
+    // Each key's first common row, staged in the set as it is read, with
+    // its place among the rows to add.
     const db::TableDef staging = stagingTable(t, c);
     accountSet.exec(db::createTableSql(engine, staging, true, true));
     db::RowInserter out(accountSet, staging, QStringList{QStringLiteral("N")} + c.names);
     out.emptyFirst();
     out.sendAsAdded();
-    const int codeAt = int(c.names.indexOf(code));
-    std::vector<bool> found(size_t(sorted.size()), false);
+    std::vector<bool> found(size_t(codes.keys.size()), false);
+    std::vector<db::RowValue> row;
+    const auto stage = [&](const db::StreamedRead& source, qsizetype key, qsizetype place) {
+        if (key < 0 || found[size_t(key)]) return;
+        found[size_t(key)] = true;
+        row.clear();
+        row.emplace_back(std::in_place_type<qint64>, place);
+        addCopiedRow(row, source, c);
+        out.add(row);
+    };
     {
-        // By code, each code's rows by ID: the order an index on the code
-        // keeps them in.
+        // By the codes as handed, each code's rows by ID (a common database
+        // made before its codes were unique may hold one twice): the order
+        // an index on the code keeps them in.
+        const db::BoundList wanted(common.engine(), codes.keys);
         db::StreamedRead source(common,
                                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4 ORDER BY %3, ID")
                                     .arg(c.names.join(QStringLiteral(", ")), name, code, wanted.in()),
                                 c.read);
         source.exec(wanted.values());
-        std::vector<db::RowValue> row;
         while (source.next()) {
-            const db::StreamedRead::Field& f = source.field(codeAt);
-            if (f.null) continue;
-            const auto place = placeOf.constFind(QString::fromUtf8(f.text, f.size));
-            if (place == placeOf.cend() || found[size_t(*place)]) continue;
-            found[size_t(*place)] = true;
-            row.clear();
-            row.emplace_back(std::in_place_type<qint64>, *place);
-            addCopiedRow(row, source, c);
-            out.add(row);
+            const qsizetype key = keyOfRow(source);
+            stage(source, key, key);
+        }
+    }
+    if (const QStringList missing = codes.storedNotFound(found); !missing.isEmpty()) {
+        // The rows the copy stores as the rest, by ID, added after the
+        // others: codes another program wrote wider than their column or
+        // with a character no engine stores. SQLite fits the codes in the
+        // statement as the copy fits them. PostgreSQL's tables hold no NUL,
+        // lone surrogate or text longer than its column: only a code holding
+        // a noncharacter or a character above U+FFFF (two units of the
+        // width) may be stored otherwise than it stands, and those are read
+        // with the rest's own codes and fitted here.
+        const db::BoundList rest(common.engine(), missing);
+        std::vector<db::Value> values = rest.values();
+        QString where;
+        if (common.isPostgres()) {
+            where = QStringLiteral("%1 IS NULL OR %1 %2 OR %1 ~ ?").arg(code, rest.in());
+            values.push_back(QStringLiteral("[\\uFFFE\\uFFFF\\U00010000-\\U0010FFFF]"));
+        } else {
+            where = storedTextSql(code, c.codeWidth) + u' ' + rest.in();
+        }
+        db::StreamedRead source(common,
+                                QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY ID")
+                                    .arg(c.names.join(QStringLiteral(", ")), name, where),
+                                c.read);
+        source.exec(values);
+        while (source.next()) {
+            const qsizetype key = keyOfRow(source);
+            stage(source, key, codes.keys.size() + key);
         }
     }
     out.flush();
-
-    QStringList absent;
-    for (qsizetype i = 0; i < sorted.size(); ++i)
-        if (!found[size_t(placeAt[size_t(i)])]) absent << sorted[i];
-    removeAbsent(accountSet, t, absent);
-    if (out.count() == 0) return absent;
+    if (out.count() == 0) return found;
 
     // Changed in place where the copy holds the code, so its rows keep
-    // their IDs (and the code, equal as the statements compare it); added
-    // in the codes' order where it does not.
+    // their IDs; added in the codes' order where it does not.
     const QString copy = setsTable(accountSet, t);
     QStringList assignments;
     for (const QString& column : c.names)
@@ -224,100 +318,149 @@ QStringList copyStaged(const Connection& common, const Connection& accountSet, c
                                    "WHERE T.ID IS NULL ORDER BY S.N")
                         .arg(copy, c.names.join(QStringLiteral(", ")), fromStaging.join(QStringLiteral(", ")),
                              staging.name, code));
-    return absent;
+    return found;
+}
+
+// The statements of a copy from the common file attached to the set's
+// connection (SQLite): each value as the copy holds it, read from the
+// common row C.
+struct AttachedCopy {
+    QString copy;          // the set's table
+    QString code;          // its code column
+    QString source;        // the common file's table
+    QString codeAsStored;  // C's code as the copy stores it
+    QStringList values, named, assignments, changed, changedValues;
+
+    AttachedCopy(const Connection& accountSet, const CopiedTable& t, const CopyColumns& c)
+        : copy(setsTable(accountSet, t)),
+          code(QLatin1String(t.codeColumn)),
+          source(QLatin1String(kCommonFile) + u'.' + QLatin1String(t.name)),
+          codeAsStored(storedTextSql(QStringLiteral("C.") + code, c.codeWidth)) {
+        for (const db::ColumnDef& col : c.columns) {
+            const QString column = QStringLiteral("C.") + col.name;
+            switch (col.type) {
+            case db::ColumnType::Text: values << storedTextSql(column, db::textWidth(col)); break;
+            case db::ColumnType::Flag:
+                values << QStringLiteral("CASE WHEN %1 <> 0 THEN 1 ELSE 0 END").arg(column);
+                break;
+            default: values << column; break;
+            }
+        }
+        for (qsizetype i = 0; i < c.names.size(); ++i) {
+            named << values[i] + QStringLiteral(" AS ") + c.names[i];
+            if (i == c.codeAt) continue;
+            assignments << QStringLiteral("%1 = S.%1").arg(c.names[i]);
+            changed << c.names[i];
+            changedValues << values[i];
+        }
+    }
+    QString columns() const { return values.join(QStringLiteral(", ")); }
+    // The copy's rows changed in place to the common rows `rows` (a
+    // condition on C) as the copy stores them, each found by its code as
+    // stored.
+    QString changedTo(const QString& rows) const {
+        return QStringLiteral("UPDATE %1 AS T SET %2 FROM (SELECT %3 FROM %4 AS C WHERE %5) AS S WHERE T.%6 = S.%6")
+            .arg(copy, assignments.join(QStringLiteral(", ")), named.join(QStringLiteral(", ")), source, rows, code);
+    }
+};
+
+// The keys no common row holds as handed: each key's first common row by ID
+// among those the copy stores as it (a code another program wrote wider
+// than its column or with a character no engine stores), found by fitting
+// every code of the common table, a pass over it that only a code not found
+// otherwise costs. Changed in place where the copy holds the code, added
+// where it does not, after the codes found as handed, in the keys' order.
+void copyByStoredCode(const Connection& accountSet, const CopyColumns& c, const AttachedCopy& a,
+                      const HandedCodes& codes, std::vector<bool>& found) {
+    const QStringList missing = codes.storedNotFound(found);
+    if (missing.isEmpty()) return;
+    const db::BoundList rest(accountSet.engine(), missing);
+    db::Statement s(accountSet, QStringLiteral("SELECT K, MIN(ID) FROM (SELECT %1 AS K, C.ID AS ID FROM %2 AS C) "
+                                               "WHERE K %3 GROUP BY K")
+                                    .arg(a.codeAsStored, a.source, rest.in()));
+    s.exec(rest.values());
+    QHash<QString, qint64> firstRow;
+    while (s.next()) firstRow.insert(s.text(0), s.integer(1));
+    std::vector<qint64> ids;
+    for (qsizetype i = 0; i < codes.keys.size(); ++i) {
+        const auto first = firstRow.constFind(codes.stored[i]);
+        if (found[size_t(i)] || first == firstRow.cend()) continue;
+        found[size_t(i)] = true;
+        ids.push_back(*first);
+    }
+    if (ids.empty()) return;
+    const db::BoundList rows(accountSet.engine(), ids);
+    accountSet.exec(a.changedTo(QStringLiteral("C.ID ") + rows.in()), rows.values());
+    accountSet.exec(QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM %4 AS L JOIN %5 AS C ON C.ID = L.K "
+                                   "WHERE NOT EXISTS (SELECT 1 FROM %1 AS M WHERE M.%6 = %7) ORDER BY L.N")
+                        .arg(a.copy, c.names.join(QStringLiteral(", ")), a.columns(), rows.placedRows(), a.source,
+                             a.code, a.codeAsStored),
+                    rows.values());
 }
 
 // The common file attached to the set's connection (SQLite): the copy is
-// changed, added to and removed from by statements that read the common
-// rows themselves, in the set's write transaction, with the values the
-// program would copy, a text fitted to its column by the program's own rule
-// (db/sqlite_fitted.h); no row passes through the program.
-QStringList copyFromAttached(const Connection& accountSet, const CopiedTable& t, const CopyColumns& c,
-                             const QStringList& sorted) {
-    const QString name = setsTable(accountSet, t);
-    const QString code = QLatin1String(t.codeColumn);
-    const QString source = QLatin1String(kCommonFile) + u'.' + QLatin1String(t.name);
+// changed and added to by statements that read the common rows themselves,
+// in the set's write transaction, with the values the program would copy, a
+// text fitted to its column by the program's own rule (db/sqlite_fitted.h);
+// no row passes through the program. Gives whether each key's common row
+// was found.
+std::vector<bool> copyFromAttached(const Connection& accountSet, const CopiedTable& t, const CopyColumns& c,
+                                   const HandedCodes& codes) {
+    const AttachedCopy a(accountSet, t, c);
+    std::vector<bool> found(size_t(codes.keys.size()), false);
 
-    // Each code's first common row by ID, as the copy holds its values.
-    QStringList values;
-    for (const db::ColumnDef& col : c.columns) {
-        const QString column = QStringLiteral("C.") + col.name;
-        switch (col.type) {
-        case db::ColumnType::Text:
-            values << QStringLiteral("COALESCE(%1, '')").arg(db::sqliteFitted(column, db::textWidth(col)));
-            break;
-        case db::ColumnType::Flag: values << QStringLiteral("CASE WHEN %1 <> 0 THEN 1 ELSE 0 END").arg(column); break;
-        default: values << column; break;
-        }
-    }
-    QStringList assignments, named, changed, changedValues;
-    for (qsizetype i = 0; i < c.names.size(); ++i) {
-        named << values[i] + QStringLiteral(" AS ") + c.names[i];
-        if (c.names[i] == code) continue;
-        assignments << QStringLiteral("%1 = S.%1").arg(c.names[i]);
-        changed << c.names[i];
-        changedValues << values[i];
-    }
-
-    if (sorted.size() == 1) {
+    if (codes.keys.size() == 1) {
         // One code, the usual save: statements of one row each, which
         // SQLite runs without a table of their own (a list, a sort, the
         // rows an UPDATE ... FROM gathers), each of which would cost more
-        // than the copy itself. Changed in place, else added, else gone. A
-        // code without text is the empty code, as a list binds it.
-        const QString one = sorted.front().isNull() ? QStringLiteral("") : sorted.front();
-        const QString firstRow = QStringLiteral("FROM %1 AS C WHERE C.%2 = ? ORDER BY C.ID LIMIT 1").arg(source, code);
-        if (accountSet.exec(QStringLiteral("UPDATE %1 SET (%2) = (SELECT %3 %4) WHERE %5 = ? AND EXISTS "
-                                           "(SELECT 1 FROM %6 AS C WHERE C.%5 = ?)")
-                                .arg(name, changed.join(QStringLiteral(", ")), changedValues.join(QStringLiteral(", ")),
-                                     firstRow, code, source),
-                            {one, one, one}) > 0)
-            return {};
-        if (accountSet.exec(QStringLiteral("INSERT INTO %1(%2) SELECT %3 %4")
-                                .arg(name, c.names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), firstRow),
-                            {one}) > 0)
-            return {};
-        removeAbsent(accountSet, t, sorted);
-        return sorted;
+        // than the copy itself. Changed in place, else added.
+        const QString& key = codes.keys.front();
+        const QString firstRow =
+            QStringLiteral("FROM %1 AS C WHERE C.%2 = ? ORDER BY C.ID LIMIT 1").arg(a.source, a.code);
+        found[0] = accountSet.exec(QStringLiteral("UPDATE %1 SET (%2) = (SELECT %3 %4) WHERE %5 = ? AND EXISTS "
+                                                  "(SELECT 1 FROM %6 AS C WHERE C.%5 = ?)")
+                                       .arg(a.copy, a.changed.join(QStringLiteral(", ")),
+                                            a.changedValues.join(QStringLiteral(", ")), firstRow, a.code, a.source),
+                                   {key, codes.stored.front(), key}) > 0 ||
+                   accountSet.exec(QStringLiteral("INSERT INTO %1(%2) SELECT %3 %4")
+                                       .arg(a.copy, c.names.join(QStringLiteral(", ")), a.columns(), firstRow),
+                                   {key}) > 0;
+        copyByStoredCode(accountSet, c, a, codes, found);
+        return found;
     }
 
-    const db::BoundList wanted(accountSet.engine(), sorted);
-    QStringList absent;
+    const db::BoundList wanted(accountSet.engine(), codes.keys);
     {
-        // Put in order here: a sort in the statement would cost a table of
-        // its own.
         db::Statement s(accountSet, QStringLiteral("SELECT L.N FROM %1 AS L WHERE NOT EXISTS "
                                                    "(SELECT 1 FROM %2 AS C WHERE C.%3 = L.K)")
-                                        .arg(wanted.placedRows(), source, code));
+                                        .arg(wanted.placedRows(), a.source, a.code));
         s.exec(wanted.values());
-        std::vector<qint64> places;
-        while (s.next()) places.push_back(s.integer(0));
-        std::sort(places.begin(), places.end());
-        for (const qint64 place : places) absent << sorted[place];
+        found.assign(found.size(), true);
+        while (s.next()) found[size_t(s.integer(0))] = false;
     }
-    removeAbsent(accountSet, t, absent);
-    if (absent.size() == sorted.size()) return absent;
-
-    const QString first = QStringLiteral("C.ID = (SELECT MIN(D.ID) FROM %1 AS D WHERE D.%2 = C.%2)").arg(source, code);
-    accountSet.exec(QStringLiteral("UPDATE %1 AS T SET %2 FROM (SELECT %3 FROM %4 AS C WHERE C.%5 %6 AND %7) AS S "
-                                   "WHERE T.%5 = S.%5")
-                        .arg(name, assignments.join(QStringLiteral(", ")), named.join(QStringLiteral(", ")), source,
-                             code, wanted.in(), first),
-                    wanted.values());
-    // Only the codes the copy lacks are gathered, codes bound alike as one,
-    // in the place of the first.
-    accountSet.exec(QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM (SELECT K, MIN(N) AS N FROM %4 AS L WHERE NOT EXISTS "
-                                   "(SELECT 1 FROM %1 AS M WHERE M.%6 = L.K) GROUP BY K) AS L "
-                                   "JOIN %5 AS C ON C.%6 = L.K WHERE %7 ORDER BY L.N")
-                        .arg(name, c.names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), wanted.placedRows(),
-                             source, code, first),
-                    wanted.values());
-    return absent;
+    if (std::find(found.begin(), found.end(), true) != found.end()) {
+        const QString first =
+            QStringLiteral("C.ID = (SELECT MIN(D.ID) FROM %1 AS D WHERE D.%2 = C.%2)").arg(a.source, a.code);
+        accountSet.exec(a.changedTo(QStringLiteral("C.%1 %2 AND %3").arg(a.code, wanted.in(), first)), wanted.values());
+        // Only the codes the copy lacks, as it stores them, are gathered.
+        const QString storedKey = codes.storedAsHanded ? QStringLiteral("L.K")
+                                                       : storedTextSql(QStringLiteral("L.K"), c.codeWidth);
+        accountSet.exec(QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM (SELECT K, N FROM %4 AS L WHERE NOT EXISTS "
+                                       "(SELECT 1 FROM %1 AS M WHERE M.%6 = %8)) AS L "
+                                       "JOIN %5 AS C ON C.%6 = L.K WHERE %7 ORDER BY L.N")
+                            .arg(a.copy, c.names.join(QStringLiteral(", ")), a.columns(), wanted.placedRows(),
+                                 a.source, a.code, first, storedKey),
+                        wanted.values());
+    }
+    copyByStoredCode(accountSet, c, a, codes, found);
+    return found;
 }
 
 }  // namespace
 
 QString masterTableName(MasterTable table) { return QLatin1String(copiedTable(table).name); }
+
+QString masterCodeColumn(MasterTable table) { return QLatin1String(copiedTable(table).codeColumn); }
 
 void copyMasterTables(const Connection& common, const Connection& accountSet, const std::function<void()>& onRow) {
     // Two logins copying at once would each delete only the rows they see and
@@ -334,12 +477,15 @@ QStringList copyMasterRows(const Connection& common, const Connection& accountSe
                            const QStringList& codes) {
     // Taken before the common rows are read.
     lockCopies(accountSet);
-    const QStringList sorted = db::inLockOrder(codes);
-    if (sorted.isEmpty()) return {};
     const CopiedTable& t = copiedTable(table);
     const CopyColumns c = copyColumns(t);
-    if (db::attachedForReading(accountSet, QLatin1String(kCommonFile), common)) return copyFromAttached(accountSet, t, c, sorted);
-    return copyStaged(common, accountSet, t, c, sorted);
+    const HandedCodes handed(codes, c.codeWidth);
+    if (handed.keys.isEmpty()) return {};
+    const std::vector<bool> found = db::attachedForReading(accountSet, QLatin1String(kCommonFile), common)
+                                        ? copyFromAttached(accountSet, t, c, handed)
+                                        : copyStaged(common, accountSet, t, c, handed);
+    removeAbsent(accountSet, t, handed, found);
+    return handed.absent(found);
 }
 
 }  // namespace vurn::common

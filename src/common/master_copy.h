@@ -24,6 +24,8 @@ enum class MasterTable { Material, PaymentKind, Unit, Warehouse, Supplier };
 
 // The table's name, as the common database and the copy both call it.
 QString masterTableName(MasterTable table);
+// The table's code column, likewise.
+QString masterCodeColumn(MasterTable table);
 
 // Empties the five copies and fills them from the common database, in the
 // caller's transaction on the set. onRow, when given, runs before each
@@ -40,18 +42,28 @@ void readyMasterCopy(const db::Connection& common, const db::Connection& account
 // The copies of the codes become the common rows of those codes as they
 // stand now: changed in place (keeping their IDs), added where the copy lacks
 // the code (numbered in the codes' lock order), removed where the common
-// database holds no row of it. In the caller's transaction on the set, a few
-// statements whatever the number of codes: on SQLite readied as above, they
-// read the common rows themselves, a text fitted to its column by the rule
-// every write of the program holds it to; otherwise the common rows are read
-// at once and staged in a table of the connection's own (which the bulk
-// writer empties afresh once many rows have gone through it), then the copy
-// is changed, added to and removed from set-wise. The set's tables are
-// named as its own, so that no table of an attached file answers for one
-// the set lacks. A null code is the empty code.
+// database holds no row of it. A code's copy is found by the code as the
+// copy stores it, held to its column as every text is (as the login's copy
+// holds it), whatever form the code is handed in; its common row is its
+// first by ID among the rows holding the code as handed, else among those
+// the copy stores as it. So a code another program wrote wider than its
+// column, or with a character no engine stores, keeps one copy row, handed
+// as the common database holds it or as the copy stores it; codes stored
+// alike are one. In the caller's transaction on the set, a few statements
+// whatever the number of codes: on SQLite readied as above, they read the
+// common rows themselves, a text fitted to its column by the rule every
+// write of the program holds it to; otherwise the common rows are read at
+// once and staged in a table of the connection's own (which the bulk writer
+// empties afresh once many rows have gone through it), then the copy is
+// changed, added to and removed from set-wise. Only a code no common row
+// holds as handed costs a pass over the common table, and its copy, when
+// added, comes after the others. The set's tables are named as its own, so
+// that no table of an attached file answers for one the set lacks. A null
+// code is the empty code.
 // Every writer of the copies holds the copy lock, so a copy's rows meet no
 // other writer and take no order of their own. Gives the codes the common
-// database holds no row of, in their lock order. Throws db::DbError.
+// database holds no row of (none the copy would store as them), in their
+// lock order. Throws db::DbError.
 QStringList copyMasterRows(const db::Connection& common, const db::Connection& accountSet, MasterTable table,
                            const QStringList& codes);
 

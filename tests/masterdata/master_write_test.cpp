@@ -3,7 +3,9 @@
 
 #include "masterdata/master_write.h"
 
+#include "db/bound_list.h"
 #include "db/column_width.h"
+#include "db/lock_order.h"
 #include "db/native_handle.h"
 #include "db/row_inserter.h"
 #include "db/schema.h"
@@ -126,11 +128,15 @@ protected:
         material("0104", QStringLiteral("新"), 1, Money::of("-1"));
         material("0100", QStringLiteral("加"), 0, Money());
     }
-    void material(const char* code, const db::Value& name, const db::Value& flag, const db::Value& price) {
-        test::insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, QStringLiteral("WZLB"),
-                        {{QStringLiteral("WZBM"), QString::fromUtf8(code)}, {QStringLiteral("WZMC"), name},
-                         {QStringLiteral("SJL"), QStringLiteral("J01")}, {QStringLiteral("MJ"), 1},
-                         {QStringLiteral("HG"), flag}, {QStringLiteral("DJ"), price}, {QStringLiteral("JB"), 2}});
+    qint64 material(const QString& code, const db::Value& name, const db::Value& flag, const db::Value& price) {
+        return test::insertRow(inst->dbs.CommonDatabase, db::DatabaseKind::Common, QStringLiteral("WZLB"),
+                               {{QStringLiteral("WZBM"), code},
+                                {QStringLiteral("WZMC"), name},
+                                {QStringLiteral("SJL"), QStringLiteral("J01")},
+                                {QStringLiteral("MJ"), 1},
+                                {QStringLiteral("HG"), flag},
+                                {QStringLiteral("DJ"), price},
+                                {QStringLiteral("JB"), 2}});
     }
     QStringList copyOf(const QStringList& codes) {
         common::readyMasterCopy(inst->dbs.CommonDatabase, inst->dbs.AccountSetDatabase);
@@ -257,6 +263,130 @@ TEST_P(MasterCopyTest, AWriteCopiesRowsAnotherProgramWroteAsTheLoginDoes) {
         }
         EXPECT_EQ(copied(), login);
         // Rolled back: the next case starts from the same copy.
+    }
+}
+
+// Another program may write a code wider than the copy's column (SQLite
+// keeps it whole) or one holding a character no engine stores: the copy
+// stores such a code as it stores any text, and every write finds the copy's
+// row by the code as stored, so the copy keeps one row a code. Copied by one
+// code and by many, named as the common database holds it or as the copy
+// stores it, restored and deleted in the disabled-records window: the copy
+// is the login's copy at every step, and a code is gone only with its common
+// row.
+TEST_P(MasterCopyTest, CodesAnotherProgramWroteKeepOneCopyRowAsTheLogin) {
+    const db::Connection& common = inst->dbs.CommonDatabase;
+    db::Connection& set = inst->dbs.AccountSetDatabase;
+    const int width = db::textColumnWidth(db::DatabaseKind::AccountSet, QStringLiteral("WZLB"), QStringLiteral("WZBM"));
+    ASSERT_GT(width, 0);
+    // The code holding U+FFFF is stored without it; bound, the character
+    // would be dropped, so the other program writes it.
+    QStringList held{QString(QStringLiteral("01\uFFFF07"))}, stored{QStringLiteral("0107")};
+    std::vector<qint64> ids{material(QStringLiteral("tmp"), QStringLiteral("名"), 0, Money())};
+    common.exec(QStringLiteral("UPDATE WZLB SET WZBM = ? || %1 || ? WHERE WZBM = 'tmp'")
+                    .arg(inst->server() ? QStringLiteral("chr(65535)") : QStringLiteral("char(65535)")),
+                {QStringLiteral("01"), QStringLiteral("07")});
+    // PostgreSQL refuses a code wider than its column.
+    if (!inst->server()) {
+        const QString wide = QStringLiteral("0106") + QString(width, QChar(u'宽'));
+        ids.push_back(material(wide, QStringLiteral("宽"), 0, Money()));
+        held << wide;
+        stored << wide.left(width);
+    }
+    const db::BoundList rows(common.engine(), ids);
+    common.exec(QStringLiteral("UPDATE WZLB SET SF = 1 WHERE ID ") + rows.in(), rows.values());
+    {
+        db::Transaction tx(set);
+        common::copyMasterTables(common, set);
+        tx.commit();
+    }
+    // Every row of the copy, in code order.
+    const auto copy = [&] {
+        db::Statement s(set, QStringLiteral("SELECT WZBM, WZMC, SF FROM WZLB ORDER BY WZBM, WZMC, SF"));
+        s.exec();
+        QStringList out;
+        while (s.next()) out << QStringLiteral("[%1] %2 %3").arg(s.text(0), s.text(1), s.text(2));
+        return out.join(u'\n').toStdString();
+    };
+    for (const QString& code : stored)
+        ASSERT_EQ(set.scalar(QStringLiteral("SELECT COUNT(*) FROM WZLB WHERE WZBM = ?"), {code}).toInt(), 1);
+    const auto expectTheLoginsCopy = [&] {
+        const std::string written = copy();
+        db::Transaction tx(set);
+        common::copyMasterTables(common, set);
+        EXPECT_EQ(written, copy());
+        // Rolled back: the copy stays as the write left it.
+    };
+    // The other program renames the rows before each write, so a copy that
+    // does not follow them shows.
+    int round = 0;
+    const auto renamed = [&] {
+        std::vector<db::Value> values{QStringLiteral("改%1").arg(++round)};
+        values.insert(values.end(), rows.values().begin(), rows.values().end());
+        common.exec(QStringLiteral("UPDATE WZLB SET WZMC = ? WHERE ID ") + rows.in(), values);
+    };
+    // A set's connection with the common file attached copies by its own
+    // statements (SQLite); another workstation's, never readied, stages the
+    // common rows, as every copy on PostgreSQL does.
+    const auto other = test::openWorkstation(*inst);
+    const struct {
+        const char* how;
+        db::Databases& dbs;
+        bool attached;
+    } paths[] = {{"attached", inst->dbs, true}, {"staged", other->dbs, false}};
+    const auto write = [&](const auto& path, const QStringList& codes) {
+        db::Connection& to = path.dbs.AccountSetDatabase;
+        if (path.attached) common::readyMasterCopy(path.dbs.CommonDatabase, to);
+        db::Transaction tx(to);
+        const QStringList gone = common::copyMasterRows(path.dbs.CommonDatabase, to, common::MasterTable::Material,
+                                                        codes + QStringList{"0101"});
+        tx.commit();
+        return gone;
+    };
+    const struct {
+        const char* how;
+        const QStringList& codes;
+    } named[] = {{"as the common database holds them", held}, {"as the copy stores them", stored}};
+    for (const auto& path : paths) {
+        for (const auto& n : named) {
+            SCOPED_TRACE(std::string(path.how) + ", " + n.how);
+            for (int i = 0; i < 2; ++i) {
+                renamed();
+                EXPECT_EQ(write(path, n.codes), QStringList{}) << "one write";
+                expectTheLoginsCopy();
+                renamed();
+                for (const QString& code : n.codes)
+                    EXPECT_EQ(write(path, {code}), QStringList{}) << "one code a write";
+                expectTheLoginsCopy();
+            }
+        }
+    }
+
+    // The disabled-records window's records, read as the window reads them
+    // (on SQLite its list reads U+FFFF as U+FFFD).
+    const auto records = [&] {
+        std::vector<masterdata::DisabledRecord> out;
+        for (const platform::ListLine& line :
+             masterdata::disabledRecordLines(inst->dbs, masterdata::DisabledKind::Material))
+            if (std::find(ids.begin(), ids.end(), line.id) != ids.end()) out.push_back({line.id, line.text(0)});
+        return out;
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("restored");
+        renamed();
+        std::vector<size_t> missed;
+        masterdata::restoreDisabled(inst->dbs, masterdata::DisabledKind::Material, records(), &missed);
+        EXPECT_TRUE(missed.empty());
+        expectTheLoginsCopy();
+        common.exec(QStringLiteral("UPDATE WZLB SET SF = 1 WHERE ID ") + rows.in(), rows.values());
+    }
+    {
+        SCOPED_TRACE("deleted");
+        masterdata::deleteDisabled(inst->dbs, masterdata::DisabledKind::Material, records());
+        expectTheLoginsCopy();
+        for (const auto& path : paths)
+            for (const auto& n : named)
+                EXPECT_EQ(write(path, n.codes), db::inLockOrder(n.codes)) << path.how << ", " << n.how;
     }
 }
 

@@ -10,7 +10,6 @@
 
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <algorithm>
 
@@ -200,9 +199,12 @@ QString changedElsewhereText(const QString& what, const QString& done, const QSt
 namespace {
 
 // The kind's statement on the common rows by ID, on those still disabled,
-// all in one (`sql` names the table, %1, and the rows, %2): the rows taken
-// one after the other by ID, then acted on at once. Gives the records it
-// acted on, in their lock order.
+// all in one (`sql` names the table, %1, the rows, %2, and the code column
+// it gives back, %3): the rows taken one after the other by ID, then acted on
+// at once. Gives the records it acted on, in their lock order, each with its
+// code as the common database holds it: the code a list shows may have lost
+// a character no engine stores (Qt's driver reads U+FFFF from SQLite as
+// U+FFFD), and the copy follows the code as stored.
 std::vector<DisabledRecord> runByRecord(const db::Connection& common, DisabledKind kind,
                                         const std::vector<DisabledRecord>& records, const char* sql) {
     const std::vector<DisabledRecord> sorted = db::inLockOrder(records, &DisabledRecord::id);
@@ -213,13 +215,15 @@ std::vector<DisabledRecord> runByRecord(const db::Connection& common, DisabledKi
     // The table name comes from the fixed list of master tables.
     const QString table = common::masterTableName(masterTableOf(kind));
     const QString rows = db::rowsInLockOrder(common.engine(), table, QStringLiteral("ID %1 AND SF <> 0").arg(list.in()));
-    db::RowReader s(common, QString::fromLatin1(sql).arg(table, rows));
+    db::RowReader s(common, QString::fromLatin1(sql).arg(table, rows, common::masterCodeColumn(masterTableOf(kind))));
     s.exec(list.values());
-    QSet<qint64> acted;
-    while (s.next()) acted.insert(s.integer(0));
+    QHash<qint64, QString> acted;
+    while (s.next()) acted.insert(s.integer(0), s.text(1));
     std::vector<DisabledRecord> done;
-    for (const DisabledRecord& r : sorted)
-        if (acted.contains(r.id)) done.push_back(r);
+    for (const DisabledRecord& r : sorted) {
+        const auto code = acted.constFind(r.id);
+        if (code != acted.cend()) done.push_back({r.id, *code});
+    }
     return done;
 }
 
@@ -227,12 +231,12 @@ std::vector<DisabledRecord> runByRecord(const db::Connection& common, DisabledKi
 
 std::vector<DisabledRecord> restoreRecords(const db::Connection& common, DisabledKind kind,
                                            const std::vector<DisabledRecord>& records) {
-    return runByRecord(common, kind, records, "UPDATE %1 SET SF = 0 WHERE ID IN (%2) RETURNING ID");
+    return runByRecord(common, kind, records, "UPDATE %1 SET SF = 0 WHERE ID IN (%2) RETURNING ID, %3");
 }
 
 std::vector<DisabledRecord> deleteRecords(const db::Connection& common, DisabledKind kind,
                                           const std::vector<DisabledRecord>& records) {
-    return runByRecord(common, kind, records, "DELETE FROM %1 WHERE ID IN (%2) RETURNING ID");
+    return runByRecord(common, kind, records, "DELETE FROM %1 WHERE ID IN (%2) RETURNING ID, %3");
 }
 
 common::MasterTable masterTableOf(DisabledKind kind) {

@@ -75,7 +75,8 @@ QString deleteRefusalText(const QString& what, const QStringList& labels, const 
 // writes (see writeMaster), on its rows by ID. Restoring sets SF back to 0;
 // deleting removes the rows. Only rows still disabled are acted on (another
 // workstation may have restored or deleted some since the list was read);
-// both give the records acted on, whose copies then follow.
+// both give the records acted on, each with its code as the common database
+// holds it, whose copies then follow.
 std::vector<DisabledRecord> restoreRecords(const db::Connection& common, DisabledKind kind,
                                            const std::vector<DisabledRecord>& records);
 std::vector<DisabledRecord> deleteRecords(const db::Connection& common, DisabledKind kind,
