@@ -11,10 +11,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -116,8 +114,9 @@ void dumpServerDatabase(const Session& s, const QString& logicalName, const QStr
     proc.setStandardInputFile(QProcess::nullDevice());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QString::number(p.connectTimeoutSeconds));
-    // pg_dump's own lines are read below by their tags, so they come in its
-    // untranslated words; the server's words come in the server's language.
+    // pg_dump's own lines are read by their tags (db::pgDumpFailureReason),
+    // so they come in its untranslated words; the server's words come in the
+    // server's language.
     env.remove(QStringLiteral("LC_ALL"));
     env.remove(QStringLiteral("LANGUAGE"));
     env.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
@@ -126,7 +125,7 @@ void dumpServerDatabase(const Session& s, const QString& logicalName, const QStr
     if (!proc.waitForStarted(-1))
         throw Failure{qint64(proc.error()), QStringLiteral("无法启动备份程序：") + native(proc.program())};
     proc.waitForFinished(-1);
-    const QString err = PgDumpFailureReason(QString::fromLocal8Bit(proc.readAllStandardError()));
+    const QString err = db::pgDumpFailureReason(QString::fromLocal8Bit(proc.readAllStandardError()));
     const QString reason = err.isEmpty() ? QString() : QStringLiteral("（") + err + QStringLiteral("）");
     if (proc.exitStatus() != QProcess::NormalExit)
         throw Failure{qint64(proc.error()), QStringLiteral("备份程序意外中止：") + name + reason};
@@ -134,24 +133,6 @@ void dumpServerDatabase(const Session& s, const QString& logicalName, const QStr
 }
 
 }  // namespace
-
-QString PgDumpFailureReason(const QString& output) {
-    static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]+"));
-    const QString error = QStringLiteral("pg_dump: error: ");
-    const QString queryFailed = QStringLiteral("query failed: ");
-    const QStringList lines = output.split(lineBreak, Qt::SkipEmptyParts);
-    // Warnings (the client library's, pg_dump's own) may come first; pg_dump
-    // stops at its first error, and only details of it follow.
-    const auto failure = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(error); });
-    if (failure == lines.end()) return lines.isEmpty() ? QString() : lines.last().trimmed();
-    const QString words = failure->mid(error.size()).trimmed();
-    if (!words.startsWith(queryFailed)) return words;
-    // A table another workstation holds: pg_dump's lock wait ran out.
-    for (auto detail = failure + 1; detail != lines.end(); ++detail)
-        if (detail->contains(QStringLiteral("Query was: LOCK TABLE "), Qt::CaseInsensitive)) return db::dataInUseReason();
-    // The server's words, as a failed statement's are told.
-    return db::statementFailureReason(words.mid(queryFailed.size()), true);
-}
 
 QString BackupErrorText(qint64 number, const QString& description) {
     return QString::number(number) + QStringLiteral("  ") + description;

@@ -28,12 +28,6 @@ struct BackupResult {
     QStringList files;  // the backup files written, in order
 };
 
-// What a failed pg_dump printed, as its reason after the program's words:
-// pg_dump's error line without its tags, not a warning before it; for a
-// failed query the server's words without their severity, and for a table
-// another workstation held past the lock wait, dataInUseReason().
-QString PgDumpFailureReason(const QString& output);
-
 // "<number>  <description>"
 QString BackupErrorText(qint64 number, const QString& description);
 

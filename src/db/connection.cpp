@@ -121,6 +121,24 @@ QString statementFailureReason(const QString& message, bool fromServer) {
     return reason;
 }
 
+QString pgDumpFailureReason(const QString& output) {
+    static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]+"));
+    const QString error = QStringLiteral("pg_dump: error: ");
+    const QString queryFailed = QStringLiteral("query failed: ");
+    const QStringList lines = output.split(lineBreak, Qt::SkipEmptyParts);
+    // Warnings (the client library's, pg_dump's own) may come first; pg_dump
+    // stops at its first error, and only details of it follow.
+    const auto failure = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(error); });
+    if (failure == lines.end()) return lines.isEmpty() ? QString() : lines.last().trimmed();
+    const QString words = failure->mid(error.size()).trimmed();
+    if (!words.startsWith(queryFailed)) return words;
+    // A table another workstation holds: pg_dump's lock wait ran out.
+    for (auto detail = failure + 1; detail != lines.end(); ++detail)
+        if (detail->contains(QStringLiteral("Query was: LOCK TABLE "), Qt::CaseInsensitive)) return dataInUseReason();
+    // The server's words, as a failed statement's are told.
+    return statementFailureReason(words.mid(queryFailed.size()), true);
+}
+
 void DbError::noteFault() const {
     if (origin_ != Origin::Fault || faultNoted_->exchange(true)) return;
     // The note is the program's own text, and a statement holds only

@@ -222,7 +222,7 @@ TEST(PgDumpFailureReasonTest, TheErrorLineIsToldNotAWarningBeforeIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(PgDumpFailureReason(c.printed), c.reason);
+        EXPECT_EQ(db::pgDumpFailureReason(c.printed), c.reason);
     }
 }
 
