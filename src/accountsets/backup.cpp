@@ -5,12 +5,14 @@
 #include "base/program_folder.h"
 #include "db/databases.h"
 #include "db/engine_upkeep.h"
+#include "db/pg_dump_failure.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <filesystem>
@@ -86,6 +88,22 @@ QString pgDumpProgram() {
     return QStringLiteral("pg_dump");
 }
 
+// The major version of the pg_dump that runs (Debian's wrapper picks one),
+// which names its message catalogue; the client library's where it cannot
+// tell.
+int pgDumpMajorVersion(const QString& program, const QProcessEnvironment& env) {
+    static const QRegularExpression version(QStringLiteral("\\(PostgreSQL\\) (\\d+)"));
+    QProcess proc;
+    proc.setProcessEnvironment(env);
+    proc.setStandardInputFile(QProcess::nullDevice());
+    proc.start(program, {QStringLiteral("--version")});
+    if (proc.waitForFinished(-1)) {
+        const QRegularExpressionMatch m = version.match(QString::fromLocal8Bit(proc.readAllStandardOutput()));
+        if (m.hasMatch()) return m.captured(1).toInt();
+    }
+    return db::clientLibraryMajorVersion();
+}
+
 // pg_dump of one server database into the target file, run with an argument
 // list (no shell). --no-password: the password file answers or nothing does.
 // It waits for a table another workstation holds as long as any other
@@ -112,24 +130,24 @@ void dumpServerDatabase(const Session& s, const QString& logicalName, const QStr
     proc.setProgram(pgDumpProgram());
     proc.setArguments(args);
     proc.setStandardInputFile(QProcess::nullDevice());
+    // pg_dump speaks the desktop's language, as the program's own failed
+    // connections do; its lines are read in that language (db::pgDumpWords).
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QString::number(p.connectTimeoutSeconds));
-    // pg_dump's own lines are read by their tags (db::pgDumpFailureReason),
-    // so they come in its untranslated words; the server's words come in the
-    // server's language.
-    env.remove(QStringLiteral("LC_ALL"));
-    env.remove(QStringLiteral("LANGUAGE"));
-    env.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
+    env.remove(QStringLiteral("PG_COLOR"));  // no colour codes among its words
     proc.setProcessEnvironment(env);
     proc.start();
     if (!proc.waitForStarted(-1))
         throw Failure{qint64(proc.error()), QStringLiteral("无法启动备份程序：") + native(proc.program())};
     proc.waitForFinished(-1);
-    const QString err = db::pgDumpFailureReason(QString::fromLocal8Bit(proc.readAllStandardError()));
+    if (proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0) return;
+    const QString err = db::pgDumpFailureReason(QString::fromLocal8Bit(proc.readAllStandardError()),
+                                                db::pgDumpWords(pgDumpMajorVersion(proc.program(), env)),
+                                                [&] { return db::serverStatementTimeoutWords(p); });
     const QString reason = err.isEmpty() ? QString() : QStringLiteral("（") + err + QStringLiteral("）");
     if (proc.exitStatus() != QProcess::NormalExit)
         throw Failure{qint64(proc.error()), QStringLiteral("备份程序意外中止：") + name + reason};
-    if (proc.exitCode() != 0) throw Failure{proc.exitCode(), QStringLiteral("无法备份数据库：") + name + reason};
+    throw Failure{proc.exitCode(), QStringLiteral("无法备份数据库：") + name + reason};
 }
 
 }  // namespace

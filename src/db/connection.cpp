@@ -101,42 +101,36 @@ QString dataInUseReason() { return QStringLiteral("数据正被其他工作站�
 QString connectionLostReason() { return QStringLiteral("与数据库的联接已断开"); }
 QString unforeseenFailureReason() { return QStringLiteral("数据库操作失败"); }
 
-QString statementFailureReason(const QString& message, bool fromServer) {
-    static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]"));
+namespace {
+const QRegularExpression& lineBreak() {
+    static const QRegularExpression re(QStringLiteral("[\\r\\n]"));
+    return re;
+}
+}  // namespace
+
+QString failureWords(const QString& message, bool fromServer) {
     // The server puts its severity before its words as one word, a colon and
     // two blanks in every language ("ERROR:  ", "错误:  "); its words may
     // themselves begin with a head, a colon and one blank
     // ("日期/时间值超出范围: "), or with any text a trigger raises, which stay.
     static const QRegularExpression severity(QStringLiteral("^[^\\s:]+:  +"));
-    static const QRegularExpression sqlState(QStringLiteral("^\\([0-9A-Z]{5}\\)$"));
     const QString text = message.trimmed();
-    const qsizetype firstEnd = text.indexOf(lineBreak);
-    QString reason = firstEnd < 0 ? text : text.left(firstEnd);
-    if (fromServer) reason.remove(severity);
-    reason = reason.trimmed();
-    if (firstEnd >= 0) {
-        const QString last = text.mid(text.lastIndexOf(lineBreak) + 1).trimmed();
+    const qsizetype firstEnd = text.indexOf(lineBreak());
+    QString words = firstEnd < 0 ? text : text.left(firstEnd);
+    if (fromServer) words.remove(severity);
+    return words.trimmed();
+}
+
+QString statementFailureReason(const QString& message, bool fromServer) {
+    static const QRegularExpression sqlState(QStringLiteral("^\\([0-9A-Z]{5}\\)$"));
+    QString reason = failureWords(message, fromServer);
+    const QString text = message.trimmed();
+    const qsizetype lastBreak = text.lastIndexOf(lineBreak());
+    if (lastBreak >= 0) {
+        const QString last = text.mid(lastBreak + 1).trimmed();
         if (sqlState.match(last).hasMatch()) reason += u' ' + last;
     }
     return reason;
-}
-
-QString pgDumpFailureReason(const QString& output) {
-    static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]+"));
-    const QString error = QStringLiteral("pg_dump: error: ");
-    const QString queryFailed = QStringLiteral("query failed: ");
-    const QStringList lines = output.split(lineBreak, Qt::SkipEmptyParts);
-    // Warnings (the client library's, pg_dump's own) may come first; pg_dump
-    // stops at its first error, and only details of it follow.
-    const auto failure = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(error); });
-    if (failure == lines.end()) return lines.isEmpty() ? QString() : lines.last().trimmed();
-    const QString words = failure->mid(error.size()).trimmed();
-    if (!words.startsWith(queryFailed)) return words;
-    // A table another workstation holds: pg_dump's lock wait ran out.
-    for (auto detail = failure + 1; detail != lines.end(); ++detail)
-        if (detail->contains(QStringLiteral("Query was: LOCK TABLE "), Qt::CaseInsensitive)) return dataInUseReason();
-    // The server's words, as a failed statement's are told.
-    return statementFailureReason(words.mid(queryFailed.size()), true);
 }
 
 void DbError::noteFault() const {

@@ -119,13 +119,11 @@ QString unforeseenFailureReason();
 // severity a server puts before its words ("ERROR:  ", "错误:  "), and with
 // the SQLSTATE the driver adds on a line of its own at the end.
 QString statementFailureReason(const QString& message, bool fromServer);
+// The words of a failure's first line, without a server's severity and
+// without the SQLSTATE: what a server says of one kind of failure, to be
+// compared with what it said of another.
+QString failureWords(const QString& message, bool fromServer);
 
-// What a failed pg_dump printed, run with its own messages untranslated
-// (LC_MESSAGES=C), as its reason after the program's words:
-// pg_dump's error line without its tags, not a warning before it; for a
-// failed query the server's words without their severity, and for a table
-// another workstation held past the lock wait, dataInUseReason().
-QString pgDumpFailureReason(const QString& output);
 
 // The kind of a PostgreSQL failure from its SQLSTATE (empty: the client
 // has no state, the connection is gone).

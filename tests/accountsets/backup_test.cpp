@@ -4,14 +4,20 @@
 
 #include "accountsets/backup.h"
 #include "sets.h"
+#include "db/databases.h"
 #include "support/pg_params.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 using namespace vurn;
 using namespace vurn::accountsets;
@@ -149,6 +155,10 @@ TEST_P(BackupTest, FailuresReportNumberAndDescription) {
     }
 }
 
+// The desktops the server's backup is tried on: pg_dump and the client
+// library speak the desktop's language, the server its own.
+const char* const kDesktops[] = {"zh_CN.UTF-8", "C"};
+
 // Another workstation holds a table of the set for as long as the backup
 // runs: the server's backup waits as long as any statement of the program
 // waits for data in use, then fails with the program's words and the reason
@@ -164,65 +174,137 @@ TEST_P(BackupTest, AServerBackupBehindAHeldTableFailsAfterTheLockWait) {
         f.write("nosuchhost:5432:*:nobody:secret\n");
     }
     QFile::setPermissions(passwords, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
-    const QByteArray oldPasswords = qgetenv("PGPASSFILE");
-    qputenv("PGPASSFILE", passwords.toUtf8());
+    const test::ScopedEnv passwordFile("PGPASSFILE", passwords.toUtf8());
     db::Connection other = inst->openSet(inst->session.CurSetCode);
-    db::Transaction holding(other);
-    other.exec("LOCK TABLE RKDT IN ACCESS EXCLUSIVE MODE");
-    QElapsedTimer waited;
-    waited.start();
-    const auto r = BackupAccountSet(inst->session, kToday);
-    EXPECT_GE(waited.elapsed(), db::kDefaultLockWaitMs);
-    holding.commit();
-    if (oldPasswords.isNull()) qunsetenv("PGPASSFILE");
-    else qputenv("PGPASSFILE", oldPasswords);
+    for (const char* desktop : kDesktops) {
+        SCOPED_TRACE(desktop);
+        const test::DesktopLanguage language(desktop);
+        db::Transaction holding(other);
+        other.exec("LOCK TABLE RKDT IN ACCESS EXCLUSIVE MODE");
+        QElapsedTimer waited;
+        waited.start();
+        const auto r = BackupAccountSet(inst->session, kToday);
+        EXPECT_GE(waited.elapsed(), db::kDefaultLockWaitMs);
+        holding.commit();
 
-    EXPECT_EQ(r.outcome, BackupOutcome::Failed);
-    EXPECT_TRUE(r.files.isEmpty());
-    EXPECT_TRUE(QDir(inst->session.BackupPath).entryList(QDir::Files).isEmpty());
-    EXPECT_EQ(r.message, QStringLiteral("1  无法备份数据库：%1（数据正被其他工作站使用）").arg(inst->serverName("1")));
+        EXPECT_EQ(r.outcome, BackupOutcome::Failed);
+        EXPECT_TRUE(r.files.isEmpty());
+        EXPECT_TRUE(QDir(inst->session.BackupPath).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(r.message, QStringLiteral("1  无法备份数据库：%1（数据正被其他工作站使用）").arg(inst->serverName("1")))
+            << r.message.toStdString();
+    }
 }
 
-// What pg_dump printed, told after the program's words: its error line
-// without its tags, never a warning before it; a failed query gives the
-// server's words without their severity, in the server's language; a table
-// held past the lock wait gives the reason of every other lock wait.
-TEST(PgDumpFailureReasonTest, TheErrorLineIsToldNotAWarningBeforeIt) {
-    const QString passwordWarning = QStringLiteral(
-        "WARNING: password file \"/home/u/.pgpass\" has group or world access; permissions should be u=rw (0600) or less\n");
-    const QString lockDetail = QStringLiteral("pg_dump: detail: Query was: LOCK TABLE public.rkdt IN ACCESS SHARE MODE\n");
+// A backup that cannot log in tells why in the words the client library
+// speaks to the desktop, as the program's own failed connection does.
+TEST_P(BackupTest, AServerBackupThatCannotLogInSaysWhyInTheDesktopsLanguage) {
+    if (!inst->server()) GTEST_SKIP() << "a server's backup";
+    const db::PgParams p = db::serverParams(inst->session, db::AccountSetDatabaseName("1"));
+    if (p.host.isEmpty() || p.port <= 0) GTEST_SKIP() << "the test server is reached by host and port";
+    inst->session.ServerUser = QStringLiteral("vurn_no_such_login");
     const struct {
-        const char* what;
-        QString printed;
-        QString reason;
-    } cases[] = {
-        {"a lock wait, the server speaking Chinese",
-         QStringLiteral("pg_dump: error: query failed: 错误:  由于语句执行超时，正在取消查询命令\n") + lockDetail,
-         db::dataInUseReason()},
-        {"a lock wait after two warnings",
-         passwordWarning + QStringLiteral("pg_dump: warning: could not find where to insert IF EXISTS in statement\n"
-                                          "pg_dump: error: query failed: ERROR:  canceling statement due to statement "
-                                          "timeout\n") +
-             lockDetail,
-         db::dataInUseReason()},
-        {"another failed query: the server's words, a head before a colon",
-         passwordWarning + QStringLiteral("pg_dump: error: query failed: 错误:  权限不够: 表 rkdt\n"
-                                          "pg_dump: detail: Query was: SELECT 1 FROM rkdt\n"),
-         QStringLiteral("权限不够: 表 rkdt")},
-        {"a connection that fails, after a warning",
-         passwordWarning + QStringLiteral("pg_dump: error: connection to server at \"127.0.0.1\", port 5432 failed: "
-                                          "致命错误:  数据库 \"vurncl20037\" 不存在\n"),
-         QStringLiteral("connection to server at \"127.0.0.1\", port 5432 failed: 致命错误:  数据库 \"vurncl20037\" 不存在")},
-        {"a file that cannot be written",
-         QStringLiteral("pg_dump: error: could not open output file \"/b/x.vzs\": Permission denied\n"),
-         QStringLiteral("could not open output file \"/b/x.vzs\": Permission denied")},
-        {"no error line: the last line", QStringLiteral("pg_dump: warning: a\nsomething went wrong\n"),
-         QStringLiteral("something went wrong")},
-        {"nothing printed", QString(), QString()},
+        const char* desktop;
+        QString head;
+    } desktops[] = {
+        {"zh_CN.UTF-8", QStringLiteral("连接到\"%1\"上的服务器，端口%2失败：").arg(p.host).arg(p.port)},
+        {"C", QStringLiteral("connection to server at \"%1\", port %2 failed: ").arg(p.host).arg(p.port)},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(db::pgDumpFailureReason(c.printed), c.reason);
+    for (const auto& d : desktops) {
+        SCOPED_TRACE(d.desktop);
+        const test::DesktopLanguage language(d.desktop);
+        const auto r = BackupAccountSet(inst->session, kToday);
+        EXPECT_EQ(r.outcome, BackupOutcome::Failed);
+        EXPECT_TRUE(r.message.startsWith(QStringLiteral("1  无法备份数据库：%1（").arg(inst->serverName("1")) + d.head))
+            << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(QStringLiteral("vurn_no_such_login"))) << r.message.toStdString();
+        EXPECT_FALSE(r.message.contains(QStringLiteral("pg_dump"))) << r.message.toStdString();
+        EXPECT_TRUE(QDir(inst->session.BackupPath).entryList(QDir::Files).isEmpty());
+    }
+}
+
+// A login without the right to read a table of the set: the server's own
+// words for that, not data in use, and at once.
+TEST_P(BackupTest, AServerBackupWithoutARightGivesTheServersWords) {
+    if (!inst->server()) GTEST_SKIP() << "a server's backup";
+    const QString role = QStringLiteral("vurn_backup_%1").arg(QCoreApplication::applicationPid());
+    db::Connection& set = inst->dbs.AccountSetDatabase;
+    // A role's name is an identifier: it cannot be bound.
+    set.exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+    struct DropRole {
+        db::Connection& c;
+        QString role;
+        ~DropRole() {
+            try {
+                c.exec(QStringLiteral("DROP OWNED BY %1").arg(role));
+                c.exec(QStringLiteral("DROP ROLE %1").arg(role));
+            } catch (const db::DbError&) {
+            }
+        }
+    } dropRole{set, role};
+    set.exec(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1").arg(role));
+    set.exec(QStringLiteral("GRANT SELECT ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role));
+    set.exec(QStringLiteral("REVOKE SELECT ON RKDT FROM %1").arg(role));
+    inst->session.ServerUser = role;
+
+    // What the server says to that login of the table, in its language.
+    QString denied;
+    {
+        db::Connection asRole = db::Connection::openPostgres(db::serverParams(inst->session, db::AccountSetDatabaseName("1")));
+        db::Transaction t(asRole);
+        try {
+            asRole.exec("LOCK TABLE RKDT IN ACCESS SHARE MODE");
+        } catch (const db::DbError& e) {
+            denied = db::failureWords(e.message(), true);
+        }
+    }
+    ASSERT_FALSE(denied.isEmpty());
+    for (const char* desktop : kDesktops) {
+        SCOPED_TRACE(desktop);
+        const test::DesktopLanguage language(desktop);
+        const auto r = BackupAccountSet(inst->session, kToday);
+        EXPECT_EQ(r.outcome, BackupOutcome::Failed);
+        EXPECT_EQ(r.message, QStringLiteral("1  无法备份数据库：%1（%2）").arg(inst->serverName("1"), denied))
+            << r.message.toStdString();
+    }
+}
+
+// The server ends the backup's connection while it waits for a held table:
+// the lost connection, as every other statement tells it, not data in use.
+TEST_P(BackupTest, AServerBackupWhoseConnectionEndsTellsTheLostConnection) {
+    if (!inst->server()) GTEST_SKIP() << "a server's backup";
+    db::Connection other = inst->openSet(inst->session.CurSetCode);
+    for (const char* desktop : kDesktops) {
+        SCOPED_TRACE(desktop);
+        const test::DesktopLanguage language(desktop);
+        db::Transaction holding(other);
+        other.exec("LOCK TABLE RKDT IN ACCESS EXCLUSIVE MODE");
+        BackupResult r;
+        std::atomic_bool done = false;
+        std::thread backup([&] {
+            r = BackupAccountSet(inst->session, kToday);
+            done = true;
+        });
+        // The backup's wait for the table is seen before it can run out:
+        // pg_dump waits the whole lock wait for it.
+        const db::Connection& admin = inst->dbs.CommonDatabase;
+        qint64 ended = 0;
+        while (ended == 0 && !done) {
+            const QVariant pid = admin.scalar(
+                QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = 'pg_dump' "
+                               "AND wait_event_type = 'Lock' AND datname = ?"),
+                {inst->serverName("1")});
+            if (pid.isValid() && admin.scalar(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER))"), {pid.toLongLong()}).toBool())
+                ended = pid.toLongLong();
+            else
+                QThread::msleep(20);
+        }
+        backup.join();
+        holding.commit();
+        EXPECT_NE(ended, 0) << "the backup never waited for the table";
+        EXPECT_EQ(r.outcome, BackupOutcome::Failed);
+        EXPECT_EQ(r.message, QStringLiteral("1  无法备份数据库：%1（与数据库的联接已断开）").arg(inst->serverName("1")))
+            << r.message.toStdString();
+        EXPECT_TRUE(QDir(inst->session.BackupPath).entryList(QDir::Files).isEmpty());
     }
 }
 

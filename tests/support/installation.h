@@ -38,6 +38,20 @@ private:
     bool had_;
 };
 
+// The desktop's language for a scope, as a user's session sets it: the
+// locale in LC_ALL, nothing in LANGUAGE or LC_MESSAGES to override it.
+class DesktopLanguage {
+public:
+    explicit DesktopLanguage(const char* locale)
+        : all_("LC_ALL", QByteArray(locale)), messages_("LC_MESSAGES", std::nullopt),
+          language_("LANGUAGE", std::nullopt) {}
+
+private:
+    ScopedEnv all_;
+    ScopedEnv messages_;
+    ScopedEnv language_;
+};
+
 // Points the program folder somewhere else for a scope.
 class ProgramFolderOverride {
 public:
