@@ -10,12 +10,16 @@ werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVURN_WERROR=$werror
 cmake --build "$build"
-# The tests' scratch files (program folders, SQLite sets) go to memory
-# where the machine has room, so a busy disk holds no test up; none of them
-# outlives the run.
-if scratch=$(bash scripts/memory_folder.sh vurn-tests); then
-  export TMPDIR=$scratch
-  trap 'rm -rf "$scratch"' EXIT
-fi
+# The tests' scratch files (program folders, SQLite sets) go to a folder of
+# their own, in memory where the machine has room, so a busy disk holds no
+# test up; it goes when the run ends, and on a stop only once every test
+# has ended.
+source scripts/stoppable.sh
+scratch=""
+trap '[ -z "$scratch" ] || rm -rf "$scratch"' EXIT
+scratch=$(scratch_folder vurn-tests)
+rm -rf "$scratch"
+mkdir -m 700 "$scratch"
+export TMPDIR=$scratch
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+run_stoppable env QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
