@@ -19,11 +19,11 @@ set(VURN_TEST_SECONDS
     masterdata_supplier_window_test 60
     ledger_cancel_window_test 59
     ledger_reversal_window_test 55
+    accountsets_backup_test 53
     accounts_opening_window_test 52
     ledger_processes_test 49
     accountsets_set_password_test 46
     ledger_posting_test 46
-    accountsets_backup_test 41
     vouchers_voucher_transactions_test 41
     queries_material_query_test 37
     accounts_elsewhere_test 36
