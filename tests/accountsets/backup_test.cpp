@@ -26,6 +26,10 @@ namespace {
 
 const QDate kToday(2026, 5, 12);
 
+// The desktops the server's backup is tried on: pg_dump and the client
+// library speak the desktop's language, the server its own.
+const char* const kDesktops[] = {"zh_CN.UTF-8", "C"};
+
 class BackupTest : public test::InstallationTest {
 protected:
     void SetUp() override {
@@ -50,6 +54,21 @@ protected:
     const QString ztRows = QStringLiteral("SELECT BH, MC, PASS, MON, XS FROM ZT ORDER BY ID");
     const QStringList ztMoney = {QStringLiteral("XS")};
     const QString voucherRows = QStringLiteral("SELECT BH, XZ FROM RKDT ORDER BY ID");
+
+    // Runs the body on each desktop while another workstation holds a table
+    // of the set.
+    template <typename Body>
+    void onEachDesktopBehindAHeldTable(Body body) {
+        db::Connection other = inst->openSet(inst->session.CurSetCode);
+        for (const char* desktop : kDesktops) {
+            SCOPED_TRACE(desktop);
+            const test::DesktopLanguage language(desktop);
+            db::Transaction holding(other);
+            other.exec("LOCK TABLE RKDT IN ACCESS EXCLUSIVE MODE");
+            body();
+            holding.commit();
+        }
+    }
 
     // Restores a dump into a new scratch database and opens it.
     db::Connection restore(test::ScratchDatabase& into, const QString& dump) {
@@ -155,10 +174,6 @@ TEST_P(BackupTest, FailuresReportNumberAndDescription) {
     }
 }
 
-// The desktops the server's backup is tried on: pg_dump and the client
-// library speak the desktop's language, the server its own.
-const char* const kDesktops[] = {"zh_CN.UTF-8", "C"};
-
 // Another workstation holds a table of the set for as long as the backup
 // runs: the server's backup waits as long as any statement of the program
 // waits for data in use, then fails with the program's words and the reason
@@ -175,24 +190,18 @@ TEST_P(BackupTest, AServerBackupBehindAHeldTableFailsAfterTheLockWait) {
     }
     QFile::setPermissions(passwords, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
     const test::ScopedEnv passwordFile("PGPASSFILE", passwords.toUtf8());
-    db::Connection other = inst->openSet(inst->session.CurSetCode);
-    for (const char* desktop : kDesktops) {
-        SCOPED_TRACE(desktop);
-        const test::DesktopLanguage language(desktop);
-        db::Transaction holding(other);
-        other.exec("LOCK TABLE RKDT IN ACCESS EXCLUSIVE MODE");
+    onEachDesktopBehindAHeldTable([&] {
         QElapsedTimer waited;
         waited.start();
         const auto r = BackupAccountSet(inst->session, kToday);
         EXPECT_GE(waited.elapsed(), db::kDefaultLockWaitMs);
-        holding.commit();
 
         EXPECT_EQ(r.outcome, BackupOutcome::Failed);
         EXPECT_TRUE(r.files.isEmpty());
         EXPECT_TRUE(QDir(inst->session.BackupPath).entryList(QDir::Files).isEmpty());
         EXPECT_EQ(r.message, QStringLiteral("1  无法备份数据库：%1（数据正被其他工作站使用）").arg(inst->serverName("1")))
             << r.message.toStdString();
-    }
+    });
 }
 
 // A backup that cannot log in tells why in the words the client library
@@ -272,12 +281,7 @@ TEST_P(BackupTest, AServerBackupWithoutARightGivesTheServersWords) {
 // the lost connection, as every other statement tells it, not data in use.
 TEST_P(BackupTest, AServerBackupWhoseConnectionEndsTellsTheLostConnection) {
     if (!inst->server()) GTEST_SKIP() << "a server's backup";
-    db::Connection other = inst->openSet(inst->session.CurSetCode);
-    for (const char* desktop : kDesktops) {
-        SCOPED_TRACE(desktop);
-        const test::DesktopLanguage language(desktop);
-        db::Transaction holding(other);
-        other.exec("LOCK TABLE RKDT IN ACCESS EXCLUSIVE MODE");
+    onEachDesktopBehindAHeldTable([&] {
         BackupResult r;
         std::atomic_bool done = false;
         std::thread backup([&] {
@@ -293,19 +297,19 @@ TEST_P(BackupTest, AServerBackupWhoseConnectionEndsTellsTheLostConnection) {
                 QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = 'pg_dump' "
                                "AND wait_event_type = 'Lock' AND datname = ?"),
                 {inst->serverName("1")});
-            if (pid.isValid() && admin.scalar(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER))"), {pid.toLongLong()}).toBool())
+            const QString end = QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER))");
+            if (pid.isValid() && admin.scalar(end, {pid.toLongLong()}).toBool())
                 ended = pid.toLongLong();
             else
                 QThread::msleep(20);
         }
         backup.join();
-        holding.commit();
         EXPECT_NE(ended, 0) << "the backup never waited for the table";
         EXPECT_EQ(r.outcome, BackupOutcome::Failed);
         EXPECT_EQ(r.message, QStringLiteral("1  无法备份数据库：%1（与数据库的联接已断开）").arg(inst->serverName("1")))
             << r.message.toStdString();
         EXPECT_TRUE(QDir(inst->session.BackupPath).entryList(QDir::Files).isEmpty());
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BackupTest, ::testing::ValuesIn(test::engines()),
