@@ -14,6 +14,10 @@ thread_local std::function<void()> copyHeldBack;
 
 void beforeNextCopy(std::function<void()> meanwhile) { copyHeldBack = std::move(meanwhile); }
 
+void execExpectingRows(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values) {
+    if (c.exec(sql, values) == 0) throw NoRowError();
+}
+
 QString copyFailureText(const db::DbError& e, const QString& notSaved) {
     // The login copies the master tables whole, so it brings their rows
     // back; nothing else.

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace vurn::masterdata {
 
@@ -24,6 +25,15 @@ class CopyWriteError : public db::DbError {
 public:
     explicit CopyWriteError(const db::DbError& e) : db::DbError(e) {}
 };
+
+// Thrown inside a master write when an update or delete met no row: another
+// workstation deleted the record since the window read it.
+class NoRowError : public db::DbError {
+public:
+    NoRowError() : db::DbError(db::DbError::fault(QStringLiteral("no row"))) {}
+};
+// Runs the statement and throws NoRowError when it changed no row.
+void execExpectingRows(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values);
 
 // What a window shows for a failed copy: the common database holds the
 // change and the next login copies it into the account set, then why the

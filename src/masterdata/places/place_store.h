@@ -14,6 +14,7 @@
 
 #include "common/list_kind.h"
 #include "db/databases.h"
+#include "masterdata/master_write.h"
 #include "masterdata/places/place_records.h"
 #include "platform/list_line.h"
 
