@@ -34,6 +34,12 @@ public:
 };
 // Runs the statement and throws NoRowError when it changed no row.
 void execExpectingRows(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values);
+// Runs an UPDATE or DELETE that ends in "RETURNING <code column>" and gives
+// the codes of the rows it changed, each as the common database holds it:
+// the code a list shows may have lost a character no engine stores (Qt's
+// driver reads U+FFFF from SQLite as U+FFFD, a bound text drops it), and the
+// copy follows the code as stored. Throws NoRowError when it changed no row.
+QStringList changedCodes(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values);
 
 // What a window shows for a failed copy: the common database holds the
 // change and the next login copies it into the account set, then why the

@@ -7,6 +7,7 @@
 
 #include "masterdata/catalogue/FrmGGXZ.h"
 #include "masterdata/category_tree.h"
+#include "support/rounds_at_once.h"
 
 #include <QHeaderView>
 #include <QToolButton>
@@ -539,6 +540,79 @@ TEST_P(CatalogueWindowTest, AFigureBeyondTheMoneyRangeIsRefusedNamingItsBoxAndNo
     click(w.ImageButton1(5));
     EXPECT_EQ(common().scalar(QStringLiteral("SELECT DJ FROM WZLB WHERE WZBM = '01007'")).toString(),
               QStringLiteral("9223372036854775800"));
+}
+
+// Another workstation deletes a record while its editor is open: saved, the
+// edit says the record is not there, stores nothing in either database (the
+// copy keeps the row it held) and keeps what was typed, the editor open. A
+// record the list or the tree still shows but the common database no longer
+// holds opens no editor, and the window says why.
+TEST_P(CatalogueWindowTest, AnEditOfARecordAnotherWorkstationDeletedIsRefusedAndKeepsWhatWasTyped) {
+    category("01", "01", "钢材", "root", 1);
+    item("01020", "圆钢", "J01", 2);
+    const auto other = test::openWorkstation(*inst);
+    const auto deletedElsewhere = [&](const char* code) {
+        other->dbs.CommonDatabase.exec(QStringLiteral("DELETE FROM WZLB WHERE WZBM = ?"), {code});
+    };
+    const auto held = [&](const char* code) {
+        return common().scalar(QStringLiteral("SELECT COUNT(*) FROM WZLB WHERE WZBM = ?"), {code}).toInt();
+    };
+    const QStringList copied = rows(copy());
+    FrmLB w(inst->session, inst->dbs);
+    w.show();
+    clickNode(w, "J01");
+    ASSERT_EQ(listedCodes(w), QStringList{"01020"});
+
+    // Each editor opened by its command, a box typed, the record deleted
+    // elsewhere, then saved; then the command again.
+    const struct {
+        const char* code;
+        std::function<void()> open;
+        int box;
+        const char* typed;
+        QStringList texts;  // the save's question and refusal
+        const char* gone;   // the command's message once the record is gone
+    } editors[] = {
+        {"01020",
+         [&] {
+             w.LV1->selectLine(1);
+             click(w.ImageButton1(4));
+         },
+         8, "390", {"您确认要修改编码为 [01020] 的物资吗？", "对不起，编码为 [01020] 的物资不存在，没有修改！"},
+         "对不起，编码为 [01020] 的物资已经不存在！"},
+        {"01",
+         [&] {
+             ASSERT_TRUE(w.TV1->selectNode("J01"));
+             w.LBTV();
+             w.ABTV->action("EFL")->trigger();
+         },
+         1, "钢材类", {"您确认要对编码为 01 的类别进行修改吗？", "对不起，编码为 01 的物资类别不存在，没有修改！"},
+         "对不起，编码为 01 的物资类别已经不存在！"},
+    };
+    for (const auto& ed : editors) {
+        SCOPED_TRACE(ed.code);
+        dialogs.clear();
+        expectModal<CatalogueEditor>([&](CatalogueEditor& e) {
+            e.TB1(ed.box)->setText(ed.typed);
+            deletedElsewhere(ed.code);
+            dialogs.answer(Answer::Yes);
+            click(e.ImageButton1(1));
+            EXPECT_EQ(dialogs.texts(), ed.texts);
+            EXPECT_TRUE(e.isVisible());
+            EXPECT_EQ(e.TB1(ed.box)->text(), ed.typed);
+        });
+        ed.open();
+        EXPECT_EQ(dialogs.modalShown().size(), 1);
+        EXPECT_EQ(held(ed.code), 0);
+        EXPECT_EQ(rows(copy()), copied);
+        // The list or the tree still shows the record.
+        dialogs.clear();
+        ed.open();
+        EXPECT_EQ(dialogs.texts(), QStringList{ed.gone});
+        EXPECT_TRUE(dialogs.modalShown().isEmpty());
+    }
+    ASSERT_NE(w.TV1->node("J01"), nullptr);
+    EXPECT_EQ(w.TV1->node("J01")->text(0), "01 钢材");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CatalogueWindowTest, ::testing::ValuesIn(test::engines()),

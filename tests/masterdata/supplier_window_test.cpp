@@ -75,7 +75,7 @@ protected:
     std::unique_ptr<FrmGYSA> openEntry(const QString& code, bool editing) {
         auto e = std::make_unique<FrmGYSA>(inst->session, inst->dbs);
         e->show();
-        if (editing) e->loadForEditing(*loadSupplier(inst->dbs, code));
+        if (editing) e->loadForEditing(*loadSupplier(inst->dbs, supplierId(code)));
         else e->TB1(0)->setText(code);
         return e;
     }
@@ -473,7 +473,7 @@ TEST_P(SupplierWindowTest, ACodeCellOfUnstoredCharactersIsNoLine) {
             entry.supplied = produced ? std::vector<SupplierMaterialLine>() : lines;
             entry.produced = produced ? lines : std::vector<SupplierMaterialLine>();
             ASSERT_EQ(checkSupplier(inst->dbs.CommonDatabase, entry, true), QString());
-            saveSupplier(inst->dbs, entry, true);
+            saveSupplier(inst->dbs, toEdit(entry), true);
             EXPECT_EQ(materials(code), QStringList{kept});
         }
     }
@@ -836,6 +836,46 @@ TEST_P(SupplierWindowTest, TheMenuCommandOpensTheManagementWindow) {
     EXPECT_TRUE(registry.open(QStringLiteral("FrmGYS"), program, nullptr));
     std::swap(program.dbs, inst->dbs);
     EXPECT_EQ(dialogs.modalShown(), QStringList{QStringLiteral("vurn::masterdata::FrmGYS")});
+}
+
+// Another workstation deletes the supplier while its entry window is open:
+// saved, the edit says the supplier is not there, brings nothing back into
+// the common database, writes nothing into the set (neither the supplier's
+// copy nor its material rows) and keeps what was typed, the window open. A
+// supplier the list still shows but the common database no longer holds
+// opens no entry window, and the list says why.
+TEST_P(SupplierWindowTest, AnEditOfASupplierAnotherWorkstationDeletedIsRefusedAndKeepsWhatWasTyped) {
+    saveSupplier(inst->dbs, sampleEntry(), false);
+    const QStringList copied = suppliers(inst->dbs.AccountSetDatabase);
+    const QStringList rows = materials(QStringLiteral("G001"));
+    const auto other = test::openWorkstation(*inst);
+    auto w = openList();
+    select(*w, "G001");
+    onEntry([&](FrmGYSA& e) {
+        e.TB1(1)->setText(u8("华东建材集团"));
+        showPage(e, "物资供应");
+        addLine(*e.MFGGY, "0103", "60");
+        other->dbs.CommonDatabase.exec(QStringLiteral("DELETE FROM GYS WHERE BH = ?"), {"G001"});
+        dialogs.answer(Answer::Yes);
+        click(e.ImageButton1(2));
+        EXPECT_EQ(dialogs.texts(), (QStringList{supplierSaveQuestion(e.entry()),
+                                                u8("对不起，编号为 [G001] 的供应商资料不存在，没有修改！")}));
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(e.TB1(1)->text(), u8("华东建材集团"));
+        QStringList codes;
+        for (int r = 1; r < e.MFGGY->rows(); ++r) codes << e.MFGGY->text(r, 2);
+        EXPECT_TRUE(codes.contains(QStringLiteral("0103"))) << codes.join(u',').toStdString();
+    });
+    click(w->ImageButton1(4));
+    EXPECT_EQ(count(inst->dbs.CommonDatabase, "SELECT COUNT(*) FROM GYS"), 0);
+    EXPECT_EQ(suppliers(inst->dbs.AccountSetDatabase), copied);
+    EXPECT_EQ(materials(QStringLiteral("G001")), rows);
+
+    dialogs.clear();
+    select(*w, "G001");
+    click(w->ImageButton1(4));
+    EXPECT_EQ(dialogs.texts(), QStringList{u8("对不起，编号为 [G001] 的供应商资料已经不存在！")});
+    EXPECT_TRUE(dialogs.modalShown().isEmpty());
 }
 
 // The two material grids against their table: headings verbatim, widths,
