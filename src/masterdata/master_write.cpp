@@ -39,6 +39,17 @@ QStringList changedCodes(const db::Connection& c, const QString& sql, const std:
     return codes;
 }
 
+void setMasterFlag(db::Databases& dbs, common::MasterTable table, const QString& column, qint64 commonId,
+                   const QString& listedCode, bool on) {
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ? RETURNING %3")
+                            .arg(common::masterTableName(table), column, common::masterCodeColumn(table));
+    writeMaster(dbs, [&](const db::Connection& c) {
+        QStringList codes = returnedCodes(c, sql, {db::Flag{on}, commonId});
+        if (codes.isEmpty()) codes << listedCode;
+        return MasterRows{table, codes};
+    });
+}
+
 QString copyFailureText(const db::DbError& e, const QString& notSaved) {
     // The login copies the master tables whole, so it brings their rows
     // back; nothing else.

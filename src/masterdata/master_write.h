@@ -65,6 +65,14 @@ using SetOnlyWrite = std::function<void(const db::Connection& accountSet, const 
 // no longer holds it.
 void writeMaster(db::Databases& dbs, const CommonWrite& write, const SetOnlyWrite& setOnly = {});
 
+// Sets (on) or clears a flag column of one record, by its common row's ID
+// (a list line's); the copy follows the code that row holds. A row another
+// workstation deleted meanwhile changes nothing, and its copy follows by
+// `listedCode`, the code the list showed. The column comes from the
+// caller's fixed list.
+void setMasterFlag(db::Databases& dbs, common::MasterTable table, const QString& column, qint64 commonId,
+                   const QString& listedCode, bool on);
+
 // The next master write on this thread runs `meanwhile` once its common
 // database has committed and before its copy is written: a test acts there
 // as another workstation may.

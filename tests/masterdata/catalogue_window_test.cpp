@@ -7,6 +7,7 @@
 
 #include "masterdata/catalogue/FrmGGXZ.h"
 #include "masterdata/category_tree.h"
+#include "other_program.h"
 #include "support/rounds_at_once.h"
 
 #include <QHeaderView>
@@ -613,6 +614,74 @@ TEST_P(CatalogueWindowTest, AnEditOfARecordAnotherWorkstationDeletedIsRefusedAnd
     }
     ASSERT_NE(w.TV1->node("J01"), nullptr);
     EXPECT_EQ(w.TV1->node("J01")->text(0), "01 钢材");
+}
+
+// Another program wrote a material whose code holds U+FFFF: a bound text
+// drops that character, and on SQLite Qt's driver reads it as U+FFFD, so the
+// code the list shows finds no row on either engine. Each command acts on the
+// row its list line names: the flags set and cleared, and an edit opened and
+// saved, leave the set's copy as a fresh login makes it, with no message but
+// the questions and the edit's own.
+TEST_P(CatalogueWindowTest, AMaterialWhoseCodeHoldsANoncharacterIsFlaggedAndEditedByItsRow) {
+    category("01", "01", "钢材", "root", 1);
+    item("0107", "圆钢", "J01", 2);
+    const QString holding = QStringLiteral("WZBM = ") + test::noncharacterBetween(common());
+    common().exec(QStringLiteral("UPDATE WZLB SET ") + holding + QStringLiteral(" WHERE WZBM = '0107'"), {"01", "07"});
+    test::copyAsTheLoginDoes(inst->dbs);
+    FrmLB w(inst->session, inst->dbs);
+    w.show();
+    clickNode(w, "J01");
+    ASSERT_EQ(w.LV1->lineCount(), 1);
+
+    const struct {
+        const char* tool;  // none: the button 设置停用 / 取消停用
+        const char* column;
+        const char* question;
+    } steps[] = {
+        {nullptr, "SF", "设置物资停用标志"}, {nullptr, "SF", "取消物资停用标志"}, {"SFHG", "HG", "设置物资合格标志"},
+        {"SFHG", "HG", "取消物资合格标志"},  {"SFZD", "ZD", "设置物资重要标志"},  {"SFZD", "ZD", "取消物资重要标志"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.question);
+        dialogs.clear();
+        w.LV1->selectLine(1);
+        dialogs.answer(Answer::Yes);
+        if (step.tool) {
+            w.ABNHNTNZ();
+            w.ABLV->action(step.tool)->trigger();
+        } else {
+            click(w.ImageButton1(3));
+        }
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("您确认要将名称为 [圆钢] 的物资[%1]吗？").arg(QString::fromUtf8(step.question))});
+        const bool set = QString::fromUtf8(step.question).startsWith(QStringLiteral("设置"));
+        EXPECT_EQ(field(copy(), QString::fromUtf8(step.column), "0107"), set ? "1" : "0");
+        const test::CopyBesideTheLogins c = test::copyBesideTheLogins(inst->dbs, QStringLiteral("WZLB"));
+        EXPECT_EQ(c.copy, c.login);
+    }
+
+    dialogs.clear();
+    w.LV1->selectLine(1);
+    expectModal<FrmLBMXADD>([&](FrmLBMXADD& e) {
+        EXPECT_EQ(e.TB1(1)->text(), "圆钢");
+        e.TB1(8)->setText("390");
+        dialogs.answer(Answer::Yes);
+        click(e.ImageButton1(1));
+        EXPECT_TRUE(dialogs.lastText().endsWith(QStringLiteral("的物资已经修改完毕！"))) << dialogs.lastText().toStdString();
+        EXPECT_EQ(e.result(), QDialog::Accepted);
+    });
+    click(w.ImageButton1(4));
+    ASSERT_EQ(dialogs.modalShown(), QStringList{"vurn::masterdata::FrmLBMXADD"});
+    EXPECT_EQ(dialogs.texts().size(), 2);
+    // The common row keeps its code.
+    EXPECT_EQ(common()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM WZLB WHERE ") + holding + QStringLiteral(" AND DJ = ?"),
+                          {"01", "07", Money::of("390")})
+                  .toInt(),
+              1);
+    EXPECT_EQ(field(copy(), "DJ", "0107"), QString::number(Money::of("390").raw()));
+    const test::CopyBesideTheLogins c = test::copyBesideTheLogins(inst->dbs, QStringLiteral("WZLB"));
+    EXPECT_EQ(c.copy, c.login);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CatalogueWindowTest, ::testing::ValuesIn(test::engines()),

@@ -441,7 +441,9 @@ const std::vector<MasterKind>& masterKinds() {
              e.supplied = {{QStringLiteral("0101"), QStringLiteral("3.5"), QStringLiteral("1"), {}, name}};
              saveSupplier(dbs, e, false);
          },
-         [](db::Databases& dbs, const QString& code) { setSupplierMark(dbs, code, SupplierMark::Disabled, true); }},
+         [](db::Databases& dbs, const QString& code) {
+             setSupplierMark(dbs, commonId(dbs, "GYS", "BH", code), code, SupplierMark::Disabled, true);
+         }},
         {"material", DisabledKind::Material, "WZLB", "WZBM",
          [](db::Databases& dbs, const QString& code, const QString& name) {
              CatalogueItem it;

@@ -105,7 +105,7 @@ TEST_P(SupplierStoreTest, FiguresReadAnExponentExactly) {
 
 TEST_P(SupplierStoreTest, EditReplacesTheSupplierAndReactivatesIt) {
     save(sampleEntry(), false);
-    setSupplierMark(inst->dbs, QStringLiteral("G001"), SupplierMark::Disabled, true);
+    setSupplierMark(inst->dbs, supplierId(QStringLiteral("G001")), QStringLiteral("G001"), SupplierMark::Disabled, true);
     const qint64 oldId = count(inst->dbs.CommonDatabase, "SELECT ID FROM GYS");
 
     SupplierEntry e = sampleEntry();
@@ -242,8 +242,9 @@ TEST_P(SupplierStoreTest, LoadingKeepsRowsWhoseMaterialLeftTheCatalogue) {
 
 TEST_P(SupplierStoreTest, MarksAndClearingActOnTheCodeInBothDatabases) {
     save(sampleEntry(), false);
-    setSupplierMark(inst->dbs, QStringLiteral("G001"), SupplierMark::Qualified, false);
-    setSupplierMark(inst->dbs, QStringLiteral("G001"), SupplierMark::Important, true);
+    const qint64 id = supplierId(QStringLiteral("G001"));
+    setSupplierMark(inst->dbs, id, QStringLiteral("G001"), SupplierMark::Qualified, false);
+    setSupplierMark(inst->dbs, id, QStringLiteral("G001"), SupplierMark::Important, true);
     for (const db::Connection* c : {&inst->dbs.CommonDatabase, &inst->dbs.AccountSetDatabase})
         EXPECT_EQ(count(*c, "SELECT HG * 10 + ZD FROM GYS WHERE BH = 'G001'"), 1);
 

@@ -263,14 +263,10 @@ void updateItem(db::Databases& dbs, const CatalogueItem& it) {
 }
 
 void setItemFlag(db::Databases& dbs, ItemFlag flag, qint64 commonId, const QString& code, bool on) {
-    QLatin1String column("SF");
-    if (flag == ItemFlag::Qualified) column = QLatin1String("HG");
-    if (flag == ItemFlag::Important) column = QLatin1String("ZD");
-    writeMaster(dbs, [&](const db::Connection& c) {
-        c.exec(QStringLiteral("UPDATE WZLB SET %1=? WHERE ID=?").arg(column), {db::Flag{on}, commonId});
-        // The copy's IDs are its own: it follows by the code.
-        return MasterRows{kCatalogueTable, {code}};
-    });
+    QString column = QStringLiteral("SF");
+    if (flag == ItemFlag::Qualified) column = QStringLiteral("HG");
+    if (flag == ItemFlag::Important) column = QStringLiteral("ZD");
+    setMasterFlag(dbs, kCatalogueTable, column, commonId, code, on);
 }
 
 common::BoundQuery materialSearchQuery(db::Engine engine, const MaterialSearch& search) {

@@ -134,7 +134,8 @@ void insertItem(db::Databases& dbs, const CatalogueItem& item);
 void updateItem(db::Databases& dbs, const CatalogueItem& item);
 
 enum class ItemFlag { Qualified, Important, Disabled };  // HG, ZD, SF
-// Sets or clears a flag: the common row by its ID, the copy by its code.
+// Sets or clears a flag (setMasterFlag): the common row by its ID, the copy
+// by the code that row holds, or by the listed code when the row is gone.
 void setItemFlag(db::Databases& dbs, ItemFlag flag, qint64 commonId, const QString& code, bool on);
 
 // --- The material search.

@@ -223,7 +223,7 @@ void FrmGYS::markCommand(const QString& tool) {
                                           QStringLiteral("] 吗？")))
             continue;
         try {
-            setSupplierMark(dbs_, code, mark, on);
+            setSupplierMark(dbs_, LVL->recordId(pos), code, mark, on);
         } catch (const CopyWriteError& e) {
             platform::warning(this, copyFailureText(e));
         } catch (const db::DbError& e) {

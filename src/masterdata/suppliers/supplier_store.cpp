@@ -232,15 +232,12 @@ void clearSupplierMaterials(const db::Connection& accountSet, const QString& cod
     accountSet.exec(QStringLiteral("DELETE FROM GYS_WZ WHERE BH = ? AND ") + kindCondition(produced), {code});
 }
 
-void setSupplierMark(db::Databases& dbs, const QString& code, SupplierMark mark, bool on) {
+void setSupplierMark(db::Databases& dbs, qint64 commonId, const QString& code, SupplierMark mark, bool on) {
     // The column comes from this fixed list, never from text.
-    const QString sql = mark == SupplierMark::Qualified   ? QStringLiteral("UPDATE GYS SET HG = ? WHERE BH = ?")
-                        : mark == SupplierMark::Important ? QStringLiteral("UPDATE GYS SET ZD = ? WHERE BH = ?")
-                                                          : QStringLiteral("UPDATE GYS SET SF = ? WHERE BH = ?");
-    writeMaster(dbs, [&](const db::Connection& c) {
-        c.exec(sql, {db::Flag{on}, code});
-        return MasterRows{common::MasterTable::Supplier, {code}};
-    });
+    const QString column = mark == SupplierMark::Qualified   ? QStringLiteral("HG")
+                           : mark == SupplierMark::Important ? QStringLiteral("ZD")
+                                                             : QStringLiteral("SF");
+    setMasterFlag(dbs, common::MasterTable::Supplier, column, commonId, code, on);
 }
 
 QString supplierAddress(const db::Connection& common, qint64 id, bool web) {

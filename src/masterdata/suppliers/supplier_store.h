@@ -103,9 +103,11 @@ std::vector<QStringList> supplierMaterialLines(const db::Connection& accountSet,
 // "全部清除": deletes the supplier's stored rows of one kind at once.
 void clearSupplierMaterials(const db::Connection& accountSet, const QString& code, bool produced);
 
-// The marks the list's commands set and clear, on both databases, by code.
+// The marks the list's commands set and clear, on both databases
+// (setMasterFlag): the common row by its ID, the copy by the code that row
+// holds, or by the listed code when the row is gone.
 enum class SupplierMark { Qualified, Important, Disabled };
-void setSupplierMark(db::Databases& dbs, const QString& code, SupplierMark mark, bool on);
+void setSupplierMark(db::Databases& dbs, qint64 commonId, const QString& code, SupplierMark mark, bool on);
 
 // The stored web (UIL) or mail (EMAIL) address of the supplier row of that
 // ID in the common database, as stored; empty when none.
