@@ -115,6 +115,14 @@ Catalogue fillCatalogue(Connection& common, int materials) {
 
 qint64 count(const Connection& c, const QString& sql) { return c.scalar(sql).toLongLong(); }
 
+// The common row's ID of a master record, as its list line carries it.
+qint64 commonId(const Databases& dbs, const char* table, const char* codeColumn, const QString& code) {
+    return dbs.CommonDatabase
+        .scalar(QStringLiteral("SELECT ID FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(codeColumn)),
+                {code})
+        .toLongLong();
+}
+
 // What a disabling (on) or a restoring left, against what it should have,
 // in one database: empty when the branch's rows, and they alone, hold the flag.
 QString flagFault(const Connection& c, const char* which, const Catalogue& cat, bool on) {
@@ -407,50 +415,69 @@ void BM_OneCodeAfterLargeWrites(benchmark::State& state, Engine e) {
 // name: the whole write, the common database and then the copy, in a
 // catalogue of 20,000 materials. `save_ms` is a save's mean; after the runs
 // the copy must hold the last name saved, or the benchmark stops.
+// A window opened on one record: it holds what it read, and saves a new
+// name over it as often as it is asked.
+using Saver = std::function<void(const QString& name)>;
+
 struct KindSave {
     const char* kind;
     const char* table;  // where the copy's name is read, by code
     const char* codeColumn;
     const char* nameColumn;
     const char* code;
-    std::function<void(Databases&, const QString& name)> save;
+    std::function<Saver(Databases&)> open;
 };
 
 const std::vector<KindSave>& kindSaves() {
     using namespace masterdata;
     static const std::vector<KindSave> kinds = {
         {"material", "WZLB", "WZBM", "WZMC", "0101010001",
-         [](Databases& dbs, const QString& name) {
-             // As the window holds it, read before the saves.
-             static std::optional<CatalogueItem> item;
-             if (!item) item = readCatalogueItem(dbs.CommonDatabase, QStringLiteral("0101010001"));
+         [](Databases& dbs) -> Saver {
+             std::optional<CatalogueItem> item =
+                 readCatalogueItem(dbs.CommonDatabase, commonId(dbs, "WZLB", "WZBM", QStringLiteral("0101010001")));
              if (!item) throw DbError(QStringLiteral("no material to save"));
-             item->name = name;
-             updateItem(dbs, *item);
+             return [&dbs, it = *item](const QString& name) mutable {
+                 it.name = name;
+                 updateItem(dbs, it);
+             };
          }},
         {"category", "WZLB", "WZBM", "WZMC", "010101",
-         [](Databases& dbs, const QString& name) { renameCategory(dbs, QStringLiteral("010101"), name); }},
+         [](Databases& dbs) -> Saver {
+             const qint64 id = commonId(dbs, "WZLB", "WZBM", QStringLiteral("010101"));
+             return [&dbs, id](const QString& name) { renameCategory(dbs, id, name); };
+         }},
         {"supplier", "GYS", "BH", "MC", "01",
-         [](Databases& dbs, const QString& name) {
+         [](Databases& dbs) -> Saver {
              SupplierEntry e;
              e.code = QStringLiteral("01");
-             e.name = name;
              e.capital = QStringLiteral("500");
-             e.supplied = {{QStringLiteral("0101010001"), QStringLiteral("3.5"), QStringLiteral("1"), {}, name}};
-             saveSupplier(dbs, e, true);
+             e.storedId = commonId(dbs, "GYS", "BH", e.code);
+             // Each save replaces the row the last one wrote, as the entry window does.
+             return [&dbs, e](const QString& name) mutable {
+                 e.name = name;
+                 e.supplied = {{QStringLiteral("0101010001"), QStringLiteral("3.5"), QStringLiteral("1"), {}, name}};
+                 saveSupplier(dbs, e, true, &e.storedId);
+             };
          }},
         {"unit", "LLDW", "BH", "MC", "01",
-         [](Databases& dbs, const QString& name) {
-             changeUnit(dbs, {QStringLiteral("01"), QStringLiteral("01"), name, QStringLiteral("一队"),
-                              QStringLiteral("李四"), QStringLiteral("010-1"), QStringLiteral("东街"), QStringLiteral("北京")});
+         [](Databases& dbs) -> Saver {
+             return [&dbs](const QString& name) {
+                 changeUnit(dbs, {QStringLiteral("01"), QStringLiteral("01"), name, QStringLiteral("一队"),
+                                  QStringLiteral("李四"), QStringLiteral("010-1"), QStringLiteral("东街"),
+                                  QStringLiteral("北京")});
+             };
          }},
         {"warehouse", "CK", "BH", "MC", "01",
-         [](Databases& dbs, const QString& name) {
-             changeWarehouse(dbs, {QStringLiteral("01"), name, QStringLiteral("张三"), QStringLiteral("备注")});
+         [](Databases& dbs) -> Saver {
+             return [&dbs](const QString& name) {
+                 changeWarehouse(dbs, {QStringLiteral("01"), name, QStringLiteral("张三"), QStringLiteral("备注")});
+             };
          }},
         {"payment kind", "FKLB", "BH", "MC", "01",
-         [](Databases& dbs, const QString& name) {
-             changePaymentKind(dbs, {QStringLiteral("01"), name, QStringLiteral("备注")});
+         [](Databases& dbs) -> Saver {
+             return [&dbs](const QString& name) {
+                 changePaymentKind(dbs, {QStringLiteral("01"), name, QStringLiteral("备注")});
+             };
          }},
     };
     return kinds;
@@ -483,15 +510,16 @@ void BM_SingleSave(benchmark::State& state, Engine e, size_t kind) {
         ensureAccountSetIndexes(dbs.AccountSetDatabase);
         refreshCommonStatistics(dbs.CommonDatabase);
         refreshAccountSetStatistics(dbs.AccountSetDatabase);
+        const Saver save = k.open(dbs);
         // A few untimed: neither the first statement's preparing nor a cold cache counts.
-        for (int i = 0; i < 5; ++i) k.save(dbs, QStringLiteral("名称%1").arg(i));
+        for (int i = 0; i < 5; ++i) save(QStringLiteral("名称%1").arg(i));
         int round = 0;
         double all = 0;
         for (auto _ : state) {
             double total = 0;
             for (int i = 0; i < kSaves; ++i) {
                 last = QStringLiteral("名称%1").arg(++round);
-                total += bench::timeMs([&] { k.save(dbs, last); });
+                total += bench::timeMs([&] { save(last); });
             }
             state.SetIterationTime(total / 1000.0);
             all += total;

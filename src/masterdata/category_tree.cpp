@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "db/connection.h"
+#include "platform/list_line.h"
 
 namespace vurn::masterdata {
 
@@ -27,15 +28,26 @@ QString companyName(const db::Connection& accountSet) {
     return s.next() ? trimBlanks(s.text(0)) : QString();
 }
 
+void addCategoryNodes(platform::TreeView& tree, const db::Connection& common) {
+    db::Statement s(common, QStringLiteral("SELECT FLM, BH, WZMC, SJL, ID FROM WZLB WHERE MJ=0 ORDER BY JB, FLM"));
+    s.exec({});
+    while (s.next()) {
+        const QString key = categoryKey(s.text(0));
+        if (QTreeWidgetItem* node = tree.addNode(s.text(3), key, s.text(1) + QStringLiteral(" ") + s.text(2), 1, 2))
+            node->setData(0, platform::IdRole, s.integer(4));
+    }
+}
+
+qint64 categoryIdOfNode(const platform::TreeView& tree, const QString& key) {
+    const QTreeWidgetItem* node = key == CategoryRootKey ? nullptr : tree.node(key);
+    return node ? node->data(0, platform::IdRole).toLongLong() : 0;
+}
+
 QString fillCategoryTree(platform::TreeView& tree, db::Databases& dbs) {
     tree.clearNodes();
     const QString company = companyName(dbs.AccountSetDatabase);
     tree.addNode(QString(), CategoryRootKey, QStringLiteral("物资分类-") + company, 1, 2);
-    db::Statement s(dbs.CommonDatabase,
-                    QStringLiteral("SELECT FLM, BH, WZMC, SJL FROM WZLB WHERE MJ=0 ORDER BY JB, FLM"));
-    s.exec({});
-    while (s.next())
-        tree.addNode(s.text(3), categoryKey(s.text(0)), s.text(1) + QStringLiteral(" ") + s.text(2), 1, 2);
+    addCategoryNodes(tree, dbs.CommonDatabase);
     tree.expandNode(CategoryRootKey);
     return company;
 }

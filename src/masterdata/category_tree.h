@@ -20,10 +20,18 @@ QString categoryCodeOfKey(const QString& key);
 // blanks; empty when there is none. Throws db::DbError.
 QString companyName(const db::Connection& accountSet);
 
-// Rebuilds the tree: the root "物资分类-<company>" and every category of the
-// common catalogue (disabled ones too) by level, then full code, each under
-// the node its SJL names; pictures 1 and 2. A category whose parent is not
-// in the tree is left out. Expands the root. Returns the company name.
+// Adds the categories of the common catalogue (disabled ones too) that the
+// tree does not show yet, by level, then full code, each as the last child
+// of the node its SJL names; pictures 1 and 2. A category whose parent is
+// not in the tree is left out. Each node carries its common row's ID
+// (platform::IdRole), by which a command finds the row whatever its code
+// reads as. Throws db::DbError.
+void addCategoryNodes(platform::TreeView& tree, const db::Connection& common);
+// The common row's ID a category node carries; 0 for the root or no node.
+qint64 categoryIdOfNode(const platform::TreeView& tree, const QString& key);
+
+// Rebuilds the tree: the root "物资分类-<company>" and every category, as
+// addCategoryNodes adds them. Expands the root. Returns the company name.
 // Throws db::DbError.
 QString fillCategoryTree(platform::TreeView& tree, db::Databases& dbs);
 

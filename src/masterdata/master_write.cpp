@@ -3,6 +3,7 @@
 #include "base/failure_text.h"
 #include "db/bound_list.h"
 #include "db/lock_order.h"
+#include "db/row_reader.h"
 
 #include <utility>
 
@@ -13,6 +14,41 @@ thread_local std::function<void()> copyHeldBack;
 }  // namespace
 
 void beforeNextCopy(std::function<void()> meanwhile) { copyHeldBack = std::move(meanwhile); }
+
+void execExpectingRows(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values) {
+    if (c.exec(sql, values) == 0) throw NoRowError();
+}
+
+namespace {
+
+// The codes a statement ending in "RETURNING <code column>" gives, read as
+// the database holds them (not through Qt's driver).
+QStringList returnedCodes(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values) {
+    db::RowReader r(c, sql);
+    r.exec(values);
+    QStringList codes;
+    while (r.next()) codes << r.text(0);
+    return codes;
+}
+
+}  // namespace
+
+QStringList changedCodes(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values) {
+    const QStringList codes = returnedCodes(c, sql, values);
+    if (codes.isEmpty()) throw NoRowError();
+    return codes;
+}
+
+void setMasterFlag(db::Databases& dbs, common::MasterTable table, const QString& column, qint64 commonId,
+                   const QString& listedCode, bool on) {
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ? RETURNING %3")
+                            .arg(common::masterTableName(table), column, common::masterCodeColumn(table));
+    writeMaster(dbs, [&](const db::Connection& c) {
+        QStringList codes = returnedCodes(c, sql, {db::Flag{on}, commonId});
+        if (codes.isEmpty()) codes << listedCode;
+        return MasterRows{table, codes};
+    });
+}
 
 QString copyFailureText(const db::DbError& e, const QString& notSaved) {
     // The login copies the master tables whole, so it brings their rows

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace vurn::masterdata {
 
@@ -24,6 +25,21 @@ class CopyWriteError : public db::DbError {
 public:
     explicit CopyWriteError(const db::DbError& e) : db::DbError(e) {}
 };
+
+// Thrown inside a master write when an update or delete met no row: another
+// workstation deleted the record since the window read it.
+class NoRowError : public db::DbError {
+public:
+    NoRowError() : db::DbError(db::DbError::fault(QStringLiteral("no row"))) {}
+};
+// Runs the statement and throws NoRowError when it changed no row.
+void execExpectingRows(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values);
+// Runs an UPDATE or DELETE that ends in "RETURNING <code column>" and gives
+// the codes of the rows it changed, each as the common database holds it:
+// the code a list shows may have lost a character no engine stores (Qt's
+// driver reads U+FFFF from SQLite as U+FFFD, a bound text drops it), and the
+// copy follows the code as stored. Throws NoRowError when it changed no row.
+QStringList changedCodes(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values);
 
 // What a window shows for a failed copy: the common database holds the
 // change and the next login copies it into the account set, then why the
@@ -48,6 +64,14 @@ using SetOnlyWrite = std::function<void(const db::Connection& accountSet, const 
 // supplier's material rows go with the supplier where the common database
 // no longer holds it.
 void writeMaster(db::Databases& dbs, const CommonWrite& write, const SetOnlyWrite& setOnly = {});
+
+// Sets (on) or clears a flag column of one record, by its common row's ID
+// (a list line's); the copy follows the code that row holds. A row another
+// workstation deleted meanwhile changes nothing, and its copy follows by
+// `listedCode`, the code the list showed. The column comes from the
+// caller's fixed list.
+void setMasterFlag(db::Databases& dbs, common::MasterTable table, const QString& column, qint64 commonId,
+                   const QString& listedCode, bool on);
 
 // The next master write on this thread runs `meanwhile` once its common
 // database has committed and before its copy is written: a test acts there

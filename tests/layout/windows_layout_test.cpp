@@ -632,7 +632,10 @@ const std::vector<WindowCase>& windowCases() {
         {"FrmGYSA_Editing",
          [](Program& p) -> std::unique_ptr<QWidget> {
              auto w = std::make_unique<FrmGYSA>(p.session, p.dbs);
-             const std::optional<LoadedSupplier> s = loadSupplier(p.dbs, QStringLiteral("01001001"));
+             const qint64 id = p.dbs.CommonDatabase
+                                   .scalar(QStringLiteral("SELECT ID FROM GYS WHERE BH = ?"), {QStringLiteral("01001001")})
+                                   .toLongLong();
+             const std::optional<LoadedSupplier> s = loadSupplier(p.dbs, id);
              EXPECT_TRUE(s.has_value());
              if (s) w->loadForEditing(*s);
              return w;

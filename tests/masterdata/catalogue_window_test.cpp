@@ -7,6 +7,8 @@
 
 #include "masterdata/catalogue/FrmGGXZ.h"
 #include "masterdata/category_tree.h"
+#include "other_program.h"
+#include "support/rounds_at_once.h"
 
 #include <QHeaderView>
 #include <QToolButton>
@@ -539,6 +541,147 @@ TEST_P(CatalogueWindowTest, AFigureBeyondTheMoneyRangeIsRefusedNamingItsBoxAndNo
     click(w.ImageButton1(5));
     EXPECT_EQ(common().scalar(QStringLiteral("SELECT DJ FROM WZLB WHERE WZBM = '01007'")).toString(),
               QStringLiteral("9223372036854775800"));
+}
+
+// Another workstation deletes a record while its editor is open: saved, the
+// edit says the record is not there, stores nothing in either database (the
+// copy keeps the row it held) and keeps what was typed, the editor open. A
+// record the list or the tree still shows but the common database no longer
+// holds opens no editor, and the window says why.
+TEST_P(CatalogueWindowTest, AnEditOfARecordAnotherWorkstationDeletedIsRefusedAndKeepsWhatWasTyped) {
+    category("01", "01", "钢材", "root", 1);
+    item("01020", "圆钢", "J01", 2);
+    const auto other = test::openWorkstation(*inst);
+    const auto deletedElsewhere = [&](const char* code) {
+        other->dbs.CommonDatabase.exec(QStringLiteral("DELETE FROM WZLB WHERE WZBM = ?"), {code});
+    };
+    const auto held = [&](const char* code) {
+        return common().scalar(QStringLiteral("SELECT COUNT(*) FROM WZLB WHERE WZBM = ?"), {code}).toInt();
+    };
+    const QStringList copied = rows(copy());
+    FrmLB w(inst->session, inst->dbs);
+    w.show();
+    clickNode(w, "J01");
+    ASSERT_EQ(listedCodes(w), QStringList{"01020"});
+
+    // Each editor opened by its command, a box typed, the record deleted
+    // elsewhere, then saved; then the command again.
+    const struct {
+        const char* code;
+        std::function<void()> open;
+        int box;
+        const char* typed;
+        QStringList texts;  // the save's question and refusal
+        const char* gone;   // the command's message once the record is gone
+    } editors[] = {
+        {"01020",
+         [&] {
+             w.LV1->selectLine(1);
+             click(w.ImageButton1(4));
+         },
+         8, "390", {"您确认要修改编码为 [01020] 的物资吗？", "对不起，编码为 [01020] 的物资不存在，没有修改！"},
+         "对不起，编码为 [01020] 的物资已经不存在！"},
+        {"01",
+         [&] {
+             ASSERT_TRUE(w.TV1->selectNode("J01"));
+             w.LBTV();
+             w.ABTV->action("EFL")->trigger();
+         },
+         1, "钢材类", {"您确认要对编码为 01 的类别进行修改吗？", "对不起，编码为 01 的物资类别不存在，没有修改！"},
+         "对不起，编码为 01 的物资类别已经不存在！"},
+    };
+    for (const auto& ed : editors) {
+        SCOPED_TRACE(ed.code);
+        dialogs.clear();
+        expectModal<CatalogueEditor>([&](CatalogueEditor& e) {
+            e.TB1(ed.box)->setText(ed.typed);
+            deletedElsewhere(ed.code);
+            dialogs.answer(Answer::Yes);
+            click(e.ImageButton1(1));
+            EXPECT_EQ(dialogs.texts(), ed.texts);
+            EXPECT_TRUE(e.isVisible());
+            EXPECT_EQ(e.TB1(ed.box)->text(), ed.typed);
+        });
+        ed.open();
+        EXPECT_EQ(dialogs.modalShown().size(), 1);
+        EXPECT_EQ(held(ed.code), 0);
+        EXPECT_EQ(rows(copy()), copied);
+        // The list or the tree still shows the record.
+        dialogs.clear();
+        ed.open();
+        EXPECT_EQ(dialogs.texts(), QStringList{ed.gone});
+        EXPECT_TRUE(dialogs.modalShown().isEmpty());
+    }
+    ASSERT_NE(w.TV1->node("J01"), nullptr);
+    EXPECT_EQ(w.TV1->node("J01")->text(0), "01 钢材");
+}
+
+// Another program wrote a material whose code holds U+FFFF: a bound text
+// drops that character, and on SQLite Qt's driver reads it as U+FFFD, so the
+// code the list shows finds no row on either engine. Each command acts on the
+// row its list line names: the flags set and cleared, and an edit opened and
+// saved, leave the set's copy as a fresh login makes it, with no message but
+// the questions and the edit's own.
+TEST_P(CatalogueWindowTest, AMaterialWhoseCodeHoldsANoncharacterIsFlaggedAndEditedByItsRow) {
+    category("01", "01", "钢材", "root", 1);
+    item("0107", "圆钢", "J01", 2);
+    const QString holding = QStringLiteral("WZBM = ") + test::noncharacterBetween(common());
+    common().exec(QStringLiteral("UPDATE WZLB SET ") + holding + QStringLiteral(" WHERE WZBM = '0107'"), {"01", "07"});
+    test::copyAsTheLoginDoes(inst->dbs);
+    FrmLB w(inst->session, inst->dbs);
+    w.show();
+    clickNode(w, "J01");
+    ASSERT_EQ(w.LV1->lineCount(), 1);
+
+    const struct {
+        const char* tool;  // none: the button 设置停用 / 取消停用
+        const char* column;
+        const char* question;
+    } steps[] = {
+        {nullptr, "SF", "设置物资停用标志"}, {nullptr, "SF", "取消物资停用标志"}, {"SFHG", "HG", "设置物资合格标志"},
+        {"SFHG", "HG", "取消物资合格标志"},  {"SFZD", "ZD", "设置物资重要标志"},  {"SFZD", "ZD", "取消物资重要标志"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.question);
+        dialogs.clear();
+        w.LV1->selectLine(1);
+        dialogs.answer(Answer::Yes);
+        if (step.tool) {
+            w.ABNHNTNZ();
+            w.ABLV->action(step.tool)->trigger();
+        } else {
+            click(w.ImageButton1(3));
+        }
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("您确认要将名称为 [圆钢] 的物资[%1]吗？").arg(QString::fromUtf8(step.question))});
+        const bool set = QString::fromUtf8(step.question).startsWith(QStringLiteral("设置"));
+        EXPECT_EQ(field(copy(), QString::fromUtf8(step.column), "0107"), set ? "1" : "0");
+        const test::CopyBesideTheLogins c = test::copyBesideTheLogins(inst->dbs, QStringLiteral("WZLB"));
+        EXPECT_EQ(c.copy, c.login);
+    }
+
+    dialogs.clear();
+    w.LV1->selectLine(1);
+    expectModal<FrmLBMXADD>([&](FrmLBMXADD& e) {
+        EXPECT_EQ(e.TB1(1)->text(), "圆钢");
+        e.TB1(8)->setText("390");
+        dialogs.answer(Answer::Yes);
+        click(e.ImageButton1(1));
+        EXPECT_TRUE(dialogs.lastText().endsWith(QStringLiteral("的物资已经修改完毕！"))) << dialogs.lastText().toStdString();
+        EXPECT_EQ(e.result(), QDialog::Accepted);
+    });
+    click(w.ImageButton1(4));
+    ASSERT_EQ(dialogs.modalShown(), QStringList{"vurn::masterdata::FrmLBMXADD"});
+    EXPECT_EQ(dialogs.texts().size(), 2);
+    // The common row keeps its code.
+    EXPECT_EQ(common()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM WZLB WHERE ") + holding + QStringLiteral(" AND DJ = ?"),
+                          {"01", "07", Money::of("390")})
+                  .toInt(),
+              1);
+    EXPECT_EQ(field(copy(), "DJ", "0107"), QString::number(Money::of("390").raw()));
+    const test::CopyBesideTheLogins c = test::copyBesideTheLogins(inst->dbs, QStringLiteral("WZLB"));
+    EXPECT_EQ(c.copy, c.login);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CatalogueWindowTest, ::testing::ValuesIn(test::engines()),

@@ -1,5 +1,6 @@
 // The category tree: company root, categories under the node their SJL
-// names, in level and code order, disabled ones too.
+// names, in level and code order, disabled ones too, each node naming its
+// common row by ID.
 
 #include "masterdata/category_tree.h"
 
@@ -49,6 +50,18 @@ TEST_P(CategoryTreeTest, RootCarriesTheCompanyAndCategoriesHangUnderTheirParents
     // A refill starts over.
     masterdata::fillCategoryTree(tree, inst->dbs);
     EXPECT_EQ(tree.nodeCount(), 5);
+
+    // Each category node names its common row by ID, also one added after
+    // the fill: the commands find the row by it, whatever its code reads as.
+    category("01003", "003", "扁钢", "J01", 2);
+    masterdata::addCategoryNodes(tree, inst->dbs.CommonDatabase);
+    EXPECT_EQ(tree.nodeCount(), 6);
+    EXPECT_EQ(tree.node("J01")->child(2)->text(0), "003 扁钢");
+    for (const char* code : {"01", "02", "01001", "01002", "01003"}) {
+        const qint64 id = inst->dbs.CommonDatabase.scalar("SELECT ID FROM WZLB WHERE WZBM = ?", {code}).toLongLong();
+        EXPECT_EQ(masterdata::categoryIdOfNode(tree, masterdata::categoryKey(code)), id) << code;
+    }
+    EXPECT_EQ(masterdata::categoryIdOfNode(tree, "root"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CategoryTreeTest, ::testing::ValuesIn(test::engines()),

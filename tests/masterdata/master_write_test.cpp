@@ -441,7 +441,9 @@ const std::vector<MasterKind>& masterKinds() {
              e.supplied = {{QStringLiteral("0101"), QStringLiteral("3.5"), QStringLiteral("1"), {}, name}};
              saveSupplier(dbs, e, false);
          },
-         [](db::Databases& dbs, const QString& code) { setSupplierMark(dbs, code, SupplierMark::Disabled, true); }},
+         [](db::Databases& dbs, const QString& code) {
+             setSupplierMark(dbs, commonId(dbs, "GYS", "BH", code), code, SupplierMark::Disabled, true);
+         }},
         {"material", DisabledKind::Material, "WZLB", "WZBM",
          [](db::Databases& dbs, const QString& code, const QString& name) {
              CatalogueItem it;
@@ -459,6 +461,109 @@ const std::vector<MasterKind>& masterKinds() {
          }},
     };
     return kinds;
+}
+
+// Every column of a master table's rows in a database but the ID, which is
+// each database's own; one line a row, in code order.
+QStringList tableRows(const db::Connection& c, const char* table, const char* codeColumn) {
+    const db::TableDef* t = db::findTable(db::DatabaseKind::AccountSet, QLatin1String(table));
+    QStringList columns;
+    for (const db::ColumnDef& col : t->columns)
+        if (col.type != db::ColumnType::Identity) columns << col.name;
+    db::Statement s(c, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                           .arg(columns.join(u','), QLatin1String(table), QLatin1String(codeColumn)));
+    s.exec();
+    QStringList out;
+    while (s.next()) {
+        QStringList values;
+        for (int i = 0; i < columns.size(); ++i) values << s.text(i);
+        out << values.join(u'|');
+    }
+    return out;
+}
+
+// Another workstation deletes a record between the editor's reading and its
+// save: the edit or rename of every master kind finds no row and writes
+// nothing. The common database does not get the record back, and the set's
+// copy (a supplier's material rows with it) stays as it was.
+TEST_P(MasterWriteTest, AnEditOrRenameOfARecordAnotherWorkstationDeletedWritesNothing) {
+    using namespace masterdata;
+    const auto material = [](const QString& code) {
+        CatalogueItem it;
+        it.code = code;
+        it.localCode = code.right(2);
+        it.parentKey = QStringLiteral("J") + code.left(2);
+        it.level = 2;
+        it.name = QStringLiteral("圆钢");
+        it.price = Money::of("12.5");
+        return it;
+    };
+    const auto supplier = [](const QString& code) {
+        SupplierEntry e;
+        e.code = code;
+        e.name = QStringLiteral("华东");
+        e.capital = QStringLiteral("500");
+        e.supplied = {{QStringLiteral("0101"), QStringLiteral("3.5"), QStringLiteral("1"), {}, QStringLiteral("原")}};
+        return e;
+    };
+    const struct {
+        const char* what;
+        const char* table;
+        const char* codeColumn;
+        std::function<void(db::Databases&)> add;
+        // Saves a new name over the record of code 0101 whose common row had that ID.
+        std::function<void(db::Databases&, qint64 id)> edit;
+    } cases[] = {
+        {"material", "WZLB", "WZBM", [&](db::Databases& d) { insertItem(d, material("0101")); },
+         [&](db::Databases& d, qint64 id) {
+             CatalogueItem it = material("0101");
+             it.id = id;
+             it.name = QStringLiteral("新名");
+             it.price = Money::of("390");
+             updateItem(d, it);
+         }},
+        {"category", "WZLB", "WZBM",
+         [](db::Databases& d) { insertCategory(d, {"0101", "root", "", QStringLiteral("钢材"), 1}); },
+         [](db::Databases& d, qint64 id) { renameCategory(d, id, QStringLiteral("新名")); }},
+        {"supplier", "GYS", "BH", [&](db::Databases& d) { saveSupplier(d, supplier("0101"), false); },
+         [&](db::Databases& d, qint64 id) {
+             SupplierEntry e = supplier("0101");
+             e.storedId = id;
+             e.name = QStringLiteral("新名");
+             e.supplied.push_back({QStringLiteral("0102"), QStringLiteral("4"), {}, {}, {}});
+             saveSupplier(d, e, true);
+         }},
+        {"warehouse", "CK", "BH", [](db::Databases& d) { addWarehouse(d, {"0101", "一号库", "", ""}); },
+         [](db::Databases& d, qint64) { changeWarehouse(d, {"0101", "新名", "", ""}); }},
+        {"payment kind", "FKLB", "BH", [](db::Databases& d) { addPaymentKind(d, {"0101", "现金", ""}); },
+         [](db::Databases& d, qint64) { changePaymentKind(d, {"0101", "新名", ""}); }},
+        {"unit", "LLDW", "BH",
+         [](db::Databases& d) { addUnit(d, {"0101", "0101", "一队", "", "", "", "", ""}, {"root", 1}); },
+         [](db::Databases& d, qint64) { changeUnit(d, {"", "0101", "新名", "", "", "", "", ""}); }},
+        {"top unit", "LLDW", "BH", [](db::Databases& d) { addTopUnit(d, "0101", "0101", "一公司", {"root", 1}); },
+         [](db::Databases& d, qint64) { renameTopUnit(d, "0101", "新名"); }},
+    };
+    const auto other = test::openWorkstation(*inst);
+    db::Databases& dbs = inst->dbs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.add(dbs);
+        const qint64 id = commonId(dbs, c.table, c.codeColumn, QStringLiteral("0101"));
+        ASSERT_GT(id, 0);
+        const QStringList copied = tableRows(dbs.AccountSetDatabase, c.table, c.codeColumn);
+        const QStringList offers = tableRows(dbs.AccountSetDatabase, "GYS_WZ", "WZBM");
+        other->dbs.CommonDatabase.exec(
+            QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(QLatin1String(c.table)), {id});
+        const QStringList common = tableRows(dbs.CommonDatabase, c.table, c.codeColumn);
+        EXPECT_THROW(c.edit(dbs, id), NoRowError);
+        EXPECT_EQ(tableRows(dbs.CommonDatabase, c.table, c.codeColumn), common);
+        EXPECT_EQ(tableRows(dbs.AccountSetDatabase, c.table, c.codeColumn), copied);
+        EXPECT_EQ(tableRows(dbs.AccountSetDatabase, "GYS_WZ", "WZBM"), offers);
+        // The next kind starts from empty tables.
+        for (const db::Connection* db : {&dbs.CommonDatabase, &dbs.AccountSetDatabase})
+            db->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
+        dbs.AccountSetDatabase.exec(QStringLiteral("DELETE FROM GYS_WZ"));
+    }
 }
 
 // On SQLite the common file is attached beside the set's own, with tables

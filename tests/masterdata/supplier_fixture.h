@@ -66,6 +66,17 @@ protected:
 
     qint64 count(const db::Connection& c, const char* sql) { return c.scalar(QString::fromUtf8(sql)).toLongLong(); }
 
+    // The common row's ID of the supplier of that code, which an edit
+    // replaces (0: none).
+    qint64 supplierId(const QString& code) {
+        return inst->dbs.CommonDatabase.scalar(QStringLiteral("SELECT ID FROM GYS WHERE BH = ?"), {code}).toLongLong();
+    }
+    // The entry as the entry window holds it to edit the stored supplier of its code.
+    masterdata::SupplierEntry toEdit(masterdata::SupplierEntry e) {
+        e.storedId = supplierId(e.code);
+        return e;
+    }
+
     // A supplier with two supplied materials (one more row without a code)
     // and one produced material.
     static masterdata::SupplierEntry sampleEntry(const QString& code = QStringLiteral("G001")) {

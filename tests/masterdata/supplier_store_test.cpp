@@ -16,7 +16,7 @@ class SupplierStoreTest : public test::SupplierTest {
 protected:
     void save(const SupplierEntry& e, bool editing) {
         ASSERT_EQ(checkSupplier(inst->dbs.CommonDatabase, e, editing), QString());
-        saveSupplier(inst->dbs, e, editing);
+        saveSupplier(inst->dbs, editing ? toEdit(e) : e, editing);
     }
 };
 
@@ -92,7 +92,7 @@ TEST_P(SupplierStoreTest, FiguresReadAnExponentExactly) {
                 continue;
             }
             ASSERT_EQ(problem, QString());
-            saveSupplier(inst->dbs, e, true);
+            saveSupplier(inst->dbs, toEdit(e), true);
             const db::Connection& db = QByteArray(r.sql).contains("GYS_WZ") ? inst->dbs.AccountSetDatabase
                                                                              : inst->dbs.CommonDatabase;
             db::Statement s(db, QString::fromUtf8(r.sql));
@@ -105,7 +105,7 @@ TEST_P(SupplierStoreTest, FiguresReadAnExponentExactly) {
 
 TEST_P(SupplierStoreTest, EditReplacesTheSupplierAndReactivatesIt) {
     save(sampleEntry(), false);
-    setSupplierMark(inst->dbs, QStringLiteral("G001"), SupplierMark::Disabled, true);
+    setSupplierMark(inst->dbs, supplierId(QStringLiteral("G001")), QStringLiteral("G001"), SupplierMark::Disabled, true);
     const qint64 oldId = count(inst->dbs.CommonDatabase, "SELECT ID FROM GYS");
 
     SupplierEntry e = sampleEntry();
@@ -142,7 +142,7 @@ TEST_P(SupplierStoreTest, FailedEditLeavesTheSupplierAsItWas) {
     // The common database refuses the new row: nothing changes anywhere.
     test::refuse(inst->dbs.CommonDatabase, QStringLiteral("GYS"), QStringLiteral("INSERT"));
     try {
-        saveSupplier(inst->dbs, e, true);
+        saveSupplier(inst->dbs, toEdit(e), true);
         ADD_FAILURE() << "the failed edit was reported as saved";
     } catch (const CopyWriteError&) {
         ADD_FAILURE() << "the copy was written after the common database failed";
@@ -156,7 +156,7 @@ TEST_P(SupplierStoreTest, FailedEditLeavesTheSupplierAsItWas) {
     // The copy refuses a material row: the common database holds the edit,
     // the account set keeps its supplier and its rows whole.
     test::refuse(inst->dbs.AccountSetDatabase, QStringLiteral("GYS_WZ"), QStringLiteral("INSERT"));
-    EXPECT_THROW(saveSupplier(inst->dbs, e, true), CopyWriteError);
+    EXPECT_THROW(saveSupplier(inst->dbs, toEdit(e), true), CopyWriteError);
     test::allow(inst->dbs.AccountSetDatabase, QStringLiteral("GYS_WZ"));
     EXPECT_EQ(suppliers(inst->dbs.AccountSetDatabase), set);
     EXPECT_EQ(materials(QStringLiteral("G001")), rows);
@@ -223,7 +223,7 @@ TEST_P(SupplierStoreTest, AClashWithTheUniqueCodeIsAnExistingCode) {
 TEST_P(SupplierStoreTest, LoadingKeepsRowsWhoseMaterialLeftTheCatalogue) {
     save(sampleEntry(), false);
     inst->dbs.AccountSetDatabase.exec(QStringLiteral("DELETE FROM WZLB WHERE WZBM = ?"), {QStringLiteral("0101")});
-    const auto s = loadSupplier(inst->dbs, QStringLiteral("G001"));
+    const auto s = loadSupplier(inst->dbs, supplierId(QStringLiteral("G001")));
     ASSERT_TRUE(s);
     EXPECT_EQ(s->entry.name, QStringLiteral("华东建材有限公司"));
     EXPECT_EQ(s->entry.capital, QStringLiteral("500.00"));
@@ -235,13 +235,16 @@ TEST_P(SupplierStoreTest, LoadingKeepsRowsWhoseMaterialLeftTheCatalogue) {
     EXPECT_EQ(s->suppliedLines[1].mid(2, 6), (QStringList{"0102", "黄沙", "中砂", "方", "本地", "中国"}));
     ASSERT_EQ(s->producedLines.size(), 1u);
     EXPECT_EQ(s->producedLines[0][2], QStringLiteral("0201"));
-    EXPECT_FALSE(loadSupplier(inst->dbs, QStringLiteral("G404")));
+    EXPECT_EQ(s->entry.code, QStringLiteral("G001"));
+    EXPECT_EQ(s->entry.storedId, supplierId(QStringLiteral("G001")));
+    EXPECT_FALSE(loadSupplier(inst->dbs, s->entry.storedId + 1000));
 }
 
 TEST_P(SupplierStoreTest, MarksAndClearingActOnTheCodeInBothDatabases) {
     save(sampleEntry(), false);
-    setSupplierMark(inst->dbs, QStringLiteral("G001"), SupplierMark::Qualified, false);
-    setSupplierMark(inst->dbs, QStringLiteral("G001"), SupplierMark::Important, true);
+    const qint64 id = supplierId(QStringLiteral("G001"));
+    setSupplierMark(inst->dbs, id, QStringLiteral("G001"), SupplierMark::Qualified, false);
+    setSupplierMark(inst->dbs, id, QStringLiteral("G001"), SupplierMark::Important, true);
     for (const db::Connection* c : {&inst->dbs.CommonDatabase, &inst->dbs.AccountSetDatabase})
         EXPECT_EQ(count(*c, "SELECT HG * 10 + ZD FROM GYS WHERE BH = 'G001'"), 1);
 

@@ -8,6 +8,7 @@
 #include "masterdata/suppliers/FrmGYSA.h"
 #include "masterdata/suppliers/FrmGYSCX.h"
 #include "platform/links.h"
+#include "other_program.h"
 #include "supplier_fixture.h"
 #include "support/rounds_at_once.h"
 #include "support/scripted_dialogs.h"
@@ -75,7 +76,7 @@ protected:
     std::unique_ptr<FrmGYSA> openEntry(const QString& code, bool editing) {
         auto e = std::make_unique<FrmGYSA>(inst->session, inst->dbs);
         e->show();
-        if (editing) e->loadForEditing(*loadSupplier(inst->dbs, code));
+        if (editing) e->loadForEditing(*loadSupplier(inst->dbs, supplierId(code)));
         else e->TB1(0)->setText(code);
         return e;
     }
@@ -473,7 +474,7 @@ TEST_P(SupplierWindowTest, ACodeCellOfUnstoredCharactersIsNoLine) {
             entry.supplied = produced ? std::vector<SupplierMaterialLine>() : lines;
             entry.produced = produced ? lines : std::vector<SupplierMaterialLine>();
             ASSERT_EQ(checkSupplier(inst->dbs.CommonDatabase, entry, true), QString());
-            saveSupplier(inst->dbs, entry, true);
+            saveSupplier(inst->dbs, toEdit(entry), true);
             EXPECT_EQ(materials(code), QStringList{kept});
         }
     }
@@ -836,6 +837,118 @@ TEST_P(SupplierWindowTest, TheMenuCommandOpensTheManagementWindow) {
     EXPECT_TRUE(registry.open(QStringLiteral("FrmGYS"), program, nullptr));
     std::swap(program.dbs, inst->dbs);
     EXPECT_EQ(dialogs.modalShown(), QStringList{QStringLiteral("vurn::masterdata::FrmGYS")});
+}
+
+// Another workstation deletes the supplier while its entry window is open:
+// saved, the edit says the supplier is not there, brings nothing back into
+// the common database, writes nothing into the set (neither the supplier's
+// copy nor its material rows) and keeps what was typed, the window open. A
+// supplier the list still shows but the common database no longer holds
+// opens no entry window, and the list says why.
+TEST_P(SupplierWindowTest, AnEditOfASupplierAnotherWorkstationDeletedIsRefusedAndKeepsWhatWasTyped) {
+    saveSupplier(inst->dbs, sampleEntry(), false);
+    const QStringList copied = suppliers(inst->dbs.AccountSetDatabase);
+    const QStringList rows = materials(QStringLiteral("G001"));
+    const auto other = test::openWorkstation(*inst);
+    auto w = openList();
+    select(*w, "G001");
+    onEntry([&](FrmGYSA& e) {
+        e.TB1(1)->setText(u8("华东建材集团"));
+        showPage(e, "物资供应");
+        addLine(*e.MFGGY, "0103", "60");
+        other->dbs.CommonDatabase.exec(QStringLiteral("DELETE FROM GYS WHERE BH = ?"), {"G001"});
+        dialogs.answer(Answer::Yes);
+        click(e.ImageButton1(2));
+        EXPECT_EQ(dialogs.texts(), (QStringList{supplierSaveQuestion(e.entry()),
+                                                u8("对不起，编号为 [G001] 的供应商资料不存在，没有修改！")}));
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(e.TB1(1)->text(), u8("华东建材集团"));
+        QStringList codes;
+        for (int r = 1; r < e.MFGGY->rows(); ++r) codes << e.MFGGY->text(r, 2);
+        EXPECT_TRUE(codes.contains(QStringLiteral("0103"))) << codes.join(u',').toStdString();
+    });
+    click(w->ImageButton1(4));
+    EXPECT_EQ(count(inst->dbs.CommonDatabase, "SELECT COUNT(*) FROM GYS"), 0);
+    EXPECT_EQ(suppliers(inst->dbs.AccountSetDatabase), copied);
+    EXPECT_EQ(materials(QStringLiteral("G001")), rows);
+
+    dialogs.clear();
+    select(*w, "G001");
+    click(w->ImageButton1(4));
+    EXPECT_EQ(dialogs.texts(), QStringList{u8("对不起，编号为 [G001] 的供应商资料已经不存在！")});
+    EXPECT_TRUE(dialogs.modalShown().isEmpty());
+}
+
+// Another program wrote a supplier whose code holds U+FFFF: a bound text
+// drops that character, and on SQLite Qt's driver reads it as U+FFFD, so the
+// code the list shows finds no row on either engine. The list's commands act
+// on the row their line names: its marks set and cleared, and an edit opened
+// and saved with the material rows the set holds for it, leave the set's
+// copies as a fresh login makes them, with no message but the questions.
+TEST_P(SupplierWindowTest, ASupplierWhoseCodeHoldsANoncharacterIsMarkedAndEditedByItsRow) {
+    db::Connection& common = inst->dbs.CommonDatabase;
+    test::insertRow(common, db::DatabaseKind::Common, QStringLiteral("GYS"),
+                    {{"BH", "tmp"}, {"MC", u8("华东公司")}, {"HG", 0}, {"ZD", 0}, {"XYDJ", 1}, {"SF", 0}});
+    common.exec(QStringLiteral("UPDATE GYS SET BH = ") + test::noncharacterBetween(common) +
+                    QStringLiteral(" WHERE BH = 'tmp'"),
+                {"G", "01"});
+    test::copyAsTheLoginDoes(inst->dbs);
+    // The set holds the supplier's material rows under the code as it stores it.
+    test::insertRow(inst->dbs.AccountSetDatabase, db::DatabaseKind::AccountSet, QStringLiteral("GYS_WZ"),
+                    {{"BH", "G01"}, {"WZBM", "0101"}, {"DJ", Money::of("3.5")}, {"SL", Money::of("1")}, {"GS", 0}});
+    const QStringList rows = materials(QStringLiteral("G01"));
+    ASSERT_EQ(rows.size(), 1);
+    const auto expectTheLoginsCopy = [&] {
+        const test::CopyBesideTheLogins c = test::copyBesideTheLogins(inst->dbs, QStringLiteral("GYS"));
+        EXPECT_EQ(c.copy, c.login);
+    };
+    auto w = openList();
+    ASSERT_EQ(w->LVL->lineCount(), 1);
+    const QString listed = w->LVL->text(1, 0);
+
+    const struct {
+        const char* tool;
+        const char* column;
+        const char* action;
+        int value;
+    } steps[] = {{"SFHG", "HG", "设置合格标志", 1}, {"SFHG", "HG", "取消合格标志", 0}, {"SFZD", "ZD", "设置重要标志", 1},
+                 {"SFZD", "ZD", "取消重要标志", 0}, {"SFTY", "SF", "设置停用标志", 1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.action);
+        dialogs.clear();
+        w->LVL->clearSelection();
+        w->LVL->selectLine(1);
+        dialogs.answer(Answer::Yes);
+        w->runTool(QLatin1String(step.tool));
+        EXPECT_EQ(dialogs.texts(), QStringList{u8("您确认将编号为 [") + listed + u8("] 的供应商 [") + u8(step.action) +
+                                               u8("] 吗？")});
+        EXPECT_EQ(inst->dbs.AccountSetDatabase
+                      .scalar(QStringLiteral("SELECT %1 FROM GYS WHERE BH = 'G01'").arg(QLatin1String(step.column)))
+                      .toInt(),
+                  step.value);
+        expectTheLoginsCopy();
+    }
+
+    dialogs.clear();
+    w->LVL->clearSelection();
+    w->LVL->selectLine(1);
+    bool shown = false;
+    onEntry([&](FrmGYSA& e) {
+        shown = true;
+        EXPECT_EQ(e.TB1(1)->text(), u8("华东公司"));
+        EXPECT_EQ(e.MFGGY->text(1, 2), QStringLiteral("0101"));
+        e.TB1(1)->setText(u8("华东集团"));
+        dialogs.answer(Answer::Yes);
+        click(e.ImageButton1(2));
+        EXPECT_FALSE(e.isVisible());
+    });
+    click(w->ImageButton1(4));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(count(common, "SELECT COUNT(*) FROM GYS"), 1);
+    EXPECT_EQ(common.scalar(QStringLiteral("SELECT MC FROM GYS")).toString(), u8("华东集团"));
+    expectTheLoginsCopy();
+    EXPECT_EQ(materials(QStringLiteral("G01")), rows);
 }
 
 // The two material grids against their table: headings verbatim, widths,

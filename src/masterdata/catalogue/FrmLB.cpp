@@ -233,10 +233,14 @@ void FrmLB::renameCategory() {
     if (key.isEmpty() || key == CategoryRootKey) return;
     try {
         const QString code = categoryCodeOfKey(key);
-        const std::optional<CatalogueItem> row = readCatalogueItem(dbs_.CommonDatabase, code);
-        if (!row) return;
+        const std::optional<CatalogueItem> row = readCatalogueItem(dbs_.CommonDatabase, categoryIdOfNode(*TV1, key));
+        if (!row) {
+            platform::information(this, QStringLiteral("对不起，编码为 ") + code + QStringLiteral(" 的物资类别已经不存在！"));
+            return;
+        }
         FrmLBADD editor(session_, dbs_, this, this);
         editor.TreeEditMode = 1;
+        editor.rowId = row->id;
         editor.TB1(0)->setText(code);
         editor.TB1(1)->setText(common::trimBlanks(row->name));
         editor.TB1(0)->setEnabled(false);
@@ -268,13 +272,17 @@ void FrmLB::disableCategory() {
 }
 
 void FrmLB::openSelectedItems() {
-    // The codes first: a save refills the list and its selection.
-    QStringList codes;
-    for (int line : LV1->selectedLines()) codes << LV1->text(line, ItemCode);
-    for (const QString& code : codes) {
+    // The rows first: a save refills the list and its selection. Each is read
+    // by its ID, which finds it whatever its code reads as.
+    std::vector<std::pair<qint64, QString>> rows;
+    for (int line : LV1->selectedLines()) rows.emplace_back(LV1->recordId(line), LV1->text(line, ItemCode));
+    for (const auto& [id, code] : rows) {
         try {
-            const std::optional<CatalogueItem> item = readCatalogueItem(dbs_.CommonDatabase, code);
-            if (!item) continue;
+            const std::optional<CatalogueItem> item = readCatalogueItem(dbs_.CommonDatabase, id);
+            if (!item) {
+                platform::information(this, QStringLiteral("对不起，编码为 [") + code + QStringLiteral("] 的物资已经不存在！"));
+                continue;
+            }
             FrmLBMXADD editor(session_, dbs_, this, this);
             editor.ItemEditMode = 1;
             editor.fill(*item);

@@ -94,12 +94,16 @@ void FrmLBADD::saveRename() {
         refuse(*r);
         return;
     }
-    if (!platform::askYesNo(this, QStringLiteral("您确认要对编码为 ") + platform::boxText(TB1(0)) +
-                                      QStringLiteral(" 的类别进行修改吗？")))
+    const QString code = platform::boxText(TB1(0));
+    if (!platform::askYesNo(this, QStringLiteral("您确认要对编码为 ") + code + QStringLiteral(" 的类别进行修改吗？")))
         return;
     QString done = QStringLiteral("修改完毕！");
     try {
-        renameCategory(dbs_, platform::boxText(TB1(0)), platform::boxText(TB1(1)));
+        renameCategory(dbs_, rowId, platform::boxText(TB1(1)));
+    } catch (const NoRowError&) {
+        // Another workstation deleted it: the typed name stays for the user.
+        platform::information(this, QStringLiteral("对不起，编码为 ") + code + QStringLiteral(" 的物资类别不存在，没有修改！"));
+        return;
     } catch (const CopyWriteError& e) {
         done = copyFailureText(e);
     }

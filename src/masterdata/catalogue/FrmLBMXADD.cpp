@@ -143,6 +143,7 @@ void FrmLBMXADD::openPalette() {
 
 void FrmLBMXADD::fill(const CatalogueItem& it) {
     const auto trimmed = [](const QString& s) { return common::trimBlanks(s); };
+    rowId = it.id;
     TB1(0)->setMaxLength(32767);
     TB1(0)->setText(trimmed(it.code));
     TB1(1)->setText(trimmed(it.name));
@@ -258,10 +259,15 @@ void FrmLBMXADD::saveEdit() {
     if (!platform::askYesNo(this, QStringLiteral("您确认要修改编码为 [") + code + QStringLiteral("] 的物资吗？")))
         return;
     CatalogueItem it = typedItem();
+    it.id = rowId;
     it.code = code;
     QString done = QStringLiteral("编码为 [") + code + QStringLiteral("] 的物资已经修改完毕！");
     try {
         updateItem(dbs_, it);
+    } catch (const NoRowError&) {
+        // Another workstation deleted it: what was typed stays for the user.
+        platform::information(this, QStringLiteral("对不起，编码为 [") + code + QStringLiteral("] 的物资不存在，没有修改！"));
+        return;
     } catch (const CopyWriteError& e) {
         done = copyFailureText(e);
     }

@@ -156,10 +156,10 @@ void insertCategory(db::Databases& dbs, const NewCategory& cat) {
     });
 }
 
-void renameCategory(db::Databases& dbs, const QString& code, const QString& name) {
+void renameCategory(db::Databases& dbs, qint64 id, const QString& name) {
     writeMaster(dbs, [&](const db::Connection& c) {
-        c.exec(QStringLiteral("UPDATE WZLB SET WZMC=? WHERE WZBM=?"), {name, code});
-        return MasterRows{kCatalogueTable, {code}};
+        return MasterRows{kCatalogueTable,
+                          changedCodes(c, QStringLiteral("UPDATE WZLB SET WZMC=? WHERE ID=? RETURNING WZBM"), {name, id})};
     });
 }
 
@@ -197,20 +197,17 @@ void disableCategoryBranch(db::Databases& dbs, const QString& code) {
 }
 
 void addMissingCategories(platform::TreeView& tree, const db::Connection& common) {
-    db::Statement s(common, QStringLiteral("SELECT FLM, BH, WZMC, SJL FROM WZLB WHERE MJ=0 ORDER BY JB, FLM"));
-    s.exec();
-    while (s.next())
-        if (!tree.node(categoryKey(s.text(0))))
-            tree.addNode(s.text(3), categoryKey(s.text(0)), s.text(1) + QStringLiteral(" ") + s.text(2), 1, 2);
+    addCategoryNodes(tree, common);
     tree.expandNode(CategoryRootKey);
 }
 
-std::optional<CatalogueItem> readCatalogueItem(const db::Connection& common, const QString& code) {
+std::optional<CatalogueItem> readCatalogueItem(const db::Connection& common, qint64 id) {
     db::Statement s(common, QStringLiteral("SELECT WZBM, BH, SJL, JB, WZMC, WZGG, DW, JZDW, CD, PP, XS, DJ, MAXSL, "
-                                           "MINSL, HG, ZD FROM WZLB WHERE WZBM=? ORDER BY ID ASC"));
-    s.exec({code});
+                                           "MINSL, HG, ZD FROM WZLB WHERE ID=?"));
+    s.exec({id});
     if (!s.next()) return std::nullopt;
     CatalogueItem it;
+    it.id = id;
     it.code = s.text(0);
     it.localCode = s.text(1);
     it.parentKey = s.text(2);
@@ -255,23 +252,21 @@ void insertItem(db::Databases& dbs, const CatalogueItem& it) {
 
 void updateItem(db::Databases& dbs, const CatalogueItem& it) {
     writeMaster(dbs, [&](const db::Connection& c) {
-        c.exec(QStringLiteral("UPDATE WZLB SET WZMC=?,WZGG=?,JZDW=?,CD=?,PP=?,HG=?,ZD=?,DJ=?,DW=?,XS=?,MAXSL=?,MINSL=? "
-                              "WHERE WZBM=?"),
-               {it.name, it.spec, it.accountingUnit, it.origin, it.brand, db::Flag{it.qualified},
-                db::Flag{it.important}, it.price, it.unit, it.factor, it.maxQuantity, it.minQuantity, it.code});
-        return MasterRows{kCatalogueTable, {it.code}};
+        return MasterRows{
+            kCatalogueTable,
+            changedCodes(c,
+                         QStringLiteral("UPDATE WZLB SET WZMC=?,WZGG=?,JZDW=?,CD=?,PP=?,HG=?,ZD=?,DJ=?,DW=?,XS=?,MAXSL=?,"
+                                        "MINSL=? WHERE ID=? RETURNING WZBM"),
+                         {it.name, it.spec, it.accountingUnit, it.origin, it.brand, db::Flag{it.qualified},
+                          db::Flag{it.important}, it.price, it.unit, it.factor, it.maxQuantity, it.minQuantity, it.id})};
     });
 }
 
 void setItemFlag(db::Databases& dbs, ItemFlag flag, qint64 commonId, const QString& code, bool on) {
-    QLatin1String column("SF");
-    if (flag == ItemFlag::Qualified) column = QLatin1String("HG");
-    if (flag == ItemFlag::Important) column = QLatin1String("ZD");
-    writeMaster(dbs, [&](const db::Connection& c) {
-        c.exec(QStringLiteral("UPDATE WZLB SET %1=? WHERE ID=?").arg(column), {db::Flag{on}, commonId});
-        // The copy's IDs are its own: it follows by the code.
-        return MasterRows{kCatalogueTable, {code}};
-    });
+    QString column = QStringLiteral("SF");
+    if (flag == ItemFlag::Qualified) column = QStringLiteral("HG");
+    if (flag == ItemFlag::Important) column = QStringLiteral("ZD");
+    setMasterFlag(dbs, kCatalogueTable, column, commonId, code, on);
 }
 
 common::BoundQuery materialSearchQuery(db::Engine engine, const MaterialSearch& search) {

@@ -89,7 +89,9 @@ struct NewCategory {
     QString fullCode() const { return parentCode + code; }
 };
 void insertCategory(db::Databases& dbs, const NewCategory& c);
-void renameCategory(db::Databases& dbs, const QString& code, const QString& name);
+// Renames the category of that common row; NoRowError when another
+// workstation deleted it.
+void renameCategory(db::Databases& dbs, qint64 id, const QString& name);
 
 // Disables a category, the categories below it and their items in both
 // databases; the branch is followed by the parent keys, so another branch
@@ -103,6 +105,7 @@ void addMissingCategories(platform::TreeView& tree, const db::Connection& common
 // --- Items.
 
 struct CatalogueItem {
+    qint64 id = 0;       // the common row's ID
     QString code;        // the full code
     QString localCode;   // BH
     QString parentKey;   // SJL
@@ -113,8 +116,10 @@ struct CatalogueItem {
     bool important = false;
 };
 
-// The first row with this code, by ID; nothing when there is none.
-std::optional<CatalogueItem> readCatalogueItem(const db::Connection& common, const QString& code);
+// The catalogue row of that ID (a list line's or a tree node's): the code
+// the list shows may find no row (see changedCodes). Nothing when another
+// workstation deleted it.
+std::optional<CatalogueItem> readCatalogueItem(const db::Connection& common, qint64 id);
 
 // A typed figure: empty after trimming blanks reads 0, otherwise the number
 // at the start of the text; a text without a number is 0. Nothing when the
@@ -123,12 +128,14 @@ std::optional<Money> typedFigure(const QString& text);
 
 // A new item: price and factor are kept to three decimals.
 void insertItem(db::Databases& dbs, const CatalogueItem& item);
-// An edit: the texts, flags and figures of the item with that code, in full;
-// its code, category and disabled flag stay.
+// An edit: the texts, flags and figures of the item of that common row
+// (item.id), in full; its code, category and disabled flag stay. NoRowError
+// when another workstation deleted it.
 void updateItem(db::Databases& dbs, const CatalogueItem& item);
 
 enum class ItemFlag { Qualified, Important, Disabled };  // HG, ZD, SF
-// Sets or clears a flag: the common row by its ID, the copy by its code.
+// Sets or clears a flag (setMasterFlag): the common row by its ID, the copy
+// by the code that row holds, or by the listed code when the row is gone.
 void setItemFlag(db::Databases& dbs, ItemFlag flag, qint64 commonId, const QString& code, bool on);
 
 // --- The material search.

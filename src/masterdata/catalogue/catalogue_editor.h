@@ -21,6 +21,9 @@ public:
     QLineEdit* Text2 = nullptr;  // the new row's level
     QLineEdit* Text3 = nullptr;  // the parent's full code
     QLineEdit* Text4 = nullptr;  // the level's code length
+    // The common row a rename or an edit writes, by its ID: the code the
+    // code box shows may find no row.
+    qint64 rowId = 0;
     platform::ControlArray<QPushButton> ImageButton1;  // 0 退出, 1 保存
 
     virtual void save() = 0;

@@ -20,10 +20,6 @@ QString paddedPaymentKindCode(const QString& typed) {
     return t.size() >= 3 ? t : QString(3 - t.size(), u'0') + t;
 }
 
-void execExpectingRows(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values) {
-    if (c.exec(sql, values) == 0) throw NoRowError();
-}
-
 QStringList unitSubtreeCodes(const db::Connection& common, const QString& topUnitCode) {
     QStringList codes{topUnitCode};
     QStringList parents{topUnitCode};

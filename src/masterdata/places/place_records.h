@@ -20,14 +20,6 @@ namespace vurn::masterdata {
 // A payment-kind code: the trimmed digits, zero-filled on the left to three.
 QString paddedPaymentKindCode(const QString& typed);
 
-// Thrown inside a master write when an update or delete met no row.
-class NoRowError : public db::DbError {
-public:
-    NoRowError() : db::DbError(db::DbError::fault(QStringLiteral("no row"))) {}
-};
-// Runs the statement and throws NoRowError when it changed no row.
-void execExpectingRows(const db::Connection& c, const QString& sql, const std::vector<db::Value>& values);
-
 // The top unit's code, every top unit below it and every extended unit under
 // any of them, found through the parent keys (SJL) of the common database.
 QStringList unitSubtreeCodes(const db::Connection& common, const QString& topUnitCode);

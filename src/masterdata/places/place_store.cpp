@@ -87,10 +87,7 @@ void changePaymentKind(db::Databases& dbs, const PaymentKindEntry& typed) {
 }
 
 void disablePaymentKind(db::Databases& dbs, qint64 commonId, const QString& code) {
-    writeMaster(dbs, [&](const db::Connection& c) {
-        c.exec(QStringLiteral("UPDATE FKLB SET SF = 1 WHERE ID = ?"), {commonId});
-        return MasterRows{MasterTable::PaymentKind, {code}};
-    });
+    setMasterFlag(dbs, MasterTable::PaymentKind, QStringLiteral("SF"), commonId, code, true);
 }
 
 std::optional<StoredPaymentKind> loadPaymentKind(const db::Connection& common, qint64 id) {

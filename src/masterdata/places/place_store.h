@@ -14,6 +14,7 @@
 
 #include "common/list_kind.h"
 #include "db/databases.h"
+#include "masterdata/master_write.h"
 #include "masterdata/places/place_records.h"
 #include "platform/list_line.h"
 
@@ -46,7 +47,8 @@ struct PaymentKindEntry {
 void addPaymentKind(db::Databases& dbs, const PaymentKindEntry& e);
 // Name and remark of the kind of e.code.
 void changePaymentKind(db::Databases& dbs, const PaymentKindEntry& e);
-// The common row by its ID, the copy by its code (the two IDs differ).
+// The common row by its ID, the copy by the code that row holds (the two
+// IDs differ), or by `code` when the row is gone.
 void disablePaymentKind(db::Databases& dbs, qint64 commonId, const QString& code);
 // A stored kind's name and remark by its common ID, as stored.
 struct StoredPaymentKind {

@@ -177,18 +177,23 @@ void FrmGYS::add() {
 }
 
 void FrmGYS::editSelected() {
-    // The codes are taken first: a save refills the list under the loop.
-    QStringList codes;
-    for (int line : selectedInOrder()) codes << LVL->text(line, 0);
-    for (const QString& code : codes) {
+    // The rows are taken first: a save refills the list under the loop. Each
+    // is read by its ID, which finds it whatever its code reads as.
+    std::vector<std::pair<qint64, QString>> rows;
+    for (int line : selectedInOrder()) rows.emplace_back(LVL->recordId(line), LVL->text(line, 0));
+    for (const auto& [id, code] : rows) {
         std::optional<LoadedSupplier> s;
         try {
-            s = loadSupplier(dbs_, code);
+            s = loadSupplier(dbs_, id);
         } catch (const db::DbError& e) {
             platform::warning(this, e.userText());
             return;
         }
-        if (!s) continue;
+        if (!s) {
+            platform::information(this, QStringLiteral("对不起，编号为 [") + code +
+                                            QStringLiteral("] 的供应商资料已经不存在！"));
+            continue;
+        }
         FrmGYSA w(session_, dbs_, this);
         w.loadForEditing(*s);
         showEntry(w);
@@ -218,7 +223,7 @@ void FrmGYS::markCommand(const QString& tool) {
                                           QStringLiteral("] 吗？")))
             continue;
         try {
-            setSupplierMark(dbs_, code, mark, on);
+            setSupplierMark(dbs_, LVL->recordId(pos), code, mark, on);
         } catch (const CopyWriteError& e) {
             platform::warning(this, copyFailureText(e));
         } catch (const db::DbError& e) {

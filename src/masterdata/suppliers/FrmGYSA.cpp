@@ -197,6 +197,7 @@ SupplierEntry FrmGYSA::entry() const {
                               &e.contact, &e.capital, &e.mobile, &e.web,      &e.email};
     for (int i = 0; i <= 10; ++i) *boxes[i] = platform::boxText(TB1(i));
     e.remark = platform::boxText(TB2);
+    e.storedId = storedId_;
     e.region = platform::boxText(CB1);
     e.creditLevel = platform::boxText(Combo1);
     e.qualified = Check1(0)->isChecked();
@@ -216,6 +217,7 @@ SupplierEntry FrmGYSA::entry() const {
 void FrmGYSA::loadForEditing(const LoadedSupplier& s) {
     SupplierEditMode = 1;
     const SupplierEntry& e = s.entry;
+    storedId_ = e.storedId;
     TB1(0)->setText(e.code);
     TB1(0)->setEnabled(false);
     const QString* const values[] = {&e.code, &e.name,  &e.shortName, &e.postcode, &e.address, &e.phone,
@@ -266,13 +268,20 @@ void FrmGYSA::save() {
         return;
     }
     if (!platform::askYesNo(this, supplierSaveQuestion(e))) return;
+    qint64 savedId = 0;
     try {
-        saveSupplier(dbs_, e, editing);
+        saveSupplier(dbs_, e, editing, &savedId);
+    } catch (const NoRowError&) {
+        // Another workstation deleted it: what was typed stays for the user.
+        platform::information(this, QStringLiteral("对不起，编号为 [") + e.code +
+                                        QStringLiteral("] 的供应商资料不存在，没有修改！"));
+        return;
     } catch (const CopyWriteError& x) {
         // The common database holds the supplier, and the list shows it; its
         // material rows, which the account set alone holds, were not written.
         // The window keeps them, and saving again edits the saved supplier.
         SupplierEditMode = 1;
+        storedId_ = savedId;
         TB1(0)->setEnabled(false);
         if (saved) saved();
         // A supplier without material rows, in the window or in the set, has
@@ -296,6 +305,7 @@ void FrmGYSA::prepareNextAddition() {
     // The flags and both grids stay for the next supplier, which the set
     // holds no rows of.
     SupplierEditMode = 0;
+    storedId_ = 0;
     setHoldsSupplied_ = setHoldsProduced_ = false;
     showPage(kBasic);
     fillRegions();

@@ -92,6 +92,9 @@ private:
     // them even when the grids are empty.
     bool setHoldsSupplied_ = false;
     bool setHoldsProduced_ = false;
+    // The common row an edit replaces: the supplier loaded, or the one the
+    // last save wrote.
+    qint64 storedId_ = 0;
 };
 
 }  // namespace vurn::masterdata

@@ -5,6 +5,7 @@
 #include "common/list_queries.h"
 #include "db/column_width.h"
 #include "db/dialect.h"
+#include "db/row_reader.h"
 #include "masterdata/master_write.h"
 
 namespace vurn::masterdata {
@@ -157,22 +158,38 @@ QString supplierSaveQuestion(const SupplierEntry& e) {
            QStringLiteral("] 的供应商信息进行保存吗？");
 }
 
-void saveSupplier(db::Databases& dbs, const SupplierEntry& e, bool editing) {
+void saveSupplier(db::Databases& dbs, const SupplierEntry& e, bool editing, qint64* savedId) {
     const std::vector<db::Value> values = supplierValues(e);
-    writeMaster(
-        dbs,
-        [&](const db::Connection& c) {
-            if (editing) c.exec(QStringLiteral("DELETE FROM GYS WHERE BH = ?"), {e.code});
-            c.exec(kSupplierInsert, values);
-            return MasterRows{common::MasterTable::Supplier, {e.code}};
-        },
-        // A supplier that another workstation deleted meanwhile takes no rows.
-        [&](const db::Connection& set, const QStringList& held) {
-            if (held.isEmpty()) return;
-            set.exec(QStringLiteral("DELETE FROM GYS_WZ WHERE BH = ?"), {e.code});
-            insertLines(set, e.code, e.supplied, 0);
-            insertLines(set, e.code, e.produced, 1);
-        });
+    qint64 id = 0;
+    try {
+        writeMaster(
+            dbs,
+            [&](const db::Connection& c) {
+                // The row the editor loaded, by its ID: a supplier another
+                // workstation deleted is not brought back. Its copy follows
+                // the code the row held.
+                QStringList codes;
+                if (editing)
+                    codes = changedCodes(c, QStringLiteral("DELETE FROM GYS WHERE ID = ? RETURNING BH"), {e.storedId});
+                db::Statement insert(c, kSupplierInsert + QStringLiteral(" RETURNING ID"));
+                insert.exec(values);
+                if (!insert.next()) throw db::DbError::fault(QStringLiteral("no row inserted"));
+                id = insert.integer(0);
+                if (!codes.contains(e.code)) codes << e.code;
+                return MasterRows{common::MasterTable::Supplier, codes};
+            },
+            // A supplier that another workstation deleted meanwhile takes no rows.
+            [&](const db::Connection& set, const QStringList& held) {
+                if (held.isEmpty()) return;
+                set.exec(QStringLiteral("DELETE FROM GYS_WZ WHERE BH = ?"), {e.code});
+                insertLines(set, e.code, e.supplied, 0);
+                insertLines(set, e.code, e.produced, 1);
+            });
+    } catch (const CopyWriteError&) {
+        if (savedId) *savedId = id;
+        throw;
+    }
+    if (savedId) *savedId = id;
 }
 
 std::vector<QStringList> supplierMaterialLines(const db::Connection& accountSet, const QString& code, bool produced) {
@@ -188,22 +205,26 @@ std::vector<QStringList> supplierMaterialLines(const db::Connection& accountSet,
     return lines;
 }
 
-std::optional<LoadedSupplier> loadSupplier(const db::Databases& dbs, const QString& code) {
-    db::Statement s(dbs.CommonDatabase, QStringLiteral("SELECT * FROM GYS WHERE BH = ? ORDER BY BH ASC, ID ASC"));
-    s.exec({code});
+std::optional<LoadedSupplier> loadSupplier(const db::Databases& dbs, qint64 id) {
+    // Read as the database holds it, not through Qt's driver: the code goes
+    // back into the common row when the edit is saved.
+    db::RowReader s(dbs.CommonDatabase, QStringLiteral("SELECT * FROM GYS WHERE ID = ?"));
+    s.exec({id});
     if (!s.next()) return std::nullopt;
+    const auto column = [&s](const char* name) { return s.indexOf(QLatin1String(name)); };
     LoadedSupplier l;
     SupplierEntry& e = l.entry;
-    e.code = code;
+    e.storedId = id;
+    e.code = s.text(column("BH"));
     for (const TextField& f : kTextFields)
-        if (f.value != &SupplierEntry::code) e.*f.value = trimBlanks(s.text(QLatin1String(f.column)));
-    e.region = trimBlanks(s.text("DQ"));
-    e.capital = formatAmount(s.money("ZJ"));
-    e.creditLevel = QString::number(s.integer("XYDJ"));
-    e.qualified = s.flag("HG");
-    e.important = s.flag("ZD");
-    l.suppliedLines = supplierMaterialLines(dbs.AccountSetDatabase, code, false);
-    l.producedLines = supplierMaterialLines(dbs.AccountSetDatabase, code, true);
+        if (f.value != &SupplierEntry::code) e.*f.value = trimBlanks(s.text(column(f.column)));
+    e.region = trimBlanks(s.text(column("DQ")));
+    e.capital = formatAmount(s.money(column("ZJ")));
+    e.creditLevel = QString::number(s.integer(column("XYDJ")));
+    e.qualified = s.flag(column("HG"));
+    e.important = s.flag(column("ZD"));
+    l.suppliedLines = supplierMaterialLines(dbs.AccountSetDatabase, e.code, false);
+    l.producedLines = supplierMaterialLines(dbs.AccountSetDatabase, e.code, true);
     return l;
 }
 
@@ -211,15 +232,12 @@ void clearSupplierMaterials(const db::Connection& accountSet, const QString& cod
     accountSet.exec(QStringLiteral("DELETE FROM GYS_WZ WHERE BH = ? AND ") + kindCondition(produced), {code});
 }
 
-void setSupplierMark(db::Databases& dbs, const QString& code, SupplierMark mark, bool on) {
+void setSupplierMark(db::Databases& dbs, qint64 commonId, const QString& code, SupplierMark mark, bool on) {
     // The column comes from this fixed list, never from text.
-    const QString sql = mark == SupplierMark::Qualified   ? QStringLiteral("UPDATE GYS SET HG = ? WHERE BH = ?")
-                        : mark == SupplierMark::Important ? QStringLiteral("UPDATE GYS SET ZD = ? WHERE BH = ?")
-                                                          : QStringLiteral("UPDATE GYS SET SF = ? WHERE BH = ?");
-    writeMaster(dbs, [&](const db::Connection& c) {
-        c.exec(sql, {db::Flag{on}, code});
-        return MasterRows{common::MasterTable::Supplier, {code}};
-    });
+    const QString column = mark == SupplierMark::Qualified   ? QStringLiteral("HG")
+                           : mark == SupplierMark::Important ? QStringLiteral("ZD")
+                                                             : QStringLiteral("SF");
+    setMasterFlag(dbs, common::MasterTable::Supplier, column, commonId, code, on);
 }
 
 QString supplierAddress(const db::Connection& common, qint64 id, bool web) {

@@ -37,6 +37,9 @@ struct SupplierEntry {
     bool qualified = false;
     bool important = false;
     std::vector<SupplierMaterialLine> supplied, produced;
+    // Editing: the ID of the common row the edit replaces (the row loaded,
+    // or the one the last save wrote).
+    qint64 storedId = 0;
 };
 
 // The first item of the region box; choosing it stores no region.
@@ -67,26 +70,32 @@ QString supplierMaterialsNotSavedText();
 // names a material), in either grid.
 bool storesMaterialLines(const SupplierEntry& e);
 
-// Saves a checked entry. Adding inserts the supplier; editing deletes and
-// re-inserts it (the code stays, disabled suppliers become active again),
-// each database in one transaction, so a failure leaves that database's
-// supplier as it was. The account set's material rows of the supplier are
-// replaced by the entry's lines that carry a material code (none when
-// another workstation deleted the supplier meanwhile). Throws
-// db::DbError when nothing was written, CopyWriteError when only the common
-// database holds the change.
-void saveSupplier(db::Databases& dbs, const SupplierEntry& e, bool editing);
+// Saves a checked entry. Adding inserts the supplier; editing deletes the
+// common row of e.storedId and inserts the entry (the code stays, disabled
+// suppliers become active again), each database in one transaction, so a
+// failure leaves that database's supplier as it was. The account set's
+// material rows of the supplier are replaced by the entry's lines that carry
+// a material code (none when another workstation deleted the supplier
+// between the common database's write and the copy's). Throws NoRowError
+// when the row to edit is gone (another workstation deleted it: nothing is
+// written, in either database), db::DbError when nothing was written,
+// CopyWriteError when only the common database holds the change. The ID of
+// the common row saved goes to *savedId (when given) once the common
+// database holds it, also when the copy then fails.
+void saveSupplier(db::Databases& dbs, const SupplierEntry& e, bool editing, qint64* savedId = nullptr);
 
-// A stored supplier for the editor: the fields trimmed, the capital as
-// "0.00", and its material rows as grid lines (12 cells, values as stored,
+// A stored supplier for the editor: its code as the common database holds
+// it, the other fields trimmed, the capital as "0.00", its common ID as
+// storedId, and its material rows as grid lines (12 cells, values as stored,
 // price "0.000", minimum quantity "0.0000"), ordered by material code. A row
 // whose material left the catalogue keeps its place with empty catalogue
-// fields. Nothing when the common database has no supplier of that code.
+// fields. Nothing when the common database has no supplier row of that ID
+// (a list line's: the code the list shows may find no row).
 struct LoadedSupplier {
     SupplierEntry entry;
     std::vector<QStringList> suppliedLines, producedLines;
 };
-std::optional<LoadedSupplier> loadSupplier(const db::Databases& dbs, const QString& code);
+std::optional<LoadedSupplier> loadSupplier(const db::Databases& dbs, qint64 id);
 
 // The account set's material rows of a supplier as grid lines.
 std::vector<QStringList> supplierMaterialLines(const db::Connection& accountSet, const QString& code, bool produced);
@@ -94,9 +103,11 @@ std::vector<QStringList> supplierMaterialLines(const db::Connection& accountSet,
 // "全部清除": deletes the supplier's stored rows of one kind at once.
 void clearSupplierMaterials(const db::Connection& accountSet, const QString& code, bool produced);
 
-// The marks the list's commands set and clear, on both databases, by code.
+// The marks the list's commands set and clear, on both databases
+// (setMasterFlag): the common row by its ID, the copy by the code that row
+// holds, or by the listed code when the row is gone.
 enum class SupplierMark { Qualified, Important, Disabled };
-void setSupplierMark(db::Databases& dbs, const QString& code, SupplierMark mark, bool on);
+void setSupplierMark(db::Databases& dbs, qint64 commonId, const QString& code, SupplierMark mark, bool on);
 
 // The stored web (UIL) or mail (EMAIL) address of the supplier row of that
 // ID in the common database, as stored; empty when none.
