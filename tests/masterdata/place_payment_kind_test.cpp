@@ -100,6 +100,17 @@ TEST_P(PaymentKindTest, EditorRefusesInItsOrderAndWritesNothing) {
     e.ImageButton1(2)->click();
     EXPECT_EQ(dialogs.lastText(), "对不起，编码为 [009] 的付款形式不存在，没有修改！");
     EXPECT_NE(e.result(), QDialog::Accepted);
+
+    // A kind another workstation deleted since the list was filled: the list
+    // says so and opens no editor.
+    FrmFKGL list(inst->session, inst->dbs, PaymentKindRequest::Management);
+    ASSERT_EQ(list.LV1->lineCount(), 1);
+    list.LV1->selectLine(1);
+    common().exec("DELETE FROM FKLB WHERE BH = ?", {"005"});
+    dialogs.clear();
+    list.ImageButton1(2)->click();
+    EXPECT_EQ(dialogs.texts(), QStringList({"对不起，编码为 [005] 的付款形式已经不存在！"}));
+    EXPECT_TRUE(dialogs.modalShown().isEmpty());
 }
 
 TEST_P(PaymentKindTest, PickerRefusesADisabledKindOnlyInTheVoucherModes) {

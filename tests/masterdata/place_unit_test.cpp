@@ -314,6 +314,22 @@ TEST_P(UnitTest, UnitEditorRefusesInItsOrder) {
     }
 }
 
+// A unit another workstation deleted since the list was filled: 修改 says
+// so and opens no editor.
+TEST_P(UnitTest, AUnitDeletedSinceTheListWasFilledIsNotOpened) {
+    both("LLDW", {{"BH", "1"}, {"FLM", "1"}, {"TBH", "1"}, {"MC", "一公司"}, {"SJL", "root"}, {"MJ", 0}, {"JB", 1}, {"SF", 0}});
+    both("LLDW", {{"BH", "101"}, {"FLM", "101"}, {"TBH", "01"}, {"MC", "一队"}, {"SJL", "J1"}, {"MJ", 1}, {"JB", 2}, {"SF", 0}});
+    FrmLLDWGL w(inst->session, inst->dbs);
+    w.nodeClicked("root");
+    ASSERT_NE(line(w, "101"), 0);
+    w.LV1->selectLine(line(w, "101"));
+    common().exec("DELETE FROM LLDW WHERE BH = ?", {"101"});
+    dialogs.clear();
+    w.ImageButton1(3)->click();
+    EXPECT_EQ(dialogs.texts(), QStringList({"对不起，编号为 [101] 的领料单位已经不存在！"}));
+    EXPECT_TRUE(dialogs.modalShown().isEmpty());
+}
+
 // The region list holds the stored regions: a typed region and Enter leave
 // it as it is, and once a unit is saved with that region and the user goes
 // on adding, the list holds every region once, the new one with them.

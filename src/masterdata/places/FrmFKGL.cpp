@@ -57,7 +57,11 @@ void FrmFKGL::edit(const QString& code, qint64 id) {
     FrmFKGLADD editor(session_, dbs_, this);
     try {
         const std::optional<StoredPaymentKind> kind = loadPaymentKind(dbs_.CommonDatabase, id);
-        if (!kind) return;
+        if (!kind) {
+            // Another workstation deleted it since the list was filled.
+            platform::information(this, QStringLiteral("对不起，编码为 [") + code + QStringLiteral("] 的付款形式已经不存在！"));
+            return;
+        }
         editor.showKind(code, kind->name, kind->remark);
     } catch (const db::DbError& e) {
         platform::warning(this, e.userText());

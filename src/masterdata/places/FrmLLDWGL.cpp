@@ -187,12 +187,17 @@ void FrmLLDWGL::addTopUnit() {
 }
 
 void FrmLLDWGL::editUnits() {
-    QList<qint64> ids;
-    for (int line : LV1->selectedLines()) ids << LV1->recordId(line);
-    for (qint64 id : ids) {
+    QList<std::pair<qint64, QString>> rows;
+    for (int line : LV1->selectedLines()) rows.append({LV1->recordId(line), LV1->text(line, 0)});
+    for (const auto& [id, code] : rows) {
         FrmLLDWADD editor(session_, dbs_, this);
         try {
-            if (!editor.showUnit(id)) continue;
+            if (!editor.showUnit(id)) {
+                // Another workstation deleted it since the list was filled.
+                platform::information(this, QStringLiteral("对不起，编号为 [") + code +
+                                                QStringLiteral("] 的领料单位已经不存在！"));
+                continue;
+            }
         } catch (const db::DbError& e) {
             platform::warning(this, e.userText());
             return;
