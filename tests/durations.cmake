@@ -43,4 +43,5 @@ set(VURN_TEST_SECONDS
     plans_plan_windows_test 32
     vouchers_entry_arrival_test 32
     masterdata_place_disabled_records_test 31
+    masterdata_catalogue_window_test 30
 )
