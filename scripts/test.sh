@@ -14,12 +14,10 @@ cmake --build "$build"
 # their own, in memory where the machine has room, so a busy disk holds no
 # test up; it goes when the run ends, and on a stop only once every test
 # has ended.
-source scripts/stoppable.sh
+source scripts/scratch.sh
 scratch=""
 trap '[ -z "$scratch" ] || rm -rf "$scratch"' EXIT
-scratch=$(scratch_folder vurn-tests)
-rm -rf "$scratch"
-mkdir -m 700 "$scratch"
+make_scratch_folder scratch vurn-tests
 export TMPDIR=$scratch
 cd "$build"
 run_stoppable env QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"

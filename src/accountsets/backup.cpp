@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <filesystem>
@@ -88,22 +87,6 @@ QString pgDumpProgram() {
     return QStringLiteral("pg_dump");
 }
 
-// The major version of the pg_dump that runs (Debian's wrapper picks one),
-// which names its message catalogue; the client library's where it cannot
-// tell.
-int pgDumpMajorVersion(const QString& program, const QProcessEnvironment& env) {
-    static const QRegularExpression version(QStringLiteral("\\(PostgreSQL\\) (\\d+)"));
-    QProcess proc;
-    proc.setProcessEnvironment(env);
-    proc.setStandardInputFile(QProcess::nullDevice());
-    proc.start(program, {QStringLiteral("--version")});
-    if (proc.waitForFinished(-1)) {
-        const QRegularExpressionMatch m = version.match(QString::fromLocal8Bit(proc.readAllStandardOutput()));
-        if (m.hasMatch()) return m.captured(1).toInt();
-    }
-    return db::clientLibraryMajorVersion();
-}
-
 // pg_dump of one server database into the target file, run with an argument
 // list (no shell). --no-password: the password file answers or nothing does.
 // It waits for a table another workstation holds as long as any other
@@ -142,7 +125,7 @@ void dumpServerDatabase(const Session& s, const QString& logicalName, const QStr
     proc.waitForFinished(-1);
     if (proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0) return;
     const QString err = db::pgDumpFailureReason(QString::fromLocal8Bit(proc.readAllStandardError()),
-                                                db::pgDumpWords(pgDumpMajorVersion(proc.program(), env)),
+                                                db::pgDumpWords(db::pgDumpMajorVersion(proc.program(), env)),
                                                 [&] { return db::serverStatementTimeoutWords(p); });
     const QString reason = err.isEmpty() ? QString() : QStringLiteral("（") + err + QStringLiteral("）");
     if (proc.exitStatus() != QProcess::NormalExit)

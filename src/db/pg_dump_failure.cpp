@@ -1,5 +1,6 @@
 #include "db/pg_dump_failure.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <libintl.h>
@@ -10,6 +11,15 @@
 
 namespace vurn::db {
 namespace {
+
+// Every line pg_dump prints of its own begins so.
+const QString& ownLineHead() {
+    static const QString head = QStringLiteral("pg_dump: ");
+    return head;
+}
+
+// The client library this program loads, whose messages pg_dump prints too.
+int clientLibraryMajorVersion() { return PQlibVersion() / 10000; }
 
 // A message's head: its text up to its first value or its first line break.
 QString headOf(const QString& message) {
@@ -52,13 +62,24 @@ bool containsAny(const QString& line, const QStringList& heads) {
     return std::any_of(heads.begin(), heads.end(), [&](const QString& h) { return line.contains(h); });
 }
 
-bool startsWithAny(const QString& line, const QStringList& heads) {
+bool beginsWithAny(const QString& line, const QStringList& heads) {
     return std::any_of(heads.begin(), heads.end(), [&](const QString& h) { return line.startsWith(h); });
 }
 
 }  // namespace
 
-int clientLibraryMajorVersion() { return PQlibVersion() / 10000; }
+int pgDumpMajorVersion(const QString& program, const QProcessEnvironment& env) {
+    static const QRegularExpression version(QStringLiteral("\\(PostgreSQL\\) (\\d+)"));
+    QProcess proc;
+    proc.setProcessEnvironment(env);
+    proc.setStandardInputFile(QProcess::nullDevice());
+    proc.start(program, {QStringLiteral("--version")});
+    if (proc.waitForFinished(-1)) {
+        const QRegularExpressionMatch m = version.match(QString::fromLocal8Bit(proc.readAllStandardOutput()));
+        if (m.hasMatch()) return m.captured(1).toInt();
+    }
+    return clientLibraryMajorVersion();
+}
 
 PgDumpWords pgDumpWords(int pgDumpMajorVersion) {
     // The message domains carry the major version, as the catalogues'
@@ -68,10 +89,9 @@ PgDumpWords pgDumpWords(int pgDumpMajorVersion) {
     for (const QByteArray& domain : {dump, libpq}) bind_textdomain_codeset(domain.constData(), "UTF-8");
 
     const DesktopMessages desktop;
-    const QString ownLine = QStringLiteral("pg_dump: ");
     PgDumpWords w;
-    w.errorLine = ownLine + translated(dump, "error: ");
-    w.detailLine = ownLine + translated(dump, "detail: ");
+    w.errorLine = ownLineHead() + translated(dump, "error: ");
+    w.detailLine = ownLineHead() + translated(dump, "detail: ");
     w.queryFailed = headOf(translated(dump, "query failed: %s"));
     w.queryWas = headOf(translated(dump, "Query was: %s"));
     for (const char* ended : {"server closed the connection unexpectedly\n"
@@ -91,7 +111,6 @@ PgDumpWords pgDumpWords(int pgDumpMajorVersion) {
 QString pgDumpFailureReason(const QString& printed, const PgDumpWords& words,
                             const std::function<QString()>& serverTimeoutWords) {
     static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]+"));
-    static const QString ownLine = QStringLiteral("pg_dump: ");
     const QStringList lines = printed.split(lineBreak, Qt::SkipEmptyParts);
     // Warnings (the client library's, pg_dump's own) may come first; pg_dump
     // stops at its first error, and only the rest of it and its details follow.
@@ -105,7 +124,7 @@ QString pgDumpFailureReason(const QString& printed, const PgDumpWords& words,
     // The error's words go on over the lines up to pg_dump's next one.
     QStringList failure{error->mid(words.errorLine.size()).trimmed()};
     auto next = error + 1;
-    for (; next != lines.end() && !next->startsWith(ownLine); ++next) failure << next->trimmed();
+    for (; next != lines.end() && !next->startsWith(ownLineHead()); ++next) failure << next->trimmed();
 
     if (failure.first().startsWith(words.queryFailed)) {
         const QString server = failure.join(u'\n').mid(words.queryFailed.size());
@@ -121,7 +140,7 @@ QString pgDumpFailureReason(const QString& printed, const PgDumpWords& words,
     }
 
     for (auto l = lines.begin(); l != error; ++l)
-        if (startsWithAny(*l, words.passwordFileWarnings)) failure << l->trimmed();
+        if (beginsWithAny(*l, words.passwordFileWarnings)) failure << l->trimmed();
     return failure.join(u'\n');
 }
 

@@ -6,6 +6,7 @@
 
 #include "db/connection.h"
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -28,8 +29,10 @@ struct PgDumpWords {
     QStringList passwordFileWarnings;
 };
 
-// The major version of the PostgreSQL client library this program loads.
-int clientLibraryMajorVersion();
+// The major version of the pg_dump that runs as the program and
+// environment given (Debian's wrapper picks one by its environment), which
+// names its message catalogue; the client library's where it cannot tell.
+int pgDumpMajorVersion(const QString& program, const QProcessEnvironment& env);
 
 // The words as pg_dump of the given major version, with the client library
 // this program loads, prints them in this process's environment: in the

@@ -12,6 +12,7 @@
 #include "masterdata/catalogue/catalogue.h"
 #include "masterdata/places/place_store.h"
 #include "masterdata/suppliers/supplier_store.h"
+#include "other_program.h"
 #include "support/installation.h"
 #include "support/rounds_at_once.h"
 
@@ -463,25 +464,6 @@ const std::vector<MasterKind>& masterKinds() {
     return kinds;
 }
 
-// Every column of a master table's rows in a database but the ID, which is
-// each database's own; one line a row, in code order.
-QStringList tableRows(const db::Connection& c, const char* table, const char* codeColumn) {
-    const db::TableDef* t = db::findTable(db::DatabaseKind::AccountSet, QLatin1String(table));
-    QStringList columns;
-    for (const db::ColumnDef& col : t->columns)
-        if (col.type != db::ColumnType::Identity) columns << col.name;
-    db::Statement s(c, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                           .arg(columns.join(u','), QLatin1String(table), QLatin1String(codeColumn)));
-    s.exec();
-    QStringList out;
-    while (s.next()) {
-        QStringList values;
-        for (int i = 0; i < columns.size(); ++i) values << s.text(i);
-        out << values.join(u'|');
-    }
-    return out;
-}
-
 // Another workstation deletes a record between the editor's reading and its
 // save: the edit or rename of every master kind finds no row and writes
 // nothing. The common database does not get the record back, and the set's
@@ -550,15 +532,15 @@ TEST_P(MasterWriteTest, AnEditOrRenameOfARecordAnotherWorkstationDeletedWritesNo
         c.add(dbs);
         const qint64 id = commonId(dbs, c.table, c.codeColumn, QStringLiteral("0101"));
         ASSERT_GT(id, 0);
-        const QStringList copied = tableRows(dbs.AccountSetDatabase, c.table, c.codeColumn);
-        const QStringList offers = tableRows(dbs.AccountSetDatabase, "GYS_WZ", "WZBM");
+        const QStringList copied = test::rowsWithoutIds(dbs.AccountSetDatabase, QLatin1String(c.table));
+        const QStringList offers = test::rowsWithoutIds(dbs.AccountSetDatabase, "GYS_WZ");
         other->dbs.CommonDatabase.exec(
             QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(QLatin1String(c.table)), {id});
-        const QStringList common = tableRows(dbs.CommonDatabase, c.table, c.codeColumn);
+        const QStringList common = test::rowsWithoutIds(dbs.CommonDatabase, QLatin1String(c.table));
         EXPECT_THROW(c.edit(dbs, id), NoRowError);
-        EXPECT_EQ(tableRows(dbs.CommonDatabase, c.table, c.codeColumn), common);
-        EXPECT_EQ(tableRows(dbs.AccountSetDatabase, c.table, c.codeColumn), copied);
-        EXPECT_EQ(tableRows(dbs.AccountSetDatabase, "GYS_WZ", "WZBM"), offers);
+        EXPECT_EQ(test::rowsWithoutIds(dbs.CommonDatabase, QLatin1String(c.table)), common);
+        EXPECT_EQ(test::rowsWithoutIds(dbs.AccountSetDatabase, QLatin1String(c.table)), copied);
+        EXPECT_EQ(test::rowsWithoutIds(dbs.AccountSetDatabase, "GYS_WZ"), offers);
         // The next kind starts from empty tables.
         for (const db::Connection* db : {&dbs.CommonDatabase, &dbs.AccountSetDatabase})
             db->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));

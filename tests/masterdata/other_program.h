@@ -29,30 +29,34 @@ inline void copyAsTheLoginDoes(db::Databases& dbs) {
     tx.commit();
 }
 
-// Every row of the set's copy of a master table, each column but its own ID,
-// one line a row in the order of their texts: as the copy holds them now,
-// and as a fresh login would copy them (copied, read and rolled back).
-struct CopyBesideTheLogins {
-    std::string copy, login;
-};
-inline CopyBesideTheLogins copyBesideTheLogins(db::Databases& dbs, const QString& table) {
+// Every row of a table in a database, each column but its ID, which is
+// each database's own; one line a row, in the order of their texts.
+inline QStringList rowsWithoutIds(const db::Connection& c, const QString& table) {
     const db::TableDef* t = db::findTable(db::DatabaseKind::AccountSet, table);
     if (!t) throw std::logic_error("no such table in the account set");
     QStringList columns;
     for (const db::ColumnDef& col : t->columns)
         if (col.type != db::ColumnType::Identity) columns << col.name;
-    const auto read = [&] {
-        db::Statement s(dbs.AccountSetDatabase, QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), table));
-        s.exec();
-        QStringList rows;
-        while (s.next()) {
-            QStringList values;
-            for (int i = 0; i < columns.size(); ++i) values << (s.isNull(i) ? QStringLiteral("<NULL>") : s.text(i));
-            rows << values.join(u'|');
-        }
-        rows.sort();
-        return rows.join(u'\n').toStdString();
-    };
+    db::Statement s(c, QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), table));
+    s.exec();
+    QStringList rows;
+    while (s.next()) {
+        QStringList values;
+        for (int i = 0; i < columns.size(); ++i) values << (s.isNull(i) ? QStringLiteral("<NULL>") : s.text(i));
+        rows << values.join(u'|');
+    }
+    rows.sort();
+    return rows;
+}
+
+// Every row of the set's copy of a master table (rowsWithoutIds): as the
+// copy holds them now, and as a fresh login would copy them (copied, read
+// and rolled back).
+struct CopyBesideTheLogins {
+    std::string copy, login;
+};
+inline CopyBesideTheLogins copyBesideTheLogins(db::Databases& dbs, const QString& table) {
+    const auto read = [&] { return rowsWithoutIds(dbs.AccountSetDatabase, table).join(u'\n').toStdString(); };
     CopyBesideTheLogins out;
     out.copy = read();
     db::Transaction tx(dbs.AccountSetDatabase);
