@@ -387,6 +387,10 @@ QVariant Connection::scalar(const QString& sql, std::initializer_list<Value> val
 }
 
 qint64 Connection::insertReturningId(const QString& sql, std::initializer_list<Value> values) const {
+    return insertReturningId(sql, std::vector<Value>(values));
+}
+
+qint64 Connection::insertReturningId(const QString& sql, const std::vector<Value>& values) const {
     Statement s(*this, sql + QStringLiteral(" RETURNING ID"));
     s.exec(values);
     if (!s.next()) throw DbError::fault(QStringLiteral("no row inserted"), sql);

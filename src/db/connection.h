@@ -226,6 +226,7 @@ public:
     QVariant scalar(const QString& sql, std::initializer_list<Value> values = {}) const;
     // Inserts and returns the new row's ID (the statement must not end in ';').
     qint64 insertReturningId(const QString& sql, std::initializer_list<Value> values = {}) const;
+    qint64 insertReturningId(const QString& sql, const std::vector<Value>& values) const;
 
     // Sets how long a statement waits for locked rows (lock_timeout on
     // PostgreSQL, the busy timeout on SQLite).

@@ -171,10 +171,7 @@ void saveSupplier(db::Databases& dbs, const SupplierEntry& e, bool editing, qint
                 QStringList codes;
                 if (editing)
                     codes = changedCodes(c, QStringLiteral("DELETE FROM GYS WHERE ID = ? RETURNING BH"), {e.storedId});
-                db::Statement insert(c, kSupplierInsert + QStringLiteral(" RETURNING ID"));
-                insert.exec(values);
-                if (!insert.next()) throw db::DbError::fault(QStringLiteral("no row inserted"));
-                id = insert.integer(0);
+                id = c.insertReturningId(kSupplierInsert, values);
                 if (!codes.contains(e.code)) codes << e.code;
                 return MasterRows{common::MasterTable::Supplier, codes};
             },
